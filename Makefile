@@ -1,0 +1,45 @@
+# talvex / hb_encoder: build, run and test entry points.
+PY       := /usr/bin/python3
+JOBS     ?= $(shell nproc)
+BUILD    ?= build
+SAN_BUILD = build-sanitize
+TSAN_BUILD = build-tsan
+
+.PHONY: all setup build run test test-cpp test-py test-sanitize test-tsan bench fuzz format clean
+
+all: build
+
+setup:
+	@bash scripts/setup.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DPython3_EXECUTABLE=$(PY)
+
+build: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@bash scripts/run_main.sh $(BUILD)
+
+test: build
+	@bash scripts/run_tests.sh $(BUILD)
+
+test-sanitize: setup
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DTVX_SANITIZE=ON -DTVX_PYTHON=OFF -DPython3_EXECUTABLE=$(PY)
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosan
+
+test-tsan: setup
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTVX_TSAN=ON -DTVX_PYTHON=OFF -DPython3_EXECUTABLE=$(PY)
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L threads
+
+bench: build
+	@bash scripts/run_bench.sh $(BUILD)
+
+format:
+	find core app math model bxpr pbl engines encoder python tests bench \
+	    \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs -r clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD)

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs every C++ test through ctest and every Python test through pytest.
+set -uo pipefail
+BUILD=${1:-build}
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+JOBS=$(nproc)
+status=0
+(cd "$ROOT/$BUILD" && ctest --output-on-failure -j "$JOBS") || status=1
+PYDIR="$ROOT/$BUILD/python"
+if [ -d "$ROOT/tests/python" ] && ls "$ROOT"/tests/python/test_*.py >/dev/null 2>&1; then
+    PYTHONPATH="$PYDIR:$ROOT${PYTHONPATH:+:$PYTHONPATH}" /usr/bin/python3 -m pytest -q -p no:cacheprovider "$ROOT/tests/python"
+    rc=$?
+    # pytest exits 5 when it collected nothing; that is not a failure here.
+    if [ $rc -ne 0 ] && [ $rc -ne 5 ]; then status=1; fi
+fi
+exit $status
