@@ -1,0 +1,3 @@
+list(APPEND CORE_BASE_SOURCES
+    product_info.cpp
+)
