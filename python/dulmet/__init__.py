@@ -1,0 +1,1 @@
+"""dulmet: the package that holds the talvex native module."""

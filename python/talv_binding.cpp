@@ -1,0 +1,72 @@
+// Module entry of dulmet.talvex: interpreter check, module text, registration order, version functions.
+#include "core/product_info.h"
+#include "python/registration.h"
+#include "python/version_check.h"
+
+#include <Python.h>
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+namespace py = pybind11;
+
+namespace {
+
+#define TVX_STR_(x) #x
+#define TVX_STR(x) TVX_STR_(x)
+constexpr const char* compiled_python = TVX_STR(PY_MAJOR_VERSION) "." TVX_STR(PY_MINOR_VERSION);
+constexpr const char* compiled_pybind =
+    TVX_STR(PYBIND11_VERSION_MAJOR) "." TVX_STR(PYBIND11_VERSION_MINOR) "." TVX_STR(PYBIND11_VERSION_PATCH);
+
+std::string module_text(const char* fmt, const char* a, const char* b = nullptr) {
+    char buf[256];
+    if (b == nullptr) std::snprintf(buf, sizeof buf, fmt, a);
+    else std::snprintf(buf, sizeof buf, fmt, a, b);
+    return buf;
+}
+
+void add_submodule(py::module_& parent, const char* name, void (*fill)(py::module_&)) {
+    const std::string full = std::string(PyModule_GetName(parent.ptr())) + "." + name;
+    py::module_ sub = py::reinterpret_steal<py::module_>(PyModule_New(full.c_str()));
+    if (!sub) throw py::error_already_set();
+    sub.attr("__doc__") = module_text("submodule <%s.%s>", "talvex", name);
+    // Entered under its dotted name so `import dulmet.talvex.bxpr` finds it.
+    py::module_::import("sys").attr("modules")[py::str(full)] = sub;
+    parent.attr(name) = sub;
+    fill(sub);
+}
+
+} // namespace
+
+static PyModuleDef talvex_module_def;
+
+extern "C" PYBIND11_EXPORT PyObject* PyInit_talvex() {
+    const char* running = Py_GetVersion();
+    if (!zt::py::python_version_matches(running, compiled_python)) {
+        PyErr_Format(PyExc_ImportError,
+                     "Python version mismatch: module was compiled for Python %s, but the interpreter version "
+                     "is incompatible: %s.",
+                     compiled_python, running);
+        return nullptr;
+    }
+    py::detail::get_internals();
+    auto m = py::module_::create_extension_module("talvex", nullptr, &talvex_module_def);
+    try {
+        m.attr("__doc__") = module_text("module <%s> - SAT & LP solvers and encoders.", "talvex");
+        zt::py::pybind_submodule_zt(m);
+        add_submodule(m, "bxpr", zt::py::pybind_submodule_bxpr);
+        add_submodule(m, "vevo", zt::py::pybind_submodule_vevo);
+        add_submodule(m, "pbct", zt::py::pybind_submodule_pbct);
+        m.attr("__version__") = zt::product_version;
+        m.def("get_zt_version", []() { return std::string(zt::product_version); });
+        m.def("get_python_version", []() { return std::string(PY_VERSION); });
+        m.def("get_pybind_version", []() { return std::string(compiled_pybind); });
+        return m.ptr();
+    } catch (py::error_already_set& e) {
+        py::raise_from(e, PyExc_ImportError, "initialization failed");
+        return nullptr;
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_ImportError, e.what());
+        return nullptr;
+    }
+}

@@ -1,0 +1,29 @@
+import importlib
+
+import pytest
+
+import dulmet.talvex as tx
+
+
+def test_module_and_submodule_texts():
+    assert tx.__doc__ == "module <talvex> - SAT & LP solvers and encoders."
+    for name in ("bxpr", "vevo", "pbct"):
+        sub = importlib.import_module("dulmet.talvex." + name)
+        assert sub is getattr(tx, name)
+        assert sub.__doc__ == "submodule <talvex.%s>" % name
+
+
+def test_versions():
+    import platform
+    assert tx.__version__ == "0.2.6.2293" == tx.get_zt_version()
+    major, minor, _ = platform.python_version_tuple()
+    assert tx.get_python_version().startswith("%s.%s." % (major, minor))
+    assert tx.get_pybind_version().count(".") == 2
+
+
+def test_import_starts_nothing(tmp_path):
+    import os
+    import threading
+    importlib.reload(tx)
+    assert threading.active_count() == 1
+    assert os.listdir(tmp_path) == []
