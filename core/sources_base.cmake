@@ -1,3 +1,10 @@
 list(APPEND CORE_BASE_SOURCES
     product_info.cpp
+    base_time.cpp
+    file_system.cpp
+    log_manager.cpp
+    root.cpp
+    stdio_file.cpp
+    string_utils.cpp
+    user_and_system_info.cpp
 )

@@ -1,0 +1,98 @@
+#pragma once
+// Process-wide file and folder service. Paths go to the OS unchanged, except open_log_file, which
+// prefixes the root folder. Holds no lock: whole-file and folder operations may run on any thread;
+// set_root_dir and get_current_dir write members and belong to start-up.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/stdio_file.h"
+
+namespace zt {
+
+// A buffer from the C allocator and its element count. Whoever owns the block frees `data`.
+template <typename T>
+struct data_block_t {
+    T* data = nullptr;
+    uint64_t size = 0;
+    bool empty() const { return data == nullptr || size == 0; }
+};
+using byte_block = data_block_t<uint8_t>;
+
+} // namespace zt
+
+namespace zt::fs {
+
+// POSIX access() mode bits: 0 exists, 2 writable, 4 readable.
+enum access_mode : int32_t { exist = 0, writable = 2, readable = 4 };
+
+class i_file_system {
+public:
+    virtual bool init() = 0;
+    virtual bool set_root_dir(const std::string& dir) = 0;
+    virtual const std::string& get_root_dir() const = 0;
+    virtual std::shared_ptr<i_file> open_read_file(const std::string& name) = 0;
+    virtual std::shared_ptr<i_file> open_write_file(const std::string& name) = 0;
+    virtual std::shared_ptr<i_file> open_append_file(const std::string& name) = 0;
+    virtual std::shared_ptr<i_file> open_log_file(const std::string& name) = 0;
+    virtual bool copy_file(const std::string& source, const std::string& destination) = 0;
+    virtual bool load_from_file(const std::string& name, byte_block& block) = 0;
+    virtual bool load_str_from_file(const std::string& name, std::string& text) = 0;
+    virtual bool write_to_file(const std::string& name, const byte_block& block) = 0;
+    virtual bool write_str_to_file(const std::string& name, const std::string& text) = 0;
+    virtual bool create_directory(const std::string& path) = 0;
+    virtual bool create_path(const std::string& path) = 0;
+    virtual bool rename_item(const std::string& from, const std::string& to) = 0;
+    virtual bool remove_item(const std::string& path) = 0;
+    virtual bool remove_all(const std::string& path) = 0;
+    virtual bool access_to_file_or_dir(const std::string& path, access_mode mode) const = 0;
+    virtual bool get_items(std::vector<std::string>& items, const std::string& path, bool files,
+                           bool folders) const = 0;
+    virtual uint64_t get_folder_size(const std::string& path) const = 0;
+    virtual bool verify_dir_path(std::string& out, const std::string& in) = 0;
+    virtual const std::string& get_current_dir() = 0;
+    virtual uint64_t get_disk_free_space(const std::string& path, uint64_t& total) = 0;
+    virtual ~i_file_system() = default;
+};
+
+bool slash_pred(char a, char b);
+
+class file_system : public i_file_system {
+public:
+    bool init() override { return true; }
+    bool set_root_dir(const std::string& dir) override;
+    const std::string& get_root_dir() const override { return root_dir_; }
+    std::shared_ptr<i_file> open_read_file(const std::string& name) override;
+    std::shared_ptr<i_file> open_write_file(const std::string& name) override;
+    std::shared_ptr<i_file> open_append_file(const std::string& name) override;
+    std::shared_ptr<i_file> open_log_file(const std::string& name) override;
+    bool copy_file(const std::string& source, const std::string& destination) override;
+    bool load_from_file(const std::string& name, byte_block& block) override;
+    bool load_str_from_file(const std::string& name, std::string& text) override;
+    bool write_to_file(const std::string& name, const byte_block& block) override;
+    bool write_str_to_file(const std::string& name, const std::string& text) override;
+    bool create_directory(const std::string& path) override;
+    bool create_path(const std::string& path) override;
+    bool rename_item(const std::string& from, const std::string& to) override;
+    bool remove_item(const std::string& path) override;
+    bool remove_all(const std::string& path) override;
+    bool access_to_file_or_dir(const std::string& path, access_mode mode) const override;
+    bool get_items(std::vector<std::string>& items, const std::string& path, bool files,
+                   bool folders) const override;
+    uint64_t get_folder_size(const std::string& path) const override;
+    bool verify_dir_path(std::string& out, const std::string& in) override;
+    const std::string& get_current_dir() override;
+    uint64_t get_disk_free_space(const std::string& path, uint64_t& total) override;
+
+    bool is_valid_name(const std::string& name) const { return name != "." && name != ".."; }
+
+private:
+    std::shared_ptr<i_file> open_file(const std::string& name, file_mode mode, bool make_folder);
+
+    std::string root_dir_;
+    std::string current_dir_;
+};
+
+} // namespace zt::fs

@@ -1,0 +1,401 @@
+#include "core/log_manager.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "core/base_time.h"
+#include "core/file_system.h"
+#include "core/root.h"
+#include "core/string_utils.h"
+#include "core/syslog_sender.h"
+#include "core/user_and_system_info.h"
+
+namespace zt::logs {
+
+const char* const c_level_type_name[14] = {"unknown", "alert",        "critical",  "error", "warning",
+                                           "notice",  "info",         "debug",     "trace", "console_only",
+                                           "file_only", "empty",      "level_type_count", ""};
+
+const char* const c_output_level_type_name[15] = {"unknown", "ALERT", "CRITC", "ERROR", "WARNG",
+                                                  "NOTIC",   "INFOR", "DEBUG", "TRACE", "VERB",
+                                                  "CONSL",   "FILE ", "EMPTY", "~~~~~", ""};
+
+const char* const c_module_name[18] = {" ",    "core", "encd", "keld", "fctr", "appt", "vaza", "gsat", "rure",
+                                       "dade", "mxpr", "zavi", "pbct", "vevo", "antl", "penc", "pyth", "scip"};
+
+const char* level_tag(level_type level) {
+    return (level >= 1 && level <= 11) ? c_output_level_type_name[level] : c_output_level_type_name[0];
+}
+
+const char* module_tag(module_type module) { return module < 18 ? c_module_name[module] : " "; }
+
+namespace {
+
+constexpr size_t file_flush_lines = 26;
+constexpr size_t reserved_lines = 50;
+constexpr int default_syslog_port = 514;
+
+// Core parameters the log manager reads.
+constexpr uint32_t p_log_func_name = 6;
+constexpr uint32_t p_log_thread_id = 7;
+constexpr uint32_t p_log_time = 8;
+constexpr uint32_t p_log_console_output_level = 10;
+constexpr uint32_t p_log_file_output_level = 11;
+constexpr uint32_t p_log_syslog_output_level = 12;
+
+// Core parameter values; the core table's defaults until a parameter registry serves them.
+bool core_bool(uint32_t, bool fallback) { return fallback; }
+std::string core_string(uint32_t, const char* fallback) { return fallback; }
+
+// Index of a level name among the first 12 names, or -1.
+int find_level(const std::string& name) {
+    for (int i = 0; i < 12; ++i)
+        if (name == c_level_type_name[i]) return i;
+    return -1;
+}
+
+} // namespace
+
+log_manager::log_manager(fs::i_file_system* files) : files_(files) {
+    start_time_ = get_system_time();
+    for (auto& v : module_verbose_) v = 0;
+    syslog_sender_ = std::make_shared<syslog_sender>();
+}
+
+log_manager::~log_manager() { restore_streams(); }
+
+fs::i_file_system& log_manager::files() {
+    if (files_) return *files_;
+    if (!own_files_) own_files_ = std::make_unique<fs::file_system>();
+    return *own_files_;
+}
+
+bool log_manager::init() {
+    if (!syslog_sender_) return false;
+    for (auto& v : module_verbose_) v = 0;
+    initialised_ = true;
+    process_id_ = static_cast<int32_t>(user_and_system_info().get_cur_process_id());
+    return true;
+}
+
+void log_manager::read_show_switches() {
+    show_func_name_ = core_bool(p_log_func_name, false);
+    show_thread_id_ = core_bool(p_log_thread_id, false);
+    show_time_ = core_bool(p_log_time, true);
+}
+
+void log_manager::set_module_verbose(module_type module, int verbose) {
+    if (module < module_type_count) module_verbose_[module] = verbose;
+}
+
+int log_manager::get_module_verbose(module_type module) const {
+    return module < module_type_count ? module_verbose_[module].load() : 0;
+}
+
+bool log_manager::filter_log(level_type level, module_type module, int verbose) const {
+    if (!(level == console_only || level == file_only || console_level_ >= level || file_level_ >= level ||
+          syslog_level_ >= level))
+        return false;
+    if (((module_filter_.load() >> (module % 32u)) & 1u) == 0) return false;
+    return level != debug || get_module_verbose(module) >= verbose;
+}
+
+void log_manager::print_log(level_type level, module_type module, int verbose, const char* function, int line,
+                            const std::function<const char*()>& text_cb) {
+    if (!filter_log(level, module, verbose)) return;
+    const char* text = text_cb();
+    if (text == nullptr) text = "";
+
+    date_and_time now;
+    get_cur_date_time(now);
+    const auto& date = ssb("%04d-%02d-%02d_%02d:%02d:%02d.%03d", now.year, now.month, now.day, now.hour,
+                           now.minute, now.second, now.millisecond);
+    const uint64_t clock = get_system_time();
+    date_and_time d;
+    convert_to_date_time(clock > start_time_ ? clock - start_time_ : 0, d);
+    const auto& elapsed = d.day != 0 ? ssb("%dd.%02d:%02d:%02d.%03d", d.day, d.hour, d.minute, d.second,
+                                           d.millisecond)
+                                     : ssb("%02d:%02d:%02d.%03d", d.hour, d.minute, d.second, d.millisecond);
+    static_string_t<27> thread_field;
+    if (show_thread_id_) {
+        char buf[28];
+        std::snprintf(buf, sizeof(buf), "[th:%5d]", user_and_system_info().get_cur_thread_id());
+        thread_field.set(buf, UINT32_MAX);
+    }
+    const char* ltag = level_tag(level);
+    const char* mtag = module_tag(module);
+
+    if ((vs_output_ || console_output_) && (level == console_only || console_level_ >= level)) {
+        std::lock_guard<std::mutex> guard(output_lock_);
+        const auto& console_line = ssb("(%s){%s}%s|[%s] %s", elapsed, ltag, thread_field, mtag, text);
+        if (console_output_ && !console_to_file_) {
+            std::fputs(console_line.c_str(), stdout);
+            std::fputc('\n', stdout);
+        }
+    }
+
+    if (file_output_ && (level == file_only || file_level_ >= level)) {
+        size_t buffered = 0;
+        {
+            std::lock_guard<std::mutex> guard(output_lock_);
+            int width = 1;
+            const char* func_field = " ";
+            if (show_func_name_) {
+                const auto& full = ssb("%s(%d)", function ? function : "", line);
+                func_field = full.size() > 80 ? full.c_str() + (full.size() - 80) : full.c_str();
+                width = 80;
+            }
+            const auto& file_line =
+                show_time_ ? ssb("[%s](%s){%s}%*s%s|[%s] %s", date, elapsed, ltag, width, func_field, thread_field,
+                                 mtag, text)
+                           : ssb("{%s}%*s%s|[%s] %s", ltag, width, func_field, thread_field, mtag, text);
+            file_lines_.push_back(file_line);
+            buffered = file_lines_.size();
+        }
+        if (buffered >= file_flush_lines) flush_log_file();
+    }
+
+    // Syslog lines are queued only while a sender can take them (else they would pile up).
+    if (initialised_ && !syslog_busy_ && syslog_output_ && level != file_only && syslog_level_ >= level &&
+        syslog_sender_ && syslog_sender_->is_initialised()) {
+        {
+            std::lock_guard<std::mutex> guard(syslog_lock_);
+            syslog_busy_ = true;
+            log_item item;
+            item.text = ssb("[%s](%s){%s}|[%s] %s", date, elapsed, ltag, mtag, text);
+            item.level = level;
+            syslog_queue_.push_back(item);
+            syslog_busy_ = false;
+        }
+        flush_syslog();
+    }
+}
+
+bool log_manager::flush_log_file() {
+    if (!file_output_) return false;
+    std::string path;
+    bool opened = false;
+    {
+        std::lock_guard<std::recursive_mutex> writing(write_lock_);
+        std::vector<static_string_t<2042>> batch;
+        {
+            std::lock_guard<std::mutex> names(file_lock_);
+            if (log_file_name_.empty()) return false;
+            path = log_file_name_ + ".log";
+            std::lock_guard<std::mutex> guard(output_lock_);
+            if (file_lines_.empty()) return false;
+            batch.swap(file_lines_);
+            file_lines_.reserve(reserved_lines);
+        }
+        std::shared_ptr<fs::i_file> file = files().open_log_file(path);
+        if (file && file->is_open()) {
+            for (const auto& l : batch) {
+                if (l.size() > 0) file->write_buf(l.data(), l.size());
+                file->write_buf("\n", 1);
+            }
+            file->close();
+            opened = true;
+        }
+    }
+    if (!opened) {
+        file_output_ = false;
+        {
+            std::lock_guard<std::mutex> guard(output_lock_);
+            file_lines_.clear();
+        }
+        print_log(console_only, core, 0, "flush_log_file", __LINE__,
+                  [&] { return ssb("Error writing to log file: <%s>", path).c_str(); });
+        return false;
+    }
+    read_show_switches();
+    return true;
+}
+
+void log_manager::clear_files() {
+    flush_log_file();
+    std::lock_guard<std::mutex> names(file_lock_);
+    log_file_name_.clear();
+    stdout_file_name_.clear();
+    stderr_file_name_.clear();
+    console_to_file_ = false;
+}
+
+bool log_manager::set_log_file(const std::string& name) {
+    read_show_switches();
+    const int console = find_level(core_string(p_log_console_output_level, "info"));
+    if (console >= error && console <= trace) console_level_ = static_cast<level_type>(console);
+    clear_files();
+    if (name.empty()) return false;
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> names(file_lock_);
+        log_file_name_ = name;
+        if (!str_util::get_directory_from_path(name, folder)) {
+            log_file_name_.clear();
+            return false;
+        }
+    }
+    if (!files().create_path(folder)) {
+        {
+            std::lock_guard<std::mutex> names(file_lock_);
+            log_file_name_.clear();
+        }
+        print_log(warning, core, 0, "set_log_file", __LINE__,
+                  [&] { return ssb("Unable to create folder for log file: <%s%s>", name, ".log").c_str(); });
+        return false;
+    }
+    const int file = find_level(core_string(p_log_file_output_level, "info"));
+    if (file >= error && file <= trace) file_level_ = static_cast<level_type>(file);
+    std::lock_guard<std::mutex> guard(output_lock_);
+    file_lines_.reserve(reserved_lines);
+    return true;
+}
+
+void log_manager::clear_log_file() {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> names(file_lock_);
+        path = log_file_name_ + ".log";
+    }
+    std::lock_guard<std::recursive_mutex> writing(write_lock_);
+    if (std::shared_ptr<fs::i_file> file = files().open_log_file(path)) file->clear();
+}
+
+// Points fd at the named file (append) after keeping a duplicate of the original descriptor.
+// On failure the stream is left as it was.
+bool log_manager::capture_stream(int fd, const std::string& name, int& saved_fd) {
+    const int target = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (target < 0) return false;
+    std::fflush(fd == STDOUT_FILENO ? stdout : stderr);
+    if (saved_fd < 0) saved_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    const bool ok = saved_fd >= 0 && ::dup2(target, fd) >= 0;
+    ::close(target);
+    return ok;
+}
+
+void log_manager::restore_streams() {
+    if (saved_stdout_ >= 0) {
+        std::fflush(stdout);
+        ::dup2(saved_stdout_, STDOUT_FILENO);
+        ::close(saved_stdout_);
+        saved_stdout_ = -1;
+    }
+    if (saved_stderr_ >= 0) {
+        std::fflush(stderr);
+        ::dup2(saved_stderr_, STDERR_FILENO);
+        ::close(saved_stderr_);
+        saved_stderr_ = -1;
+    }
+    stdout_captured_ = false;
+    stderr_captured_ = false;
+}
+
+void log_manager::enable_stdout_file(bool on) {
+    std::string out_name;
+    std::string err_name;
+    {
+        std::lock_guard<std::mutex> names(file_lock_);
+        if (!on) {
+            stdout_file_name_.clear();
+            stderr_file_name_.clear();
+            console_to_file_ = false;
+            return;
+        }
+        if (log_file_name_.empty()) return;
+        stdout_file_name_ = log_file_name_ + "_out" + ".log";
+        stderr_file_name_ = log_file_name_ + "_err" + ".log";
+        out_name = stdout_file_name_;
+        err_name = stderr_file_name_;
+    }
+    stdout_captured_ = capture_stream(STDOUT_FILENO, out_name, saved_stdout_);
+    if (stdout_captured_) {
+        console_to_file_ = true;
+    } else {
+        {
+            std::lock_guard<std::mutex> names(file_lock_);
+            stdout_file_name_.clear();
+        }
+        print_log(error, core, 0, "enable_stdout_file", __LINE__,
+                  [&] { return ssb("Unable to open file for stdout: <%s>", out_name).c_str(); });
+    }
+    stderr_captured_ = capture_stream(STDERR_FILENO, err_name, saved_stderr_);
+    if (!stderr_captured_) {
+        {
+            std::lock_guard<std::mutex> names(file_lock_);
+            stderr_file_name_.clear();
+        }
+        print_log(error, core, 0, "enable_stdout_file", __LINE__,
+                  [&] { return ssb("Unable to open file for stderr: <%s>", err_name).c_str(); });
+    }
+}
+
+void log_manager::drop_syslog_queue() {
+    std::lock_guard<std::mutex> guard(syslog_lock_);
+    syslog_queue_.clear();
+}
+
+void log_manager::enable_syslog_output(bool on) {
+    syslog_output_ = on;
+    if (!on) {
+        drop_syslog_queue();
+        return;
+    }
+    std::lock_guard<std::mutex> guard(syslog_lock_);
+    syslog_queue_.reserve(reserved_lines);
+}
+
+bool log_manager::set_syslog_server(const std::string& host, int port) {
+    if (!syslog_sender_) return false;
+    if (!syslog_sender_->init(host, port == -1 ? default_syslog_port : port)) return false;
+    const int level = find_level(core_string(p_log_syslog_output_level, "info"));
+    if (level >= warning && level <= trace) syslog_level_ = static_cast<level_type>(level);
+    return true;
+}
+
+bool log_manager::get_syslog_availability(void*) {
+    if (!syslog_sender_) return false;
+    return syslog_sender_->is_initialised();
+}
+
+bool log_manager::flush_syslog() {
+    std::lock_guard<std::mutex> guard(syslog_lock_);
+    if (!syslog_output_ || syslog_queue_.empty() || !syslog_sender_) return false;
+    if (!get_syslog_availability(nullptr)) return false;
+    // Lines the sending code logs itself must not re-enter the syslog step.
+    const bool was_busy = syslog_busy_.exchange(true);
+    for (const auto& item : syslog_queue_)
+        if (item.level <= debug) syslog_sender_->send(item.level, item.text);
+    syslog_queue_.clear();
+    syslog_busy_ = was_busy;
+    return true;
+}
+
+void log_manager::close_network() {
+    flush_syslog();
+    if (syslog_sender_) syslog_sender_->close();
+}
+
+void log_manager::destroy() {
+    if (!initialised_) return;
+    close_network();
+    clear_files();
+    // The process's own streams are never closed: they go back to where they pointed before.
+    restore_streams();
+    initialised_ = false;
+}
+
+void print_log(level_type level, module_type module, int verbose, const char* function, int line,
+               const std::function<const char*()>& text) {
+    if (global_root* root = global_root::s_instance)
+        if (i_log_manager* lm = root->log_manager()) lm->print_log(level, module, verbose, function, line, text);
+}
+
+bool filter_log(level_type level, module_type module, int verbose) {
+    global_root* root = global_root::s_instance;
+    i_log_manager* lm = root ? root->log_manager() : nullptr;
+    return lm != nullptr && lm->filter_log(level, module, verbose);
+}
+
+} // namespace zt::logs

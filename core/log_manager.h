@@ -1,0 +1,222 @@
+#pragma once
+// The process's logging service: console lines, a buffered log file and a syslog queue.
+// print_log/filter_log may be called from any thread; the text callback runs only for lines that
+// pass the filters. Output locks: output_lock (console + file buffer), file_lock (log file name),
+// syslog_lock (queue); none is held while the manager logs itself or reads parameters.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/static_string.h"
+
+namespace zt::fs {
+class i_file_system;
+}
+
+namespace zt::logs {
+
+class syslog_sender;
+
+// A lower value is more severe; an output prints a line when its level setting is >= the line's.
+enum level_type : uint8_t {
+    unknown = 0,
+    alert = 1,
+    critical = 2,
+    error = 3,
+    warning = 4,
+    notice = 5,
+    info = 6,
+    debug = 7,
+    trace = 8,
+    console_only = 9,
+    file_only = 10,
+    empty = 11,
+    level_type_count = 12,
+};
+
+enum module_type : uint8_t {
+    none = 0,
+    core = 1,
+    encd = 2,
+    keld = 3,
+    fctr = 4,
+    appt = 5,
+    vaza = 6,
+    gsat = 7,
+    rure = 8,
+    dade = 9,
+    mxpr = 10,
+    zavi = 11,
+    pbct = 12,
+    vevo = 13,
+    antl = 14,
+    penc = 15,
+    pyth = 16,
+    scip = 17,
+    module_type_count = 18,
+};
+
+// Set of modules: bit (1 << id), ids taken modulo 32.
+using module_mask = uint32_t;
+
+// Parameter names of the levels (14 entries) and the tags printed in lines (15 entries).
+extern const char* const c_level_type_name[14];
+extern const char* const c_output_level_type_name[15];
+// Four-letter module tags (18 entries); ids of 18 and more print " ".
+extern const char* const c_module_name[18];
+
+const char* level_tag(level_type level);
+const char* module_tag(module_type module);
+
+struct log_item {
+    static_string_t<2042> text;
+    level_type level = unknown;
+};
+
+class i_log_manager {
+public:
+    virtual bool init() = 0;
+    virtual void close_network() = 0;
+    virtual void destroy() = 0;
+    virtual bool set_log_file(const std::string& name) = 0;
+    virtual void enable_stdout_file(bool on) = 0;
+    virtual uint64_t get_start_time() const = 0;
+    virtual const std::string& get_log_file_name() const = 0;
+    virtual const std::string& get_stdout_file_name() const = 0;
+    virtual const std::string& get_stderr_file_name() const = 0;
+    virtual void enable_vs_output(bool on) = 0;
+    virtual void enable_console_output(bool on) = 0;
+    virtual void enable_file_output(bool on) = 0;
+    virtual void enable_syslog_output(bool on) = 0;
+    virtual bool get_vs_output_status() const = 0;
+    virtual bool get_console_output_status() const = 0;
+    virtual bool get_file_output_status() const = 0;
+    virtual bool get_syslog_output_status() const = 0;
+    virtual bool set_syslog_server(const std::string& host, int port) = 0;
+    virtual bool get_syslog_availability(void* info) = 0;
+    virtual void clear_log_file() = 0;
+    virtual void set_console_output_level(level_type level) = 0;
+    virtual level_type get_console_output_level() const = 0;
+    virtual void set_file_output_level(level_type level) = 0;
+    virtual level_type get_file_output_level() const = 0;
+    virtual void set_syslog_output_level(level_type level) = 0;
+    virtual level_type get_syslog_output_level() const = 0;
+    virtual void set_module_filter(module_mask mask) = 0;
+    virtual module_mask get_module_filter() const = 0;
+    virtual void add_module_filter(module_mask mask) = 0;
+    virtual void set_module_verbose(module_type module, int verbose) = 0;
+    virtual int get_module_verbose(module_type module) const = 0;
+    virtual bool flush_log_file() = 0;
+    virtual bool flush_syslog() = 0;
+    virtual bool filter_log(level_type level, module_type module, int verbose) const = 0;
+    virtual void print_log(level_type level, module_type module, int verbose, const char* function, int line,
+                           const std::function<const char*()>& text) = 0;
+    virtual ~i_log_manager() = default;
+};
+
+class log_manager : public i_log_manager {
+public:
+    // files: the file system the log file is written through (not owned); null uses a private one.
+    explicit log_manager(fs::i_file_system* files = nullptr);
+    log_manager(const log_manager&) = delete;
+    log_manager& operator=(const log_manager&) = delete;
+    ~log_manager() override;
+
+    bool init() override;
+    void close_network() override;
+    void destroy() override;
+    bool set_log_file(const std::string& name) override;
+    void enable_stdout_file(bool on) override;
+    uint64_t get_start_time() const override { return start_time_; }
+    const std::string& get_log_file_name() const override { return log_file_name_; }
+    const std::string& get_stdout_file_name() const override { return stdout_file_name_; }
+    const std::string& get_stderr_file_name() const override { return stderr_file_name_; }
+    void enable_vs_output(bool on) override { vs_output_ = on; }
+    void enable_console_output(bool on) override { console_output_ = on; }
+    void enable_file_output(bool on) override { file_output_ = on; }
+    void enable_syslog_output(bool on) override;
+    bool get_vs_output_status() const override { return vs_output_; }
+    bool get_console_output_status() const override { return console_output_; }
+    bool get_file_output_status() const override { return file_output_; }
+    bool get_syslog_output_status() const override { return syslog_output_; }
+    bool set_syslog_server(const std::string& host, int port) override;
+    bool get_syslog_availability(void* info) override;
+    void clear_log_file() override;
+    void set_console_output_level(level_type level) override { console_level_ = level; }
+    level_type get_console_output_level() const override { return console_level_; }
+    void set_file_output_level(level_type level) override { file_level_ = level; }
+    level_type get_file_output_level() const override { return file_level_; }
+    void set_syslog_output_level(level_type level) override { syslog_level_ = level; }
+    level_type get_syslog_output_level() const override { return syslog_level_; }
+    void set_module_filter(module_mask mask) override { module_filter_ = mask; }
+    module_mask get_module_filter() const override { return module_filter_; }
+    void add_module_filter(module_mask mask) override { module_filter_ |= mask; }
+    void set_module_verbose(module_type module, int verbose) override;
+    int get_module_verbose(module_type module) const override;
+    bool flush_log_file() override;
+    bool flush_syslog() override;
+    bool filter_log(level_type level, module_type module, int verbose) const override;
+    void print_log(level_type level, module_type module, int verbose, const char* function, int line,
+                   const std::function<const char*()>& text) override;
+
+    // Flushes the log file, then forgets the log file and capture names.
+    void clear_files();
+
+private:
+    fs::i_file_system& files();
+    void read_show_switches();
+    bool capture_stream(int fd, const std::string& name, int& saved_fd);
+    void restore_streams();
+    void drop_syslog_queue();
+
+    std::atomic<bool> initialised_{false};
+    std::atomic<bool> show_func_name_{false};
+    std::atomic<bool> show_thread_id_{false};
+    std::atomic<bool> show_time_{true};
+    std::atomic<bool> vs_output_{false};
+    std::atomic<bool> console_output_{true};
+    std::atomic<bool> file_output_{true};
+    std::atomic<bool> syslog_output_{true};
+    std::atomic<level_type> console_level_{info};
+    std::atomic<level_type> file_level_{info};
+    std::atomic<level_type> syslog_level_{info};
+    std::atomic<module_mask> module_filter_{0xFFFFFFFFu};
+    std::array<std::atomic<int>, module_type_count> module_verbose_{};
+    std::string log_file_name_;
+    std::string stdout_file_name_;
+    std::string stderr_file_name_;
+    // Mirrors "stdout_file_name_ is not empty" for the console step of other threads.
+    std::atomic<bool> console_to_file_{false};
+    bool stdout_captured_ = false;
+    bool stderr_captured_ = false;
+    // Duplicates of the original descriptors, kept while a capture is active (-1 otherwise).
+    int saved_stdout_ = -1;
+    int saved_stderr_ = -1;
+    std::mutex output_lock_;
+    std::mutex file_lock_;
+    std::mutex syslog_lock_;
+    // Serialises whole flushes so batches reach the file in order; recursive because the file
+    // handle may log (and so flush) from inside a flush on the same thread.
+    std::recursive_mutex write_lock_;
+    std::vector<static_string_t<2042>> file_lines_;
+    std::vector<log_item> syslog_queue_;
+    uint64_t start_time_ = 0;
+    std::shared_ptr<syslog_sender> syslog_sender_;
+    std::atomic<bool> syslog_busy_{false};
+    int32_t process_id_ = -1;
+    fs::i_file_system* files_ = nullptr;
+    std::unique_ptr<fs::i_file_system> own_files_;
+};
+
+// Null-safe entry points through the process-wide root: without a root, lines are dropped and
+// filter() is false.
+void print_log(level_type level, module_type module, int verbose, const char* function, int line,
+               const std::function<const char*()>& text);
+bool filter_log(level_type level, module_type module, int verbose);
+
+} // namespace zt::logs

@@ -1,0 +1,254 @@
+#pragma once
+// Fixed-capacity strings, the per-source-file message ring and the message builder `ssb`.
+//
+// static_string_t<N>: text of at most N characters stored inside the owner (no heap), always
+// NUL-terminated at `length`. Not synchronised; one owner at a time.
+// NOTE: end() points AT the last character (not one past it): never use it with standard
+// algorithms or range-for; iterate over data()/size() instead.
+//
+// sss / ssb: every source file that includes this header gets its own ring of 250 message slots
+// (internal linkage). ssb formats on the caller's stack, then copies into the next slot under the
+// ring's mutex; the returned slot stays valid for 250 further ssb calls made in the same file.
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace zt {
+
+template <uint32_t N>
+class static_string_t {
+public:
+    // Tag for the constant (all-zero) initialisation used by the static message rings.
+    struct zero_init_tag {};
+
+    static_string_t() noexcept : length(0) { chars[0] = '\0'; }
+    constexpr explicit static_string_t(zero_init_tag) noexcept : length(0), chars{} {}
+    static_string_t(const std::string& text) noexcept : length(0) { set(text, UINT32_MAX); }
+    static_string_t(const char* text) noexcept : length(0) { set(text, UINT32_MAX); }
+    static_string_t(const static_string_t& other) noexcept { copy_from(other); }
+    static_string_t& operator=(const static_string_t& other) noexcept {
+        if (this != &other) copy_from(other);
+        return *this;
+    }
+
+    uint32_t size() const noexcept { return length; }
+    uint32_t max_size() const noexcept { return N; }
+    bool empty() const noexcept { return length == 0; }
+    const char* data() const noexcept { return chars; }
+    const char* c_str() const noexcept { return chars; }
+    const char* begin() const noexcept { return length == 0 ? &s_empty : chars; }
+    // Address of the last character (see the note at the top of this file).
+    const char* end() const noexcept { return length == 0 ? &s_empty : chars + length - 1; }
+
+    void clear() noexcept {
+        chars[0] = '\0';
+        length = 0;
+    }
+    void set_zero() noexcept {
+        std::memset(chars, 0, N + 1);
+        length = 0;
+    }
+
+    uint32_t resize(uint32_t n) noexcept {
+        const uint32_t m = std::min(n, N);
+        if (m == length) return m;
+        if (m > length) std::memset(chars + length, 0, m - length);
+        length = m;
+        chars[m] = '\0';
+        return m;
+    }
+
+    void do_lower_case() noexcept {
+        for (uint32_t i = 0; i < length; ++i)
+            if (chars[i] >= 'A' && chars[i] <= 'Z') chars[i] = static_cast<char>(chars[i] + ('a' - 'A'));
+    }
+
+    static_string_t& set_int(int32_t v) noexcept { return print_number("%d", v); }
+    static_string_t& set_uint(uint32_t v) noexcept { return print_number("%u", v); }
+    static_string_t& set_int64(int64_t v) noexcept { return print_number("%zd", v); }
+    static_string_t& set_uint64(uint64_t v) noexcept { return print_number("%zu", v); }
+
+    int compare(const static_string_t& other) const noexcept { return std::strcmp(chars, other.chars); }
+    int compare(const std::string& other) const noexcept { return std::strcmp(chars, other.c_str()); }
+    int compare(const char* other) const noexcept { return std::strcmp(chars, other ? other : ""); }
+
+    static_string_t& append(const char* src) noexcept {
+        if (src == nullptr) return *this;
+        return append_raw(src, static_cast<uint32_t>(std::min<size_t>(std::strlen(src), UINT32_MAX)));
+    }
+    static_string_t& append(const static_string_t& src) noexcept {
+        if (&src == this) {
+            const static_string_t copy(src);
+            return append_raw(copy.chars, copy.length);
+        }
+        return append_raw(src.chars, src.length);
+    }
+    static_string_t& append(const std::string& src) noexcept {
+        return append_raw(src.data(), static_cast<uint32_t>(src.size()));
+    }
+
+    void push_back(char ch) noexcept {
+        if (length < N) {
+            chars[length++] = ch;
+            chars[length] = '\0';
+        }
+    }
+
+    // Exactly n characters (cut to N); a shorter source is padded with NUL characters.
+    uint32_t setn(const char* src, uint32_t n) noexcept { return set_raw(src, n); }
+
+    uint32_t set(const char* src, uint32_t n) noexcept {
+        if (src == nullptr) return set_raw(nullptr, 0);
+        return set_raw(src, static_cast<uint32_t>(std::min<size_t>({std::strlen(src), n, UINT32_MAX})));
+    }
+    uint32_t set(const static_string_t& src, uint32_t n) noexcept {
+        if (&src == this) return resize(std::min(n, length));
+        return set_raw(src.chars, std::min(n, src.length));
+    }
+    uint32_t set(const std::string& src, uint32_t n) noexcept {
+        return set_raw(src.data(), std::min(n, static_cast<uint32_t>(src.size())));
+    }
+
+    bool set_char(uint32_t pos, char ch, bool grow) noexcept {
+        if (pos < length && pos < N) {
+            chars[pos] = ch;
+            return true;
+        }
+        if (!grow) return false;
+        const uint32_t m = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(pos) + 1, N));
+        if (m == length) return false;
+        std::memset(chars + length, 0, m - length);
+        length = m;
+        chars[m] = '\0';
+        if (pos < m) {
+            chars[pos] = ch;
+            return true;
+        }
+        return false;
+    }
+
+    // Used by the message builder: store the first min(strlen, N) characters of a C string.
+    void assign_message(const char* text) noexcept {
+        uint32_t l = static_cast<uint32_t>(std::strlen(text));
+        if (l == 0) {
+            length = 0;
+            chars[0] = '\0';
+            return;
+        }
+        l = std::min(l, N);
+        copy_chars(chars, text, l);
+        chars[l] = '\0';
+        length = l;
+    }
+
+private:
+    // strncpy semantics: copies up to n characters, stops at a NUL and pads the rest with NULs.
+    static void copy_chars(char* dst, const char* src, size_t n) noexcept {
+        const size_t k = strnlen(src, n);
+        std::memcpy(dst, src, k);
+        if (k < n) std::memset(dst + k, 0, n - k);
+    }
+
+    void copy_from(const static_string_t& other) noexcept {
+        length = std::min(other.length, N);
+        copy_chars(chars, other.chars, length);
+        chars[length] = '\0';
+    }
+    uint32_t set_raw(const char* src, uint32_t m) noexcept {
+        length = m;
+        if (m == 0) {
+            chars[0] = '\0';
+            return 0;
+        }
+        m = std::min(m, N);
+        copy_chars(chars, src, m);
+        chars[m] = '\0';
+        length = m;
+        return m;
+    }
+    static_string_t& append_raw(const char* src, uint32_t a) noexcept {
+        const uint32_t m = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(length) + a, N));
+        if (m > length) std::memcpy(chars + length, src, m - length);
+        length = m;
+        chars[m] = '\0';
+        return *this;
+    }
+    template <typename V>
+    static_string_t& print_number(const char* fmt, V v) noexcept {
+        set_zero();
+        const int n = std::snprintf(chars, N + 1, fmt, v);
+        length = n < 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(n), N);
+        return *this;
+    }
+
+    uint32_t length;
+    char chars[N + 1];
+    static inline const char s_empty = '\0';
+};
+
+template <uint32_t N>
+bool operator==(const static_string_t<N>& a, const static_string_t<N>& b) noexcept {
+    return std::strcmp(a.c_str(), b.c_str()) == 0;
+}
+
+// One message slot, constant-initialised so that a ring costs nothing until it is used.
+struct message_slot : static_string_t<2042> {
+    constexpr message_slot() noexcept : static_string_t<2042>(zero_init_tag{}) {}
+};
+
+struct static_string_store {
+    static constexpr uint32_t slot_count = 250;
+    static constexpr uint32_t format_buffer_size = 2058;
+
+    message_slot slots[slot_count];
+    std::atomic<uint32_t> next_slot{0};
+    std::mutex lock;
+};
+
+// This source file's private message ring.
+[[maybe_unused]] static constinit static_string_store sss;
+
+namespace detail {
+template <typename T>
+inline const T& ssb_arg(const T& v) noexcept {
+    return v;
+}
+inline const char* ssb_arg(const std::string& s) noexcept { return s.c_str(); }
+template <uint32_t N>
+inline const char* ssb_arg(const static_string_t<N>& s) noexcept {
+    return s.c_str();
+}
+template <size_t K>
+inline const char* ssb_arg(const char (&a)[K]) noexcept {
+    return a;
+}
+} // namespace detail
+
+// Formats printf-style into the next slot of this source file's ring and returns the slot.
+// Internal linkage (static) so that each source file uses its own ring.
+template <typename A, typename... Args>
+static const static_string_t<2042>& ssb(const char* format, const A& a, const Args&... args) noexcept {
+    char buffer[static_string_store::format_buffer_size];
+    std::snprintf(buffer, sizeof(buffer), format, detail::ssb_arg(a), detail::ssb_arg(args)...);
+    std::lock_guard<std::mutex> guard(sss.lock);
+    static_string_t<2042>& slot = sss.slots[sss.next_slot.load()];
+    slot.assign_message(buffer);
+    const uint32_t next = sss.next_slot.fetch_add(1) + 1;
+    if (next > static_string_store::slot_count - 1) sss.next_slot.store(0);
+    return slot;
+}
+
+} // namespace zt
+
+template <uint32_t N>
+struct std::hash<zt::static_string_t<N>> {
+    size_t operator()(const zt::static_string_t<N>& s) const noexcept {
+        return std::hash<std::string_view>{}(std::string_view(s.data(), s.size()));
+    }
+};
