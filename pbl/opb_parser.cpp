@@ -1,0 +1,284 @@
+#include "pbl/opb_parser.h"
+
+#include <cctype>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "pbl/pb_config.h"
+
+using PBL::PBConstraint;
+using PBL::WeightedLit;
+
+namespace {
+
+// Reads one OPB text held in memory. Product variables get provisional numbers and are renumbered
+// above the largest variable index of the file at the end.
+class opb_reader {
+public:
+    explicit opb_reader(std::string text) : text_(std::move(text)) {}
+
+    bool run();
+
+    std::vector<PBConstraint> constraints;
+    std::vector<WeightedLit> objective_terms;
+    bool has_objective = false;
+    int64_t declared_vars = 0;
+    int64_t max_index = 0;
+    int64_t products = 0;
+
+private:
+    int peek() const { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : EOF; }
+    int get() {
+        if (pos_ >= text_.size()) return EOF;
+        const char c = text_[pos_++];
+        if (c == '\n') ++line_;
+        return static_cast<unsigned char>(c);
+    }
+    void skip_ws() {
+        while (peek() != EOF && std::isspace(peek())) get();
+    }
+    void skip_line() {
+        int c;
+        while ((c = get()) != EOF && c != '\n') {}
+    }
+    bool fail(const std::string& what) {
+        PBL::log_e("c error in line " + std::to_string(stmt_line_ ? stmt_line_ : line_) + ": " + what);
+        return false;
+    }
+    bool read_int64(int64_t& out);
+    bool read_term(int64_t& coef, std::vector<int32_t>& lits);
+    bool read_objective();
+    bool read_constraint();
+    void linearize_product(int32_t y, const std::vector<int32_t>& lits);
+
+    std::string text_;
+    size_t pos_ = 0;
+    int line_ = 1;
+    int stmt_line_ = 0;  // line where the statement being read starts (0 outside statements)
+    // (constraint index, term index) of every product variable, for the final renumbering.
+    std::vector<std::pair<size_t, size_t>> product_refs_;
+    std::vector<std::pair<size_t, size_t>> pending_refs_;
+};
+
+// Optional sign, then decimal digits; false when not a number or outside the int64 range.
+bool opb_reader::read_int64(int64_t& out) {
+    skip_ws();
+    bool neg = false;
+    if (peek() == '+' || peek() == '-') neg = get() == '-';
+    if (peek() == EOF || !std::isdigit(peek())) return false;
+    uint64_t v = 0;
+    const uint64_t limit = neg ? uint64_t{1} << 63 : static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    bool overflow = false;
+    while (peek() != EOF && std::isdigit(peek())) {
+        const uint64_t d = static_cast<uint64_t>(get() - '0');
+        if (v > (limit - d) / 10) overflow = true;
+        else v = v * 10 + d;
+    }
+    if (overflow) return false;
+    out = neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+    return true;
+}
+
+// A coefficient followed by zero or more literals ("x5", "~x5").
+bool opb_reader::read_term(int64_t& coef, std::vector<int32_t>& lits) {
+    lits.clear();
+    if (!read_int64(coef)) {
+        PBL::log_e("error after reading 64bit value. Bigger coefficients cannot be handled yet.");
+        return false;
+    }
+    for (;;) {
+        skip_ws();
+        const size_t save = pos_;
+        const int save_line = line_;
+        bool negated = false;
+        if (peek() == '~') {
+            get();
+            negated = true;
+        }
+        if (peek() != 'x') {
+            pos_ = save;
+            line_ = save_line;
+            return true;
+        }
+        get();
+        if (peek() == EOF || !std::isdigit(peek())) return fail("variable index expected after \"x\"");
+        int64_t index = 0;
+        while (peek() != EOF && std::isdigit(peek())) {
+            index = index * 10 + (get() - '0');
+            if (index > std::numeric_limits<int32_t>::max() / 2)
+                return fail("variable index too large");
+        }
+        if (index == 0) return fail("variable index 0 is not allowed");
+        if (index > declared_vars) PBL::log_e(std::to_string(index));
+        if (index > max_index) max_index = index;
+        lits.push_back(negated ? -static_cast<int32_t>(index) : static_cast<int32_t>(index));
+    }
+}
+
+void opb_reader::linearize_product(int32_t y, const std::vector<int32_t>& lits) {
+    // y <-> l1 & ... & lk, each clause in counting form (not c1 + ... + not cm <= m - 1).
+    std::vector<WeightedLit> first{WeightedLit(-y, 1)};
+    for (int32_t l : lits) first.emplace_back(l, 1);
+    constraints.emplace_back(first, PBL::LEQ, static_cast<int64_t>(lits.size()));
+    pending_refs_.emplace_back(constraints.size() - 1, 0);
+    for (int32_t l : lits) {
+        constraints.emplace_back(std::vector<WeightedLit>{WeightedLit(y, 1), WeightedLit(-l, 1)}, PBL::LEQ, 1);
+        pending_refs_.emplace_back(constraints.size() - 1, 0);
+    }
+}
+
+bool opb_reader::read_objective() {
+    has_objective = true;
+    objective_terms.clear();
+    stmt_line_ = line_;
+    std::vector<int32_t> lits;
+    for (;;) {
+        skip_ws();
+        if (peek() == ';') {
+            get();
+            return true;
+        }
+        if (peek() == EOF) return fail("objective not terminated by \";\"");
+        int64_t coef = 0;
+        if (!read_term(coef, lits)) return false;
+        if (lits.size() == 1) {
+            if (coef != 0) objective_terms.emplace_back(lits[0], coef);
+        } else {
+            PBL::log_e("c cannot handle objective products");
+        }
+        skip_ws();
+        const int c = peek();
+        if (c == ';') {
+            get();
+            return true;
+        }
+        if (c != '+' && c != '-' && !(c != EOF && std::isdigit(c))) return fail("unexpected character in objective");
+    }
+}
+
+bool opb_reader::read_constraint() {
+    std::vector<WeightedLit> terms;
+    std::vector<int32_t> lits;
+    pending_refs_.clear();
+    stmt_line_ = line_;
+    std::vector<size_t> product_terms;
+    for (;;) {
+        int64_t coef = 0;
+        if (!read_term(coef, lits)) return false;
+        if (lits.size() == 1) {
+            terms.emplace_back(lits[0], coef);
+        } else {
+            ++products;
+            const int32_t y = static_cast<int32_t>(declared_vars + products);
+            linearize_product(y, lits);
+            product_terms.push_back(terms.size());
+            terms.emplace_back(y, coef);
+        }
+        skip_ws();
+        const int c = peek();
+        if (c == '=' || c == '>' || c == 'B') break;
+        if (c == '+' || c == '-' || (c != EOF && std::isdigit(c))) continue;
+        return fail("expected \">=\", \"=\" or \"B\" after the terms");
+    }
+    PBL::Comparator comparator;
+    const int op = get();
+    if (op == '>') {
+        if (get() != '=') return fail("expected \">=\"");
+        comparator = PBL::GEQ;
+    } else {
+        comparator = PBL::BOTH;
+    }
+    int64_t first = 0, second = 0;
+    if (!read_int64(first)) return fail("cannot read the bound");
+    second = first;
+    if (op == 'B' && !read_int64(second)) return fail("cannot read the second bound of \"B\"");
+    skip_ws();
+    if (get() != ';') return fail("expected \";\" at the end of the constraint");
+    if (comparator == PBL::BOTH)
+        constraints.emplace_back(terms, PBL::BOTH, first, second);
+    else
+        constraints.emplace_back(terms, comparator, first);
+    product_refs_.insert(product_refs_.end(), pending_refs_.begin(), pending_refs_.end());
+    for (size_t t : product_terms) product_refs_.emplace_back(constraints.size() - 1, t);
+    return true;
+}
+
+bool opb_reader::run() {
+    get();  // the leading "*" of the header line
+    std::string word;
+    auto read_word = [&] {
+        skip_ws();
+        word.clear();
+        while (peek() != EOF && !std::isspace(peek())) word += static_cast<char>(get());
+    };
+    int64_t declared_constraints = 0;
+    read_word();
+    if (!read_int64(declared_vars) || declared_vars < 0) return fail("cannot read the variable count of the header");
+    read_word();
+    if (!read_int64(declared_constraints)) return fail("cannot read the constraint count of the header");
+    while (peek() == ' ' || peek() == '\t' || peek() == '\r') get();
+    if (peek() == '#') {
+        int64_t ignored = 0;
+        read_word();
+        if (!read_int64(ignored)) return fail("cannot read the product count of the header");
+        read_word();
+        if (!read_int64(ignored)) return fail("cannot read the product size of the header");
+    }
+    skip_line();
+    while (peek() == '*') skip_line();
+    skip_ws();
+    if (text_.compare(pos_, 4, "min:") == 0) {
+        pos_ += 4;
+        if (!read_objective()) return false;
+    }
+    int64_t statements = 0;
+    stmt_line_ = 0;
+    for (;;) {
+        skip_ws();
+        if (peek() == EOF) break;
+        if (peek() == '*') {
+            while (peek() == '*') skip_line();
+            continue;
+        }
+        if (!read_constraint()) return false;
+        ++statements;
+    }
+    if (statements != declared_constraints) PBL::log_e("c warning: number of constraints header dismatch");
+
+    // Products are numbered above both the declared count and every index the file used.
+    const int64_t base = std::max(declared_vars, max_index);
+    if (base > std::numeric_limits<int32_t>::max() / 2 - products) return fail("too many variables");
+    const int32_t shift = static_cast<int32_t>(base - declared_vars);
+    if (shift != 0) {
+        for (const auto& [ci, ti] : product_refs_) {
+            WeightedLit& t = constraints[ci].terms[ti];
+            t.lit += t.lit > 0 ? shift : -shift;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<PBConstraint> PBParser::parseFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        PBL::log_e("error opening input file " + path);
+        ok = false;
+        return {};
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    opb_reader reader(buf.str());
+    if (!reader.run()) {
+        PBL::log_e("c error during parsing .. stoped");
+        ok = false;
+        return {};
+    }
+    ok = true;
+    max_var_id = std::max(reader.declared_vars, reader.max_index) + reader.products;
+    has_objective = reader.has_objective;
+    if (has_objective) objective = PBConstraint(reader.objective_terms, PBL::LEQ, 0);
+    return std::move(reader.constraints);
+}
