@@ -1,0 +1,1 @@
+list(APPEND APP_SOURCES core_param.cpp)

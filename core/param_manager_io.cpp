@@ -1,0 +1,369 @@
+// Bulk exchange of parameter values: configuration file, name/value map, JSON, listing, snapshots.
+#include "core/param_manager.h"
+
+#include "core/file_system.h"
+#include "core/json_box.h"
+#include "core/param_text.h"
+#include "core/param_log.h"
+#include "core/string_utils.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace zt::store {
+
+namespace {
+
+constexpr const char* c_config_header = "# configuration parameters\n";
+constexpr const char* c_listing_rule =
+    "----------------------------------------------------------------------------------------------------";
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Quoted configuration values share one escape between writer and reader, so every string reads back
+// as written: backslash, double quote, and the three bytes that would end the line or the text.
+void append_quoted(std::string& out, const std::string& value) {
+    out.push_back('"');
+    for (const char c : value) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\0': out += "\\0"; break;
+        default: out.push_back(c);
+        }
+    }
+    out.push_back('"');
+}
+
+// Reads a quoted value starting after its opening quote, up to the closing quote or the line's end.
+// A backslash before any other character is kept as it stands.
+std::string read_quoted(const std::string& line, std::size_t pos) {
+    std::string value;
+    for (; pos < line.size() && line[pos] != '"'; ++pos) {
+        const char next = pos + 1 < line.size() ? line[pos + 1] : ' ';
+        if (line[pos] == '\\' && (next == '\\' || next == '"' || next == 'n' || next == 'r' || next == '0')) {
+            value.push_back(next == 'n' ? '\n' : next == 'r' ? '\r' : next == '0' ? '\0' : next);
+            ++pos;
+        } else {
+            value.push_back(line[pos]);
+        }
+    }
+    return value;
+}
+
+// Splits one configuration line into name and value. False for lines that set nothing.
+bool split_config_line(const std::string& line, std::string& name, std::string& value) {
+    if (line.size() < 3 || line[0] == '[' || line[0] == '#' || line.compare(0, 2, "//") == 0) return false;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) return false;
+    std::size_t name_begin = 0;
+    while (name_begin < line.size() && is_blank(line[name_begin])) ++name_begin;
+    const std::size_t name_end = line.find_first_of(" \t=", name_begin);
+    if (name_end == std::string::npos) return false;
+    name = line.substr(name_begin, name_end - name_begin);
+    std::size_t value_begin = equals + 1;
+    while (value_begin < line.size() && is_blank(line[value_begin])) ++value_begin;
+    if (value_begin == line.size() || name.empty()) return false;
+    if (line[value_begin] == '"') {
+        value = read_quoted(line, value_begin + 1);  // "" is the empty string
+        return true;
+    }
+    const std::size_t value_end = line.find_first_of(" #\t\r\n", value_begin);
+    value = line.substr(value_begin, value_end == std::string::npos ? std::string::npos : value_end - value_begin);
+    return !value.empty();
+}
+
+// Six decimals as in the listing, unless that loses digits; then enough digits to read back equal.
+std::string double_config_text(double value) {
+    std::string text = std::to_string(value);
+    const double back = std::strtod(text.c_str(), nullptr);
+    if (back != value && !(std::isnan(back) && std::isnan(value))) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof(buffer), "%.17g", value);
+        text = buffer;
+    }
+    return text;
+}
+
+fs::i_file_system* file_system_service() {
+    global_root* root = global_root::s_instance;
+    return root != nullptr ? root->file_system() : nullptr;
+}
+
+} // namespace
+
+bool param_manager::is_external_key(const std::string& key) { return key.size() >= 5 && key.compare(0, 5, "scip_") == 0; }
+
+bool param_manager::init_config(const std::string& file_name) {
+    config_file_name_ = file_name;
+    return parse_config_file();
+}
+
+bool param_manager::config_file_exist() const {
+    fs::i_file_system* files = file_system_service();
+    return files != nullptr && files->access_to_file_or_dir(config_file_name_, fs::exist);
+}
+
+bool param_manager::parse_config_file() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    fs::i_file_system* files = file_system_service();
+    if (files == nullptr || !files->access_to_file_or_dir(config_file_name_, fs::exist)) return false;
+    std::shared_ptr<fs::i_file> file = files->open_read_file(config_file_name_);
+    const std::uint64_t size = file != nullptr && file->is_open() ? file->get_file_size() : 0;
+    if (size == 0) {
+        log_param(logs::level_type::warning, "parse_config_file", __LINE__,
+               [&] { return ssb("Unable to open and read CFG file: <%s>", config_file_name_).c_str(); });
+        return false;
+    }
+    std::string text(size, '\0');
+    if (file->read_buf(text.data(), text.size()) < text.size()) {
+        log_param(logs::level_type::warning, "parse_config_file", __LINE__,
+               [&] { return ssb("Unable to read all bytes from file: <%s>", config_file_name_).c_str(); });
+        return false;
+    }
+    file.reset();
+    last_config_params_.clear();
+    std::string line;
+    std::string name;
+    std::string value;
+    for (std::size_t pos = 0; pos < text.size();) {
+        pos = str_util::get_next_line(text, pos, line, '\0', true);
+        if (!split_config_line(line, name, value)) continue;
+        if (is_external_key(name)) {
+            last_config_params_.insert_or_assign(name, value);
+            continue;
+        }
+        const param id = get_inverse_param(name);
+        if (id != 0 && set_value_from_string(id, value)) last_config_params_.insert_or_assign(name, value);
+    }
+    filled_data_ = true;
+    return true;
+}
+
+int param_manager::set_values_from_str_map(const std::map<std::string, std::string>& values) {
+    int count = 0;
+    for (const auto& [name, value] : values) {
+        const param id = get_inverse_param(name);
+        if (id == 0 || !set_value_from_string(id, value)) continue;
+        ++count;
+        last_config_params_.insert_or_assign(name, value);
+    }
+    return count;
+}
+
+int param_manager::set_values_from_json(const std::string& json_text) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    const json_box box(json_text);
+    if (box.get_json_text().empty()) {
+        log_param(logs::level_type::error, "set_values_from_json", __LINE__, [&] {
+            return ssb("JSON format parsing error: json box error in <set values from json>. (Message size = %d)",
+                       int(json_text.size())).c_str();
+        });
+        return 0;
+    }
+    std::vector<std::string> keys;
+    if (!box.get_key_list(keys)) return 0;
+    int count = 0;
+    for (const std::string& key : keys) {
+        auto entry = params_.begin();
+        while (entry != params_.end() && entry->second.name != key) ++entry;
+        if (entry == params_.end()) continue;
+        const param id = entry->first;
+        const param_desc& desc = entry->second;
+        // Outside input: read-only parameters are refused here exactly as on the text path.
+        if (desc.read_only) {
+            log_param(logs::level_type::warning, "set_values_from_json", __LINE__,
+                   [&] { return ssb("Parameter <%s>(%d) has read_only mode.", desc.name, id).c_str(); });
+            continue;
+        }
+        bool set = false;
+        switch (desc.type) {
+        case value_type::vt_int: {
+            std::int64_t v = 0;
+            set = box.get_int64(key, v, false) && set_int64_internal(id, v, false);
+            break;
+        }
+        case value_type::vt_bool: {
+            bool v = false;
+            set = box.get_bool(key, v, false) && set_bool_internal(id, v, false);
+            break;
+        }
+        case value_type::vt_string: {
+            std::string v;
+            set = box.get_string(key, v, false) && set_string_internal(id, v, false);
+            break;
+        }
+        case value_type::vt_double: {
+            double v = 0.0;
+            set = box.get_double(key, v, false) && set_double_internal(id, v, false);
+            break;
+        }
+        }
+        if (set) ++count;
+    }
+    return count;
+}
+
+bool param_manager::save_values_in_json(std::string& out, bool with_description, const std::set<param>& ids,
+                                        bool all) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    json_box box;
+    for (const auto& [id, desc] : params_) {
+        if (id == 0 || (!all && ids.count(id) == 0)) continue;
+        switch (desc.type) {
+        case value_type::vt_int: box.set_int64(desc.name, get_int64(id)); break;
+        case value_type::vt_bool: box.set_bool(desc.name, get_bool(id)); break;
+        case value_type::vt_string: box.set_string(desc.name, get_string(id)); break;
+        case value_type::vt_double: box.set_double(desc.name, get_double(id)); break;
+        }
+        if (with_description) box.set_string(desc.name + "_desc", desc.description);
+    }
+    box.get_dump(out);
+    return !out.empty();
+}
+
+bool param_manager::save_all_values_in_json(std::string& out, bool with_description) {
+    return save_values_in_json(out, with_description, {}, true);
+}
+
+bool param_manager::save_values_in_config_str(std::string& out, const std::set<param>& ids, bool all,
+                                              bool with_description) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    bool appended = false;
+    for (const auto& [id, desc] : params_) {
+        if (id == 0 || (!all && ids.count(id) == 0)) continue;
+        out += desc.name;
+        out += " = ";
+        switch (desc.type) {
+        case value_type::vt_int: out += std::to_string(get_int64(id)); break;
+        case value_type::vt_bool: out += get_bool(id) ? "true" : "false"; break;
+        case value_type::vt_string: append_quoted(out, get_string(id)); break;
+        case value_type::vt_double: out += double_config_text(get_double(id)); break;
+        default:
+            log_param(logs::level_type::warning, "save_values_in_config_str", __LINE__, [&] {
+                return ssb("Unable to get value for unregistered parameter <%s>(%d)", desc.name, id).c_str();
+            });
+        }
+        if (with_description) {
+            out += "\t# ";
+            out += desc.description;
+        }
+        out += '\n';
+        appended = true;
+    }
+    return appended;
+}
+
+bool param_manager::save_config_file(const std::string& path, bool with_description, const std::set<param>& ids,
+                                     bool all) {
+    std::string text = c_config_header;
+    const std::size_t header_size = text.size();
+    if (!save_values_in_config_str(text, ids, all, with_description)) {
+        log_param(logs::level_type::warning, "save_config_file", __LINE__, [&] {
+            return ssb("Value map for Config string is empty. Filtered parameter count = <%d>", int(ids.size())).c_str();
+        });
+        return false;
+    }
+    fs::i_file_system* files = file_system_service();
+    std::shared_ptr<fs::i_file> file = files != nullptr ? files->open_write_file(path) : nullptr;
+    if (file == nullptr || !file->is_open()) {
+        log_param(logs::level_type::warning, "save_config_file", __LINE__,
+               [&] { return ssb("Cannot open for writing config file: <%s>", path).c_str(); });
+        return false;
+    }
+    if (file->write_buf(text.data(), text.size()) < text.size()) {
+        log_param(logs::level_type::error, "save_config_file", __LINE__,
+               [&] { return ssb("Cannot write parameters in config file: <%s>", path).c_str(); });
+        return false;
+    }
+    file->close();
+    int lines = 0;
+    for (std::size_t i = header_size; i < text.size(); ++i) lines += text[i] == '\n' ? 1 : 0;
+    log_param(logs::level_type::info, "save_config_file", __LINE__, [&] {
+        return ssb("Parameter values (count = %d) have been successfully written to config file: <%s>", lines, path)
+            .c_str();
+    });
+    return true;
+}
+
+void param_manager::print_one_value(param id, const param_desc& desc, static_string_t<2042>& line,
+                                    bool with_description) const {
+    line.clear();
+    std::string mark = with_description ? "        " : "";
+    bool changed = false;
+    switch (desc.type) {
+    case value_type::vt_int: changed = get_int64(id) != read_int_text(desc.default_value); break;
+    case value_type::vt_bool: changed = get_bool(id) != read_bool_text(desc.default_value); break;
+    case value_type::vt_double: changed = !(get_double(id) == read_double_text(desc.default_value)); break;
+    case value_type::vt_string: changed = get_string(id) != desc.default_value && !desc.default_value.empty(); break;
+    }
+    if (changed) mark = ssb("(%s)%s", desc.default_value, "*").c_str();
+    switch (desc.type) {
+    case value_type::vt_int:
+        line.set(ssb("[%4d] %-32s = %-10zd %s   [%s, %s]", int(id), desc.name, get_int64(id), mark, desc.min_value,
+                     desc.max_value), UINT32_MAX);
+        break;
+    case value_type::vt_double:
+        line.set(ssb("[%4d] %-32s = %-10g %s   [%s, %s]", int(id), desc.name, get_double(id), mark, desc.min_value,
+                     desc.max_value), UINT32_MAX);
+        break;
+    case value_type::vt_bool:
+        line.set(ssb("[%4d] %-32s = %-10s %s", int(id), desc.name, get_bool(id) ? "true" : "false", mark), UINT32_MAX);
+        break;
+    case value_type::vt_string:
+        line.set(ssb("[%4d] %-32s = %-10s %s", int(id), desc.name, get_string(id), mark), UINT32_MAX);
+        break;
+    }
+    if (with_description) {
+        line.append("\t# ");
+        line.append(desc.description);
+    }
+}
+
+void param_manager::print_values(bool with_description) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    log_param(logs::level_type::info, "print_values", __LINE__,
+           [&] { return ssb("Parameter values (count = %d):", int(params_.size())).c_str(); });
+    log_param(logs::level_type::info, "print_values", __LINE__, [] {
+        return ssb("[index] <name>                          = <value>    (default_value)*=<changed> [min, max]", "")
+            .c_str();
+    });
+    log_param(logs::level_type::info, "print_values", __LINE__, [] { return ssb("%s", c_listing_rule).c_str(); });
+    static_string_t<2042> line;
+    for (const auto& [id, desc] : params_) {
+        if (id == 0) continue;
+        print_one_value(id, desc, line, with_description);
+        log_param(logs::level_type::info, "print_values", __LINE__, [&] { return ssb("%s", line).c_str(); });
+    }
+    log_param(logs::level_type::info, "print_values", __LINE__, [] { return ssb("%s", c_listing_rule).c_str(); });
+    print_statistics();
+}
+
+void param_manager::print_value(param id) const {
+    const param_desc& desc = get_param_desc(id);
+    if (desc.name == fallback_name) return;
+    static_string_t<2042> line;
+    print_one_value(id, desc, line, false);
+    log_param(logs::level_type::info, "print_value", __LINE__, [&] { return ssb("%s", line).c_str(); });
+}
+
+void param_manager::print_statistics() const {
+    log_param(logs::level_type::notice, "print_statistics", __LINE__, [&] {
+        return ssb("Statistics of Parameter Manager values (amount): key params:[%d], string values:<%d>, int "
+                   "values:<%d>, bool values:<%d>, double values:<%d>. Last raw params:<%d>",
+                   int(params_.size()), int(store_.string_values.size()), int(store_.int64_values.size()),
+                   int(store_.bool_values.size()), int(store_.double_values.size()),
+                   int(last_config_params_.size())).c_str();
+    });
+}
+
+std::shared_ptr<param_store> param_manager::clone_store(std::function<bool(param)> filter) const {
+    auto snapshot = std::make_shared<param_store>();
+    snapshot->copy_data_from(store_, std::move(filter));
+    return snapshot;
+}
+
+} // namespace zt::store
