@@ -1,0 +1,5 @@
+list(APPEND BXPR_SOURCES
+    glu/solver.cpp
+    glu/search.cpp
+    glu/reloc.cpp
+)
