@@ -1,0 +1,21 @@
+#include "math/vec.h"
+
+#include <cstring>
+
+namespace zt::math {
+
+void format_number(char (&buf)[28], const char* format, double value) {
+    if (std::snprintf(buf, sizeof buf, format, value) < 0) buf[0] = '\0';
+}
+
+void append_cut(char (&buf)[28], const char* text) {
+    if (text == nullptr) return;
+    size_t n = std::strlen(buf);
+    for (; n < sizeof buf - 1 && *text != '\0'; ++n, ++text) buf[n] = *text;
+    buf[n] = '\0';
+}
+
+template class vec_t<float>;
+template class vec_t<double>;
+
+}  // namespace zt::math
