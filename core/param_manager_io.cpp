@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace zt::store {
 
@@ -268,7 +269,13 @@ bool param_manager::save_config_file(const std::string& path, bool with_descript
         return false;
     }
     fs::i_file_system* files = file_system_service();
-    std::shared_ptr<fs::i_file> file = files != nullptr ? files->open_write_file(path) : nullptr;
+    std::shared_ptr<fs::i_file> file;
+    try {
+        if (files != nullptr) file = files->open_write_file(path);
+    } catch (const std::exception&) {
+        // Creating the folder path raises when a part of it is a file: the path is unusable.
+        file.reset();
+    }
     if (file == nullptr || !file->is_open()) {
         log_param(logs::level_type::warning, "save_config_file", __LINE__,
                [&] { return ssb("Cannot open for writing config file: <%s>", path).c_str(); });

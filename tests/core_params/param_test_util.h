@@ -60,7 +60,13 @@ protected:
     std::string logged(const std::function<void()>& action) {
         root_->log_manager()->enable_console_output(true);
         ::testing::internal::CaptureStdout();
-        action();
+        try {
+            action();
+        } catch (...) {
+            ::testing::internal::GetCapturedStdout();
+            root_->log_manager()->enable_console_output(false);
+            throw;
+        }
         std::string lines = ::testing::internal::GetCapturedStdout();
         root_->log_manager()->enable_console_output(false);
         return lines;
