@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -19,73 +20,98 @@ using clause_list = std::vector<std::vector<int32_t>>;
 
 class dpll {
 public:
-    explicit dpll(const clause_list& clauses) : clauses_(clauses) {
+    explicit dpll(const clause_list& clauses) {
         int32_t max_var = 0;
         for (const auto& c : clauses)
             for (int32_t l : c) max_var = std::max(max_var, std::abs(l));
+        vars_ = max_var;
         value_.assign(static_cast<size_t>(max_var) + 1, 0);
+        watches_.assign(2 * static_cast<size_t>(max_var) + 2, {});
+        for (const auto& c : clauses) {
+            std::vector<int32_t> d;
+            for (int32_t l : c)
+                if (std::find(d.begin(), d.end(), l) == d.end()) d.push_back(l);
+            bool tautology = false;
+            for (int32_t l : d) tautology = tautology || std::find(d.begin(), d.end(), -l) != d.end();
+            if (tautology) continue;
+            if (d.empty()) empty_clause_ = true;
+            else if (d.size() == 1) units_.push_back(d[0]);
+            else {
+                watches_[index(d[0])].push_back(clauses_.size());
+                watches_[index(d[1])].push_back(clauses_.size());
+                clauses_.push_back(std::move(d));
+            }
+        }
     }
 
     // inputs[v - 1] is the value of variable v (variables beyond the clause set are ignored).
     bool solve(const std::vector<bool>& inputs) {
+        if (empty_clause_) return false;
         std::fill(value_.begin(), value_.end(), 0);
         trail_.clear();
-        for (size_t v = 1; v <= inputs.size() && v < value_.size(); ++v) assign(static_cast<int32_t>(inputs[v - 1] ? v : -static_cast<int32_t>(v)));
-        return search();
+        head_ = 0;
+        for (size_t v = 1; v <= inputs.size() && v <= static_cast<size_t>(vars_); ++v)
+            assign(inputs[v - 1] ? static_cast<int32_t>(v) : -static_cast<int32_t>(v));
+        for (int32_t u : units_) {
+            if (value_of(u) < 0) return false;
+            if (value_of(u) == 0) assign(u);
+        }
+        return search(1);
     }
 
 private:
+    static size_t index(int32_t lit) { return 2 * static_cast<size_t>(std::abs(lit)) + (lit < 0 ? 1 : 0); }
     int value_of(int32_t lit) const {
         const int v = value_[static_cast<size_t>(std::abs(lit))];
         return lit > 0 ? v : -v;
     }
     void assign(int32_t lit) {
         value_[static_cast<size_t>(std::abs(lit))] = lit > 0 ? 1 : -1;
-        trail_.push_back(std::abs(lit));
+        trail_.push_back(lit);
     }
-    // False on conflict; otherwise sets *branch to an unassigned literal of an open clause (0 if none).
-    bool propagate(int32_t* branch) {
-        for (bool changed = true; changed;) {
-            changed = false;
-            *branch = 0;
-            for (const auto& c : clauses_) {
-                int32_t open = 0, open_count = 0;
-                bool sat = false;
-                for (int32_t l : c) {
-                    const int v = value_of(l);
-                    if (v > 0) {
-                        sat = true;
+    // Two watched literals per clause; false on conflict.
+    bool propagate() {
+        while (head_ < trail_.size()) {
+            const int32_t falsified = -trail_[head_++];
+            std::vector<size_t>& ws = watches_[index(falsified)];
+            for (size_t i = 0; i < ws.size();) {
+                std::vector<int32_t>& c = clauses_[ws[i]];
+                if (c[0] == falsified) std::swap(c[0], c[1]);
+                if (value_of(c[0]) > 0) {
+                    ++i;
+                    continue;
+                }
+                bool moved = false;
+                for (size_t k = 2; k < c.size(); ++k) {
+                    if (value_of(c[k]) >= 0) {
+                        std::swap(c[1], c[k]);
+                        watches_[index(c[1])].push_back(ws[i]);
+                        ws[i] = ws.back();
+                        ws.pop_back();
+                        moved = true;
                         break;
                     }
-                    if (v == 0) {
-                        open = l;
-                        ++open_count;
-                    }
                 }
-                if (sat) continue;
-                if (open_count == 0) return false;
-                if (open_count == 1) {
-                    assign(open);
-                    changed = true;
-                } else if (*branch == 0) {
-                    *branch = open;
-                }
+                if (moved) continue;
+                if (value_of(c[0]) < 0) return false;
+                assign(c[0]);
+                ++i;
             }
         }
         return true;
     }
-    bool search() {
+    bool search(int32_t next_var) {
         const size_t mark = trail_.size();
-        int32_t branch = 0;
-        if (!propagate(&branch)) {
+        if (!propagate()) {
             undo(mark);
             return false;
         }
-        if (branch == 0) return true;
-        for (int32_t lit : {branch, -branch}) {
+        while (next_var <= vars_ && value_[static_cast<size_t>(next_var)] != 0) ++next_var;
+        if (next_var > vars_) return true;
+        for (int32_t lit : {next_var, -next_var}) {
             const size_t m2 = trail_.size();
             assign(lit);
-            if (search()) return true;
+            if (search(next_var + 1)) return true;
             undo(m2);
         }
         undo(mark);
@@ -93,14 +119,20 @@ private:
     }
     void undo(size_t mark) {
         while (trail_.size() > mark) {
-            value_[static_cast<size_t>(trail_.back())] = 0;
+            value_[static_cast<size_t>(std::abs(trail_.back()))] = 0;
             trail_.pop_back();
         }
+        head_ = std::min(head_, mark);
     }
 
-    const clause_list& clauses_;
+    std::vector<std::vector<int32_t>> clauses_;
+    std::vector<std::vector<size_t>> watches_;
+    std::vector<int32_t> units_;
+    bool empty_clause_ = false;
+    int32_t vars_ = 0;
     std::vector<int> value_;
     std::vector<int32_t> trail_;
+    size_t head_ = 0;
 };
 
 inline std::vector<bool> assignment(uint32_t mask, int n) {
