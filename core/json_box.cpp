@@ -64,7 +64,7 @@ bool json_box::parse(const std::string& text) {
     json_doc parsed = json_doc::parse(text, nullptr, false, false);
     if (parsed.is_discarded()) {
         store::log_param(logs::level_type::error, "parse", __LINE__,
-                 [&] { return ssb("JSON format error! Message: %s", text).c_str(); });
+                         [&] { return ssb("JSON format error! Message: %s", text).c_str(); });
         return false;
     }
     text_ = text;
@@ -275,7 +275,7 @@ bool json_box::get_dump(std::string& text) const {
     } catch (const json_doc::exception& e) {
         const std::string message = e.what();
         store::log_param(logs::level_type::error, "get_dump", __LINE__,
-                 [&] { return ssb("Json dump error: %s", message).c_str(); });
+                         [&] { return ssb("Json dump error: %s", message).c_str(); });
     }
     return !text.empty();
 }

@@ -4,6 +4,12 @@
 #include <string>
 #include <utility>
 
+namespace zt::value {
+// Texts of boolean values in listings and configuration files.
+inline constexpr const char* c_true = "true";
+inline constexpr const char* c_false = "false";
+} // namespace zt::value
+
 namespace zt::store {
 
 // Numeric parameter id. Every table owns a range of ids (core 1..25); id 0 is the registry's

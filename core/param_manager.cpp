@@ -282,7 +282,7 @@ bool param_manager::get_value_as_string(param id, std::string& out) {
     out.clear();
     switch (desc.type) {
     case value_type::vt_string: out = get_string(id); return true;
-    case value_type::vt_bool: out = get_bool(id) ? "true" : "false"; return true;
+    case value_type::vt_bool: out = get_bool(id) ? zt::value::c_true : zt::value::c_false; return true;
     case value_type::vt_int: out = std::to_string(get_int64(id)); return true;
     case value_type::vt_double: out = std::to_string(get_double(id)); return true;
     }

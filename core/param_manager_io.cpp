@@ -7,6 +7,7 @@
 #include "core/param_log.h"
 #include "core/string_utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -116,13 +117,22 @@ bool param_manager::parse_config_file() {
     const std::uint64_t size = file != nullptr && file->is_open() ? file->get_file_size() : 0;
     if (size == 0) {
         log_param(logs::level_type::warning, "parse_config_file", __LINE__,
-               [&] { return ssb("Unable to open and read CFG file: <%s>", config_file_name_).c_str(); });
+                  [&] { return ssb("Unable to open and read CFG file: <%s>", config_file_name_).c_str(); });
         return false;
     }
-    std::string text(size, '\0');
-    if (file->read_buf(text.data(), text.size()) < text.size()) {
+    // Read in pieces: a reported size is not trusted for the allocation (a folder reports a huge one).
+    std::string text;
+    while (text.size() < size) {
+        const std::size_t start = text.size();
+        const std::size_t want = std::size_t(std::min<std::uint64_t>(size - start, 1 << 16));
+        text.resize(start + want);
+        const std::size_t got = file->read_buf(text.data() + start, want);
+        text.resize(start + got);
+        if (got < want) break;
+    }
+    if (text.size() < size) {
         log_param(logs::level_type::warning, "parse_config_file", __LINE__,
-               [&] { return ssb("Unable to read all bytes from file: <%s>", config_file_name_).c_str(); });
+                  [&] { return ssb("Unable to read all bytes from file: <%s>", config_file_name_).c_str(); });
         return false;
     }
     file.reset();
@@ -177,7 +187,7 @@ int param_manager::set_values_from_json(const std::string& json_text) {
         // Outside input: read-only parameters are refused here exactly as on the text path.
         if (desc.read_only) {
             log_param(logs::level_type::warning, "set_values_from_json", __LINE__,
-                   [&] { return ssb("Parameter <%s>(%d) has read_only mode.", desc.name, id).c_str(); });
+                      [&] { return ssb("Parameter <%s>(%d) has read_only mode.", desc.name, id).c_str(); });
             continue;
         }
         bool set = false;
@@ -240,7 +250,7 @@ bool param_manager::save_values_in_config_str(std::string& out, const std::set<p
         out += " = ";
         switch (desc.type) {
         case value_type::vt_int: out += std::to_string(get_int64(id)); break;
-        case value_type::vt_bool: out += get_bool(id) ? "true" : "false"; break;
+        case value_type::vt_bool: out += get_bool(id) ? zt::value::c_true : zt::value::c_false; break;
         case value_type::vt_string: append_quoted(out, get_string(id)); break;
         case value_type::vt_double: out += double_config_text(get_double(id)); break;
         default:
@@ -278,12 +288,12 @@ bool param_manager::save_config_file(const std::string& path, bool with_descript
     }
     if (file == nullptr || !file->is_open()) {
         log_param(logs::level_type::warning, "save_config_file", __LINE__,
-               [&] { return ssb("Cannot open for writing config file: <%s>", path).c_str(); });
+                  [&] { return ssb("Cannot open for writing config file: <%s>", path).c_str(); });
         return false;
     }
     if (file->write_buf(text.data(), text.size()) < text.size()) {
         log_param(logs::level_type::error, "save_config_file", __LINE__,
-               [&] { return ssb("Cannot write parameters in config file: <%s>", path).c_str(); });
+                  [&] { return ssb("Cannot write parameters in config file: <%s>", path).c_str(); });
         return false;
     }
     file->close();
@@ -318,7 +328,8 @@ void param_manager::print_one_value(param id, const param_desc& desc, static_str
                      desc.max_value), UINT32_MAX);
         break;
     case value_type::vt_bool:
-        line.set(ssb("[%4d] %-32s = %-10s %s", int(id), desc.name, get_bool(id) ? "true" : "false", mark), UINT32_MAX);
+        line.set(ssb("[%4d] %-32s = %-10s %s", int(id), desc.name,
+                     get_bool(id) ? zt::value::c_true : zt::value::c_false, mark), UINT32_MAX);
         break;
     case value_type::vt_string:
         line.set(ssb("[%4d] %-32s = %-10s %s", int(id), desc.name, get_string(id), mark), UINT32_MAX);
@@ -333,7 +344,7 @@ void param_manager::print_one_value(param id, const param_desc& desc, static_str
 void param_manager::print_values(bool with_description) const {
     std::lock_guard<std::mutex> guard(mutex_);
     log_param(logs::level_type::info, "print_values", __LINE__,
-           [&] { return ssb("Parameter values (count = %d):", int(params_.size())).c_str(); });
+              [&] { return ssb("Parameter values (count = %d):", int(params_.size())).c_str(); });
     log_param(logs::level_type::info, "print_values", __LINE__, [] {
         return ssb("[index] <name>                          = <value>    (default_value)*=<changed> [min, max]", "")
             .c_str();

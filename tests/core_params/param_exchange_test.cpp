@@ -98,17 +98,24 @@ TEST_F(exchange, missing_and_empty_configuration_files) {
     write_file(empty, "");
     log = logged([&] { EXPECT_FALSE(pm.init_config(empty)); });
     EXPECT_TRUE(contains(log, "Unable to open and read CFG file: <" + empty + ">"));
+    log = logged([&] { EXPECT_FALSE(pm.init_config(folder_.file(""))); });  // a folder, not a file
+    EXPECT_TRUE(contains(log, "Unable to read all bytes from file: <")) << log;
     EXPECT_FALSE(pm.is_filled_data());
     EXPECT_EQ(pm.get_last_config_params().size(), 1u);  // untouched
 }
 
 TEST_F(exchange, saved_configuration_reads_back_equal) {
     auto& pm = params();
-    const struct { param id; const char* value; } strings[] = {
-        {t_string, "quote \" and back\\slash # not a comment"}, {t_text, ""},
+    const struct { param id; std::string value; } strings[] = {
+        {t_string, "quote \" and back\\slash # not a comment"}, {t_text, ""}, {t_locked, "fixed"},
+        {zt::core_param::input_lp_file, std::string("nul\0inside", 11)},
         {zt::core_param::input_cnf_file, "  two\nlines\r\tand tab"}, {zt::core_param::syslog_server, "C:\\dir\\"},
     };
-    for (const auto& s : strings) ASSERT_TRUE(pm.set_string(s.id, s.value));
+    for (const auto& s : strings) {
+        if (s.id != t_locked) {
+            ASSERT_TRUE(pm.set_string(s.id, s.value));
+        }
+    }
     const double doubles[] = {1e-9, 0.1, 1.0 / 3.0, std::numeric_limits<double>::infinity(), 4.9e-324};
     const std::int64_t wide = std::numeric_limits<std::int64_t>::min();
     ASSERT_TRUE(pm.set_int64(t_wide, wide));
