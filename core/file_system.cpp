@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/log_manager.h"
+#include "core/root.h"
 #include "core/string_utils.h"
 
 namespace zt::fs {
@@ -22,6 +23,13 @@ void log_error(const char* function, int line, const std::function<const char*()
 
 bool slash_pred(char a, char b) { return a == '/' && b == '/'; }
 
+i_file_system& service() {
+    if (global_root* root = global_root::s_instance)
+        if (i_file_system* files = root->file_system()) return *files;
+    static file_system fallback;
+    return fallback;
+}
+
 bool file_system::set_root_dir(const std::string& dir) { return verify_dir_path(root_dir_, dir); }
 
 std::shared_ptr<i_file> file_system::open_file(const std::string& name, file_mode mode, bool make_folder) {
@@ -31,7 +39,15 @@ std::shared_ptr<i_file> file_system::open_file(const std::string& name, file_mod
     }
     if (make_folder) {
         std::string folder;
-        if (str_util::get_directory_from_path(name, folder) && !create_path(folder)) return nullptr;
+        if (str_util::get_directory_from_path(name, folder)) {
+            // A file standing in the way of the folder makes create_path throw; here that is just
+            // a failed open, so the whole-file operations keep their bool results.
+            try {
+                if (!create_path(folder)) return nullptr;
+            } catch (const std::exception&) {
+                return nullptr;
+            }
+        }
     }
     auto file = std::make_shared<stdio_file>();
     if (!file->open(name, mode)) return nullptr;

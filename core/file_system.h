@@ -59,6 +59,9 @@ public:
 
 bool slash_pred(char a, char b);
 
+// The process-wide root's file system, or a private instance while no root lives.
+i_file_system& service();
+
 class file_system : public i_file_system {
 public:
     bool init() override { return true; }

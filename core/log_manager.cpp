@@ -7,6 +7,7 @@
 
 #include "core/base_time.h"
 #include "core/file_system.h"
+#include "core/param_manager.h"
 #include "core/root.h"
 #include "core/string_utils.h"
 #include "core/syslog_sender.h"
@@ -45,9 +46,23 @@ constexpr uint32_t p_log_console_output_level = 10;
 constexpr uint32_t p_log_file_output_level = 11;
 constexpr uint32_t p_log_syslog_output_level = 12;
 
-// Core parameter values; the core table's defaults until a parameter registry serves them.
-bool core_bool(uint32_t, bool fallback) { return fallback; }
-std::string core_string(uint32_t, const char* fallback) { return fallback; }
+// Reads a core parameter from the process-wide parameter manager when it holds a value, else
+// the core table's default (no warning for a table that is not registered yet).
+store::i_param_manager* params_with(uint32_t id, store::value_type type) {
+    global_root* root = global_root::s_instance;
+    store::i_param_manager* pm = root ? root->param_manager() : nullptr;
+    return pm && pm->is_value_exist(id, type) ? pm : nullptr;
+}
+
+bool core_bool(uint32_t id, bool fallback) {
+    store::i_param_manager* pm = params_with(id, store::value_type::vt_bool);
+    return pm ? pm->get_bool(id) : fallback;
+}
+
+std::string core_string(uint32_t id, const char* fallback) {
+    store::i_param_manager* pm = params_with(id, store::value_type::vt_string);
+    return pm ? pm->get_string(id) : std::string(fallback);
+}
 
 // Index of a level name among the first 12 names, or -1.
 int find_level(const std::string& name) {
@@ -57,6 +72,13 @@ int find_level(const std::string& name) {
 }
 
 } // namespace
+
+const static_string_t<2042>& format_elapsed(uint64_t us) {
+    date_and_time d;
+    convert_to_date_time(us, d);
+    return d.day != 0 ? ssb("%dd.%02d:%02d:%02d.%03d", d.day, d.hour, d.minute, d.second, d.millisecond)
+                      : ssb("%02d:%02d:%02d.%03d", d.hour, d.minute, d.second, d.millisecond);
+}
 
 log_manager::log_manager(fs::i_file_system* files) : files_(files) {
     start_time_ = get_system_time();
@@ -113,11 +135,7 @@ void log_manager::print_log(level_type level, module_type module, int verbose, c
     const auto& date = ssb("%04d-%02d-%02d_%02d:%02d:%02d.%03d", now.year, now.month, now.day, now.hour,
                            now.minute, now.second, now.millisecond);
     const uint64_t clock = get_system_time();
-    date_and_time d;
-    convert_to_date_time(clock > start_time_ ? clock - start_time_ : 0, d);
-    const auto& elapsed = d.day != 0 ? ssb("%dd.%02d:%02d:%02d.%03d", d.day, d.hour, d.minute, d.second,
-                                           d.millisecond)
-                                     : ssb("%02d:%02d:%02d.%03d", d.hour, d.minute, d.second, d.millisecond);
+    const auto& elapsed = format_elapsed(clock > start_time_ ? clock - start_time_ : 0);
     static_string_t<27> thread_field;
     if (show_thread_id_) {
         char buf[28];
@@ -237,7 +255,14 @@ bool log_manager::set_log_file(const std::string& name) {
             return false;
         }
     }
-    if (!files().create_path(folder)) {
+    bool created = false;
+    try {
+        created = files().create_path(folder);
+    } catch (const std::exception&) {
+        // A file in the way of the folder: the same failure as any other.
+        created = false;
+    }
+    if (!created) {
         {
             std::lock_guard<std::mutex> names(file_lock_);
             log_file_name_.clear();

@@ -73,6 +73,10 @@ extern const char* const c_module_name[18];
 const char* level_tag(level_type level);
 const char* module_tag(module_type module);
 
+// Elapsed-time field of a line: "%dd.%02d:%02d:%02d.%03d" with days, else "%02d:%02d:%02d.%03d".
+// The text lives in a rotating message slot.
+const static_string_t<2042>& format_elapsed(uint64_t us);
+
 struct log_item {
     static_string_t<2042> text;
     level_type level = unknown;

@@ -235,7 +235,11 @@ inline const char* ssb_arg(const char (&a)[K]) noexcept {
 template <typename A, typename... Args>
 static const static_string_t<2042>& ssb(const char* format, const A& a, const Args&... args) noexcept {
     char buffer[static_string_store::format_buffer_size];
+    // Cutting over-long messages is intended here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-truncation"
     std::snprintf(buffer, sizeof(buffer), format, detail::ssb_arg(a), detail::ssb_arg(args)...);
+#pragma GCC diagnostic pop
     std::lock_guard<std::mutex> guard(sss.lock);
     static_string_t<2042>& slot = sss.slots[sss.next_slot.load()];
     slot.assign_message(buffer);

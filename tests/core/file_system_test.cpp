@@ -1,0 +1,205 @@
+#include "core/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "test_support.h"
+
+namespace {
+
+using core_test::capture_console;
+using core_test::read_file;
+using core_test::temp_dir;
+using core_test::write_file;
+
+// A file system with a root whose log lines are captured.
+struct fs_fixture : testing::Test {
+    temp_dir dir;
+    core_test::root_scope scope;
+    zt::fs::i_file_system& fs = *scope.root->file_system();
+    void SetUp() override { scope.root->init(); }
+};
+
+TEST_F(fs_fixture, verify_dir_path_normalises_folder_names) {
+    struct dir_case {
+        std::string in, out;
+        bool ok;
+    };
+    const dir_case cases[] = {{"a\\b//c", "a/b/c/", true}, {"dir/", "dir/", true}, {"///", "/", true}, {"", "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        std::string out = "stale";
+        EXPECT_EQ(fs.verify_dir_path(out, c.in), c.ok);
+        EXPECT_EQ(out, c.out);
+        std::string same = c.in;
+        EXPECT_EQ(fs.verify_dir_path(same, same), c.ok);
+        EXPECT_EQ(same, c.out);
+    }
+}
+
+TEST_F(fs_fixture, log_files_open_below_the_root_folder) {
+    std::filesystem::create_directories(dir / "logs");
+    ASSERT_TRUE(fs.set_root_dir(dir / "logs"));
+    EXPECT_EQ(fs.get_root_dir(), dir / "logs/");
+    auto f = fs.open_log_file("x.log");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->get_file_name(), dir / "logs/x.log");
+    EXPECT_EQ(f->write_buf("ab", 2), 2u);
+    f.reset();
+    EXPECT_EQ(read_file(dir / "logs/x.log"), "ab");
+    // No folder is created for log files.
+    const std::string out = capture_console([&] { EXPECT_FALSE(fs.open_log_file("missing/x.log")); });
+    EXPECT_NE(out.find("{VERB}|[core] Cannot open file: <" + dir / "logs/missing/x.log> "), std::string::npos) << out;
+}
+
+TEST_F(fs_fixture, writing_creates_folders_and_empty_names_are_refused) {
+    auto f = fs.open_write_file(dir / "a/b/c.txt");
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b"));
+    std::shared_ptr<zt::fs::i_file> none;
+    const std::string out = capture_console([&] { none = fs.open_write_file(""); });
+    EXPECT_FALSE(none);
+    EXPECT_NE(out.find("{ERROR}|[core] File name is empty !"), std::string::npos) << out;
+    capture_console([&] { EXPECT_FALSE(fs.open_read_file(dir / "missing.txt")); });
+    auto a = fs.open_append_file(dir / "n/app.txt");
+    ASSERT_TRUE(a);
+    a->write_buf("1", 1);
+    a.reset();
+    a = fs.open_append_file(dir / "n/app.txt");
+    a->write_buf("2", 1);
+    a.reset();
+    EXPECT_EQ(read_file(dir / "n/app.txt"), "12");
+}
+
+TEST_F(fs_fixture, copy_file_creates_one_folder_level_only) {
+    write_file(dir / "in.txt", "payload");
+    EXPECT_EQ(capture_console([&] { EXPECT_FALSE(fs.copy_file(dir / "in.txt", dir / "x/y/out.txt")); }), "");
+    std::filesystem::create_directories(dir / "x");
+    EXPECT_TRUE(fs.copy_file(dir / "in.txt", dir / "x/y/out.txt"));
+    EXPECT_EQ(read_file(dir / "x/y/out.txt"), "payload");
+
+    write_file(dir / "empty.txt", "");
+    std::string out = capture_console([&] { EXPECT_FALSE(fs.copy_file(dir / "empty.txt", dir / "e.txt")); });
+    EXPECT_NE(out.find("Cannot read file <" + dir / "empty.txt> !"), std::string::npos) << out;
+    out = capture_console([&] { EXPECT_FALSE(fs.copy_file(dir / "none.txt", dir / "e.txt")); });
+    EXPECT_NE(out.find("File <" + dir / "none.txt> does not exist !"), std::string::npos) << out;
+}
+
+TEST_F(fs_fixture, whole_file_loads_and_writes) {
+    write_file(dir / "data.bin", std::string("a\0b", 3));
+    zt::byte_block block;
+    ASSERT_TRUE(fs.load_from_file(dir / "data.bin", block));
+    ASSERT_EQ(block.size, 3u);
+    EXPECT_EQ(std::memcmp(block.data, "a\0b", 3), 0);
+    uint8_t* same_buffer = block.data;
+    write_file(dir / "data2.bin", "xyz");
+    ASSERT_TRUE(fs.load_from_file(dir / "data2.bin", block));
+    EXPECT_EQ(block.data, same_buffer);  // equal size: the block is reused
+    EXPECT_TRUE(fs.write_to_file(dir / "out/copy.bin", block));
+    EXPECT_EQ(read_file(dir / "out/copy.bin"), "xyz");
+    std::free(block.data);
+
+    std::string text;
+    ASSERT_TRUE(fs.load_str_from_file(dir / "data.bin", text));
+    EXPECT_EQ(text, std::string("a\0b", 3));
+    EXPECT_TRUE(fs.write_str_to_file(dir / "s/t.txt", "hello"));
+    EXPECT_EQ(read_file(dir / "s/t.txt"), "hello");
+}
+
+TEST_F(fs_fixture, whole_file_failures_are_reported) {
+    write_file(dir / "empty.txt", "");
+    zt::byte_block block;
+    std::string text;
+    struct failure_case {
+        const char* name;
+        std::function<bool()> op;
+        std::string line;  // empty: no line of its own
+    };
+    const failure_case cases[] = {
+        {"load empty", [&] { return fs.load_from_file(dir / "empty.txt", block); },
+         "Input data size = 0!   File: <" + dir / "empty.txt>"},
+        {"load str empty", [&] { return fs.load_str_from_file(dir / "empty.txt", text); },
+         "Input data size = 0!   File: <" + dir / "empty.txt>"},
+        {"load missing", [&] { return fs.load_from_file(dir / "missing", block); }, ""},
+        {"load str missing", [&] { return fs.load_str_from_file(dir / "missing", text); },
+         "Cannot open file: <" + dir / "missing> (load_str_from_file)."},
+        {"write empty block", [&] { return fs.write_to_file(dir / "w.bin", block); },
+         "Data is empty. File: <" + dir / "w.bin>"},
+        {"write empty text", [&] { return fs.write_str_to_file(dir / "w.txt", ""); },
+         "Data (string) is empty. File: <" + dir / "w.txt>"},
+        {"write into a file path", [&] { return fs.write_str_to_file(dir / "empty.txt/x", "t"); },
+         "Cannot open for writing to file  <" + dir / "empty.txt/x>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool result = true;
+        const std::string out = capture_console([&] { result = c.op(); });
+        EXPECT_FALSE(result);
+        if (c.line.empty()) {
+            EXPECT_EQ(out.find("{ERROR}"), out.rfind("{ERROR}")) << out;  // only the open's own line
+        } else {
+            EXPECT_NE(out.find("{ERROR}|[core] " + c.line), std::string::npos) << out;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "w.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "w.bin"));
+}
+
+TEST_F(fs_fixture, folder_operations) {
+    EXPECT_TRUE(fs.create_directory(dir / "one"));
+    EXPECT_TRUE(fs.create_directory(dir / "one"));  // already there
+    EXPECT_FALSE(fs.create_directory(dir / "no/parent"));
+    EXPECT_TRUE(fs.create_path(dir / "p/q/r"));
+    EXPECT_TRUE(fs.access_to_file_or_dir(dir / "p/q/r", zt::fs::writable));
+    write_file(dir / "p/f1.txt", "12345");
+    write_file(dir / "p/q/f2.txt", "123");
+    EXPECT_EQ(fs.get_folder_size(dir / "p"), 8u);
+    EXPECT_EQ(fs.get_folder_size(dir / "missing"), 0u);
+
+    std::vector<std::string> items{"stale"};
+    EXPECT_TRUE(fs.get_items(items, dir / "p", true, false));
+    EXPECT_EQ(items, (std::vector<std::string>{"f1.txt"}));
+    EXPECT_TRUE(fs.get_items(items, dir / "p", false, true));
+    EXPECT_EQ(items, (std::vector<std::string>{"q"}));
+    EXPECT_TRUE(fs.get_items(items, dir / "p/f1.txt", true, true));  // a file lists its folder
+    EXPECT_EQ(std::set<std::string>(items.begin(), items.end()), (std::set<std::string>{"f1.txt", "q"}));
+    EXPECT_TRUE(fs.get_items(items, dir / "p", false, false));
+    EXPECT_TRUE(items.empty());
+    EXPECT_FALSE(fs.get_items(items, dir / "missing", true, true));
+
+    EXPECT_TRUE(fs.rename_item(dir / "p/f1.txt", dir / "p/g.txt"));
+    EXPECT_FALSE(fs.rename_item(dir / "p/none", dir / "p/h"));
+    EXPECT_TRUE(fs.remove_item(dir / "p/g.txt"));
+    EXPECT_TRUE(fs.remove_item(dir / "p/g.txt"));
+    EXPECT_TRUE(fs.remove_all(dir / "p"));
+    EXPECT_TRUE(fs.remove_all(dir / "p"));
+    EXPECT_FALSE(fs.access_to_file_or_dir(dir / "p", zt::fs::exist));
+}
+
+TEST_F(fs_fixture, current_folder_and_free_space) {
+    const std::string& cur = fs.get_current_dir();
+    ASSERT_FALSE(cur.empty());
+    EXPECT_EQ(cur.back(), '/');
+    uint64_t total = 77;
+    EXPECT_EQ(fs.get_disk_free_space("data.txt", total), 0u);
+    EXPECT_EQ(total, 77u);
+    const uint64_t free_bytes = fs.get_disk_free_space("/tmp/x", total);
+    EXPECT_GT(total, 0u);
+    EXPECT_LE(free_bytes, total);
+    EXPECT_EQ(total, std::filesystem::space("/").capacity);
+}
+
+TEST(file_system, names_and_slashes) {
+    zt::fs::file_system fs;
+    EXPECT_TRUE(fs.init());
+    EXPECT_FALSE(fs.is_valid_name("."));
+    EXPECT_FALSE(fs.is_valid_name(".."));
+    EXPECT_TRUE(fs.is_valid_name("..."));
+    EXPECT_TRUE(zt::fs::slash_pred('/', '/'));
+    EXPECT_FALSE(zt::fs::slash_pred('/', '\\'));
+}
+
+} // namespace

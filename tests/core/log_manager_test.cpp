@@ -1,0 +1,429 @@
+#include "core/log_manager.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/core_param.h"
+#include "core/param_manager.h"
+#include "core/static_string.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace zt::logs;
+using core_test::capture_console;
+using core_test::read_file;
+using core_test::temp_dir;
+
+const std::string elapsed_re = R"(\d\d:\d\d:\d\d\.\d{3})";
+const std::string date_re = R"(\d{4}-\d\d-\d\d_\d\d:\d\d:\d\d\.\d{3})";
+
+void log_text(i_log_manager& lm, level_type level, module_type module, const std::string& text, int verbose = 0,
+              const char* function = "fn", int line = 1) {
+    lm.print_log(level, module, verbose, function, line, [&] { return zt::ssb("%s", text).c_str(); });
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        out.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    return out;
+}
+
+bool matches(const std::string& line, const std::string& pattern) {
+    return std::regex_match(line, std::regex(pattern));
+}
+
+TEST(log_manager, filters_decide_before_the_text_is_built) {
+    struct filter_case {
+        const char* name;
+        level_type console, file, syslog;
+        module_mask modules;
+        int module_verbose;
+        level_type level;
+        uint8_t module;
+        int verbose;
+        bool passes;
+    };
+    const filter_case cases[] = {
+        {"debug rejected at info", info, info, info, ~0u, 0, debug, core, 0, false},
+        {"info passes at info", info, info, info, ~0u, 0, info, core, 0, true},
+        {"debug verbosity 1 above module verbosity 0", info, debug, info, ~0u, 0, debug, core, 1, false},
+        {"debug verbosity 0 at module verbosity 0", info, debug, info, ~0u, 0, debug, core, 0, true},
+        {"debug verbosity 2 at module verbosity 3", info, debug, info, ~0u, 3, debug, core, 2, true},
+        {"verbosity matters only for debug", info, info, info, ~0u, 0, info, core, 9, true},
+        {"syslog level alone lets a line through", alert, alert, trace, ~0u, 0, notice, core, 0, true},
+        {"console_only passes any level", alert, alert, alert, ~0u, 0, console_only, core, 0, true},
+        {"file_only passes any level", alert, alert, alert, ~0u, 0, file_only, core, 0, true},
+        {"empty needs a level of 11", info, info, info, ~0u, 0, empty, core, 0, false},
+        {"module bit cleared", trace, trace, trace, ~(1u << core), 0, error, core, 0, false},
+        {"module id taken modulo 32", info, info, info, 1u << 1, 0, error, 33, 0, true},
+        {"module id 20 with its bit", info, info, info, 1u << 20, 0, error, 20, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_manager lm;
+        lm.enable_console_output(false);
+        lm.enable_file_output(false);
+        lm.set_console_output_level(c.console);
+        lm.set_file_output_level(c.file);
+        lm.set_syslog_output_level(c.syslog);
+        lm.set_module_filter(c.modules);
+        if (c.module < module_type_count) lm.set_module_verbose(static_cast<module_type>(c.module), c.module_verbose);
+        const auto module = static_cast<module_type>(c.module);
+        EXPECT_EQ(lm.filter_log(c.level, module, c.verbose), c.passes);
+        int calls = 0;
+        lm.print_log(c.level, module, c.verbose, "f", 1, [&] {
+            ++calls;
+            return "x";
+        });
+        EXPECT_EQ(calls, c.passes ? 1 : 0);
+    }
+}
+
+TEST(log_manager, module_filter_and_verbose_accessors) {
+    log_manager lm;
+    lm.set_module_filter(1u << core);
+    lm.add_module_filter(1u << dade);
+    EXPECT_EQ(lm.get_module_filter(), (1u << core) | (1u << dade));
+    lm.set_module_verbose(rure, 4);
+    EXPECT_EQ(lm.get_module_verbose(rure), 4);
+    EXPECT_EQ(lm.get_module_verbose(dade), 0);
+    // Out-of-range module ids are ignored rather than written past the table.
+    lm.set_module_verbose(static_cast<module_type>(40), 7);
+    EXPECT_EQ(lm.get_module_verbose(static_cast<module_type>(40)), 0);
+}
+
+TEST(log_manager, console_lines_carry_level_and_module_tags) {
+    struct tag_case {
+        level_type level;
+        uint8_t module;
+        const char* expected;  // everything after the elapsed field
+    };
+    const tag_case cases[] = {
+        {info, core, "{INFOR}|[core] hello"},      {alert, dade, "{ALERT}|[dade] hello"},
+        {critical, encd, "{CRITC}|[encd] hello"},  {error, scip, "{ERROR}|[scip] hello"},
+        {warning, pyth, "{WARNG}|[pyth] hello"},   {notice, penc, "{NOTIC}|[penc] hello"},
+        {debug, vaza, "{DEBUG}|[vaza] hello"},     {trace, zavi, "{TRACE}|[zavi] hello"},
+        {console_only, core, "{VERB}|[core] hello"}, {empty, core, "{FILE }|[core] hello"},
+        {unknown, core, "{unknown}|[core] hello"}, {info, 0, "{INFOR}|[ ] hello"},
+        {info, 20, "{INFOR}|[ ] hello"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        log_manager lm;
+        lm.enable_file_output(false);
+        lm.set_console_output_level(static_cast<level_type>(11));
+        const std::string out =
+            capture_console([&] { log_text(lm, c.level, static_cast<module_type>(c.module), "hello"); });
+        const auto lines = lines_of(out);
+        ASSERT_EQ(lines.size(), 1u) << out;
+        EXPECT_TRUE(matches(lines[0], "\\(" + elapsed_re + "\\)" + std::regex_replace(c.expected,
+                                                                                 std::regex(R"([{}|\[\]()])"),
+                                                                                 "\\$&")))
+            << lines[0];
+    }
+}
+
+TEST(log_manager, console_respects_switches_and_level) {
+    log_manager lm;
+    lm.enable_file_output(false);
+    EXPECT_EQ(capture_console([&] { log_text(lm, debug, core, "hidden"); }), "");
+    EXPECT_EQ(capture_console([&] { log_text(lm, file_only, core, "file only"); }), "");
+    lm.set_console_output_level(alert);
+    EXPECT_NE(capture_console([&] { log_text(lm, console_only, core, "verb"); }), "");
+    lm.enable_console_output(false);
+    EXPECT_EQ(capture_console([&] { log_text(lm, console_only, core, "verb"); }), "");
+    // The vs switch has no sink here: it makes the line pass but nothing is printed.
+    lm.enable_vs_output(true);
+    EXPECT_EQ(capture_console([&] { log_text(lm, console_only, core, "verb"); }), "");
+}
+
+TEST(log_manager, elapsed_field_shows_days_only_when_present) {
+    const uint64_t us = ((((26ull * 60 + 3) * 60) + 4) * 1000 + 5) * 1000;  // 1 day 2:03:04.005
+    EXPECT_STREQ(format_elapsed(us).c_str(), "1d.02:03:04.005");
+    EXPECT_STREQ(format_elapsed(us - 86400000000ull).c_str(), "02:03:04.005");
+    EXPECT_STREQ(format_elapsed(0).c_str(), "00:00:00.000");
+}
+
+struct log_file_fixture : testing::Test {
+    temp_dir dir;
+    log_manager lm;
+    std::string base = dir / "logs/x";
+    void SetUp() override { lm.enable_console_output(false); }
+};
+
+TEST_F(log_file_fixture, file_lines_are_buffered_and_flushed_in_the_file_layout) {
+    ASSERT_TRUE(lm.set_log_file(base));
+    EXPECT_EQ(lm.get_log_file_name(), base);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "logs"));
+    log_text(lm, info, core, "hello");
+    log_text(lm, file_only, dade, "to file");
+    log_text(lm, console_only, core, "not in file");
+    EXPECT_FALSE(std::filesystem::exists(base + ".log"));
+    ASSERT_TRUE(lm.flush_log_file());
+    const auto lines = lines_of(read_file(base + ".log"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(matches(lines[0], "\\[" + date_re + "\\]\\(" + elapsed_re + R"(\)\{INFOR\} \|\[core\] hello)"))
+        << lines[0];
+    EXPECT_TRUE(matches(lines[1], "\\[" + date_re + "\\]\\(" + elapsed_re + R"(\)\{CONSL\} \|\[dade\] to file)"))
+        << lines[1];
+    EXPECT_FALSE(lm.flush_log_file());  // nothing buffered
+}
+
+TEST_F(log_file_fixture, twenty_sixth_line_triggers_a_flush) {
+    ASSERT_TRUE(lm.set_log_file(base));
+    for (int i = 1; i <= 25; ++i) log_text(lm, info, core, "line " + std::to_string(i));
+    EXPECT_FALSE(std::filesystem::exists(base + ".log"));
+    log_text(lm, info, core, "line 26");
+    const auto lines = lines_of(read_file(base + ".log"));
+    ASSERT_EQ(lines.size(), 26u);
+    EXPECT_NE(lines[25].find("line 26"), std::string::npos);
+    log_text(lm, info, core, "line 27");
+    ASSERT_TRUE(lm.flush_log_file());
+    EXPECT_EQ(lines_of(read_file(base + ".log")).size(), 27u);  // appended, not rewritten
+}
+
+TEST_F(log_file_fixture, lines_wait_in_memory_until_a_log_file_is_set) {
+    log_text(lm, info, core, "early");
+    EXPECT_FALSE(lm.flush_log_file());
+    ASSERT_TRUE(lm.set_log_file(base));
+    ASSERT_TRUE(lm.flush_log_file());
+    const auto lines = lines_of(read_file(base + ".log"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("|[core] early"), std::string::npos);
+}
+
+TEST_F(log_file_fixture, switched_off_file_output_buffers_nothing) {
+    ASSERT_TRUE(lm.set_log_file(base));
+    lm.enable_file_output(false);
+    log_text(lm, info, core, "dropped");
+    EXPECT_FALSE(lm.flush_log_file());
+    lm.enable_file_output(true);
+    EXPECT_FALSE(lm.flush_log_file());
+}
+
+TEST_F(log_file_fixture, unusable_log_file_names_are_refused) {
+    EXPECT_FALSE(lm.set_log_file(""));
+    EXPECT_FALSE(lm.set_log_file("no_folder_part"));
+    EXPECT_EQ(lm.get_log_file_name(), "");
+    // A file stands where the folder should be created.
+    core_test::write_file(dir / "blocker", "x");
+    lm.enable_console_output(true);
+    const std::string out = capture_console([&] { EXPECT_FALSE(lm.set_log_file(dir / "blocker/sub/x")); });
+    EXPECT_NE(out.find("{WARNG}|[core] Unable to create folder for log file: <" + dir / "blocker/sub/x.log>"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(lm.get_log_file_name(), "");
+}
+
+TEST_F(log_file_fixture, failed_flush_switches_file_output_off_and_reports_on_console) {
+    ASSERT_TRUE(lm.set_log_file(base));
+    std::filesystem::create_directories(base + ".log");  // a folder cannot be opened for appending
+    lm.enable_console_output(true);
+    log_text(lm, file_only, core, "lost");
+    const std::string out = capture_console([&] { EXPECT_FALSE(lm.flush_log_file()); });
+    EXPECT_NE(out.find("{VERB}|[core] Error writing to log file: <" + base + ".log>"), std::string::npos) << out;
+    EXPECT_FALSE(lm.get_file_output_status());
+    lm.enable_file_output(true);
+    EXPECT_FALSE(lm.flush_log_file());  // the failed lines were dropped
+}
+
+TEST_F(log_file_fixture, clear_log_file_truncates) {
+    ASSERT_TRUE(lm.set_log_file(base));
+    log_text(lm, info, core, "old");
+    ASSERT_TRUE(lm.flush_log_file());
+    lm.clear_log_file();
+    EXPECT_EQ(read_file(base + ".log"), "");
+}
+
+TEST_F(log_file_fixture, setting_a_new_file_flushes_the_old_one) {
+    ASSERT_TRUE(lm.set_log_file(base));
+    log_text(lm, info, core, "first");
+    ASSERT_TRUE(lm.set_log_file(dir / "logs/y"));
+    EXPECT_NE(read_file(base + ".log").find("first"), std::string::npos);
+}
+
+// Runs fn in a child process whose standard output goes to out_path; returns its exit code.
+int run_in_child(const std::string& out_path, const std::function<int()>& fn) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, STDOUT_FILENO);
+        ::close(fd);
+        const int rc = fn();
+        std::fflush(nullptr);
+        _exit(rc);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(log_manager_capture, captures_stdout_and_stderr_and_restores_them) {
+    temp_dir dir;
+    const std::string base = dir / "logs/x";
+    const std::string original = dir / "original.txt";
+    const int rc = run_in_child(original, [&] {
+        log_manager lm;
+        lm.init();
+        if (!lm.set_log_file(base)) return 2;
+        lm.enable_stdout_file(true);
+        if (lm.get_stdout_file_name() != base + "_out.log" || lm.get_stderr_file_name() != base + "_err.log")
+            return 3;
+        log_text(lm, info, core, "log line");
+        std::printf("plain stdout\n");
+        std::fprintf(stderr, "plain stderr\n");
+        lm.destroy();
+        std::printf("after restore\n");
+        return 0;
+    });
+    ASSERT_EQ(rc, 0);
+    const std::string out = read_file(base + "_out.log");
+    EXPECT_NE(out.find("plain stdout"), std::string::npos);
+    EXPECT_EQ(out.find("log line"), std::string::npos);  // console lines are not printed while captured
+    EXPECT_NE(read_file(base + "_err.log").find("plain stderr"), std::string::npos);
+    EXPECT_NE(read_file(base + ".log").find("|[core] log line"), std::string::npos);
+    EXPECT_EQ(read_file(original), "after restore\n");
+}
+
+TEST(log_manager_capture, capture_without_log_file_or_when_switched_off) {
+    log_manager lm;
+    lm.enable_stdout_file(true);
+    EXPECT_EQ(lm.get_stdout_file_name(), "");
+    temp_dir dir;
+    const std::string original = dir / "original.txt";
+    const int rc = run_in_child(original, [&] {
+        log_manager child;
+        child.init();
+        if (!child.set_log_file(dir / "logs/x")) return 2;
+        // The folder disappears: opening the capture files fails and the streams stay as they were.
+        std::filesystem::remove_all(dir / "logs");
+        child.enable_stdout_file(true);
+        if (!child.get_stdout_file_name().empty() || !child.get_stderr_file_name().empty()) return 3;
+        std::printf("still here\n");
+        child.enable_file_output(false);
+        child.destroy();
+        return 0;
+    });
+    ASSERT_EQ(rc, 0);
+    const std::string out = read_file(original);
+    EXPECT_NE(out.find("{ERROR}|[core] Unable to open file for stdout: <" + dir / "logs/x_out.log>"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("{ERROR}|[core] Unable to open file for stderr: <" + dir / "logs/x_err.log>"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("still here"), std::string::npos);
+}
+
+TEST(log_manager_syslog, no_line_is_queued_without_a_server) {
+    log_manager lm;
+    lm.init();
+    lm.enable_console_output(false);
+    lm.enable_file_output(false);
+    lm.set_syslog_output_level(trace);
+    log_text(lm, trace, core, "t");
+    log_text(lm, error, core, "e");
+    EXPECT_FALSE(lm.flush_syslog());  // nothing was queued
+    EXPECT_FALSE(lm.get_syslog_availability(nullptr));
+    EXPECT_FALSE(lm.set_syslog_server("", -1));
+    lm.destroy();
+}
+
+// Layouts that depend on the core parameters, read through the root's parameter manager.
+struct param_fixture : testing::Test {
+    temp_dir dir;
+    core_test::root_scope scope;
+    zt::store::i_param_manager* pm = nullptr;
+    i_log_manager* lm = nullptr;
+    void SetUp() override {
+        scope.root->init();
+        pm = scope.root->param_manager();
+        zt::core_param::init_map(*pm);
+        lm = scope.root->log_manager();
+    }
+    std::string file_line_for(const char* function, int line, const std::string& text) {
+        EXPECT_TRUE(lm->set_log_file(dir / "logs/p"));
+        capture_console([&] { log_text(*lm, info, core, text, 0, function, line); });
+        EXPECT_TRUE(lm->flush_log_file());
+        const auto lines = lines_of(read_file(dir / "logs/p.log"));
+        return lines.empty() ? std::string() : lines.back();
+    }
+};
+
+TEST_F(param_fixture, function_field_is_right_aligned_in_80_columns) {
+    pm->set_bool(zt::core_param::log_func_name, true);
+    pm->set_bool(zt::core_param::log_time, false);
+    const std::string line = file_line_for("set_log_file", 42, "hi");
+    EXPECT_EQ(line, "{INFOR}" + std::string(80 - 16, ' ') + "set_log_file(42)|[core] hi");
+
+    const std::string long_name(100, 'f');
+    const std::string cut = file_line_for(long_name.c_str(), 7, "hi");
+    EXPECT_EQ(cut, "{INFOR}" + std::string(77, 'f') + "(7)|[core] hi");
+}
+
+TEST_F(param_fixture, thread_field_and_time_switch) {
+    pm->set_bool(zt::core_param::log_thread_id, true);
+    const std::string line = file_line_for("f", 1, "hi");
+    EXPECT_TRUE(matches(line, "\\[" + date_re + "\\]\\(" + elapsed_re + R"(\)\{INFOR\} \[th: *\d+\]\|\[core\] hi)"))
+        << line;
+    const std::string console = capture_console([&] { log_text(*lm, info, core, "c"); });
+    EXPECT_TRUE(matches(lines_of(console).at(0), "\\(" + elapsed_re + R"(\)\{INFOR\}\[th: *\d+\]\|\[core\] c)"))
+        << console;
+    pm->set_bool(zt::core_param::log_thread_id, false);
+    pm->set_bool(zt::core_param::log_time, false);
+    EXPECT_EQ(file_line_for("f", 1, "plain"), "{INFOR} |[core] plain");
+}
+
+TEST_F(param_fixture, level_parameters_apply_when_the_log_file_is_set) {
+    struct level_case {
+        const char* console_value;
+        const char* file_value;
+        level_type console, file;
+    };
+    const level_case cases[] = {
+        {"warning", "warning", warning, warning},
+        {"alert", "critical", info, info},  // only error..trace are taken
+        {"error", "trace", error, trace},
+        {"WARNING", "bogus", info, info},   // names are exact
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.console_value);
+        lm->set_console_output_level(info);
+        lm->set_file_output_level(info);
+        lm->set_syslog_output_level(info);
+        pm->set_string(zt::core_param::log_console_output_level, c.console_value);
+        pm->set_string(zt::core_param::log_file_output_level, c.file_value);
+        ASSERT_TRUE(lm->set_log_file(dir / "logs/l"));
+        EXPECT_EQ(lm->get_console_output_level(), c.console);
+        EXPECT_EQ(lm->get_file_output_level(), c.file);
+        EXPECT_EQ(lm->get_syslog_output_level(), info);
+    }
+}
+
+TEST(log_manager_root, entry_points_are_safe_without_a_root) {
+    ASSERT_EQ(zt::global_root::s_instance, nullptr);
+    int calls = 0;
+    print_log(error, core, 0, "f", 1, [&] {
+        ++calls;
+        return "x";
+    });
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(filter_log(error, core, 0));
+}
+
+} // namespace
