@@ -1,0 +1,1 @@
+list(APPEND APP_SOURCES input_data.cpp)
