@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/i_application.h"
+#include "core/log_manager.h"
+#include "core/root.h"
+#include "pbl/cardinality_networks.h"
+#include "pbl/pb2cnf.h"
+#include "pb_encoder_harness.h"
+
+using PBL::WeightedLit;
+using pb_oracle::clause_list;
+
+namespace {
+
+// Encodes through the dispatcher and checks against brute force.
+::testing::AssertionResult dispatches_exactly(const std::shared_ptr<PBConfigClass>& cfg, const PBL::PBConstraint& c) {
+    const int n = std::max(pb_oracle::input_count(c), 1);
+    VectorClauseDatabase db(cfg);
+    AuxVarManager aux(n + 1);
+    PB2CNF pb2cnf(cfg);
+    pb2cnf.encode2(c, db, aux);
+    return pb_oracle::equivalent(db.getClauses(), n, c);
+}
+
+struct config_row {
+    const char* name;
+    std::function<void(PBConfigClass&)> set;
+};
+
+std::vector<config_row> forced_configurations() {
+    auto pb = [](PB2CNF_PB_Encoder e) { return [e](PBConfigClass& c) { c.pb_encoder = e; }; };
+    auto amk = [](PB2CNF_AMK_Encoder e) { return [e](PBConfigClass& c) { c.amk_encoder = e; }; };
+    auto amo = [](PB2CNF_AMO_Encoder e) { return [e](PBConfigClass& c) { c.amo_encoder = e; }; };
+    return {
+        {"best", [](PBConfigClass&) {}},
+        {"pb bdd", pb(PB2CNF_PB_Encoder::BDD)},
+        {"pb swc", pb(PB2CNF_PB_Encoder::SWC)},
+        {"pb sorting networks", pb(PB2CNF_PB_Encoder::SORTINGNETWORKS)},
+        {"pb adder", pb(PB2CNF_PB_Encoder::ADDER)},
+        {"pb binary merge", pb(PB2CNF_PB_Encoder::BINARY_MERGE)},
+        {"pb binary merge gac",
+         [](PBConfigClass& c) {
+             c.pb_encoder = PB2CNF_PB_Encoder::BINARY_MERGE;
+             c.use_gac_binary_merge = true;
+         }},
+        {"pb binary merge gac all bits",
+         [](PBConfigClass& c) {
+             c.pb_encoder = PB2CNF_PB_Encoder::BINARY_MERGE;
+             c.use_gac_binary_merge = true;
+             c.binary_merge_no_support_for_single_bits = false;
+         }},
+        {"pb binary merge totalizer",
+         [](PBConfigClass& c) {
+             c.pb_encoder = PB2CNF_PB_Encoder::BINARY_MERGE;
+             c.use_watch_dog_encoding_in_binary_merger = true;
+         }},
+        {"pb sorting networks cached gates",
+         [](PBConfigClass& c) {
+             c.pb_encoder = PB2CNF_PB_Encoder::SORTINGNETWORKS;
+             c.use_formula_cache = true;
+         }},
+        {"amk bdd", amk(PB2CNF_AMK_Encoder::BDD)},
+        {"amk card", amk(PB2CNF_AMK_Encoder::CARD)},
+        {"amo nested", amo(PB2CNF_AMO_Encoder::NESTED)},
+        {"amo bdd", amo(PB2CNF_AMO_Encoder::BDD)},
+        {"amo bimander", amo(PB2CNF_AMO_Encoder::BIMANDER)},
+        {"amo commander", amo(PB2CNF_AMO_Encoder::COMMANDER)},
+        {"amo k-product", amo(PB2CNF_AMO_Encoder::KPRODUCT)},
+        {"amo binary", amo(PB2CNF_AMO_Encoder::BINARY)},
+        {"amo pairwise", amo(PB2CNF_AMO_Encoder::PAIRWISE)},
+        {"small budget",
+         [](PBConfigClass& c) { c.max_clauses_per_constraint = 40; }},
+    };
+}
+
+void check_configurations(const std::vector<pb_oracle::named_constraint>& constraints) {
+    for (const auto& row : forced_configurations()) {
+        SCOPED_TRACE(row.name);
+        auto cfg = std::make_shared<PBConfigClass>();
+        row.set(*cfg);
+        for (const auto& nc : constraints) {
+            SCOPED_TRACE(nc.name);
+            EXPECT_TRUE(dispatches_exactly(cfg, nc.constraint));
+        }
+    }
+}
+
+}  // namespace
+
+TEST(pbl_dispatcher, every_configuration_encodes_the_table) { check_configurations(pb_oracle::constraint_table()); }
+
+TEST(pbl_dispatcher, every_configuration_encodes_random_constraints) {
+    check_configurations(pb_oracle::random_constraints(23, 40, 7));
+}
+
+TEST(pbl_dispatcher, selection_and_counters) {
+    auto cfg = std::make_shared<PBConfigClass>();
+    statistic stats;
+    PB2CNF pb2cnf(cfg, &stats);
+    VectorClauseDatabase db(cfg);
+    AuxVarManager aux(10);
+    pb2cnf.encode2(pb_oracle::leq(pb_oracle::ones(2), 5), db, aux);  // settled by the pre-encoder
+    EXPECT_TRUE(db.getClauses().empty());
+    EXPECT_EQ(stats.amo_encodings + stats.card_encodings + stats.adder_encodings + stats.bdd_gates_encodings, 0);
+    pb2cnf.encode2(pb_oracle::leq(pb_oracle::ones(5), 1), db, aux);
+    EXPECT_EQ(stats.amo_encodings, 1);
+    cfg->amk_encoder = PB2CNF_AMK_Encoder::CARD;
+    pb2cnf.encode2(pb_oracle::leq(pb_oracle::ones(5), 2), db, aux);
+    EXPECT_EQ(stats.card_encodings, 1);
+    cfg->pb_encoder = PB2CNF_PB_Encoder::ADDER;
+    pb2cnf.encode2(pb_oracle::leq({{1, 2}, {2, 3}, {3, 1}}, 4), db, aux);
+    EXPECT_EQ(stats.adder_encodings, 1);
+    EXPECT_EQ(stats.amo, 1);
+    EXPECT_EQ(stats.amk, 1);
+    EXPECT_EQ(stats.pb, 1);
+
+    // Every candidate declines (binary merge declines two-sided bounds): nothing is written.
+    cfg->pb_encoder = PB2CNF_PB_Encoder::BEST;
+    cfg->max_clauses_per_constraint = 0;
+    const size_t before = db.getClauses().size();
+    pb2cnf.encode2(pb_oracle::both({{1, 2}, {2, 3}, {3, 1}, {4, 2}}, 3, 5), db, aux);
+    EXPECT_EQ(db.getClauses().size(), before);
+}
+
+TEST(pbl_dispatcher, vector_calls) {
+    PB2CNF pb2cnf;
+    clause_list formula;
+    EXPECT_EQ(pb2cnf.encodeAtMostK({1, 2}, 1, formula, 3), 2);
+    EXPECT_EQ(formula, (clause_list{{-2, -1}}));  // larger variable first
+    EXPECT_EQ(pb2cnf.encodeLeq({1, 2}, {1, 2, 3}, 1, formula, 4), 0);
+    EXPECT_EQ(formula.size(), 1u);
+    formula.clear();
+    const int32_t top = pb2cnf.encodeBoth({2, 3, 1, 2}, {1, 2, 3, 4}, 5, 3, formula, 5);
+    EXPECT_GE(top, 4);
+    EXPECT_TRUE(pb_oracle::equivalent(formula, 4, pb_oracle::both({{1, 2}, {2, 3}, {3, 1}, {4, 2}}, 3, 5)));
+    formula.clear();
+    pb2cnf.encodeAtLeastK({1, 2, 3, 4, 5}, 2, formula, 6);
+    EXPECT_TRUE(pb_oracle::equivalent(formula, 5, pb_oracle::geq(pb_oracle::ones(5), 2)));
+}
+
+namespace {
+
+struct recording_solver : PBSATSolver {
+    void addClause(const std::vector<int32_t>& c) override { clauses.push_back(c); }
+    void addAtMostK(const std::vector<int32_t>& lits, int64_t k) override { at_most.push_back({lits, k}); }
+    void addPBLeq(const std::vector<int32_t>& lits, const std::vector<int64_t>&, int64_t leq, int32_t flag) override {
+        pb.push_back({lits, leq});
+        EXPECT_EQ(flag, 0);
+    }
+    clause_list clauses;
+    std::vector<std::pair<std::vector<int32_t>, int64_t>> at_most, pb;
+};
+
+}  // namespace
+
+TEST(pbl_dispatcher, solver_entry_by_threshold) {
+    PB2CNF pb2cnf;
+    AuxVarManager aux(10);
+    {
+        recording_solver s;
+        pb2cnf.encode(pb_oracle::both(pb_oracle::ones(5), 2, 3), s, aux, 0);
+        ASSERT_EQ(s.at_most.size(), 2u);
+        std::vector<int32_t> first = s.at_most[0].first;
+        std::sort(first.begin(), first.end());
+        EXPECT_EQ(first, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(s.at_most[0].second, 3);
+        EXPECT_EQ(s.at_most[1].second, 3);
+        EXPECT_LT(s.at_most[1].first[0], 0);
+    }
+    {
+        recording_solver s;
+        pb2cnf.encode(pb_oracle::leq(pb_oracle::ones(4), 1), s, aux, 13);
+        EXPECT_TRUE(s.at_most.empty());
+        EXPECT_TRUE(pb_oracle::equivalent(s.clauses, 4, pb_oracle::leq(pb_oracle::ones(4), 1)));
+        recording_solver native;
+        pb2cnf.encode(pb_oracle::leq(pb_oracle::ones(4), 1), native, aux, 12);
+        ASSERT_EQ(native.at_most.size(), 1u);
+        EXPECT_EQ(native.at_most[0].second, 1);
+    }
+    {
+        recording_solver s;
+        const auto c = pb_oracle::leq({{1, 5}, {2, 3}, {3, 3}, {4, 2}, {5, 1}}, 7);
+        pb2cnf.encode(c, s, aux, 1000);
+        EXPECT_TRUE(s.pb.empty());
+        EXPECT_TRUE(pb_oracle::equivalent(s.clauses, 5, c));
+        recording_solver native;
+        pb2cnf.encode(c, native, aux, 1);
+        EXPECT_EQ(native.pb.size(), 1u);
+    }
+}
+
+TEST(pbl_dispatcher, approximation_scales_weights) {
+    auto cfg = std::make_shared<PBConfigClass>();
+    cfg->just_approximate = true;
+    cfg->approximate_max_value = 4;
+    cfg->pb_encoder = PB2CNF_PB_Encoder::BDD;
+    PB2CNF pb2cnf(cfg);
+    VectorClauseDatabase db(cfg);
+    AuxVarManager aux(4);
+    pb2cnf.encode2(pb_oracle::leq({{1, 3}, {2, 5}, {3, 10}}, 12), db, aux);
+    // 4*x3 + 2*x2 + 1*x1 <= 5
+    EXPECT_TRUE(pb_oracle::equivalent(db.getClauses(), 3, pb_oracle::leq({{3, 4}, {2, 2}, {1, 1}}, 5)));
+}
+
+TEST(pbl_dispatcher, incremental_path_stays_equivalent) {
+    const std::vector<WeightedLit> pb{{1, 3}, {2, 2}, {-3, 4}, {4, 1}, {5, 2}};
+    struct inc_case {
+        const char* name;
+        IncPBConstraint constraint;
+        std::vector<std::pair<bool, int64_t>> steps;  // (upper bound?, bound)
+        PB2CNF_PB_Encoder pb_encoder;
+    };
+    IncPBConstraint conditional(pb, PBL::BOTH, 10, 1);
+    conditional.addConditional(6);
+    const std::vector<inc_case> table{
+        {"pb leq swc", IncPBConstraint(pb, PBL::LEQ, 9), {{true, 7}, {true, 4}, {true, 0}}, PB2CNF_PB_Encoder::BEST},
+        {"pb leq adder", IncPBConstraint(pb, PBL::LEQ, 9), {{true, 7}, {true, 4}, {true, 0}}, PB2CNF_PB_Encoder::ADDER},
+        {"pb geq", IncPBConstraint(pb, PBL::GEQ, 2), {{false, 5}, {false, 8}, {false, 13}}, PB2CNF_PB_Encoder::SWC},
+        {"pb both conditional", conditional, {{false, 3}, {true, 8}, {false, 6}, {true, 5}}, PB2CNF_PB_Encoder::ADDER},
+        {"card both", IncPBConstraint(pb_oracle::ones(6), PBL::BOTH, 5, 1), {{true, 4}, {false, 2}, {true, 2}},
+         PB2CNF_PB_Encoder::BEST},
+        {"card leq", IncPBConstraint(pb_oracle::ones(6), PBL::LEQ, 4), {{true, 3}, {true, 1}, {true, 1}},
+         PB2CNF_PB_Encoder::BEST},
+        {"amo raised", IncPBConstraint(pb_oracle::ones(5), PBL::BOTH, 1, 0), {{false, 1}, {true, 0}},
+         PB2CNF_PB_Encoder::BEST},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        auto cfg = std::make_shared<PBConfigClass>();
+        cfg->pb_encoder = row.pb_encoder;
+        PB2CNF pb2cnf(cfg);
+        VectorClauseDatabase db(cfg);
+        AuxVarManager aux(8);
+        IncPBConstraint c = row.constraint;
+        pb2cnf.encodeIncInital(c, db, aux);
+        auto current = [&] {
+            PBL::PBConstraint p(c.getWeightedLiterals(), c.getComparator(), c.getLeq(), c.getGeq());
+            p.addConditionals(c.getConditionals());
+            return p;
+        };
+        EXPECT_TRUE(pb_oracle::equivalent(db.getClauses(), 7, current()));
+        for (const auto& [upper, bound] : row.steps) {
+            SCOPED_TRACE(bound);
+            if (upper)
+                c.encodeNewLeq(bound, db, aux);
+            else
+                c.encodeNewGeq(bound, db, aux);
+            EXPECT_TRUE(pb_oracle::equivalent(db.getClauses(), 7, current()));
+        }
+    }
+}
+
+TEST(pbl_cardinality_networks, sorters_and_mergers_count_exactly) {
+    using PBL::Sorting::Impl_Dir;
+    auto cfg = std::make_shared<PBConfigClass>();
+    using build_fn = std::function<void(const std::vector<int32_t>&, ClauseDatabase&, AuxVarManager&,
+                                        std::vector<int32_t>&, Impl_Dir)>;
+    const int k = 4;
+    const std::vector<std::pair<const char*, build_fn>> builders{
+        {"sort", [&](auto& x, auto& db, auto& aux, auto& out, Impl_Dir d) { PBL::Sorting::sort(k, x, db, aux, out, d); }},
+        {"direct", [&](auto& x, auto& db, auto& aux, auto& out, Impl_Dir d) {
+             PBL::Sorting::direct_sorter(k, x, db, aux, out, d);
+         }},
+        {"counter", [&](auto& x, auto& db, auto& aux, auto& out, Impl_Dir d) {
+             PBL::Sorting::counter_sorter(k, x, db, aux, out, d);
+         }},
+        {"recursive", [&](auto& x, auto& db, auto& aux, auto& out, Impl_Dir d) {
+             PBL::Sorting::recursive_sorter(k, x, db, aux, out, d);
+         }},
+        {"direct merger", [&](auto& x, auto& db, auto& aux, auto& out, Impl_Dir d) {
+             std::vector<int32_t> a, b, sa, sb;
+             for (size_t i = 0; i < x.size(); ++i) (i < 3 ? a : b).push_back(x[i]);
+             PBL::Sorting::sort(k, a, db, aux, sa, Impl_Dir::BOTH);
+             PBL::Sorting::sort(k, b, db, aux, sb, Impl_Dir::BOTH);
+             PBL::Sorting::direct_merger(k, sa, sb, db, aux, out, d);
+         }},
+        {"recursive merger", [&](auto& x, auto& db, auto& aux, auto& out, Impl_Dir d) {
+             std::vector<int32_t> a, b, sa, sb;
+             for (size_t i = 0; i < x.size(); ++i) (i < 4 ? a : b).push_back(x[i]);
+             PBL::Sorting::sort(k, a, db, aux, sa, Impl_Dir::BOTH);
+             PBL::Sorting::sort(k, b, db, aux, sb, Impl_Dir::BOTH);
+             PBL::Sorting::recursive_merger(k, sa, static_cast<int>(sa.size()), sb, static_cast<int>(sb.size()), db, aux,
+                                            out, d);
+         }},
+    };
+    const int n = 7;
+    std::vector<int32_t> inputs;
+    for (int i = 1; i <= n; ++i) inputs.push_back(i);
+    for (const auto& [name, build] : builders) {
+        for (Impl_Dir dir : {Impl_Dir::INPUT_TO_OUTPUT, Impl_Dir::OUTPUT_TO_INPUT, Impl_Dir::BOTH}) {
+            const bool direct_only_up = std::string(name) == "direct" || std::string(name) == "counter" ||
+                                        std::string(name) == "direct merger";
+            if (direct_only_up && dir != Impl_Dir::INPUT_TO_OUTPUT) continue;
+            SCOPED_TRACE(std::string(name) + " dir " + std::to_string(static_cast<int>(dir)));
+            VectorClauseDatabase db(cfg);
+            AuxVarManager aux(n + 1);
+            std::vector<int32_t> out;
+            build(inputs, db, aux, out, dir);
+            ASSERT_EQ(out.size(), static_cast<size_t>(k));
+            for (int j = 0; j < k; ++j) {
+                if (dir != Impl_Dir::OUTPUT_TO_INPUT) {  // not out[j] bounds the count below j + 1
+                    clause_list cl = db.getClauses();
+                    cl.push_back({-out[static_cast<size_t>(j)]});
+                    EXPECT_TRUE(pb_oracle::equivalent(cl, n, pb_oracle::leq(pb_oracle::ones(n), j)));
+                }
+                if (dir != Impl_Dir::INPUT_TO_OUTPUT) {  // out[j] needs j + 1 true inputs
+                    clause_list cl = db.getClauses();
+                    cl.push_back({out[static_cast<size_t>(j)]});
+                    EXPECT_TRUE(pb_oracle::equivalent(cl, n, pb_oracle::geq(pb_oracle::ones(n), j + 1)));
+                }
+            }
+        }
+    }
+    VectorClauseDatabase db(cfg);
+    AuxVarManager aux(3);
+    std::vector<int32_t> out;
+    PBL::Sorting::sort(1, {1, 2}, db, aux, out, Impl_Dir::INPUT_TO_OUTPUT);
+    EXPECT_EQ(db.getClauses(), (clause_list{{-1, 3}, {-2, 3}}));
+    PBL::Sorting::sort(0, {1, 2}, db, aux, out, Impl_Dir::BOTH);
+    EXPECT_TRUE(out.empty());
+    PBL::Sorting::merge(1, {}, {5, 6, 7}, db, aux, out, Impl_Dir::BOTH);
+    EXPECT_EQ(out, (std::vector<int32_t>{5, 6, 7}));
+}
+
+namespace {
+class test_app : public zt::i_application {
+public:
+    const std::string& get_app_name() const override { return name_; }
+
+private:
+    std::string name_ = "talvex";
+};
+}  // namespace
+
+TEST(pbl_dispatcher, print_used_encodings_names_each_encoder) {
+    test_app app;
+    std::unique_ptr<zt::global_root> root(zt::global_root::create_instance(&app));
+    testing::internal::CaptureStdout();
+    root->init();
+    testing::internal::GetCapturedStdout();
+    const std::vector<std::pair<PB2CNF_PB_Encoder, const char*>> table{
+        {PB2CNF_PB_Encoder::BDD, "c encode with BDD encoding"},
+        {PB2CNF_PB_Encoder::SWC, "c encode with SWC"},
+        {PB2CNF_PB_Encoder::SORTINGNETWORKS, "c encode with sorting networks"},
+        {PB2CNF_PB_Encoder::ADDER, "c encode with adder"},
+        {PB2CNF_PB_Encoder::BINARY_MERGE, "c encode with binary merge encoding"},
+    };
+    for (const auto& [encoder, line] : table) {
+        SCOPED_TRACE(line);
+        auto cfg = std::make_shared<PBConfigClass>();
+        cfg->print_used_encodings = true;
+        cfg->pb_encoder = encoder;
+        PB2CNF pb2cnf(cfg);
+        VectorClauseDatabase db(cfg);
+        AuxVarManager aux(5);
+        testing::internal::CaptureStdout();
+        pb2cnf.encode2(pb_oracle::leq({{1, 2}, {2, 3}, {3, 1}, {4, 2}}, 4), db, aux);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+    }
+    root->finish();
+}
+
+TEST(pbl_dispatcher, bound_of_int32_max_is_encoded) {
+    // 2^31 - 1 is a real bound, and the weight sum overflows 32 bits.
+    const int64_t big = 2147483647;
+    const auto c = pb_oracle::leq({{1, big}, {2, big}, {3, big - 1}, {4, 1}}, big);
+    for (auto e : {PB2CNF_PB_Encoder::SORTINGNETWORKS, PB2CNF_PB_Encoder::BDD, PB2CNF_PB_Encoder::ADDER,
+                   PB2CNF_PB_Encoder::BINARY_MERGE, PB2CNF_PB_Encoder::BEST}) {
+        SCOPED_TRACE(static_cast<int>(e));
+        auto cfg = std::make_shared<PBConfigClass>();
+        cfg->pb_encoder = e;
+        EXPECT_TRUE(dispatches_exactly(cfg, c));
+        EXPECT_TRUE(dispatches_exactly(cfg, pb_oracle::both({{1, big}, {2, big}, {3, 3}, {4, big - 2}}, big, big + 3)));
+    }
+}
