@@ -262,10 +262,9 @@ var_set BaseExpr::support() const
         n->insert_support_var(s);
         if (!is_operator_kind(n->get_kind()))
             continue;
-        if (const auto* op = dynamic_cast<const Operator*>(n))
-            for (const expr_t& a : op->get_args())
-                if (seen.insert(a.get()).second)
-                    stack.push_back(a.get());
+        for (const expr_t& a : as_operator(*n).get_args())
+            if (seen.insert(a.get()).second)
+                stack.push_back(a.get());
     }
     return s;
 }

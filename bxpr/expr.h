@@ -7,12 +7,14 @@
 // Thread-safety: nodes are immutable and may be read from several threads; a Context is not
 // synchronised (see context.h).
 // Every virtual operation is public so that nodes can be subclassed from the Python bindings.
-// Recursion: the destructor of operators and support() are iterative; simplify(), depth(), size(),
-// the text form and the Tseytin encoding recurse once per nesting level and are meant for trees up to
-// about 10^4 levels on a default (8 MiB) stack.
+// Recursion: the destructor of operators, support() and dfs_iter are iterative; simplify(), depth(),
+// size(), the form rewrites, normal forms, composition, restriction, the text form and the Tseytin
+// encoding recurse once per nesting level and are meant for trees up to about 10^4 levels on a
+// default (8 MiB) stack.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +29,7 @@ class Literal;
 class Variable;
 class Operator;
 class Context;
+class Array;
 
 using expr_t = std::shared_ptr<const BaseExpr>;
 using expr_vec = std::vector<expr_t>;
@@ -67,9 +70,18 @@ public:
     virtual bool is_cnf() const = 0;
     virtual bool is_dnf() const = 0;
     virtual expr_t simplify() const = 0;
+    virtual expr_t to_binop() const = 0;
+    virtual expr_t to_cnf() const = 0;
+    virtual expr_t to_dnf() const = 0;
+    virtual expr_t to_latop() const = 0;
+    virtual expr_t to_posop() const = 0;
     virtual expr_t invert() const = 0;
     virtual expr_t tseytin(Context& ctx, const std::string& auxvarname) const = 0;
+    virtual expr_t compose(const subst_t& m) const = 0;
+    virtual expr_t restrict_(const point_t& p) const = 0;
     virtual void op_lsh(std::string& s) const = 0;
+    virtual void dot_node(std::string& s) const = 0;
+    virtual void dot_edge(std::string& s) const = 0;
     virtual void insert_support_var(var_set& s) const = 0;
     virtual expr_t find_subop(bool& found, Context& ctx, const std::string& auxvarname, uint32_t& index,
                               std::vector<var2op_p>& records) const = 0;
@@ -84,9 +96,30 @@ public:
     expr_t and_p(const expr_t& other) const;
     expr_t xor_p(const expr_t& other) const;
 
+    // Negation normal form: the simplified positive form of the lattice form.
+    expr_t to_nnf() const;
+
+    // Restriction at the point made of the pairs (vars[i], consts[i]); the first pair of a variable
+    // wins, the longer vector's extra entries are ignored.
+    expr_t restrict2(const std::vector<var_t>& vars, const std::vector<std::shared_ptr<const Constant>>& consts) const;
+    // Shannon expansion over vars (unsimplified), and the Or, And and Xor of all cofactors over vars
+    // (simplified). 2^n cofactors for n listed variables; a repeated variable counts each time.
+    expr_t expand(const std::vector<var_t>& vars) const;
+    expr_t smoothing(const std::vector<var_t>& vars) const;
+    expr_t consensus(const std::vector<var_t>& vars) const;
+    expr_t derivative(const std::vector<var_t>& vars) const;
+
     // Appends the text form; true when s is non-empty afterwards.
     bool to_string(std::string& s) const;
     std::string to_string_bind() const;
+    // Appends the DOT document (one line, an undirected graph, operators above their arguments).
+    // Node identifiers are "n" followed by the node's address in decimal, so each distinct node is
+    // declared once; labels escape '"' and '\'. True when s is non-empty afterwards.
+    bool to_dot(std::string& s) const;
+
+    // The arrays [this, other] and [this] * n.
+    std::unique_ptr<Array> add_p(const expr_t& other) const;
+    std::unique_ptr<Array> mul_p(unsigned long n) const;
 
 private:
     Kind kind;
@@ -101,9 +134,18 @@ public:
     bool is_cnf() const override;
     bool is_dnf() const override;
     expr_t simplify() const override;
+    expr_t to_binop() const override;
+    expr_t to_cnf() const override;
+    expr_t to_dnf() const override;
+    expr_t to_latop() const override;
+    expr_t to_posop() const override;
     expr_t invert() const override;
     expr_t tseytin(Context& ctx, const std::string& auxvarname) const override;
+    expr_t compose(const subst_t& m) const override;
+    expr_t restrict_(const point_t& p) const override;
     void op_lsh(std::string& s) const override;
+    void dot_node(std::string& s) const override;
+    void dot_edge(std::string& s) const override;
     void insert_support_var(var_set& s) const override;
     expr_t find_subop(bool& found, Context& ctx, const std::string& auxvarname, uint32_t& index,
                       std::vector<var2op_p>& records) const override;
@@ -112,6 +154,8 @@ public:
 class Constant : public Atom {
 public:
     explicit Constant(Kind kind);  // ZERO, ONE, LOG or ILL
+    expr_t compose(const subst_t& m) const override;
+    expr_t restrict_(const point_t& p) const override;
 };
 
 class Known : public Constant {
@@ -126,6 +170,7 @@ private:
 class Zero : public Known {
 public:
     Zero();
+    void dot_node(std::string& s) const override;
     bool is_dnf() const override;
     expr_t invert() const override;
     void op_lsh(std::string& s) const override;
@@ -134,6 +179,7 @@ public:
 class One : public Known {
 public:
     One();
+    void dot_node(std::string& s) const override;
     bool is_cnf() const override;
     expr_t invert() const override;
     void op_lsh(std::string& s) const override;
@@ -147,6 +193,7 @@ public:
 class Logical : public Unknown {
 public:
     Logical();
+    void dot_node(std::string& s) const override;
     expr_t invert() const override;
     void op_lsh(std::string& s) const override;
 };
@@ -154,6 +201,7 @@ public:
 class Illogical : public Unknown {
 public:
     Illogical();
+    void dot_node(std::string& s) const override;
     expr_t invert() const override;
     void op_lsh(std::string& s) const override;
 };
@@ -187,7 +235,10 @@ class Complement : public Literal {
 public:
     Complement(const std::shared_ptr<Context>& ctx, uint32_t id);
     expr_t invert() const override;
+    expr_t compose(const subst_t& m) const override;
+    expr_t restrict_(const point_t& p) const override;
     void op_lsh(std::string& s) const override;
+    void dot_node(std::string& s) const override;
     // Inserts the variable of the same id pair; nothing when the context no longer holds it.
     void insert_support_var(var_set& s) const override;
     lit_t abs() const override;
@@ -197,7 +248,10 @@ class Variable : public Literal {
 public:
     Variable(const std::shared_ptr<Context>& ctx, uint32_t id);
     expr_t invert() const override;
+    expr_t compose(const subst_t& m) const override;
+    expr_t restrict_(const point_t& p) const override;
     void op_lsh(std::string& s) const override;
+    void dot_node(std::string& s) const override;
     void insert_support_var(var_set& s) const override;
     lit_t abs() const override;
 };
@@ -214,9 +268,19 @@ public:
     bool is_cnf() const override;
     bool is_dnf() const override;
     expr_t simplify() const override;
+    expr_t to_binop() const override;
+    expr_t to_cnf() const override;
+    expr_t to_dnf() const override;
+    expr_t to_latop() const override;
+    expr_t to_posop() const override;
     expr_t invert() const override;
     expr_t tseytin(Context& ctx, const std::string& auxvarname) const override;
+    // Argument-wise; compose is not simplified, restrict_ simplifies the rebuilt node.
+    expr_t compose(const subst_t& m) const override;
+    expr_t restrict_(const point_t& p) const override;
     void op_lsh(std::string& s) const override;
+    void dot_node(std::string& s) const override;
+    void dot_edge(std::string& s) const override;
     void insert_support_var(var_set& s) const override;
     expr_t find_subop(bool& found, Context& ctx, const std::string& auxvarname, uint32_t& index,
                       std::vector<var2op_p>& records) const override;
@@ -233,6 +297,9 @@ public:
     const expr_vec& get_args() const { return args; }
     // True when every argument is a literal.
     bool is_clause() const;
+    // This node with f applied to every argument: the node itself when every result is the very
+    // argument it came from, else from_args of the results (not simplified).
+    expr_t transform(const std::function<expr_t(const expr_t&)>& f) const;
 
     var_t to_con1(Context& ctx, const std::string& auxvarname, uint32_t& index,
                   std::vector<var2op_p>& records) const;
@@ -247,16 +314,22 @@ private:
 class LatticeOperator : public Operator {
 public:
     LatticeOperator(Kind kind, bool simple, const expr_vec& args);  // OR or AND
+    expr_t to_latop() const override;
 };
 
 class NegativeOperator : public Operator {
 public:
     NegativeOperator(Kind kind, bool simple, const expr_vec& args);  // a negated operator kind
     expr_t _simplify() const override;
+    expr_t to_binop() const override;
+    expr_t to_latop() const override;
 };
 
 // The operations that each of the twelve operator classes overrides.
 #define BXPR_OPERATOR_OVERRIDES                                   \
+    expr_t to_cnf() const override;                               \
+    expr_t to_dnf() const override;                               \
+    expr_t to_posop() const override;                             \
     expr_t invert() const override;                               \
     std::string opname_camel() const override;                    \
     std::string opname_compact() const override;                  \
@@ -271,6 +344,7 @@ public:
     bool is_cnf() const override;
     bool is_dnf() const override;
     BXPR_OPERATOR_OVERRIDES
+    expr_t to_binop() const override;
     expr_t _simplify() const override;
 };
 
@@ -282,6 +356,7 @@ public:
     bool is_cnf() const override;
     bool is_dnf() const override;
     BXPR_OPERATOR_OVERRIDES
+    expr_t to_binop() const override;
     expr_t _simplify() const override;
 };
 
@@ -302,6 +377,8 @@ public:
     Xor(bool simple, const expr_vec& args);
     static expr_t identity();
     BXPR_OPERATOR_OVERRIDES
+    expr_t to_binop() const override;
+    expr_t to_latop() const override;
     expr_t _simplify() const override;
 };
 
@@ -315,6 +392,8 @@ class Equal : public Operator {
 public:
     Equal(bool simple, const expr_vec& args);
     BXPR_OPERATOR_OVERRIDES
+    expr_t to_binop() const override;
+    expr_t to_latop() const override;
     expr_t _simplify() const override;
 };
 
@@ -329,6 +408,8 @@ class Implies : public Operator {
 public:
     Implies(bool simple, const expr_t& p, const expr_t& q);
     BXPR_OPERATOR_OVERRIDES
+    expr_t to_binop() const override;
+    expr_t to_latop() const override;
     expr_t _simplify() const override;
 };
 
@@ -343,6 +424,8 @@ class IfThenElse : public Operator {
 public:
     IfThenElse(bool simple, const expr_t& s, const expr_t& d1, const expr_t& d0);
     BXPR_OPERATOR_OVERRIDES
+    expr_t to_binop() const override;
+    expr_t to_latop() const override;
     expr_t _simplify() const override;
 };
 

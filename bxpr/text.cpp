@@ -1,7 +1,12 @@
 // One-line text form of expressions: constants as one character, literals by name ("~" before a
 // complement), operators as Name(arg, arg, ...). Shared nodes are written at each occurrence.
+// The DOT document declares each distinct node once, in post-order, then writes the edges from
+// each argument to its operator.
 #include "bxpr/context.h"
 #include "bxpr/expr.h"
+#include "bxpr/iterators.h"
+
+#include <cstdint>
 
 namespace bxpr {
 
@@ -43,6 +48,83 @@ void Operator::op_lsh(std::string& s) const
         args[i]->to_string(s);
     }
     s += ')';
+}
+
+// ---- DOT ------------------------------------------------------------------------------------------
+
+namespace {
+
+// " n<key>": the node's address in decimal, an identifier that stays the same for every
+// occurrence of the node and is valid whatever the variable names are.
+void append_id(std::string& s, const BaseExpr* e)
+{
+    s += " n";
+    s += std::to_string(reinterpret_cast<std::uintptr_t>(e));
+}
+
+void append_escaped(std::string& s, const std::string& text)
+{
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            s += '\\';
+        s += c;
+    }
+}
+
+void append_box(std::string& s, const BaseExpr* e, const std::string& label)
+{
+    append_id(s, e);
+    s += " [label=\"";
+    append_escaped(s, label);
+    s += "\",shape=box];";
+}
+
+std::string name_of(const Literal& lit)
+{
+    std::string name;
+    lit.need_ctx()->get_name(name, lit.get_id());
+    return name;
+}
+
+}  // namespace
+
+bool BaseExpr::to_dot(std::string& s) const
+{
+    const expr_t self = shared_from_this();
+    s += "graph { rankdir=BT;";
+    for (dfs_iter it(self), end; it != end; ++it)
+        (*it)->dot_node(s);
+    for (dfs_iter it(self), end; it != end; ++it)
+        (*it)->dot_edge(s);
+    s += " }";
+    return !s.empty();
+}
+
+void Atom::dot_node(std::string&) const {}
+void Atom::dot_edge(std::string&) const {}
+void Zero::dot_node(std::string& s) const { append_box(s, this, "0"); }
+void One::dot_node(std::string& s) const { append_box(s, this, "1"); }
+void Logical::dot_node(std::string& s) const { append_box(s, this, "X"); }
+void Illogical::dot_node(std::string& s) const { append_box(s, this, "?"); }
+void Variable::dot_node(std::string& s) const { append_box(s, this, name_of(*this)); }
+void Complement::dot_node(std::string& s) const { append_box(s, this, "~" + name_of(*this)); }
+
+void Operator::dot_node(std::string& s) const
+{
+    append_id(s, this);
+    s += " [label=\"";
+    append_escaped(s, opname_compact());
+    s += "\",shape=circle];";
+}
+
+void Operator::dot_edge(std::string& s) const
+{
+    for (const expr_t& a : args) {
+        append_id(s, a.get());
+        s += " --";
+        append_id(s, this);
+        s += ';';
+    }
 }
 
 std::string Operator::opname_camel() const { return {}; }

@@ -38,11 +38,21 @@ expr_t Operator::find_subop(bool& found, Context& ctx, const std::string& auxvar
     return to_con1(ctx, auxvarname, index, records);
 }
 
+namespace {
+
+// Kept out of line so that the name's temporaries do not sit in every level of the recursion.
+[[gnu::noinline]] var_t aux_var(Context& ctx, const std::string& auxvarname, uint32_t n)
+{
+    return ctx.get_var(auxvarname + "_" + std::to_string(n));
+}
+
+}  // namespace
+
 var_t Operator::to_con1(Context& ctx, const std::string& auxvarname, uint32_t& index,
                         std::vector<var2op_p>& records) const
 {
     const uint32_t n = index++;
-    var_t v = ctx.get_var(auxvarname + "_" + std::to_string(n));
+    var_t v = aux_var(ctx, auxvarname, n);
     op_t op = to_con2(ctx, auxvarname, index, records);
     records.push_back({v, std::move(op)});
     return v;

@@ -15,8 +15,9 @@ namespace bxpr_test {
 
 using namespace bxpr;
 
-// Value of e where variable index k (literal id >> 1) has bit k of `bits`.
-inline bool eval(const expr_t& e, uint64_t bits)
+// Value of e where variable index k (literal id >> 1) has bit k of `bits`; literals of the context
+// `shifted` (if any) use index k + 16.
+inline bool eval(const expr_t& e, uint64_t bits, const Context* shifted = nullptr)
 {
     const int32_t k = e->get_kind();
     if (k == BaseExpr::ZERO)
@@ -24,8 +25,10 @@ inline bool eval(const expr_t& e, uint64_t bits)
     if (k == BaseExpr::ONE)
         return true;
     if (is_literal_kind(k)) {
-        const uint32_t id = as_literal(*e).get_id();
-        const bool v = (bits >> (id >> 1)) & 1;
+        const Literal& lit = as_literal(*e);
+        const uint32_t id = lit.get_id();
+        const unsigned idx = (id >> 1) + (shifted && lit.ctx_key() == shifted ? 16 : 0);
+        const bool v = (bits >> idx) & 1;
         return (id & 1) ? v : !v;
     }
     if (!is_operator_kind(k))
@@ -33,7 +36,7 @@ inline bool eval(const expr_t& e, uint64_t bits)
     const auto& a = as_operator(*e).get_args();
     auto all = [&](bool want) {
         for (const auto& x : a)
-            if (eval(x, bits) != want)
+            if (eval(x, bits, shifted) != want)
                 return false;
         return true;
     };
@@ -43,11 +46,11 @@ inline bool eval(const expr_t& e, uint64_t bits)
     case BaseExpr::NAND: r = all(true); break;   // And
     case BaseExpr::XNOR:
         for (const auto& x : a)
-            r ^= eval(x, bits);
+            r ^= eval(x, bits, shifted);
         break;
-    case BaseExpr::NEQ: r = a.empty() || all(eval(a[0], bits)); break;  // Equal
-    case BaseExpr::NIMPL: r = !eval(a[0], bits) || eval(a[1], bits); break;
-    case BaseExpr::NITE: r = eval(a[0], bits) ? eval(a[1], bits) : eval(a[2], bits); break;
+    case BaseExpr::NEQ: r = a.empty() || all(eval(a[0], bits, shifted)); break;  // Equal
+    case BaseExpr::NIMPL: r = !eval(a[0], bits, shifted) || eval(a[1], bits, shifted); break;
+    case BaseExpr::NITE: r = eval(a[0], bits, shifted) ? eval(a[1], bits, shifted) : eval(a[2], bits, shifted); break;
     default: throw std::logic_error("unknown operator kind");
     }
     return (k & 1) ? r : !r;
