@@ -435,6 +435,8 @@ public:
     BXPR_OPERATOR_OVERRIDES
 };
 
+#undef BXPR_OPERATOR_OVERRIDES
+
 // The shared constants: one node each for the life of the process.
 std::shared_ptr<const Zero> zero();
 std::shared_ptr<const One> one();

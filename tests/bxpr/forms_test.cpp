@@ -162,6 +162,8 @@ TEST(bxpr_forms, normal_form_cases)
         {impl(a, b)->to_dnf(), "Or(~a, b)"},
         {nimpl(a, b)->to_cnf(), "And(a, ~b)"},
         {nimpl(a, b)->to_dnf(), "And(a, ~b)"},
+        {or_({a & b, a, and_({a, b, c}), a})->to_dnf(), "a"},
+        {((a | b) & (~a | c))->to_dnf(), "Or(And(a, c), And(~a, b), And(b, c))"},
         {std::make_shared<Xor>(false, expr_vec{})->to_cnf(), "0"},
         {std::make_shared<Xnor>(false, expr_vec{})->to_cnf(), "1"},
         {std::make_shared<Xnor>(false, expr_vec{})->to_dnf(), "1"},

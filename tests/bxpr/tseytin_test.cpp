@@ -41,7 +41,7 @@ TEST(bxpr_tseytin, atoms_and_cnf_are_answered_unchanged)
     EXPECT_FALSE(f.ctx->get_lit(6));
 }
 
-TEST(bxpr_tseytin, specified_names_and_clause_order)
+TEST(bxpr_tseytin, auxiliary_names_and_clause_order)
 {
     vars_fixture f(3);
     auto [a, b, c] = std::tuple(expr_t(f.v[0]), expr_t(f.v[1]), expr_t(f.v[2]));
