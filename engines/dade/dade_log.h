@@ -1,0 +1,11 @@
+#pragma once
+// Log lines of the DADE solver: module dade, verbosity 0, the message built lazily by the callback.
+#include <functional>
+
+namespace dade {
+
+enum log_level : int { log_error = 3, log_warning = 4, log_notice = 5, log_info = 6 };
+
+void log_line(int level, const char* function, int line, const std::function<const char*()>& message);
+
+} // namespace dade
