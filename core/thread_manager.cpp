@@ -1,0 +1,117 @@
+#include "core/thread_manager.h"
+
+#include "core/runtime_support.h"
+#include "core/static_string.h"
+#include <thread>
+
+namespace zt::threads {
+
+namespace {
+
+void warn_not_found(const std::string& name) {
+    log_core(logs::level_type::warning, "get_thread_by_name", __LINE__,
+             [&] { return ssb("Thread with name <%s> not found!", name).c_str(); });
+}
+
+void error_empty_name(const char* function) {
+    log_core(logs::level_type::error, function, __LINE__, [] { return ssb("Thread name is empty!", "").c_str(); });
+}
+
+} // namespace
+
+thread_manager::~thread_manager() { destroy(); }
+
+bool thread_manager::init() {
+    const uint32_t cores = std::thread::hardware_concurrency();
+    return pool_.init(pool_worker_count(cores), std::string());
+}
+
+void thread_manager::destroy() {
+    pool_.destroy();
+    std::unordered_map<std::string, zthread> left;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        left.swap(threads_);
+    }
+    const size_t n = left.size();
+    if (n == 0) return;
+    log_core(logs::level_type::warning, "destroy", __LINE__, [&] {
+        return ssb("Not all threads were stopped  (turned off)!   %zd threads are still running:", n).c_str();
+    });
+    for (auto& [name, thread] : left) {
+        log_core(logs::level_type::warning, "destroy", __LINE__,
+                 [&] { return ssb("... waiting for completion of thread <%s>", name).c_str(); });
+        thread.join();
+    }
+    log_core(logs::level_type::notice, "destroy", __LINE__, [] { return ssb("All threads are finished.", "").c_str(); });
+}
+
+zthread* thread_manager::create_thread(const std::string& name, bool start, std::function<void()> function) {
+    if (name.empty()) {
+        error_empty_name("create_thread");
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto found = threads_.find(name);
+    if (found != threads_.end()) {
+        log_core(logs::level_type::warning, "create_thread", __LINE__,
+                 [&] { return ssb("Thread <%s> already exists!", name).c_str(); });
+        return &found->second;
+    }
+    auto [it, inserted] = threads_.try_emplace(name, name, std::move(function));
+    if (!inserted) {
+        log_core(logs::level_type::error, "create_thread", __LINE__,
+                 [&] { return ssb("Thread <%s> cannot be created!", name).c_str(); });
+        return nullptr;
+    }
+    if (start && it->second.function) it->second.start();
+    return &it->second;
+}
+
+zthread* thread_manager::get_thread_by_name(const std::string& name, bool quiet) {
+    if (name.empty()) {
+        error_empty_name("get_thread_by_name");
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto it = threads_.find(name);
+    if (it != threads_.end()) return &it->second;
+    if (!quiet) warn_not_found(name);
+    return nullptr;
+}
+
+bool thread_manager::start_thread(const std::string& name) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto it = threads_.find(name);
+    if (it == threads_.end()) {
+        log_core(logs::level_type::error, "start_thread", __LINE__,
+                 [&] { return ssb("Thread with name <%s> not found and cannot be started!", name).c_str(); });
+        return false;
+    }
+    return it->second.start();
+}
+
+bool thread_manager::waiting_thread_end(const std::string& name, bool quiet) {
+    if (name.empty()) {
+        error_empty_name("get_thread_by_name");
+        return false;
+    }
+    decltype(threads_)::node_type node;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        node = threads_.extract(name);
+    }
+    if (node.empty()) {
+        if (!quiet) {
+            warn_not_found(name);
+            log_core(logs::level_type::warning, "waiting_thread_end", __LINE__,
+                     [&] { return ssb("Thread <%s> does not exist and cannot be stopped!", name).c_str(); });
+        }
+        return false;
+    }
+    // The node's destruction joins the thread, outside the registry's mutex.
+    node.mapped().join();
+    return true;
+}
+
+} // namespace zt::threads

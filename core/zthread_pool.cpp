@@ -1,0 +1,162 @@
+#include "core/zthread_pool.h"
+
+#include <exception>
+
+#include "core/runtime_support.h"
+#include "core/static_string.h"
+
+namespace zt::threads {
+
+zthread::~zthread() {
+    join();
+    function = nullptr;
+}
+
+bool zthread::start() {
+    if (!function) return false;
+    if (thread.joinable()) return true;
+    thread = std::thread([this] {
+        running.store(true);
+        function();
+        running.store(false);
+    });
+    return true;
+}
+
+void zthread::join() {
+    if (thread.joinable()) thread.join();
+    running.store(false);
+}
+
+zthread_pool::~zthread_pool() { destroy(); }
+
+bool zthread_pool::init(uint32_t count, const std::string& name_prefix) {
+    if (count == 0) {
+        log_core(logs::level_type::error, "init", __LINE__, [] {
+            return ssb("zthread pool initialization failed (thread count = 0).", "").c_str();
+        });
+        return false;
+    }
+    name_prefix_ = name_prefix.empty() ? std::string(default_name_prefix) : name_prefix;
+    if (count == worker_count_) return true;
+    destroy();
+    worker_count_ = count;
+    stopping_.store(false);
+    create_workers();
+    return true;
+}
+
+void zthread_pool::create_workers() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (uint32_t i = 0; i < worker_count_; ++i) {
+        std::string worker_name = name_prefix_ + std::to_string(i);
+        auto work = create_work_function([this, worker_name] { run(worker_name); });
+        workers_.try_emplace(worker_name, worker_name, std::move(work));
+    }
+}
+
+uint64_t zthread_pool::start() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (auto& [name, worker] : workers_) {
+        if (!worker.function || worker.thread.joinable()) continue;
+        worker.running.store(true);
+        worker.start();
+    }
+    return workers_.size();
+}
+
+void zthread_pool::destroy() {
+    {
+        // Setting the flag under the mutex means a worker between its predicate check and its wait
+        // cannot miss the wake-up below.
+        std::lock_guard<std::mutex> guard(mutex_);
+        stopping_.store(true);
+    }
+    condition_.notify_all();
+    for (auto& [name, worker] : workers_) worker.join();
+    std::lock_guard<std::mutex> guard(mutex_);
+    workers_.clear();
+    worker_count_ = 0;
+}
+
+void zthread_pool::add_task(const std::string& task_name, std::function<void()> function) {
+    if (!function) return;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        tasks_.push_back(ztask{task_name, added_count_, std::move(function), false});
+        ++added_count_;
+    }
+    condition_.notify_one();
+}
+
+void zthread_pool::run(const std::string& worker_name) {
+    while (!stopping_.load()) {
+        ztask task;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            condition_.wait(lock, [this] { return stopping_.load() || !tasks_.empty(); });
+            if (stopping_.load() || tasks_.empty()) continue;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        set_worker_busy(worker_name, true);
+        // A failing task must not end the process: log it and count it as done.
+        try {
+            task.function();
+        } catch (const std::exception& e) {
+            log_core(logs::level_type::error, "run", __LINE__, [&] {
+                return ssb("zthread pool task <%s> failed with exception: %s", task.name, e.what()).c_str();
+            });
+        } catch (...) {
+            log_core(logs::level_type::error, "run", __LINE__, [&] {
+                return ssb("zthread pool task <%s> failed with an unknown exception.", task.name).c_str();
+            });
+        }
+        task.finished = true;
+        completed_count_.fetch_add(1);
+    }
+}
+
+void zthread_pool::set_worker_busy(const std::string& worker_name, bool busy) {
+    auto it = workers_.find(worker_name);
+    if (it != workers_.end()) it->second.running.store(busy);
+}
+
+bool zthread_pool::all_workers_free() const {
+    for (const auto& [name, worker] : workers_)
+        if (worker.running.load()) return false;
+    return true;
+}
+
+void zthread_pool::wait_all() {
+    for (;;) {
+        if (stopping_.load()) return;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            if (workers_.empty() || all_workers_free() || completed_count_.load() == added_count_) return;
+        }
+        sleep_interrupted(0, 5'000'000);
+    }
+}
+
+uint64_t zthread_pool::get_worker_count() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return workers_.size();
+}
+
+uint64_t zthread_pool::get_task_count() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return tasks_.size();
+}
+
+uint64_t zthread_pool::get_completed_task_count() const { return completed_count_.load(); }
+
+uint64_t zthread_pool::get_finished_task_count() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    uint64_t n = 0;
+    for (const ztask& t : tasks_)
+        if (t.finished) ++n;
+    return n;
+}
+
+} // namespace zt::threads
