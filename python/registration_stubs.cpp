@@ -1,9 +1,15 @@
-// Registration functions of the parts of the module that are not bound yet.
+// Registration groups that are not bound yet.
 #include "python/registration.h"
 
-namespace zt::py {
-void pybind_submodule_zt(pybind11::module_&) {}
+namespace zt::pyb {
+void bind_enums(pybind11::module_&) {}
+void bind_dense(pybind11::module_&) {}
+void bind_sparse(pybind11::module_&) {}
+void bind_lp_records(pybind11::module_&) {}
+void bind_sat_storage(pybind11::module_&) {}
+void bind_lp_storage(pybind11::module_&) {}
+void bind_manager(pybind11::module_&) {}
 void pybind_submodule_bxpr(pybind11::module_&) {}
 void pybind_submodule_vevo(pybind11::module_&) {}
 void pybind_submodule_pbct(pybind11::module_&) {}
-} // namespace zt::py
+} // namespace zt::pyb

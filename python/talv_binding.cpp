@@ -42,7 +42,7 @@ static PyModuleDef talvex_module_def;
 
 extern "C" PYBIND11_EXPORT PyObject* PyInit_talvex() {
     const char* running = Py_GetVersion();
-    if (!zt::py::python_version_matches(running, compiled_python)) {
+    if (!zt::pyb::python_version_matches(running, compiled_python)) {
         PyErr_Format(PyExc_ImportError,
                      "Python version mismatch: module was compiled for Python %s, but the interpreter version "
                      "is incompatible: %s.",
@@ -53,10 +53,10 @@ extern "C" PYBIND11_EXPORT PyObject* PyInit_talvex() {
     auto m = py::module_::create_extension_module("talvex", nullptr, &talvex_module_def);
     try {
         m.attr("__doc__") = module_text("module <%s> - SAT & LP solvers and encoders.", "talvex");
-        zt::py::pybind_submodule_zt(m);
-        add_submodule(m, "bxpr", zt::py::pybind_submodule_bxpr);
-        add_submodule(m, "vevo", zt::py::pybind_submodule_vevo);
-        add_submodule(m, "pbct", zt::py::pybind_submodule_pbct);
+        zt::pyb::pybind_submodule_zt(m);
+        add_submodule(m, "bxpr", zt::pyb::pybind_submodule_bxpr);
+        add_submodule(m, "vevo", zt::pyb::pybind_submodule_vevo);
+        add_submodule(m, "pbct", zt::pyb::pybind_submodule_pbct);
         m.attr("__version__") = zt::product_version;
         m.def("get_zt_version", []() { return std::string(zt::product_version); });
         m.def("get_python_version", []() { return std::string(PY_VERSION); });

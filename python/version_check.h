@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-namespace zt::py {
+namespace zt::pyb {
 
 // True when the running interpreter's version text starts with the compiled "major.minor" and the next
 // character is not a digit ("3.11.2 (main…)" and "3.11" match "3.11"; "3.110" and "3.1" do not).
@@ -14,4 +14,4 @@ inline bool python_version_matches(const char* running, const char* compiled) {
     return !std::isdigit(static_cast<unsigned char>(running[n]));
 }
 
-} // namespace zt::py
+} // namespace zt::pyb

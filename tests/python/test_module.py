@@ -27,3 +27,17 @@ def test_import_starts_nothing(tmp_path):
     importlib.reload(tx)
     assert threading.active_count() == 1
     assert os.listdir(tmp_path) == []
+
+
+def test_formula_encoder_placeholder_reports_and_does_nothing():
+    enc = tx.formula_encoder()
+    assert enc.add_constraint("x", 1) is False
+    assert enc.generate_cnf() is False
+
+
+def test_registered_numeric_class_names():
+    for name in ["mdn_shape", "mdn_array_s8", "mdn_array_int", "mdn_array_float", "mdn_array_double",
+                 "num_string", "name_string", "us_string", "s8_vector", "u8_vector", "int_vector",
+                 "u32_vector", "s64_vector", "u64_vector", "float_vector", "double_vector"]:
+        assert isinstance(getattr(tx, name), type), name
+    assert not hasattr(tx, "sat")
