@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -429,6 +430,27 @@ TEST_F(sparse_matrix_log, row_sums_follow_column_order) {
     ASSERT_TRUE(m.mult(res, ones));
     EXPECT_EQ(res.get(0), 1);
     EXPECT_EQ(m.dot_by_row(0, ones), 1);
+}
+
+// For a permutation matrix P, btran undoes ftran: (P x)^T P = x^T.
+TYPED_TEST(sparse_matrix_typed, btran_inverts_ftran_of_a_permutation) {
+    using T = TypeParam;
+    std::mt19937 rng(29);
+    for (uint64_t n = 1; n <= 8; ++n) {
+        std::vector<uint64_t> perm(n);
+        for (uint64_t i = 0; i < n; ++i) perm[i] = i;
+        std::shuffle(perm.begin(), perm.end(), rng);
+        sparse_matrix_t<T> p;
+        p.init(n, n, n);
+        for (uint64_t i = 0; i < n; ++i) p.load_cell(i, perm[i], T(1));
+        p.rebuild_mesh_from_column_data();
+        vec_t<T> x(n, T(0)), px, back;
+        for (uint64_t i = 0; i < n; ++i) x.set(i, T(0.5) + T(i));
+        ASSERT_TRUE(p.ftran(px, x));
+        for (uint64_t i = 0; i < n; ++i) EXPECT_EQ(px.get(i), x.get(perm[i]));
+        ASSERT_TRUE(p.btran(back, px));
+        EXPECT_EQ(back.data, x.data);
+    }
 }
 
 TEST_F(sparse_matrix_log, product_refusals) {
