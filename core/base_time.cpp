@@ -14,14 +14,18 @@ uint64_t get_global_time() {
     return static_cast<uint64_t>(ns.count()) / 1000u;
 }
 
-uint64_t init_system_time() { return get_global_time(); }
+uint64_t init_system_time() {
+    return get_global_time();
+}
 
 uint64_t get_system_time() {
     static const uint64_t origin = init_system_time();
     return get_global_time() - origin;
 }
 
-double get_system_time_sec() { return static_cast<double>(get_system_time()) / 1000000.0; }
+double get_system_time_sec() {
+    return static_cast<double>(get_system_time()) / 1000000.0;
+}
 
 void convert_to_date_time(uint64_t us, date_and_time& out) {
     out.year = 1;

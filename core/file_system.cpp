@@ -21,7 +21,9 @@ void log_error(const char* function, int line, const std::function<const char*()
 
 } // namespace
 
-bool slash_pred(char a, char b) { return a == '/' && b == '/'; }
+bool slash_pred(char a, char b) {
+    return a == '/' && b == '/';
+}
 
 i_file_system& service() {
     if (global_root* root = global_root::s_instance)
@@ -30,7 +32,9 @@ i_file_system& service() {
     return fallback;
 }
 
-bool file_system::set_root_dir(const std::string& dir) { return verify_dir_path(root_dir_, dir); }
+bool file_system::set_root_dir(const std::string& dir) {
+    return verify_dir_path(root_dir_, dir);
+}
 
 std::shared_ptr<i_file> file_system::open_file(const std::string& name, file_mode mode, bool make_folder) {
     if (name.empty()) {
@@ -54,7 +58,9 @@ std::shared_ptr<i_file> file_system::open_file(const std::string& name, file_mod
     return file;
 }
 
-std::shared_ptr<i_file> file_system::open_read_file(const std::string& name) { return open_file(name, read_mode, false); }
+std::shared_ptr<i_file> file_system::open_read_file(const std::string& name) {
+    return open_file(name, read_mode, false);
+}
 
 std::shared_ptr<i_file> file_system::open_write_file(const std::string& name) {
     return open_file(name, write_mode, true);
@@ -81,7 +87,8 @@ bool file_system::copy_file(const std::string& source, const std::string& destin
     }
     std::shared_ptr<i_file> out = open_write_file(destination);
     if (!out) {
-        log_error("copy_file", __LINE__, [&] { return ssb("Cannot create file <%s> !", destination).c_str(); });
+        log_error("copy_file", __LINE__,
+                  [&] { return ssb("Cannot create file <%s> !", destination).c_str(); });
         return false;
     }
     const uint64_t size = in->get_file_size();
@@ -109,7 +116,8 @@ bool file_system::load_from_file(const std::string& name, byte_block& block) {
     }
     const uint64_t size = in->get_file_size();
     if (size == 0) {
-        log_error("load_from_file", __LINE__, [&] { return ssb("Input data size = 0!   File: <%s>", name).c_str(); });
+        log_error("load_from_file", __LINE__,
+                  [&] { return ssb("Input data size = 0!   File: <%s>", name).c_str(); });
         return false;
     }
     if (block.size != size || block.data == nullptr) {
@@ -229,7 +237,8 @@ bool file_system::get_items(std::vector<std::string>& items, const std::string& 
         stdfs::file_type type = entry.symlink_status().type();
         if (type == stdfs::file_type::none || type == stdfs::file_type::symlink) type = entry.status().type();
         const bool is_folder = type == stdfs::file_type::directory;
-        if ((is_folder && folders) || (!is_folder && files)) items.push_back(entry.path().filename().string());
+        if ((is_folder && folders) || (!is_folder && files))
+            items.push_back(entry.path().filename().string());
     }
     return true;
 }
@@ -261,7 +270,8 @@ bool file_system::verify_dir_path(std::string& out, const std::string& in) {
 
 const std::string& file_system::get_current_dir() {
     current_dir_ = stdfs::current_path().string();
-    if (!current_dir_.empty() && current_dir_.back() != '/' && current_dir_.back() != '\\') current_dir_ += '/';
+    if (!current_dir_.empty() && current_dir_.back() != '/' && current_dir_.back() != '\\')
+        current_dir_ += '/';
     return current_dir_;
 }
 

@@ -13,8 +13,7 @@
 namespace zt {
 
 // A buffer from the C allocator and its element count. Whoever owns the block frees `data`.
-template <typename T>
-struct data_block_t {
+template <typename T> struct data_block_t {
     T* data = nullptr;
     uint64_t size = 0;
     bool empty() const { return data == nullptr || size == 0; }

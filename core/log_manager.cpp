@@ -15,22 +15,25 @@
 
 namespace zt::logs {
 
-const char* const c_level_type_name[14] = {"unknown", "alert",        "critical",  "error", "warning",
-                                           "notice",  "info",         "debug",     "trace", "console_only",
-                                           "file_only", "empty",      "level_type_count", ""};
+const char* const c_level_type_name[14] = {
+    "unknown", "alert", "critical",     "error",     "warning", "notice",           "info",
+    "debug",   "trace", "console_only", "file_only", "empty",   "level_type_count", ""};
 
 const char* const c_output_level_type_name[15] = {"unknown", "ALERT", "CRITC", "ERROR", "WARNG",
                                                   "NOTIC",   "INFOR", "DEBUG", "TRACE", "VERB",
                                                   "CONSL",   "FILE ", "EMPTY", "~~~~~", ""};
 
-const char* const c_module_name[18] = {" ",    "core", "encd", "keld", "fctr", "appt", "vaza", "gsat", "rure",
-                                       "dade", "mxpr", "zavi", "pbct", "vevo", "antl", "penc", "pyth", "scip"};
+const char* const c_module_name[18] = {" ",    "core", "encd", "keld", "fctr", "appt",
+                                       "vaza", "gsat", "rure", "dade", "mxpr", "zavi",
+                                       "pbct", "vevo", "antl", "penc", "pyth", "scip"};
 
 const char* level_tag(level_type level) {
     return (level >= 1 && level <= 11) ? c_output_level_type_name[level] : c_output_level_type_name[0];
 }
 
-const char* module_tag(module_type module) { return module < 18 ? c_module_name[module] : " "; }
+const char* module_tag(module_type module) {
+    return module < 18 ? c_module_name[module] : " ";
+}
 
 namespace {
 
@@ -73,11 +76,36 @@ int find_level(const std::string& name) {
 
 } // namespace
 
-const static_string_t<2042>& format_elapsed(uint64_t us) {
+namespace {
+
+// Formats with the message builder's rules (stack buffer of 2058, cut at N) into a string owned by
+// the caller. print_log builds its fields this way rather than in the shared message ring, so that
+// lines built by other threads at the same time cannot overwrite them.
+template <uint32_t N, typename... A>
+void format_to(static_string_t<N>& out, const char* format, const A&... args) {
+    char buffer[static_string_store::format_buffer_size];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+    std::snprintf(buffer, sizeof(buffer), format, detail::ssb_arg(args)...);
+#pragma GCC diagnostic pop
+    out.set(buffer, N);
+}
+
+template <uint32_t N> void format_elapsed_to(static_string_t<N>& out, uint64_t us) {
     date_and_time d;
     convert_to_date_time(us, d);
-    return d.day != 0 ? ssb("%dd.%02d:%02d:%02d.%03d", d.day, d.hour, d.minute, d.second, d.millisecond)
-                      : ssb("%02d:%02d:%02d.%03d", d.hour, d.minute, d.second, d.millisecond);
+    if (d.day != 0)
+        format_to(out, "%dd.%02d:%02d:%02d.%03d", d.day, d.hour, d.minute, d.second, d.millisecond);
+    else
+        format_to(out, "%02d:%02d:%02d.%03d", d.hour, d.minute, d.second, d.millisecond);
+}
+
+} // namespace
+
+const static_string_t<2042>& format_elapsed(uint64_t us) {
+    static_string_t<122> field;
+    format_elapsed_to(field, us);
+    return ssb("%s", field);
 }
 
 log_manager::log_manager(fs::i_file_system* files) : files_(files) {
@@ -86,7 +114,9 @@ log_manager::log_manager(fs::i_file_system* files) : files_(files) {
     syslog_sender_ = std::make_shared<syslog_sender>();
 }
 
-log_manager::~log_manager() { restore_streams(); }
+log_manager::~log_manager() {
+    restore_streams();
+}
 
 fs::i_file_system& log_manager::files() {
     if (files_) return *files_;
@@ -127,49 +157,53 @@ bool log_manager::filter_log(level_type level, module_type module, int verbose) 
 void log_manager::print_log(level_type level, module_type module, int verbose, const char* function, int line,
                             const std::function<const char*()>& text_cb) {
     if (!filter_log(level, module, verbose)) return;
-    const char* text = text_cb();
-    if (text == nullptr) text = "";
+    // The callback's text lives in its caller's message ring; keep a private copy while the
+    // line is built.
+    static_string_t<2042> text;
+    if (const char* t = text_cb()) text.set(t, UINT32_MAX);
 
     date_and_time now;
     get_cur_date_time(now);
-    const auto& date = ssb("%04d-%02d-%02d_%02d:%02d:%02d.%03d", now.year, now.month, now.day, now.hour,
-                           now.minute, now.second, now.millisecond);
+    static_string_t<122> date;
+    format_to(date, "%04d-%02d-%02d_%02d:%02d:%02d.%03d", now.year, now.month, now.day, now.hour, now.minute,
+              now.second, now.millisecond);
     const uint64_t clock = get_system_time();
-    const auto& elapsed = format_elapsed(clock > start_time_ ? clock - start_time_ : 0);
+    static_string_t<122> elapsed;
+    format_elapsed_to(elapsed, clock > start_time_ ? clock - start_time_ : 0);
     static_string_t<27> thread_field;
-    if (show_thread_id_) {
-        char buf[28];
-        std::snprintf(buf, sizeof(buf), "[th:%5d]", user_and_system_info().get_cur_thread_id());
-        thread_field.set(buf, UINT32_MAX);
-    }
+    if (show_thread_id_) format_to(thread_field, "[th:%5d]", user_and_system_info().get_cur_thread_id());
     const char* ltag = level_tag(level);
     const char* mtag = module_tag(module);
+    static_string_t<2042> out;
 
     if ((vs_output_ || console_output_) && (level == console_only || console_level_ >= level)) {
         std::lock_guard<std::mutex> guard(output_lock_);
-        const auto& console_line = ssb("(%s){%s}%s|[%s] %s", elapsed, ltag, thread_field, mtag, text);
+        format_to(out, "(%s){%s}%s|[%s] %s", elapsed, ltag, thread_field, mtag, text);
         if (console_output_ && !console_to_file_) {
-            std::fputs(console_line.c_str(), stdout);
+            std::fputs(out.c_str(), stdout);
             std::fputc('\n', stdout);
         }
     }
 
     if (file_output_ && (level == file_only || file_level_ >= level)) {
+        int width = 1;
+        const char* func_text = " ";
+        static_string_t<2042> func_field;
+        if (show_func_name_) {
+            // Only the last 80 characters of a longer "function(line)" remain.
+            format_to(func_field, "%s(%d)", function ? function : "", line);
+            func_text = func_field.c_str() + (func_field.size() > 80 ? func_field.size() - 80 : 0);
+            width = 80;
+        }
         size_t buffered = 0;
         {
             std::lock_guard<std::mutex> guard(output_lock_);
-            int width = 1;
-            const char* func_field = " ";
-            if (show_func_name_) {
-                const auto& full = ssb("%s(%d)", function ? function : "", line);
-                func_field = full.size() > 80 ? full.c_str() + (full.size() - 80) : full.c_str();
-                width = 80;
-            }
-            const auto& file_line =
-                show_time_ ? ssb("[%s](%s){%s}%*s%s|[%s] %s", date, elapsed, ltag, width, func_field, thread_field,
-                                 mtag, text)
-                           : ssb("{%s}%*s%s|[%s] %s", ltag, width, func_field, thread_field, mtag, text);
-            file_lines_.push_back(file_line);
+            if (show_time_)
+                format_to(out, "[%s](%s){%s}%*s%s|[%s] %s", date, elapsed, ltag, width, func_text,
+                          thread_field, mtag, text);
+            else
+                format_to(out, "{%s}%*s%s|[%s] %s", ltag, width, func_text, thread_field, mtag, text);
+            file_lines_.push_back(out);
             buffered = file_lines_.size();
         }
         if (buffered >= file_flush_lines) flush_log_file();
@@ -182,7 +216,7 @@ void log_manager::print_log(level_type level, module_type module, int verbose, c
             std::lock_guard<std::mutex> guard(syslog_lock_);
             syslog_busy_ = true;
             log_item item;
-            item.text = ssb("[%s](%s){%s}|[%s] %s", date, elapsed, ltag, mtag, text);
+            format_to(item.text, "[%s](%s){%s}|[%s] %s", date, elapsed, ltag, mtag, text);
             item.level = level;
             syslog_queue_.push_back(item);
             syslog_busy_ = false;
@@ -282,6 +316,8 @@ void log_manager::clear_log_file() {
     std::string path;
     {
         std::lock_guard<std::mutex> names(file_lock_);
+        // Without a log file there is nothing to truncate (and no stray ".log" to create).
+        if (log_file_name_.empty()) return;
         path = log_file_name_ + ".log";
     }
     std::lock_guard<std::recursive_mutex> writing(write_lock_);
@@ -414,7 +450,8 @@ void log_manager::destroy() {
 void print_log(level_type level, module_type module, int verbose, const char* function, int line,
                const std::function<const char*()>& text) {
     if (global_root* root = global_root::s_instance)
-        if (i_log_manager* lm = root->log_manager()) lm->print_log(level, module, verbose, function, line, text);
+        if (i_log_manager* lm = root->log_manager())
+            lm->print_log(level, module, verbose, function, line, text);
 }
 
 bool filter_log(level_type level, module_type module, int verbose) {

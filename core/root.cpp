@@ -22,7 +22,9 @@ std::vector<global_root*>& live_roots() {
 
 } // namespace
 
-global_root* global_root::create_instance(i_application* app) { return new global_root(app); }
+global_root* global_root::create_instance(i_application* app) {
+    return new global_root(app);
+}
 
 global_root::global_root(i_application* app) {
     impl_ = std::make_unique<global_root_impl>(app);
@@ -61,13 +63,29 @@ void global_root::finish() {
     impl_->log_manager.destroy();
 }
 
-i_application* global_root::application() const { return impl_->application; }
-events::i_dispatcher* global_root::dispatcher() const { return &impl_->dispatcher; }
-fs::i_file_system* global_root::file_system() const { return &impl_->file_system; }
-logs::i_log_manager* global_root::log_manager() const { return &impl_->log_manager; }
-net::i_network_manager* global_root::network_manager() const { return &impl_->network_manager; }
-store::i_param_manager* global_root::param_manager() const { return &impl_->param_manager; }
-stat::i_profiler* global_root::profiler() const { return &impl_->profiler; }
-threads::i_thread_manager* global_root::thread_manager() const { return &impl_->thread_manager; }
+i_application* global_root::application() const {
+    return impl_->application;
+}
+events::i_dispatcher* global_root::dispatcher() const {
+    return &impl_->dispatcher;
+}
+fs::i_file_system* global_root::file_system() const {
+    return &impl_->file_system;
+}
+logs::i_log_manager* global_root::log_manager() const {
+    return &impl_->log_manager;
+}
+net::i_network_manager* global_root::network_manager() const {
+    return &impl_->network_manager;
+}
+store::i_param_manager* global_root::param_manager() const {
+    return &impl_->param_manager;
+}
+stat::i_profiler* global_root::profiler() const {
+    return &impl_->profiler;
+}
+threads::i_thread_manager* global_root::thread_manager() const {
+    return &impl_->thread_manager;
+}
 
 } // namespace zt

@@ -21,8 +21,7 @@
 
 namespace zt {
 
-template <uint32_t N>
-class static_string_t {
+template <uint32_t N> class static_string_t {
 public:
     // Tag for the constant (all-zero) initialisation used by the static message rings.
     struct zero_init_tag {};
@@ -179,8 +178,7 @@ private:
         chars[m] = '\0';
         return *this;
     }
-    template <typename V>
-    static_string_t& print_number(const char* fmt, V v) noexcept {
+    template <typename V> static_string_t& print_number(const char* fmt, V v) noexcept {
         set_zero();
         const int n = std::snprintf(chars, N + 1, fmt, v);
         length = n < 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(n), N);
@@ -192,8 +190,7 @@ private:
     static inline const char s_empty = '\0';
 };
 
-template <uint32_t N>
-bool operator==(const static_string_t<N>& a, const static_string_t<N>& b) noexcept {
+template <uint32_t N> bool operator==(const static_string_t<N>& a, const static_string_t<N>& b) noexcept {
     return std::strcmp(a.c_str(), b.c_str()) == 0;
 }
 
@@ -215,17 +212,16 @@ struct static_string_store {
 [[maybe_unused]] static constinit static_string_store sss;
 
 namespace detail {
-template <typename T>
-inline const T& ssb_arg(const T& v) noexcept {
+template <typename T> inline const T& ssb_arg(const T& v) noexcept {
     return v;
 }
-inline const char* ssb_arg(const std::string& s) noexcept { return s.c_str(); }
-template <uint32_t N>
-inline const char* ssb_arg(const static_string_t<N>& s) noexcept {
+inline const char* ssb_arg(const std::string& s) noexcept {
     return s.c_str();
 }
-template <size_t K>
-inline const char* ssb_arg(const char (&a)[K]) noexcept {
+template <uint32_t N> inline const char* ssb_arg(const static_string_t<N>& s) noexcept {
+    return s.c_str();
+}
+template <size_t K> inline const char* ssb_arg(const char (&a)[K]) noexcept {
     return a;
 }
 } // namespace detail
@@ -250,8 +246,7 @@ static const static_string_t<2042>& ssb(const char* format, const A& a, const Ar
 
 } // namespace zt
 
-template <uint32_t N>
-struct std::hash<zt::static_string_t<N>> {
+template <uint32_t N> struct std::hash<zt::static_string_t<N>> {
     size_t operator()(const zt::static_string_t<N>& s) const noexcept {
         return std::hash<std::string_view>{}(std::string_view(s.data(), s.size()));
     }

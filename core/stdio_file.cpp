@@ -8,9 +8,12 @@ namespace {
 
 const char* mode_text(file_mode mode) {
     switch (mode) {
-    case read_mode: return "rb";
-    case write_mode: return "wb";
-    case append_mode: return "ab";
+    case read_mode:
+        return "rb";
+    case write_mode:
+        return "wb";
+    case append_mode:
+        return "ab";
     }
     return "";
 }
@@ -21,9 +24,13 @@ void log_line(int level, const char* function, int line, const std::function<con
 
 } // namespace
 
-stdio_file::~stdio_file() { close(); }
+stdio_file::~stdio_file() {
+    close();
+}
 
-int stdio_file::failure_level(int normal_level) const { return silent_ ? logs::console_only : normal_level; }
+int stdio_file::failure_level(int normal_level) const {
+    return silent_ ? logs::console_only : normal_level;
+}
 
 bool stdio_file::inner_fopen(const std::string& name, const char* mode) {
     if (handle_ != nullptr) {
@@ -54,7 +61,9 @@ bool stdio_file::inner_fseek(int64_t offset, int origin) const {
     return fseeko(handle_, static_cast<off_t>(offset), origin) == 0;
 }
 
-int64_t stdio_file::inner_ftell() const { return static_cast<int64_t>(ftello(handle_)); }
+int64_t stdio_file::inner_ftell() const {
+    return static_cast<int64_t>(ftello(handle_));
+}
 
 void stdio_file::calc_file_size() const {
     const int64_t here = inner_ftell();
@@ -143,7 +152,8 @@ uint64_t stdio_file::get_file_size() const {
 
 size_t stdio_file::write_buf(const void* data, size_t size) {
     if (handle_ == nullptr) {
-        log_line(logs::error, "write_buf", __LINE__, [] { return ssb("File was not be opened !", "").c_str(); });
+        log_line(logs::error, "write_buf", __LINE__,
+                 [] { return ssb("File was not be opened !", "").c_str(); });
         return 0;
     }
     if (mode_ == read_mode) {
@@ -156,7 +166,8 @@ size_t stdio_file::write_buf(const void* data, size_t size) {
 
 size_t stdio_file::read_buf(void* data, size_t size) const {
     if (handle_ == nullptr) {
-        log_line(logs::error, "read_buf", __LINE__, [] { return ssb("File was not be opened !", "").c_str(); });
+        log_line(logs::error, "read_buf", __LINE__,
+                 [] { return ssb("File was not be opened !", "").c_str(); });
         return 0;
     }
     if (mode_ != read_mode) {

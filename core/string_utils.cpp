@@ -8,7 +8,9 @@ namespace zt::str_util {
 
 namespace {
 
-bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+bool is_line_end(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // Plain decimal number: optional '-', digits with an optional fraction, optional exponent.
 bool is_decimal_text(const std::string& t) {
@@ -39,7 +41,8 @@ size_t get_next_line(const std::string& text, size_t start, std::string& line, c
     const size_t n = text.size();
     if (start >= n) return n - 1;
     size_t i = start;
-    while (i < n && (is_line_end(text[i]) || (skip_leading_blanks && (text[i] == ' ' || text[i] == '\t')))) ++i;
+    while (i < n && (is_line_end(text[i]) || (skip_leading_blanks && (text[i] == ' ' || text[i] == '\t'))))
+        ++i;
     const size_t begin = i;
     while (i < n && text[i] != separator && !is_line_end(text[i]) && text[i] != '\0') ++i;
     line.assign(text, begin, i - begin);
@@ -234,8 +237,12 @@ bool wstr_from_utf8(const std::string&, std::wstring& out) {
     return false;
 }
 
-bool str_locale_from_utf8(const std::string&, std::string&) { return false; }
+bool str_locale_from_utf8(const std::string&, std::string&) {
+    return false;
+}
 
-bool utf8_from_str_locale(const std::string&, std::string&) { return false; }
+bool utf8_from_str_locale(const std::string&, std::string&) {
+    return false;
+}
 
 } // namespace zt::str_util

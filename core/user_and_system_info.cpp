@@ -30,7 +30,8 @@ namespace {
 constexpr size_t name_buffer_size = 1000;
 constexpr uint32_t all_ones = 0xFFFFFFFFu;
 
-void log_core(logs::level_type level, const char* function, int line, const std::function<const char*()>& text) {
+void log_core(logs::level_type level, const char* function, int line,
+              const std::function<const char*()>& text) {
     logs::print_log(level, logs::core, 0, function, line, text);
 }
 
@@ -49,7 +50,8 @@ int read_small_file(const std::string& path, std::string& text) {
 
 } // namespace
 
-bool user_and_system_info::get_os_version_desc(std::string& desc, std::string& domain, std::string& node) const {
+bool user_and_system_info::get_os_version_desc(std::string& desc, std::string& domain,
+                                               std::string& node) const {
     desc.clear();
     domain.clear();
     node.clear();
@@ -89,7 +91,8 @@ bool user_and_system_info::get_user_and_domain(std::string& user, std::string& d
     if (rc != 0) {
         const int err = errno;
         log_core(logs::warning, "get_user_and_domain", __LINE__, [&] {
-            return ssb("Cannot get domain name by function getdomainname(). Error code: %d;    err_no: %d", rc, err)
+            return ssb("Cannot get domain name by function getdomainname(). Error code: %d;    err_no: %d",
+                       rc, err)
                 .c_str();
         });
         return false;
@@ -103,7 +106,8 @@ bool user_and_system_info::get_host_name(std::string& name) const {
     char buf[name_buffer_size] = {};
     const int rc = gethostname(buf, name_buffer_size - 1);
     if (rc != 0) {
-        log_core(logs::error, "get_host_name", __LINE__, [&] { return ssb("gethostname() error: %d", rc).c_str(); });
+        log_core(logs::error, "get_host_name", __LINE__,
+                 [&] { return ssb("gethostname() error: %d", rc).c_str(); });
         return false;
     }
     name = buf;
@@ -115,7 +119,8 @@ bool user_and_system_info::get_user_name_by_type(uint32_t, std::string& name) co
     char buf[name_buffer_size] = {};
     const int rc = getlogin_r(buf, name_buffer_size - 1);
     if (rc != 0) {
-        log_core(logs::warning, "get_user_name_by_type", __LINE__, [&] { return ssb("getlogin_r() error: %d", rc).c_str(); });
+        log_core(logs::warning, "get_user_name_by_type", __LINE__,
+                 [&] { return ssb("getlogin_r() error: %d", rc).c_str(); });
         return false;
     }
     name = buf;
@@ -149,11 +154,13 @@ bool user_and_system_info::get_unique_id(unique_id_type kind, std::string& id) c
     std::string content;
     const int rc = read_small_file(path, content);
     if (rc == 1) {
-        log_core(logs::warning, "get_unique_id", __LINE__, [&] { return ssb("Cannot open id file: %s", path).c_str(); });
+        log_core(logs::warning, "get_unique_id", __LINE__,
+                 [&] { return ssb("Cannot open id file: %s", path).c_str(); });
         return false;
     }
     if (rc == 2) {
-        log_core(logs::warning, "get_unique_id", __LINE__, [&] { return ssb("Id file size = 0!   File: %s", path).c_str(); });
+        log_core(logs::warning, "get_unique_id", __LINE__,
+                 [&] { return ssb("Id file size = 0!   File: %s", path).c_str(); });
         return false;
     }
     if (rc != 0) return false;
@@ -167,11 +174,17 @@ std::string user_and_system_info::get_program_data_product_folder() const {
     return std::string("/var/opt") + "/" + "orvisto" + "/";
 }
 
-uint32_t user_and_system_info::get_cpu_cores() const { return std::thread::hardware_concurrency(); }
+uint32_t user_and_system_info::get_cpu_cores() const {
+    return std::thread::hardware_concurrency();
+}
 
-uint32_t user_and_system_info::get_cur_process_id() const { return static_cast<uint32_t>(getpid()); }
+uint32_t user_and_system_info::get_cur_process_id() const {
+    return static_cast<uint32_t>(getpid());
+}
 
-uint32_t user_and_system_info::get_parent_process_id(uint32_t) const { return static_cast<uint32_t>(getppid()); }
+uint32_t user_and_system_info::get_parent_process_id(uint32_t) const {
+    return static_cast<uint32_t>(getppid());
+}
 
 uint32_t user_and_system_info::get_cur_console_session_id() const {
     const pid_t sid = getsid(0);
@@ -195,9 +208,13 @@ uint32_t user_and_system_info::get_session_id(uint32_t pid) const {
     return static_cast<uint32_t>(sid);
 }
 
-int user_and_system_info::get_cur_thread_id() const { return static_cast<int>(syscall(SYS_gettid)); }
+int user_and_system_info::get_cur_thread_id() const {
+    return static_cast<int>(syscall(SYS_gettid));
+}
 
-uint64_t user_and_system_info::get_cur_thread_id2() const { return static_cast<uint64_t>(pthread_self()); }
+uint64_t user_and_system_info::get_cur_thread_id2() const {
+    return static_cast<uint64_t>(pthread_self());
+}
 
 bool user_and_system_info::get_process_name(uint32_t pid, std::string& name) const {
     name.clear();
@@ -255,7 +272,8 @@ std::string user_and_system_info::exec(const char* command) const {
     if (command == nullptr) return out;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(popen(command, "r"), pclose);
     if (!pipe) {
-        log_core(logs::warning, "exec", __LINE__, [&] { return ssb("exec warning: no pipe from cmd: <%s>", command).c_str(); });
+        log_core(logs::warning, "exec", __LINE__,
+                 [&] { return ssb("exec warning: no pipe from cmd: <%s>", command).c_str(); });
         return out;
     }
     char line[256];

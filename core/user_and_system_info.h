@@ -54,7 +54,8 @@ public:
         text.clear();
         return false;
     }
-    bool get_registry_value(uint32_t, const std::string&, const std::string&, std::string&, uint32_t& number) const {
+    bool get_registry_value(uint32_t, const std::string&, const std::string&, std::string&,
+                            uint32_t& number) const {
         number = 0;
         return false;
     }

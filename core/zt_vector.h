@@ -9,8 +9,7 @@
 
 namespace zt {
 
-template <typename T>
-class zt_vector : public std::vector<T> {
+template <typename T> class zt_vector : public std::vector<T> {
 public:
     using std::vector<T>::vector;
     zt_vector() = default;
@@ -29,7 +28,9 @@ public:
     // Precondition: n <= size().
     void shrink_back(uint64_t n) { this->resize(this->size() - static_cast<size_t>(n)); }
 
-    bool is_present(const T& value) const { return std::find(this->begin(), this->end(), value) != this->end(); }
+    bool is_present(const T& value) const {
+        return std::find(this->begin(), this->end(), value) != this->end();
+    }
 
     void insert_to_end(const std::vector<T>& other) { this->insert(this->end(), other.begin(), other.end()); }
 

@@ -34,7 +34,7 @@ TEST(base_time, durations_split_into_units) {
         {0, 0, 0, 0, 0, 0, 0},
         {one_each, 1, 1, 1, 1, 1, 1},
         {86399999999ull, 0, 23, 59, 59, 999, 999},
-        {300ull * 86400000000ull, 300 % 256, 0, 0, 0, 0, 0},  // days keep 8 bits
+        {300ull * 86400000000ull, 300 % 256, 0, 0, 0, 0, 0}, // days keep 8 bits
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.us);
@@ -111,7 +111,8 @@ TEST(base_time, compiler_version_line) {
     uint32_t major = 0, minor = 0, patch = 0;
     const char* text = zt::get_compiler_version(major, minor, patch);
     EXPECT_EQ(major, static_cast<uint32_t>(__GNUC__));
-    const std::string dotted = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+    const std::string dotted =
+        std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
     EXPECT_NE(std::strstr(text, (" = " + dotted + " (").c_str()), nullptr) << text;
     EXPECT_NE(std::strstr(text, std::to_string(__cplusplus).c_str()), nullptr) << text;
 }

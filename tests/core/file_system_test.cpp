@@ -28,7 +28,8 @@ TEST_F(fs_fixture, verify_dir_path_normalises_folder_names) {
         std::string in, out;
         bool ok;
     };
-    const dir_case cases[] = {{"a\\b//c", "a/b/c/", true}, {"dir/", "dir/", true}, {"///", "/", true}, {"", "", false}};
+    const dir_case cases[] = {
+        {"a\\b//c", "a/b/c/", true}, {"dir/", "dir/", true}, {"///", "/", true}, {"", "", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         std::string out = "stale";
@@ -52,7 +53,8 @@ TEST_F(fs_fixture, log_files_open_below_the_root_folder) {
     EXPECT_EQ(read_file(dir / "logs/x.log"), "ab");
     // No folder is created for log files.
     const std::string out = capture_console([&] { EXPECT_FALSE(fs.open_log_file("missing/x.log")); });
-    EXPECT_NE(out.find("{VERB}|[core] Cannot open file: <" + dir / "logs/missing/x.log> "), std::string::npos) << out;
+    EXPECT_NE(out.find("{VERB}|[core] Cannot open file: <" + dir / "logs/missing/x.log> "), std::string::npos)
+        << out;
 }
 
 TEST_F(fs_fixture, writing_creates_folders_and_empty_names_are_refused) {
@@ -97,7 +99,7 @@ TEST_F(fs_fixture, whole_file_loads_and_writes) {
     uint8_t* same_buffer = block.data;
     write_file(dir / "data2.bin", "xyz");
     ASSERT_TRUE(fs.load_from_file(dir / "data2.bin", block));
-    EXPECT_EQ(block.data, same_buffer);  // equal size: the block is reused
+    EXPECT_EQ(block.data, same_buffer); // equal size: the block is reused
     EXPECT_TRUE(fs.write_to_file(dir / "out/copy.bin", block));
     EXPECT_EQ(read_file(dir / "out/copy.bin"), "xyz");
     std::free(block.data);
@@ -116,7 +118,7 @@ TEST_F(fs_fixture, whole_file_failures_are_reported) {
     struct failure_case {
         const char* name;
         std::function<bool()> op;
-        std::string line;  // empty: no line of its own
+        std::string line; // empty: no line of its own
     };
     const failure_case cases[] = {
         {"load empty", [&] { return fs.load_from_file(dir / "empty.txt", block); },
@@ -139,7 +141,7 @@ TEST_F(fs_fixture, whole_file_failures_are_reported) {
         const std::string out = capture_console([&] { result = c.op(); });
         EXPECT_FALSE(result);
         if (c.line.empty()) {
-            EXPECT_EQ(out.find("{ERROR}"), out.rfind("{ERROR}")) << out;  // only the open's own line
+            EXPECT_EQ(out.find("{ERROR}"), out.rfind("{ERROR}")) << out; // only the open's own line
         } else {
             EXPECT_NE(out.find("{ERROR}|[core] " + c.line), std::string::npos) << out;
         }
@@ -150,7 +152,7 @@ TEST_F(fs_fixture, whole_file_failures_are_reported) {
 
 TEST_F(fs_fixture, folder_operations) {
     EXPECT_TRUE(fs.create_directory(dir / "one"));
-    EXPECT_TRUE(fs.create_directory(dir / "one"));  // already there
+    EXPECT_TRUE(fs.create_directory(dir / "one")); // already there
     EXPECT_FALSE(fs.create_directory(dir / "no/parent"));
     EXPECT_TRUE(fs.create_path(dir / "p/q/r"));
     EXPECT_TRUE(fs.access_to_file_or_dir(dir / "p/q/r", zt::fs::writable));
@@ -164,7 +166,7 @@ TEST_F(fs_fixture, folder_operations) {
     EXPECT_EQ(items, (std::vector<std::string>{"f1.txt"}));
     EXPECT_TRUE(fs.get_items(items, dir / "p", false, true));
     EXPECT_EQ(items, (std::vector<std::string>{"q"}));
-    EXPECT_TRUE(fs.get_items(items, dir / "p/f1.txt", true, true));  // a file lists its folder
+    EXPECT_TRUE(fs.get_items(items, dir / "p/f1.txt", true, true)); // a file lists its folder
     EXPECT_EQ(std::set<std::string>(items.begin(), items.end()), (std::set<std::string>{"f1.txt", "q"}));
     EXPECT_TRUE(fs.get_items(items, dir / "p", false, false));
     EXPECT_TRUE(items.empty());

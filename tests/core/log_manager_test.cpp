@@ -1,7 +1,7 @@
 #include "core/log_manager.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +25,8 @@ using core_test::temp_dir;
 const std::string elapsed_re = R"(\d\d:\d\d:\d\d\.\d{3})";
 const std::string date_re = R"(\d{4}-\d\d-\d\d_\d\d:\d\d:\d\d\.\d{3})";
 
-void log_text(i_log_manager& lm, level_type level, module_type module, const std::string& text, int verbose = 0,
-              const char* function = "fn", int line = 1) {
+void log_text(i_log_manager& lm, level_type level, module_type module, const std::string& text,
+              int verbose = 0, const char* function = "fn", int line = 1) {
     lm.print_log(level, module, verbose, function, line, [&] { return zt::ssb("%s", text).c_str(); });
 }
 
@@ -81,7 +81,8 @@ TEST(log_manager, filters_decide_before_the_text_is_built) {
         lm.set_file_output_level(c.file);
         lm.set_syslog_output_level(c.syslog);
         lm.set_module_filter(c.modules);
-        if (c.module < module_type_count) lm.set_module_verbose(static_cast<module_type>(c.module), c.module_verbose);
+        if (c.module < module_type_count)
+            lm.set_module_verbose(static_cast<module_type>(c.module), c.module_verbose);
         const auto module = static_cast<module_type>(c.module);
         EXPECT_EQ(lm.filter_log(c.level, module, c.verbose), c.passes);
         int calls = 0;
@@ -110,15 +111,21 @@ TEST(log_manager, console_lines_carry_level_and_module_tags) {
     struct tag_case {
         level_type level;
         uint8_t module;
-        const char* expected;  // everything after the elapsed field
+        const char* expected; // everything after the elapsed field
     };
     const tag_case cases[] = {
-        {info, core, "{INFOR}|[core] hello"},      {alert, dade, "{ALERT}|[dade] hello"},
-        {critical, encd, "{CRITC}|[encd] hello"},  {error, scip, "{ERROR}|[scip] hello"},
-        {warning, pyth, "{WARNG}|[pyth] hello"},   {notice, penc, "{NOTIC}|[penc] hello"},
-        {debug, vaza, "{DEBUG}|[vaza] hello"},     {trace, zavi, "{TRACE}|[zavi] hello"},
-        {console_only, core, "{VERB}|[core] hello"}, {empty, core, "{FILE }|[core] hello"},
-        {unknown, core, "{unknown}|[core] hello"}, {info, 0, "{INFOR}|[ ] hello"},
+        {info, core, "{INFOR}|[core] hello"},
+        {alert, dade, "{ALERT}|[dade] hello"},
+        {critical, encd, "{CRITC}|[encd] hello"},
+        {error, scip, "{ERROR}|[scip] hello"},
+        {warning, pyth, "{WARNG}|[pyth] hello"},
+        {notice, penc, "{NOTIC}|[penc] hello"},
+        {debug, vaza, "{DEBUG}|[vaza] hello"},
+        {trace, zavi, "{TRACE}|[zavi] hello"},
+        {console_only, core, "{VERB}|[core] hello"},
+        {empty, core, "{FILE }|[core] hello"},
+        {unknown, core, "{unknown}|[core] hello"},
+        {info, 0, "{INFOR}|[ ] hello"},
         {info, 20, "{INFOR}|[ ] hello"},
     };
     for (const auto& c : cases) {
@@ -130,9 +137,9 @@ TEST(log_manager, console_lines_carry_level_and_module_tags) {
             capture_console([&] { log_text(lm, c.level, static_cast<module_type>(c.module), "hello"); });
         const auto lines = lines_of(out);
         ASSERT_EQ(lines.size(), 1u) << out;
-        EXPECT_TRUE(matches(lines[0], "\\(" + elapsed_re + "\\)" + std::regex_replace(c.expected,
-                                                                                 std::regex(R"([{}|\[\]()])"),
-                                                                                 "\\$&")))
+        EXPECT_TRUE(
+            matches(lines[0], "\\(" + elapsed_re + "\\)" +
+                                  std::regex_replace(c.expected, std::regex(R"([{}|\[\]()])"), "\\$&")))
             << lines[0];
     }
 }
@@ -152,7 +159,7 @@ TEST(log_manager, console_respects_switches_and_level) {
 }
 
 TEST(log_manager, elapsed_field_shows_days_only_when_present) {
-    const uint64_t us = ((((26ull * 60 + 3) * 60) + 4) * 1000 + 5) * 1000;  // 1 day 2:03:04.005
+    const uint64_t us = ((((26ull * 60 + 3) * 60) + 4) * 1000 + 5) * 1000; // 1 day 2:03:04.005
     EXPECT_STREQ(format_elapsed(us).c_str(), "1d.02:03:04.005");
     EXPECT_STREQ(format_elapsed(us - 86400000000ull).c_str(), "02:03:04.005");
     EXPECT_STREQ(format_elapsed(0).c_str(), "00:00:00.000");
@@ -176,11 +183,13 @@ TEST_F(log_file_fixture, file_lines_are_buffered_and_flushed_in_the_file_layout)
     ASSERT_TRUE(lm.flush_log_file());
     const auto lines = lines_of(read_file(base + ".log"));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(matches(lines[0], "\\[" + date_re + "\\]\\(" + elapsed_re + R"(\)\{INFOR\} \|\[core\] hello)"))
+    EXPECT_TRUE(
+        matches(lines[0], "\\[" + date_re + "\\]\\(" + elapsed_re + R"(\)\{INFOR\} \|\[core\] hello)"))
         << lines[0];
-    EXPECT_TRUE(matches(lines[1], "\\[" + date_re + "\\]\\(" + elapsed_re + R"(\)\{CONSL\} \|\[dade\] to file)"))
+    EXPECT_TRUE(
+        matches(lines[1], "\\[" + date_re + "\\]\\(" + elapsed_re + R"(\)\{CONSL\} \|\[dade\] to file)"))
         << lines[1];
-    EXPECT_FALSE(lm.flush_log_file());  // nothing buffered
+    EXPECT_FALSE(lm.flush_log_file()); // nothing buffered
 }
 
 TEST_F(log_file_fixture, twenty_sixth_line_triggers_a_flush) {
@@ -193,7 +202,7 @@ TEST_F(log_file_fixture, twenty_sixth_line_triggers_a_flush) {
     EXPECT_NE(lines[25].find("line 26"), std::string::npos);
     log_text(lm, info, core, "line 27");
     ASSERT_TRUE(lm.flush_log_file());
-    EXPECT_EQ(lines_of(read_file(base + ".log")).size(), 27u);  // appended, not rewritten
+    EXPECT_EQ(lines_of(read_file(base + ".log")).size(), 27u); // appended, not rewritten
 }
 
 TEST_F(log_file_fixture, lines_wait_in_memory_until_a_log_file_is_set) {
@@ -231,17 +240,21 @@ TEST_F(log_file_fixture, unusable_log_file_names_are_refused) {
 
 TEST_F(log_file_fixture, failed_flush_switches_file_output_off_and_reports_on_console) {
     ASSERT_TRUE(lm.set_log_file(base));
-    std::filesystem::create_directories(base + ".log");  // a folder cannot be opened for appending
+    std::filesystem::create_directories(base + ".log"); // a folder cannot be opened for appending
     lm.enable_console_output(true);
     log_text(lm, file_only, core, "lost");
     const std::string out = capture_console([&] { EXPECT_FALSE(lm.flush_log_file()); });
-    EXPECT_NE(out.find("{VERB}|[core] Error writing to log file: <" + base + ".log>"), std::string::npos) << out;
+    EXPECT_NE(out.find("{VERB}|[core] Error writing to log file: <" + base + ".log>"), std::string::npos)
+        << out;
     EXPECT_FALSE(lm.get_file_output_status());
     lm.enable_file_output(true);
-    EXPECT_FALSE(lm.flush_log_file());  // the failed lines were dropped
+    EXPECT_FALSE(lm.flush_log_file()); // the failed lines were dropped
 }
 
 TEST_F(log_file_fixture, clear_log_file_truncates) {
+    const bool stray_before = std::filesystem::exists(".log");
+    lm.clear_log_file(); // no log file yet: nothing is created
+    EXPECT_EQ(std::filesystem::exists(".log"), stray_before);
     ASSERT_TRUE(lm.set_log_file(base));
     log_text(lm, info, core, "old");
     ASSERT_TRUE(lm.flush_log_file());
@@ -294,7 +307,7 @@ TEST(log_manager_capture, captures_stdout_and_stderr_and_restores_them) {
     ASSERT_EQ(rc, 0);
     const std::string out = read_file(base + "_out.log");
     EXPECT_NE(out.find("plain stdout"), std::string::npos);
-    EXPECT_EQ(out.find("log line"), std::string::npos);  // console lines are not printed while captured
+    EXPECT_EQ(out.find("log line"), std::string::npos); // console lines are not printed while captured
     EXPECT_NE(read_file(base + "_err.log").find("plain stderr"), std::string::npos);
     EXPECT_NE(read_file(base + ".log").find("|[core] log line"), std::string::npos);
     EXPECT_EQ(read_file(original), "after restore\n");
@@ -338,7 +351,7 @@ TEST(log_manager_syslog, no_line_is_queued_without_a_server) {
     lm.set_syslog_output_level(trace);
     log_text(lm, trace, core, "t");
     log_text(lm, error, core, "e");
-    EXPECT_FALSE(lm.flush_syslog());  // nothing was queued
+    EXPECT_FALSE(lm.flush_syslog()); // nothing was queued
     EXPECT_FALSE(lm.get_syslog_availability(nullptr));
     EXPECT_FALSE(lm.set_syslog_server("", -1));
     lm.destroy();
@@ -379,10 +392,12 @@ TEST_F(param_fixture, function_field_is_right_aligned_in_80_columns) {
 TEST_F(param_fixture, thread_field_and_time_switch) {
     pm->set_bool(zt::core_param::log_thread_id, true);
     const std::string line = file_line_for("f", 1, "hi");
-    EXPECT_TRUE(matches(line, "\\[" + date_re + "\\]\\(" + elapsed_re + R"(\)\{INFOR\} \[th: *\d+\]\|\[core\] hi)"))
+    EXPECT_TRUE(
+        matches(line, "\\[" + date_re + "\\]\\(" + elapsed_re + R"(\)\{INFOR\} \[th: *\d+\]\|\[core\] hi)"))
         << line;
     const std::string console = capture_console([&] { log_text(*lm, info, core, "c"); });
-    EXPECT_TRUE(matches(lines_of(console).at(0), "\\(" + elapsed_re + R"(\)\{INFOR\}\[th: *\d+\]\|\[core\] c)"))
+    EXPECT_TRUE(
+        matches(lines_of(console).at(0), "\\(" + elapsed_re + R"(\)\{INFOR\}\[th: *\d+\]\|\[core\] c)"))
         << console;
     pm->set_bool(zt::core_param::log_thread_id, false);
     pm->set_bool(zt::core_param::log_time, false);
@@ -397,9 +412,9 @@ TEST_F(param_fixture, level_parameters_apply_when_the_log_file_is_set) {
     };
     const level_case cases[] = {
         {"warning", "warning", warning, warning},
-        {"alert", "critical", info, info},  // only error..trace are taken
+        {"alert", "critical", info, info}, // only error..trace are taken
         {"error", "trace", error, trace},
-        {"WARNING", "bogus", info, info},   // names are exact
+        {"WARNING", "bogus", info, info}, // names are exact
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.console_value);

@@ -4,4 +4,6 @@
 
 #include <cstring>
 
-TEST(product_info, version_text) { EXPECT_STREQ(zt::product_version, "0.2.6.2293"); }
+TEST(product_info, version_text) {
+    EXPECT_STREQ(zt::product_version, "0.2.6.2293");
+}

@@ -20,7 +20,7 @@ TEST(global_root, newest_live_root_is_the_instance) {
     auto* a_log = a->log_manager();
     std::unique_ptr<global_root> b(global_root::create_instance(&app_b));
     EXPECT_EQ(global_root::s_instance, b.get());
-    EXPECT_EQ(a->log_manager(), a_log);  // the older root keeps its own services
+    EXPECT_EQ(a->log_manager(), a_log); // the older root keeps its own services
     EXPECT_NE(b->log_manager(), a_log);
     EXPECT_EQ(b->application()->get_app_name(), "b");
 
@@ -49,7 +49,7 @@ TEST(global_root, every_service_is_there_and_init_can_repeat) {
         EXPECT_TRUE(r.init());
     });
     r.finish();
-    r.finish();  // finishing twice is harmless
+    r.finish(); // finishing twice is harmless
 }
 
 TEST(global_root, log_manager_lives_through_the_root) {

@@ -2,5 +2,7 @@
 #include "core/static_string.h"
 
 namespace core_test {
-const zt::static_string_t<2042>& ssb_in_other_file(int n) { return zt::ssb("other %d", n); }
+const zt::static_string_t<2042>& ssb_in_other_file(int n) {
+    return zt::ssb("other %d", n);
+}
 } // namespace core_test

@@ -31,7 +31,8 @@ TEST(static_string, builder_formats_arguments) {
     const std::string s = "str";
     EXPECT_STREQ(zt::ssb("Syslog sender cannot be initialized: host empty.", "").c_str(),
                  "Syslog sender cannot be initialized: host empty.");
-    EXPECT_STREQ(zt::ssb("%s|%s|%s|%d|%c|%.2f", name, array, s, -7, 'x', 0.5).c_str(), "blk|arr|str|-7|x|0.50");
+    EXPECT_STREQ(zt::ssb("%s|%s|%s|%d|%c|%.2f", name, array, s, -7, 'x', 0.5).c_str(),
+                 "blk|arr|str|-7|x|0.50");
     EXPECT_TRUE(zt::ssb("%s", "").empty());
 }
 
@@ -97,7 +98,7 @@ TEST(static_string, resize_and_set_char) {
     EXPECT_FALSE(h.set_char(40, 'q', true));
     EXPECT_EQ(h.size(), 27u);
     EXPECT_EQ(h.data()[26], '\0');
-    EXPECT_FALSE(h.set_char(40, 'q', true));  // already at capacity: unchanged
+    EXPECT_FALSE(h.set_char(40, 'q', true)); // already at capacity: unchanged
 
     s27 k("ab");
     EXPECT_FALSE(k.set_char(5, 'q', false));

@@ -27,7 +27,8 @@ TEST_F(stdio_fixture, modes_allow_only_their_direction) {
     EXPECT_EQ(f.read_buf(buf, sizeof(buf)), 3u);
     EXPECT_STREQ(buf, "abc");
     std::string out = capture_console([&] { EXPECT_EQ(f.write_buf("x", 1), 0u); });
-    EXPECT_NE(out.find("{ERROR}|[core] File <" + dir / "r.txt> was opened in read-only mode !"), std::string::npos)
+    EXPECT_NE(out.find("{ERROR}|[core] File <" + dir / "r.txt> was opened in read-only mode !"),
+              std::string::npos)
         << out;
 
     ASSERT_TRUE(f.open(dir / "w.txt", zt::fs::write_mode));
@@ -47,7 +48,7 @@ TEST_F(stdio_fixture, append_size_grows_and_positions_move) {
     EXPECT_TRUE(f.flush());
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(f.is_open());
-    EXPECT_EQ(f.get_file_name(), dir / "a.txt");  // kept after closing
+    EXPECT_EQ(f.get_file_name(), dir / "a.txt"); // kept after closing
 
     ASSERT_TRUE(f.open(dir / "a.txt", zt::fs::read_mode));
     EXPECT_TRUE(f.set_position(3));
@@ -77,7 +78,7 @@ TEST_F(stdio_fixture, reopening_closes_the_first_stream) {
     ASSERT_TRUE(f.open(dir / "one.txt", zt::fs::write_mode));
     f.write_buf("1", 1);
     ASSERT_TRUE(f.open(dir / "two.txt", zt::fs::write_mode));
-    EXPECT_EQ(read_file(dir / "one.txt"), "1");  // flushed by the close
+    EXPECT_EQ(read_file(dir / "one.txt"), "1"); // flushed by the close
     EXPECT_EQ(f.get_file_name(), dir / "two.txt");
 }
 
@@ -103,7 +104,8 @@ TEST_F(stdio_fixture, failures_on_closed_handles_are_logged) {
              EXPECT_EQ(f.read_buf(&c, 1), 0u);
          },
          "File was not be opened !"},
-        {"flush", [](stdio_file& f) { EXPECT_FALSE(f.flush()); }, "File was not be opened for flushing! File: <>"},
+        {"flush", [](stdio_file& f) { EXPECT_FALSE(f.flush()); },
+         "File was not be opened for flushing! File: <>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +138,8 @@ TEST_F(stdio_fixture, failed_opens_are_logged_at_the_chosen_level) {
         f.set_silent_logging(c.silent);
         const std::string out =
             capture_console([&] { EXPECT_FALSE(f.open(c.name, static_cast<zt::fs::file_mode>(c.mode))); });
-        EXPECT_NE(out.find(std::string(c.tag) + "|[core] Cannot open file: <" + c.name + "> \n"), std::string::npos)
+        EXPECT_NE(out.find(std::string(c.tag) + "|[core] Cannot open file: <" + c.name + "> \n"),
+                  std::string::npos)
             << out;
         EXPECT_FALSE(f.is_open());
     }

@@ -45,8 +45,12 @@ TEST(str_util, split_string_fields) {
         std::vector<std::string> fields;
     };
     const split_case cases[] = {
-        {"a, b,c", {"a", "b", "c"}}, {"a,,b", {"a", "b"}}, {",a", {"", "a"}},
-        {"a ,b", {"a ", "b"}},       {"   ", {""}},         {"a,b,", {"a", "b"}},
+        {"a, b,c", {"a", "b", "c"}},
+        {"a,,b", {"a", "b"}},
+        {",a", {"", "a"}},
+        {"a ,b", {"a ", "b"}},
+        {"   ", {""}},
+        {"a,b,", {"a", "b"}},
         {"", {}},
     };
     for (const auto& c : cases) {
@@ -144,9 +148,10 @@ TEST(str_util, case_and_boolean_texts) {
         const char* text;
         bool ok, value;
     };
-    const bool_case cases[] = {{"YES", true, true}, {"y", true, true},   {"1", true, true},   {"True", true, true},
-                               {"no", true, false}, {"N", true, false},  {"0", true, false},  {"FALSE", true, false},
-                               {" yes", false, false}, {"2", false, false}, {"", false, false}};
+    const bool_case cases[] = {{"YES", true, true},  {"y", true, true},      {"1", true, true},
+                               {"True", true, true}, {"no", true, false},    {"N", true, false},
+                               {"0", true, false},   {"FALSE", true, false}, {" yes", false, false},
+                               {"2", false, false},  {"", false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         bool v = false;
@@ -167,11 +172,20 @@ TEST(str_util, number_texts) {
         double value;
     };
     const number_case cases[] = {
-        {"42", true, 42},        {"-7", true, -7},        {"2147483647", true, 2147483647.0},
-        {"-2147483648", true, -2147483648.0}, {"0.25", true, 0.25}, {"1e300", true, 1e300},
-        {"+1", false, 0},        {" 1", false, 0},        {"1 ", false, 0},
-        {"1x", false, 0},        {"", false, 0},          {"-", false, 0},
-        {"nan", false, 0},       {"1e", false, 0},
+        {"42", true, 42},
+        {"-7", true, -7},
+        {"2147483647", true, 2147483647.0},
+        {"-2147483648", true, -2147483648.0},
+        {"0.25", true, 0.25},
+        {"1e300", true, 1e300},
+        {"+1", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"1x", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"nan", false, 0},
+        {"1e", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -189,7 +203,7 @@ TEST(str_util, replace_string_repeats_until_stable) {
         std::string text, search, replacement, expected;
     };
     const replace_case cases[] = {
-        {"a     b", "  ", " ", "a b"}, {"ab", "a", "", "b"},   {"a", "a", "aa", "aa"},
+        {"a     b", "  ", " ", "a b"}, {"ab", "a", "", "b"},     {"a", "a", "aa", "aa"},
         {"xyz", "", "q", "xyz"},       {"aaa", "a", "a", "aaa"}, {"abab", "ab", "c", "cc"},
         {"aab", "ab", "b", "b"},
     };

@@ -22,8 +22,8 @@ TEST(user_and_system_info, os_description_starts_with_the_uname_text) {
     std::string desc = "x", domain = "x", node = "x";
     struct utsname u {};
     ASSERT_EQ(uname(&u), 0);
-    const std::string uname_text = std::string(u.sysname) + ", " + u.machine + ", release: " + u.release +
-                                   ", version: " + u.version;
+    const std::string uname_text =
+        std::string(u.sysname) + ", " + u.machine + ", release: " + u.release + ", version: " + u.version;
     const bool ok = info.get_os_version_desc(desc, domain, node);
     EXPECT_EQ(node, u.nodename);
     if (!std::filesystem::exists("/etc/lsb-release")) {
@@ -40,13 +40,14 @@ TEST(user_and_system_info, spec_values) {
         std::string text, key, value;
     };
     const value_case cases[] = {
-        {"DISTRIB_ID=Ubuntu\nDISTRIB_DESCRIPTION=\"Ubuntu 22.04 LTS\"\n", "DISTRIB_DESCRIPTION", "Ubuntu 22.04 LTS"},
+        {"DISTRIB_ID=Ubuntu\nDISTRIB_DESCRIPTION=\"Ubuntu 22.04 LTS\"\n", "DISTRIB_DESCRIPTION",
+         "Ubuntu 22.04 LTS"},
         {"K= 'v' \nX=1", "K", "v"},
-        {"K=\nNEXT=1\n", "K", "\nNEXT=1"},  // the line end is searched from the second character on
+        {"K=\nNEXT=1\n", "K", "\nNEXT=1"}, // the line end is searched from the second character on
         {"K=v", "MISSING", ""},
         {"K v", "K", ""},
         {"K=", "K", ""},
-        {"K=\"\"\n", "K", "\"\""},  // only quotes: not shortened
+        {"K=\"\"\n", "K", "\"\""}, // only quotes: not shortened
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -58,7 +59,7 @@ TEST(user_and_system_info, process_and_thread_ids) {
     zt::user_and_system_info info;
     EXPECT_EQ(info.get_cur_process_id(), static_cast<uint32_t>(getpid()));
     EXPECT_EQ(info.get_parent_process_id(12345), static_cast<uint32_t>(getppid()));
-    EXPECT_EQ(info.get_cur_thread_id(), static_cast<int>(getpid()));  // the main thread
+    EXPECT_EQ(info.get_cur_thread_id(), static_cast<int>(getpid())); // the main thread
     int other = 0;
     std::thread([&] { other = info.get_cur_thread_id(); }).join();
     EXPECT_NE(other, info.get_cur_thread_id());
@@ -128,10 +129,10 @@ TEST(user_and_system_info, version_line) {
     const std::string out = capture_console([&] { info.show_version(); });
     const zt::date_and_time build = zt::get_build_time(__DATE__, __TIME__);
     char expected[128];
-    std::snprintf(expected, sizeof(expected), "talvex version: 0.2.6.2293 / build time: %04d-%02d-%02d, ", build.year,
-                  build.month, build.day);
+    std::snprintf(expected, sizeof(expected), "talvex version: 0.2.6.2293 / build time: %04d-%02d-%02d, ",
+                  build.year, build.month, build.day);
     EXPECT_EQ(out.rfind(expected, 0), 0u) << out;
-    EXPECT_EQ(out.size(), std::string(expected).size() + 6);  // "hh:mm\n"
+    EXPECT_EQ(out.size(), std::string(expected).size() + 6); // "hh:mm\n"
 }
 
 } // namespace
