@@ -11,13 +11,23 @@
 
 namespace zt::math {
 
+// Logs a refused matrix shape whose item count does not fit into 64 bits.
+void log_size_overflow(const char* function, uint64_t rows, uint64_t cols);
+
 template <typename T>
 class mat_t {
 public:
     static constexpr T zero = T(0);
 
     mat_t() = default;
-    mat_t(uint64_t r, uint64_t c, T value) : data(r * c, value), rows(r), cols(c) {}
+    // A shape whose item count does not fit into 64 bits is refused (logged) and leaves 0 x 0.
+    mat_t(uint64_t r, uint64_t c, T value) {
+        uint64_t n;
+        if (!fits("mat_t", r, c, n)) return;
+        data.assign(n, value);
+        rows = r;
+        cols = c;
+    }
 
     uint64_t get_item_count() const { return data.size(); }
     uint64_t get_rows() const { return rows; }
@@ -42,25 +52,33 @@ public:
     void mul_item_value(uint64_t r, uint64_t c, T v) { data[r * cols + c] *= v; }
 
     void init(uint64_t r, uint64_t c) {
+        uint64_t n;
+        if (!fits("init", r, c, n)) {
+            reset(false);
+            return;
+        }
         rows = r;
         cols = c;
-        data.assign(r * c, zero);
+        data.assign(n, zero);
     }
     void create_identity(uint64_t n) {
         init(n, n);
+        if (rows != n) return;
         for (uint64_t i = 0; i < n; ++i) data[i * n + i] = T(1);
     }
     // Keeps the top-left block; new items are 0. Works in place when the column count stays.
     void resize(uint64_t new_rows, uint64_t new_cols) {
+        uint64_t n;
+        if (!fits("resize", new_rows, new_cols, n)) return;
         if (new_cols == cols) {
             if (new_rows == rows) return;
             const bool shrank = new_rows < rows;
-            data.resize(new_rows * cols, zero);
+            data.resize(n, zero);
             if (shrank && data.capacity() > data.size()) data.shrink_to_fit();
             rows = new_rows;
             return;
         }
-        std::vector<T> d(new_rows * new_cols, zero);
+        std::vector<T> d(n, zero);
         const uint64_t nr = std::min(rows, new_rows), nc = std::min(cols, new_cols);
         for (uint64_t r = 0; r < nr; ++r)
             for (uint64_t c = 0; c < nc; ++c) d[r * new_cols + c] = data[r * cols + c];
@@ -241,6 +259,11 @@ private:
     uint64_t rows = 0;
     uint64_t cols = 0;
 
+    static bool fits(const char* function, uint64_t r, uint64_t c, uint64_t& n) {
+        if (!__builtin_mul_overflow(r, c, &n)) return true;
+        log_size_overflow(function, r, c);
+        return false;
+    }
     template <typename F>
     mat_t& each(F f) {
         for_all(data, f);

@@ -76,6 +76,18 @@ TYPED_TEST(mat_typed, shape_and_index) {
     EXPECT_EQ(flat(s), flat(m<T>(3, 1, {1, 0, 0})));
 }
 
+TEST(mat, item_count_overflow_is_refused) {
+    const uint64_t big = uint64_t(1) << 33;
+    EXPECT_TRUE(mat_t<double>(big, big, 1.0).is_empty());
+    mat_t<double> a(2, 2, 1.0);
+    a.resize(big, big);
+    EXPECT_EQ(a.get_item_count(), 4u);
+    a.init(big, big);
+    EXPECT_TRUE(a.is_empty());
+    a.create_identity(big);
+    EXPECT_TRUE(a.is_empty());
+}
+
 TEST(mat, identity_tolerance) {
     mat_t<double> a;
     a.create_identity(3);
