@@ -129,7 +129,9 @@ void BDD_Encoder::iterativeEncoding(const SimplePBConstraint& c, ClauseDatabase&
     budget_ = max_clauses;
     int i = 0;
     for (;;) {
-        if (!really_encode && budget_ < 0) {
+        // Counting mode also stops when the memo outgrows the budget: distinct sums can multiply
+        // without adding clauses, and the estimate must stay bounded in time and memory.
+        if (!really_encode && (budget_ < 0 || static_cast<int64_t>(node_memo.size()) > max_clauses)) {
             to_big = true;
             return;
         }

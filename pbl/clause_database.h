@@ -38,6 +38,8 @@ public:
     // Mutable: callers pop exactly what they pushed from the end.
     std::vector<int32_t>& getConditionals() { return condition_literals; }
     void popConditionals(size_t count);
+    // Unsat under the active conditionals: addUnsat sets it also while conditionals are pushed,
+    // when only the clause of their negations was added.
     bool isSetToUnsat() const { return unsat_flag; }
     void deleteIsSetToUnsatFlag() { unsat_flag = false; }
     void to_string(std::string& dest) const;

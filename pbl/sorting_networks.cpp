@@ -1,9 +1,13 @@
 #include "pbl/sorting_networks.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+// Work allowed to the base search (weights visited). The search is exhaustive below it; beyond, the
+// best base found so far is used (its first path already divides by 2 until the weights vanish).
+constexpr int64_t kBaseSearchWork = 20000000;
 int64_t sat_add(int64_t a, int64_t b) { return a > kMax - b ? kMax : a + b; }
 }  // namespace
 
@@ -27,6 +31,7 @@ Formula SortingNetworks::buildConstraint(const SimplePBConstraint& c) {
     }
     int64_t best_cost = kMax;
     std::vector<int> base, best_base;
+    search_work_ = 0;
     optimizeBase(Cs, 0, 0, base, best_cost, best_base);
     std::optional<int64_t> lo;
     if (c.getComparator() == PBL::BOTH) lo = c.getGeq();
@@ -35,15 +40,21 @@ Formula SortingNetworks::buildConstraint(const SimplePBConstraint& c) {
 
 void SortingNetworks::optimizeBase(const std::vector<int64_t>& weights, int64_t carry_ins, int64_t cost,
                                    std::vector<int>& base, int64_t& best_cost, std::vector<int>& best_base) {
-    if (cost >= best_cost) return;
-    int64_t sum = 0;
-    for (int64_t w : weights) sum = sat_add(sum, w);
+    if (cost >= best_cost || search_work_ > kBaseSearchWork) return;
+    int64_t sum = 0, max_weight = 0;
+    for (int64_t w : weights) {
+        sum = sat_add(sum, w);
+        max_weight = std::max(max_weight, w);
+    }
     if (sat_add(cost, sum) < best_cost) {
         best_cost = sat_add(cost, sum);
         best_base = base;
     }
     std::vector<int64_t> next;
     for (int p : base_primes) {
+        // A radix above every weight only moves the weights into this digit: never cheaper than stopping.
+        if (p > max_weight) break;
+        search_work_ += static_cast<int64_t>(weights.size()) + 1;
         int64_t rest = carry_ins;
         next.clear();
         for (int64_t w : weights) {

@@ -26,7 +26,8 @@ public:
                             std::optional<int64_t> lo, std::optional<int64_t> hi);
     void buildConstraint(std::vector<Formula>& fs, std::vector<int64_t>& Cs, std::vector<Formula>& carry,
                          const std::vector<int>& base, int digit_no, std::vector<std::vector<Formula>>& out_digits);
-    // Costs are 64-bit and saturate, so huge weight sums cannot wrap.
+    // Depth-first branch and bound over the primes. Costs are 64-bit and saturate, so huge weight
+    // sums cannot wrap; the work is bounded (see kBaseSearchWork), so large weights cannot stall it.
     void optimizeBase(const std::vector<int64_t>& weights, int64_t carry_ins, int64_t cost, std::vector<int>& base,
                       int64_t& best_cost, std::vector<int>& best_base);
     void buildSorter(const std::vector<Formula>& fs, const std::vector<int64_t>& counts, std::vector<Formula>& out);
@@ -37,5 +38,6 @@ public:
     std::vector<int> base_primes;
 
 private:
+    int64_t search_work_ = 0;
     std::vector<int64_t> digits_of(int64_t number, const std::vector<int>& base) const;
 };
