@@ -56,22 +56,37 @@ def colouring(nodes, edges, colours, seed):
     return nodes * colours, out
 
 
-def parity(n, m, seed, consistent):
-    """Random system of m XOR equations over 3 of n variables, each cut into 4 clauses."""
-    rng = random.Random(seed)
-    planted = [rng.random() < 0.5 for _ in range(n + 1)]
+def xor_clauses(vs, rhs):
+    """Clauses forbidding every assignment of vs whose parity differs from rhs."""
     out = []
-    for k in range(m):
-        vs = rng.sample(range(1, n + 1), 3)
-        rhs = planted[vs[0]] ^ planted[vs[1]] ^ planted[vs[2]]
-        if not consistent and k == m - 1:
-            rhs = not rhs
-        for mask in range(8):
-            signs = [(mask >> i) & 1 for i in range(3)]
-            # Forbid every assignment whose parity differs from rhs.
-            if (sum(signs) % 2 == 1) != rhs:
-                out.append([-v if s else v for v, s in zip(vs, signs)])
-    return n, out
+    for mask in range(1 << len(vs)):
+        signs = [(mask >> i) & 1 for i in range(len(vs))]
+        if (sum(signs) % 2 == 1) != rhs:
+            out.append([-v if s else v for v, s in zip(vs, signs)])
+    return out
+
+
+def tseitin(vertices, seed, odd):
+    """Parity constraints on a random 4-regular multigraph: one variable per edge, each vertex's
+    edges XOR to its charge. An odd total charge makes the formula unsatisfiable."""
+    rng = random.Random(seed)
+    while True:
+        stubs = [v for v in range(vertices) for _ in range(4)]
+        rng.shuffle(stubs)
+        edges = [(stubs[i], stubs[i + 1]) for i in range(0, len(stubs), 2)]
+        if all(a != b for a, b in edges):
+            break
+    incident = [[] for _ in range(vertices)]
+    for e, (a, b) in enumerate(edges):
+        incident[a].append(e + 1)
+        incident[b].append(e + 1)
+    charge = [rng.random() < 0.5 for _ in range(vertices)]
+    if (sum(charge) % 2 == 1) != odd:
+        charge[0] = not charge[0]
+    out = []
+    for v in range(vertices):
+        out += xor_clauses(incident[v], charge[v])
+    return len(edges), out
 
 
 def main():
@@ -83,13 +98,14 @@ def main():
             items.append(("rand3_n%d_s%d" % (n, s), random_3sat(n, 4.26, 1000 * n + s)))
     for p in (8, 9, 10):
         items.append(("php_%d" % p, pigeonhole(p)))
+    for s in range(1, 3):
+        items.append(("col3_n250_s%d" % s, colouring(250, 575, 3, s)))
     for s in range(1, 5):
-        items.append(("col3_n150_s%d" % s, colouring(150, 340, 3, s)))
-    for s in range(1, 3):
-        items.append(("col4_n60_s%d" % s, colouring(60, 260, 4, 100 + s)))
-    for s in range(1, 3):
-        items.append(("xor_sat_n120_s%d" % s, parity(120, 110, s, True)))
-        items.append(("xor_unsat_n30_s%d" % s, parity(30, 40, s, False)))
+        items.append(("col4_n100_s%d" % s, colouring(100, 430 + 10 * s, 4, 100 + s)))
+    for n in (20, 24, 28, 32):
+        items.append(("tseitin_unsat_v%d" % n, tseitin(n, n, True)))
+    for n in (100, 300):
+        items.append(("tseitin_sat_v%d" % n, tseitin(n, n, False)))
     for name, (nvars, clauses) in items:
         write_cnf(os.path.join(out_dir, name + ".cnf"), nvars, clauses)
     print("%d instances in %s" % (len(items), out_dir))

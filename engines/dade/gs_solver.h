@@ -72,6 +72,9 @@ private:
     uint64_t state_ = 0;
 };
 
+// Number of variable v in a renumbering map (-1 = not numbered yet); new variables take max++.
+int mapVar(int v, zt::zt_vector<int>& map, int& max);
+
 class gs_solver final : public i_solver {
 public:
     struct Watcher {
@@ -176,6 +179,18 @@ public:
     bool isIncremental() const { return incremental_ != 0; }
 
     uint64_t get_stat(size_t index) const;
+    void printStats() const;
+    // DIMACS dump of the problem clauses not satisfied at level 0 (false literals left out),
+    // the given assumptions as unit clauses first; variables renumbered from 1 in order of
+    // appearance. False when a file cannot be opened or a satisfied clause was left out.
+    bool toDimacs(const char* path, const zt::zt_vector<Lit>& assumps);
+    bool toDimacs(std::FILE* f, const zt::zt_vector<Lit>& assumps);
+    bool toDimacs(std::FILE* f, Clause& c, zt::zt_vector<int>& map, int& max);
+    // DRAT lines (text or binary form) to the proof stream; nothing opens one in this system.
+    void addToDrat(const zt::zt_vector<Lit>& lits, bool add);
+    static bool write_string_to_file(const std::string& text, std::FILE* f);
+    bool write_string_to_file(const std::string& text);
+    static void write_lit_to_string(int value, std::string& out);
 
     // Options (filled by init() from the parameters; tests may set them directly before solving).
     gs_options& options() { return opt_; }
@@ -357,6 +372,7 @@ private:
     bool drat_output_ = false;
     bool drat_binary_ = false;
     std::FILE* drat_file_ = nullptr;
+    zt::zt_vector<Lit> drat_original_;
     int nb_initial_vars_ = 2147483647;
 };
 

@@ -162,6 +162,11 @@ bool gs_solver::addClause_g(zt::zt_vector<Lit>& ps) {
         return false;
     }
     std::sort(ps.begin(), ps.end());
+    bool had_value = false;
+    if (drat_output_) {
+        drat_original_.assign(ps.begin(), ps.end());
+        for (const Lit l : ps) had_value = had_value || !is_undef(value(l));
+    }
     Lit p = lit_undef;
     size_t j = 0;
     for (size_t i = 0; i < ps.size(); ++i) {
@@ -174,6 +179,10 @@ bool gs_solver::addClause_g(zt::zt_vector<Lit>& ps) {
         if (v != l_False && l != p) ps[j++] = p = l;
     }
     ps.resize(j);
+    if (drat_output_ && had_value) {
+        addToDrat(ps, true);
+        addToDrat(drat_original_, false);
+    }
     if (ps.empty()) {
         ok_ = false;
         return false;
