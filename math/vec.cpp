@@ -1,11 +1,12 @@
 #include "math/vec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zt::math {
 
-void format_number(char (&buf)[28], const char* format, double value) {
-    if (std::snprintf(buf, sizeof buf, format, value) < 0) buf[0] = '\0';
+void format_number(char (&buf)[28], int precision, double value) {
+    if (std::snprintf(buf, sizeof buf, "%.*g", std::min(precision, 1100), value) < 0) buf[0] = '\0';
 }
 
 void append_cut(char (&buf)[28], const char* text) {

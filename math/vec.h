@@ -14,8 +14,9 @@
 
 namespace zt::math {
 
-// Writes a number with a printf format into buf, keeping at most 27 characters; empty on error.
-void format_number(char (&buf)[28], const char* format, double value);
+// Writes a number with "%.<precision>g" into buf, keeping at most 27 characters; empty on error.
+// A negative precision means the default of 6; precisions past 1100 print like 1100 (exact digits).
+void format_number(char (&buf)[28], int precision, double value);
 // Appends text to a piece of at most 27 characters, cutting what does not fit.
 void append_cut(char (&buf)[28], const char* text);
 
@@ -164,16 +165,14 @@ public:
     std::string to_string(const char* separator, int precision) const {
         std::string r;
         if (data.empty()) return r;
-        char fmt[32];
-        std::snprintf(fmt, sizeof fmt, "%%.%dg", precision);
         r.reserve(data.size() * 3);
         char piece[28];
         for (size_t i = 0; i + 1 < data.size(); ++i) {
-            format_number(piece, fmt, double(data[i]));
+            format_number(piece, precision, double(data[i]));
             append_cut(piece, separator);
             r += piece;
         }
-        format_number(piece, fmt, double(data.back()));
+        format_number(piece, precision, double(data.back()));
         r += piece;
         return r;
     }
