@@ -49,6 +49,8 @@ public:
 
     // "(" then every element's text followed by ", ", then ")".
     std::string to_string() const;
+    // Same length and every element equivalent to the other's element at the same index.
+    bool equiv(const Array& other) const;
 
     array_ptr invert() const;
     array_ptr plus(const Array& other) const;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class Variable;
 class Operator;
 class Context;
 class Array;
+class sat_iter;
 
 using expr_t = std::shared_ptr<const BaseExpr>;
 using expr_vec = std::vector<expr_t>;
@@ -41,6 +43,8 @@ using var_set = std::set<var_t>;
 // A point: variable to constant; a substitution: variable to expression.
 using point_t = std::map<var_t, std::shared_ptr<const Constant>>;
 using subst_t = std::map<var_t, expr_t>;
+// Answer of a satisfiability query: the flag and, when satisfiable, one satisfying point.
+using sat_result = std::pair<bool, std::optional<point_t>>;
 
 // One auxiliary variable of the Tseytin encoding and the operator it stands for, whose operator
 // arguments are already replaced by their own auxiliary variables.
@@ -82,9 +86,20 @@ public:
     virtual void op_lsh(std::string& s) const = 0;
     virtual void dot_node(std::string& s) const = 0;
     virtual void dot_edge(std::string& s) const = 0;
+    // Satisfiability of an expression that is already simplified.
+    virtual sat_result _sat() const = 0;
     virtual void insert_support_var(var_set& s) const = 0;
     virtual expr_t find_subop(bool& found, Context& ctx, const std::string& auxvarname, uint32_t& index,
                               std::vector<var2op_p>& records) const = 0;
+    // Puts the iterator on its first satisfying point, or at the end.
+    virtual void sat_iter_init(sat_iter* it) const = 0;
+
+    // One satisfying point of the simplified expression. The unknown constants (Logical,
+    // Illogical) count as unsatisfiable.
+    sat_result sat() const;
+    // True when both expressions have the same value at every point (a node is equivalent to
+    // itself); false when either side, or their exclusive or, simplifies to an unknown constant.
+    bool equiv(const expr_t& other) const;
 
     // The variables the expression depends on, ordered by node identity; each distinct node is
     // visited once, without recursion. degree() is its size.
@@ -146,9 +161,11 @@ public:
     void op_lsh(std::string& s) const override;
     void dot_node(std::string& s) const override;
     void dot_edge(std::string& s) const override;
+    sat_result _sat() const override;
     void insert_support_var(var_set& s) const override;
     expr_t find_subop(bool& found, Context& ctx, const std::string& auxvarname, uint32_t& index,
                       std::vector<var2op_p>& records) const override;
+    void sat_iter_init(sat_iter* it) const override;
 };
 
 class Constant : public Atom {
@@ -174,6 +191,8 @@ public:
     bool is_dnf() const override;
     expr_t invert() const override;
     void op_lsh(std::string& s) const override;
+    sat_result _sat() const override;
+    void sat_iter_init(sat_iter* it) const override;
 };
 
 class One : public Known {
@@ -183,11 +202,15 @@ public:
     bool is_cnf() const override;
     expr_t invert() const override;
     void op_lsh(std::string& s) const override;
+    sat_result _sat() const override;
+    void sat_iter_init(sat_iter* it) const override;
 };
 
 class Unknown : public Constant {
 public:
     explicit Unknown(Kind kind);  // LOG or ILL
+    sat_result _sat() const override;
+    void sat_iter_init(sat_iter* it) const override;
 };
 
 class Logical : public Unknown {
@@ -242,6 +265,8 @@ public:
     // Inserts the variable of the same id pair; nothing when the context no longer holds it.
     void insert_support_var(var_set& s) const override;
     lit_t abs() const override;
+    sat_result _sat() const override;
+    void sat_iter_init(sat_iter* it) const override;
 };
 
 class Variable : public Literal {
@@ -254,6 +279,8 @@ public:
     void dot_node(std::string& s) const override;
     void insert_support_var(var_set& s) const override;
     lit_t abs() const override;
+    sat_result _sat() const override;
+    void sat_iter_init(sat_iter* it) const override;
 };
 
 // A node with an ordered argument list (arguments are never empty handles). The destructor releases
@@ -281,9 +308,13 @@ public:
     void op_lsh(std::string& s) const override;
     void dot_node(std::string& s) const override;
     void dot_edge(std::string& s) const override;
+    // Tseytin encoding into a private context, then the embedded CDCL core.
+    sat_result _sat() const override;
     void insert_support_var(var_set& s) const override;
     expr_t find_subop(bool& found, Context& ctx, const std::string& auxvarname, uint32_t& index,
                       std::vector<var2op_p>& records) const override;
+    // Encodes the operator (not simplified) into the iterator's core and finds the first point.
+    void sat_iter_init(sat_iter* it) const override;
 
     virtual std::string opname_camel() const;
     virtual std::string opname_compact() const;

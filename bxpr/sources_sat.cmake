@@ -1,4 +1,5 @@
 list(APPEND BXPR_SOURCES
+    sat.cpp
     glu/solver.cpp
     glu/search.cpp
     glu/reloc.cpp
