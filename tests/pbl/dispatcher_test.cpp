@@ -2,9 +2,7 @@
 
 #include <memory>
 
-#include "core/i_application.h"
-#include "core/log_manager.h"
-#include "core/root.h"
+#include "log_capture.h"
 #include "pbl/cardinality_networks.h"
 #include "pbl/pb2cnf.h"
 #include "pb_encoder_harness.h"
@@ -324,43 +322,60 @@ TEST(pbl_cardinality_networks, sorters_and_mergers_count_exactly) {
     EXPECT_EQ(out, (std::vector<int32_t>{5, 6, 7}));
 }
 
-namespace {
-class test_app : public zt::i_application {
-public:
-    const std::string& get_app_name() const override { return name_; }
-
-private:
-    std::string name_ = "talvex";
-};
-}  // namespace
-
 TEST(pbl_dispatcher, print_used_encodings_names_each_encoder) {
-    test_app app;
-    std::unique_ptr<zt::global_root> root(zt::global_root::create_instance(&app));
-    testing::internal::CaptureStdout();
-    root->init();
-    testing::internal::GetCapturedStdout();
-    const std::vector<std::pair<PB2CNF_PB_Encoder, const char*>> table{
-        {PB2CNF_PB_Encoder::BDD, "c encode with BDD encoding"},
-        {PB2CNF_PB_Encoder::SWC, "c encode with SWC"},
-        {PB2CNF_PB_Encoder::SORTINGNETWORKS, "c encode with sorting networks"},
-        {PB2CNF_PB_Encoder::ADDER, "c encode with adder"},
-        {PB2CNF_PB_Encoder::BINARY_MERGE, "c encode with binary merge encoding"},
+    pb_log_capture::scope log;
+    const auto pb = pb_oracle::leq({{1, 2}, {2, 3}, {3, 1}, {4, 2}}, 4);
+    const auto amk = pb_oracle::leq(pb_oracle::ones(5), 2);
+    const auto amo = pb_oracle::leq(pb_oracle::ones(5), 1);
+    const std::vector<std::tuple<std::function<void(PBConfigClass&)>, PBL::PBConstraint, const char*>> table{
+        {[](PBConfigClass& c) { c.pb_encoder = PB2CNF_PB_Encoder::BDD; }, pb, "c encode with BDD encoding"},
+        {[](PBConfigClass& c) { c.pb_encoder = PB2CNF_PB_Encoder::SWC; }, pb, "c encode with SWC"},
+        {[](PBConfigClass& c) { c.pb_encoder = PB2CNF_PB_Encoder::SORTINGNETWORKS; }, pb,
+         "c encode with sorting networks"},
+        {[](PBConfigClass& c) { c.pb_encoder = PB2CNF_PB_Encoder::ADDER; }, pb, "c encode with adder"},
+        {[](PBConfigClass& c) { c.pb_encoder = PB2CNF_PB_Encoder::BINARY_MERGE; }, pb,
+         "c encode with binary merge encoding"},
+        {[](PBConfigClass& c) { c.amk_encoder = PB2CNF_AMK_Encoder::CARD; }, amk, "c encode with card"},
+        {[](PBConfigClass& c) { c.amo_encoder = PB2CNF_AMO_Encoder::NESTED; }, amo, "c encode with nested amo encoder"},
+        {[](PBConfigClass& c) { c.amo_encoder = PB2CNF_AMO_Encoder::BDD; }, amo, "c encode with BDD Seq Amo"},
+        {[](PBConfigClass& c) { c.amo_encoder = PB2CNF_AMO_Encoder::BIMANDER; }, amo, "c encode with bimander amo"},
+        {[](PBConfigClass& c) { c.amo_encoder = PB2CNF_AMO_Encoder::COMMANDER; }, amo,
+         "c encode with command encoder amo"},
+        {[](PBConfigClass& c) { c.amo_encoder = PB2CNF_AMO_Encoder::KPRODUCT; }, amo, "c encode with k-product amo"},
+        {[](PBConfigClass& c) { c.amo_encoder = PB2CNF_AMO_Encoder::BINARY; }, amo, "c encode with binary amo"},
+        {[](PBConfigClass& c) { c.amo_encoder = PB2CNF_AMO_Encoder::PAIRWISE; }, amo, "c encode with naive amo encoder"},
     };
-    for (const auto& [encoder, line] : table) {
+    for (const auto& [set, constraint, line] : table) {
+        SCOPED_TRACE(line);
+        auto cfg = std::make_shared<PBConfigClass>();
+        cfg->print_used_encodings = true;
+        set(*cfg);
+        PB2CNF pb2cnf(cfg);
+        VectorClauseDatabase db(cfg);
+        AuxVarManager aux(6);
+        const std::string out = log.lines([&] { pb2cnf.encode2(constraint, db, aux); });
+        EXPECT_TRUE(out.find(std::string("] ") + line + "\n") != std::string::npos) << out;
+    }
+    const std::vector<std::pair<PB2CNF_PB_Encoder, const char*>> incremental{
+        {PB2CNF_PB_Encoder::SWC, "c encode incremental with SWC"},
+        {PB2CNF_PB_Encoder::ADDER, "c encode incremental with adder"},
+        {PB2CNF_PB_Encoder::BEST, "c encode incremental with card"},
+    };
+    for (const auto& [encoder, line] : incremental) {
         SCOPED_TRACE(line);
         auto cfg = std::make_shared<PBConfigClass>();
         cfg->print_used_encodings = true;
         cfg->pb_encoder = encoder;
         PB2CNF pb2cnf(cfg);
         VectorClauseDatabase db(cfg);
-        AuxVarManager aux(5);
-        testing::internal::CaptureStdout();
-        pb2cnf.encode2(pb_oracle::leq({{1, 2}, {2, 3}, {3, 1}, {4, 2}}, 4), db, aux);
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_NE(out.find(line), std::string::npos) << out;
+        AuxVarManager aux(6);
+        IncPBConstraint c = encoder == PB2CNF_PB_Encoder::BEST
+                                ? IncPBConstraint(pb_oracle::ones(5), PBL::LEQ, 3)
+                                : IncPBConstraint(std::vector<WeightedLit>{{1, 2}, {2, 3}, {3, 1}}, PBL::LEQ, 4);
+        const std::string out = log.lines([&] { pb2cnf.encodeIncInital(c, db, aux); });
+        EXPECT_TRUE(out.find(line) != std::string::npos) << out;
+        EXPECT_TRUE(out.find("c encode with adder") == std::string::npos);
     }
-    root->finish();
 }
 
 TEST(pbl_dispatcher, bound_of_int32_max_is_encoded) {
