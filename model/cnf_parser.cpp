@@ -1,0 +1,623 @@
+#include "model/cnf_parser.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+
+#include "core/dispatcher.h"
+#include "core/string_utils.h"
+#include "model/model_log.h"
+
+namespace zt::sat {
+
+namespace {
+
+using zt::logs::level_type;
+using zt::model_detail::log_core;
+
+constexpr int64_t c_max_literal = 2147483647;
+constexpr const char* c_integer_error = "Integer parsing error";
+
+inline bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
+// A NUL byte ends a line like a line break, so the reading loop always advances past it.
+inline bool is_break(char c) noexcept { return c == '\n' || c == '\r' || c == '\0'; }
+
+enum class token : uint8_t { end, value, error };
+
+// Next integer token of [s, s+n) from i: an optional '-', then digits, then a blank or the end of
+// the line; |value| <= max_magnitude. `end` at the end of the line or at a token starting with '#'.
+// `start` receives the token's first position.
+inline token next_integer(const char* s, size_t n, size_t& i, int64_t& value, size_t& start,
+                          uint64_t max_magnitude) noexcept {
+    while (i < n && is_blank(s[i])) ++i;
+    start = i;
+    if (i >= n || s[i] == '#') return token::end;
+    const bool negative = s[i] == '-';
+    if (negative) ++i;
+    const size_t first_digit = i;
+    while (i < n && s[i] == '0') ++i;                 // leading zeros do not count as digits
+    const size_t first_significant = i;
+    uint64_t v = 0;
+    while (i < n) {
+        const unsigned d = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
+        if (d > 9) break;
+        v = v * 10 + d;
+        ++i;
+    }
+    if (i == first_digit || (i < n && !is_blank(s[i]))) return token::error;
+    // At most 19 significant digits fit unsigned 64-bit without wrapping; then the range check.
+    if (i - first_significant > 19 || v > max_magnitude) return token::error;
+    value = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+    return token::value;
+}
+
+// A weight token: digits (read exactly as unsigned 64-bit; beyond that as a double), or a decimal
+// number with optional '-', fraction and exponent. Anything else is not a weight. Values too large
+// for a double read as +infinity (a hard weight), too small ones as 0 (an invalid weight).
+bool read_weight(std::string_view tok, double& w, std::string& buffer) {
+    const char* s = tok.data();
+    const size_t n = tok.size();
+    size_t i = 0;
+    bool plain = true;
+    if (i < n && s[i] == '-') {
+        ++i;
+        plain = false;
+    }
+    size_t digits = 0;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < n && s[i] == '.') {
+        plain = false;
+        ++i;
+        while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        plain = false;
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        size_t exp_digits = 0;
+        while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++exp_digits;
+        if (exp_digits == 0) return false;
+    }
+    if (i != n) return false;
+    if (plain) {
+        size_t k = 0;
+        while (k + 1 < n && s[k] == '0') ++k;
+        // Up to 19 digits cannot wrap unsigned 64-bit; 20 digits are checked; more go the double way.
+        if (n - k <= 20) {
+            uint64_t v = 0;
+            bool overflow = false;
+            for (; k < n; ++k) {
+                const uint64_t d = static_cast<uint64_t>(s[k] - '0');
+                if (v > 1844674407370955161ULL || (v == 1844674407370955161ULL && d > 5)) {
+                    overflow = true;
+                    break;
+                }
+                v = v * 10 + d;
+            }
+            if (!overflow) {
+                w = static_cast<double>(v);
+                return true;
+            }
+        }
+    }
+    // from_chars does not accept a leading '+' nor read locale settings; its syntax is checked above.
+    const auto res = std::from_chars(s, s + n, w);
+    if (res.ec == std::errc()) return true;
+    buffer.assign(s, n);
+    w = std::strtod(buffer.c_str(), nullptr);
+    return true;
+}
+
+inline size_t skip_blanks(std::string_view line, size_t i) noexcept {
+    while (i < line.size() && is_blank(line[i])) ++i;
+    return i;
+}
+
+// Next literal token of a data line; `position` goes to the token, a bad token sets `error`.
+inline token read_literal(std::string_view line, size_t& i, int64_t& v, uint64_t& position, std::string& error) {
+    size_t b = 0;
+    const token t = next_integer(line.data(), line.size(), i, v, b, c_max_literal);
+    position = b;
+    if (t == token::error) error = c_integer_error;
+    return t;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+std::string cnf_parser::get_error_context() const {
+    return zt::ssb("{Line number <%d>; pos in line <%zu>; file global pos <%zu>; line data \"%s\"; err desc <%s> }",
+                   line_number_, position_in_line_, line_start_offset_ + position_in_line_, current_line_,
+                   error_description_).c_str();
+}
+
+void cnf_parser::set_current_line(std::string_view line) { current_line_.assign(line.data(), line.size()); }
+
+void cnf_parser::warn_at(const char* function, int source_line, const char* format) {
+    set_current_line(line_view_);
+    const std::string context = get_error_context();
+    log_core(level_type::warning, function, source_line, [&] { return zt::ssb(format, context).c_str(); });
+}
+
+bool cnf_parser::literal_error(int64_t value) {
+    set_current_line(line_view_);
+    error_description_ = "Literal exceeds the variable count";
+    const std::string context = get_error_context();
+    const uint64_t vars = header_vars_;
+    log_core(level_type::error, "parse_cnf_data", __LINE__, [&] {
+        return zt::ssb("DIMACS format parsing error: literal <%zd> exceeds the number of variables <%zu> from the header. __ Info: %s",
+                       value, vars, context).c_str();
+    });
+    return false;
+}
+
+std::shared_ptr<cnf_storage> cnf_parser::create_cnf_storage() {
+    storage_ = std::make_shared<cnf_storage>();
+    if (!storage_) {
+        log_core(level_type::error, "create_cnf_storage", __LINE__, [] { return zt::ssb("Unable to create CNF storage.", "").c_str(); });
+        return storage_;
+    }
+    std::string name;
+    if (zt::str_util::get_file_name_without_ext(input_.cnf_file_name, name) && !name.empty()) storage_->set_model_name(name);
+    return storage_;
+}
+
+std::shared_ptr<wcnf_storage> cnf_parser::create_wcnf_storage() {
+    if (!storage_) {
+        log_core(level_type::error, "create_wcnf_storage", __LINE__, [] { return zt::ssb("Unable to create WCNF storage.", "").c_str(); });
+        return nullptr;
+    }
+    auto weighted = std::make_shared<wcnf_storage>(*storage_);
+    weighted->set_weight_scale_level(weight_scale_level_);
+    storage_ = weighted;
+    return weighted;
+}
+
+namespace {
+
+// Reads a whole input text unless it is loaded already and logs its beginning.
+bool load_text(const char* function, const std::string& path, std::string& text, bool (zt::input_data::*read)(),
+               zt::input_data& input, const char* error_format, const char* info_format, size_t head_size) {
+    if (path.empty()) return false;
+    if (text.empty() && (!(input.*read)() || text.empty())) {
+        log_core(level_type::error, function, __LINE__, [&] { return zt::ssb(error_format, path).c_str(); });
+        return false;
+    }
+    const std::string head = text.substr(0, head_size);
+    const size_t size = text.size();
+    log_core(level_type::info, function, __LINE__, [&] { return zt::ssb(info_format, path, size, head).c_str(); });
+    return true;
+}
+
+} // namespace
+
+bool cnf_parser::load_cnf_data() {
+    if (!load_text("load_cnf_data", input_.cnf_file_name, input_.cnf_data, &zt::input_data::read_cnf_data_from_file,
+                   input_, "Unable to read (W)CNF data from file: <%s>",
+                   "Reading DIMACS data from (W)CNF file: <%s>. File size = %zu bytes. Begin data:\n%s", 128))
+        return false;
+    create_cnf_storage();
+    return storage_ != nullptr;
+}
+
+bool cnf_parser::load_slt_data() {
+    return load_text("load_slt_data", input_.solution_file_name, input_.solution_data,
+                     &zt::input_data::read_solution_from_file, input_,
+                     "Unable to read Solution (witness) data from file: <%s>",
+                     "Reading Witness data from file: <%s>. File size = %zu bytes. Begin data:\n%s", 64);
+}
+
+bool cnf_parser::parse_separated_integers(std::string_view line, size_t start) {
+    if (!storage_) return false;
+    size_t i = start;
+    cnf_storage& st = *storage_;
+    const uint64_t bound = header_read_ ? header_vars_ : static_cast<uint64_t>(c_max_literal);
+    bool previous_zero = false;
+    for (;;) {
+        int64_t v = 0;
+        const token t = read_literal(line, i, v, position_in_line_, error_description_);
+        if (t == token::end) return true;
+        if (t == token::error) return false;
+        if (v == 0) {
+            if (previous_zero) {
+                warn_at("parse_separated_integers", __LINE__, "Empty clause (two zeros in row: 0 0). __ Info: %s");
+                continue;
+            }
+            previous_zero = true;
+            st.add_int(0);
+            continue;
+        }
+        previous_zero = false;
+        if (cnf_storage::magnitude(static_cast<int>(v)) > bound) return literal_error(v);
+        st.add_int(static_cast<int>(v));
+    }
+}
+
+bool cnf_parser::parse_separated_integers_soft(zt::zt_vector<int>& lits, std::string_view line, size_t start) {
+    const char* s = line.data();
+    const size_t n = line.size();
+    size_t i = start;
+    const uint64_t bound = header_read_ ? header_vars_ : static_cast<uint64_t>(c_max_literal);
+    clause_terminated_ = false;
+    for (;;) {
+        int64_t v = 0;
+        const token t = read_literal(line, i, v, position_in_line_, error_description_);
+        if (t == token::end) break;
+        if (t == token::error) return false;
+        if (v == 0) {
+            clause_terminated_ = true;
+            break;
+        }
+        if (cnf_storage::magnitude(static_cast<int>(v)) > bound) return literal_error(v);
+        lits.push_back(static_cast<int>(v));
+    }
+    if (!clause_terminated_) {
+        position_in_line_ = i;
+        warn_at("parse_separated_integers_soft", __LINE__,
+                "Parsing WCNF warning: clause is not terminated by zero (it is taken as it stands). __ Info: %s");
+        return true;
+    }
+    // One clause per line: whatever follows the terminating 0 (a comment aside) is reported, not read.
+    i = skip_blanks(line, i);
+    if (i >= n || s[i] == '#') return true;
+    position_in_line_ = i;
+    size_t e = i;
+    while (e < n && !is_blank(s[e])) ++e;
+    if (e - i == 1 && s[i] == '0') {
+        warn_at("parse_separated_integers_soft", __LINE__, "Empty soft clause (two zeros in row: 0 0). __ Info: %s");
+    } else {
+        warn_at("parse_separated_integers_soft", __LINE__,
+                "Parsing WCNF warning: text after the terminating zero is ignored. __ Info: %s");
+    }
+    return true;
+}
+
+bool cnf_parser::parse_prefatory_integers(std::string_view line, size_t start) {
+    if (!storage_) return false;
+    size_t i = start;
+    cnf_storage& st = *storage_;
+    for (;;) {
+        int64_t v = 0;
+        const token t = read_literal(line, i, v, position_in_line_, error_description_);
+        if (t == token::end) return true;
+        if (t == token::error) {
+            warn_at("parse_prefatory_integers", __LINE__,
+                    "Prefatory values: integer parsing error, the rest of the line is skipped. __ Info: %s");
+            return false;
+        }
+        if (v == 0) {
+            warn_at("parse_prefatory_integers", __LINE__, "Prefatory value is zero. __ Info: %s");
+            continue;
+        }
+        if (!st.insert_prefatory_value(static_cast<int>(v))) {
+            set_current_line(line_view_);
+            const std::string context = get_error_context();
+            log_core(level_type::warning, "parse_prefatory_integers", __LINE__, [&] {
+                return zt::ssb("Prefatory value (%zd) is duplicated. __ Info: %s", v, context).c_str();
+            });
+        }
+    }
+}
+
+bool cnf_parser::read_header(std::string_view line, size_t pos, bool weighted) {
+    const char* name = weighted ? "p wcnf" : "p cnf";
+    const char* s = line.data();
+    const size_t n = line.size();
+    size_t i = pos;
+    auto fail = [&](const char* format, token t) {
+        error_description_ = t == token::error ? c_integer_error : (t == token::end ? "Missing number" : "Number out of range");
+        set_current_line(line_view_);
+        const std::string context = get_error_context();
+        log_core(level_type::error, "parse_cnf_data", __LINE__, [&] { return zt::ssb(format, name, context).c_str(); });
+        return false;
+    };
+    int64_t vars = 0;
+    size_t b = 0;
+    token t = next_integer(s, n, i, vars, b, static_cast<uint64_t>(std::numeric_limits<int64_t>::max()));
+    position_in_line_ = b;
+    // Literals are 31-bit, so a larger variable count cannot describe a formula.
+    if (t != token::value || vars < 0 || vars > c_max_literal)
+        return fail("DIMACS format parsing error: after header <%s> number of variables is incorrect! __ Info: %s", t);
+    int64_t clauses = 0;
+    t = next_integer(s, n, i, clauses, b, static_cast<uint64_t>(std::numeric_limits<int64_t>::max()));
+    position_in_line_ = b;
+    if (t != token::value || clauses < 0)
+        return fail("DIMACS format parsing error: after header <%s> number of clauses is incorrect! __ Info: %s", t);
+    storage_->set_variable_count(static_cast<uint64_t>(vars));
+    storage_->set_clause_count(static_cast<uint64_t>(clauses));
+    header_vars_ = static_cast<uint64_t>(vars);
+    header_read_ = true;
+
+    if (weighted) {
+        auto* ws = static_cast<wcnf_storage*>(storage_.get());
+        ws->set_weight_limit(c_max_weight);
+        i = skip_blanks(line, i);
+        if (i < n && s[i] != '#') {
+            size_t e = i;
+            while (e < n && !is_blank(s[e])) ++e;
+            const size_t top_start = i;
+            i = e;
+            double top = 0.0;
+            if (read_weight(line.substr(top_start, e - top_start), top, number_buffer_)) {
+                if (top > 0.0) ws->set_weight_limit(top);
+            } else {
+                // Not a number: the file states a top weight we cannot read, so say so.
+                position_in_line_ = top_start;
+                set_current_line(line_view_);
+                const std::string context = get_error_context();
+                log_core(level_type::warning, "parse_cnf_data", __LINE__, [&] {
+                    return zt::ssb("Parsing WCNF warning: weight(%f) is incorrect! __ Info: %s", 0.0, context).c_str();
+                });
+            }
+        }
+    }
+    // Data after the counts would be lost without a word.
+    i = skip_blanks(line, i);
+    if (i < n && s[i] != '#') {
+        position_in_line_ = i;
+        warn_at("parse_cnf_data", __LINE__, "DIMACS format parsing warning: text after the header counts is ignored. __ Info: %s");
+    }
+    // Room from the declared clause count, but never more than the text could hold: four literals
+    // per clause for CNF; for WCNF, where most clauses are soft, one soft clause slot each.
+    const uint64_t declared = static_cast<uint64_t>(clauses);
+    if (weighted) {
+        const uint64_t cap = input_.cnf_data.size() / 4 + 1;
+        static_cast<wcnf_storage*>(storage_.get())->reserve_soft_clauses(declared > cap ? cap : declared);
+    } else {
+        const uint64_t cap = input_.cnf_data.size() / 2 + 1;
+        storage_->reserve_input_lits(declared > cap / 4 ? cap : declared * 4);
+    }
+    return true;
+}
+
+bool cnf_parser::parse_hard_line_one_clause(std::string_view line, size_t start) {
+    lits_.clear();
+    if (!parse_separated_integers_soft(lits_, line, start)) return false;
+    if (!lits_.empty()) storage_->add_clause(lits_);
+    else if (clause_terminated_) storage_->add_int(0);     // "h 0": an empty hard clause is kept
+    return true;
+}
+
+bool cnf_parser::parse_weighted_line(std::string_view line) {
+    size_t e = 0;
+    while (e < line.size() && !is_blank(line[e])) ++e;
+    double w = 0.0;
+    const bool valid = read_weight(line.substr(0, e), w, number_buffer_);
+    if (!valid || !(w > 0.0)) {
+        position_in_line_ = 0;
+        set_current_line(line_view_);
+        const std::string context = get_error_context();
+        const double shown = valid ? w : 0.0;
+        log_core(level_type::warning, "parse_cnf_data", __LINE__, [&] {
+            return zt::ssb("Parsing WCNF warning: weight(%f) is incorrect! __ Info: %s", shown, context).c_str();
+        });
+        return true;
+    }
+    lits_.clear();
+    if (!parse_separated_integers_soft(lits_, line, e)) return false;
+    auto* ws = static_cast<wcnf_storage*>(storage_.get());
+    if (w >= ws->get_weight_limit() || w >= c_hard_weight) {
+        if (!lits_.empty()) ws->add_clause(lits_);
+        else if (clause_terminated_) ws->add_int(0);         // an empty hard clause is kept
+    } else {
+        ws->add_soft_clause(lits_, w);
+    }
+    return true;
+}
+
+void cnf_parser::finish_counts() {
+    cnf_storage& st = *storage_;
+    const auto& lits = st.get_input_lits();
+    if (!lits.empty() && lits.back() != 0) {
+        warn_at("parse_cnf_data", __LINE__,
+                "DIMACS format parsing warning: the last clause is not terminated by zero; it is closed. __ Info: %s");
+        st.add_int(0);
+    }
+    if (state_ == header_state::headerless_wcnf && st.get_variable_count() == 0 && st.get_clause_count() == 0) {
+        st.set_variable_count(st.get_received_variable_max_value());
+        st.set_clause_count(st.get_received_clauses_count());
+    }
+    if (st.get_variable_count() < st.get_received_variable_max_value()) {
+        error_description_ = zt::ssb("wrong number of variables: vars from header(%zu) != received variable count(%zu).",
+                                     st.get_variable_count(), st.get_received_variable_max_value()).c_str();
+        log_core(level_type::warning, "parse_cnf_data", __LINE__,
+                 [&] { return zt::ssb("DIMACS format parsing warning: %s", error_description_).c_str(); });
+        st.set_variable_count(st.get_received_variable_max_value());
+    } else if (st.get_clause_count() != st.get_received_clauses_count()) {
+        error_description_ = zt::ssb("wrong number of clauses: clauses from header(%zu) != received clause count(%zu).",
+                                     st.get_clause_count(), st.get_received_clauses_count()).c_str();
+        log_core(level_type::warning, "parse_cnf_data", __LINE__,
+                 [&] { return zt::ssb("DIMACS format parsing warning: %s", error_description_).c_str(); });
+        st.set_clause_count(st.get_received_clauses_count());
+    }
+    // Warm-start values must name variables of the formula.
+    const uint64_t vars = st.get_variable_count();
+    const uint64_t dropped = st.drop_prefatory_values_above(vars);
+    if (dropped > 0) {
+        log_core(level_type::warning, "parse_cnf_data", __LINE__, [&] {
+            return zt::ssb("Prefatory values (count = %zu) above the number of variables <%zu> are dropped.", dropped, vars).c_str();
+        });
+    }
+}
+
+bool cnf_parser::parse_cnf_data() {
+    zt::events::timer watch;
+    watch.start();
+    line_start_offset_ = 0;
+    position_in_line_ = 0;
+    line_number_ = 0;
+    current_line_.clear();
+    error_description_.clear();
+    wcnf_flag_ = false;
+    state_ = header_state::none;
+    header_vars_ = 0;
+    header_read_ = false;
+    line_view_ = {};
+
+    if (!load_cnf_data()) return false;
+    if (!storage_) {
+        log_core(level_type::error, "parse_cnf_data", __LINE__, [] { return zt::ssb("CNF storage is null when parsing.", "").c_str(); });
+        return false;
+    }
+    storage_->reset_data();
+    std::string extension;
+    const bool wcnf_extension = zt::str_util::get_file_extension(input_.cnf_file_name, extension) && extension == "wcnf";
+
+    const std::string& text = input_.cnf_data;
+    const char* s = text.data();
+    const size_t n = text.size();
+    size_t pos = 0;
+    // A failed line: the offset moves to the place of the fault and the texts stay loaded.
+    auto fail_here = [&] {
+        line_start_offset_ += position_in_line_;
+        set_current_line(line_view_);
+        return false;
+    };
+    auto integer_error = [&] {
+        set_current_line(line_view_);
+        const std::string context = get_error_context();
+        log_core(level_type::error, "parse_cnf_data", __LINE__,
+                 [&] { return zt::ssb("DIMACS format parsing error: integer parsing error! __ Info: %s", context).c_str(); });
+        return fail_here();
+    };
+
+    while (pos < n) {
+        line_start_offset_ = pos;
+        while (pos < n && (is_blank(s[pos]) || is_break(s[pos]))) ++pos;
+        if (pos >= n) break;
+        const size_t begin = pos;
+        while (pos < n && !is_break(s[pos])) ++pos;
+        const std::string_view line(s + begin, pos - begin);
+        while (pos < n && is_break(s[pos])) ++pos;
+        ++line_number_;
+        line_view_ = line;
+        position_in_line_ = 0;
+
+        const char c0 = line[0];
+        if (c0 == '%' && skip_blanks(line, 1) == line.size()) break;   // trailer of some benchmark files
+        if (c0 == '#') continue;
+        if (c0 == '/' && line.size() > 1 && line[1] == '/') continue;
+        if (c0 == 'c') {
+            if (line.size() >= 5 && line.compare(0, 4, "c pf") == 0) {
+                if (parse_prefatory_integers(line, 4)) {
+                    const uint64_t count = storage_->get_prefatory_size();
+                    log_core(level_type::info, "parse_cnf_data", __LINE__, [&] {
+                        return zt::ssb("Added prefatory values (count = %zu) to W/CNF storage", count).c_str();
+                    });
+                }
+            }
+            continue;
+        }
+        if (state_ == header_state::none) {
+            size_t at = line.find("p cnf");
+            if (at != std::string_view::npos) {
+                state_ = header_state::cnf;
+                if (!read_header(line, at + 5, false)) return fail_here();
+                continue;
+            }
+            at = line.find("p wcnf");
+            if (at != std::string_view::npos) {
+                wcnf_flag_ = true;
+                state_ = header_state::wcnf;
+                if (!create_wcnf_storage()) return false;
+                if (!read_header(line, at + 6, true)) return fail_here();
+                continue;
+            }
+            if (!wcnf_extension) {
+                set_current_line(line_view_);
+                const std::string context = get_error_context();
+                log_core(level_type::error, "parse_cnf_data", __LINE__, [&] {
+                    return zt::ssb("DIMACS format parsing error: header <p cnf> or <p wcnf> not found! __ Info: %s", context).c_str();
+                });
+                return fail_here();
+            }
+            wcnf_flag_ = true;
+            state_ = header_state::headerless_wcnf;
+            if (!create_wcnf_storage()) return false;
+        }
+        // An "h" must stand alone as a word, so "h1 2 0" cannot lose its first literal.
+        const bool hard_line = c0 == 'h';
+        if (hard_line && line.size() > 1 && !is_blank(line[1])) {
+            position_in_line_ = 1;
+            error_description_ = c_integer_error;
+            return integer_error();
+        }
+        const size_t hard_start = line.size() < 2 ? line.size() : 2;
+        bool ok = true;
+        if (state_ == header_state::cnf) {
+            ok = parse_separated_integers(line, hard_line ? hard_start : 0);
+        } else if (hard_line) {
+            ok = parse_hard_line_one_clause(line, hard_start);
+        } else {
+            ok = parse_weighted_line(line);
+        }
+        if (!ok) {
+            if (error_description_ == c_integer_error) return integer_error();
+            return fail_here();
+        }
+    }
+    line_start_offset_ = pos;
+    watch.stop();
+
+    if (state_ == header_state::none) {
+        input_.release_texts();
+        log_core(level_type::notice, "parse_cnf_data", __LINE__, [&] {
+            return zt::ssb("Universal %s parser: parsed <%zu> clauses (data size = %zu). Parsing duration = %s", "CNF",
+                           static_cast<uint64_t>(0), static_cast<uint64_t>(n), std::string(zt::events::timer::get_flex(watch.elapsed_time))).c_str();
+        });
+        return false;
+    }
+    finish_counts();
+    set_current_line(line_view_);
+    input_.release_texts();
+    storage_->check_weights_scale();
+    const uint64_t received = storage_->get_received_clauses_count();
+    const std::string duration = zt::events::timer::get_flex(watch.elapsed_time);
+    log_core(level_type::notice, "parse_cnf_data", __LINE__, [&] {
+        return zt::ssb("Universal %s parser: parsed <%zu> clauses (data size = %zu). Parsing duration = %s",
+                       wcnf_flag_ ? "WCNF" : "CNF", received, static_cast<uint64_t>(n), duration).c_str();
+    });
+    // Under a header an empty formula is valid; header-less data must hold clauses.
+    if (state_ == header_state::headerless_wcnf) return !storage_->is_empty();
+    return true;
+}
+
+bool cnf_parser::check_input_data_format(input_sat_format format, const std::string& solver_name) {
+    if (wcnf_flag_) {
+        if (format == input_sat_format::cnf) {
+            log_core(level_type::warning, "check_input_data_format", __LINE__, [&] {
+                return zt::ssb("%s solver only solves CNF files! But input WCNF file: <%s>", solver_name, input_.cnf_file_name).c_str();
+            });
+            return false;
+        }
+        return format == input_sat_format::wcnf;
+    }
+    if (format == input_sat_format::cnf) return true;
+    if (format == input_sat_format::wcnf) {
+        const uint64_t vars = storage_ ? storage_->get_variable_count() : 0;
+        const uint64_t cls = storage_ ? storage_->get_clause_count() : 0;
+        log_core(level_type::warning, "check_input_data_format", __LINE__, [&] {
+            return zt::ssb("WCNF storage will be created (it will fill from CNF storage) {vars=%zu; cls=%zu}.", vars, cls).c_str();
+        });
+    }
+    return false;
+}
+
+bool cnf_parser::final_check() {
+    if (!storage_) {
+        log_core(level_type::error, "final_check", __LINE__, [] { return zt::ssb("CNF storage is null when final check.", "").c_str(); });
+        return false;
+    }
+    const std::string summary = storage_->to_string();
+    log_core(level_type::info, "final_check", __LINE__, [&] {
+        return zt::ssb("After reading, checking and cleaning %s storage: %s", wcnf_flag_ ? "WCNF" : "CNF", summary).c_str();
+    });
+    log_core(level_type::info, "final_check", __LINE__, [&] {
+        return zt::ssb("Number of bytes that were read from file <%s> = %zu", input_.cnf_file_name, line_start_offset_).c_str();
+    });
+    return true;
+}
+
+} // namespace zt::sat

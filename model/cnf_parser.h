@@ -1,0 +1,88 @@
+#pragma once
+// Universal DIMACS reader: loads a whole CNF or WCNF file (old "p wcnf" with top weight, new-style
+// "h"/weighted lines, header-less ".wcnf") into a clause storage in one pass over the text, without
+// per-token allocation. One parser per engine, used from that engine's thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/input_data.h"
+#include "core/zt_vector.h"
+#include "model/cnf_storage.h"
+
+namespace zt::sat {
+
+class cnf_parser {
+public:
+    cnf_parser() = default;
+
+    // Loads the CNF file and parses it into a new storage. True when the text parsed without
+    // error and holds a formula (an empty formula under a header counts).
+    bool parse_cnf_data();
+    // Reads the CNF text unless already loaded and creates a fresh storage.
+    bool load_cnf_data();
+    // Reads the solution text unless already loaded.
+    bool load_slt_data();
+    std::shared_ptr<cnf_storage> create_cnf_storage();
+    std::shared_ptr<wcnf_storage> create_wcnf_storage();
+
+    // The three token routines return false on an integer parsing error (or a literal beyond the
+    // header's variable count), true at the end of the line or at a token starting with '#'.
+    bool parse_separated_integers(std::string_view line, size_t start);
+    // One clause: the literals up to the terminating 0 (not kept).
+    bool parse_separated_integers_soft(zt::zt_vector<int>& lits, std::string_view line, size_t start);
+    bool parse_prefatory_integers(std::string_view line, size_t start);
+
+    bool check_input_data_format(input_sat_format format, const std::string& solver_name);
+    bool final_check();
+
+    zt::input_data& get_input_data() noexcept { return input_; }
+    const zt::input_data& get_input_data() const noexcept { return input_; }
+    const std::shared_ptr<cnf_storage>& get_storage() const noexcept { return storage_; }
+    void set_storage(const std::shared_ptr<cnf_storage>& storage) { storage_ = storage; }
+    bool get_wcnf_flag() const noexcept { return wcnf_flag_; }
+    void set_wcnf_flag(bool value) noexcept { wcnf_flag_ = value; }
+    int get_weight_scale_level() const noexcept { return weight_scale_level_; }
+    void set_weight_scale_level(int level) noexcept { weight_scale_level_ = level; }
+
+    uint64_t get_line_start_offset() const noexcept { return line_start_offset_; }
+    uint64_t get_position_in_line() const noexcept { return position_in_line_; }
+    int32_t get_line_number() const noexcept { return line_number_; }
+    const std::string& get_current_line() const noexcept { return current_line_; }
+    const std::string& get_error_description() const noexcept { return error_description_; }
+    // "{Line number <..>; pos in line <..>; file global pos <..>; line data "..."; err desc <..> }"
+    std::string get_error_context() const;
+
+private:
+    enum class header_state : uint8_t { none, cnf, wcnf, headerless_wcnf };
+
+    bool read_header(std::string_view line, size_t pos, bool weighted);
+    bool parse_weighted_line(std::string_view line);
+    bool parse_hard_line_one_clause(std::string_view line, size_t start);
+    bool literal_error(int64_t value);
+    void set_current_line(std::string_view line);
+    void warn_at(const char* function, int source_line, const char* format);
+    void finish_counts();
+
+    zt::input_data input_;
+    uint64_t line_start_offset_ = 0;
+    uint64_t position_in_line_ = 0;
+    int32_t line_number_ = 0;
+    std::string current_line_;
+    std::string error_description_;
+    bool wcnf_flag_ = false;
+    int weight_scale_level_ = 0;
+    std::shared_ptr<cnf_storage> storage_;
+
+    // Per-parse state.
+    std::string_view line_view_;
+    header_state state_ = header_state::none;
+    uint64_t header_vars_ = 0;              // literal bound after a header; 0 with no header
+    bool header_read_ = false;
+    bool clause_terminated_ = false;        // set by parse_separated_integers_soft
+    zt::zt_vector<int> lits_;               // reused literal buffer of weighted and "h" lines
+    std::string number_buffer_;             // reused copy of a floating-point weight token
+};
+
+} // namespace zt::sat

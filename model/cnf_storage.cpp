@@ -1,0 +1,279 @@
+#include "model/cnf_storage.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "model/model_log.h"
+
+namespace zt::sat {
+
+namespace {
+
+// Weight text of the storage summaries: markers by name, integral weights as integers.
+zt::static_string_t<27> weight_text(double w) {
+    zt::static_string_t<27> text;
+    char buf[64];
+    if (w == c_hard_weight) {
+        text = "hard_weight";
+    } else if (w == c_max_weight) {
+        text = "weight_max";
+    } else if (has_fraction(w)) {
+        std::snprintf(buf, sizeof(buf), "%f", w);
+        text = buf;
+    } else if (std::fabs(w) < c_hard_weight) {
+        std::snprintf(buf, sizeof(buf), "%zd", static_cast<ssize_t>(static_cast<int64_t>(w)));
+        text = buf;
+    } else {
+        // Integral but outside the signed 64-bit range (or not finite): printed without wrapping.
+        std::snprintf(buf, sizeof(buf), "%.0f", w);
+        text = buf;
+    }
+    return text;
+}
+
+} // namespace
+
+bool has_fraction(double w) noexcept {
+    if (!(std::fabs(w) < 4503599627370496.0)) return false;   // 2^52 and more (and NaN) count as integral
+    return w - std::trunc(w) != 0.0;
+}
+
+zt::static_string_t<27> weight_to_str(const uint64_t& weight) {
+    zt::static_string_t<27> text;
+    if (weight == 9223372036854775807ULL) {
+        text = "hard_weight";
+    } else if (weight == 18446744073709551615ULL) {
+        text = "weight_max";
+    } else if (weight <= 9223372036854775807ULL) {
+        text.set_int64(static_cast<int64_t>(weight));
+    } else {
+        text.set_uint64(weight);    // above the signed range: unsigned digits, never a negative text
+    }
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// cnf_storage
+
+cnf_storage::cnf_storage() { init(); }
+
+cnf_storage::~cnf_storage() = default;
+
+void cnf_storage::init() {
+    cleaning_clauses_ = model_detail::core_bool_param(zt::core_param::cnf_storage_clean_clauses);
+    show_var_mapping_ = model_detail::core_bool_param(zt::core_param::show_var_mapping);
+    propagator_data_ = std::make_shared<propagator_data>();
+    if (!propagator_data_) {
+        model_detail::log_core(zt::logs::level_type::error, "init", __LINE__,
+                               [] { return zt::ssb("Memory allocation error for propagator_data in CNF storage.", "").c_str(); });
+    }
+}
+
+void cnf_storage::copy_clauses_from(const cnf_storage& other) {
+    variable_count_ = other.variable_count_;
+    clause_count_ = other.clause_count_;
+    received_variable_max_ = other.received_variable_max_;
+    received_clause_count_ = other.received_clause_count_;
+    model_name_ = other.model_name_;
+    input_lits_.assign_from(other.input_lits_);
+    prefatory_ = other.prefatory_;
+}
+
+void cnf_storage::add_clause(const zt::zt_vector<int>& lits) {
+    if (lits.empty()) return;
+    for (int v : lits) add_int(v);
+    add_int(0);
+}
+
+bool cnf_storage::merge_ptr(const std::shared_ptr<cnf_storage>& other) {
+    if (!other) return false;
+    if (other.get() == this) {
+        const zt::zt_vector<int> copy(other->input_lits_);
+        for (int v : copy) add_int(v);
+        return true;
+    }
+    input_lits_.reserve(input_lits_.size() + other->input_lits_.size());
+    for (int v : other->input_lits_) add_int(v);
+    return true;
+}
+
+zt::zt_vector<int> cnf_storage::get_prefatory_values() const {
+    zt::zt_vector<int> out;
+    out.reserve(prefatory_.size());
+    for (int v : prefatory_) out.push_back(v);
+    return out;
+}
+
+bool cnf_storage::insert_prefatory_value(int v) { return prefatory_.insert(v).second; }
+
+bool cnf_storage::add_prefatory_values(const zt::zt_vector<int>& values) {
+    if (values.empty()) return false;
+    bool all = true;
+    for (int v : values)
+        if (!prefatory_.insert(v).second) all = false;
+    return all;
+}
+
+uint64_t cnf_storage::drop_prefatory_values_above(uint64_t max_var) {
+    uint64_t dropped = 0;
+    for (auto it = prefatory_.begin(); it != prefatory_.end();) {
+        if (magnitude(*it) > max_var) {
+            it = prefatory_.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
+void cnf_storage::reset_data() {
+    variable_count_ = 0;
+    clause_count_ = 0;
+    received_variable_max_ = 0;
+    received_clause_count_ = 0;
+    clear_clauses();
+    prefatory_.clear();
+}
+
+void cnf_storage::clear_clauses() { input_lits_.release(); }
+
+void cnf_storage::check_cleaning_clauses() {
+    if (cleaning_clauses_) clear_clauses();
+}
+
+bool cnf_storage::is_empty() const {
+    if (variable_count_ == 0 || clause_count_ == 0 || received_variable_max_ == 0 || get_received_clauses_count() == 0)
+        return true;
+    return input_lits_.empty();
+}
+
+bool cnf_storage::check_counters(std::string& error_text) const {
+    if (variable_count_ != received_variable_max_) {
+        error_text = zt::ssb("wrong number of variables: vars from header(%zu) != received variable count(%zu).",
+                             variable_count_, received_variable_max_).c_str();
+        return false;
+    }
+    const uint64_t received = get_received_clauses_count();
+    if (clause_count_ == received) return true;
+    error_text = zt::ssb("wrong number of clauses: clauses from header(%zu) != received clause count(%zu).",
+                         clause_count_, received).c_str();
+    return false;
+}
+
+const char* cnf_storage::to_string() const {
+    return zt::ssb("<%s>{vars=%zu; cls=%zu; max_var=%zu; receiv_cls=%zu; input_lits=%zu; prefatory=%zu}",
+                   model_name_, variable_count_, clause_count_, received_variable_max_,
+                   get_received_clauses_count(), static_cast<uint64_t>(input_lits_.size()),
+                   static_cast<uint64_t>(prefatory_.size())).c_str();
+}
+
+uint64_t cnf_storage::save_soft_clauses(const std::shared_ptr<zt::fs::i_file>&) const { return 0; }
+
+// ---------------------------------------------------------------------------------------------
+// wcnf_storage
+
+wcnf_storage::wcnf_storage() { model_name_ = "wcnf"; format_ = input_sat_format::wcnf; }
+
+wcnf_storage::wcnf_storage(const cnf_storage& other) {
+    copy_clauses_from(other);
+    format_ = input_sat_format::wcnf;
+}
+
+wcnf_storage::~wcnf_storage() = default;
+
+void wcnf_storage::reset_weights() noexcept {
+    min_weight_ = c_max_weight;
+    max_weight_ = 0.0;
+    weight_limit_ = c_max_weight;
+    weight_scale_level_ = 6;
+    fractional_mode_ = false;
+}
+
+void wcnf_storage::add_soft_clause(const zt::zt_vector<int>& lits, double weight) {
+    if (weight == 0.0 || lits.empty()) return;
+    soft_clauses_.emplace_back(lits, weight);
+    uint64_t m = 0;
+    for (int v : lits) {
+        const uint64_t a = magnitude(v);
+        if (a > m) m = a;
+    }
+    raise_received_max(m);
+    if (weight < min_weight_) min_weight_ = weight;
+    if (weight > max_weight_) max_weight_ = weight;
+    if (has_fraction(weight)) fractional_mode_ = true;
+}
+
+bool wcnf_storage::merge_ptr(const std::shared_ptr<wcnf_storage>& other) {
+    if (!other) return false;
+    const std::shared_ptr<cnf_storage> base = other;
+    cnf_storage::merge_ptr(base);
+    if (other.get() == this) {
+        const std::vector<soft_clause> copy(soft_clauses_);
+        for (const auto& c : copy) add_soft_clause(c.lits, c.weight);
+    } else {
+        for (const auto& c : other->soft_clauses_) add_soft_clause(c.lits, c.weight);
+    }
+    return true;
+}
+
+const soft_clause& wcnf_storage::get_soft_clause(uint64_t i) const {
+    static const soft_clause dummy_cls;
+    return i < soft_clauses_.size() ? soft_clauses_[i] : dummy_cls;
+}
+
+void wcnf_storage::clear_soft_clauses() { std::vector<soft_clause>().swap(soft_clauses_); }
+
+void wcnf_storage::reset_data() {
+    cnf_storage::reset_data();
+    clear_soft_clauses();
+    reset_weights();
+}
+
+void wcnf_storage::clear_clauses() {
+    cnf_storage::clear_clauses();
+    clear_soft_clauses();
+}
+
+bool wcnf_storage::is_empty() const {
+    if (!cnf_storage::is_empty()) return false;
+    return soft_clauses_.empty();
+}
+
+const char* wcnf_storage::to_string() const {
+    const zt::static_string_t<2042> base(cnf_storage::to_string());
+    return zt::ssb("%s,{soft_cls=%zu; min_w=%s; max_w=%s; w_limit=%s}", base,
+                   static_cast<uint64_t>(soft_clauses_.size()), weight_text(min_weight_),
+                   weight_text(max_weight_), weight_text(weight_limit_)).c_str();
+}
+
+bool wcnf_storage::check_weights_scale() {
+    if (!fractional_mode_) return true;
+    const double min = min_weight_;
+    const double max = max_weight_;
+    if (!(min > 0.0) || !(max > 0.0) || min >= max) return false;
+    const double level = static_cast<double>(weight_scale_level_);
+    const double a = std::ceil(std::log10(max));
+    double e = 0.0;
+    if (a <= 0.0) {
+        e = level + std::fabs(a);
+    } else if (a < level) {
+        e = level - a;
+    } else {
+        const double b = std::ceil(std::log10(min));
+        if (b > 0.0 && level >= a - b) e = -b;
+        else if (a >= 15.0) e = level - a;
+        else return true;
+    }
+    const double f = std::pow(10.0, e);
+    if (f == 1.0) return true;
+    min_weight_ = min * f;
+    max_weight_ = max * f;
+    if (weight_limit_ < c_hard_weight) weight_limit_ *= f;
+    for (auto& c : soft_clauses_) c.weight = std::max(1.0, c.weight * f);
+    return true;
+}
+
+double wcnf_storage::hard_write_limit() const noexcept { return std::min(weight_limit_, c_hard_weight); }
+
+} // namespace zt::sat

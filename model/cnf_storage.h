@@ -1,0 +1,192 @@
+#pragma once
+// CNF and WCNF clause storage: hard clauses as one flat stream of DIMACS literals (each clause
+// closed by 0), header and received counts, prefatory (warm-start) literals, propagator data and,
+// for WCNF, soft clauses with double weights. Held by std::shared_ptr and shared, never copied.
+// Not synchronised: filled and read by one thread at a time.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/static_string.h"
+#include "core/zt_vector.h"
+#include "model/abs_less.h"
+#include "model/propagator_data.h"
+
+namespace zt {
+class var_mapping;
+namespace fs {
+class i_file;
+}
+} // namespace zt
+
+namespace zt::sat {
+
+enum class input_sat_format : std::uint8_t { cnf = 0, wcnf = 1 };
+
+// Weight markers: 2^63 is the hard weight, 2^64 the maximum weight (also "no top weight").
+inline constexpr double c_hard_weight = 9223372036854775808.0;
+inline constexpr double c_max_weight = 18446744073709551616.0;
+
+struct soft_clause {
+    double weight = 0.0;
+    zt::zt_vector<int> lits;    // without a terminating 0
+
+    soft_clause() = default;
+    soft_clause(const zt::zt_vector<int>& lits_, double weight_) : weight(weight_), lits(lits_) {}
+};
+
+// Text of an integer weight: "hard_weight" for 2^63-1, "weight_max" for 2^64-1, else its digits.
+zt::static_string_t<27> weight_to_str(const uint64_t& weight);
+
+// True when w has a fractional part; magnitudes of 2^52 and more count as integral.
+bool has_fraction(double w) noexcept;
+
+class cnf_storage {
+public:
+    cnf_storage();
+    virtual ~cnf_storage();
+    cnf_storage(const cnf_storage&) = delete;
+    cnf_storage& operator=(const cnf_storage&) = delete;
+
+    // Reads core parameters 22/23 into the two flags and makes a fresh propagator data.
+    void init();
+
+    uint64_t get_variable_count() const noexcept { return variable_count_; }
+    void set_variable_count(uint64_t count) noexcept { variable_count_ = count; }
+    uint64_t get_clause_count() const noexcept { return clause_count_; }
+    void set_clause_count(uint64_t count) noexcept { clause_count_ = count; }
+    uint64_t get_received_variable_max_value() const noexcept { return received_variable_max_; }
+    virtual uint64_t get_received_clauses_count() const noexcept { return received_clause_count_; }
+    input_sat_format get_format() const noexcept { return format_; }
+    const std::string& get_model_name() const noexcept { return model_name_; }
+    void set_model_name(const std::string& name) { model_name_ = name; }
+    bool is_cleaning_clauses() const noexcept { return cleaning_clauses_; }
+    void set_cleaning_clauses(bool value) noexcept { cleaning_clauses_ = value; }
+    bool is_show_var_mapping() const noexcept { return show_var_mapping_; }
+
+    // Literal stream. Adding is amortised O(1) per int.
+    const zt::zt_vector<int>& get_input_lits() const noexcept { return input_lits_; }
+    uint64_t get_input_lits_count() const noexcept { return input_lits_.size(); }
+    int get_input_lit(uint64_t i) const noexcept { return i < input_lits_.size() ? input_lits_[i] : 0; }
+    void add_int(int v) {
+        input_lits_.push_back(v);
+        if (v == 0) {
+            ++received_clause_count_;
+        } else {
+            const uint64_t m = magnitude(v);
+            if (m > received_variable_max_) received_variable_max_ = m;
+        }
+    }
+    void add_clause(const zt::zt_vector<int>& lits);
+    void reserve_input_lits(uint64_t count) { input_lits_.reserve(count); }
+    bool merge_ptr(const std::shared_ptr<cnf_storage>& other);
+
+    // Prefatory values: at most one literal per variable, iterated by increasing variable.
+    uint64_t get_prefatory_size() const noexcept { return prefatory_.size(); }
+    zt::zt_vector<int> get_prefatory_values() const;
+    bool insert_prefatory_value(int v);
+    bool add_prefatory_values(const zt::zt_vector<int>& values);
+    void clear_prefatory_values() { prefatory_.clear(); }
+    // Removes prefatory values whose variable is above max_var; returns how many were removed.
+    uint64_t drop_prefatory_values_above(uint64_t max_var);
+
+    std::shared_ptr<propagator_data> get_propagator_data() const { return propagator_data_; }
+    void set_propagator_data(std::shared_ptr<propagator_data>& data) { propagator_data_ = data; }
+
+    virtual void reset_data();
+    virtual void clear_clauses();
+    void check_cleaning_clauses();
+    virtual bool is_empty() const;
+    // Exact match of header and received counts; error_text gets the first mismatch.
+    bool check_counters(std::string& error_text) const;
+    virtual const char* to_string() const;
+    virtual void set_weight_scale_level(int) {}
+    virtual bool check_weights_scale() { return true; }
+
+    // DIMACS writer. name gets ".cnf" or ".wcnf" appended; mapping may be empty.
+    bool save_to_file(const std::string& name, input_sat_format format,
+                      const std::shared_ptr<zt::var_mapping>& mapping) const;
+    bool save_prefatory_values(const std::shared_ptr<zt::fs::i_file>& file) const;
+    uint64_t save_hard_clauses(const std::shared_ptr<zt::fs::i_file>& file, bool weighted,
+                               const std::shared_ptr<zt::var_mapping>& mapping) const;
+    virtual uint64_t save_soft_clauses(const std::shared_ptr<zt::fs::i_file>& file) const;
+
+    static uint64_t magnitude(int v) noexcept {
+        return v < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(v)) : static_cast<uint64_t>(v);
+    }
+
+protected:
+    // Copies counts, name, stream and prefatory values of other (not its propagator data).
+    void copy_clauses_from(const cnf_storage& other);
+    void raise_received_max(uint64_t m) noexcept {
+        if (m > received_variable_max_) received_variable_max_ = m;
+    }
+    // Limit from which a soft clause is written as a hard ("h") line.
+    virtual double hard_write_limit() const noexcept { return c_hard_weight; }
+
+    uint64_t variable_count_ = 0;
+    uint64_t clause_count_ = 0;
+    uint64_t received_variable_max_ = 0;
+    uint64_t received_clause_count_ = 0;
+    input_sat_format format_ = input_sat_format::cnf;
+    bool cleaning_clauses_ = false;
+    bool show_var_mapping_ = false;
+    std::string model_name_ = "cnf";
+    zt::zt_vector<int> input_lits_;
+    std::set<int, zt::abs_less<int>> prefatory_;
+    std::shared_ptr<propagator_data> propagator_data_;
+};
+
+class wcnf_storage : public cnf_storage {
+public:
+    wcnf_storage();
+    explicit wcnf_storage(const cnf_storage& other);
+    ~wcnf_storage() override;
+
+    void add_soft_clause(const zt::zt_vector<int>& lits, double weight);
+    void add_hard_clause(const zt::zt_vector<int>& lits) { add_clause(lits); }
+    bool merge_ptr(const std::shared_ptr<wcnf_storage>& other);
+
+    // Out of range: one process-wide empty soft clause (weight 0, no literals).
+    const soft_clause& get_soft_clause(uint64_t i) const;
+    void reserve_soft_clauses(uint64_t count) { soft_clauses_.reserve(count); }
+    const std::vector<soft_clause>& get_soft_clauses() const noexcept { return soft_clauses_; }
+    uint64_t get_soft_clauses_count() const noexcept { return soft_clauses_.size(); }
+    uint64_t get_hard_clauses_count() const noexcept { return received_clause_count_; }
+    uint64_t get_all_clauses_count() const noexcept { return soft_clauses_.size() + received_clause_count_; }
+    uint64_t get_received_clauses_count() const noexcept override { return get_all_clauses_count(); }
+
+    double get_min_weight() const noexcept { return min_weight_; }
+    double get_max_weight() const noexcept { return max_weight_; }
+    double get_weight_limit() const noexcept { return weight_limit_; }
+    void set_weight_limit(double limit) noexcept { weight_limit_ = limit; }
+    bool get_fractional_mode() const noexcept { return fractional_mode_; }
+    int get_weight_scale_level() const noexcept { return weight_scale_level_; }
+    void set_weight_scale_level(int level) override { weight_scale_level_ = level; }
+
+    void clear_soft_clauses();
+    void reset_data() override;
+    void clear_clauses() override;
+    bool is_empty() const override;
+    const char* to_string() const override;
+    bool check_weights_scale() override;
+    uint64_t save_soft_clauses(const std::shared_ptr<zt::fs::i_file>& file) const override;
+
+protected:
+    double hard_write_limit() const noexcept override;
+
+private:
+    void reset_weights() noexcept;
+
+    std::vector<soft_clause> soft_clauses_;
+    double min_weight_ = c_max_weight;
+    double max_weight_ = 0.0;
+    double weight_limit_ = c_max_weight;
+    int weight_scale_level_ = 6;
+    bool fractional_mode_ = false;
+};
+
+} // namespace zt::sat
