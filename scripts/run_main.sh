@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# The main job on a bundled sample.
+# The main job on a bundled sample: the host program in a scratch folder (so its log stays out of
+# the repository). Its exit status is the run's result status: 0 (no engine enabled), 10, 20 and 30
+# are answers; anything else is a failure.
 set -euo pipefail
 BUILD=${1:-build}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+# Engine switches for the sample run (none: every engine is off).
+ENGINE_ARGS=()
 if [ -x "$ROOT/$BUILD/tvx" ]; then
     WORK=$(mktemp -d)
     trap 'rm -rf "$WORK"' EXIT
     cd "$WORK"
-    "$ROOT/$BUILD/tvx" -cnf="$ROOT/samples/queens4.cnf" -dade.algorithm_enable=true -dade.witness_output=true || true
+    status=0
+    "$ROOT/$BUILD/tvx" -cnf="$ROOT/samples/queens4.cnf" "${ENGINE_ARGS[@]}" || status=$?
+    case $status in
+        0|10|20|30) ;;
+        *) echo "tvx ended with status $status" >&2; exit 1 ;;
+    esac
 else
     echo "talvex core library built: $ROOT/$BUILD/libtalvex_core.a"
 fi

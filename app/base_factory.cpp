@@ -1,0 +1,156 @@
+// The manager's life cycle: construction, init, the run over all engines with the choice of the
+// best result, and stop.
+#include "app/base_factory.h"
+
+#include <exception>
+
+#include "app/core_param.h"
+#include "app/model_bridge.h"
+#include "core/param_manager.h"
+#include "core/root.h"
+#include "core/static_string.h"
+#include "core/string_utils.h"
+#include "core/thread_manager.h"
+
+namespace zt {
+
+using logs::level_type;
+using logs::module_type;
+
+namespace {
+
+constexpr const char* c_python_app_name = "talvex";
+
+void log_to(global_root* root, level_type level, module_type module, const char* function, int line,
+            const std::function<const char*()>& text) {
+    if (root != nullptr) root->log_manager()->print_log(level, module, 0, function, line, text);
+}
+
+} // namespace
+
+const char* algorithm_type_tag(algorithm_type type) {
+    static constexpr module_type tags[] = {module_type::vaza, module_type::dade, module_type::rure,
+                                           module_type::zavi, module_type::keld, module_type::vevo,
+                                           module_type::scip};
+    const auto index = static_cast<uint8_t>(type);
+    return index < 7 ? logs::module_tag(tags[index]) : " ";
+}
+
+base_factory::base_factory() {
+    set_app_name(c_python_app_name);
+}
+
+base_factory::~base_factory() {
+    base_factory::stop();
+    encoders_.clear();
+    interpreter_.reset();
+    algorithms_.clear();
+}
+
+bool base_factory::init(const string_map& values) {
+    if (initialised_.load()) return true;
+    if (!main_init()) {
+        log_to(root(), level_type::error, module_type::fctr, "init", __LINE__, [] { return "Unable to main init!"; });
+        return false;
+    }
+    if (root() != nullptr && get_app_name() == c_python_app_name)
+        root()->param_manager()->set_bool(core_param::py_module_mode, true);
+    if (!create_algorithms()) {
+        log_to(root(), level_type::error, module_type::fctr, "init", __LINE__,
+               [] { return "Unable to create algorithms!"; });
+        return false;
+    }
+    if (algorithms_.empty()) {
+        log_to(root(), level_type::error, module_type::fctr, "init", __LINE__,
+               [] { return "No algorithm has been created!"; });
+        return false;
+    }
+    frame_detail::register_encoder_params(*root()->param_manager());
+    parameters_accepted_.store(init_parameters(values));
+    initialised_.store(true);
+    return true;
+}
+
+bool base_factory::init_arg(int argc, char** argv) {
+    string_map values;
+    str_util::parse_cmd_args(argc, argv, values);
+    return init(values);
+}
+
+bool base_factory::start() {
+    return application::start();
+}
+
+int base_factory::run() {
+    if (!start()) return -5;
+    return run_all_solvers();
+}
+
+int base_factory::run_all_solvers() {
+    // Only the engines of this pass may answer: an earlier pass's status or answer is dropped.
+    for (auto& [type, handle] : algorithms_) handle->reset_result();
+
+    control_thread_run();
+    std::string failed_engine;
+    std::string failure;
+    bool failed = false;
+    for (auto& [type, handle] : algorithms_) {
+        try {
+            run_algorithm_solvers(*handle);
+        } catch (const std::exception& e) {
+            failed = true;
+            failure = e.what();
+        } catch (...) {
+            failed = true;
+            failure = "unknown exception";
+        }
+        if (failed) {
+            failed_engine = handle->get_algorithm_name();
+            break;
+        }
+    }
+    stop_running();
+    if (root() != nullptr) root()->thread_manager()->waiting_thread_end(get_control_thread_name(), true);
+    if (failed) {
+        log_to(root(), level_type::error, module_type::fctr, "run_all_solvers", __LINE__, [&] {
+            return ssb("%s algorithm failed with an exception: %s", failed_engine, failure).c_str();
+        });
+        return static_cast<int>(result_status::error);
+    }
+
+    uint8_t best_status = 0;
+    algorithm_type best_type = algorithm_type::vaza;
+    for (const auto& [type, handle] : algorithms_) {
+        const auto status = static_cast<uint8_t>(handle->get_result_status());
+        if (status != 0 && (best_status == 0 || status < best_status)) {
+            best_status = status;
+            best_type = type;
+        }
+    }
+    if (root() != nullptr && root()->param_manager()->get_bool(core_param::witness_interpreter_use)) {
+        if (static_cast<uint8_t>(best_type) <= static_cast<uint8_t>(algorithm_type::zavi))
+            apply_sat_witness_data(static_cast<result_status>(best_status), best_type);
+        else
+            apply_lp_solution_data(static_cast<result_status>(best_status), best_type);
+    }
+    return best_status;
+}
+
+void base_factory::stop() {
+    for (auto& [type, handle] : algorithms_) {
+        const std::string name = handle->get_algorithm_name();
+        try {
+            handle->destroy();
+        } catch (const std::exception& e) {
+            const std::string what = e.what();
+            log_to(root(), level_type::error, module_type::fctr, "stop", __LINE__, [&] {
+                return ssb("%s algorithm failed with an exception: %s", name, what).c_str();
+            });
+        }
+    }
+    interpreter_.reset();
+    encoders_.clear();
+    application::stop();
+}
+
+} // namespace zt

@@ -1,0 +1,95 @@
+#pragma once
+// The manager: an application that also owns the engine registry (one handle per engine type, run
+// in type order), the witness interpreter and the named formula encoders. Behind the Python manager
+// and the exported C functions. Driven from one thread at a time; nothing here is locked.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/algorithm_base.h"
+#include "app/application.h"
+#include "app/result_status.h"
+#include "core/log_manager.h"
+
+namespace zt::wit {
+class witness_data;
+class witness_interpreter;
+}
+namespace zt::lp {
+class lp_solution;
+}
+namespace zt::enc {
+class formula_encoder;
+}
+
+namespace zt {
+
+using algorithm_registry = std::map<algorithm_type, std::shared_ptr<algorithm_base>>;
+
+// Builds one handle of class T (which creates its engine and registers the engine's parameters) and
+// stores it under `type`, replacing any handle there. True.
+template <typename T> bool create_one_algorithm(algorithm_type type, algorithm_registry& registry) {
+    registry[type] = std::make_shared<T>();
+    return true;
+}
+
+// Log module tag of an engine type ("vaza" ... "scip"; " " above 6).
+const char* algorithm_type_tag(algorithm_type type);
+
+class base_factory : public application {
+public:
+    base_factory();
+    // stop(), then encoders, interpreter, registry and the application part are released.
+    ~base_factory() override;
+
+    // One-time set-up: services, core parameters, engines, encoder parameters, the map. True at
+    // once when already initialised.
+    bool init(const string_map& values);
+    bool init_arg(int argc, char** argv);
+
+    bool start() override;
+    // start(); -5 when it fails, else run_all_solvers().
+    int run();
+    // One pass over all engines in type order; the best status of this pass (0 when none).
+    // Exceptions from an engine end the pass: logged, control thread joined, 101.
+    int run_all_solvers();
+    // Destroys every engine, drops the interpreter and the encoders, stops the application.
+    void stop() override;
+
+    virtual bool create_algorithms();
+
+    // Answers of one engine; empty when the type is not registered or the engine has none.
+    std::shared_ptr<wit::witness_data> get_witness_data(algorithm_type type) const;
+    std::shared_ptr<lp::lp_solution> get_lp_solution(algorithm_type type) const;
+    const algorithm_registry& get_algorithms() const { return algorithms_; }
+
+    // Applies the winner's answer to the witness interpreter; false (with a log line) when any
+    // check fails, else the interpreter's result.
+    bool apply_sat_witness_data(result_status status, algorithm_type type);
+    bool apply_lp_solution_data(result_status status, algorithm_type type);
+
+    void set_witness_interpreter(const std::shared_ptr<wit::witness_interpreter>& interpreter);
+    std::shared_ptr<wit::witness_interpreter> get_witness_interpreter() const { return interpreter_; }
+
+    std::shared_ptr<enc::formula_encoder> create_formula_encoder(const std::string& name);
+    std::shared_ptr<enc::formula_encoder> get_formula_encoder(const std::string& name) const;
+
+    // Log lines for Python code; dropped while no service root exists.
+    static void log(const std::string& text);
+    static void logl(const std::string& text, logs::level_type level);
+    static void log_py_encoder(const std::string& text, logs::level_type level);
+
+    bool set_params(const string_map& values);
+    bool set_params_from_json(const std::string& text);
+    bool save_config_file(const std::string& path, bool with_descriptions);
+    bool send_common_message(const std::string& text);
+
+protected:
+    algorithm_registry algorithms_;
+
+private:
+    std::shared_ptr<wit::witness_interpreter> interpreter_;
+    std::map<std::string, std::shared_ptr<enc::formula_encoder>> encoders_;
+};
+
+} // namespace zt

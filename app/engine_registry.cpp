@@ -1,0 +1,19 @@
+// The seven engine handles, created in type order (which is also the order their parameter tables
+// are registered in).
+#include "app/base_factory.h"
+#include "app/engine_placeholders.h"
+
+namespace zt {
+
+bool base_factory::create_algorithms() {
+    bool ok = create_one_algorithm<engine_placeholder_for<algorithm_type::vaza>>(algorithm_type::vaza, algorithms_);
+    ok = create_one_algorithm<engine_placeholder_for<algorithm_type::dade>>(algorithm_type::dade, algorithms_) && ok;
+    ok = create_one_algorithm<engine_placeholder_for<algorithm_type::rure>>(algorithm_type::rure, algorithms_) && ok;
+    ok = create_one_algorithm<engine_placeholder_for<algorithm_type::zavi>>(algorithm_type::zavi, algorithms_) && ok;
+    ok = create_one_algorithm<engine_placeholder_for<algorithm_type::keld>>(algorithm_type::keld, algorithms_) && ok;
+    ok = create_one_algorithm<engine_placeholder_for<algorithm_type::vevo>>(algorithm_type::vevo, algorithms_) && ok;
+    ok = create_one_algorithm<engine_placeholder_for<algorithm_type::scip>>(algorithm_type::scip, algorithms_) && ok;
+    return ok;
+}
+
+} // namespace zt

@@ -1,0 +1,106 @@
+#include "app/main_dll.h"
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/base_factory.h"
+#include "core/log_manager.h"
+#include "core/static_string.h"
+#include "core/user_and_system_info.h"
+
+namespace {
+
+std::shared_ptr<zt::base_factory> s_factory;
+
+// A manager still alive at process exit is released then. Registered once, after the first
+// manager exists, so the handler runs before the statics the manager's teardown still uses.
+void release_at_exit() {
+    s_factory.reset();
+}
+
+void register_release_at_exit() {
+    static const bool registered = std::atexit(release_at_exit) == 0;
+    (void)registered;
+}
+
+// No exception may cross the C boundary: it is logged and the call reports failure.
+void log_failure(const char* function, const char* what) {
+    zt::logs::print_log(zt::logs::level_type::error, zt::logs::module_type::appt, 0, function, __LINE__,
+                        [&] { return zt::ssb("%s failed: %s", function, what).c_str(); });
+}
+
+} // namespace
+
+extern "C" {
+
+int factory_create() {
+    try {
+        std::shared_ptr<zt::base_factory> previous = s_factory;
+        s_factory = std::make_shared<zt::base_factory>();
+        register_release_at_exit();
+        previous.reset();
+    } catch (const std::exception& e) {
+        log_failure("factory_create", e.what());
+    }
+    return 0;
+}
+
+void factory_destroy() {
+    if (!s_factory) return;
+    try {
+        s_factory->stop();
+        s_factory.reset();
+    } catch (const std::exception& e) {
+        log_failure("factory_destroy", e.what());
+        s_factory.reset();
+    }
+}
+
+void set_app_name(const char* name) {
+    if (s_factory && name != nullptr) s_factory->set_app_name(name);
+}
+
+void set_cnf_file_name(const char* name) {
+    if (s_factory && name != nullptr) s_factory->set_cnf_file(name);
+}
+
+int factory_init(int argc, char** argv) {
+    if (!s_factory) return -1;
+    try {
+        return s_factory->init_arg(argc, argv) ? 0 : -1;
+    } catch (const std::exception& e) {
+        log_failure("factory_init", e.what());
+        return -1;
+    }
+}
+
+int run() {
+    if (!s_factory) return -5;
+    int result = -5;
+    try {
+        result = s_factory->start() ? s_factory->run_all_solvers() : -5;
+    } catch (const std::exception& e) {
+        log_failure("run", e.what());
+        result = static_cast<int>(zt::result_status::error);
+    }
+    zt::logs::print_log(zt::logs::level_type::notice, zt::logs::module_type::appt, 0, "run", __LINE__,
+                        [&] { return zt::ssb("Application exit code = %d", result).c_str(); });
+    return result;
+}
+
+void factory_stop() {
+    if (!s_factory) return;
+    try {
+        s_factory->stop();
+    } catch (const std::exception& e) {
+        log_failure("factory_stop", e.what());
+    }
+}
+
+void show_version() {
+    zt::user_and_system_info().show_version();
+}
+
+} // extern "C"

@@ -1,0 +1,81 @@
+// The host program tvx, run as a subprocess in a scratch folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "app_test_support.h"
+
+using namespace app_test;
+
+namespace {
+
+struct outcome {
+    int status = -1;
+    std::string output;
+};
+
+outcome run_tvx(const std::string& arguments) {
+    const std::string command = std::string("'") + TVX_HOST_PROGRAM + "' " + arguments + " 2>&1";
+    outcome result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) result.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return result;
+}
+
+const std::string c_sample = std::string(TVX_SAMPLES_DIR) + "/queens4.cnf";
+
+} // namespace
+
+TEST(tvx, usage_for_help_and_for_no_arguments) {
+    scratch_dir dir;
+    for (const char* arguments : {"", "-h", "--help", "-cnf=x.cnf -h"}) {
+        SCOPED_TRACE(arguments);
+        const outcome r = run_tvx(arguments);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.output.find("Usage: tvx"), std::string::npos);
+        EXPECT_EQ(r.output.find("is starting."), std::string::npos);
+    }
+    EXPECT_TRUE(dir.files_ending(".log").empty());
+}
+
+TEST(tvx, run_without_engines_shows_the_banners_and_exits_with_zero) {
+    scratch_dir dir;
+    const outcome r = run_tvx("-cnf=" + c_sample);
+    EXPECT_EQ(r.status, 0);
+    for (const char* line : {"action : Application <tvx> is starting.", "arg app path : ", "config file : tvx.cfg (not present)",
+                             "[solving started]", "[solving finished]", "Application exit code = 0",
+                             "action : <tvx> finished."}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(r.output.find(line), std::string::npos);
+    }
+    const std::vector<std::string> logs = dir.files_ending(".log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(read_file(logs[0]).find("Application exit code = 0"), std::string::npos);
+}
+
+TEST(tvx, configuration_file_is_read_and_arguments_override_it) {
+    scratch_dir dir;
+    write_file("tvx.cfg", "log_file_folder = cfg_logs\nlog_file_enable = false\n");
+    outcome r = run_tvx("-cnf=" + c_sample);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("config file : tvx.cfg (present, read ok)"), std::string::npos);
+    EXPECT_NE(r.output.find("(not writing)"), std::string::npos);
+    EXPECT_TRUE(dir.files_ending(".log").empty());
+
+    r = run_tvx("-log_file_enable=true -cnf=" + c_sample);
+    EXPECT_EQ(r.status, 0);
+    const std::vector<std::string> logs = dir.files_ending(".log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("/cfg_logs/"), std::string::npos);
+
+    r = run_tvx("'-c=(no)' -log_file_folder=arg_logs -cnf=" + c_sample);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.files_ending(".log").size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir.path()) / "arg_logs"));
+}
