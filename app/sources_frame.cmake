@@ -8,5 +8,6 @@ list(APPEND APP_SOURCES
     engine_registry.cpp
     engine_placeholders.cpp
     model_bridge.cpp
+    one_plus_one_generator.cpp
     main_dll.cpp
 )
