@@ -3,8 +3,6 @@
 
 namespace zt::pyb {
 void bind_enums(pybind11::module_&) {}
-void bind_dense(pybind11::module_&) {}
-void bind_sparse(pybind11::module_&) {}
 void bind_lp_records(pybind11::module_&) {}
 void bind_sat_storage(pybind11::module_&) {}
 void bind_lp_storage(pybind11::module_&) {}
