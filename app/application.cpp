@@ -136,9 +136,7 @@ void application::init_log_file() {
 bool application::init_uuid(const std::string& text, bool check) {
     uuid_text_ = text;
     if (check) {
-        uuid parsed = uuid_;
-        parsed.set(text);
-        uuid_ = parsed;
+        uuid_.set(text);
         if (uuid_.is_nil()) {
             log_core(root_, level_type::error, "init_uuid", __LINE__, [&] {
                 return ssb("          error : Input termConnection (uuid) has invalid format: <%s>", text).c_str();

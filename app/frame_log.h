@@ -2,7 +2,6 @@
 // Private helpers of the application frame: log lines and core parameter reads through the
 // process-wide service root. Both are safe while no root exists (lines dropped, neutral values).
 #include <functional>
-#include <string>
 
 #include "core/log_manager.h"
 #include "core/param_manager.h"
@@ -23,11 +22,6 @@ inline store::i_param_manager* params() {
 inline bool param_bool(store::param id) {
     store::i_param_manager* pm = params();
     return pm != nullptr && pm->get_bool(id);
-}
-
-inline std::string param_string(store::param id) {
-    store::i_param_manager* pm = params();
-    return pm != nullptr ? pm->get_string(id) : std::string();
 }
 
 } // namespace zt::frame_detail

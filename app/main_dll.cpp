@@ -43,6 +43,7 @@ int factory_create() {
         previous.reset();
     } catch (const std::exception& e) {
         log_failure("factory_create", e.what());
+        return -1;
     }
     return 0;
 }

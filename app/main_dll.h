@@ -4,7 +4,8 @@
 #define TVX_EXPORT __attribute__((visibility("default")))
 
 extern "C" {
-// Creates a new manager; one made before is released after the new one exists. 0.
+// Creates a new manager; one made before is released after the new one exists. 0, or -1 when the
+// manager could not be built (the earlier one, if any, is kept).
 TVX_EXPORT int factory_create();
 // Stops and releases the manager; nothing without one.
 TVX_EXPORT void factory_destroy();
