@@ -5,6 +5,21 @@
 
 using PBL::WeightedLit;
 
+namespace {
+// a + b, a - b and -a that record a 64-bit overflow instead of wrapping.
+int64_t add_ck(int64_t a, int64_t b, bool& overflow) {
+    int64_t r;
+    if (__builtin_add_overflow(a, b, &r)) overflow = true;
+    return r;
+}
+int64_t sub_ck(int64_t a, int64_t b, bool& overflow) {
+    int64_t r;
+    if (__builtin_sub_overflow(a, b, &r)) overflow = true;
+    return r;
+}
+int64_t neg_ck(int64_t a, bool& overflow) { return sub_ck(0, a, overflow); }
+}  // namespace
+
 PreEncoder::PreEncoder(std::shared_ptr<PBConfigClass> cfg, statistic* st)
     : config(std::move(cfg)), stats(st), owns_stats(st == nullptr) {
     if (owns_stats) stats = new statistic();
@@ -27,16 +42,25 @@ void PreEncoder::common_start(const std::vector<WeightedLit>& lits, PBL::Compara
     term_count = static_cast<int32_t>(terms.size());
     upper_bound = leq;
     lower_bound = geq;
+    overflow_ = false;
     if (relation == PBL::GEQ) {
         relation = PBL::LEQ;
-        upper_bound = -lower_bound;
-        for (WeightedLit& t : terms) t.weight = -t.weight;
+        upper_bound = neg_ck(lower_bound, overflow_);
+        for (WeightedLit& t : terms) t.weight = neg_ck(t.weight, overflow_);
     }
     join_duplicat_literals();
     normalize_variables();
-    upper_bound += bound_offset;
-    lower_bound += bound_offset;
+    upper_bound = add_ck(upper_bound, bound_offset, overflow_);
+    lower_bound = add_ck(lower_bound, bound_offset, overflow_);
+    if (overflow_) {
+        report_overflow();
+        return;
+    }
     remove_lits_with_w_greater_leq_and_check_isamk(db);
+    if (overflow_) {
+        report_overflow();
+        return;
+    }
     check_for_trivial_constraints(db);
 }
 
@@ -47,12 +71,12 @@ void PreEncoder::join_duplicat_literals() {
         WeightedLit& prev = terms[i - 1];
         WeightedLit& cur = terms[i];
         if (prev.lit == cur.lit) {
-            cur.weight += prev.weight;
+            cur.weight = add_ck(cur.weight, prev.weight, overflow_);
             marks_[i - 1] = 1;
         } else if (prev.lit == -cur.lit) {
             // x*w1 + ~x*w2 = w1 + (w2 - w1)*~x
-            bound_offset -= prev.weight;
-            cur.weight -= prev.weight;
+            bound_offset = sub_ck(bound_offset, prev.weight, overflow_);
+            cur.weight = sub_ck(cur.weight, prev.weight, overflow_);
             marks_[i - 1] = 1;
         }
     }
@@ -76,9 +100,9 @@ void PreEncoder::normalize_variables() {
         }
         if (t.weight < 0) {
             // w*l = w + |w|*~l
-            bound_offset += -t.weight;
+            t.weight = neg_ck(t.weight, overflow_);
+            bound_offset = add_ck(bound_offset, t.weight, overflow_);
             t.lit = -t.lit;
-            t.weight = -t.weight;
         }
         ++i;
     }
@@ -98,11 +122,19 @@ void PreEncoder::remove_lits_with_w_greater_leq_and_check_isamk(ClauseDatabase& 
             --term_count;
             continue;
         }
-        largest_sum += t.weight;
+        largest_sum = add_ck(largest_sum, t.weight, overflow_);
         if (t.weight != 1) all_ones = false;
         largest_weight = std::max(largest_weight, t.weight);
         ++i;
     }
+}
+
+// Sums beyond 64 bits cannot be represented: the constraint is refused with an error line.
+void PreEncoder::report_overflow() {
+    PBL::log_e("c [PBL] error: weights or bounds of a constraint exceed 64 bits, can not encode constraint");
+    constraint_type = DONTCARE;
+    largest_weight = 0;
+    largest_sum = 0;
 }
 
 void PreEncoder::check_for_trivial_constraints(ClauseDatabase& db) {

@@ -32,6 +32,7 @@ private:
     void remove_lits_with_w_greater_leq_and_check_isamk(ClauseDatabase& db);
     void check_for_trivial_constraints(ClauseDatabase& db);
     void sort_literals();
+    void report_overflow();
     void type_two_sided();
     void add_leq_classification(ClauseDatabase& db);
     SimplePBConstraint finish(const PBL::PBConstraint& constraint, ClauseDatabase& db);
@@ -51,4 +52,5 @@ private:
     statistic* stats;
     bool owns_stats;
     std::vector<char> marks_;
+    bool overflow_ = false;
 };

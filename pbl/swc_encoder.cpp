@@ -1,5 +1,7 @@
 #include "pbl/swc_encoder.h"
 
+#include <algorithm>
+
 void SWC_Encoder::SWCIncData::encodeNewLeq(int64_t k, ClauseDatabase& db, AuxVarManager&,
                                            std::vector<int32_t> condition) {
     db.addConditionals(condition);
@@ -89,22 +91,24 @@ void SWC_Encoder::encode_intern(const SimplePBConstraint& c, ClauseDatabase& db,
     for (int64_t i = 1; i <= n; ++i)
         for (int64_t j = 1; j <= w(i) && j <= k; ++j) emit({-x(i), s(i, j)});
     for (int64_t i = 2; i <= n; ++i)
-        for (int64_t j = 1; j <= k - w(i); ++j) emit({-s(i - 1, j), -x(i), s(i, j + w(i))});
+        for (int64_t j = std::max<int64_t>(1, 1 - w(i)); j <= k - w(i) && j <= k; ++j)
+            emit({-s(i - 1, j), -x(i), s(i, j + w(i))});
     if (complete) {
         for (int64_t i = 2; i <= n; ++i)
             for (int64_t j = 1; j <= k; ++j) emit({-s(i, j), x(i), s(i - 1, j)});
         for (int64_t i = 2; i <= n; ++i)
-            for (int64_t j = w(i) + 1; j <= k; ++j) emit({-s(i, j), s(i - 1, j), s(i - 1, j - w(i))});
+            for (int64_t j = std::max<int64_t>(w(i) + 1, 1); j <= k && j - w(i) <= k; ++j)
+                emit({-s(i, j), s(i - 1, j), s(i - 1, j - w(i))});
         for (int64_t j = 1; j <= w(1) && j <= k; ++j) emit({-s(1, j), x(1)});
     }
-    for (int64_t j = w(1) + 1; j <= k; ++j) emit({-s(1, j)});
+    for (int64_t j = std::max<int64_t>(w(1) + 1, 1); j <= k; ++j) emit({-s(1, j)});
     if (keep_outputs)
         for (int64_t j = 1; j <= k; ++j) register_outputs.push_back(s(n, j));
     db.addConditionals(c.getConditionals());
     for (int64_t i = 1; i <= n; ++i) {
         if (w(i) > k)
             emit({-x(i)});  // heavier than the bound (not in pre-encoded form)
-        else if (i >= 2)
+        else if (i >= 2 && w(i) >= 1)
             emit({-s(i - 1, k + 1 - w(i)), -x(i)});
     }
     if (c.getComparator() == PBL::BOTH) {

@@ -174,3 +174,22 @@ TEST(pbl_pre_encoder, incremental_form) {
     EXPECT_EQ(g->getType(), DONTCARE);  // -2*x1 + 3*x2 <= -1 is 2*~x1 + 3*x2 <= 1: both forced
     EXPECT_EQ(g->bound_offset, 2);
 }
+
+TEST(pbl_pre_encoder, sums_beyond_64_bits_are_refused) {
+    const int64_t big = INT64_MAX - 5;
+    const std::vector<PBConstraint> table{
+        make({{1, big}, {1, big}}, PBL::LEQ, 5),
+        make({{1, big}, {2, big}, {3, 1}}, PBL::LEQ, big),
+        make({{1, INT64_MIN}, {2, 1}}, PBL::GEQ, 1),
+        make({{1, -big}, {2, -big}}, PBL::LEQ, 0),
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(pb_oracle::describe(c));
+        auto cfg = std::make_shared<PBConfigClass>();
+        PreEncoder pre(cfg, nullptr);
+        VectorClauseDatabase db(cfg);
+        EXPECT_EQ(pre.preEncodePBConstraint(c, db).getType(), DONTCARE);
+        EXPECT_FALSE(db.isSetToUnsat());
+        EXPECT_TRUE(db.getConditionals().empty());
+    }
+}
