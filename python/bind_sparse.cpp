@@ -116,8 +116,12 @@ template <class T> void declare_sp_vec(py::module_& m, const char* suffix) {
                 return py::make_iterator(sp_vec_iterator<T>{&v, 0}, sp_vec_iterator<T>{&v, ~uint64_t(0)});
             },
             py::keep_alive<0, 1>())
-        .def("__contains__", [](const S& v, double x) { return contains(v, x); })
-        .def("__contains__", [](const S&, const py::object&) { return false; })
+        .def("__contains__",
+             [](const S& v, const py::object& x) {
+                 // Anything that is not a number equals no element.
+                 py::detail::make_caster<double> number;
+                 return number.load(x, true) && contains(v, static_cast<double>(number));
+             })
         .def("__add__", &S::add_new)
         .def("__sub__", &S::sub_new)
         .def("data_with_index_to_string",
