@@ -134,6 +134,7 @@ public:
     void reserve_vars(size_t n) override;
     void reserve_clauses(size_t n) override { clauses_.reserve(n); }
     void setPolarity(int v, bool b) override {
+        if (v < 0 || v >= nVars()) return;
         polarity_[v] = b;
         fixed_polarity_[v] = 1;
     }

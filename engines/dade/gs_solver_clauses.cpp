@@ -37,6 +37,10 @@ bool gs_solver::locked(const Clause& c) const {
 
 void gs_solver::removeClause(CRef cr, bool) {
     Clause& c = arena_[cr];
+    if (drat_output_) {
+        drat_original_.assign(c.lits(), c.lits() + c.size());
+        addToDrat(drat_original_, false);
+    }
     detachClause(cr, false);
     if (is_true(c[0]) && reason(var(c[0])) == cr)
         var_data_[var(c[0])].reason = cref_undef;

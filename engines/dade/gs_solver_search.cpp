@@ -241,6 +241,7 @@ zt::result_status gs_solver::search(int nof_conflicts) {
             lbd_sum_ += lbd;
             cancelUntil(backtrack_level);
 
+            if (drat_output_) addToDrat(learnt_clause_, true);
             if (learnt_clause_.size() == 1) {
                 uncheckedEnqueue(learnt_clause_[0]);
                 ++stats_[12];

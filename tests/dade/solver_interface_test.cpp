@@ -2,16 +2,12 @@
 // and the error state, checked against independent answers.
 #include "engines/dade/gs_solver.h"
 #include "tests/dade/cnf_gen.h"
+#include "tests/dade/solver_test_access.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-namespace dade {
-struct gs_solver_test_access {
-    static void break_arena(gs_solver& s) { s.arena_.region.alloc(0xFFFFFFF0u); }
-};
-} // namespace dade
 
 namespace {
 

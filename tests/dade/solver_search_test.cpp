@@ -2,17 +2,13 @@
 // formulas unsatisfiable by construction, brute force on small formulas, for every option variant.
 #include "engines/dade/gs_solver.h"
 #include "tests/dade/cnf_gen.h"
+#include "tests/dade/solver_test_access.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-namespace dade {
-struct gs_solver_test_access {
-    static void set_adapt_conflicts(gs_solver& s, uint64_t n) { s.adapt_conflicts_ = n; }
-};
-} // namespace dade
 
 namespace {
 
@@ -176,6 +172,20 @@ TEST(dade_search, conflict_budget_stops_with_unknown_and_solve_resumes) {
     EXPECT_TRUE(s->okay());
     EXPECT_GE(s->conflicts(), 50u);
     EXPECT_EQ(s->decisionLevel(), 0);
+}
+
+TEST(dade_search, luby_passes_restart_after_100_100_200_conflicts) {
+    // Budgets are checked between passes: a budget of 250 conflicts ends the solve after the
+    // third pass (100 + 100 + 200; a pass ends at its first decision past its allowance).
+    gs_solver s("t");
+    s.options().luby_restart = true;
+    s.init();
+    load(s, dade_test::pigeonhole(10), 90);
+    s.setConfBudget(250);
+    ASSERT_EQ(s.solveLimited({}, true, false), result_status::unknown);
+    EXPECT_EQ(s.search_passes(), 3u);
+    EXPECT_GE(s.conflicts(), 400u);
+    EXPECT_LE(s.conflicts(), 410u);
 }
 
 } // namespace
