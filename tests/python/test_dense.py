@@ -376,3 +376,10 @@ def test_matrix_index_errors(kind, name, args):
     assert m.get_ndarray().tolist() == [[1, 1, 1], [1, 1, 1]]
     with pytest.raises(TypeError):
         m.get(-1, 0)
+
+
+def test_numeric_classes_registered_in_order():
+    names = (["mdn_array_" + s for s in ("s8", "int", "float", "double")] + ["num_string", "name_string", "us_string"]
+             + [p + s for p in ("vec_", "mat_", "sp_cell_", "mat_cell_", "sp_vec_", "sp_mat_") for s in ("float", "double")]
+             + [s + "_vector" for s in ("s8", "u8", "int", "u32", "s64", "u64", "float", "double")])
+    assert [k for k in vars(tx) if k in names] == names
