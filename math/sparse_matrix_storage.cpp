@@ -238,13 +238,19 @@ uint64_t sparse_matrix_t<T>::load_cells(const std::vector<matrix_cell_t<T>>& cel
     for (const matrix_cell_t<T>& c : cells)
         if (!is_zero(c.value) && c.row < rows && c.col < cols) ++start[c.col + 1];
     std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<uint64_t> order(start[cols]);
+    // The entries carry row and value, so sorting never reaches back into the input.
+    struct entry {
+        uint32_t row;
+        T value;
+        uint64_t input;
+    };
+    std::vector<entry> order(start[cols]);
     {
         std::vector<uint64_t> next(start.begin(), start.end() - 1);
         for (uint64_t i = 0; i < cells.size(); ++i) {
             const matrix_cell_t<T>& c = cells[i];
             if (is_zero(c.value)) continue;
-            if (c.row < rows && c.col < cols) order[next[c.col]++] = i;
+            if (c.row < rows && c.col < cols) order[next[c.col]++] = entry{c.row, c.value, i};
             else refusals.push_back({i, true, 0.0});
         }
     }
@@ -254,20 +260,19 @@ uint64_t sparse_matrix_t<T>::load_cells(const std::vector<matrix_cell_t<T>>& cel
         const auto first = order.begin() + start[col], last = order.begin() + start[col + 1];
         if (first == last) continue;
         // Stable: among cells of one position the earliest input comes first and is the one kept.
-        std::stable_sort(first, last, [&cells](uint64_t a, uint64_t b) { return cells[a].row < cells[b].row; });
+        std::stable_sort(first, last, [](const entry& a, const entry& b) { return a.row < b.row; });
         block_type& b = columns[col];
         merged.clear();
         merged.reserve(b.size() + size_t(last - first));
         size_t i = 0;
         for (auto it = first; it != last; ++it) {
-            const matrix_cell_t<T>& c = cells[*it];
-            while (i < b.size() && b[i].idx < c.row) merged.push_back(b[i++]);
-            if (i < b.size() && b[i].idx == c.row) {
-                refusals.push_back({*it, false, double(b[i].value)});
-            } else if (!merged.empty() && merged.back().idx == c.row) {
-                refusals.push_back({*it, false, double(merged.back().value)});
+            while (i < b.size() && b[i].idx < it->row) merged.push_back(b[i++]);
+            if (i < b.size() && b[i].idx == it->row) {
+                refusals.push_back({it->input, false, double(b[i].value)});
+            } else if (!merged.empty() && merged.back().idx == it->row) {
+                refusals.push_back({it->input, false, double(merged.back().value)});
             } else {
-                merged.emplace_back(c.row, c.value);
+                merged.emplace_back(it->row, it->value);
                 ++stored;
             }
         }
