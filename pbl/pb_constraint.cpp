@@ -13,6 +13,18 @@ void append_fmt(std::string& out, const char* fmt, long long v) {
     std::snprintf(buf, sizeof buf, fmt, v);
     out += buf;
 }
+
+// Terms as "w x<v>" (negated_prefix for negative literals), joined by separator.
+void append_terms_text(std::string& out, const std::vector<WeightedLit>& terms, const char* negated_prefix,
+                       const char* separator) {
+    for (size_t i = 0; i < terms.size(); ++i) {
+        const WeightedLit& t = terms[i];
+        append_fmt(out, "%lld", t.weight);
+        out += t.lit < 0 ? negated_prefix : " x";
+        append_fmt(out, "%lld", t.lit < 0 ? -static_cast<long long>(t.lit) : t.lit);
+        if (i + 1 < terms.size()) out += separator;
+    }
+}
 }  // namespace
 
 bool WeightedLit::compVariable_des_var(const WeightedLit& a, const WeightedLit& b) {
@@ -62,17 +74,6 @@ PBConstraint PBConstraint::getLeqConstraint() const {
     PBConstraint c(terms, LEQ, upper_bound);
     c.condition_literals = condition_literals;
     return c;
-}
-
-void append_terms_text(std::string& out, const std::vector<WeightedLit>& terms, const char* negated_prefix,
-                       const char* separator) {
-    for (size_t i = 0; i < terms.size(); ++i) {
-        const WeightedLit& t = terms[i];
-        append_fmt(out, "%lld", t.weight);
-        out += t.lit < 0 ? negated_prefix : " x";
-        append_fmt(out, "%lld", t.lit < 0 ? -static_cast<long long>(t.lit) : t.lit);
-        if (i + 1 < terms.size()) out += separator;
-    }
 }
 
 std::string PBConstraint::text(bool with_conditionals) const {

@@ -81,10 +81,6 @@ protected:
     std::string text(bool with_conditionals) const;
 };
 
-// Shared text helpers of the constraint classes.
-void append_terms_text(std::string& out, const std::vector<WeightedLit>& terms, const char* negated_prefix,
-                       const char* separator);
-
 }  // namespace PBL
 
 enum PBTYPE : int32_t { DONTCARE = 0, AMO = 1, AMK = 2, PB = 3 };

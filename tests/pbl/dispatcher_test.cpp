@@ -391,3 +391,24 @@ TEST(pbl_dispatcher, bound_of_int32_max_is_encoded) {
         EXPECT_TRUE(dispatches_exactly(cfg, pb_oracle::both({{1, big}, {2, big}, {3, 3}, {4, big - 2}}, big, big + 3)));
     }
 }
+
+TEST(pbl_dispatcher, network_encoder_estimates) {
+    auto cfg = std::make_shared<PBConfigClass>();
+    const SimplePBConstraint pb(10, 4, PB, {{1, 4}, {2, 3}, {3, 3}}, PBL::LEQ, 6);
+    const SimplePBConstraint two(10, 4, PB, {{1, 4}, {2, 3}, {3, 3}}, PBL::BOTH, 6, 2);
+    EXPECT_EQ(SortingNetworks(cfg).encodingValue(pb), 999999);
+    EXPECT_EQ(BinaryMerge(cfg).encodingValue(two), -1);
+    EXPECT_EQ(BinaryMerge(cfg).encodingValue(pb), 3 * 3 * 3 * 2);
+    std::shared_ptr<IncSimplePBConstraint> none;
+    EXPECT_EQ(SortingNetworks(cfg).encodingValue(none), -1);
+
+    // The cardinality estimate is the exact clause count below the budget and the rough one above.
+    CardEncoding card(cfg);
+    const SimplePBConstraint amk(5, 1, AMK, pb_oracle::ones(5), PBL::LEQ, 2);
+    VectorClauseDatabase db(cfg);
+    AuxVarManager aux(6);
+    card.encode(amk, db, aux);
+    EXPECT_EQ(card.encodingValue(amk), static_cast<int64_t>(db.getClauses().size()));
+    cfg->max_clauses_per_constraint = 10;
+    EXPECT_EQ(card.encodingValue(amk), 5 * 3 * 3);
+}
