@@ -2,7 +2,7 @@
 
 #include "core/runtime_support.h"
 #include "core/static_string.h"
-#include <thread>
+#include "core/user_and_system_info.h"
 
 namespace zt::threads {
 
@@ -22,7 +22,7 @@ void error_empty_name(const char* function) {
 thread_manager::~thread_manager() { destroy(); }
 
 bool thread_manager::init() {
-    const uint32_t cores = std::thread::hardware_concurrency();
+    const uint32_t cores = user_and_system_info().get_cpu_cores();
     return pool_.init(pool_worker_count(cores), std::string());
 }
 
@@ -92,18 +92,16 @@ bool thread_manager::start_thread(const std::string& name) {
 }
 
 bool thread_manager::waiting_thread_end(const std::string& name, bool quiet) {
+    decltype(threads_)::node_type node;
     if (name.empty()) {
         error_empty_name("get_thread_by_name");
-        return false;
-    }
-    decltype(threads_)::node_type node;
-    {
+    } else {
         std::lock_guard<std::mutex> guard(mutex_);
         node = threads_.extract(name);
     }
     if (node.empty()) {
         if (!quiet) {
-            warn_not_found(name);
+            if (!name.empty()) warn_not_found(name);
             log_core(logs::level_type::warning, "waiting_thread_end", __LINE__,
                      [&] { return ssb("Thread <%s> does not exist and cannot be stopped!", name).c_str(); });
         }

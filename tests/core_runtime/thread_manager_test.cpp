@@ -78,6 +78,8 @@ TEST_F(thread_manager_test, refused_names_and_missing_threads) {
          {"Thread with name <nope> not found and cannot be started!"}},
         {"wait missing", [&] { EXPECT_FALSE(tm.waiting_thread_end("nope", false)); },
          {"Thread with name <nope> not found!", "Thread <nope> does not exist and cannot be stopped!"}},
+        {"wait empty", [&] { EXPECT_FALSE(tm.waiting_thread_end("", false)); },
+         {"Thread name is empty!", "Thread <> does not exist and cannot be stopped!"}},
     };
     for (const item& c : cases) {
         SCOPED_TRACE(c.what);
