@@ -17,6 +17,10 @@
 #include <memory>
 #include <string>
 
+namespace zt::sat {
+class cnf_parser;
+}
+
 namespace dade {
 
 // Option fields, named after their parameter keys; the values are the solver's own defaults
@@ -180,6 +184,9 @@ public:
     bool isIncremental() const { return incremental_ != 0; }
 
     uint64_t get_stat(size_t index) const;
+    // The framework's CNF reader of the engine (may be empty); its storage names the input file.
+    void set_cnf_parser(const std::shared_ptr<zt::sat::cnf_parser>& parser) { cnf_parser_ = parser; }
+    const std::shared_ptr<zt::sat::cnf_parser>& get_cnf_parser() const { return cnf_parser_; }
     void printStats() const;
     // DIMACS dump of the problem clauses not satisfied at level 0 (false literals left out),
     // the given assumptions as unit clauses first; variables renumbered from 1 in order of
@@ -370,6 +377,7 @@ private:
     uint64_t sat_solves_ = 0, unsat_solves_ = 0;
     double sat_seconds_ = 0.0, unsat_seconds_ = 0.0;
     int incremental_ = 0;
+    std::shared_ptr<zt::sat::cnf_parser> cnf_parser_;
     bool drat_output_ = false;
     bool drat_binary_ = false;
     std::FILE* drat_file_ = nullptr;

@@ -1,11 +1,13 @@
 // Parameter table and init(), the integer-literal wrapper and the solver outputs, with a service
 // root for parameters and logging.
+#include "app/core_param.h"
 #include "core/log_manager.h"
 #include "core/param_manager.h"
 #include "core/root.h"
 #include "engines/dade/dade_param.h"
 #include "engines/dade/gs_solver.h"
 #include "engines/dade/solver_wrapper.h"
+#include "model/cnf_parser.h"
 #include "tests/dade/cnf_gen.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ protected:
     void SetUp() override {
         root_ = std::make_unique<zt::global_root>(nullptr);
         root_->init();
+        zt::core_param::init_map(*pm());
         dade_param::init_map(*pm());
         auto* log = root_->log_manager();
         log->enable_console_output(true);
@@ -235,6 +238,46 @@ TEST_F(dade_env, global_timer_ends_solves_and_marks_intake) {
     EXPECT_EQ(u.get_solves(), 0u);
     root_->dispatcher()->delete_timer("global_timer");
     EXPECT_EQ(u.solveLimited({}, true, false), result_status::unsat);
+}
+
+TEST_F(dade_env, dimacs_dump_reads_back_through_the_framework_reader) {
+    // Level-0 facts leave their clauses shortened or out; what is read back is equisatisfiable
+    // and has exactly the dumped clauses.
+    const dade_test::cnf f = dade_test::random_ksat(30, 120, 3, 11);
+    gs_solver s("t");
+    s.init();
+    for (int v = 0; v < 30; ++v) s.newVar();
+    for (const auto& c : f) {
+        zt::zt_vector<Lit> ls;
+        for (const int d : c) ls.push_back(mkLit(std::abs(d) - 1, d < 0));
+        s.addClause(ls);
+    }
+    s.addClause1(mkLit(0));
+    zt::zt_vector<Lit> assumps{mkLit(5, true)};
+    s.toDimacs(path("r.cnf").c_str(), assumps);
+
+    zt::sat::cnf_parser parser;
+    parser.get_input_data().cnf_file_name = path("r.cnf");
+    ASSERT_TRUE(parser.parse_cnf_data());
+    const auto& st = parser.get_storage();
+    ASSERT_TRUE(st);
+    const auto& lits = st->get_input_lits();
+    gs_solver back("b");
+    back.init();
+    for (uint64_t v = 0; v < st->get_variable_count(); ++v) back.newVar();
+    zt::zt_vector<Lit> cl;
+    uint64_t clauses = 0;
+    for (const int d : lits) {
+        if (d == 0) {
+            back.addClause(cl);
+            cl.clear();
+            ++clauses;
+        } else {
+            cl.push_back(mkLit(std::abs(d) - 1, d < 0));
+        }
+    }
+    EXPECT_EQ(clauses, st->get_clause_count());
+    EXPECT_EQ(back.solveLimited({}, true, false), s.solveLimited(assumps, true, false));
 }
 
 TEST_F(dade_env, statistics_and_binary_literal_form) {
