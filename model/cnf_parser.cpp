@@ -169,7 +169,9 @@ std::shared_ptr<wcnf_storage> cnf_parser::create_wcnf_storage() {
         log_core(level_type::error, "create_wcnf_storage", __LINE__, [] { return zt::ssb("Unable to create WCNF storage.", "").c_str(); });
         return nullptr;
     }
-    auto weighted = std::make_shared<wcnf_storage>(*storage_);
+    // Already weighted: a copy would drop its soft clauses, so the storage is kept.
+    auto weighted = std::dynamic_pointer_cast<wcnf_storage>(storage_);
+    if (!weighted) weighted = std::make_shared<wcnf_storage>(*storage_);
     weighted->set_weight_scale_level(weight_scale_level_);
     storage_ = weighted;
     return weighted;

@@ -237,6 +237,21 @@ TEST_F(cnf_parser_test, loads_files_and_checks_formats) {
     EXPECT_TRUE(weighted.check_input_data_format(zt::sat::input_sat_format::wcnf, "ZAVI"));
 }
 
+TEST_F(cnf_parser_test, weighted_copy_for_weighted_engines) {
+    zt::sat::cnf_parser parser;
+    EXPECT_FALSE(parser.create_wcnf_storage());
+    ASSERT_TRUE(parse(parser, "a.cnf", "c pf -1\np cnf 2 1\n1 2 0\n"));
+    parser.set_weight_scale_level(3);
+    const auto w = parser.create_wcnf_storage();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->get_input_lits(), (zt::zt_vector<int>{1, 2, 0}));
+    EXPECT_EQ(w->get_prefatory_size(), 1u);
+    EXPECT_EQ(w->get_weight_scale_level(), 3);
+    w->add_soft_clause({2}, 4);
+    EXPECT_EQ(parser.create_wcnf_storage(), w);     // a second call keeps the soft clauses
+    EXPECT_EQ(w->get_soft_clauses_count(), 1u);
+}
+
 TEST_F(cnf_parser_test, solution_text_loading) {
     zt::sat::cnf_parser parser;
     EXPECT_FALSE(parser.load_slt_data());
