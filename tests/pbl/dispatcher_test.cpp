@@ -412,3 +412,21 @@ TEST(pbl_dispatcher, network_encoder_estimates) {
     cfg->max_clauses_per_constraint = 10;
     EXPECT_EQ(card.encodingValue(amk), 5 * 3 * 3);
 }
+
+TEST(pbl_dispatcher, sorting_network_base_search) {
+    auto cfg = std::make_shared<PBConfigClass>();
+    SortingNetworks sn(cfg);
+    const std::vector<std::tuple<std::vector<int64_t>, std::vector<int>, int64_t>> table{
+        {{1, 1, 1, 1, 1}, {}, 5},         // unit weights: one sorter, no split
+        {{8, 8, 8, 8}, {2, 2, 2}, 4},     // halving until the weights are 1
+        {{9, 9, 3}, {3, 3}, 3},
+        {{}, {}, 0},
+    };
+    for (const auto& [weights, base, cost] : table) {
+        int64_t best_cost = INT64_MAX;
+        std::vector<int> current, best;
+        sn.optimizeBase(weights, 0, 0, current, best_cost, best);
+        EXPECT_EQ(best, base);
+        EXPECT_EQ(best_cost, cost);
+    }
+}
