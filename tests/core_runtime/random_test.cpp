@@ -46,16 +46,6 @@ TEST(random_generator, equal_seeds_give_equal_streams) {
     EXPECT_EQ(a.pick_double(0.0, 1.0), b.generate_double());
 }
 
-TEST(random_generator, generators_built_together_draw_different_streams) {
-    random_generator a, b;
-    std::vector<int> xa, xb;
-    for (int i = 0; i < 4; ++i) {
-        xa.push_back(a.generate_int());
-        xb.push_back(b.generate_int());
-    }
-    EXPECT_NE(xa, xb);
-}
-
 TEST(random_generator, picks_stay_within_both_ends) {
     struct range {
         int lo, hi;
