@@ -7,7 +7,6 @@ void bind_lp_records(pybind11::module_&) {}
 void bind_sat_storage(pybind11::module_&) {}
 void bind_lp_storage(pybind11::module_&) {}
 void bind_manager(pybind11::module_&) {}
-void pybind_submodule_bxpr(pybind11::module_&) {}
 void pybind_submodule_vevo(pybind11::module_&) {}
 void pybind_submodule_pbct(pybind11::module_&) {}
 } // namespace zt::pyb
