@@ -135,6 +135,20 @@ TEST_F(cnf_writer_test, soft_clauses_at_the_limit_stay_hard) {
     EXPECT_EQ(back->get_soft_clauses_count(), 1u);
 }
 
+TEST_F(cnf_writer_test, plain_file_of_a_weighted_storage_holds_no_soft_lines) {
+    wcnf_storage w;
+    w.set_variable_count(2);
+    w.set_clause_count(2);
+    w.add_clause({1, 2});
+    w.add_soft_clause({-1}, 3);
+    start_capture();
+    const bool saved = w.save_to_file(path("plain"), input_sat_format::cnf, nullptr);
+    const std::string log = stop_capture();
+    EXPECT_FALSE(saved);        // a soft clause cannot be written as a plain clause
+    EXPECT_NE(log.find("Number of saved in file clauses(1) != number of initial clauses(2)"), std::string::npos) << log;
+    EXPECT_EQ(read_file(path("plain.cnf")), "c name wcnf\np cnf 2 2\n1 2 0\n");
+}
+
 TEST_F(cnf_writer_test, names_cannot_inject_lines) {
     root_->param_manager()->set_bool(zt::core_param::show_var_mapping, true);
     cnf_storage s;
