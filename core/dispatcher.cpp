@@ -19,7 +19,9 @@ void timer::start() {
     running = true;
 }
 
-void timer::stop() {
+void timer::stop() { stop_now(); }
+
+void timer::stop_now() const {
     if (!running) return;
     const uint64_t now = get_system_time();
     running = false;
@@ -30,7 +32,7 @@ void timer::stop() {
 bool timer::cutoff_check(bool stop_when_reached) const {
     if (limit == 0 || !running) return false;
     if (get_system_time() + elapsed_time - start_time < limit) return false;
-    if (stop_when_reached) const_cast<timer*>(this)->stop();
+    if (stop_when_reached) stop_now();
     return true;
 }
 

@@ -26,6 +26,9 @@ struct timer {
     mutable uint64_t elapsed_time = 0;
     mutable uint64_t limit = 0;
     mutable bool running = false;
+
+private:
+    void stop_now() const;
 };
 
 class i_dispatcher {
@@ -50,7 +53,8 @@ public:
 
 class dispatcher_impl;
 
-// Timer operations are guarded by a mutex of their own; sends are serialised by the queue mutex.
+// The timer registry is guarded by a mutex of its own (a timer object belongs to one thread at a
+// time); every send is serialised by the queue mutex; the queue maps are used from one thread.
 class dispatcher : public i_dispatcher {
 public:
     dispatcher();
