@@ -1,5 +1,6 @@
 #include "pbl/amo_encoders.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace PBL {
@@ -99,31 +100,31 @@ void BDD_Seq_Amo::encode_intern(std::vector<int32_t>& x, ClauseDatabase& db, Aux
     add2(db, -s[n - 2], -x[n - 1]);
 }
 
-void gray_code_groups::assign_codes(const std::vector<std::vector<int32_t>>& groups, ClauseDatabase& db,
+// groups holds the non-empty leading groups of m; trailing empty groups only use up codes.
+void gray_code_groups::assign_codes(const std::vector<std::vector<int32_t>>& groups, int64_t m, ClauseDatabase& db,
                                     AuxVarManager& aux) {
-    const int32_t m = static_cast<int32_t>(groups.size());
     bits = PBL::ceil_log2(m);
-    two_pow_bits = 1 << bits;
-    merged_codes = 2 * (two_pow_bits - m);
+    const int64_t P = int64_t{1} << bits;
+    const int64_t K = 2 * (P - m);
+    two_pow_bits = static_cast<int32_t>(std::min<int64_t>(P, INT32_MAX));
+    merged_codes = static_cast<int32_t>(std::min<int64_t>(K, INT32_MAX));
     bit_vars.clear();
     for (int32_t j = 0; j < bits; ++j) bit_vars.push_back(aux.getVariable());
-    auto gray = [](int32_t t) { return t ^ (t >> 1); };
-    auto code_clause = [&](int32_t x, int32_t j, bool one) {
-        code_clause_.assign({-x, one ? bit_vars[static_cast<size_t>(j)] : -bit_vars[static_cast<size_t>(j)]});
-        db.add_clause(code_clause_);
-    };
-    size_t g = 0;
-    for (int32_t t = 0; t < merged_codes; t += 2, ++g) {
-        const int32_t a = gray(t), b = gray(t + 1);
+    auto gray = [](int64_t t) { return t ^ (t >> 1); };
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const int64_t gi = static_cast<int64_t>(g);
+        // The first K / 2 groups take a pair of codes (fixing only the bits both agree on).
+        const bool pair = 2 * gi < K;
+        const int64_t a = gray(pair ? 2 * gi : K + (gi - K / 2));
+        const int64_t b = pair ? gray(2 * gi + 1) : a;
         for (int32_t j = 0; j < bits; ++j) {
             if (((a >> j) & 1) != ((b >> j) & 1)) continue;
-            for (int32_t x : groups[g]) code_clause(x, j, (a >> j) & 1);
+            const int32_t bit = (a >> j) & 1 ? bit_vars[static_cast<size_t>(j)] : -bit_vars[static_cast<size_t>(j)];
+            for (int32_t x : groups[g]) {
+                code_clause_.assign({-x, bit});
+                db.add_clause(code_clause_);
+            }
         }
-    }
-    for (int32_t t = merged_codes; t < two_pow_bits; ++t, ++g) {
-        const int32_t a = gray(t);
-        for (int32_t j = 0; j < bits; ++j)
-            for (int32_t x : groups[g]) code_clause(x, j, (a >> j) & 1);
     }
 }
 
@@ -145,15 +146,17 @@ int64_t Bimander_amo_encoding::encodingValue(const SimplePBConstraint& c) {
 
 void Bimander_amo_encoding::encode_intern(std::vector<int32_t>& l, ClauseDatabase& db, AuxVarManager& aux) {
     m = std::max(group_count(static_cast<int32_t>(l.size())), 1);
-    groups.assign(static_cast<size_t>(m), {});
+    // Only the leading groups receive literals; the empty rest is never stored.
+    groups.clear();
     size_t next = 0;
-    for (int32_t j = 0; j < m; ++j) {
+    for (int32_t j = 0; j < m && next < l.size(); ++j) {
         const double r = static_cast<double>(l.size() - next);
         const size_t take = static_cast<size_t>(std::ceil(r / (m - j)));
-        for (size_t t = 0; t < take && next < l.size(); ++t) groups[static_cast<size_t>(j)].push_back(l[next++]);
+        groups.emplace_back();
+        for (size_t t = 0; t < take && next < l.size(); ++t) groups.back().push_back(l[next++]);
     }
     for (auto& g : groups) naive.encode_intern(g, db);
-    assign_codes(groups, db, aux);
+    assign_codes(groups, m, db, aux);
 }
 
 // Commander: pairwise inside groups of k, one commander variable per group, recursively.
@@ -270,5 +273,5 @@ void Binary_AMO_Encoder::encode_intern(std::vector<int32_t>& l, ClauseDatabase& 
     singles_.assign(l.size(), {});
     for (size_t i = 0; i < l.size(); ++i) singles_[i].push_back(l[i]);
     if (singles_.empty()) return;
-    assign_codes(singles_, db, aux);
+    assign_codes(singles_, static_cast<int64_t>(singles_.size()), db, aux);
 }

@@ -73,7 +73,8 @@ protected:
 // Gray codes of bits new variables, the first ones a pair of neighbouring codes each.
 class gray_code_groups {
 protected:
-    void assign_codes(const std::vector<std::vector<int32_t>>& groups, ClauseDatabase& db, AuxVarManager& aux);
+    void assign_codes(const std::vector<std::vector<int32_t>>& groups, int64_t m, ClauseDatabase& db,
+                      AuxVarManager& aux);
     std::vector<int32_t> bit_vars;
     int32_t bits = 0;
     int32_t two_pow_bits = 0;

@@ -62,7 +62,12 @@ void IncSimplePBConstraint::encodeNewGeq(int64_t new_lower, ClauseDatabase& db, 
         db.popConditionals(condition_literals.size());
         return;
     }
-    if (g > 0 && inc_data) inc_data->encodeNewGeq(g, db, aux, condition_literals);
+    if (g <= 0) return;
+    if (!inc_data) {
+        PBL::log_e("c [PBL] error: incremental constraint was not encoded");
+        return;
+    }
+    inc_data->encodeNewGeq(g, db, aux, condition_literals);
 }
 
 void IncSimplePBConstraint::encodeNewLeq(int64_t new_upper, ClauseDatabase& db, AuxVarManager& aux) {
@@ -79,7 +84,10 @@ void IncSimplePBConstraint::encodeNewLeq(int64_t new_upper, ClauseDatabase& db, 
         return;
     }
     if (l != 0) {
-        if (inc_data) inc_data->encodeNewLeq(l, db, aux, condition_literals);
+        if (!inc_data)
+            PBL::log_e("c [PBL] error: incremental constraint was not encoded");
+        else
+            inc_data->encodeNewLeq(l, db, aux, condition_literals);
         return;
     }
     db.addConditionals(condition_literals);

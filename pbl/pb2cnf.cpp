@@ -1,6 +1,8 @@
 #include "pbl/pb2cnf.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 double ceil_log2d(int64_t v) { return std::ceil(std::log2(static_cast<double>(v))); }
@@ -249,6 +251,14 @@ int32_t PB2CNF::encode_vector(const std::vector<int64_t>& weights, const std::ve
                               std::vector<std::vector<int32_t>>& formula, int32_t first_free_variable) {
     if (weights.size() != literals.size()) {
         PBL::log_e("c [PBL] error: size of weights differ from size of literals, can not encode constraint");
+        return 0;
+    }
+    int64_t largest_variable = 0;
+    for (int32_t l : literals) largest_variable = std::max<int64_t>(largest_variable, std::abs(static_cast<int64_t>(l)));
+    if (first_free_variable <= largest_variable) {
+        // Auxiliary variables would alias the constraint's own variables.
+        PBL::log_e("c [PBL] error: first free variable " + std::to_string(first_free_variable) +
+                   " is not above the literals, can not encode constraint");
         return 0;
     }
     std::vector<PBL::WeightedLit> terms;

@@ -33,6 +33,9 @@ void PreEncoder::common_start(const std::vector<WeightedLit>& lits, PBL::Compara
                               int64_t geq, const std::vector<int32_t>& conditionals, ClauseDatabase& db) {
     db.addConditionals(conditionals);
     terms = lits;
+    bool bad_literal = false;
+    for (const WeightedLit& t : terms) bad_literal = bad_literal || t.lit == 0 || t.lit == INT32_MIN;
+    for (int32_t c : conditionals) bad_literal = bad_literal || c == 0 || c == INT32_MIN;
     relation = comparator;
     all_ones = false;
     bound_offset = 0;
@@ -43,6 +46,14 @@ void PreEncoder::common_start(const std::vector<WeightedLit>& lits, PBL::Compara
     upper_bound = leq;
     lower_bound = geq;
     overflow_ = false;
+    if (bad_literal) {
+        // 0 ends a clause in every clause format; such a constraint cannot be written.
+        PBL::log_e("c [PBL] error: literal 0 (or out of range) in a constraint, can not encode constraint");
+        terms.clear();
+        term_count = 0;
+        constraint_type = DONTCARE;
+        return;
+    }
     if (relation == PBL::GEQ) {
         relation = PBL::LEQ;
         upper_bound = neg_ck(lower_bound, overflow_);

@@ -75,6 +75,11 @@ void SWC_Encoder::encode_intern(const SimplePBConstraint& c, ClauseDatabase& db,
         db.popConditionals(c.getConditionals().size());
         return;
     }
+    if (n * k > static_cast<int64_t>(INT32_MAX) - aux.next_free_variable) {
+        PBL::log_e("c [PBL] error: sequential weight counter needs more variables than exist, can not encode "
+                   "constraint");
+        return;
+    }
     const int64_t cols = k + 1;
     s_.assign(static_cast<size_t>((n + 1) * cols), 0);
     auto s = [&](int64_t i, int64_t j) -> int32_t& { return s_[static_cast<size_t>(i * cols + j)]; };

@@ -112,6 +112,15 @@ TEST(pbl_direct_encoders, out_of_domain_parameters_are_clamped) {
     }
 }
 
+TEST(pbl_direct_encoders, huge_bimander_group_count_stays_small) {
+    auto cfg = std::make_shared<PBConfigClass>();
+    cfg->bimander_m_is = BIMANDER_M_IS::FIXED;
+    cfg->bimander_m = 1 << 30;  // far more groups than literals: only the codes grow
+    Bimander_amo_encoding bimander(cfg);
+    const SimplePBConstraint c = amo_of(6, true);
+    EXPECT_TRUE(pb_oracle::equivalent(encode_simple(bimander, c, 7), 6, c));
+}
+
 TEST(pbl_direct_encoders, exactly_one_and_conditionals) {
     auto cfg = std::make_shared<PBConfigClass>();
     for (const auto& er : direct_encoders()) {

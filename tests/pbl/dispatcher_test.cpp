@@ -128,6 +128,7 @@ TEST(pbl_dispatcher, vector_calls) {
     EXPECT_EQ(pb2cnf.encodeAtMostK({1, 2}, 1, formula, 3), 2);
     EXPECT_EQ(formula, (clause_list{{-2, -1}}));  // larger variable first
     EXPECT_EQ(pb2cnf.encodeLeq({1, 2}, {1, 2, 3}, 1, formula, 4), 0);
+    EXPECT_EQ(pb2cnf.encodeLeq({1, 1, 1}, {1, 2, -3}, 1, formula, 3), 0);  // aux variables would alias x3
     EXPECT_EQ(formula.size(), 1u);
     formula.clear();
     const int32_t top = pb2cnf.encodeBoth({2, 3, 1, 2}, {1, 2, 3, 4}, 5, 3, formula, 5);

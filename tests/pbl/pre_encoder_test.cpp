@@ -60,6 +60,10 @@ struct pre_case {
 };
 
 PBConstraint make(std::vector<WeightedLit> t, PBL::Comparator c, int64_t bound) { return PBConstraint(t, c, bound); }
+PBConstraint when_conditional(PBConstraint c, int32_t lit) {
+    c.addConditional(lit);
+    return c;
+}
 PBConstraint make2(std::vector<WeightedLit> t, int64_t upper, int64_t lower) {
     return PBConstraint(t, PBL::BOTH, upper, lower);
 }
@@ -175,13 +179,15 @@ TEST(pbl_pre_encoder, incremental_form) {
     EXPECT_EQ(g->bound_offset, 2);
 }
 
-TEST(pbl_pre_encoder, sums_beyond_64_bits_are_refused) {
+TEST(pbl_pre_encoder, sums_beyond_64_bits_and_bad_literals_are_refused) {
     const int64_t big = INT64_MAX - 5;
     const std::vector<PBConstraint> table{
         make({{1, big}, {1, big}}, PBL::LEQ, 5),
         make({{1, big}, {2, big}, {3, 1}}, PBL::LEQ, big),
         make({{1, INT64_MIN}, {2, 1}}, PBL::GEQ, 1),
         make({{1, -big}, {2, -big}}, PBL::LEQ, 0),
+        make({{1, 1}, {0, 1}, {2, 1}}, PBL::LEQ, 1),  // 0 is no literal
+        when_conditional(make({{1, 1}, {2, 1}, {3, 1}}, PBL::LEQ, 1), 0),
     };
     for (const auto& c : table) {
         SCOPED_TRACE(pb_oracle::describe(c));
