@@ -239,7 +239,8 @@ void k_Product::encode_intern(std::vector<int32_t>& l, ClauseDatabase& db, AuxVa
     }
     std::vector<std::vector<int32_t>> dims;
     double p = static_cast<double>(l.size());
-    for (int32_t i = 0; i + 1 < k; ++i) {
+    // Once a single cell is left, further dimensions would only add unit-sized ones.
+    for (int32_t i = 0; i + 1 < k && p > 1; ++i) {
         const int64_t s = static_cast<int64_t>(std::ceil(std::pow(p, 1.0 / k)));
         std::vector<int32_t> d;
         if (s == 2) {

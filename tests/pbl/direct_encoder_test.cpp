@@ -112,13 +112,17 @@ TEST(pbl_direct_encoders, out_of_domain_parameters_are_clamped) {
     }
 }
 
-TEST(pbl_direct_encoders, huge_bimander_group_count_stays_small) {
+TEST(pbl_direct_encoders, huge_group_and_dimension_counts_stay_small) {
     auto cfg = std::make_shared<PBConfigClass>();
     cfg->bimander_m_is = BIMANDER_M_IS::FIXED;
     cfg->bimander_m = 1 << 30;  // far more groups than literals: only the codes grow
+    cfg->k_product_k = 1 << 30;  // far more dimensions than a grid of 6 cells needs
+    cfg->k_product_minimum_lit_count_for_splitting = 2;
     Bimander_amo_encoding bimander(cfg);
+    k_Product kproduct(cfg);
     const SimplePBConstraint c = amo_of(6, true);
     EXPECT_TRUE(pb_oracle::equivalent(encode_simple(bimander, c, 7), 6, c));
+    EXPECT_TRUE(pb_oracle::equivalent(encode_simple(kproduct, c, 7), 6, c));
 }
 
 TEST(pbl_direct_encoders, exactly_one_and_conditionals) {
