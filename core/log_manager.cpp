@@ -265,6 +265,11 @@ bool log_manager::flush_log_file() {
     return true;
 }
 
+std::string log_manager::get_log_file_name() const {
+    std::lock_guard<std::mutex> names(file_lock_);
+    return log_file_name_;
+}
+
 void log_manager::clear_files() {
     flush_log_file();
     std::lock_guard<std::mutex> names(file_lock_);

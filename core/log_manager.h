@@ -90,7 +90,8 @@ public:
     virtual bool set_log_file(const std::string& name) = 0;
     virtual void enable_stdout_file(bool on) = 0;
     virtual uint64_t get_start_time() const = 0;
-    virtual const std::string& get_log_file_name() const = 0;
+    // A copy taken under the file-name lock: engine threads read it while the control thread flushes.
+    virtual std::string get_log_file_name() const = 0;
     virtual const std::string& get_stdout_file_name() const = 0;
     virtual const std::string& get_stderr_file_name() const = 0;
     virtual void enable_vs_output(bool on) = 0;
@@ -137,7 +138,7 @@ public:
     bool set_log_file(const std::string& name) override;
     void enable_stdout_file(bool on) override;
     uint64_t get_start_time() const override { return start_time_; }
-    const std::string& get_log_file_name() const override { return log_file_name_; }
+    std::string get_log_file_name() const override;
     const std::string& get_stdout_file_name() const override { return stdout_file_name_; }
     const std::string& get_stderr_file_name() const override { return stderr_file_name_; }
     void enable_vs_output(bool on) override { vs_output_ = on; }
@@ -202,7 +203,7 @@ private:
     int saved_stdout_ = -1;
     int saved_stderr_ = -1;
     std::mutex output_lock_;
-    std::mutex file_lock_;
+    mutable std::mutex file_lock_;
     std::mutex syslog_lock_;
     // Serialises whole flushes so batches reach the file in order; recursive because the file
     // handle may log (and so flush) from inside a flush on the same thread.

@@ -1,0 +1,1 @@
+list(APPEND MODEL_EXTRA_SOURCES witness_data.cpp witness_interpreter.cpp)

@@ -1,0 +1,211 @@
+#include "model/witness_data.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include "core/file_system.h"
+#include "core/static_string.h"
+#include "model/model_log.h"
+
+namespace zt::wit {
+
+using zt::logs::level_type;
+using zt::model_detail::log_core;
+
+namespace {
+
+constexpr uint32_t c_items_per_line = 100;
+
+uint32_t decimal_digits(uint64_t n) {
+    uint32_t digits = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+// Control characters become '_' so that a name never breaks a header line or a file name.
+std::string replace_control_chars(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) c = '_';
+    }
+    return out;
+}
+
+// The last path component of an input name; "." and ".." are refused (empty), so the composed
+// witness file name never leaves the log file's folder.
+std::string safe_input_component(const std::string& input) {
+    const size_t slash = input.find_last_of("/\\");
+    std::string last = slash == std::string::npos ? input : input.substr(slash + 1);
+    if (last == "." || last == "..") last.clear();
+    return replace_control_chars(last);
+}
+
+std::string current_log_file_name() {
+    zt::global_root* root = zt::global_root::s_instance;
+    zt::logs::i_log_manager* log = root != nullptr ? root->log_manager() : nullptr;
+    return log != nullptr ? log->get_log_file_name() : std::string();
+}
+
+std::shared_ptr<zt::fs::i_file> open_for_writing(const std::string& path) {
+    zt::global_root* root = zt::global_root::s_instance;
+    zt::fs::i_file_system* files = root != nullptr ? root->file_system() : &zt::fs::service();
+    try {
+        // Creating missing folders may throw (a path through a file, no permission): a failed open.
+        std::shared_ptr<zt::fs::i_file> file = files->open_write_file(path);
+        if (file && file->is_open()) return file;
+    } catch (const std::exception&) {
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void witness_data::reset_data() {
+    log_output_ = false;
+    file_output_ = false;
+    binary_format_ = false;
+    res_status_ = zt::result_status::unknown;
+    variable_count = 0;
+    optimum_value = -1;
+    witness.clear();
+    input_file_name.clear();
+    algorithm_name.clear();
+}
+
+bool witness_data::check_witness() const noexcept {
+    if (witness.empty()) return false;
+    for (size_t i = 0; i < witness.size(); ++i) {
+        if (static_cast<uint64_t>(std::llabs(static_cast<long long>(witness[i]))) != i + 1) return false;
+    }
+    return true;
+}
+
+bool witness_data::witness_to_string(std::string& out, const line_sink& sink, const std::string& prefix,
+                                     bool split_lines) const {
+    const uint64_t n = std::min<uint64_t>(variable_count, witness.size());
+    if (n == 0) return false;
+    const bool to_sink = log_output_ && sink;
+    const uint32_t digits = binary_format_ ? 1 : decimal_digits(n) + 1;
+    out.reserve(out.size() + (binary_format_ ? n + 1 : n * digits));
+    std::string line = prefix;
+    line.reserve(prefix.size() + 103 * digits);
+    char number[16];
+    uint32_t items = 0;
+    for (uint64_t i = 0; i < n; ++i) {
+        const int v = witness[i];
+        if (v != 0) {
+            if (binary_format_) {
+                line.push_back(v > 0 ? '1' : '0');
+            } else {
+                const int len = std::snprintf(number, sizeof(number), "%d ", v);
+                line.append(number, static_cast<size_t>(len));
+            }
+            ++items;
+        } else {
+            log_core(level_type::warning, "witness_to_string", __LINE__, [&] {
+                return zt::ssb("Variable value [index = %zd] is zero!", static_cast<int64_t>(i)).c_str();
+            });
+            if (binary_format_) line.push_back('*');
+        }
+        if (items == c_items_per_line) {
+            if (to_sink) sink(line.c_str());
+            out += line;
+            if (split_lines) {
+                out += "\n";
+                line = prefix;
+            } else {
+                line.clear();
+            }
+            items = 0;
+        }
+    }
+    if (!binary_format_) line += "0";
+    if (to_sink) sink(line.c_str());
+    out += line;
+    return true;
+}
+
+std::string witness_data::make_file_name(const std::string& log_file_name) const {
+    std::string name = log_file_name + "_(" + safe_input_component(algorithm_name) + ")_" +
+                       safe_input_component(input_file_name);
+    if (optimum_value != -1) name += "@optim=" + std::to_string(optimum_value);
+    return name + ".wd";
+}
+
+bool witness_data::print(const line_sink& sink) const {
+    const auto send = [&](const char* line) {
+        if (sink) sink(line);
+    };
+    const char* status = zt::result_status_to_string(res_status_);
+    bool want_file = file_output_;
+    if (log_output_) {
+        if (variable_count == 0) return false;
+        send(zt::ssb("variable count = %zd", static_cast<int64_t>(variable_count)).c_str());
+        send(zt::ssb("s %s", status).c_str());
+    } else if (!file_output_ || variable_count == 0) {
+        return false;
+    }
+
+    std::shared_ptr<zt::fs::i_file> file;
+    std::string file_name;
+    bool header_written = false;
+    if (want_file) {
+        const std::string log_name = current_log_file_name();
+        if (log_name.empty()) {
+            log_core(level_type::warning, "print", __LINE__, [] {
+                return zt::ssb("Log file name is empty! Unable to create file name for witness.", "").c_str();
+            });
+        } else {
+            file_name = make_file_name(log_name);
+            file = open_for_writing(file_name);
+            if (!file) {
+                log_core(level_type::warning, "print", __LINE__, [&] {
+                    return zt::ssb("{%s} Failed to open witness file <%s> for writing", algorithm_name, file_name)
+                        .c_str();
+                });
+            }
+        }
+    }
+    if (file) {
+        const std::string optimum =
+            optimum_value == -1 ? std::string() : std::string(zt::ssb("\nc optimum %zd", optimum_value).c_str());
+        const std::string header = zt::ssb("c name %s %s\nc vars %zd\ns %s\n", replace_control_chars(input_file_name),
+                                           optimum, static_cast<int64_t>(variable_count), status)
+                                       .c_str();
+        header_written = file->write_buf(header.data(), header.size()) == header.size();
+        if (!header_written) {
+            log_core(level_type::warning, "print", __LINE__, [&] {
+                return zt::ssb("{%s} Writing header of witness to file <%s> failed.", algorithm_name, file_name)
+                    .c_str();
+            });
+        }
+    }
+
+    std::string text;
+    const bool produced = witness_to_string(text, sink, "v ", true);
+    if (file && produced) {
+        const bool text_written = text.empty() || file->write_buf(text.data(), text.size()) == text.size();
+        if (!text_written) {
+            log_core(level_type::warning, "print", __LINE__, [&] {
+                return zt::ssb("{%s} Writing witness to file <%s> failed.", algorithm_name, file_name).c_str();
+            });
+        }
+        if (header_written && text_written) {
+            send(zt::ssb("Witness file successfully saved %s: <%s>",
+                         binary_format_ ? "in binary format[0101]" : "as indices(-1 2 -3 4)", file_name)
+                     .c_str());
+        }
+    }
+    const bool opened = file != nullptr;
+    file.reset();
+    return opened;
+}
+
+} // namespace zt::wit

@@ -1,0 +1,70 @@
+#pragma once
+// Answer record of a SAT or MaxSAT engine: status, variable count, optimum and one signed DIMACS
+// literal per variable, with the answer lines ("variable count", "s", "v") and the ".wd" witness
+// file written beside the log file. Held by std::shared_ptr; one thread at a time, no locks.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/result_status.h"
+#include "core/zt_vector.h"
+
+namespace zt::wit {
+
+class witness_data {
+public:
+    using line_sink = std::function<void(const char*)>;
+
+    witness_data() = default;
+
+    // Every field back to its construction value, the three flags and the status included.
+    void reset_data();
+
+    bool get_log_output() const noexcept { return log_output_; }
+    void set_log_output(bool on) noexcept { log_output_ = on; }
+    bool get_file_output() const noexcept { return file_output_; }
+    void set_file_output(bool on) noexcept { file_output_ = on; }
+    bool get_binary_format() const noexcept { return binary_format_; }
+    void set_binary_format(bool on) noexcept { binary_format_ = on; }
+    zt::result_status get_res_status() const noexcept { return res_status_; }
+    void set_res_status(zt::result_status status) noexcept { res_status_ = status; }
+
+    uint64_t get_variable_count() const noexcept { return variable_count; }
+    int64_t get_optimum_value() const noexcept { return optimum_value; }
+    const zt::zt_vector<int>& get_witness() const noexcept { return witness; }
+    const std::string& get_input_file_name() const noexcept { return input_file_name; }
+    const std::string& get_algorithm_name() const noexcept { return algorithm_name; }
+
+    // Appends one literal; the variable count is left as it is.
+    void add_witness_item(int literal) { witness.push_back(literal); }
+    bool is_empty() const noexcept { return variable_count == 0 || witness.empty(); }
+    // At least one entry and entry i is +-(i+1) for every i.
+    bool check_witness() const noexcept;
+
+    // Appends the first min(variable count, entries) literals as "v" text (lines of 100 items) to
+    // out; each finished line also goes to sink when the log output flag is set. False when there
+    // is nothing to write (out unchanged).
+    bool witness_to_string(std::string& out, const line_sink& sink, const std::string& prefix,
+                           bool split_lines) const;
+    // Answer lines through sink and the witness file, as the flags ask; true exactly when a
+    // witness file was opened for writing.
+    bool print(const line_sink& sink) const;
+    // Name of the witness file for a log file name (without ".log"): the input's last path
+    // component only, so the file always lies beside the log file.
+    std::string make_file_name(const std::string& log_file_name) const;
+
+    // Written directly by the engines after a solve.
+    uint64_t variable_count = 0;
+    int64_t optimum_value = -1;  // -1: no optimum
+    zt::zt_vector<int> witness;  // entry i: i+1 true, -(i+1) false, 0 no value
+    std::string input_file_name;
+    std::string algorithm_name;
+
+private:
+    bool log_output_ = false;
+    bool file_output_ = false;
+    bool binary_format_ = false;
+    zt::result_status res_status_ = zt::result_status::unknown;
+};
+
+} // namespace zt::wit
