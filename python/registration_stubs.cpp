@@ -8,5 +8,4 @@ void bind_sat_storage(pybind11::module_&) {}
 void bind_lp_storage(pybind11::module_&) {}
 void bind_manager(pybind11::module_&) {}
 void pybind_submodule_vevo(pybind11::module_&) {}
-void pybind_submodule_pbct(pybind11::module_&) {}
 } // namespace zt::pyb

@@ -131,3 +131,37 @@ def test_dropped_python_object_fails_cleanly(a):
     gc.collect()
     with pytest.raises(RuntimeError, match='"BaseExpr::size"'):
         op.size()
+
+
+def test_arguments_are_passed_as_fresh_python_objects():
+    ctx = bx.Context()
+    var = ctx.get_var("a")
+    got = {}
+
+    class Probe(bx.BaseExpr):
+        def __init__(self):
+            bx.BaseExpr.__init__(self, bx.Kind.VAR)
+
+        def tseytin(self, c, prefix):
+            got["tseytin"] = (c, prefix)
+            return self
+
+        def compose(self, mapping):
+            got["compose"] = mapping
+            mapping.clear()
+            return var
+
+        def insert_support_var(self, s):
+            got["support"] = s
+            s.add(var)
+
+        def sat_iter_init(self, it):
+            got["iter"] = type(it)
+
+    p = Probe()
+    assert bx.BaseExpr.tseytin(p, ctx, "t") is p and got["tseytin"][0] is ctx and got["tseytin"][1] == "t"
+    mapping = {var: bx.one()}
+    assert bx.BaseExpr.compose(p, mapping) is var and got["compose"] == {} and mapping == {var: bx.one()}
+    assert p.support() == set() and got["support"] == {var}
+    bx.sat_iter(p)
+    assert got["iter"] is bx.sat_iter
