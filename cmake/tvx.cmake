@@ -7,7 +7,7 @@ function(tvx_module name)
     target_link_libraries(tvx_${name} PUBLIC Threads::Threads)
     # Product modules are named without the tvx_ prefix and may be defined later (or not yet exist);
     # anything else (containing "::" or a path) is an ordinary library.
-    set(product_modules core app math model bxpr pbl dade vaza rure zavi mxpr lp encoder)
+    set(product_modules core app math model bxpr pbl dade dade_engine vaza rure zavi mxpr lp encoder)
     foreach(d IN LISTS M_DEPS)
         if(d IN_LIST product_modules)
             target_link_libraries(tvx_${name} PUBLIC $<TARGET_NAME_IF_EXISTS:tvx_${d}>)
