@@ -72,6 +72,7 @@ struct engine_script {
     std::string cnf_file_name;
     std::string lp_file_name;
     bool had_cnf_storage = false;
+    std::shared_ptr<zt::wit::witness_data> witness;  // handed out as the engine's answer
 };
 
 class scripted_impl : public zt::algorithm_general {
@@ -87,6 +88,7 @@ public:
         script_->had_cnf_storage = cnf_storage != nullptr;
         if (script_->throws) throw std::runtime_error("scripted failure");
         status = script_->status;
+        witness = script_->witness;
         return static_cast<int>(status);
     }
     const char* get_full_name() const override { return "scripted engine"; }
