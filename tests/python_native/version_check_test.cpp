@@ -19,6 +19,6 @@ TEST(python_version_check, table) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.running ? r.running : "(null)");
-        EXPECT_EQ(zt::py::python_version_matches(r.running, r.compiled), r.ok);
+        EXPECT_EQ(zt::pyb::python_version_matches(r.running, r.compiled), r.ok);
     }
 }
