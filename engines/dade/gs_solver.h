@@ -20,6 +20,9 @@
 namespace zt::sat {
 class cnf_parser;
 }
+namespace zt::wit {
+class witness_data;
+}
 
 namespace dade {
 
@@ -187,6 +190,11 @@ public:
     // The framework's CNF reader of the engine (may be empty); its storage names the input file.
     void set_cnf_parser(const std::shared_ptr<zt::sat::cnf_parser>& parser) { cnf_parser_ = parser; }
     const std::shared_ptr<zt::sat::cnf_parser>& get_cnf_parser() const { return cnf_parser_; }
+    // The answer record shared with the engine frame (a new one per solver and per copy).
+    const std::shared_ptr<zt::wit::witness_data>& get_witness_data() const { return witness_; }
+    // Fills the witness from the model and prints it as the witness parameters ask; false when
+    // nothing was printed.
+    bool print_model(zt::result_status status);
     void printStats() const;
     // DIMACS dump of the problem clauses not satisfied at level 0 (false literals left out),
     // the given assumptions as unit clauses first; variables renumbered from 1 in order of
@@ -279,6 +287,8 @@ private:
     void cancelUntilTrailRecord();
 
     bool probe(const zt::zt_vector<Lit>& lits, zt::zt_vector<Lit>* implied, int phase_level);
+    static std::shared_ptr<zt::wit::witness_data> new_witness();
+    bool valid_lits(const zt::zt_vector<Lit>& lits, const char* function) const;
 
     // --- search (gs_solver_search.cpp) ---
     zt::result_status search(int nof_conflicts);
@@ -378,6 +388,7 @@ private:
     double sat_seconds_ = 0.0, unsat_seconds_ = 0.0;
     int incremental_ = 0;
     std::shared_ptr<zt::sat::cnf_parser> cnf_parser_;
+    std::shared_ptr<zt::wit::witness_data> witness_;
     bool drat_output_ = false;
     bool drat_binary_ = false;
     std::FILE* drat_file_ = nullptr;

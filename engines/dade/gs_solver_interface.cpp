@@ -25,6 +25,7 @@ gs_solver::gs_solver(const std::string& name)
       stats_(stats_count, 0) {
     reduce_interval_ = opt_.first_reduce_db;
     random_.seed(default_seed);
+    witness_ = new_witness();
     if (arena_.failed()) set_arena_error();
 }
 
@@ -80,6 +81,7 @@ gs_solver::gs_solver(const gs_solver& o)
     for (size_t i = keep; i < o.trail_.size(); ++i) insertVarOrder(var(o.trail_[i]));
     propagation_head_ = std::min<int>(propagation_head_, static_cast<int>(keep));
     random_.seed(default_seed);
+    witness_ = new_witness();
 }
 
 gs_solver::~gs_solver() = default;
@@ -99,7 +101,7 @@ int gs_solver::newVar(bool sign_pol, bool dvar) {
     fixed_polarity_.push_back(0);
     conflict_phase_.push_back(0);
     decision_.push_back(0);
-    trail_.reserve(static_cast<size_t>(v) + 1);
+    if (trail_.capacity() < static_cast<size_t>(v) + 1) trail_.reserve(std::max<size_t>({2 * trail_.capacity(), 64, static_cast<size_t>(v) + 1}));
     if (dvar) {
         decision_[v] = 1;
         ++stats_[18];
@@ -161,6 +163,7 @@ bool gs_solver::addClause_g(zt::zt_vector<Lit>& ps) {
         ok_ = false;
         return false;
     }
+    if (!valid_lits(ps, "addClause_g")) return false;
     std::sort(ps.begin(), ps.end());
     bool had_value = false;
     if (drat_output_) {
@@ -219,6 +222,18 @@ bool gs_solver::check_global_timer(const char* where) {
     return false;
 }
 
+// Literals of variables that were never created are refused with an error line.
+bool gs_solver::valid_lits(const zt::zt_vector<Lit>& lits, const char* function) const {
+    const int n = nVars();
+    for (const Lit l : lits) {
+        if (l >= 0 && var(l) < n) continue;
+        log_line(log_error, function, __LINE__,
+                 [l, n] { return zt::ssb("Invalid literal (%d) for %d variables.", l, n).c_str(); });
+        return false;
+    }
+    return true;
+}
+
 lbool gs_solver::get_model_item(size_t v) const {
     if (v < model_.size()) return model_[v];
     log_line(log_error, "get_model_item", __LINE__,
@@ -254,7 +269,7 @@ bool gs_solver::prop_confl_check(const zt::zt_vector<Lit>& lits, int phase_level
 // Assumes the literals one level each, propagating after each, and undoes everything; the phase
 // saving of the undo follows phase_level.
 bool gs_solver::probe(const zt::zt_vector<Lit>& lits, zt::zt_vector<Lit>* implied, int phase_level) {
-    if (!ok_) return false;
+    if (!ok_ || !valid_lits(lits, "prop_check")) return false;
     const int saved_phase = opt_.phase_saving;
     opt_.phase_saving = phase_level;
     const int base = decisionLevel();

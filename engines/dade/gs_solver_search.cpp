@@ -66,6 +66,7 @@ void gs_solver::sortLearnts() {
 }
 
 zt::result_status gs_solver::solveLimited(const zt::zt_vector<Lit>& assumps, bool do_simp, bool turn_off_simp) {
+    if (!valid_lits(assumps, "solveLimited")) return zt::result_status::error;
     assumptions_.assign(assumps.begin(), assumps.end());
     return solve_(do_simp, turn_off_simp);
 }
@@ -297,7 +298,8 @@ zt::result_status gs_solver::search(int nof_conflicts) {
 
             bool due = false;
             if (opt_.glu_reduction)
-                due = conflicts_ >= static_cast<uint64_t>(static_cast<uint32_t>(reduce_index_ * reduce_interval_));
+                due = conflicts_ >= static_cast<uint64_t>(static_cast<uint32_t>(reduce_index_) *
+                                                      static_cast<uint32_t>(reduce_interval_));
             else if (opt_.chanseok_use)
                 due = learnt_clauses_.size() > static_cast<size_t>(opt_.first_reduce_db);
             if (due && !learnt_clauses_.empty()) {

@@ -8,6 +8,7 @@
 #include "engines/dade/gs_solver.h"
 #include "engines/dade/solver_wrapper.h"
 #include "model/cnf_parser.h"
+#include "model/witness_data.h"
 #include "tests/dade/cnf_gen.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +279,43 @@ TEST_F(dade_env, dimacs_dump_reads_back_through_the_framework_reader) {
     }
     EXPECT_EQ(clauses, st->get_clause_count());
     EXPECT_EQ(back.solveLimited({}, true, false), s.solveLimited(assumps, true, false));
+}
+
+TEST_F(dade_env, witness_from_the_model_and_answer_lines) {
+    gs_solver s("t");
+    s.init();
+    s.get_model() = zt::zt_vector<lbool>{l_True, l_False, l_Undef};
+    std::string out = capture([&] { EXPECT_FALSE(s.print_model(result_status::sat)); });
+    const auto& w = *s.get_witness_data();
+    EXPECT_EQ(w.get_witness(), (zt::zt_vector<int>{1, -2, -3}));
+    EXPECT_EQ(w.variable_count, 3u);
+    EXPECT_EQ(w.algorithm_name, "dade");
+    EXPECT_EQ(w.get_res_status(), result_status::sat);
+    EXPECT_EQ(out.find("s SATISFIABLE"), std::string::npos);
+
+    ASSERT_TRUE(pm()->set_bool(dade_param::witness_output, true));
+    out = capture([&] { s.print_model(result_status::sat); });
+    EXPECT_NE(out.find("s SATISFIABLE"), std::string::npos);
+    EXPECT_NE(out.find("v 1 -2 -3"), std::string::npos);
+
+    gs_solver e("e");
+    e.init();
+    EXPECT_FALSE(e.print_model(result_status::sat));   // empty model: nothing to print
+    EXPECT_TRUE(e.get_witness_data()->is_empty());
+}
+
+TEST_F(dade_env, literals_of_unknown_variables_are_refused) {
+    gs_solver s("t");
+    s.init();
+    s.newVar();
+    std::string out = capture([&] { EXPECT_FALSE(s.addClause2(mkLit(0), mkLit(4))); });
+    EXPECT_NE(out.find("Invalid literal (8) for 1 variables."), std::string::npos);
+    EXPECT_TRUE(s.okay());
+    EXPECT_EQ(s.clauses(), 0u);
+    capture([&] { EXPECT_EQ(s.solveLimited({mkLit(2)}, true, false), result_status::error); });
+    zt::zt_vector<Lit> implied;
+    capture([&] { EXPECT_FALSE(s.prop_check({lit_undef}, implied, 0)); });
+    EXPECT_EQ(s.solveLimited({mkLit(0, true)}, true, false), result_status::sat);
 }
 
 TEST_F(dade_env, statistics_and_binary_literal_form) {
