@@ -1,6 +1,7 @@
 // Benchmark driver: reads one DIMACS CNF file, solves it with a default-configured DADE solver,
 // checks a model against the clauses and prints "<status> <seconds> <conflicts>".
 // Exit code: 10 sat, 20 unsat, 0 unknown / time-out, 1 bad input or wrong model.
+// Without arguments it runs the whole benchmark set through run_bench.py (and clasp when present).
 #include "engines/dade/gs_solver.h"
 
 #include <chrono>
@@ -8,9 +9,22 @@
 #include <cstdlib>
 #include <vector>
 
+#include <unistd.h>
+
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: dade_bench <file.cnf> [time-limit-seconds]\n");
+        char self[4096];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+        if (n <= 0) {
+            std::fprintf(stderr, "usage: dade_bench <file.cnf> [time-limit-seconds]\n");
+            return 1;
+        }
+        self[n] = '\0';
+        char python[] = "/usr/bin/python3";
+        char script[] = DADE_BENCH_SCRIPT;
+        char* args[] = {python, script, self, nullptr};
+        execv(python, args);
+        std::fprintf(stderr, "cannot run %s\n", script);
         return 1;
     }
     std::FILE* in = std::fopen(argv[1], "r");

@@ -2,7 +2,7 @@
 """Runs the DADE benchmark driver (and Debian's clasp when installed) on the generated instance set
 and prints per-instance times, solved counts and PAR-2 scores.
 
-Example: python3 run_bench.py build/bench/sat/dade_bench --limit 60
+Example: python3 run_bench.py build/bench/dade_bench --limit 60
 """
 import argparse
 import os
