@@ -1,0 +1,241 @@
+#include "engines/dade/engine/dimacs_reader.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/static_string.h"
+#include "engines/dade/dade_log.h"
+#include "model/cnf_parser.h"
+
+namespace dade {
+
+namespace {
+
+constexpr int c_end_char = 0xFF;
+constexpr int64_t c_max_value = 2147483647;
+
+bool is_blank(int c) { return c == ' ' || c == '\t' || c == 11; }
+bool is_line_end(int c) { return c == '\n' || c == '\r'; }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+const std::string& text_of(const zt::sat::cnf_parser& parser) { return parser.get_input_data().cnf_data; }
+
+} // namespace
+
+StringBuffer::StringBuffer(const std::shared_ptr<zt::sat::cnf_parser>& parser) : parser_(parser) {}
+
+StringBuffer::~StringBuffer() {
+    if (parser_) parser_->get_input_data().release_texts();
+}
+
+bool StringBuffer::at_end() const {
+    if (!parser_) return true;
+    const std::string& t = text_of(*parser_);
+    return cursor_ >= t.size() || static_cast<unsigned char>(t[cursor_]) == c_end_char;
+}
+
+int StringBuffer::peek() const {
+    if (!parser_) return c_end_char;
+    const std::string& t = text_of(*parser_);
+    return cursor_ < t.size() ? static_cast<unsigned char>(t[cursor_]) : c_end_char;
+}
+
+void StringBuffer::skip_blanks() {
+    while (!at_end() && is_blank(peek())) ++cursor_;
+}
+
+void StringBuffer::skip_line_ends() {
+    while (!at_end() && is_line_end(peek())) {
+        ++cursor_;
+        ++line_number_;
+    }
+}
+
+void StringBuffer::skip_space() {
+    while (!at_end() && (is_blank(peek()) || is_line_end(peek()))) {
+        if (is_line_end(peek())) ++line_number_;
+        ++cursor_;
+    }
+}
+
+void StringBuffer::skip_line() {
+    while (!at_end()) {
+        const int c = peek();
+        ++cursor_;
+        if (c == '\n') {
+            ++line_number_;
+            return;
+        }
+    }
+}
+
+bool StringBuffer::eager_match(const char* text) {
+    for (; *text != '\0'; ++text) {
+        if (at_end() || peek() != static_cast<unsigned char>(*text)) return false;
+        ++cursor_;
+    }
+    return true;
+}
+
+int32_t StringBuffer::parseInt() {
+    // Blanks and line ends may mix: a clause continued on an indented line stays valid DIMACS.
+    skip_space();
+    bool negative = false;
+    if (!at_end() && (peek() == '+' || peek() == '-')) {
+        negative = peek() == '-';
+        ++cursor_;
+    }
+    const auto reject = [this] {
+        failed_ = true;
+        const int c = at_end() ? c_end_char : peek();
+        log_line(log_error, "parseInt", __LINE__,
+                 [c] { return zt::ssb("Parse error (parseInt)! {1..9} Unexpected char: %c", static_cast<char>(c)).c_str(); });
+        return 0;
+    };
+    if (at_end() || !is_digit(peek())) return reject();
+    int64_t value = 0;
+    while (!at_end() && is_digit(peek())) {
+        value = value * 10 + (peek() - '0');
+        if (value > c_max_value) {
+            // The offending digit is reported; the rest of the number is consumed so a caller that
+            // goes on never meets the same digits again.
+            const int32_t result = reject();
+            while (!at_end() && is_digit(peek())) ++cursor_;
+            return result;
+        }
+        ++cursor_;
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+double StringBuffer::parseDouble() {
+    if (at_end()) return 0.0;
+    skip_blanks();
+    skip_line_ends();
+    if (at_end()) return 0.0;
+    bool negative = false;
+    if (peek() == '+' || peek() == '-') {
+        negative = peek() == '-';
+        ++cursor_;
+    }
+    const auto reject = [this](const char* format) {
+        failed_ = true;
+        const int c = peek();
+        log_line(log_error, "parseDouble", __LINE__,
+                 [format, c] { return zt::ssb(format, static_cast<char>(c)).c_str(); });
+        return 0.0;
+    };
+    if (at_end() || peek() < '1' || peek() > '9')
+        return reject("Parse error (parseDouble)! {1..9} Unexpected char: <%c>");
+    const double first = peek() - '0';
+    ++cursor_;
+    if (at_end() || peek() != '.') return reject("Parse error (parseDouble)! {.} Unexpected char: <%c>");
+    ++cursor_;
+    double fraction = 0.0;
+    double weight = 0.1;
+    while (!at_end() && is_digit(peek())) {
+        fraction += (peek() - '0') * weight;
+        weight /= 10.0;
+        ++cursor_;
+    }
+    if (at_end() || peek() != 'e') return reject("Parse error (parseDouble)! {e} Unexpected char: %c");
+    ++cursor_;
+    const int32_t exponent = parseInt();
+    if (failed_) return 0.0;
+    const double value = (first + fraction) * std::pow(10.0, exponent);
+    return negative ? -value : value;
+}
+
+bool parse_dimacs(const std::shared_ptr<zt::sat::cnf_parser>& parser) {
+    if (!parser) return false;
+    StringBuffer in(parser);
+    in.set_line_number(1);
+    const bool loaded = parser->load_cnf_data();
+    if (!loaded) return false;
+    const std::shared_ptr<zt::sat::cnf_storage> storage = parser->get_storage();
+    if (!storage) return false;
+    storage->reset_data();
+    zt::sat::cnf_storage& st = *storage;
+
+    int64_t header_vars = 0;
+    int64_t header_clauses = 0;
+    const auto header_error = [&in](const char* desc) {
+        const int c = in.peek();
+        const int32_t line = in.line_number();
+        const size_t pos = in.position();
+        log_line(log_error, "parse_dimacs", __LINE__, [c, line, pos, desc] {
+            const std::string info = zt::ssb("{Line number <%d>; pos in line <%zd>; file global pos <%zd>; line data \"%s\"; err desc <%s> }",
+                                             line, static_cast<size_t>(0), pos, "", desc).c_str();
+            return zt::ssb("Parsing DIMACS header: instead of <p cnf> there is unexpected char <%c>. __ Info: %s",
+                           static_cast<char>(c), info).c_str();
+        });
+        return false;
+    };
+
+    while (!in.at_end()) {
+        in.skip_blanks();
+        in.skip_line_ends();
+        if (in.at_end()) break;
+        const int c = in.peek();
+        if (c == 'c') {
+            in.skip_line();
+        } else if (c == 'p') {
+            if (!in.eager_match("p cnf")) return header_error("");
+            const int32_t vars = in.parseInt();
+            const int32_t clauses = in.failed() ? 0 : in.parseInt();
+            if (in.failed()) return header_error("the header counts are not numbers");
+            if (vars < 0 || clauses < 0) return header_error("the header counts are negative");
+            header_vars = vars;
+            header_clauses = clauses;
+            st.set_variable_count(static_cast<uint64_t>(vars));
+            st.set_clause_count(static_cast<uint64_t>(clauses));
+            log_line(log_info, "parse_dimacs", __LINE__, [vars, clauses] {
+                return zt::ssb("Parsed header <p cnf %d %u> : variables = %d, clauses = %d ", vars,
+                               static_cast<uint32_t>(clauses), vars, clauses).c_str();
+            });
+        } else {
+            for (;;) {
+                const int32_t lit = in.parseInt();
+                if (in.failed()) {
+                    // At the end of the text the missing 0 is supplied; any other character that
+                    // cannot start a literal ends the reading.
+                    if (!in.at_end()) return false;
+                    in.clear_failure();
+                    st.add_int(0);
+                    break;
+                }
+                if (lit != 0 && zt::sat::cnf_storage::magnitude(lit) > static_cast<uint64_t>(header_vars)) {
+                    const int32_t line = in.line_number();
+                    log_line(log_error, "parse_dimacs", __LINE__, [lit, header_vars, line] {
+                        return zt::ssb("DIMACS format parsing error: literal <%d> exceeds the number of variables <%zd> from the header (line %d).",
+                                       lit, header_vars, line).c_str();
+                    });
+                    return false;
+                }
+                st.add_int(lit);
+                if (lit == 0) break;
+            }
+        }
+    }
+
+    std::string desc;
+    if (header_vars < static_cast<int64_t>(st.get_received_variable_max_value())) {
+        desc = zt::ssb("wrong number of variables: vars from header(%d) != received variable count(%d).",
+                       static_cast<int>(header_vars), static_cast<int>(st.get_received_variable_max_value())).c_str();
+    } else if (static_cast<uint64_t>(header_clauses) != st.get_received_clauses_count()) {
+        // A clause count that differs from the clauses read is tolerated: the clauses are all kept.
+        const std::string text = zt::ssb("wrong number of clauses: clauses from header(%d) != received clause count(%zd).",
+                                         static_cast<int>(header_clauses), st.get_received_clauses_count()).c_str();
+        log_line(log_warning, "parse_dimacs", __LINE__,
+                 [&text] { return zt::ssb("DIMACS format parsing warning: %s", text).c_str(); });
+        return true;
+    }
+    if (!desc.empty()) {
+        log_line(log_warning, "parse_dimacs", __LINE__,
+                 [&desc] { return zt::ssb("DIMACS format parsing warning: %s", desc).c_str(); });
+        return false;
+    }
+    return loaded;
+}
+
+} // namespace dade
