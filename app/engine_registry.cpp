@@ -2,12 +2,13 @@
 // are registered in).
 #include "app/base_factory.h"
 #include "app/engine_placeholders.h"
+#include "engines/dade/engine/dade_algorithm.h"
 
 namespace zt {
 
 bool base_factory::create_algorithms() {
     bool ok = create_one_algorithm<engine_placeholder_for<algorithm_type::vaza>>(algorithm_type::vaza, algorithms_);
-    ok = create_one_algorithm<engine_placeholder_for<algorithm_type::dade>>(algorithm_type::dade, algorithms_) && ok;
+    ok = create_one_algorithm<dade::dade_algorithm>(algorithm_type::dade, algorithms_) && ok;
     ok = create_one_algorithm<engine_placeholder_for<algorithm_type::rure>>(algorithm_type::rure, algorithms_) && ok;
     ok = create_one_algorithm<engine_placeholder_for<algorithm_type::zavi>>(algorithm_type::zavi, algorithms_) && ok;
     ok = create_one_algorithm<engine_placeholder_for<algorithm_type::keld>>(algorithm_type::keld, algorithms_) && ok;
