@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The main job on a bundled sample: the host program in a scratch folder (so its log stays out of
-# the repository). Its exit status is the run's result status: 0 (no engine enabled), 10, 20 and 30
-# are answers; anything else is a failure.
+# The main job: DADE solves a bundled sample formula through the host program, run in a scratch
+# folder (so its log stays out of the repository). The host's exit status is the run's result
+# status: 0 (no engine enabled), 10, 20 and 30 are answers (the script then exits 0); anything else
+# is a failure.
 set -euo pipefail
 BUILD=${1:-build}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-# Engine switches for the sample run (none: every engine is off).
-ENGINE_ARGS=()
+# The sample is solved by DADE, which prints the answer ("s" and "v" lines).
+ENGINE_ARGS=(-dade.algorithm_enable=true -dade.witness_output=true)
 if [ -x "$ROOT/$BUILD/tvx" ]; then
     WORK=$(mktemp -d)
     trap 'rm -rf "$WORK"' EXIT
