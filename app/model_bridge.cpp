@@ -1,8 +1,8 @@
-// Calls into the witness, LP storage and formula encoder types. Types not yet part of the library
-// (LP storage, formula encoder) cannot have objects, so their answers are the ones for an absent
-// object (empty storage, nothing applied, no encoder, no encoder parameters).
+// Calls into the witness, LP storage and formula encoder types. The formula encoder is not part of
+// the library yet: no object of it can exist, so its answers are those for an absent encoder.
 #include "app/model_bridge.h"
 
+#include "model/lp_storage.h"
 #include "model/witness_data.h"
 #include "model/witness_interpreter.h"
 
@@ -20,13 +20,13 @@ bool interpreter_apply_sat(wit::witness_interpreter& interpreter, const std::sha
     return interpreter.apply_sat_witness(witness);
 }
 
-bool lp_storage_is_empty(const lp::lp_storage&) {
-    return true;
+bool lp_storage_is_empty(const lp::lp_storage& storage) {
+    return storage.is_empty();
 }
 
-bool interpreter_apply_lp(wit::witness_interpreter&, const std::shared_ptr<lp::lp_storage>&,
-                          const std::shared_ptr<lp::lp_solution>&) {
-    return false;
+bool interpreter_apply_lp(wit::witness_interpreter& interpreter, const std::shared_ptr<lp::lp_storage>& storage,
+                          const std::shared_ptr<lp::lp_solution>& solution) {
+    return interpreter.apply_lp_solution(storage, solution);
 }
 
 std::shared_ptr<enc::formula_encoder> new_formula_encoder(const std::string&) {

@@ -60,6 +60,21 @@ void column_info::set_var_type(var_type type) noexcept {
 
 bool column_info::is_var_boxed() const noexcept { return lower_ >= -DBL_MAX && upper_ <= DBL_MAX && upper_ > lower_; }
 
+var_scope_type column_info::get_var_scope_type() const noexcept {
+    if (lower_ == -c_infinity) {
+        if (is_zero_value(upper_)) return var_scope_type::negative;
+        if (upper_ == c_infinity) return var_scope_type::free;
+        if (upper_ == -c_infinity) return var_scope_type::fixed;
+        return var_scope_type::positive;
+    }
+    if (lower_ > -c_infinity) {
+        if (upper_ == lower_) return var_scope_type::fixed;
+        if (upper_ == c_infinity) return var_scope_type::positive;
+        if (is_var_boxed()) return var_scope_type::boxed;
+    }
+    return var_scope_type::positive;
+}
+
 bool column_info::validate_bound() noexcept {
     if (lower_ > upper_) {
         lower_ = upper_;

@@ -96,6 +96,8 @@ public:
     bool is_var_negative() const noexcept { return lower_ == -c_infinity && is_zero_value(upper_); }
     bool is_var_fixed() const noexcept { return lower_ == upper_; }
     bool is_var_boxed() const noexcept;
+    // Bound classification of the column's own bounds (exact comparison for fixed).
+    var_scope_type get_var_scope_type() const noexcept;
     bool is_valid_var_bound() const noexcept { return upper_ >= lower_; }
     bool validate_bound() noexcept;
     bool validate_binary() noexcept;
