@@ -1,0 +1,80 @@
+// The manager class (the application frame), infin, no_index and the log functions.
+//
+// One manager per process is the intended use; with several alive, the log functions and the
+// storage constructors reach the services of the newest one. Texts from Python always travel as the
+// argument of "%s", never as a format.
+#include "app/base_factory.h"
+#include "core/log_manager.h"
+#include "encoder/formula_encoder.h"
+#include "model/cnf_storage.h"
+#include "model/lp_solution.h"
+#include "model/witness_data.h"
+#include "model/witness_interpreter.h"
+#include "python/bind_main.h"
+#include "python/registration.h"
+
+#include <pybind11/stl.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace py = pybind11;
+
+namespace zt::pyb {
+namespace {
+
+using zt::base_factory;
+
+// A run needs an initialised manager: before init, and after stop until the next init, the run is
+// refused (the engines' working state is gone after stop).
+int run_manager(base_factory& f) {
+    if (!f.is_initialised()) {
+        logs::print_log(logs::level_type::error, logs::module_type::fctr, 0, "run", __LINE__,
+                        [] { return "Manager is not initialized: call init before run."; });
+        return -5;
+    }
+    return f.run();
+}
+
+} // namespace
+
+void bind_manager(py::module_& m) {
+    py::class_<base_factory>(m, "manager")
+        .def(py::init<>())
+        .def("init", &base_factory::init)
+        .def("set_params", &base_factory::set_params)
+        .def("set_params_from_json", &base_factory::set_params_from_json)
+        .def("save_config_file", &base_factory::save_config_file)
+        .def("set_cnf_file", [](base_factory& f, const std::string& name) { f.set_cnf_file(name); })
+        .def("set_lp_file", [](base_factory& f, const std::string& name) { f.set_lp_file(name); })
+        .def("get_input_cnf_storage", [](const base_factory& f) { return f.get_input_cnf_storage(); })
+        .def("set_input_cnf_storage",
+             [](base_factory& f, const std::shared_ptr<sat::cnf_storage>& s) { f.set_input_cnf_storage(s); })
+        .def("get_lp_solution", &base_factory::get_lp_solution)
+        .def("run", &run_manager)
+        .def("get_witness_data", &base_factory::get_witness_data)
+        .def("get_witness_interpreter", &base_factory::get_witness_interpreter)
+        .def("set_witness_interpreter", &base_factory::set_witness_interpreter)
+        .def("get_formula_encoder", &base_factory::get_formula_encoder)
+        .def("create_formula_encoder", &base_factory::create_formula_encoder)
+        .def("stop", &base_factory::stop);
+
+    m.attr("infin") = std::numeric_limits<double>::infinity();
+    m.attr("no_index") = py::int_(std::numeric_limits<uint64_t>::max());
+
+    m.def("log", [](const std::string& text) {
+        require_root();
+        base_factory::log(text);
+    });
+    m.def("logl", [](const std::string& text, log_level level) {
+        require_root();
+        base_factory::logl(text, to_native(level));
+    });
+    m.def("log_encoder", [](const std::string& text, log_level level) {
+        require_root();
+        base_factory::log_py_encoder(text, to_native(level));
+    });
+}
+
+} // namespace zt::pyb

@@ -1,0 +1,7 @@
+list(APPEND PY_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/bind_enums.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bind_lp_records.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bind_sat_storage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bind_lp_storage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bind_manager.cpp
+)

@@ -1,0 +1,197 @@
+import ctypes
+import gc
+
+import pytest
+
+import dulmet.talvex as tx
+from sat_check import dade_solves, fill, new_manager, read_config
+
+
+@pytest.fixture
+def manager():
+    m = new_manager()
+    yield m
+    m.stop()
+    del m
+    gc.collect()
+
+
+@pytest.fixture
+def dade():
+    if not dade_solves():
+        pytest.skip("DADE cannot solve through the manager in this build")
+
+
+ENUMS = [
+    (tx.result_status, [("unknown", 0), ("sat", 10), ("unsat", 20), ("unsat_core", 21), ("optimum", 30),
+                        ("error", 101), ("timeout", 102), ("abort", 103)]),
+    (tx.log_level_type, [("unknown", 0), ("alert", 1), ("critical", 2), ("error", 3), ("warning", 4),
+                         ("notice", 5), ("info", 6), ("debug", 7), ("trace", 8), ("console_only", 9),
+                         ("file_only", 10)]),
+    (tx.input_sat_format, [("cnf", 0), ("wcnf", 1)]),
+    (tx.algorithm_type, [("vaza", 0), ("dade", 1), ("rure", 2), ("zavi", 3), ("keld", 4), ("vevo", 5),
+                         ("scip", 6)]),
+    (tx.ineq_type, [("equality", 0), ("less_equal", 1), ("greater_equal", 2), ("objective", 3), ("unknown", 4)]),
+    (tx.var_type, [("floating", 0), ("binary", 2), ("integer", 1), ("semi", 3)]),
+    (tx.var_scope_type, [("positive", 0), ("negative", 1), ("free", 2), ("fixed", 3), ("boxed", 4)]),
+]
+
+
+@pytest.mark.parametrize("enum,members", ENUMS, ids=lambda e: getattr(e, "__name__", ""))
+def test_enumerations_are_strict_and_ordered(enum, members):
+    assert [(k, int(v)) for k, v in enum.__members__.items()] == members
+    for name, number in members:
+        value = getattr(enum, name)
+        assert value != number and int(value) == number and enum(number) == value
+        assert str(value) == "%s.%s" % (enum.__name__, name)
+        assert not isinstance(getattr(tx, name, None), enum)  # values are not exported
+    other = ENUMS[0][0] if enum is not ENUMS[0][0] else ENUMS[2][0]
+    assert getattr(enum, members[0][0]) != getattr(other, list(other.__members__)[0])
+
+
+def test_constants():
+    assert tx.no_index == 2**64 - 1
+    assert tx.infin == float("inf")
+
+
+def test_exported_c_functions_are_in_the_module():
+    lib = ctypes.CDLL(tx.__file__)
+    for name in ("factory_create", "factory_destroy", "set_app_name", "set_cnf_file_name", "factory_init",
+                 "run", "factory_stop", "show_version"):
+        assert hasattr(lib, name), name
+
+
+NO_MANAGER_CALLS = [
+    ("log", lambda: tx.log("x")),
+    ("logl", lambda: tx.logl("x", tx.log_level_type.info)),
+    ("log_encoder", lambda: tx.log_encoder("x", tx.log_level_type.info)),
+    ("cnf_storage", lambda: tx.cnf_storage()),
+    ("wcnf_storage", lambda: tx.wcnf_storage()),
+]
+
+
+@pytest.mark.parametrize("name,call", NO_MANAGER_CALLS, ids=[c[0] for c in NO_MANAGER_CALLS])
+def test_no_manager_raises(name, call):
+    gc.collect()
+    with pytest.raises(RuntimeError, match="talvex: no manager exists"):
+        call()
+    m = tx.manager()
+    call()
+    del m
+    gc.collect()
+    with pytest.raises(RuntimeError, match="talvex: no manager exists"):
+        call()
+
+
+LOG_CALLS = [
+    (lambda s: tx.log(s), "[pyth]"),
+    (lambda s: tx.logl(s, tx.log_level_type.warning), "[pyth]"),
+    (lambda s: tx.log_encoder(s, tx.log_level_type.error), "[penc]"),
+]
+
+
+@pytest.mark.parametrize("call,tag", LOG_CALLS)
+def test_log_text_is_never_a_format(manager, capfd, call, tag):
+    capfd.readouterr()
+    call("value %s%n%d end")
+    out = capfd.readouterr().out
+    line = [l for l in out.splitlines() if "value" in l]
+    assert line and tag in line[0] and line[0].endswith("value %s%n%d end")
+
+
+def test_log_cuts_long_text(manager, capfd):
+    capfd.readouterr()
+    tx.log("a" * 2042 + "b" * 1000)
+    out = capfd.readouterr().out
+    text = [l for l in out.splitlines() if "aaaa" in l][0].split("[pyth] ", 1)[1]
+    assert 0 < len(text) <= 2042 and text == "a" * len(text)
+
+
+def test_init_values_must_be_texts():
+    m = tx.manager()
+    with pytest.raises(TypeError):
+        m.init({"show_parameters": True})
+    with pytest.raises(TypeError):
+        m.init({1: "true"})
+    assert m.init({"log_console_enable": "false", "unknown_parameter_name": "1"})
+    assert m.init({"log_console_enable": "true"})  # a second init changes nothing
+    assert m.save_config_file("p.cfg", False)
+    assert read_config("p.cfg")["log_console_enable"] == "false"
+    assert m.set_params({"log_console_enable": "true", "witness_interpreter_use": "true"})
+    assert m.save_config_file("p.cfg", False)
+    values = read_config("p.cfg")
+    assert values["log_console_enable"] == "true" and values["witness_interpreter_use"] == "true"
+    m.stop()
+
+
+@pytest.mark.parametrize("text,result,value", [
+    ('{"witness_interpreter_use": true}', True, "true"),
+    ('{"un-known": "x"}', False, "false"),
+    ("", False, "false"),
+])
+def test_params_from_json(manager, text, result, value):
+    assert manager.set_params_from_json(text) is result
+    assert manager.save_config_file("j.cfg", False)
+    assert read_config("j.cfg")["witness_interpreter_use"] == value
+
+
+def test_config_save_and_reload():
+    m = new_manager({"witness_interpreter_use": "true", "log_file_folder": "elsewhere"})
+    assert m.save_config_file("saved.cfg", True)
+    with open("saved.cfg") as f:
+        lines = f.read().splitlines()
+    assert lines[0] == "# configuration parameters"
+    assert all("\t# " in l for l in lines[1:])
+    saved = read_config("saved.cfg")
+    m.stop()
+    del m
+    gc.collect()
+    m = tx.manager()
+    assert m.init({"c": "saved.cfg"})
+    assert m.save_config_file("again.cfg", False)
+    reloaded = read_config("again.cfg")
+    assert reloaded["witness_interpreter_use"] == "true" and reloaded["log_file_folder"] == "elsewhere"
+    assert reloaded == saved
+    m.stop()
+
+
+def test_storage_and_interpreter_are_shared(manager):
+    w = tx.wcnf_storage()
+    manager.set_input_cnf_storage(w)
+    assert manager.get_input_cnf_storage() is w
+    manager.set_input_cnf_storage(None)
+    assert manager.get_input_cnf_storage() is None
+    wi = tx.witness_interpreter()
+    manager.set_witness_interpreter(wi)
+    assert manager.get_witness_interpreter() is wi
+
+
+def test_formula_encoder_is_not_available(manager, capfd):
+    capfd.readouterr()
+    assert manager.create_formula_encoder("enc") is None
+    assert "Unable to initialize formula encoder <enc>!" in capfd.readouterr().out
+    assert manager.get_formula_encoder("enc") is None
+
+
+def test_run_refused_without_init(capfd):
+    m = tx.manager()
+    assert m.run() == -5
+    assert "call init before run" in capfd.readouterr().out
+    del m
+
+
+def test_run_stop_init_run(manager, dade, capfd):
+    manager.set_input_cnf_storage(fill(tx.cnf_storage(), [[1, -2], [2]]))
+    assert manager.get_witness_data(tx.algorithm_type.dade) is None
+    status = manager.run()
+    assert type(status) is int and status == 10
+    w = manager.get_witness_data(tx.algorithm_type.dade)
+    assert w.get_res_status() == tx.result_status.sat
+    manager.stop()
+    assert manager.get_witness_data(tx.algorithm_type.dade) is None
+    assert list(w.get_witness()) == [1, 2]
+    capfd.readouterr()
+    assert manager.run() == -5
+    assert "call init before run" in capfd.readouterr().out
+    assert manager.init({"dade.algorithm_enable": "true"})
+    assert manager.run() == 10
