@@ -11,7 +11,9 @@
 #include "engines/dade/engine/dade_algorithm.h"
 #include "engines/dade/gs_solver.h"
 #include "model/cnf_storage.h"
+#include "model/var_mapping.h"
 #include "model/witness_data.h"
+#include "model/witness_interpreter.h"
 #include "tests/app/app_test_support.h"
 #include "tests/dade/cnf_gen.h"
 #include "tests/dade_engine/dade_engine_support.h"
@@ -201,6 +203,22 @@ TEST(dade_frame, witness_lines_and_witness_file) {
 
     const outcome quiet = run_frame({}, nullptr, file);
     EXPECT_FALSE(contains(quiet.console, "s SATISFIABLE"));
+}
+
+TEST(dade_frame, the_answer_reaches_the_witness_interpreter) {
+    scratch_dir dir;
+    auto mapping = std::make_shared<zt::var_mapping>();
+    mapping->add_var("x[0]", 1);
+    mapping->add_var("x[1]", 2);
+    auto interpreter = std::make_shared<zt::wit::witness_interpreter>();
+    interpreter->set_var_mapping(mapping);
+    interpreter->build_mapping_tables(true);
+    const outcome o = run_frame({{"witness_interpreter_use", "true"}}, storage_of({1, 0, -2, 0}, 2), "",
+                                [&](zt::base_factory& f) { f.set_witness_interpreter(interpreter); });
+    EXPECT_EQ(o.status, 10);
+    EXPECT_TRUE(contains(o.console, "Global witness interpreter uses SAT witness data (vars = 2; result = 10) from "
+                                    "<dade>(1) algorithm (OK).")) << o.console;
+    EXPECT_NE(interpreter->get_sat_var_values("x"), nullptr);
 }
 
 TEST(dade_frame, soft_clauses_are_ignored_with_one_warning) {
