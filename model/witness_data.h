@@ -49,9 +49,6 @@ public:
     // Answer lines through sink and the witness file, as the flags ask; true exactly when a
     // witness file was opened for writing.
     bool print(const line_sink& sink) const;
-    // Name of the witness file for a log file name (without ".log"): the input's last path
-    // component only, so the file always lies beside the log file.
-    std::string make_file_name(const std::string& log_file_name) const;
 
     // Written directly by the engines after a solve.
     uint64_t variable_count = 0;
@@ -61,6 +58,10 @@ public:
     std::string algorithm_name;
 
 private:
+    // Name of the witness file for a log file name (without ".log"): the input's last path
+    // component only, so the file always lies beside the log file.
+    std::string make_file_name(const std::string& log_file_name) const;
+
     bool log_output_ = false;
     bool file_output_ = false;
     bool binary_format_ = false;

@@ -113,6 +113,18 @@ TEST_F(lp_env, rows_and_objective_from_expressions) {
         EXPECT_EQ(s.get_cell_count(), 2u);
     }
 
+
+    // A coefficient left tiny by scaling (1e-17) is zero within tolerance and gives no cell.
+    linear_expression scaled = make_expression(ineq_type::greater_equal, 1.0, c_infinity, 0.0, 4, {{0, 1e16}, {2, 0.1}});
+    scaled.mul_num(1e-8);
+    scaled.mul_num(1e-8);
+    ASSERT_EQ(scaled.get_linear_coefficients().get_cell_count(), 2u);
+    EXPECT_EQ(s.add_row_from_expression(scaled, name_t("scaled")), 1u);
+    EXPECT_EQ(s.get_row_info(1).get_name().compare("scaled"), 0);
+    ASSERT_EQ(s.get_cell_count(), 3u);
+    EXPECT_EQ(s.get_cell(2).col, 0u);
+    EXPECT_EQ(s.get_cell(2).row, 1u);
+
     s.create_variable_block("t", {1}, var_type::floating, 0.0, 1.0);
     const linear_expression obj = make_expression(ineq_type::objective, 0.0, 0.0, 4.5, 5, {{3, 2.0}});
     EXPECT_TRUE(s.add_objective_from_expression(obj, name_t("cost")));
@@ -131,10 +143,10 @@ TEST_F(lp_env, rows_and_objective_from_expressions) {
     EXPECT_EQ(s.calc_non_zero_objective_cell_count(), 1u);
 
     EXPECT_FALSE(s.add_cell(0, 0, 1e-16));
-    EXPECT_FALSE(s.add_cell(1, 0, 1.0));
+    EXPECT_FALSE(s.add_cell(2, 0, 1.0));
     EXPECT_FALSE(s.add_cell(0, 5, 1.0));
     EXPECT_TRUE(s.add_cell(0, 0, 1.0));
-    EXPECT_EQ(s.get_cell_count(), 3u);
+    EXPECT_EQ(s.get_cell_count(), 4u);
 
     EXPECT_FALSE(s.add_objective_quad_item(5, 0, 1.0));
     EXPECT_TRUE(s.add_objective_quad_item(1, 3, 9.0));
