@@ -15,6 +15,7 @@
 #include "app/algorithm_base.h"
 #include "app/algorithm_general.h"
 #include "app/base_factory.h"
+#include "model/lp_solution.h"
 #include "tests/core/test_support.h"
 
 namespace app_test {
@@ -73,6 +74,8 @@ struct engine_script {
     std::string lp_file_name;
     bool had_cnf_storage = false;
     std::shared_ptr<zt::wit::witness_data> witness;  // handed out as the engine's answer
+    std::vector<double> lp_values;                   // written into the engine's LP solution
+    double objective_value = 0.0;
 };
 
 class scripted_impl : public zt::algorithm_general {
@@ -89,6 +92,11 @@ public:
         if (script_->throws) throw std::runtime_error("scripted failure");
         status = script_->status;
         witness = script_->witness;
+        if (!script_->lp_values.empty() && lp_solution != nullptr) {
+            lp_solution->init(script_->lp_values.size());
+            for (size_t i = 0; i < script_->lp_values.size(); ++i) lp_solution->set_x(i, script_->lp_values[i]);
+            lp_solution->set_objective_value(script_->objective_value);
+        }
         return static_cast<int>(status);
     }
     const char* get_full_name() const override { return "scripted engine"; }

@@ -4,6 +4,7 @@
 #include "app_test_support.h"
 #include "model/var_mapping.h"
 #include "model/witness_data.h"
+#include "model/lp_storage.h"
 #include "model/witness_interpreter.h"
 
 using namespace app_test;
@@ -100,4 +101,57 @@ TEST(witness_application, a_witness_of_an_earlier_run_is_never_applied) {
     std::string console = capture_console([&] { EXPECT_EQ(factory.run(), 0); });
     EXPECT_NE(console.find("Witness data of algorithm <vaza>(0) is empty."), std::string::npos);
     EXPECT_EQ(console.find("Result code SAT solver is unknown"), std::string::npos);
+}
+
+namespace {
+
+// Two columns, one row, one cell and an objective: the smallest storage that is not empty.
+std::shared_ptr<zt::lp::lp_storage> small_lp() {
+    auto storage = std::make_shared<zt::lp::lp_storage>();
+    storage->resize_row_infos_memory(1);
+    storage->resize_col_infos_memory(2);
+    storage->add_cell(0, 0, 1.0);
+    storage->update_objective_size(2);
+    storage->add_objective_item(0, 1.0);
+    return storage;
+}
+
+} // namespace
+
+TEST(witness_application, lp_solution_checks_run_in_order) {
+    struct row {
+        const char* name;
+        bool interpreter;
+        int storage;  // 0 none, 1 empty, 2 small
+        std::vector<double> values;
+        result_status status;
+        const char* line;
+        bool applied;
+    };
+    const std::vector<row> rows = {
+        {"no interpreter", false, 2, {1, 2}, result_status::optimum, "Witness interpreter not specified (apply LP).", false},
+        {"no storage", true, 0, {1, 2}, result_status::optimum, "Input LP storage is empty.", false},
+        {"empty storage", true, 1, {1, 2}, result_status::optimum, "Input LP storage is empty.", false},
+        {"no solution", true, 2, {}, result_status::optimum, "LP solution of algorithm <vevo>(5) is empty.", false},
+        {"unknown status", true, 2, {1, 2}, result_status::unknown, "Result code from LP solver is unknown (0).", false},
+        {"too few values", true, 2, {1}, result_status::optimum, "from algorithm <vevo>(5) ---> Fail", false},
+        {"applied", true, 2, {1, 2}, result_status::optimum,
+         "LP solution data (vars = 2; obj_value = 3.500000; result = 30) from algorithm <vevo>(5) ---> OK", true},
+    };
+    scratch_dir dir;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        scripted_factory factory({algorithm_type::vevo});
+        if (r.storage == 1) factory.set_input_lp_storage(std::make_shared<zt::lp::lp_storage>());
+        if (r.storage == 2) factory.set_input_lp_storage(small_lp());
+        ASSERT_TRUE(factory.init(no_config()));
+        if (r.interpreter) factory.set_witness_interpreter(std::make_shared<zt::wit::witness_interpreter>());
+        factory.script(algorithm_type::vevo).lp_values = r.values;
+        factory.script(algorithm_type::vevo).objective_value = 3.5;
+        factory.script(algorithm_type::vevo).status = result_status::optimum;
+        capture_console([&] { factory.run(); });
+        std::string console = capture_console(
+            [&] { EXPECT_EQ(factory.apply_lp_solution_data(r.status, algorithm_type::vevo), r.applied); });
+        EXPECT_NE(console.find(r.line), std::string::npos) << console;
+    }
 }
