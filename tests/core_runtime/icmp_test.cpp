@@ -25,7 +25,7 @@ uint16_t reference_checksum(const std::vector<uint8_t>& b) {
 
 uint16_t checksum_of(const std::vector<uint8_t>& b) {
     std::vector<uint16_t> words(b.size() / 2 + 1, 0);
-    std::memcpy(words.data(), b.data(), b.size());
+    if (!b.empty()) std::memcpy(words.data(), b.data(), b.size());
     return ping_checksum(words.data(), static_cast<uint32_t>(b.size()));
 }
 
@@ -129,7 +129,8 @@ TEST(icmp, short_reply_is_refused) {
     recv_ping_packet r;
     r.time = 99;
     EXPECT_FALSE(r.set_all(b.data(), 83));
-    EXPECT_EQ(r.time, 0u);
+    const uint64_t time = r.time; // packed field: read it into an aligned copy first
+    EXPECT_EQ(time, 0u);
     EXPECT_EQ(r.header.type, 0);
     b.resize(100, 0x22);
     EXPECT_TRUE(r.set_all(b.data(), 100));
