@@ -1,18 +1,319 @@
 // LP solution, LP storage and LP model classes. Per-index access is range-checked (IndexError)
 // because the native accessors are not.
+#include "core/static_string.h"
+#include "model/linear_expression.h"
+#include "model/lp_model.h"
 #include "model/lp_solution.h"
+#include "model/lp_storage.h"
+#include "model/model_log.h"
 #include "python/bind_main.h"
 #include "python/registration.h"
 
+#include <pybind11/stl.h>
+
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace py = pybind11;
 
 namespace zt::pyb {
+namespace {
+
+using zt::lp::column_info;
+using zt::lp::ineq_type;
+using zt::lp::linear_expression;
+using zt::lp::lp_model;
+using zt::lp::lp_solution;
+using zt::lp::lp_storage;
+using zt::lp::name_t;
+using zt::lp::row_info;
+using zt::lp::var_type;
+using zt::lp::variable_block_info;
+using zt::math::vec_t;
+using vec_double = vec_t<double>;
+
+constexpr double c_inf = std::numeric_limits<double>::infinity();
+
+std::string text_of(const name_t& n) { return std::string(n.c_str(), n.size()); }
+
+// Shapes the native block builder would silently reshape (more than nine extents, negative
+// extents) or whose item count does not fit the 32-bit cell indexes are refused with the
+// invalid-shape line. Empty names and shapes and zero extents are left to the native checks.
+bool shape_refused(const std::string& name, const std::vector<int>& shape) {
+    if (name.empty() || shape.empty()) return false;
+    bool bad = shape.size() > 9;
+    uint64_t items = 1;
+    for (int d : shape) {
+        if (d == 0) return false;
+        if (d < 0) bad = true;
+        else if (!bad && (items *= static_cast<uint64_t>(d)) >= (uint64_t{1} << 32)) bad = true;
+    }
+    if (!bad) return false;
+    zt::model_detail::log_core(logs::level_type::error, "create_variable_block", __LINE__, [&] {
+        std::string dims;
+        for (int d : shape) dims += " " + std::to_string(d);
+        return ssb("Variable block dimension has zero! No new variable will be added. Block dimension: {%s}", dims)
+            .c_str();
+    });
+    return true;
+}
+
+uint32_t create_variable_block(lp_storage& s, const std::string& name, const std::vector<int>& shape, var_type type,
+                               double lower, double upper) {
+    if (shape_refused(name, shape)) return zt::lp::c_unknown_var_block;
+    return s.create_variable_block(name_t(name), zt::zt_vector<int>(shape), type, lower, upper);
+}
+
+const variable_block_info* find_block(const lp_storage& s, const std::string& name) {
+    const name_t key(name);
+    for (const variable_block_info& b : s.get_var_block_infos())
+        if (b.get_name().compare(key) == 0) return &b;
+    return nullptr;
+}
+
+void bind_storage(py::module_& m) {
+    py::class_<lp_storage, std::shared_ptr<lp_storage>>(m, "lp_storage")
+        .def(py::init<>())
+        .def("reset_data", &lp_storage::reset_data)
+        .def("is_empty", &lp_storage::is_empty)
+        .def("validate_data", &lp_storage::validate_data)
+        .def("check_column_infos", &lp_storage::check_column_infos)
+        .def("check_counters",
+             [](const lp_storage& s, uint64_t expected, std::string text) { return s.check_counters(expected, text); })
+        .def("save_statistics", &lp_storage::save_statistics)
+        .def("get_var_map", [](const lp_storage& s) { return lp_storage::var_map_t(s.get_var_map()); })
+        .def("get_var_index_by_full_name", &lp_storage::get_var_index_by_full_name)
+        .def("to_string", [](const lp_storage& s) { return std::string(s.to_string()); })
+        .def("to_string_ex", [](const lp_storage& s) { return std::string(s.to_string_ex()); })
+        // rows
+        .def("resize_row_infos_memory", &lp_storage::resize_row_infos_memory)
+        .def("get_row_infos", [](const lp_storage& s) { return std::vector<row_info>(s.get_row_infos()); })
+        .def("get_row_info", [](const lp_storage& s, size_t i) { return row_info(s.get_row_info(i)); })
+        .def("get_row_count", &lp_storage::get_row_count)
+        .def("get_row_name", [](const lp_storage& s, size_t i) { return text_of(s.get_row_info(i).get_name()); })
+        .def("get_ineq_type", &lp_storage::get_ineq_type)
+        .def("set_row_left_border", &lp_storage::set_row_left_border)
+        .def("set_row_right_border", &lp_storage::set_row_right_border)
+        .def("get_row_left_border", &lp_storage::get_row_left_border)
+        .def("get_row_right_border", &lp_storage::get_row_right_border)
+        .def("add_row_info",
+             [](lp_storage& s, ineq_type type, const std::string& name) {
+                 s.get_row_infos().emplace_back(name_t(name), type, -c_inf, c_inf);
+                 return s.get_row_count() - 1;
+             })
+        .def("add_row_from_expression",
+             [](lp_storage& s, const linear_expression& e, const std::string& name) {
+                 return s.add_row_from_expression(e, name_t(name));
+             })
+        .def("set_row_info_by_index",
+             [](lp_storage& s, size_t i, ineq_type type, const std::string& name) {
+                 if (i >= s.get_row_count()) return false;
+                 row_info& r = s.get_row_infos()[i];
+                 r.set_name(name_t(name));
+                 r.set_ineq_type(type);
+                 return true;
+             })
+        .def("set_row_rhs", &lp_storage::set_row_rhs)
+        .def("set_row_borders", &lp_storage::set_row_borders)
+        .def("set_row_range", &lp_storage::set_row_range)
+        .def("calc_non_zero_inf_left_border_count", &lp_storage::calc_non_zero_inf_left_border_count)
+        .def("calc_non_zero_inf_right_border_count", &lp_storage::calc_non_zero_inf_right_border_count)
+        .def("get_row_range", &lp_storage::get_row_range)
+        // columns
+        .def("resize_col_infos_memory", &lp_storage::resize_col_infos_memory)
+        .def("get_col_infos", [](const lp_storage& s) { return std::vector<column_info>(s.get_col_infos()); })
+        .def("get_col_info", [](const lp_storage& s, size_t i) { return column_info(s.get_col_info(i)); })
+        .def("col_info",
+             [](lp_storage& s, size_t i) {
+                 check_index(i, s.get_col_count());
+                 return column_info(s.col_info(i));
+             })
+        .def("get_col_count", &lp_storage::get_col_count)
+        .def("get_var_name", [](const lp_storage& s, size_t i) { return text_of(s.get_col_info(i).get_name()); })
+        .def("get_var_type", &lp_storage::get_var_type)
+        .def("get_lower_var_bound", &lp_storage::get_lower_var_bound)
+        .def("get_upper_var_bound", &lp_storage::get_upper_var_bound)
+        .def("calc_vars_by_type_count", &lp_storage::calc_vars_by_type_count)
+        .def("calc_var_bound_count", &lp_storage::calc_var_bound_count)
+        .def("add_var",
+             [](lp_storage& s, const std::string& name) {
+                 s.get_col_infos().emplace_back(name_t(name), 0.0, c_inf, zt::lp::c_unknown_var_block,
+                                                var_type::floating);
+                 return s.get_col_count() - 1;
+             })
+        .def("set_col_name_by_index",
+             [](lp_storage& s, size_t i, const std::string& name) {
+                 if (i >= s.get_col_count()) return false;
+                 s.col_info(i).set_name(name_t(name));
+                 return true;
+             })
+        .def("set_var_bound_info", &lp_storage::set_var_bound_info)
+        .def("set_lower_var_bound", &lp_storage::set_lower_var_bound)
+        .def("set_upper_var_bound", &lp_storage::set_upper_var_bound)
+        .def("set_var_as_free", &lp_storage::set_var_as_free)
+        .def("set_var_as_positive", &lp_storage::set_var_as_positive)
+        .def("set_var_as_negative", &lp_storage::set_var_as_negative)
+        .def("set_var_as_fixed", &lp_storage::set_var_as_fixed)
+        .def("set_spec_var_type", &lp_storage::set_spec_var_type)
+        .def("set_var_as_double", &lp_storage::set_var_as_double)
+        .def("set_var_as_integer", &lp_storage::set_var_as_integer)
+        .def("set_var_as_binary", &lp_storage::set_var_as_binary)
+        .def("set_var_as_semi", &lp_storage::set_var_as_semi)
+        // variable blocks
+        .def("create_variable_block", &create_variable_block)
+        .def("exist_block_name",
+             [](const lp_storage& s, const std::string& name) { return find_block(s, name) != nullptr; })
+        .def("get_var_block_by_name",
+             [](const lp_storage& s, const std::string& name) {
+                 const variable_block_info* b = find_block(s, name);
+                 return b != nullptr ? variable_block_info(*b) : variable_block_info();
+             })
+        .def("get_var_block_infos",
+             [](const lp_storage& s) { return std::vector<variable_block_info>(s.get_var_block_infos()); })
+        .def("get_var_block_info",
+             [](const lp_storage& s, size_t i) { return variable_block_info(s.get_var_block_info(i)); })
+        .def("var_block_info",
+             [](lp_storage& s, size_t i) {
+                 check_index(i, s.get_var_block_info_count());
+                 return variable_block_info(s.var_block_info(i));
+             })
+        .def("get_var_block_info_count", &lp_storage::get_var_block_info_count)
+        // cells
+        .def("clear_cells", &lp_storage::clear_cells)
+        .def("check_cleaning_cells", &lp_storage::check_cleaning_cells)
+        .def("get_cells", [](const lp_storage& s) { return std::vector<lp_storage::cell_t>(s.get_cells()); })
+        .def("get_cell", [](const lp_storage& s, size_t i) { return lp_storage::cell_t(s.get_cell(i)); })
+        .def("get_cell_count", &lp_storage::get_cell_count)
+        .def("get_common_cell_count", &lp_storage::get_common_cell_count)
+        .def("add_mat_cell", &lp_storage::add_mat_cell)
+        .def("add_cell", [](lp_storage& s, uint32_t row, uint32_t col, double v) { return s.add_cell(row, col, v); })
+        // objective, names and sense
+        .def("get_objective",
+             [](const lp_storage& s) {
+                 vec_double v;
+                 v.data = s.get_objective();
+                 return v;
+             })
+        .def("get_objective_count", &lp_storage::get_objective_count)
+        .def("update_objective_size", &lp_storage::update_objective_size)
+        .def("calc_non_zero_objective_cell_count", &lp_storage::calc_non_zero_objective_cell_count)
+        .def("add_objective_item", &lp_storage::add_objective_item)
+        .def("add_objective_from_expression",
+             [](lp_storage& s, const linear_expression& e, const std::string& name) {
+                 return s.add_objective_from_expression(e, name_t(name));
+             })
+        .def("get_objective_quad",
+             [](const lp_storage& s) { return zt::math::sparse_matrix_t<double>(s.get_objective_quad()); })
+        .def("get_objective_quad_count", &lp_storage::get_objective_quad_count)
+        .def("is_objective_quadratic", &lp_storage::is_objective_quadratic)
+        .def("add_objective_quad_item", &lp_storage::add_objective_quad_item)
+        .def("get_objective_offset", &lp_storage::get_objective_offset)
+        .def("set_objective_offset", &lp_storage::set_objective_offset)
+        .def("get_variable_min", &lp_storage::get_variable_min)
+        .def("get_variable_max", &lp_storage::get_variable_max)
+        .def("set_variable_min", &lp_storage::set_variable_min)
+        .def("set_variable_max", &lp_storage::set_variable_max)
+        .def("set_maximization", &lp_storage::set_maximization)
+        .def("get_maximization", &lp_storage::get_maximization)
+        .def("get_objective_sense_str", [](const lp_storage& s) { return std::string(s.get_objective_sense_str()); })
+        .def("get_file_name", &lp_storage::get_file_name)
+        .def("set_file_name", &lp_storage::set_file_name)
+        .def("get_model_name", &lp_storage::get_model_name)
+        .def("set_model_name", &lp_storage::set_model_name)
+        .def("get_objective_name", &lp_storage::get_objective_name)
+        .def("set_objective_name", &lp_storage::set_objective_name);
+}
+
+
+// A per-index method of the model behind a range test against the vector it addresses.
+template <class R, class... A> auto checked_get(R (lp_model::*op)(uint64_t, A...) const, uint64_t (*size)(const lp_model&)) {
+    return [op, size](const lp_model& mdl, uint64_t i, A... a) {
+        check_index(i, size(mdl));
+        return (mdl.*op)(i, a...);
+    };
+}
+template <class V> auto checked_set(void (lp_model::*op)(uint64_t, V), uint64_t (*size)(const lp_model&)) {
+    return [op, size](lp_model& mdl, uint64_t i, V v) {
+        check_index(i, size(mdl));
+        (mdl.*op)(i, v);
+    };
+}
+
+uint64_t lower_count(const lp_model& mdl) { return mdl.get_lower_limits().get_item_count(); }
+uint64_t upper_count(const lp_model& mdl) { return mdl.get_upper_limits().get_item_count(); }
+uint64_t scope_count(const lp_model& mdl) { return mdl.get_var_scope_types().size(); }
+uint64_t objective_count(const lp_model& mdl) { return mdl.get_objective_vector().get_item_count(); }
+uint64_t left_count(const lp_model& mdl) { return mdl.get_left_border_values().get_item_count(); }
+uint64_t right_count(const lp_model& mdl) { return mdl.get_right_border_values().get_item_count(); }
+// Row i's logical variable sits at columns + i of the solution.
+uint64_t basis_count(const lp_model& mdl) {
+    const uint64_t n = mdl.get_solution().get_x_size();
+    return n > mdl.get_cols() ? n - mdl.get_cols() : 0;
+}
+
+void bind_model(py::module_& m) {
+    py::class_<lp_model, std::shared_ptr<lp_model>>(m, "lp_model")
+        .def(py::init<>())
+        .def("init_from_storage", &lp_model::init_from_storage)
+        .def("init_memory", &lp_model::init_memory)
+        .def("assign_from", &lp_model::assign_from)
+        .def("fill_data_from", &lp_model::fill_data_from)
+        .def("fill_solution", &lp_model::fill_solution)
+        .def("show_data", &lp_model::show_data)
+        .def("get_rows", &lp_model::get_rows)
+        .def("get_cols", &lp_model::get_cols)
+        .def("get_fucols", &lp_model::get_fucols)
+        .def("get_constraint_matrix", [](const lp_model& mdl) { return lp_model::matrix_t(mdl.get_constraint_matrix()); })
+        .def("get_maximization", &lp_model::get_maximization)
+        .def("set_maximization", &lp_model::set_maximization)
+        .def("get_objective_sense_str", [](const lp_model& mdl) { return std::string(mdl.get_objective_sense_str()); })
+        .def("is_empty", &lp_model::is_empty)
+        .def("get_inequality_type", &lp_model::get_inequality_type)
+        .def("get_var_type", &lp_model::get_var_type)
+        .def("get_var_scope_type", checked_get(&lp_model::get_var_scope_type, &scope_count))
+        .def("set_var_scope_type", checked_set(&lp_model::set_var_scope_type, &scope_count))
+        .def("get_lower_limit", checked_get(&lp_model::get_lower_limit, &lower_count))
+        .def("set_lower_limit", checked_set(&lp_model::set_lower_limit, &lower_count))
+        .def("get_upper_limit", checked_get(&lp_model::get_upper_limit, &upper_count))
+        .def("set_upper_limit", checked_set(&lp_model::set_upper_limit, &upper_count))
+        .def("get_lower_limits", [](const lp_model& mdl) { return vec_double(mdl.get_lower_limits()); })
+        .def("get_upper_limits", [](const lp_model& mdl) { return vec_double(mdl.get_upper_limits()); })
+        .def("get_objective", checked_get(&lp_model::get_objective, &objective_count))
+        .def("set_objective", checked_set(&lp_model::set_objective, &objective_count))
+        .def("get_objective_vector", [](const lp_model& mdl) { return vec_double(mdl.get_objective_vector()); })
+        .def("set_objective_vector", &lp_model::set_objective_vector)
+        .def("calc_non_zero_objective_cell_count", &lp_model::calc_non_zero_objective_cell_count)
+        .def("get_objective_offset", &lp_model::get_objective_offset)
+        .def("get_left_border", checked_get(&lp_model::get_left_border, &left_count))
+        .def("get_right_border", checked_get(&lp_model::get_right_border, &right_count))
+        .def("get_left_border_values", [](const lp_model& mdl) { return vec_double(mdl.get_left_border_values()); })
+        .def("get_right_border_values", [](const lp_model& mdl) { return vec_double(mdl.get_right_border_values()); })
+        .def("get_a_column_data", &lp_model::get_a_column_data)
+        .def("get_basis_x", checked_get(&lp_model::get_basis_x, &basis_count))
+        .def("set_basis_x", checked_set(&lp_model::set_basis_x, &basis_count))
+        .def("set_basis_vx", &lp_model::set_basis_vx)
+        .def("get_solution", [](const lp_model& mdl) {
+            auto s = std::make_shared<lp_solution>();
+            s->set(mdl.get_solution());
+            return s;
+        })
+        .def("get_objective_value", &lp_model::get_objective_value)
+        .def("calc_objective_value", &lp_model::calc_objective_value)
+        .def("calc_var_scope_type_count", &lp_model::calc_var_scope_type_count)
+        .def("calc_row_count_by_type", &lp_model::calc_row_count_by_type)
+        .def("calc_equality_count", &lp_model::calc_equality_count)
+        .def("calc_less_inequality_count", &lp_model::calc_less_inequality_count)
+        .def("calc_greater_inequality_count", &lp_model::calc_greater_inequality_count)
+        .def("check_inequality_counters", &lp_model::check_inequality_counters)
+        .def("solution_verification", &lp_model::solution_verification)
+        .def("column_info_to_string", [](const lp_model& mdl, std::string text) { mdl.column_info_to_string(text); });
+}
+
+} // namespace
 
 void bind_lp_storage(py::module_& m) {
-    using zt::lp::lp_solution;
-    using zt::math::vec_t;
     py::class_<lp_solution, std::shared_ptr<lp_solution>>(m, "lp_solution")
         .def(py::init<>())
         .def("init", &lp_solution::init)
@@ -39,6 +340,8 @@ void bind_lp_storage(py::module_& m) {
              })
         .def("get_objective_value", &lp_solution::get_objective_value)
         .def("set_objective_value", &lp_solution::set_objective_value);
+    bind_storage(m);
+    bind_model(m);
 }
 
 } // namespace zt::pyb

@@ -8,6 +8,7 @@
 #include "encoder/formula_encoder.h"
 #include "model/cnf_storage.h"
 #include "model/lp_solution.h"
+#include "model/lp_storage.h"
 #include "model/witness_data.h"
 #include "model/witness_interpreter.h"
 #include "python/bind_main.h"
@@ -51,6 +52,9 @@ void bind_manager(py::module_& m) {
         .def("get_input_cnf_storage", [](const base_factory& f) { return f.get_input_cnf_storage(); })
         .def("set_input_cnf_storage",
              [](base_factory& f, const std::shared_ptr<sat::cnf_storage>& s) { f.set_input_cnf_storage(s); })
+        .def("get_input_lp_storage", [](const base_factory& f) { return f.get_input_lp_storage(); })
+        .def("set_input_lp_storage",
+             [](base_factory& f, const std::shared_ptr<lp::lp_storage>& s) { f.set_input_lp_storage(s); })
         .def("get_lp_solution", &base_factory::get_lp_solution)
         .def("run", &run_manager)
         .def("get_witness_data", &base_factory::get_witness_data)

@@ -3,6 +3,8 @@
 // witness objects are shared with the native side, never copied; container results are copies.
 #include "model/cnf_storage.h"
 #include "model/linear_expression.h"
+#include "model/lp_solution.h"
+#include "model/lp_storage.h"
 #include "model/propagator_data.h"
 #include "model/var_mapping.h"
 #include "model/witness_data.h"
@@ -198,7 +200,9 @@ void bind_witness(py::module_& m) {
         .def("check_auxiliary_var_name", &witness_interpreter::check_auxiliary_var_name)
         .def("build_mapping_tables", &witness_interpreter::build_mapping_tables)
         .def("apply_sat_witness", &witness_interpreter::apply_sat_witness)
-        .def("get_sat_var_values", &witness_interpreter::get_sat_var_values);
+        .def("apply_lp_solution", &witness_interpreter::apply_lp_solution)
+        .def("get_sat_var_values", &witness_interpreter::get_sat_var_values)
+        .def("get_lp_var_values", &witness_interpreter::get_lp_var_values);
 }
 
 } // namespace

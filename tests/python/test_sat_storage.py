@@ -1,0 +1,241 @@
+import gc
+import itertools
+import random
+
+import pytest
+
+import dulmet.talvex as tx
+from sat_check import brute_force_sat, dade_solves, fill, new_manager, satisfies
+
+
+@pytest.fixture
+def manager():
+    m = new_manager()
+    yield m
+    m.stop()
+    del m
+    gc.collect()
+
+
+@pytest.fixture
+def dade(manager):
+    if not dade_solves():
+        pytest.skip("DADE cannot solve through the manager in this build")
+
+
+def pigeonhole(pigeons, holes):
+    var = lambda p, h: p * holes + h + 1
+    clauses = [[var(p, h) for h in range(holes)] for p in range(pigeons)]
+    for h in range(holes):
+        for p, q in itertools.combinations(range(pigeons), 2):
+            clauses.append([-var(p, h), -var(q, h)])
+    return clauses, pigeons * holes
+
+
+def random_formula(seed, n=8, m=30):
+    rng = random.Random(seed)
+    return [[rng.choice((1, -1)) * v for v in rng.sample(range(1, n + 1), 3)] for _ in range(m)], n
+
+
+FORMULAS = [
+    ("chain", [[1, 2], [-1, 3], [-3, -2], [2, 3]], 3),
+    ("all_signs_of_three", [[a * 1, b * 2, c * 3] for a in (1, -1) for b in (1, -1) for c in (1, -1)], 3),
+    ("pigeonhole_3_2",) + pigeonhole(3, 2),
+    ("pigeonhole_3_3",) + pigeonhole(3, 3),
+] + [("random_%d" % s,) + random_formula(s, m=28 + s) for s in range(6)]
+
+
+def check_answer(manager, clauses, n, status):
+    expected = brute_force_sat(clauses, n)
+    assert status == (10 if expected else 20)
+    w = manager.get_witness_data(tx.algorithm_type.dade)
+    if expected:
+        assert w.get_res_status() == tx.result_status.sat and w.check_witness()
+        assert satisfies(clauses, list(w.get_witness()))
+
+
+@pytest.mark.parametrize("name,clauses,n", FORMULAS, ids=[f[0] for f in FORMULAS])
+@pytest.mark.parametrize("storage_class", [tx.cnf_storage, tx.wcnf_storage], ids=["cnf", "wcnf_hard"])
+def test_storage_road_against_brute_force(manager, dade, name, clauses, n, storage_class):
+    storage = storage_class()
+    for c in clauses:
+        if storage_class is tx.wcnf_storage:
+            storage.add_hard_clause(c)
+        else:
+            storage.add_clause(tx.int_vector(c))
+    manager.set_input_cnf_storage(storage)
+    check_answer(manager, clauses, n, manager.run())
+
+
+@pytest.mark.parametrize("name,clauses,n", FORMULAS[:4], ids=[f[0] for f in FORMULAS[:4]])
+def test_dimacs_file_road(manager, dade, name, clauses, n):
+    with open("f.cnf", "w") as f:
+        f.write("p cnf %d %d\n" % (n, len(clauses)))
+        for c in clauses:
+            f.write(" ".join(map(str, c)) + " 0\n")
+    manager.set_cnf_file("f.cnf")
+    check_answer(manager, clauses, n, manager.run())
+
+
+def named_problem():
+    """x[0..2] one-hot, y[i,j] = x[i] for j in {0, 1}, aux t forced true; names map to SAT variables 1..."""
+    names = ["x[0]", "x[1]", "x[2]", "y[0,0]", "y[0,1]", "y[1,0]", "y[1,1]", "y[2,0]", "y[2,1]", "t"]
+    v = {name: i + 1 for i, name in enumerate(names)}
+    clauses = [[v["x[0]"], v["x[1]"], v["x[2]"]], [-v["x[0]"], -v["x[1]"]], [-v["x[0]"], -v["x[2]"]],
+               [-v["x[1]"], -v["x[2]"]], [-v["x[0]"]], [-v["x[2]"]], [v["t"]]]
+    for i in range(3):
+        for j in range(2):
+            y, x = v["y[%d,%d]" % (i, j)], v["x[%d]" % i]
+            clauses += [[-y, x], [y, -x]]
+    return names, v, clauses
+
+
+def test_named_values_through_interpreter(manager, dade):
+    names, v, clauses = named_problem()
+    mapping = tx.var_mapping()
+    for name, index in v.items():
+        mapping.add_var(name, index)
+    wi = tx.witness_interpreter()
+    wi.set_var_mapping(mapping)
+    wi.set_auxiliary_vars(["t"])
+    assert wi.build_mapping_tables(True)
+    manager.set_witness_interpreter(wi)
+    assert manager.set_params({"witness_interpreter_use": "true"})
+    manager.set_input_cnf_storage(fill(tx.cnf_storage(), clauses))
+    assert manager.run() == 10
+    w = manager.get_witness_data(tx.algorithm_type.dade)
+    assert satisfies(clauses, list(w.get_witness()))
+    x = wi.get_sat_var_values("x")
+    assert x.get_data() == [0, 1, 0]
+    y = wi.get_sat_var_values("y")
+    assert y.get_dimension() == 2 and y.get_data() == [0, 0, 1, 1, 0, 0]
+    assert wi.check_auxiliary_var_name("t") and wi.get_sat_var_values("t") is None
+    assert wi.get_sat_var_values("nothing") is None
+    # the same answer applied by hand to a fresh interpreter
+    other = tx.witness_interpreter()
+    other.set_var_mapping(mapping)
+    assert other.build_mapping_tables(False)
+    assert other.apply_sat_witness(w)
+    assert other.get_sat_var_values("x").get_data() == [0, 1, 0]
+
+
+def test_wcnf_adapters(manager):
+    w = tx.wcnf_storage()
+    assert w.get_min_weight() == 2.0**64 and w.get_max_weight() == 0
+    w.add_soft_clause([1], 0)
+    w.add_soft_clause([], 3)
+    assert w.get_soft_clauses_count() == 0 and not w.get_fractional_mode()
+    w.add_soft_clause([3, -7], 2.5)
+    assert w.get_soft_clauses_count() == 1 and w.get_fractional_mode()
+    assert w.get_received_variable_max_value() >= 7 and w.get_hard_clauses_count() == 0
+    w.add_soft_clause([2], 4)
+    assert (w.get_min_weight(), w.get_max_weight()) == (2.5, 4)
+    w.add_hard_clause([1, 2])
+    w.add_hard_clause([])
+    assert list(w.get_input_lits()) == [1, 2, 0]
+    assert w.get_hard_clauses_count() == 1 and w.get_all_clauses_count() == 3
+    c = w.get_soft_clause(0)
+    assert (c.weight, list(c.lits)) == (2.5, [3, -7])
+    c.lits = tx.int_vector([9])
+    assert list(w.get_soft_clause(0).lits) == [3, -7]  # a copy
+    end = w.get_soft_clause(w.get_soft_clauses_count())
+    assert end.weight == 0 and len(end.lits) == 0
+    with pytest.raises(TypeError):
+        w.add_hard_clause([2**31])
+
+
+def test_wcnf_save_to_file(manager):
+    w = tx.wcnf_storage()
+    w.add_hard_clause([1, -2])
+    w.add_soft_clause([2], 3)
+    w.set_variable_count(2)
+    w.set_clause_count(2)
+    assert w.save_to_file("out", tx.input_sat_format.wcnf, None)
+    body = [l.split() for l in open("out.wcnf") if not l.startswith(("c", "p"))]
+    assert ["3", "2", "0"] in body
+    assert [l[1:] for l in body if l != ["3", "2", "0"]] == [["1", "-2", "0"]]
+    assert not tx.cnf_storage().save_to_file("x.cnf", tx.input_sat_format.cnf, None)
+
+
+def test_soft_clause_lits_view():
+    c = tx.soft_clause(tx.int_vector([1, 2]), 1.5)
+    lits = c.lits
+    del c
+    gc.collect()
+    assert list(lits) == [1, 2]
+
+
+@pytest.mark.parametrize("klass", [tx.cnf_storage, tx.wcnf_storage])
+def test_merge(manager, klass):
+    s = klass()
+    s.add_clause(tx.int_vector([1, -2]))
+    if klass is tx.wcnf_storage:
+        s.add_soft_clause([3], 2)
+    assert not s.merge(None)
+    assert s.merge(s)
+    assert list(s.get_input_lits()) == [1, -2, 0, 1, -2, 0]
+    assert s.get_received_clauses_count() == (2 if klass is tx.cnf_storage else 4)
+    if klass is tx.wcnf_storage:
+        assert s.get_soft_clauses_count() == 2
+        with pytest.raises(TypeError):
+            s.merge(tx.cnf_storage())
+
+
+def test_storage_details(manager):
+    s = tx.cnf_storage()
+    assert s.get_model_name() == "cnf" and s.get_format() == tx.input_sat_format.cnf
+    assert s.insert_prefatory_value(5) and not s.insert_prefatory_value(-5)
+    assert not s.add_prefatory_values(tx.int_vector([]))
+    assert list(s.get_prefatory_values()) == [5]
+    assert s.get_input_lit(100) == 0
+    s.add_clause(tx.int_vector([4, 0, -3]))
+    assert s.get_received_clauses_count() == 2 and s.get_received_variable_max_value() == 4
+    s.set_model_name("named")
+    w = tx.wcnf_storage(s)
+    assert (w.get_model_name(), w.get_format(), w.get_soft_clauses_count()) == ("named", tx.input_sat_format.wcnf, 0)
+    assert list(w.get_input_lits()) == list(s.get_input_lits())
+    manager.set_input_cnf_storage(w)
+    assert type(manager.get_input_cnf_storage()) is tx.wcnf_storage
+    p = s.get_propagator_data()
+    e = tx.linear_expression(tx.name_string("e"), tx.ineq_type.less_equal, 0, 1)
+    e.set_one(2)
+    assert p.add_linear_expression(e) and not p.add_linear_expression(tx.linear_expression())
+    got = p.get_linear_expressions()
+    assert len(got) == 1 and got[0].get_name() == "e"
+    got[0].set_name("changed")
+    assert p.get_linear_expressions()[0].get_name() == "e"
+
+
+@pytest.mark.parametrize("mapping,built,inverse", [
+    ({"a": 0, "b": 1}, True, ["a", "b"]),
+    ({}, False, []),
+    ({"a": 0, "b": 5}, False, []),
+    ({"a": 3, "b": 4}, False, []),
+])
+def test_var_mapping_inverse(mapping, built, inverse):
+    v = tx.var_mapping()
+    v.set_var_map(mapping)
+    assert v.get_var_map() == mapping
+    assert v.build_inverse_map() is built
+    assert v.get_inverse_map() == inverse
+    assert v.get_var_index_name("", 0) is built
+
+
+@pytest.mark.parametrize("items,ok", [([1, -2, 3], True), ([1, 3], False), ([], False), ([-1], True)])
+def test_check_witness(items, ok):
+    w = tx.witness_data()
+    for i in items:
+        w.add_witness_item(i)
+    assert w.check_witness() is ok
+    assert list(w.get_witness()) == items
+
+
+def test_witness_index_node():
+    n = tx.witness_index_node()
+    assert n.value == -1 and n.is_empty() and n.to_string() == "[]<0>=-1"
+    m = tx.witness_index_node(tx.int_vector([2, 5]), 3)
+    assert not m.is_empty() and m.to_string() == "[2, 5]<3>=-1"
+    idx = m.indexes
+    del m
+    gc.collect()
+    assert list(idx) == [2, 5]
