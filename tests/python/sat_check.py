@@ -1,6 +1,9 @@
 """Helpers of the manager and storage tests: independent SAT answers and a DADE probe."""
 import functools
+import gc
 import itertools
+
+import pytest
 
 import dulmet.talvex as tx
 
@@ -55,3 +58,19 @@ def read_config(path):
             name, rest = line.rstrip("\n").split(" = ", 1)
             values[name] = rest.split("\t", 1)[0].strip('"')
     return values
+
+
+@pytest.fixture
+def manager():
+    """An initialised manager with DADE enabled, stopped and released after the test."""
+    m = new_manager()
+    yield m
+    m.stop()
+    del m
+    gc.collect()
+
+
+@pytest.fixture
+def dade():
+    if not dade_solves():
+        pytest.skip("DADE cannot solve through the manager in this build")

@@ -1,10 +1,9 @@
-import gc
 import itertools
 
 import pytest
 
 import dulmet.talvex as tx
-from sat_check import new_manager
+from sat_check import manager  # noqa: F401 (fixture)
 
 INF = float("inf")
 
@@ -14,15 +13,6 @@ def vec(values):
     for i, x in enumerate(values):
         v[i] = x
     return v
-
-
-@pytest.fixture
-def manager():
-    m = new_manager()
-    yield m
-    m.stop()
-    del m
-    gc.collect()
 
 
 def small_storage():

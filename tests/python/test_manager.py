@@ -4,22 +4,7 @@ import gc
 import pytest
 
 import dulmet.talvex as tx
-from sat_check import dade_solves, fill, new_manager, read_config
-
-
-@pytest.fixture
-def manager():
-    m = new_manager()
-    yield m
-    m.stop()
-    del m
-    gc.collect()
-
-
-@pytest.fixture
-def dade():
-    if not dade_solves():
-        pytest.skip("DADE cannot solve through the manager in this build")
+from sat_check import dade, fill, manager, new_manager, read_config  # noqa: F401 (fixtures)
 
 
 ENUMS = [

@@ -5,22 +5,7 @@ import random
 import pytest
 
 import dulmet.talvex as tx
-from sat_check import brute_force_sat, dade_solves, fill, new_manager, satisfies
-
-
-@pytest.fixture
-def manager():
-    m = new_manager()
-    yield m
-    m.stop()
-    del m
-    gc.collect()
-
-
-@pytest.fixture
-def dade(manager):
-    if not dade_solves():
-        pytest.skip("DADE cannot solve through the manager in this build")
+from sat_check import brute_force_sat, dade, fill, manager, satisfies  # noqa: F401 (fixtures)
 
 
 def pigeonhole(pigeons, holes):
