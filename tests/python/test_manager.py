@@ -180,3 +180,22 @@ def test_run_stop_init_run(manager, dade, capfd):
     assert "call init before run" in capfd.readouterr().out
     assert manager.init({"dade.algorithm_enable": "true"})
     assert manager.run() == 10
+
+
+def test_manager_alive_at_exit_is_torn_down(tmp_path):
+    import os
+    import subprocess
+    import sys
+    script = ("import dulmet.talvex as tx\n"
+              "m = tx.manager()\n"
+              "m.init({'dade.algorithm_enable': 'true'})\n"
+              "s = tx.cnf_storage()\n"
+              "s.add_clause(tx.int_vector([1, -2]))\n"
+              "m.set_input_cnf_storage(s)\n"
+              "m.run()\n"
+              "print('done')\n")
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
+    r = subprocess.run([sys.executable, "-c", script], cwd=tmp_path, env=env, capture_output=True, text=True,
+                       timeout=60)
+    assert r.returncode == 0 and "done" in r.stdout
+    assert "finished. Pid" in r.stdout  # the closing banner of the teardown
