@@ -163,6 +163,9 @@ void application::begin_one() {
     const bool console = params->get_bool(core_param::log_console_enable);
     log->enable_console_output(console);
     log->enable_stdout_file(params->get_bool(core_param::log_stdout_dumped));
+    // With the log file switched off nothing may reach it, not even the lines logged before the
+    // run starts (a full buffer is flushed on its own).
+    if (!params->get_bool(core_param::log_file_enable)) log->enable_file_output(false);
     if (console) console_activated_.store(info.activate_console());
     if (banner_written_.load()) return;
 

@@ -79,3 +79,14 @@ TEST(tvx, configuration_file_is_read_and_arguments_override_it) {
     EXPECT_EQ(dir.files_ending(".log").size(), 2u);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir.path()) / "arg_logs"));
 }
+
+TEST(tvx, log_file_switched_off_keeps_even_a_full_buffer_out_of_the_file) {
+    scratch_dir dir;
+    std::string arguments = "-log_file_enable=false -cnf=" + c_sample;
+    // Enough warnings before the run to fill the log manager's buffer.
+    for (int i = 0; i < 40; ++i) arguments += " -unknown_" + std::to_string(i) + "=1";
+    const outcome r = run_tvx(arguments);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("Unregistered parameter: unknown_39"), std::string::npos);
+    EXPECT_TRUE(dir.files_ending(".log").empty());
+}
