@@ -55,6 +55,23 @@ TEST(factory, default_run_has_no_engine_and_writes_banners) {
     EXPECT_NE(file.find(std::string(100, '=')), std::string::npos);
 }
 
+TEST(factory, debug_mode_adds_its_banner_lines) {
+    scratch_dir dir;
+    zt::base_factory factory;
+    std::string console = capture_console([&] {
+        ASSERT_TRUE(factory.init(no_config({{"log_debug_info", "true"}, {"py_module_mode", "false"}})));
+        factory.run();
+        factory.stop();
+    });
+    for (const char* line : {"       compiler : ", "            sid : ", "           ppid : ", "log consl level : info",
+                             " log file level : info", " log debug info : true", "  log func name : false",
+                             "  log thread id : false", "           user : ", "      user info : {",
+                             "   arg app path : "}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(console.find(line), std::string::npos);
+    }
+}
+
 TEST(factory, best_status_is_the_smallest_non_zero_with_the_lower_type_on_ties) {
     struct row {
         std::vector<std::pair<algorithm_type, result_status>> statuses;
