@@ -34,6 +34,16 @@ test-tsan: setup
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L threads
 
+FUZZ_BUILD = build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@command -v clang++ >/dev/null || (apt-get update -q && apt-get install -y -q --no-install-recommends clang)
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+	    -DTVX_FUZZ=ON -DTVX_SANITIZE=ON -DTVX_PYTHON=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dimacs_fuzz dade_dimacs_fuzz
+	$(FUZZ_BUILD)/tests/model/dimacs_fuzz -max_total_time=$(FUZZ_SECONDS)
+	$(FUZZ_BUILD)/tests/dade_engine/dade_dimacs_fuzz -max_total_time=$(FUZZ_SECONDS)
+
 bench: build
 	@bash scripts/run_bench.sh $(BUILD)
 
@@ -42,4 +52,4 @@ format:
 	    \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -42,8 +42,8 @@ bool param_manager::merge_map(const std::map<param, param_desc>& table) {
     bool result = false;
     for (const auto& [id, desc] : table) {
         if (params_.count(id) != 0) {
-            warn("merge_map", __LINE__, [&] {
-                return ssb("Such key(%d) already exists in map. Value<%s> will not be added.", id, desc.name).c_str();
+            warn("merge_map", __LINE__, [&k = id, &d = desc] {
+                return ssb("Such key(%d) already exists in map. Value<%s> will not be added.", k, d.name).c_str();
             });
             continue;
         }

@@ -254,8 +254,8 @@ bool param_manager::save_values_in_config_str(std::string& out, const std::set<p
         case value_type::vt_string: append_quoted(out, get_string(id)); break;
         case value_type::vt_double: out += double_config_text(get_double(id)); break;
         default:
-            log_param(logs::level_type::warning, "save_values_in_config_str", __LINE__, [&] {
-                return ssb("Unable to get value for unregistered parameter <%s>(%d)", desc.name, id).c_str();
+            log_param(logs::level_type::warning, "save_values_in_config_str", __LINE__, [&k = id, &d = desc] {
+                return ssb("Unable to get value for unregistered parameter <%s>(%d)", d.name, k).c_str();
             });
         }
         if (with_description) {

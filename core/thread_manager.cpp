@@ -40,7 +40,7 @@ void thread_manager::destroy() {
     });
     for (auto& [name, thread] : left) {
         log_core(logs::level_type::warning, "destroy", __LINE__,
-                 [&] { return ssb("... waiting for completion of thread <%s>", name).c_str(); });
+                 [&n = name] { return ssb("... waiting for completion of thread <%s>", n).c_str(); });
         thread.join();
     }
     log_core(logs::level_type::notice, "destroy", __LINE__, [] { return ssb("All threads are finished.", "").c_str(); });

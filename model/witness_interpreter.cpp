@@ -218,8 +218,8 @@ bool witness_interpreter::build_mapping_tables(bool only_main_vars) {
             const int32_t number = add_to_name_map(base);
             if (number != 0) add_to_node_map(sat_index, indexes, number, base);
         } else if (parsed == parse_result::invalid_index) {
-            log_core(level_type::warning, "build_mapping_tables", __LINE__, [&] {
-                return zt::ssb("Variable name <%s> has an invalid index and is skipped.", name).c_str();
+            log_core(level_type::warning, "build_mapping_tables", __LINE__, [&n = name] {
+                return zt::ssb("Variable name <%s> has an invalid index and is skipped.", n).c_str();
             });
         }
     }
