@@ -73,7 +73,7 @@ bool base_factory::apply_lp_solution_data(result_status status, algorithm_type t
         return false;
     }
     const std::shared_ptr<lp::lp_storage> storage = get_input_lp_storage();
-    if (storage == nullptr || frame_detail::lp_storage_is_empty(*storage)) {
+    if (storage == nullptr || frame_detail::lp_storage_has_no_columns(*storage)) {
         log_fctr(level_type::warning, "apply_lp_solution_data", __LINE__, [] { return "Input LP storage is empty."; });
         return false;
     }

@@ -24,6 +24,10 @@ bool lp_storage_is_empty(const lp::lp_storage& storage) {
     return storage.is_empty();
 }
 
+bool lp_storage_has_no_columns(const lp::lp_storage& storage) {
+    return storage.get_col_count() == 0;
+}
+
 bool interpreter_apply_lp(wit::witness_interpreter& interpreter, const std::shared_ptr<lp::lp_storage>& storage,
                           const std::shared_ptr<lp::lp_solution>& solution) {
     return interpreter.apply_lp_solution(storage, solution);

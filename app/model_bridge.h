@@ -29,6 +29,9 @@ bool interpreter_apply_sat(wit::witness_interpreter& interpreter, const std::sha
 
 // True when the storage lacks rows, columns, matrix cells or objective coefficients.
 bool lp_storage_is_empty(const lp::lp_storage& storage);
+// True when the storage has no columns: the one thing a solution needs to be mapped back (a
+// feasibility model without objective, or a bounds-only model, still has its solution applied).
+bool lp_storage_has_no_columns(const lp::lp_storage& storage);
 bool interpreter_apply_lp(wit::witness_interpreter& interpreter, const std::shared_ptr<lp::lp_storage>& storage,
                           const std::shared_ptr<lp::lp_solution>& solution);
 

@@ -116,13 +116,22 @@ std::shared_ptr<zt::lp::lp_storage> small_lp() {
     return storage;
 }
 
+// Columns and a row but no objective: a feasibility model.
+std::shared_ptr<zt::lp::lp_storage> feasibility_lp() {
+    auto storage = std::make_shared<zt::lp::lp_storage>();
+    storage->resize_row_infos_memory(1);
+    storage->resize_col_infos_memory(2);
+    storage->add_cell(0, 1, 1.0);
+    return storage;
+}
+
 } // namespace
 
 TEST(witness_application, lp_solution_checks_run_in_order) {
     struct row {
         const char* name;
         bool interpreter;
-        int storage;  // 0 none, 1 empty, 2 small
+        int storage;  // 0 none, 1 empty, 2 small, 3 feasibility model
         std::vector<double> values;
         result_status status;
         const char* line;
@@ -137,6 +146,7 @@ TEST(witness_application, lp_solution_checks_run_in_order) {
         {"too few values", true, 2, {1}, result_status::optimum, "from algorithm <vevo>(5) ---> Fail", false},
         {"applied", true, 2, {1, 2}, result_status::optimum,
          "LP solution data (vars = 2; obj_value = 3.500000; result = 30) from algorithm <vevo>(5) ---> OK", true},
+        {"feasibility model", true, 3, {1, 2}, result_status::optimum, "from algorithm <vevo>(5) ---> OK", true},
     };
     scratch_dir dir;
     for (const row& r : rows) {
@@ -144,6 +154,7 @@ TEST(witness_application, lp_solution_checks_run_in_order) {
         scripted_factory factory({algorithm_type::vevo});
         if (r.storage == 1) factory.set_input_lp_storage(std::make_shared<zt::lp::lp_storage>());
         if (r.storage == 2) factory.set_input_lp_storage(small_lp());
+        if (r.storage == 3) factory.set_input_lp_storage(feasibility_lp());
         ASSERT_TRUE(factory.init(no_config()));
         if (r.interpreter) factory.set_witness_interpreter(std::make_shared<zt::wit::witness_interpreter>());
         factory.script(algorithm_type::vevo).lp_values = r.values;
