@@ -130,8 +130,10 @@ bool dade_algorithm_impl::add_clauses_to_solver(std::shared_ptr<zt::sat::cnf_sto
                  [] { return zt::ssb("%s", "CNF storage is missing!").c_str(); });
         return false;
     }
-    // A storage without clauses is the empty formula: satisfiable, so the solve still runs.
-    if (storage->is_empty()) {
+    // A storage without clauses is the empty formula: satisfiable, so the solve still runs. A
+    // storage filled clause by clause without header counts counts as empty too, but holds a
+    // literal stream: it is solved from its contents without the warning.
+    if (storage->is_empty() && storage->get_input_lits().empty()) {
         log_line(log_warning, "add_clauses_to_solver", __LINE__,
                  [&storage] { return zt::ssb("Input CNF storage is empty: %s", storage->to_string()).c_str(); });
     }
