@@ -63,7 +63,7 @@ std::string name_of(const name_t& n) { return std::string(n.c_str(), n.size()); 
 void bind_lp_records(py::module_& m) {
     py::class_<row_info>(m, "row_info")
         .def(py::init<>())
-        .def(py::init<const row_info&>())
+        .def(py::init<const row_info&>(), py::arg("other"))
         .def(py::init<const name_t&, ineq_type, double, double>())
         .def("set_name_iet",
              [](row_info& r, const std::string& name, ineq_type type) {
@@ -89,7 +89,7 @@ void bind_lp_records(py::module_& m) {
 
     py::class_<column_info>(m, "column_info")
         .def(py::init<>())
-        .def(py::init<const column_info&>())
+        .def(py::init<const column_info&>(), py::arg("other"))
         .def(py::init<const name_t&, double, double, uint32_t, var_type>(), py::arg("name"),
              py::arg("lower_var_bound") = 0.0, py::arg("upper_var_bound") = c_inf,
              py::arg("var_block_index") = zt::lp::c_unknown_var_block, py::arg("var_tp") = var_type::floating)
@@ -134,7 +134,7 @@ void bind_lp_records(py::module_& m) {
 
     py::class_<variable_block_info, column_info>(m, "variable_block_info")
         .def(py::init<>())
-        .def(py::init<const variable_block_info&>())
+        .def(py::init<const variable_block_info&>(), py::arg("other"))
         .def(py::init<const name_t&, const zt::math::mdn_shape&, double, double, uint32_t, var_type>(),
              py::arg("name"), py::arg("in_shape"), py::arg("lower_bound") = 0.0, py::arg("upper_bound") = c_inf,
              py::arg("block_index") = zt::lp::c_unknown_var_block, py::arg("var_tp") = var_type::floating)
@@ -158,7 +158,7 @@ void bind_lp_records(py::module_& m) {
 
     py::class_<linear_expression, row_info>(m, "linear_expression")
         .def(py::init<>())
-        .def(py::init<const linear_expression&>())
+        .def(py::init<const linear_expression&>(), py::arg("other"))
         .def(py::init<const name_t&, ineq_type, double, double>())
         .def("init",
              [](linear_expression& e, const std::string& name, ineq_type type, double left, double right) {

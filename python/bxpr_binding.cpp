@@ -157,10 +157,9 @@ void bind_atoms(py::module_& m) {
 
     node_class<bxpr::Literal, bxpr::Atom> literal(m, "Literal");
     literal.def(py::init([](K k, bxpr::Context& c, uint32_t id) { return std::make_shared<bxpr::Literal>(k, shared_ctx(c), id); }))
-        .def("__abs__", &bxpr::Literal::abs)
-        .def("get_ctx", &bxpr::Literal::get_ctx)
-        .def("get_id", &bxpr::Literal::get_id);
+        .def("__abs__", &bxpr::Literal::abs);
     def_ops<bxpr::Literal>(literal, {"is_cnf", "is_dnf"});
+    literal.def("get_ctx", &bxpr::Literal::get_ctx).def("get_id", &bxpr::Literal::get_id);
 
     node_class<bxpr::Complement, bxpr::Literal> comp(m, "Complement");
     comp.def(py::init([](bxpr::Context& c, uint32_t id) { return std::make_shared<bxpr::Complement>(shared_ctx(c), id); }));

@@ -136,6 +136,11 @@ def test_constants_and_base_classes(v):
     assert abs(~a) is a and bx.abs_(~a) is a
 
 
+def test_subclass_registration_order():
+    own = [k for k in bx.Literal.__dict__ if not k.startswith("_p") and k not in ("__doc__", "__module__")]
+    assert own == ["__init__", "__abs__", "is_cnf", "is_dnf", "get_ctx", "get_id"]
+
+
 def test_composition_restriction_and_support(v):
     ctx, (a, b, c, d) = v
     f = (a & b) | ~c

@@ -26,6 +26,13 @@ def test_default_texts():
         (0, INF, 4294967295, tx.var_type.floating)
 
 
+@pytest.mark.parametrize("cls", [tx.row_info, tx.column_info, tx.variable_block_info, tx.linear_expression])
+def test_copy_constructor_takes_other_by_keyword(cls):
+    a = cls()
+    b = cls(other=a)
+    assert type(b) is cls and b is not a and b.to_string() == a.to_string()
+
+
 def test_binary_forcing():
     c = tx.column_info(tx.name_string("c"), 5, 9, 0, tx.var_type.binary)
     assert (c.get_lower_var_bound(), c.get_upper_var_bound()) == (0, 1)
