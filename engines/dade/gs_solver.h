@@ -187,6 +187,13 @@ public:
     bool isIncremental() const { return incremental_ != 0; }
 
     uint64_t get_stat(size_t index) const;
+    // Reads the DIMACS file named by the CNF reader with DADE's own reader into the reader's
+    // storage; the solver itself stays empty. False without a reader or on a reading failure.
+    bool parse_dimacs();
+    // Seconds of the last solve that ran its search to the end (0 before any).
+    double last_solve_seconds() const { return last_solve_seconds_; }
+    // Empties the assumptions that solve_ would use (those of the last solveLimited).
+    void clear_assumptions() { assumptions_.clear(); }
     // The framework's CNF reader of the engine (may be empty); its storage names the input file.
     void set_cnf_parser(const std::shared_ptr<zt::sat::cnf_parser>& parser) { cnf_parser_ = parser; }
     const std::shared_ptr<zt::sat::cnf_parser>& get_cnf_parser() const { return cnf_parser_; }

@@ -13,7 +13,7 @@ namespace dade {
 namespace {
 
 // Worst clauses first; binary clauses last.
-struct reduce_db_lt {
+struct reduceDB_lt {
     const ClauseAllocator& ca;
     bool operator()(CRef x, CRef y) const {
         const Clause& a = ca[x];
@@ -26,7 +26,7 @@ struct reduce_db_lt {
     }
 };
 
-struct reduce_db_act_lt {
+struct reduceDBAct_lt {
     const ClauseAllocator& ca;
     bool operator()(CRef x, CRef y) const {
         const Clause& a = ca[x];
@@ -62,7 +62,7 @@ void log_timeout(const char* function, const char* format, const char* kind, int
 
 void gs_solver::sortLearnts() {
     compactPromoted();
-    std::sort(learnt_clauses_.begin(), learnt_clauses_.end(), reduce_db_lt{arena_});
+    std::sort(learnt_clauses_.begin(), learnt_clauses_.end(), reduceDB_lt{arena_});
 }
 
 zt::result_status gs_solver::solveLimited(const zt::zt_vector<Lit>& assumps, bool do_simp, bool turn_off_simp) {
@@ -341,15 +341,15 @@ void gs_solver::reduceDB() {
     compactPromoted();
     const size_t n = learnt_clauses_.size();
     if (opt_.lcm && !opt_.chanseok_use) {
-        std::sort(learnt_clauses_.begin(), learnt_clauses_.end(), reduce_db_act_lt{arena_});
+        std::sort(learnt_clauses_.begin(), learnt_clauses_.end(), reduceDBAct_lt{arena_});
         for (size_t i = n * 45 / 50; i < n; ++i) arena_[learnt_clauses_[i]].set_deletable(false);
     }
     size_t limit;
     if (opt_.chanseok_use) {
-        std::sort(learnt_clauses_.begin(), learnt_clauses_.end(), reduce_db_act_lt{arena_});
+        std::sort(learnt_clauses_.begin(), learnt_clauses_.end(), reduceDBAct_lt{arena_});
         limit = n / 2;
     } else {
-        std::sort(learnt_clauses_.begin(), learnt_clauses_.end(), reduce_db_lt{arena_});
+        std::sort(learnt_clauses_.begin(), learnt_clauses_.end(), reduceDB_lt{arena_});
         limit = n / 2;
         if (n > 0 && arena_[learnt_clauses_[n / 2]].lbd() <= 3) reduce_interval_ += opt_.spec_inc_reduce_db;
         if (n > 0 && arena_[learnt_clauses_[n - 1]].lbd() <= 5) reduce_interval_ += opt_.spec_inc_reduce_db;

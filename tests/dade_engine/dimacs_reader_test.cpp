@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engines/dade/engine/dimacs_reader.h"
+#include "engines/dade/gs_solver.h"
 #include "model/cnf_parser.h"
 #include "tests/dade_engine/dade_engine_support.h"
 
@@ -136,9 +137,15 @@ TEST_F(dimacs_reader, whole_texts) {
 }
 
 TEST_F(dimacs_reader, header_line_and_unreadable_file) {
+    // The solver reads through the CNF reader it was handed and stays empty itself.
+    dade::gs_solver solver("reader");
+    EXPECT_FALSE(solver.parse_dimacs());
     auto p = parser_over("p cnf 3 1\n1 2 3 0\n");
-    const std::string out = capture([&] { EXPECT_TRUE(dade::parse_dimacs(p)); });
+    solver.set_cnf_parser(p);
+    const std::string out = capture([&] { EXPECT_TRUE(solver.parse_dimacs()); });
     EXPECT_TRUE(contains(out, "Parsed header <p cnf 3 1> : variables = 3, clauses = 1 ")) << out;
+    EXPECT_EQ(p->get_storage()->get_input_lits().size(), 4u);
+    EXPECT_EQ(solver.nVars(), 0);
 
     auto missing = std::make_shared<zt::sat::cnf_parser>();
     missing->get_input_data().cnf_file_name = "/nonexistent/folder/x.cnf";

@@ -68,7 +68,6 @@ bool dade_algorithm_impl::init_memory() {
     solver_.reset();
     solver_ = std::make_shared<gs_solver>(std::string(get_name()) + "_algorithm");
     solver_->set_cnf_parser(cnf_parser);
-    last_solve_seconds_ = 0.0;
     return true;
 }
 
@@ -109,7 +108,8 @@ bool dade_algorithm_impl::parse_input() {
     log_line(log_notice, "parse_input", __LINE__, [] { return zt::ssb("%s", c_section_parsing).c_str(); });
     const int64_t start = static_cast<int64_t>(zt::get_system_time());
     const bool read = param_bool(dade_param::univ_cnf_parser_use, true) ? cnf_parser->parse_cnf_data()
-                                                                          : parse_dimacs(cnf_parser);
+                      : solver_                                         ? solver_->parse_dimacs()
+                                                                        : parse_dimacs(cnf_parser);
     const int64_t elapsed = static_cast<int64_t>(zt::get_system_time()) - start;
     log_line(log_info, "parse_input", __LINE__, [elapsed] {
         return zt::ssb("Parsing is finished. Parsing duration = %s", duration_text(elapsed)).c_str();
@@ -244,20 +244,17 @@ int dade_algorithm_impl::app_main() {
     if (!add_clauses_to_solver(storage)) return fail();
 
     solver_->budgetOff();
-    // A solve that stops early (time-out, error, clauses inconsistent while loading) keeps the
-    // earlier duration.
-    const bool searches = solver_->okay() && !solver_->has_error();
-    const int64_t start = static_cast<int64_t>(zt::get_system_time());
+    solver_->clear_assumptions();
     status = solver_->solve_(true, false);
-    if (searches && (status == result_status::sat || status == result_status::unsat))
-        last_solve_seconds_ = static_cast<double>(static_cast<int64_t>(zt::get_system_time()) - start) / 1000000.0;
 
     log_line(log_notice, "app_main", __LINE__, [] { return zt::ssb("%s", c_section_result).c_str(); });
     const int value = static_cast<int>(status);
     const char* word = zt::result_status_to_short_string(status);
     log_line(log_info, "app_main", __LINE__,
              [value, word] { return zt::ssb("%s algorithm result = %d (%s)", get_name(), value, word).c_str(); });
-    const double seconds = last_solve_seconds_;
+    // A solve that stops early (time-out, error, clauses inconsistent while loading) keeps the
+    // earlier duration.
+    const double seconds = solver_->last_solve_seconds();
     log_line(log_info, "app_main", __LINE__,
              [seconds] { return zt::ssb("%s solving total time = %.3f (sec)", get_name(), seconds).c_str(); });
     witness = solver_->get_witness_data();

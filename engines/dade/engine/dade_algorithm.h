@@ -45,12 +45,9 @@ public:
 
     static const char* get_name() { return "DADE"; }
     const std::shared_ptr<gs_solver>& get_solver() const { return solver_; }
-    // Seconds of the last solve that ran its search to the end (0 before any).
-    double get_last_solve_seconds() const { return last_solve_seconds_; }
 
 private:
     std::shared_ptr<gs_solver> solver_;
-    double last_solve_seconds_ = 0.0;
 };
 
 class dade_algorithm : public zt::algorithm_base {

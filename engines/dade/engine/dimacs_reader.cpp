@@ -5,6 +5,7 @@
 
 #include "core/static_string.h"
 #include "engines/dade/dade_log.h"
+#include "engines/dade/gs_solver.h"
 #include "model/cnf_parser.h"
 
 namespace dade {
@@ -237,5 +238,7 @@ bool parse_dimacs(const std::shared_ptr<zt::sat::cnf_parser>& parser) {
     }
     return loaded;
 }
+
+bool gs_solver::parse_dimacs() { return dade::parse_dimacs(cnf_parser_); }
 
 } // namespace dade
