@@ -80,7 +80,9 @@ TEST(bxpr_simplify, cases)
         {or2({x, ~x}), "1"}, {or2({x, L, ~x}), "1"}, {and2({x, ~x}), "0"}, {or2({x, L}), "X"},
         {or2({O, I}), "?"}, {or2({I, O}), "?"}, {or2({Z, Z}), "0"}, {or2({Z, x}), "a"},
         {std::make_shared<And>(false, expr_vec{}), "1"}, {std::make_shared<Or>(false, expr_vec{}), "0"},
-        {or2({x, x}), "Or(a, a)"}, {or2({a, or2({b, or2({c, d})}), e}), "Or(a, b, c, d, e)"},
+        // duplicates stay: only a literal and its complement are ever compared
+        {or2({x, x}), "Or(a, a)"}, {and2({x, x}), "And(a, a)"},
+        {or2({a, or2({b, or2({c, d})}), e}), "Or(a, b, c, d, e)"},
         {or2({a, nor2({b, c})}), "Or(a, Nor(b, c))"}, {and2({x, O, y}), "And(a, b)"},
         {and2({x, Z, I}), "?"}, {and2({L, x, Z}), "0"}, {or2({L, L}), "X"},
         {and2({a, and2({b, or2({c, Z})})}), "And(a, b, c)"},
