@@ -26,9 +26,14 @@ TEST(log_manager_threads, concurrent_lines_reach_the_file_whole_and_in_order) {
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) {
         pool.emplace_back([&lm, t] {
+            // Each thread formats into its own buffer: the message ring of this file is shared by
+            // all threads, and a slot may be reused before a preempted thread's line is copied.
+            std::string text;
             for (int i = 0; i < per_thread; ++i)
-                lm.print_log(info, core, 0, "worker", i,
-                             [&] { return zt::ssb("thread %d line %d", t, i).c_str(); });
+                lm.print_log(info, core, 0, "worker", i, [&] {
+                    text = "thread " + std::to_string(t) + " line " + std::to_string(i);
+                    return text.c_str();
+                });
         });
     }
     // Switches flipped meanwhile by another thread must not disturb the lines.
