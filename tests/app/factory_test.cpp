@@ -41,6 +41,14 @@ TEST(factory, default_run_has_no_engine_and_writes_banners) {
         SCOPED_TRACE(line);
         EXPECT_NE(console.find(line), std::string::npos);
     }
+    // Labels are right-aligned in 15 characters, then " : ".
+    for (const char* label :
+         {"     build time : ", "     start time : ", "            pid : ", "    current dir : ",
+          "       log file : ", "  log time show : true", "     OS version : ", "      host name : ",
+          "      cpu cores : ", " console output : "}) {
+        SCOPED_TRACE(label);
+        EXPECT_NE(console.find(std::string("] ") + label), std::string::npos);
+    }
     EXPECT_NE(console.find("[core] " + std::string(82, '-') + " [solving started]"), std::string::npos);
     EXPECT_NE(console.find("[core] " + std::string(81, '-') + " [solving finished]"), std::string::npos);
     EXPECT_NE(console.find(std::string(100, '*')), std::string::npos);

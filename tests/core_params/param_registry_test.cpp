@@ -24,31 +24,51 @@ protected:
 } // namespace
 
 TEST_F(registry, core_table_ids_names_types_defaults) {
-    const struct { param id; const char* name; value_type type; const char* def; } table[] = {
-        {1, "log_file_enable", value_type::vt_bool, "true"},
-        {2, "log_vs_enable", value_type::vt_bool, "false"},
-        {3, "log_console_enable", value_type::vt_bool, "true"},
-        {4, "log_stdout_dumped", value_type::vt_bool, "false"},
-        {5, "log_debug_info", value_type::vt_bool, "false"},
-        {6, "log_func_name", value_type::vt_bool, "false"},
-        {7, "log_thread_id", value_type::vt_bool, "false"},
-        {8, "log_time", value_type::vt_bool, "true"},
-        {9, "log_os_ext_folder", value_type::vt_bool, "false"},
-        {10, "log_console_output_level", value_type::vt_string, "info"},
-        {11, "log_file_output_level", value_type::vt_string, "info"},
-        {12, "log_syslog_output_level", value_type::vt_string, "info"},
-        {13, "log_file_folder", value_type::vt_string, "logs"},
-        {15, "syslog_server", value_type::vt_string, ""},
-        {16, "show_parameters", value_type::vt_bool, "false"},
-        {17, "show_parameters_help", value_type::vt_bool, "false"},
-        {18, "input_cnf_file", value_type::vt_string, ""},
-        {19, "input_lp_file", value_type::vt_string, ""},
-        {20, "input_pcs_file", value_type::vt_string, ""},
-        {21, "input_solut_file", value_type::vt_string, ""},
-        {22, "cnf_storage_clean_clauses", value_type::vt_bool, "false"},
-        {23, "show_var_mapping", value_type::vt_bool, "false"},
-        {24, "py_module_mode", value_type::vt_bool, "false"},
-        {25, "witness_interpreter_use", value_type::vt_bool, "false"},
+    const struct {
+        param id;
+        const char* name;
+        value_type type;
+        const char* def;
+        const char* description;
+    } table[] = {
+        {1, "log_file_enable", value_type::vt_bool, "true", "Enable/disable logging to file"},
+        {2, "log_vs_enable", value_type::vt_bool, "false",
+         "Enable/disable logging to MS Visual Studio debug output"},
+        {3, "log_console_enable", value_type::vt_bool, "true",
+         "Enable/disable logging to console (terminal)"},
+        {4, "log_stdout_dumped", value_type::vt_bool, "false", "Enable/disable stdout dump to log file"},
+        {5, "log_debug_info", value_type::vt_bool, "false", "Enable/disable log debug mode"},
+        {6, "log_func_name", value_type::vt_bool, "false",
+         "Enable/disable showing function name in log file"},
+        {7, "log_thread_id", value_type::vt_bool, "false", "Enable/disable showing thread ID in log file"},
+        {8, "log_time", value_type::vt_bool, "true", "Enable/disable showing log time in log file"},
+        {9, "log_os_ext_folder", value_type::vt_bool, "false", "Use extra OS folder"},
+        {10, "log_console_output_level", value_type::vt_string, "info",
+         "Log level for console output (trace, debug, info, notice, warning..)"},
+        {11, "log_file_output_level", value_type::vt_string, "info",
+         "Log level for file output (trace, debug, info, notice, warning..)"},
+        {12, "log_syslog_output_level", value_type::vt_string, "info",
+         "Log level for syslog (trace, debug, info, notice, warning..)"},
+        {13, "log_file_folder", value_type::vt_string, "logs", "Relative path to log folder"},
+        {15, "syslog_server", value_type::vt_string, "", "IP address or hostname of linux syslog server"},
+        {16, "show_parameters", value_type::vt_bool, "false", "Show all parameters"},
+        {17, "show_parameters_help", value_type::vt_bool, "false",
+         "Show help (description) for all parameters"},
+        {18, "input_cnf_file", value_type::vt_string, "",
+         "Input CNF (or WCNF) file for all (max)SAT algorithms"},
+        {19, "input_lp_file", value_type::vt_string, "",
+         "Input LP (lp, mps, ztlp) file for all LP algorithms (Linear programming)"},
+        {20, "input_pcs_file", value_type::vt_string, "", "Input PCS file for parameters in <1+1> algorithm"},
+        {21, "input_solut_file", value_type::vt_string, "",
+         "Input solution file of CNF file for verification"},
+        {22, "cnf_storage_clean_clauses", value_type::vt_bool, "false",
+         "Clauses into CNF storage will be cleared"},
+        {23, "show_var_mapping", value_type::vt_bool, "false",
+         "Show variables mapping (index - name) when saving CNF file"},
+        {24, "py_module_mode", value_type::vt_bool, "false",
+         "Python module mode (*.PYD, *.SO): <import talvex>"},
+        {25, "witness_interpreter_use", value_type::vt_bool, "false",
+         "Enable/disable using witness interpreter"},
     };
     auto& pm = params();
     for (const auto& row : table) {
@@ -58,7 +78,7 @@ TEST_F(registry, core_table_ids_names_types_defaults) {
         EXPECT_EQ(desc.type, row.type);
         EXPECT_EQ(desc.default_value, row.def);
         EXPECT_FALSE(desc.read_only);
-        EXPECT_FALSE(desc.description.empty());
+        EXPECT_EQ(desc.description, row.description);
         EXPECT_EQ(pm.get_inverse_param(row.name), row.id);
         if (row.type == value_type::vt_bool) {
             EXPECT_EQ(desc.min_value, "false");
