@@ -1,32 +1,18 @@
 // The host program tvx, run as a subprocess in a scratch folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 
 #include "app_test_support.h"
+#include "subprocess.h"
 
 using namespace app_test;
 
 namespace {
 
-struct outcome {
-    int status = -1;
-    std::string output;
-};
+using app_test::outcome;
 
-outcome run_tvx(const std::string& arguments) {
-    const std::string command = std::string("'") + TVX_HOST_PROGRAM + "' " + arguments + " 2>&1";
-    outcome result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) result.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
+outcome run_tvx(const std::string& arguments) { return app_test::run_program(TVX_HOST_PROGRAM, arguments); }
 
 const std::string c_sample = std::string(TVX_SAMPLES_DIR) + "/queens4.cnf";
 

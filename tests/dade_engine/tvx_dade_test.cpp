@@ -1,6 +1,5 @@
 // The host program solving with DADE, run as a subprocess in a scratch folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <sstream>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "tests/app/app_test_support.h"
+#include "tests/app/subprocess.h"
 #include "tests/dade/cnf_gen.h"
 #include "tests/dade_engine/dade_engine_support.h"
 
@@ -16,23 +16,9 @@ using app_test::scratch_dir;
 
 namespace {
 
-struct outcome {
-    int status = -1;
-    std::string output;
-};
+using app_test::outcome;
 
-outcome run_tvx(const std::string& arguments) {
-    const std::string command = std::string("'") + TVX_HOST_PROGRAM + "' " + arguments + " 2>&1";
-    outcome result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) result.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
+outcome run_tvx(const std::string& arguments) { return app_test::run_program(TVX_HOST_PROGRAM, arguments); }
 
 // Clauses of a DIMACS text, read independently of the product (comments and header skipped).
 clauses read_clauses(const std::string& text) {
