@@ -5,28 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/log_manager.h"
-#include "core/root.h"
+#include "tests/fuzz_support.h"
 #include "model/cnf_parser.h"
 
-namespace {
-
-zt::global_root* quiet_root() {
-    static zt::global_root* root = [] {
-        auto* r = new zt::global_root(nullptr);
-        r->init();
-        r->log_manager()->enable_console_output(false);
-        r->log_manager()->enable_file_output(false);
-        return r;
-    }();
-    return root;
-}
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-} // namespace
+using fuzz_support::check;
+using fuzz_support::quiet_root;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quiet_root();
