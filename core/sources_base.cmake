@@ -7,4 +7,5 @@ list(APPEND CORE_BASE_SOURCES
     stdio_file.cpp
     string_utils.cpp
     user_and_system_info.cpp
+    input_data.cpp
 )

@@ -5,5 +5,6 @@ list(APPEND CORE_PARAMS_SOURCES
     param_manager_io.cpp
     param_store.cpp
     param_text.cpp
+    core_param.cpp
 )
 list(APPEND CORE_DEPS nlohmann_json::nlohmann_json)

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/input_data.h"
+#include "core/input_data.h"
 #include "core/zt_vector.h"
 #include "model/cnf_storage.h"
 

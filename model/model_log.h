@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/core_param.h"
+#include "core/core_param.h"
 #include "core/log_manager.h"
 #include "core/param_manager.h"
 #include "core/root.h"

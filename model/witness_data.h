@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/result_status.h"
+#include "core/result_status.h"
 #include "core/zt_vector.h"
 
 namespace zt::wit {

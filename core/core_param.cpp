@@ -1,4 +1,4 @@
-#include "app/core_param.h"
+#include "core/core_param.h"
 
 #include "core/param_manager.h"
 

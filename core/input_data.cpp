@@ -1,4 +1,4 @@
-#include "app/input_data.h"
+#include "core/input_data.h"
 
 #include <limits>
 

@@ -1,1 +1,0 @@
-list(APPEND APP_SOURCES core_param.cpp)
