@@ -377,8 +377,7 @@ bool cnf_parser::read_header(std::string_view line, size_t pos, bool weighted) {
 bool cnf_parser::parse_hard_line_one_clause(std::string_view line, size_t start) {
     lits_.clear();
     if (!parse_separated_integers_soft(lits_, line, start)) return false;
-    if (!lits_.empty()) storage_->add_clause(lits_);
-    else if (clause_terminated_) storage_->add_int(0);     // "h 0": an empty hard clause is kept
+    if (!lits_.empty() || clause_terminated_) storage_->add_clause(lits_);   // "h 0": the empty clause is kept
     return true;
 }
 
@@ -400,12 +399,10 @@ bool cnf_parser::parse_weighted_line(std::string_view line) {
     lits_.clear();
     if (!parse_separated_integers_soft(lits_, line, e)) return false;
     auto* ws = static_cast<wcnf_storage*>(storage_.get());
-    if (w >= ws->get_weight_limit() || w >= c_hard_weight) {
-        if (!lits_.empty()) ws->add_clause(lits_);
-        else if (clause_terminated_) ws->add_int(0);         // an empty hard clause is kept
-    } else {
-        ws->add_soft_clause(lits_, w);
-    }
+    // A weight alone adds nothing; "w 0" is the empty clause, hard or soft, and is kept.
+    if (lits_.empty() && !clause_terminated_) return true;
+    if (w >= ws->get_weight_limit() || w >= c_hard_weight) ws->add_clause(lits_);
+    else ws->add_soft_clause(lits_, w);
     return true;
 }
 

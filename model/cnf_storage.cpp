@@ -80,7 +80,8 @@ void cnf_storage::copy_clauses_from(const cnf_storage& other) {
 }
 
 void cnf_storage::add_clause(const zt::zt_vector<int>& lits) {
-    if (lits.empty()) return;
+    // An empty list is the empty clause: its 0 alone makes the formula unsatisfiable, as "h 0" does
+    // in a file.
     for (int v : lits) add_int(v);
     add_int(0);
 }
@@ -191,7 +192,8 @@ void wcnf_storage::reset_weights() noexcept {
 }
 
 void wcnf_storage::add_soft_clause(const zt::zt_vector<int>& lits, double weight) {
-    if (weight == 0.0 || lits.empty()) return;
+    // Without literals the clause is always violated: it is kept, so its weight still counts.
+    if (weight == 0.0) return;
     soft_clauses_.emplace_back(lits, weight);
     uint64_t m = 0;
     for (int v : lits) {

@@ -32,7 +32,7 @@ inline constexpr double c_max_weight = 18446744073709551616.0;
 
 struct soft_clause {
     double weight = 0.0;
-    zt::zt_vector<int> lits;    // without a terminating 0
+    zt::zt_vector<int> lits;    // without a terminating 0; empty for an always-violated clause
 
     soft_clause() = default;
     soft_clause(const zt::zt_vector<int>& lits_, double weight_) : weight(weight_), lits(lits_) {}
@@ -80,6 +80,7 @@ public:
             if (m > received_variable_max_) received_variable_max_ = m;
         }
     }
+    // Appends the literals and a 0; an empty list adds the empty clause (a lone 0).
     void add_clause(const zt::zt_vector<int>& lits);
     void reserve_input_lits(uint64_t count) { input_lits_.reserve(count); }
     bool merge_ptr(const std::shared_ptr<cnf_storage>& other);
@@ -146,6 +147,7 @@ public:
     explicit wcnf_storage(const cnf_storage& other);
     ~wcnf_storage() override;
 
+    // Weight 0 adds nothing; an empty list is kept as an always-violated soft clause.
     void add_soft_clause(const zt::zt_vector<int>& lits, double weight);
     void add_hard_clause(const zt::zt_vector<int>& lits) { add_clause(lits); }
     bool merge_ptr(const std::shared_ptr<wcnf_storage>& other);

@@ -79,6 +79,8 @@ const std::vector<dimacs_case>& cases() {
          {{9223372036854774784.0, {1}}}, {}, ""},
         {"fractional weights", "a.cnf", "p wcnf 1 2\n2.5 1 0\n1 -1 0\n", true, true, true, 1, 2, {}, {{2.5, {1}}, {1, {-1}}}, {}, ""},
         {"empty hard clauses kept", "a.cnf", "p wcnf 1 3 10\n10 0\nh 0\n3 1 0\n", true, true, true, 1, 3, {0, 0}, {{3, {1}}}, {}, ""},
+        {"empty soft clause kept", "a.cnf", "p wcnf 1 3\n5 0\n3 1 0\n4\n", true, true, true, 1, 2, {}, {{5, {}}, {3, {1}}}, {},
+         ""},
         {"prefatory before p wcnf", "a.cnf", "c pf 1\np wcnf 1 1\n2 1 0\n", true, true, true, 1, 1, {}, {{2, {1}}}, {1}, ""},
         // tolerated, with a warning
         {"unterminated last clause", "a.cnf", "p cnf 2 1\n1 2", true, true, false, 2, 1, {1, 2, 0}, {}, {}, "not terminated by zero"},

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(zeros == (w ? w->get_hard_clauses_count() : st->get_received_clauses_count()));
     if (w) {
         for (const auto& c : w->get_soft_clauses()) {
-            check(c.weight > 0.0 && !c.lits.empty());
+            check(c.weight > 0.0);
             for (int v : c.lits) check(v != 0 && zt::sat::cnf_storage::magnitude(v) <= st->get_variable_count());
         }
     }

@@ -62,6 +62,58 @@ def test_dimacs_file_road(manager, dade, name, clauses, n):
     check_answer(manager, clauses, n, manager.run())
 
 
+EMPTY_CLAUSE_FORMULAS = [
+    ("empty_alone", [[]], 1),
+    ("empty_last", [[1, 2], [-1, 2], []], 2),
+    ("empty_first", [[], [1], [-2]], 2),
+    ("two_empty", [[1], [], []], 1),
+]
+
+
+def write_dimacs(name, clauses, n, weighted):
+    with open(name, "w") as f:
+        f.write("p %s %d %d\n" % ("wcnf" if weighted else "cnf", n, len(clauses)))
+        for c in clauses:
+            f.write(("h " if weighted else "") + " ".join(map(str, c + [0])) + "\n")
+
+
+@pytest.mark.parametrize("name,clauses,n", EMPTY_CLAUSE_FORMULAS, ids=[f[0] for f in EMPTY_CLAUSE_FORMULAS])
+@pytest.mark.parametrize("weighted", [False, True], ids=["cnf", "wcnf"])
+def test_empty_clause_same_answer_from_python_and_file(manager, dade, name, clauses, n, weighted):
+    storage = tx.wcnf_storage() if weighted else tx.cnf_storage()
+    for c in clauses:
+        if weighted:
+            storage.add_hard_clause(c)
+        else:
+            storage.add_clause(tx.int_vector(c))
+    storage.set_variable_count(n)
+    storage.set_clause_count(len(clauses))
+    assert storage.get_received_clauses_count() == len(clauses)
+    manager.set_input_cnf_storage(storage)
+    from_python = manager.run()
+    check_answer(manager, clauses, n, from_python)
+    file_name = "f.wcnf" if weighted else "f.cnf"
+    write_dimacs(file_name, clauses, n, weighted)
+    manager.set_input_cnf_storage(None)
+    manager.set_cnf_file(file_name)
+    assert manager.run() == from_python == 20
+
+
+def test_empty_soft_clause_keeps_its_weight(manager):
+    w = tx.wcnf_storage()
+    w.add_hard_clause([1])
+    w.add_soft_clause([], 3)
+    w.add_soft_clause([-1], 2)
+    w.set_variable_count(1)
+    w.set_clause_count(3)
+    assert w.get_soft_clauses_count() == 2 and w.get_max_weight() == 3
+    c = w.get_soft_clause(0)
+    assert (c.weight, list(c.lits)) == (3, [])
+    assert w.save_to_file("soft", tx.input_sat_format.wcnf, None)
+    body = sorted(l.split() for l in open("soft.wcnf") if not l.startswith(("c", "p")))
+    assert body == [["2", "-1", "0"], ["3", "0"], ["h", "1", "0"]]
+
+
 def named_problem():
     """x[0..2] one-hot, y[i,j] = x[i] for j in {0, 1}, aux t forced true; names map to SAT variables 1..."""
     names = ["x[0]", "x[1]", "x[2]", "y[0,0]", "y[0,1]", "y[1,0]", "y[1,1]", "y[2,0]", "y[2,1]", "t"]
@@ -108,7 +160,6 @@ def test_wcnf_adapters(manager):
     w = tx.wcnf_storage()
     assert w.get_min_weight() == 2.0**64 and w.get_max_weight() == 0
     w.add_soft_clause([1], 0)
-    w.add_soft_clause([], 3)
     assert w.get_soft_clauses_count() == 0 and not w.get_fractional_mode()
     w.add_soft_clause([3, -7], 2.5)
     assert w.get_soft_clauses_count() == 1 and w.get_fractional_mode()
@@ -117,8 +168,8 @@ def test_wcnf_adapters(manager):
     assert (w.get_min_weight(), w.get_max_weight()) == (2.5, 4)
     w.add_hard_clause([1, 2])
     w.add_hard_clause([])
-    assert list(w.get_input_lits()) == [1, 2, 0]
-    assert w.get_hard_clauses_count() == 1 and w.get_all_clauses_count() == 3
+    assert list(w.get_input_lits()) == [1, 2, 0, 0]
+    assert w.get_hard_clauses_count() == 2 and w.get_all_clauses_count() == 4
     c = w.get_soft_clause(0)
     assert (c.weight, list(c.lits)) == (2.5, [3, -7])
     c.lits = tx.int_vector([9])
