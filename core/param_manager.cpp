@@ -1,5 +1,7 @@
 #include "core/param_manager.h"
 
+#include <cmath>
+
 #include "core/param_text.h"
 #include "core/param_log.h"
 
@@ -186,7 +188,7 @@ bool param_manager::set_bool_internal(param id, bool value, bool check_read_only
 
 namespace {
 
-// Raises the value to the minimum, then lowers it to the maximum, each with its warning. NaN passes both.
+// Raises the value to the minimum, then lowers it to the maximum, each with its warning.
 template <class T>
 T clamp_with_warnings(const char* function, const param_desc& desc, T value, T minimum, T maximum,
                       const char* less_format, const char* greater_format) {
@@ -217,6 +219,14 @@ bool param_manager::set_int64_internal(param id, std::int64_t value, bool check_
 bool param_manager::set_double_internal(param id, double value, bool check_read_only) {
     param_desc desc;
     if (!check_setting_param(id, value_type::vt_double, desc, check_read_only)) return false;
+    // NaN fails both bound comparisons, so it would pass the clamp and reach the engines.
+    if (std::isnan(value)) {
+        warn("set_double_internal", __LINE__, [&] {
+            return ssb("Setting <double> parameter <%s>: value <%f> is not within minimum <%s> and maximum <%s>. Value will not be set.",
+                       desc.name, value, desc.min_value, desc.max_value).c_str();
+        });
+        return false;
+    }
     value = clamp_with_warnings(
         "set_double_internal", desc, value, read_double_text(desc.min_value), read_double_text(desc.max_value),
         "Setting <double> parameter <%s>: value <%f> is less than minimum <%f>. Value will be equal to minimum.",

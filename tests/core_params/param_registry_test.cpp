@@ -172,8 +172,21 @@ TEST_F(registry, numeric_setters_clamp_to_bounds_with_warnings) {
         EXPECT_EQ(pm.get_double(c.id), c.stored);
         EXPECT_EQ(contains(log, "Setting <double> parameter"), c.warns) << log;
     }
-    EXPECT_TRUE(pm.set_double(t_unit, std::nan("")));  // fails both comparisons: stored as it is
-    EXPECT_TRUE(std::isnan(pm.get_double(t_unit)));
+    // NaN is refused like an out-of-range value and the value before stays, whichever road it takes.
+    ASSERT_TRUE(pm.reset_to_default_value(t_unit));
+    const double before = pm.get_double(t_unit);
+    const struct { const char* text; bool from_text; } nans[] = {
+        {"nan", false}, {"nan", true}, {"-nan", true}, {" NaN ", true}, {"nan(7)", true},
+    };
+    for (const auto& c : nans) {
+        SCOPED_TRACE(c.text);
+        log = logged([&] {
+            EXPECT_FALSE(c.from_text ? pm.set_value_from_string(t_unit, c.text) : pm.set_double(t_unit, std::nan("")));
+        });
+        EXPECT_EQ(pm.get_double(t_unit), before);
+        EXPECT_TRUE(contains(log, "Setting <double> parameter <t.unit>")) << log;
+        EXPECT_TRUE(contains(log, "Value will not be set.")) << log;
+    }
 
     EXPECT_TRUE(pm.set_int64(t_wide, (std::int64_t(1) << 32) + 1));
     EXPECT_EQ(pm.get_int(t_wide), 1);
