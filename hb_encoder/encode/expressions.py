@@ -1,0 +1,217 @@
+from __future__ import annotations
+
+import typing as tp
+from numbers import Integral
+
+from hb_encoder.core.hb_logger import *
+
+
+class Expression(object):
+    def __init__(self, expr: str = '', soft: bool = True) -> None:
+        self._expr = expr
+        self._soft = soft
+
+    def __add__(self, other: Expression) -> Expression:
+        _expect_expression(other)
+        return Expression(_expr2pb(self) + " + " + _expr2pb(other), True)
+
+    def __sub__(self, other: Expression) -> Expression:
+        _expect_expression(other)
+        return Expression(_expr2pb(self) + " - (" + _expr2pb(other) + ")", True)
+
+    def __mul__(self, other: tp.Union[Integral, Expression]) -> Expression:
+        if isinstance(other, Integral):
+            return Expression(str(other) + " * (" + _expr2pb(self) + ")", True)
+        if isinstance(other, Expression):
+            return Expression(str(self) + " * (" + _expr2pb(other) + ")", True)
+        _refuse("Type 'Expression' or 'int' is expected for expression")
+
+    def __rmul__(self, other: int) -> Expression:
+        return self.__mul__(other)
+
+    def __le__(self, other: Integral) -> Expression:
+        return _comparison(self, "LEQ", other)
+
+    def __ge__(self, other: Integral) -> Expression:
+        return _comparison(self, "GEQ", other)
+
+    def __eq__(self, other: Integral) -> Expression:
+        return _comparison(self, "BOTH", other)
+
+    def __and__(self, other: Expression) -> Expression:
+        return _connective("bx.and_s", self, other)
+
+    def __or__(self, other: Expression) -> Expression:
+        return _connective("bx.or_s", self, other)
+
+    def __xor__(self, other: Expression) -> Expression:
+        return _connective("bx.xor_s", self, other)
+
+    def __invert__(self) -> Expression:
+        return Expression("~(" + _expr2bx(self) + ")", False)
+
+    def maxsat(self, minimization: bool) -> Expression:
+        return Expression("FormulaPB(" + _expr2pb(self) + ", None, None).to_maxsat(manager, " + str(minimization)
+                          + ")", True)
+
+    @property
+    def soft(self) -> bool:
+        return self._soft
+
+    def __str__(self) -> str:
+        return self._expr
+
+
+class VariableProxy(Expression):
+    def __init__(self, name: str) -> None:
+        super().__init__(name)
+        self.name = name
+
+    def __repr__(self) -> str:
+        return self.name
+
+
+def _expr2bx(expr: Expression) -> str:
+    if isinstance(expr, VariableProxy):
+        return str(expr) + ".to_bx()"
+    return str(expr)
+
+
+def _expr2pb(expr: Expression) -> str:
+    if isinstance(expr, VariableProxy):
+        return str(expr) + ".to_pb()"
+    return str(expr)
+
+
+def _refuse(message: str) -> tp.NoReturn:
+    log_e(message)
+    raise TypeError(message)
+
+
+def _expect_expression(other) -> None:
+    if not isinstance(other, Expression):
+        _refuse("Type 'Expression' is expected for left side of expression")
+
+
+def _comparison(expr: Expression, comparator: str, border) -> Expression:
+    if not isinstance(border, Integral):
+        _refuse("Type 'int' is expected for left side of expression")
+    return Expression("FormulaPB(" + _expr2pb(expr) + ", pb.Comparator_type." + comparator + ", " + str(border)
+                      + ").to_bx(manager)", False)
+
+
+def _connective(call: str, left: Expression, right) -> Expression:
+    _expect_expression(right)
+    return Expression(call + "([" + _expr2bx(left) + ", " + _expr2bx(right) + "])", False)
+
+
+def pow_expression(base: int, exp) -> Expression:
+    return Expression(str(base) + " ** " + str(exp), True)
+
+
+def _aggregate(opening: str, operand: tp.Callable[[Expression], str], expr, indexes: dict) -> str:
+    # One term repeated over keyword index ranges, written as a single list comprehension.
+    if not isinstance(expr, Expression):
+        _refuse("Type 'Expression' is expected for variable 'expression'")
+    clauses = " ".join("for " + name + " in " + format(values, "") for name, values in indexes.items())
+    return opening + operand(expr) + " " + clauses + "])"
+
+
+class Sum(Expression):
+    def __init__(self, expr: Expression, **indexes) -> None:
+        super().__init__(soft=True)
+        self._expr = _aggregate("Sum(*[", _expr2pb, expr, indexes)
+
+
+class And(Expression):
+    def __init__(self, expr: Expression, **indexes) -> None:
+        super().__init__(soft=False)
+        self._expr = _aggregate("bx.and_s([", _expr2bx, expr, indexes)
+
+
+class Or(Expression):
+    def __init__(self, expr: Expression, **indexes) -> None:
+        super().__init__(soft=False)
+        self._expr = _aggregate("bx.or_s([", _expr2bx, expr, indexes)
+
+
+class Xor(Expression):
+    def __init__(self, expr: Expression, **indexes) -> None:
+        super().__init__(soft=False)
+        self._expr = _aggregate("bx.xor_s([", _expr2bx, expr, indexes)
+
+
+def _check_items(expressions) -> None:
+    if not all(isinstance(e, Expression) for e in expressions):
+        _refuse("Variable 'expressions' must contain only objects of type 'Expression'")
+
+
+def _check_sequence(expressions, class_name: str, logged: bool) -> None:
+    if not isinstance(expressions, tp.Sequence):
+        message = "Use an iterable sequence as " + class_name + " input argument"
+        if logged:
+            log_e(message)
+        raise TypeError(message)
+    if len(expressions) == 0:
+        log_w("The input sequence has zero length")
+    _check_items(expressions)
+
+
+def _joined(opening: str, operand: tp.Callable[[Expression], str], expressions) -> str:
+    return opening + ", ".join([operand(e) for e in expressions]) + "])"
+
+
+class SumIt(Expression):
+    def __init__(self, expressions: tp.Sequence[Expression]) -> None:
+        super().__init__(soft=True)
+        _check_sequence(expressions, "SumIt", True)
+        self.ability_use_for_target = True
+        self._expr = _joined("Sum(*[", _expr2pb, expressions)
+
+
+class AndIt(Expression):
+    def __init__(self, expressions: tp.Sequence[Expression]) -> None:
+        super().__init__(soft=False)
+        _check_sequence(expressions, "AndIt", False)
+        self._expr = _joined("bx.and_s([", _expr2bx, expressions)
+
+
+class OrIt(Expression):
+    def __init__(self, expressions: tp.Sequence[Expression]) -> None:
+        super().__init__(soft=False)
+        _check_sequence(expressions, "OrIt", False)
+        self._expr = _joined("bx.or_s([", _expr2bx, expressions)
+
+
+class XorIt(Expression):
+    def __init__(self, expressions: tp.Sequence[Expression]) -> None:
+        super().__init__(soft=False)
+        _check_sequence(expressions, "XorIt", False)
+        self._expr = _joined("bx.xor_s([", _expr2bx, expressions)
+
+
+class Equiv(Expression):
+    def __init__(self, *expressions: Expression) -> None:
+        super().__init__(soft=False)
+        _check_items(expressions)
+        self._expr = _joined("bx.eq_s([", _expr2bx, expressions)
+
+
+class Implication(Expression):
+    def __init__(self, if_expr: Expression, then_expr: Expression) -> None:
+        super().__init__(soft=False)
+        if not (isinstance(if_expr, Expression) and isinstance(then_expr, Expression)):
+            _refuse("Type 'Expression' is expected for variables 'if_expr' and 'then_expr'")
+        self._expr = "bx.impl_s(" + _expr2bx(if_expr) + ", " + _expr2bx(then_expr) + ")"
+
+
+class IfThenElse(Expression):
+    def __init__(self, if_expr: Expression, then_expr: Expression, else_expr: Expression) -> None:
+        super().__init__(soft=False)
+        if not all(isinstance(e, Expression) for e in (if_expr, then_expr, else_expr)):
+            _refuse("Type 'Expression' is expected for variables 'if_expr', 'then_expr' and 'else_expr'")
+        self._expr = "bx.ite_s(" + ", ".join([_expr2bx(if_expr), _expr2bx(then_expr), _expr2bx(else_expr)]) + ")"
+
+
+One = Expression("bx.one()")
+Zero = Expression("bx.zero()")

@@ -1,0 +1,70 @@
+import pytest
+
+from hb_encoder.encode.expressions import VariableProxy
+from hb_encoder.encode.variables import Index, Variable
+
+i, j, k = Index("i"), Index("j"), Index("k")
+
+
+@pytest.mark.parametrize("index,text", [
+    (i, "i"), (Index("i", None), "i"), (Index("i", "k"), "k"),
+    (i + 1, "i + 1"), (i - 1, "i - 1"), (2 * i, "2 * i"), (i + -1, "i + -1"),
+    ((i + 1) + 2, "i + 2"), (2 * (i + 1), "2 * i"), (i + (j + 1), "i + j + 1"), (i - j, "i - j"),
+    (Index("i", "k") + 1, "i + 1"),
+])
+def test_index_arithmetic_texts(index, text):
+    assert str(index) == index.expression == text
+    assert index.name == "i"
+
+
+def test_index_has_no_other_operators():
+    for op in (lambda: 1 + i, lambda: i * 2, lambda: -i, lambda: i / 2, lambda: 1 - i):
+        with pytest.raises(TypeError):
+            op()
+
+
+def row_major(sizes, start):
+    """Every index tuple in row-major order (last index fastest) with its flat number, built by counting."""
+    points = [()]
+    for size in sizes:
+        points = [p + (v,) for p in points for v in range(size)]
+    return [(p, start + n) for n, p in enumerate(points)] if all(sizes) else []
+
+
+@pytest.mark.parametrize("dims,start,strides", [
+    ({}, 4, []), ({"i": 1}, 0, [1]), ({"i": 2, "j": 3}, 5, [3, 1]), ({"a": 2, "b": 3, "c": 4}, 1, [12, 4, 1]),
+    ({"i": 3, "z": 0, "j": 2}, 7, [0, 2, 1]), ({"i": 0}, 3, [1]),
+])
+def test_family_numbering_against_row_major_enumeration(dims, start, strides):
+    x = Variable("x", dims, start)
+    assert x.indexes is dims and x.st_shift == start and x.shifts == strides
+    expected = row_major(list(dims.values()), start)
+    assert list(x.map.items()) == [("x[%s]" % ",".join(map(str, p)), n) for p, n in expected]
+    for point, number in expected:
+        assert x(*point) == number
+    if not dims:
+        assert x.map == {"x[]": start} and x() == start
+    copy = x.copy()
+    assert copy is not x and copy.indexes == dims and copy.indexes is not dims
+    assert (copy.name, copy.st_shift, copy.shifts, copy.map) == (x.name, x.st_shift, x.shifts, x.map)
+    assert x.map is not x.map
+
+
+def test_family_call_checks_only_count_and_type():
+    x = Variable("x", {"i": 2, "j": 3}, 5)
+    assert x(2, 0) == 5 + 6                # beyond the dimension: the first number after the block
+    assert x(True, 1) == 5 + 3 + 1
+    assert Variable("x", {"i": 0}, 3)(4) == 7
+    for items in ((1,), (1, 2, 3), (1.0, 2), ("1", 2), (None, 1)):
+        with pytest.raises(TypeError) as caught:
+            x(*items)
+        assert caught.value.args == ()
+
+
+@pytest.mark.parametrize("items,text", [
+    ((i, j), "x(i,j)"), (i, "x(i)"), ((i + 1, 2 * j), "x(i + 1,2 * j)"), ((0, 3), "x(0,3)"), ("ij", "x(i,j)"),
+    ([i, 1], "x(i,1)"), (range(2), "x(0,1)"), (5, "x(5)"), ((), "x()"),
+])
+def test_indexing_writes_variable_references(items, text):
+    proxy = Variable("x", {"i": 2, "j": 3}, 0)[items]
+    assert isinstance(proxy, VariableProxy) and str(proxy) == proxy.name == text and proxy.soft is True
