@@ -15,13 +15,18 @@ int non_builtin_clz11(uint64_t x) {
 
 int ld64(uint64_t x) { return x == 0 ? 0 : 64 - __builtin_clzll(x); }
 
-void adder_geq(std::vector<int32_t>& sum_bits, std::vector<int32_t>& bound_bits, int64_t bound, ClauseDatabase& db,
-               AuxVarManager& aux) {
-    AdderEncoding::numToBits(bound_bits, static_cast<int64_t>(sum_bits.size()), bound);
+int32_t adder_true_var(ClauseDatabase& db, AuxVarManager& aux) {
     const int32_t t = aux.getVariable();
+    db.clause_buffer.clear();
     db.clause_buffer.push_back(t);
     db.add_clause(db.clause_buffer);
     db.clause_buffer.clear();
+    return t;
+}
+
+void adder_geq(std::vector<int32_t>& sum_bits, std::vector<int32_t>& bound_bits, int64_t bound, ClauseDatabase& db,
+               int32_t t) {
+    AdderEncoding::numToBits(bound_bits, static_cast<int64_t>(sum_bits.size()), bound);
     for (int32_t& b : bound_bits) b = 1 - b;
     for (int32_t& s : sum_bits) s = s == 0 ? t : -s;
     AdderEncoding::lessThanOrEqual(sum_bits, bound_bits, db);
@@ -195,8 +200,10 @@ void AdderEncoding::encode(const SimplePBConstraint& c, ClauseDatabase& db, AuxV
         if (!incremental_mode && c.getLeq() == c.getGeq()) {
             resultIsEqual(sum_bits, bound);
         } else {
+            // The unit clause of t comes first, then the <= comparator, then the >= one over t.
+            const int32_t t = PBL::adder_true_var(db, aux);
             lessThanOrEqual(sum_bits, bound, db);
-            PBL::adder_geq(sum_bits, bound, c.getGeq(), db, aux);
+            PBL::adder_geq(sum_bits, bound, c.getGeq(), db, t);
         }
     } else {
         lessThanOrEqual(sum_bits, bound, db);
@@ -227,6 +234,6 @@ void AdderEncoding::AdderIncData::encodeNewLeq(int64_t k, ClauseDatabase& db, Au
 void AdderEncoding::AdderIncData::encodeNewGeq(int64_t k, ClauseDatabase& db, AuxVarManager& aux,
                                                std::vector<int32_t> condition) {
     db.addConditionals(condition);
-    PBL::adder_geq(sum_bits, bound_bits, k, db, aux);
+    PBL::adder_geq(sum_bits, bound_bits, k, db, PBL::adder_true_var(db, aux));
     db.popConditionals(condition.size());
 }

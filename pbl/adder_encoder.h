@@ -55,7 +55,9 @@ private:
 namespace PBL {
 int ld64(uint64_t x);
 int non_builtin_clz11(uint64_t x);
+// A new variable t with its unit clause (t); t stands for the constant-true bit below.
+int32_t adder_true_var(ClauseDatabase& db, AuxVarManager& aux);
 // sum >= bound on the bit list: flips to complement <= complement, with t for constant bits.
 void adder_geq(std::vector<int32_t>& sum_bits, std::vector<int32_t>& bound_bits, int64_t bound, ClauseDatabase& db,
-               AuxVarManager& aux);
+               int32_t t);
 }  // namespace PBL

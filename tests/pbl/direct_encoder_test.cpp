@@ -248,3 +248,12 @@ TEST(pbl_direct_encoders, incremental_tightening_stays_equivalent) {
                           {{true, 3}, {false, 2}, {true, 2}, {true, 1}});
     }
 }
+
+TEST(pbl_direct_encoders, adder_two_sided_bound_puts_the_unit_clause_first) {
+    // 1 <= x1 + 2 x2 <= 2: no gates; t = 3 with (t), then the <= comparator, then the >= one over t.
+    AdderEncoding adder(std::make_shared<PBConfigClass>());
+    const SimplePBConstraint c(3, 2, PB, {{1, 1}, {2, 2}}, PBL::BOTH, 2, 1);
+    const clause_list clauses = encode_simple(adder, c, 3);
+    EXPECT_EQ(clauses, (clause_list{{3}, {-2, -1}, {2, 1}}));
+    EXPECT_TRUE(pb_oracle::equivalent(clauses, 2, c));
+}
