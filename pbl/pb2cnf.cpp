@@ -255,12 +255,6 @@ int32_t PB2CNF::encode_vector(const std::vector<int64_t>& weights, const std::ve
     }
     int64_t largest_variable = 0;
     for (int32_t l : literals) largest_variable = std::max<int64_t>(largest_variable, std::abs(static_cast<int64_t>(l)));
-    if (first_free_variable <= largest_variable) {
-        // Auxiliary variables would alias the constraint's own variables.
-        PBL::log_e("c [PBL] error: first free variable " + std::to_string(first_free_variable) +
-                   " is not above the literals, can not encode constraint");
-        return 0;
-    }
     std::vector<PBL::WeightedLit> terms;
     for (size_t i = 0; i < literals.size(); ++i) terms.emplace_back(literals[i], weights[i]);
     const PBL::PBConstraint c = comparator == PBL::BOTH  ? PBL::PBConstraint(terms, PBL::BOTH, leq, geq)
@@ -269,6 +263,12 @@ int32_t PB2CNF::encode_vector(const std::vector<int64_t>& weights, const std::ve
     VectorClauseDatabase db(config);
     AuxVarManager aux(first_free_variable);
     encode2(c, db, aux);
+    if (aux.next_free_variable != first_free_variable && first_free_variable <= largest_variable) {
+        // The encoding drew auxiliary variables that alias the constraint's own variables.
+        PBL::log_e("c [PBL] error: first free variable " + std::to_string(first_free_variable) +
+                   " is not above the literals, can not encode constraint");
+        return 0;
+    }
     formula.insert(formula.end(), db.getClauses().begin(), db.getClauses().end());
     return aux.getBiggestReturnedAuxVar();
 }

@@ -39,6 +39,8 @@ public:
     void encode2(const PBL::PBConstraint& constraint, ClauseDatabase& db, AuxVarManager& aux);
     void encode(const PBL::PBConstraint& constraint, PBSATSolver& solver, AuxVarManager& aux, int32_t threshold);
     // Vector calls append the clauses to formula and return the largest auxiliary variable handed out.
+    // An encoding that needs auxiliary variables while the first free variable is not above every
+    // literal's variable is refused (error line, result 0, formula unchanged).
     int32_t encodeLeq(const std::vector<int64_t>& weights, const std::vector<int32_t>& literals, int64_t leq,
                       std::vector<std::vector<int32_t>>& formula, int32_t first_free_variable);
     int32_t encodeGeq(const std::vector<int64_t>& weights, const std::vector<int32_t>& literals, int64_t geq,

@@ -128,8 +128,15 @@ TEST(pbl_dispatcher, vector_calls) {
     EXPECT_EQ(pb2cnf.encodeAtMostK({1, 2}, 1, formula, 3), 2);
     EXPECT_EQ(formula, (clause_list{{-2, -1}}));  // larger variable first
     EXPECT_EQ(pb2cnf.encodeLeq({1, 2}, {1, 2, 3}, 1, formula, 4), 0);
-    EXPECT_EQ(pb2cnf.encodeLeq({1, 1, 1}, {1, 2, -3}, 1, formula, 3), 0);  // aux variables would alias x3
+    EXPECT_EQ(pb2cnf.encodeLeq({1, 1, 1, 1, 1}, {1, 2, -3, 4, 5}, 2, formula, 3), 0);  // aux would alias x3
     EXPECT_EQ(formula.size(), 1u);
+    // Without auxiliary variables a low first free variable aliases nothing.
+    formula.clear();
+    EXPECT_EQ(pb2cnf.encodeAtMostK({1, 2}, 1, formula, 1), 0);
+    EXPECT_EQ(formula, (clause_list{{-2, -1}}));
+    formula.clear();
+    EXPECT_EQ(pb2cnf.encodeLeq({1, 1, 1}, {1, 2, -3}, 1, formula, 3), 2);
+    EXPECT_TRUE(pb_oracle::equivalent(formula, 3, pb_oracle::leq({{1, 1}, {2, 1}, {-3, 1}}, 1)));
     formula.clear();
     const int32_t top = pb2cnf.encodeBoth({2, 3, 1, 2}, {1, 2, 3, 4}, 5, 3, formula, 5);
     EXPECT_GE(top, 4);

@@ -247,6 +247,12 @@ def test_list_encoders_extend_the_callers_list(method, args, check):
     assert_encodes(formula[1:], 3, check)
 
 
+def test_list_encoder_without_aux_takes_a_low_first_free_variable():
+    formula = []
+    assert pb.pb2cnf().encode_at_most_k([1, 2], 1, formula, 1) == 0
+    assert formula == [[-2, -1]]
+
+
 def test_list_encoder_length_mismatch_leaves_the_list():
     formula = [[1]]
     assert pb.pb2cnf().encode_leq([1, 2], [1], 1, formula, 4) == 0
