@@ -10,10 +10,10 @@ namespace zt::math {
 
 namespace {
 
-// Last axis whose extent is not 1, plus 1; at least 1.
+// Last axis whose extent exceeds 1, plus 1; at least 1 (axis 0 is always in use).
 uint64_t axes_in_use(const ushape_t& u) {
     for (uint64_t d = mdn_shape::max_dimension; d > 1; --d)
-        if (u[d - 1] != 1) return d;
+        if (u[d - 1] > 1) return d;
     return 1;
 }
 

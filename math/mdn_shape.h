@@ -1,7 +1,7 @@
 #pragma once
 // Shape of a row-major array of at most nine axes; immutable after construction.
-// The axes in use are axes 0 .. dimension-1, where dimension-1 is the last axis whose extent is not
-// 1 (at least one axis). Strides are row-major over every axis in use, inner extents of 1 included,
+// The axes in use are axes 0 .. dimension-1, where dimension-1 is the last axis whose extent exceeds
+// 1 (at least one axis; a trailing 0 is not in use). Strides are row-major over every axis in use, inner extents of 1 included,
 // so get_pos and get_indexes are exact inverses. Strides and positions are 64-bit; a shape whose
 // item count does not fit into 64 bits is refused with an error line and holds no item.
 // Safe to read from several threads; the text forms use this file's message ring.

@@ -44,6 +44,7 @@ TEST(mdn_shape, construction_table) {
         {ext({1, 1, 6}), 3, 6, {1, 1, 6}, {6, 6}, "[1,1,6]", "[6,6,1]"},
         {ext({2, 3, 1, 1}), 2, 6, {2, 3}, {3}, "[2,3]", "[3,1]"},
         {ext({3, 0, 4}), 3, 0, {3, 0, 4}, {0, 4}, "[3,0,4]", "[0,4,1]"},
+        {ext({3, 0}), 1, 0, {3}, {}, "[3]", "[1]"},  // a trailing 0 is not an axis in use
     };
     for (const row& r : rows) {
         const mdn_shape s(r.extents);
