@@ -56,8 +56,8 @@ TEST(bxpr_dot, documents)
 
 TEST(bxpr_dot, parsed_back_by_graphviz)
 {
-    if (std::system("dot -V > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "graphviz dot not installed";
+    // scripts/setup.sh installs graphviz for the tests, so a missing dot is a broken set-up.
+    ASSERT_EQ(std::system("dot -V > /dev/null 2>&1"), 0) << "graphviz dot not installed (run scripts/setup.sh)";
     vars_fixture f(3);
     const expr_t a = f.v[0], b = f.v[1];
     const expr_t odd = f.ctx->get_var("q\"u\\o{te};");
