@@ -1,10 +1,11 @@
 // The manager class (the application frame), infin, no_index and the log functions.
 //
-// One manager per process is the intended use; with several alive, the log functions and the
-// storage constructors reach the services of the newest one. Texts from Python always travel as the
-// argument of "%s", never as a format.
+// One manager per process: every part of the system reaches its services through the process-wide
+// root, so a second manager while one is alive is refused (it would take over the first one's
+// parameters and logs). Texts from Python always travel as the argument of "%s", never as a format.
 #include "app/base_factory.h"
 #include "core/log_manager.h"
+#include "core/root.h"
 #include "encoder/formula_encoder.h"
 #include "model/cnf_storage.h"
 #include "model/lp_solution.h"
@@ -18,6 +19,7 @@
 
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace py = pybind11;
@@ -42,7 +44,10 @@ int run_manager(base_factory& f) {
 
 void bind_manager(py::module_& m) {
     py::class_<base_factory>(m, "manager")
-        .def(py::init<>())
+        .def(py::init([] {
+            if (global_root::s_instance != nullptr) throw std::runtime_error("talvex: a manager already exists");
+            return std::make_unique<base_factory>();
+        }))
         .def("init", &base_factory::init)
         .def("set_params", &base_factory::set_params)
         .def("set_params_from_json", &base_factory::set_params_from_json)

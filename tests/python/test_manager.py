@@ -68,6 +68,25 @@ def test_no_manager_raises(name, call):
         call()
 
 
+def test_second_manager_is_refused_and_the_first_keeps_working(dade):
+    gc.collect()
+    first = tx.manager()
+    with pytest.raises(RuntimeError, match="talvex: a manager already exists"):
+        tx.manager()
+    assert first.init({"dade.algorithm_enable": "true"})
+    with pytest.raises(RuntimeError, match="talvex: a manager already exists"):
+        tx.manager()
+    first.set_input_cnf_storage(fill(tx.cnf_storage(), [[1, 2], [-1]]))
+    assert first.run() == 10
+    first.stop()
+    del first
+    gc.collect()
+    again = new_manager()
+    again.set_input_cnf_storage(fill(tx.cnf_storage(), [[1], [-1]]))
+    assert again.run() == 20
+    again.stop()
+
+
 LOG_CALLS = [
     (lambda s: tx.log(s), "[pyth]"),
     (lambda s: tx.logl(s, tx.log_level_type.warning), "[pyth]"),
