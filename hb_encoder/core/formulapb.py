@@ -5,4 +5,36 @@ from .hb_logger import *
 
 
 class FormulaPB(object):
-    pass
+    def __init__(self, expression, comparator, *border):
+        self.expression = expression
+        self.comparator = comparator
+        self.border = border
+
+    def to_bx(self, manager):
+        log_d(f"FormulaPB before to_bx: {self.expression}")
+        pb_expression = self.expression.to_pb()
+        pb_constraint = pb.PBConstraint(pb_expression, self.comparator, *self.border)
+        formula = pb.VectorClauseDatabase(manager.pb_config)
+        pb2cnf = pb.pb2cnf(manager.pb_config)
+        pb2cnf.encode2(pb_constraint, formula, manager.pb_var_manager)
+        clauses = formula.get_clauses()
+        # Auxiliary numbers get their names in the order they first occur, clause by clause.
+        bx_formula = bx.and_s([bx.or_s([manager.get_pb_var(lit) if lit > 0 else ~manager.get_pb_var(-lit)
+                                        for lit in clause])
+                               for clause in clauses])
+        log_d(f"Bx formula from FormulaPB: {bx_formula}")
+        return bx_formula
+
+    def to_maxsat(self, manager, minimization):
+        log_d(f"FormulaPB before to_maxsat: {self.expression}")
+        weights = []
+        maxsat_formula = []
+        for var_idx, weight in self.expression.to_maxsat():
+            weights.append(abs(weight))
+            x = manager.get_pb_var(var_idx)
+            # The soft literal is the one whose truth costs nothing.
+            if weight > 0:
+                maxsat_formula.append(~x if minimization else x)
+            else:
+                maxsat_formula.append(x if minimization else ~x)
+        return bx.and_(maxsat_formula), weights

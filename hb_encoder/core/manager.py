@@ -7,4 +7,55 @@ from hb_encoder.core.variable import GeneratorVariable
 
 
 class Manager(object):
-    pass
+    def __init__(self):
+        self._create_talvex_objects()
+        self.name2genvar = {}
+        self.name2pb = {}
+        self.pb2bx = {}
+        self.pb2name = {}
+        self.cnt_pbvar = 0
+
+    def _create_talvex_objects(self):
+        self.bx_context = bx.Context()
+        self.pb_config = pb.PBConfig()
+        self.pb_config.pb_encoder = pb.PB_Encoder_type.ADDER
+        self.pb_config.max_clauses_per_constraint = 1000000
+        self.pb_var_manager = pb.AuxVarManager(1)
+
+    def registration_generator_variables(self, name: str) -> None:
+        if name not in self.name2genvar:
+            self.name2genvar[name] = GeneratorVariable(name, self)
+
+    def add_variable(self, name: str) -> tp.Tuple[bx.Variable, int]:
+        if name in self.name2pb:
+            number = self.name2pb[name]
+            return self.pb2bx[number], number
+        number = self.pb_var_manager.get_variable()
+        variable = self.bx_context.get_var(name)
+        self._record(number, name, variable)
+        return variable, number
+
+    def get_pb_var(self, pb_var: int, prefix: str = "_pbct_aux") -> bx.Variable:
+        if pb_var in self.pb2bx:
+            return self.pb2bx[pb_var]
+        name = prefix + "_" + str(self.cnt_pbvar)
+        self.cnt_pbvar += 1
+        variable = self.bx_context.get_var(name)
+        self._record(pb_var, name, variable)
+        return variable
+
+    def _record(self, number, name, variable):
+        self.name2pb[name] = number
+        self.pb2name[number] = name
+        self.pb2bx[number] = variable
+
+    def reset(self) -> None:
+        # The old talvex objects go before new ones are made.
+        del self.bx_context
+        del self.pb_config
+        del self.pb_var_manager
+        self.name2pb.clear()
+        self.pb2bx.clear()
+        self.pb2name.clear()
+        self.cnt_pbvar = 0
+        self._create_talvex_objects()

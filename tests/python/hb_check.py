@@ -48,3 +48,27 @@ def tmanager():
 @pytest.fixture
 def log(tmanager, capfd):
     return Log(capfd)
+
+
+def cnf_of(expr):
+    """The clauses of a CNF-shaped Boolean expression, each a list of (name, positive) literals."""
+    import dulmet.talvex.bxpr as bx
+    if isinstance(expr, bx.One):
+        return []
+    if isinstance(expr, bx.Zero):
+        return [[]]
+    parts = expr.get_args() if isinstance(expr, bx.And) else [expr]
+    clauses = []
+    for part in parts:
+        lits = part.get_args() if isinstance(part, bx.Or) else [part]
+        clauses.append([(str(l)[1:], False) if str(l).startswith("~") else (str(l), True) for l in lits])
+    return clauses
+
+
+def numbered(clauses, names):
+    """Integer clauses for named-literal clauses: the names given first get 1, 2, ..., the rest follow."""
+    number = {n: k + 1 for k, n in enumerate(names)}
+    for clause in clauses:
+        for name, _ in clause:
+            number.setdefault(name, len(number) + 1)
+    return [[number[n] if pos else -number[n] for n, pos in clause] for clause in clauses]
