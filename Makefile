@@ -4,8 +4,9 @@ JOBS     ?= $(shell nproc)
 BUILD    ?= build
 SAN_BUILD = build-sanitize
 TSAN_BUILD = build-tsan
+REL_BUILD = build-release
 
-.PHONY: all setup build run test test-cpp test-py test-sanitize test-tsan bench fuzz format clean
+.PHONY: all setup build run test test-cpp test-py test-sanitize test-tsan test-release bench fuzz format clean
 
 all: build
 
@@ -34,6 +35,12 @@ test-tsan: setup
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L threads
 
+# Optimised release configuration (-O3, assertions off): C++ tests only, to keep CI time modest.
+test-release: setup
+	cmake -S . -B $(REL_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTVX_PYTHON=OFF
+	cmake --build $(REL_BUILD) -j $(JOBS)
+	cd $(REL_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 FUZZ_BUILD = build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz: setup
@@ -52,4 +59,4 @@ format:
 	    \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(REL_BUILD) $(FUZZ_BUILD)

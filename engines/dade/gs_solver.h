@@ -274,8 +274,21 @@ private:
     bool litRedundant(Lit p, uint32_t abstract_levels);
     void minimisationWithBinaryResolution(zt::zt_vector<Lit>& out_learnt);
     void analyzeFinal(Lit p, zt::zt_vector<Lit>& out_conflict);
+    // Number of distinct decision levels among the first n literals (used from several files, so
+    // defined here).
     template <typename Lits>
-    uint32_t computeLBD(const Lits& lits, uint32_t n);
+    uint32_t computeLBD(const Lits& lits, uint32_t n) {
+        uint32_t nblevels = 0;
+        ++stamp_counter_;
+        for (uint32_t i = 0; i < n; ++i) {
+            const int l = level(var(lits[i]));
+            if (level_stamp_[l] != stamp_counter_) {
+                level_stamp_[l] = stamp_counter_;
+                ++nblevels;
+            }
+        }
+        return nblevels;
+    }
     void insertVarOrder(int x) {
         if (!decision_heap_.inHeap(x) && decision_[x]) decision_heap_.insert(x);
     }

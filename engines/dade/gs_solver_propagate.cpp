@@ -173,20 +173,6 @@ void gs_solver::claBumpActivity(Clause& c) {
     }
 }
 
-template <typename Lits>
-uint32_t gs_solver::computeLBD(const Lits& lits, uint32_t n) {
-    uint32_t nblevels = 0;
-    ++stamp_counter_;
-    for (uint32_t i = 0; i < n; ++i) {
-        const int l = level(var(lits[i]));
-        if (level_stamp_[l] != stamp_counter_) {
-            level_stamp_[l] = stamp_counter_;
-            ++nblevels;
-        }
-    }
-    return nblevels;
-}
-
 void gs_solver::analyze(CRef confl, zt::zt_vector<Lit>& out_learnt, zt::zt_vector<Lit>& aux_out,
                         int& out_btlevel, uint32_t& out_lbd, uint32_t& out_size) {
     int pathC = 0;
