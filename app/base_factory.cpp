@@ -90,6 +90,13 @@ int base_factory::run_all_solvers() {
     // Only the engines of this pass may answer: an earlier pass's status or answer is dropped.
     for (auto& [type, handle] : algorithms_) handle->reset_result();
 
+    bool any_enabled = false;
+    for (const auto& [type, handle] : algorithms_) any_enabled = any_enabled || handle->is_enabled();
+    if (!any_enabled) {
+        log_to(root(), level_type::warning, module_type::fctr, "run_all_solvers", __LINE__,
+               [] { return "No engine is enabled: nothing to solve."; });
+    }
+
     control_thread_run();
     std::string failed_engine;
     std::string failure;

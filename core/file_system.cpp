@@ -195,35 +195,41 @@ bool file_system::write_str_to_file(const std::string& name, const std::string& 
 }
 
 bool file_system::create_directory(const std::string& path) {
+    if (refuse_nul_path("create_directory", path)) return false;
     std::error_code ec;
     stdfs::create_directory(path, ec);
     return !ec;
 }
 
 bool file_system::create_path(const std::string& path) {
+    if (refuse_nul_path("create_path", path)) return false;
     if (access_to_file_or_dir(path, writable)) return true;
     stdfs::create_directories(path);
     return access_to_file_or_dir(path, writable);
 }
 
 bool file_system::rename_item(const std::string& from, const std::string& to) {
+    if (refuse_nul_path("rename_item", from) || refuse_nul_path("rename_item", to)) return false;
     std::error_code ec;
     stdfs::rename(from, to, ec);
     return !ec;
 }
 
 bool file_system::remove_item(const std::string& path) {
+    if (refuse_nul_path("remove_item", path)) return false;
     stdfs::remove(path);
     return true;
 }
 
 bool file_system::remove_all(const std::string& path) {
+    if (refuse_nul_path("remove_all", path)) return false;
     std::error_code ec;
     stdfs::remove_all(path, ec);
     return !ec;
 }
 
 bool file_system::access_to_file_or_dir(const std::string& path, access_mode mode) const {
+    if (refuse_nul_path("access_to_file_or_dir", path)) return false;
     return ::access(path.c_str(), static_cast<int>(mode)) == 0;
 }
 

@@ -24,6 +24,15 @@ void log_line(int level, const char* function, int line, const std::function<con
 
 } // namespace
 
+bool refuse_nul_path(const char* function, const std::string& path) {
+    const size_t at = path.find('\0');
+    if (at == std::string::npos) return false;
+    log_line(logs::error, function, __LINE__, [&] {
+        return ssb("File name <%s> holds a NUL byte at position %zu: it is refused.", path.substr(0, at), at).c_str();
+    });
+    return true;
+}
+
 stdio_file::~stdio_file() {
     close();
 }
@@ -38,6 +47,7 @@ bool stdio_file::inner_fopen(const std::string& name, const char* mode) {
                  [&] { return ssb("Cannot open file: <%s>. File is opened now.", name).c_str(); });
         return false;
     }
+    if (refuse_nul_path("inner_fopen", name)) return false;
     // An empty mode text is refused here rather than handed to the C library.
     handle_ = mode[0] != '\0' ? std::fopen(name.c_str(), mode) : nullptr;
     if (handle_ == nullptr) {

@@ -9,6 +9,10 @@ namespace zt::fs {
 
 enum file_mode : int32_t { read_mode = 0, write_mode = 1, append_mode = 2 };
 
+// True, with an error line from `function`, when a path holds a NUL byte: the C library would
+// use only the part before it, so such a path is refused rather than truncated.
+bool refuse_nul_path(const char* function, const std::string& path);
+
 class i_file {
 public:
     virtual bool open(const std::string& name, file_mode mode) = 0;

@@ -66,30 +66,34 @@ bool parse_cmd_args(int argc, char** argv, std::map<std::string, std::string>& o
     if (argc < 1 || argv == nullptr) return false;
     out.emplace("arg0", argv[0] ? argv[0] : "");
     if (argc == 1) return true;
+    // A repeated option keeps its last value; the program path cannot be replaced.
+    const auto put = [&out](const std::string& key, const std::string& value) {
+        if (key != "arg0") out.insert_or_assign(key, value);
+    };
     std::string pending;
     bool has_pending = false;
     for (int i = 1; i < argc; ++i) {
         const std::string t = argv[i] ? argv[i] : "";
         if (t.empty()) continue;
         if (t[0] == '-') {
-            if (has_pending) out.emplace(pending, "");
+            if (has_pending) put(pending, "");
             has_pending = false;
             if (t.size() == 1) continue;
             const size_t eq = t.find('=');
             if (eq != std::string::npos) {
-                out.emplace(t.substr(1, eq - 1), t.substr(eq + 1));
+                put(t.substr(1, eq - 1), t.substr(eq + 1));
             } else {
                 pending = t.substr(1);
                 has_pending = true;
             }
         } else if (has_pending) {
-            out.emplace(pending, t);
+            put(pending, t);
             has_pending = false;
         } else {
-            out.emplace(t, "");
+            put(t, "");
         }
     }
-    if (has_pending) out.emplace(pending, "");
+    if (has_pending) put(pending, "");
     return !out.empty();
 }
 

@@ -191,9 +191,15 @@ void wcnf_storage::reset_weights() noexcept {
     fractional_mode_ = false;
 }
 
-void wcnf_storage::add_soft_clause(const zt::zt_vector<int>& lits, double weight) {
+bool wcnf_storage::add_soft_clause(const zt::zt_vector<int>& lits, double weight) {
+    if (!std::isfinite(weight)) {
+        model_detail::log_core(zt::logs::level_type::error, "add_soft_clause", __LINE__, [weight] {
+            return zt::ssb("Soft clause weight (%f) is not a finite number: the clause is refused.", weight).c_str();
+        });
+        return false;
+    }
     // Without literals the clause is always violated: it is kept, so its weight still counts.
-    if (weight == 0.0) return;
+    if (weight == 0.0) return true;
     soft_clauses_.emplace_back(lits, weight);
     uint64_t m = 0;
     for (int v : lits) {
@@ -204,6 +210,7 @@ void wcnf_storage::add_soft_clause(const zt::zt_vector<int>& lits, double weight
     if (weight < min_weight_) min_weight_ = weight;
     if (weight > max_weight_) max_weight_ = weight;
     if (has_fraction(weight)) fractional_mode_ = true;
+    return true;
 }
 
 bool wcnf_storage::merge_ptr(const std::shared_ptr<wcnf_storage>& other) {
@@ -269,9 +276,18 @@ bool wcnf_storage::check_weights_scale() {
     }
     const double f = std::pow(10.0, e);
     if (f == 1.0) return true;
+    // A factor that would turn a weight into infinity or zero changes nothing.
+    const bool limit_scaled = weight_limit_ < c_hard_weight;
+    if (!std::isfinite(max * f) || !(min * f > 0.0) || (limit_scaled && !std::isfinite(weight_limit_ * f))) {
+        model_detail::log_core(zt::logs::level_type::warning, "check_weights_scale", __LINE__, [e] {
+            return zt::ssb("Weight scaling by 10^%d would turn a weight into infinity or zero: weights are kept.",
+                           static_cast<int>(e)).c_str();
+        });
+        return false;
+    }
     min_weight_ = min * f;
     max_weight_ = max * f;
-    if (weight_limit_ < c_hard_weight) weight_limit_ *= f;
+    if (limit_scaled) weight_limit_ *= f;
     for (auto& c : soft_clauses_) c.weight = std::max(1.0, c.weight * f);
     return true;
 }

@@ -147,8 +147,9 @@ public:
     explicit wcnf_storage(const cnf_storage& other);
     ~wcnf_storage() override;
 
-    // Weight 0 adds nothing; an empty list is kept as an always-violated soft clause.
-    void add_soft_clause(const zt::zt_vector<int>& lits, double weight);
+    // Weight 0 adds nothing; an empty list is kept as an always-violated soft clause. A NaN or
+    // infinite weight is refused: false with an error line.
+    bool add_soft_clause(const zt::zt_vector<int>& lits, double weight);
     void add_hard_clause(const zt::zt_vector<int>& lits) { add_clause(lits); }
     bool merge_ptr(const std::shared_ptr<wcnf_storage>& other);
 
@@ -174,6 +175,8 @@ public:
     void clear_clauses() override;
     bool is_empty() const override;
     const char* to_string() const override;
+    // Scales fractional weights to whole numbers of the scale level's digits; false (nothing
+    // changed) when the weights cannot be scaled or a weight would become infinite or zero.
     bool check_weights_scale() override;
     uint64_t save_soft_clauses(const std::shared_ptr<zt::fs::i_file>& file) const override;
 

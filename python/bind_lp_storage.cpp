@@ -38,6 +38,21 @@ constexpr double c_inf = std::numeric_limits<double>::infinity();
 
 std::string text_of(const name_t& n) { return std::string(n.c_str(), n.size()); }
 
+// A per-index getter of the storage behind a range test: the native getters answer a shared
+// default record out of range, which from Python would read as data.
+template <class F> auto row_get(F get) {
+    return [get](const lp_storage& s, size_t i) {
+        check_index(i, s.get_row_count());
+        return get(s, i);
+    };
+}
+template <class F> auto col_get(F get) {
+    return [get](const lp_storage& s, size_t i) {
+        check_index(i, s.get_col_count());
+        return get(s, i);
+    };
+}
+
 // Shapes the native block builder would silently reshape (more than nine extents, negative
 // extents) or whose item count does not fit the 32-bit cell indexes are refused with the
 // invalid-shape line. Empty names and shapes and zero extents are left to the native checks.
@@ -90,14 +105,14 @@ void bind_storage(py::module_& m) {
         // rows
         .def("resize_row_infos_memory", &lp_storage::resize_row_infos_memory)
         .def("get_row_infos", [](const lp_storage& s) { return std::vector<row_info>(s.get_row_infos()); })
-        .def("get_row_info", [](const lp_storage& s, size_t i) { return row_info(s.get_row_info(i)); })
+        .def("get_row_info", row_get([](const lp_storage& s, size_t i) { return row_info(s.get_row_info(i)); }))
         .def("get_row_count", &lp_storage::get_row_count)
-        .def("get_row_name", [](const lp_storage& s, size_t i) { return text_of(s.get_row_info(i).get_name()); })
-        .def("get_ineq_type", &lp_storage::get_ineq_type)
+        .def("get_row_name", row_get([](const lp_storage& s, size_t i) { return text_of(s.get_row_info(i).get_name()); }))
+        .def("get_ineq_type", row_get([](const lp_storage& s, size_t i) { return s.get_ineq_type(i); }))
         .def("set_row_left_border", &lp_storage::set_row_left_border)
         .def("set_row_right_border", &lp_storage::set_row_right_border)
-        .def("get_row_left_border", &lp_storage::get_row_left_border)
-        .def("get_row_right_border", &lp_storage::get_row_right_border)
+        .def("get_row_left_border", row_get([](const lp_storage& s, size_t i) { return s.get_row_left_border(i); }))
+        .def("get_row_right_border", row_get([](const lp_storage& s, size_t i) { return s.get_row_right_border(i); }))
         .def("add_row_info",
              [](lp_storage& s, ineq_type type, const std::string& name) {
                  s.get_row_infos().emplace_back(name_t(name), type, -c_inf, c_inf);
@@ -120,21 +135,21 @@ void bind_storage(py::module_& m) {
         .def("set_row_range", &lp_storage::set_row_range)
         .def("calc_non_zero_inf_left_border_count", &lp_storage::calc_non_zero_inf_left_border_count)
         .def("calc_non_zero_inf_right_border_count", &lp_storage::calc_non_zero_inf_right_border_count)
-        .def("get_row_range", &lp_storage::get_row_range)
+        .def("get_row_range", row_get([](const lp_storage& s, size_t i) { return s.get_row_range(i); }))
         // columns
         .def("resize_col_infos_memory", &lp_storage::resize_col_infos_memory)
         .def("get_col_infos", [](const lp_storage& s) { return std::vector<column_info>(s.get_col_infos()); })
-        .def("get_col_info", [](const lp_storage& s, size_t i) { return column_info(s.get_col_info(i)); })
+        .def("get_col_info", col_get([](const lp_storage& s, size_t i) { return column_info(s.get_col_info(i)); }))
         .def("col_info",
              [](lp_storage& s, size_t i) {
                  check_index(i, s.get_col_count());
                  return column_info(s.col_info(i));
              })
         .def("get_col_count", &lp_storage::get_col_count)
-        .def("get_var_name", [](const lp_storage& s, size_t i) { return text_of(s.get_col_info(i).get_name()); })
-        .def("get_var_type", &lp_storage::get_var_type)
-        .def("get_lower_var_bound", &lp_storage::get_lower_var_bound)
-        .def("get_upper_var_bound", &lp_storage::get_upper_var_bound)
+        .def("get_var_name", col_get([](const lp_storage& s, size_t i) { return text_of(s.get_col_info(i).get_name()); }))
+        .def("get_var_type", col_get([](const lp_storage& s, size_t i) { return s.get_var_type(i); }))
+        .def("get_lower_var_bound", col_get([](const lp_storage& s, size_t i) { return s.get_lower_var_bound(i); }))
+        .def("get_upper_var_bound", col_get([](const lp_storage& s, size_t i) { return s.get_upper_var_bound(i); }))
         .def("calc_vars_by_type_count", &lp_storage::calc_vars_by_type_count)
         .def("calc_var_bound_count", &lp_storage::calc_var_bound_count)
         .def("add_var",
@@ -173,7 +188,10 @@ void bind_storage(py::module_& m) {
         .def("get_var_block_infos",
              [](const lp_storage& s) { return std::vector<variable_block_info>(s.get_var_block_infos()); })
         .def("get_var_block_info",
-             [](const lp_storage& s, size_t i) { return variable_block_info(s.get_var_block_info(i)); })
+             [](const lp_storage& s, size_t i) {
+                 check_index(i, s.get_var_block_info_count());
+                 return variable_block_info(s.get_var_block_info(i));
+             })
         .def("var_block_info",
              [](lp_storage& s, size_t i) {
                  check_index(i, s.get_var_block_info_count());
@@ -184,7 +202,11 @@ void bind_storage(py::module_& m) {
         .def("clear_cells", &lp_storage::clear_cells)
         .def("check_cleaning_cells", &lp_storage::check_cleaning_cells)
         .def("get_cells", [](const lp_storage& s) { return std::vector<lp_storage::cell_t>(s.get_cells()); })
-        .def("get_cell", [](const lp_storage& s, size_t i) { return lp_storage::cell_t(s.get_cell(i)); })
+        .def("get_cell",
+             [](const lp_storage& s, size_t i) {
+                 check_index(i, s.get_cell_count());
+                 return lp_storage::cell_t(s.get_cell(i));
+             })
         .def("get_cell_count", &lp_storage::get_cell_count)
         .def("get_common_cell_count", &lp_storage::get_common_cell_count)
         .def("add_mat_cell", &lp_storage::add_mat_cell)

@@ -77,7 +77,11 @@ void bind_storages(py::module_& m) {
         .def("check_cleaning_clauses", &cnf_storage::check_cleaning_clauses)
         .def("get_input_lits", [](const cnf_storage& s) { return int_vector(s.get_input_lits()); })
         .def("get_input_lits_count", &cnf_storage::get_input_lits_count)
-        .def("get_input_lit", &cnf_storage::get_input_lit)
+        .def("get_input_lit",
+             [](const cnf_storage& s, uint64_t i) {
+                 check_index(i, s.get_input_lits_count());
+                 return s.get_input_lit(i);
+             })
         .def("add_int", &cnf_storage::add_int)
         .def("add_clause", &cnf_storage::add_clause)
         .def("merge", &merge_cnf)
@@ -123,13 +127,20 @@ void bind_storages(py::module_& m) {
         .def("get_weight_scale_level", &wcnf_storage::get_weight_scale_level)
         .def("clear_clauses", &wcnf_storage::clear_clauses)
         .def("clear_soft_clauses", &wcnf_storage::clear_soft_clauses)
-        .def("get_soft_clause", [](const wcnf_storage& s, uint64_t i) { return soft_clause(s.get_soft_clause(i)); })
+        .def("get_soft_clause",
+             [](const wcnf_storage& s, uint64_t i) {
+                 check_index(i, s.get_soft_clauses_count());
+                 return soft_clause(s.get_soft_clause(i));
+             })
         .def("get_soft_clauses_count", &wcnf_storage::get_soft_clauses_count)
         .def("get_hard_clauses_count", &wcnf_storage::get_hard_clauses_count)
         .def("get_all_clauses_count", &wcnf_storage::get_all_clauses_count)
         .def("get_received_clauses_count", &wcnf_storage::get_received_clauses_count)
         .def("add_soft_clause",
-             [](wcnf_storage& s, const std::vector<int>& lits, double weight) { s.add_soft_clause(int_vector(lits), weight); })
+             [](wcnf_storage& s, const std::vector<int>& lits, double weight) {
+                 if (!s.add_soft_clause(int_vector(lits), weight))
+                     throw py::value_error("talvex: a soft clause weight must be a finite number");
+             })
         .def("add_hard_clause", [](wcnf_storage& s, const std::vector<int>& lits) { s.add_hard_clause(int_vector(lits)); })
         .def("merge", &merge_wcnf)
         .def("to_string", [](const wcnf_storage& s) { return std::string(s.to_string()); })

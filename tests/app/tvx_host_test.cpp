@@ -40,6 +40,9 @@ TEST(tvx, run_without_engines_shows_the_banners_and_exits_with_zero) {
         SCOPED_TRACE(line);
         EXPECT_NE(r.output.find(line), std::string::npos);
     }
+    const char* warning = "No engine is enabled: nothing to solve.";
+    ASSERT_NE(r.output.find(warning), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(warning), r.output.rfind(warning));
     const std::vector<std::string> logs = dir.files_ending(".log");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(read_file(logs[0]).find("Application exit code = 0"), std::string::npos);
@@ -59,6 +62,11 @@ TEST(tvx, configuration_file_is_read_and_arguments_override_it) {
     const std::vector<std::string> logs = dir.files_ending(".log");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find("/cfg_logs/"), std::string::npos);
+
+    // A repeated option keeps its last value.
+    r = run_tvx("-log_file_enable=true -log_file_enable=false -cnf=" + c_sample);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.files_ending(".log").size(), 1u);
 
     r = run_tvx("'-c=(no)' -log_file_folder=arg_logs -cnf=" + c_sample);
     EXPECT_EQ(r.status, 0);

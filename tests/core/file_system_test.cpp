@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <set>
 
@@ -179,6 +180,42 @@ TEST_F(fs_fixture, folder_operations) {
     EXPECT_TRUE(fs.remove_all(dir / "p"));
     EXPECT_TRUE(fs.remove_all(dir / "p"));
     EXPECT_FALSE(fs.access_to_file_or_dir(dir / "p", zt::fs::exist));
+}
+
+TEST_F(fs_fixture, names_with_a_nul_byte_are_refused_not_truncated) {
+    write_file(dir / "a", "kept");
+    std::filesystem::create_directories(dir / "d");
+    const std::string nul = std::string(1, '\0');
+    const std::string a_nul = dir / "a" + nul + "b";
+    const std::string d_nul = dir / "d" + nul + "x";
+    std::string text;
+    const struct {
+        const char* name;
+        std::function<bool()> op;
+    } cases[] = {
+        {"read", [&] { return fs.open_read_file(a_nul) != nullptr; }},
+        {"write", [&] { return fs.open_write_file(a_nul) != nullptr; }},
+        {"append", [&] { return fs.open_append_file(a_nul) != nullptr; }},
+        {"load", [&] { return fs.load_str_from_file(a_nul, text); }},
+        {"write text", [&] { return fs.write_str_to_file(a_nul, "lost"); }},
+        {"rename from", [&] { return fs.rename_item(a_nul, dir / "moved"); }},
+        {"rename to", [&] { return fs.rename_item(dir / "a", d_nul); }},
+        {"remove", [&] { return fs.remove_item(a_nul); }},
+        {"remove all", [&] { return fs.remove_all(d_nul); }},
+        {"access", [&] { return fs.access_to_file_or_dir(a_nul, zt::fs::exist); }},
+        {"create directory", [&] { return fs.create_directory(dir / "new" + nul + "y"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool result = true;
+        const std::string out = capture_console([&] { result = c.op(); });
+        EXPECT_FALSE(result);
+        EXPECT_NE(out.find("holds a NUL byte at position"), std::string::npos) << out;
+    }
+    EXPECT_EQ(read_file(dir / "a"), "kept");
+    EXPECT_TRUE(std::filesystem::exists(dir / "d"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "new"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "moved"));
 }
 
 TEST_F(fs_fixture, current_folder_and_free_space) {

@@ -73,7 +73,8 @@ TEST(str_util, parse_cmd_args_builds_the_key_map) {
         {{"prog", "-c", "my.cfg", "-cnf=a.cnf", "verbose", "-x"},
          {{"arg0", "prog"}, {"c", "my.cfg"}, {"cnf", "a.cnf"}, {"verbose", ""}, {"x", ""}}},
         {{"p"}, {{"arg0", "p"}}},
-        {{"p", "-k=1", "-k=2", "-k", "3"}, {{"arg0", "p"}, {"k", "1"}}},
+        {{"p", "-k=1", "-k=2", "-k", "3"}, {{"arg0", "p"}, {"k", "3"}}},   // the last value counts
+        {{"p", "-k=1", "-j", "-k=2"}, {{"arg0", "p"}, {"k", "2"}, {"j", ""}}},
         {{"p", "-a", "-b", "x"}, {{"arg0", "p"}, {"a", ""}, {"b", "x"}}},
         {{"p", "-a=x=y"}, {{"arg0", "p"}, {"a", "x=y"}}},
         {{"p", "word"}, {{"arg0", "p"}, {"word", ""}}},

@@ -132,7 +132,12 @@ TEST_F(cnf_storage_test, soft_clauses_and_weight_statistics) {
     wcnf_storage w;
     EXPECT_EQ(w.get_model_name(), "wcnf");
     EXPECT_NE(std::string(w.to_string()).find("min_w=weight_max; max_w=0; w_limit=weight_max"), std::string::npos);
-    w.add_soft_clause({1}, 0.0);
+    EXPECT_TRUE(w.add_soft_clause({1}, 0.0));
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(w.add_soft_clause({1}, bad));
+    }
     EXPECT_EQ(w.get_soft_clauses_count(), 0u);
     EXPECT_EQ(w.get_max_weight(), 0.0);
     EXPECT_TRUE(w.is_empty());
@@ -176,6 +181,8 @@ TEST_F(cnf_storage_test, weight_scaling) {
         {"equal fractional weights", {0.5, 0.5}, false, {0.5, 0.5}},
         {"one decimal digit", {1.5, 2.5}, true, {150000, 250000}},
         {"below one", {0.001, 0.5}, true, {1000, 500000}},
+        {"factor would be infinite", {1e-305, 1.5e-305}, false, {1e-305, 1.5e-305}},
+        {"smallest weight would become zero", {1e-300, 1e300}, false, {1e-300, 1e300}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);

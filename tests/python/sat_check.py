@@ -63,6 +63,7 @@ def read_config(path):
 @pytest.fixture
 def manager():
     """An initialised manager with DADE enabled, stopped and released after the test."""
+    dade_solves()  # the probe needs its own manager, so it runs before this one exists
     m = new_manager()
     yield m
     m.stop()

@@ -79,8 +79,7 @@ def test_empty_name_or_shape(manager, capfd):
 def test_rows_cells_objective(manager):
     s = small_storage()
     assert (s.get_row_count(), s.get_col_count(), s.get_cell_count()) == (2, 3, 4)
-    assert s.get_row_name(0) == "r0" and s.get_row_name(1) == "named" and s.get_row_name(10**6) == ""
-    assert s.get_var_name(10**6) == "invalid_column_name"
+    assert s.get_row_name(0) == "r0" and s.get_row_name(1) == "named"
     assert list(s.get_objective()) == [1, 0, -1] and s.get_objective_offset() == 3
     assert s.get_objective_name() == "cost"
     assert sorted((c.row, c.col, c.value) for c in s.get_cells()) == [(0, 0, 1), (0, 1, 2), (1, 0, 1), (1, 2, 1)]
@@ -112,7 +111,25 @@ def test_copies_and_range_checks(manager):
         s.var_block_info(2)
     assert not s.set_col_name_by_index(3, "n") and s.set_col_name_by_index(0, "n")
     assert s.get_var_name(0) == "n"
-    assert s.get_col_info(99).get_name() == "invalid_column_name"
+
+
+# Every per-index getter: (name, count of valid indexes in small_storage()).
+INDEXED_GETTERS = [
+    ("get_row_info", 2), ("get_row_name", 2), ("get_ineq_type", 2), ("get_row_left_border", 2),
+    ("get_row_right_border", 2), ("get_row_range", 2), ("get_col_info", 3), ("get_var_name", 3),
+    ("get_var_type", 3), ("get_lower_var_bound", 3), ("get_upper_var_bound", 3), ("get_var_block_info", 2),
+    ("get_cell", 4),
+]
+
+
+@pytest.mark.parametrize("name,count", INDEXED_GETTERS, ids=[g[0] for g in INDEXED_GETTERS])
+def test_indexed_getters_raise_out_of_range(manager, name, count):
+    s = small_storage()
+    get = getattr(s, name)
+    get(count - 1)
+    for index in (count, 10**6):
+        with pytest.raises(IndexError):
+            get(index)
 
 
 def brute_force_verify(s, x):

@@ -1,5 +1,6 @@
 import gc
 import itertools
+import os
 import random
 
 import pytest
@@ -174,10 +175,24 @@ def test_wcnf_adapters(manager):
     assert (c.weight, list(c.lits)) == (2.5, [3, -7])
     c.lits = tx.int_vector([9])
     assert list(w.get_soft_clause(0).lits) == [3, -7]  # a copy
-    end = w.get_soft_clause(w.get_soft_clauses_count())
-    assert end.weight == 0 and len(end.lits) == 0
     with pytest.raises(TypeError):
         w.add_hard_clause([2**31])
+
+
+def test_soft_weights_must_be_finite_and_indexes_in_range(manager, capfd):
+    w = tx.wcnf_storage()
+    w.add_soft_clause([1], 2)
+    for weight in (float("nan"), float("inf"), -float("inf")):
+        with pytest.raises(ValueError):
+            w.add_soft_clause([2], weight)
+    assert w.get_soft_clauses_count() == 1 and w.get_max_weight() == 2
+    assert "is not a finite number" in capfd.readouterr().out
+    w.add_hard_clause([1, 2])
+    for get, count in ((w.get_soft_clause, 1), (w.get_input_lit, 3)):
+        get(count - 1)
+        for index in (count, 10**6):
+            with pytest.raises(IndexError):
+                get(index)
 
 
 def test_wcnf_save_to_file(manager):
@@ -191,6 +206,19 @@ def test_wcnf_save_to_file(manager):
     assert ["3", "2", "0"] in body
     assert [l[1:] for l in body if l != ["3", "2", "0"]] == [["1", "-2", "0"]]
     assert not tx.cnf_storage().save_to_file("x.cnf", tx.input_sat_format.cnf, None)
+
+
+def test_file_names_with_a_nul_byte_are_refused(manager, dade, capfd):
+    s = fill(tx.cnf_storage(), [[1], [-1]])
+    s.set_variable_count(1)
+    s.set_clause_count(2)
+    assert not s.save_to_file("out\0x", tx.input_sat_format.cnf, None)
+    assert not manager.save_config_file("c.cfg\0x", True)
+    write_dimacs("f.cnf", [[1]], 1, False)
+    manager.set_cnf_file("f.cnf\0x")
+    assert manager.run() != 10
+    assert "holds a NUL byte" in capfd.readouterr().out
+    assert sorted(p for p in os.listdir(".") if p != "logs") == ["f.cnf"]
 
 
 def test_soft_clause_lits_view():
@@ -223,7 +251,6 @@ def test_storage_details(manager):
     assert s.insert_prefatory_value(5) and not s.insert_prefatory_value(-5)
     assert not s.add_prefatory_values(tx.int_vector([]))
     assert list(s.get_prefatory_values()) == [5]
-    assert s.get_input_lit(100) == 0
     s.add_clause(tx.int_vector([4, 0, -3]))
     assert s.get_received_clauses_count() == 2 and s.get_received_variable_max_value() == 4
     s.set_model_name("named")
