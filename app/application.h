@@ -4,9 +4,10 @@
 // file, writes the banners, runs the control thread beside a run and stops everything.
 //
 // Threads: driven from one thread (the Python thread or the host program's); the control thread
-// reads only the running flag. All flags are atomic; texts and shared pointers are not guarded.
+// reads only the running flag and is woken when it falls. All flags are atomic; texts and shared pointers are not guarded.
 // The application mutex serialises start against stop.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -146,6 +147,9 @@ private:
     date_and_time build_stamp_;
     date_and_time start_time_;
     std::mutex mutex_;
+    // Wakes the control thread's periodic wait as soon as the run stops.
+    std::mutex control_mutex_;
+    std::condition_variable control_wake_;
     std::string cnf_file_;
     std::string lp_file_;
     std::shared_ptr<sat::cnf_storage> input_cnf_;

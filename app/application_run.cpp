@@ -1,6 +1,7 @@
 // Application run control: start, the control thread, one engine's run, stop and teardown, the
 // JSON configuration change and the message-queue hooks.
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 
 #include "app/algorithm_base.h"
@@ -23,6 +24,7 @@ using logs::module_type;
 namespace {
 
 constexpr uint64_t c_log_flush_period_us = 60'000'000;
+constexpr int c_control_period_ms = 100;
 constexpr uint64_t c_max_message_size = 4060;
 constexpr uint64_t c_max_queue_count = 64;
 constexpr int c_send_attempts = 1;
@@ -72,7 +74,13 @@ void application::simple_start() {
 
 void application::stop_running() {
     if (!running_.load()) return;
-    running_.store(false);
+    {
+        // Stored under the control mutex so the control thread cannot miss the wake-up between
+        // its check of the flag and its wait.
+        std::lock_guard<std::mutex> guard(control_mutex_);
+        running_.store(false);
+    }
+    control_wake_.notify_all();
     log_core(root_, level_type::notice, "stop_running", __LINE__,
              [] { return ssb("%s [%s]", std::string(81, '-'), "solving finished").c_str(); });
 }
@@ -92,7 +100,10 @@ void application::wait_for_destroy_completion() {
 }
 
 void application::tick() {
-    sleep_for(0, 100'000'000);
+    {
+        std::unique_lock<std::mutex> lock(control_mutex_);
+        control_wake_.wait_for(lock, std::chrono::milliseconds(c_control_period_ms), [this] { return !running_.load(); });
+    }
     const uint64_t now = get_system_time();
     if (now - last_flush_time_ > c_log_flush_period_us) {
         if (root_ != nullptr) root_->log_manager()->flush_log_file();

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/algorithm_base.h"
@@ -76,6 +78,7 @@ struct engine_script {
     std::shared_ptr<zt::wit::witness_data> witness;  // handed out as the engine's answer
     std::vector<double> lp_values;                   // written into the engine's LP solution
     double objective_value = 0.0;
+    int run_ms = 0;                                  // time the run takes
 };
 
 class scripted_impl : public zt::algorithm_general {
@@ -86,6 +89,7 @@ public:
     bool init() override { return algorithm_general::init() && script_->init_ok; }
     int app_main() override {
         ++script_->runs;
+        if (script_->run_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(script_->run_ms));
         script_->cnf_file_name = cnf_file_name;
         script_->lp_file_name = lp_file_name;
         script_->had_cnf_storage = cnf_storage != nullptr;

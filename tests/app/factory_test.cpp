@@ -2,6 +2,8 @@
 // start-up configuration rules.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/core_param.h"
 #include "app/engine_placeholders.h"
 #include "app_test_support.h"
@@ -334,4 +336,19 @@ TEST(factory, uuid_check_refuses_the_nil_uuid) {
     });
     EXPECT_NE(console.find("has invalid format: <00000000-0000-0000-0000-000000000000>"), std::string::npos);
     EXPECT_EQ(factory.get_incoming_queue_name(), "1b4e28ba-2fa1-11d2-883f-0016d3cca427");
+}
+
+// The control thread's periodic wait ends when the run stops, so short runs do not each wait out
+// the 100 ms period (ten runs of 10 ms took about a second when they did).
+TEST(factory, the_control_thread_ends_with_the_run_not_with_its_period) {
+    scratch_dir dir;
+    scripted_factory factory({algorithm_type::dade});
+    factory.script(algorithm_type::dade).status = result_status::sat;
+    factory.script(algorithm_type::dade).run_ms = 10;
+    ASSERT_TRUE(factory.init(no_config()));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(factory.run(), 10);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 0.5);
+    factory.stop();
 }
