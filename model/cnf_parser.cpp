@@ -6,6 +6,7 @@
 
 #include "core/dispatcher.h"
 #include "core/string_utils.h"
+#include "model/dimacs_text.h"
 #include "model/model_log.h"
 
 namespace zt::sat {
@@ -17,12 +18,13 @@ using zt::model_detail::log_core;
 
 constexpr int64_t c_max_literal = 2147483647;
 constexpr const char* c_integer_error = "Integer parsing error";
+constexpr const char* c_range_error = "Number out of range";
 
 inline bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
-// A NUL byte ends a line like a line break, so the reading loop always advances past it.
-inline bool is_break(char c) noexcept { return c == '\n' || c == '\r' || c == '\0'; }
+inline bool is_break(char c) noexcept { return c == '\n' || c == '\r'; }
 
-enum class token : uint8_t { end, value, error };
+// `range`: a well-formed number whose magnitude is above the bound.
+enum class token : uint8_t { end, value, error, range };
 
 // Next integer token of [s, s+n) from i: an optional '-', then digits, then a blank or the end of
 // the line; |value| <= max_magnitude. `end` at the end of the line or at a token starting with '#'.
@@ -46,7 +48,7 @@ inline token next_integer(const char* s, size_t n, size_t& i, int64_t& value, si
     }
     if (i == first_digit || (i < n && !is_blank(s[i]))) return token::error;
     // At most 19 significant digits fit unsigned 64-bit without wrapping; then the range check.
-    if (i - first_significant > 19 || v > max_magnitude) return token::error;
+    if (i - first_significant > 19 || v > max_magnitude) return token::range;
     value = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
     return token::value;
 }
@@ -120,6 +122,7 @@ inline token read_literal(std::string_view line, size_t& i, int64_t& v, uint64_t
     const token t = next_integer(line.data(), line.size(), i, v, b, c_max_literal);
     position = b;
     if (t == token::error) error = c_integer_error;
+    if (t == token::range) error = c_range_error;
     return t;
 }
 
@@ -129,7 +132,7 @@ inline token read_literal(std::string_view line, size_t& i, int64_t& v, uint64_t
 
 std::string cnf_parser::get_error_context() const {
     return zt::ssb("{Line number <%d>; pos in line <%zu>; file global pos <%zu>; line data \"%s\"; err desc <%s> }",
-                   line_number_, position_in_line_, line_start_offset_ + position_in_line_, current_line_,
+                   line_number_, position_in_line_, line_start_offset_ + position_in_line_, visible_text(current_line_),
                    error_description_).c_str();
 }
 
@@ -187,7 +190,7 @@ bool load_text(const char* function, const std::string& path, std::string& text,
         log_core(level_type::error, function, __LINE__, [&] { return zt::ssb(error_format, path).c_str(); });
         return false;
     }
-    const std::string head = text.substr(0, head_size);
+    const std::string head = visible_text(std::string_view(text).substr(0, head_size));
     const size_t size = text.size();
     log_core(level_type::info, function, __LINE__, [&] { return zt::ssb(info_format, path, size, head).c_str(); });
     return true;
@@ -198,7 +201,7 @@ bool load_text(const char* function, const std::string& path, std::string& text,
 bool cnf_parser::load_cnf_data() {
     if (!load_text("load_cnf_data", input_.cnf_file_name, input_.cnf_data, &zt::input_data::read_cnf_data_from_file,
                    input_, "Unable to read (W)CNF data from file: <%s>",
-                   "Reading DIMACS data from (W)CNF file: <%s>. File size = %zu bytes. Begin data:\n%s", 128))
+                   "Reading DIMACS data from (W)CNF file: <%s>. File size = %zu bytes. Begin data: %s", 128))
         return false;
     create_cnf_storage();
     return storage_ != nullptr;
@@ -208,7 +211,7 @@ bool cnf_parser::load_slt_data() {
     return load_text("load_slt_data", input_.solution_file_name, input_.solution_data,
                      &zt::input_data::read_solution_from_file, input_,
                      "Unable to read Solution (witness) data from file: <%s>",
-                     "Reading Witness data from file: <%s>. File size = %zu bytes. Begin data:\n%s", 64);
+                     "Reading Witness data from file: <%s>. File size = %zu bytes. Begin data: %s", 64);
 }
 
 bool cnf_parser::parse_separated_integers(std::string_view line, size_t start) {
@@ -221,7 +224,7 @@ bool cnf_parser::parse_separated_integers(std::string_view line, size_t start) {
         int64_t v = 0;
         const token t = read_literal(line, i, v, position_in_line_, error_description_);
         if (t == token::end) return true;
-        if (t == token::error) return false;
+        if (t == token::error || t == token::range) return false;
         if (v == 0) {
             if (previous_zero) {
                 warn_at("parse_separated_integers", __LINE__, "Empty clause (two zeros in row: 0 0). __ Info: %s");
@@ -247,7 +250,7 @@ bool cnf_parser::parse_separated_integers_soft(zt::zt_vector<int>& lits, std::st
         int64_t v = 0;
         const token t = read_literal(line, i, v, position_in_line_, error_description_);
         if (t == token::end) break;
-        if (t == token::error) return false;
+        if (t == token::error || t == token::range) return false;
         if (v == 0) {
             clause_terminated_ = true;
             break;
@@ -284,7 +287,7 @@ bool cnf_parser::parse_prefatory_integers(std::string_view line, size_t start) {
         int64_t v = 0;
         const token t = read_literal(line, i, v, position_in_line_, error_description_);
         if (t == token::end) return true;
-        if (t == token::error) {
+        if (t == token::error || t == token::range) {
             warn_at("parse_prefatory_integers", __LINE__,
                     "Prefatory values: integer parsing error, the rest of the line is skipped. __ Info: %s");
             return false;
@@ -309,7 +312,7 @@ bool cnf_parser::read_header(std::string_view line, size_t pos, bool weighted) {
     const size_t n = line.size();
     size_t i = pos;
     auto fail = [&](const char* format, token t) {
-        error_description_ = t == token::error ? c_integer_error : (t == token::end ? "Missing number" : "Number out of range");
+        error_description_ = t == token::error ? c_integer_error : (t == token::end ? "Missing number" : c_range_error);
         set_current_line(line_view_);
         const std::string context = get_error_context();
         log_core(level_type::error, "parse_cnf_data", __LINE__, [&] { return zt::ssb(format, name, context).c_str(); });
@@ -477,9 +480,28 @@ bool cnf_parser::parse_cnf_data() {
     auto integer_error = [&] {
         set_current_line(line_view_);
         const std::string context = get_error_context();
+        const char* what = error_description_ == c_range_error ? "number out of range" : "integer parsing error";
         log_core(level_type::error, "parse_cnf_data", __LINE__,
-                 [&] { return zt::ssb("DIMACS format parsing error: integer parsing error! __ Info: %s", context).c_str(); });
+                 [&] { return zt::ssb("DIMACS format parsing error: %s! __ Info: %s", what, context).c_str(); });
         return fail_here();
+    };
+    // A byte outside the DIMACS text (binary data, a NUL) in a line that is not a comment.
+    auto bad_byte = [&](std::string_view line) {
+        for (size_t k = 0; k < line.size(); ++k) {
+            const auto c = static_cast<unsigned char>(line[k]);
+            if (is_dimacs_text_byte(c)) continue;
+            position_in_line_ = k;
+            error_description_ = "Byte " + byte_code(c) + " is not DIMACS text";
+            set_current_line(line_view_);
+            const std::string context = get_error_context();
+            const int32_t line_number = line_number_;
+            log_core(level_type::error, "parse_cnf_data", __LINE__, [&] {
+                return zt::ssb("DIMACS format parsing error: byte <%s> in line %d is not DIMACS text! __ Info: %s",
+                               byte_code(c), line_number, context).c_str();
+            });
+            return true;
+        }
+        return false;
     };
 
     while (pos < n) {
@@ -509,6 +531,7 @@ bool cnf_parser::parse_cnf_data() {
             }
             continue;
         }
+        if (bad_byte(line)) return fail_here();
         if (state_ == header_state::none) {
             size_t at = line.find("p cnf");
             if (at != std::string_view::npos) {
@@ -553,7 +576,7 @@ bool cnf_parser::parse_cnf_data() {
             ok = parse_weighted_line(line);
         }
         if (!ok) {
-            if (error_description_ == c_integer_error) return integer_error();
+            if (error_description_ == c_integer_error || error_description_ == c_range_error) return integer_error();
             return fail_here();
         }
     }

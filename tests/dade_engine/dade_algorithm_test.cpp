@@ -156,6 +156,9 @@ TEST(dade_frame, file_road_with_both_readers) {
         {"empty formula", "p cnf 0 0\n", 10, {}, 0},
         {"more variables than used", "p cnf 5 1\n-4 0\n", 10, {{-4}}, 5},
         {"letter in a clause", "p cnf 2 1\n1 x 0\n", 101, {}, 0},
+        {"byte 0xFF before a clause", "p cnf 1 2\n1 0\n\xff\n-1 0\n", 101, {}, 0},
+        {"NUL byte in a clause", std::string("p cnf 1 2\n1 0\n-1 \0 0\n", 21), 101, {}, 0},
+        {"number out of range", "p cnf 1 1\n99999999999 0\n", 101, {}, 0},
         {"missing file", "", 101, {}, 0},
     };
     scratch_dir dir;

@@ -28,13 +28,15 @@ TEST_F(dimacs_reader, parse_int_reads_signs_and_digits_and_rejects_everything_el
         const char* text;
         int32_t value;
         size_t cursor;
-        bool failed;
+        const char* error;  // nullptr: none
     };
+    const char* unexpected = "Parse error (parseInt)! {1..9} Unexpected char: ";
+    const char* range = "Parse error (parseInt)! Number out of range (line 0)";
     const row rows[] = {
-        {"  -17 ", -17, 5, false},       {"+5", 5, 2, false},          {"x", 0, 0, true},
-        {"\n\n 42", 42, 5, false},       {"2147483647", 2147483647, 10, false},
-        {"2147483648 1", 0, 10, true},   {"-99999999999", 0, 12, true}, {"-", 0, 1, true},
-        {"", 0, 0, true},
+        {"  -17 ", -17, 5, nullptr},     {"+5", 5, 2, nullptr},         {"x", 0, 0, "Unexpected char: x (line 0)"},
+        {"\n\n 42", 42, 5, nullptr},     {"2147483647", 2147483647, 10, nullptr},
+        {"2147483648 1", 0, 10, range},  {"-99999999999", 0, 12, range}, {"-", 0, 1, "Unexpected char: end of text"},
+        {"", 0, 0, unexpected},          {"\n\xff", 0, 1, "byte <0xFF> in line 1 is not DIMACS text!"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -44,8 +46,13 @@ TEST_F(dimacs_reader, parse_int_reads_signs_and_digits_and_rejects_everything_el
         const std::string out = capture([&] { v = in.parseInt(); });
         EXPECT_EQ(v, r.value);
         EXPECT_EQ(in.position(), r.cursor);
-        EXPECT_EQ(in.failed(), r.failed);
-        EXPECT_EQ(contains(out, "Parse error (parseInt)! {1..9} Unexpected char: "), r.failed);
+        EXPECT_EQ(in.failed(), r.error != nullptr);
+        if (r.error != nullptr) {
+            EXPECT_TRUE(contains(out, r.error)) << out;
+        } else {
+            EXPECT_EQ(out, "");
+        }
+        EXPECT_FALSE(contains(out.substr(0, out.empty() ? 0 : out.size() - 1), "\n")) << out;  // one line
     }
 }
 
@@ -104,14 +111,17 @@ TEST_F(dimacs_reader, whole_texts) {
         {"comments, blank lines, continued and indented clauses", "c x\n\np cnf 2 2\nc y\n1\n  -2 0\r\n2\t0\n", true,
          {1, -2, 0, 2, 0}, 2, 2, nullptr},
         {"missing final zero", "p cnf 2 1\n1 -2", true, {1, -2, 0}, 2, 1, "Parse error (parseInt)! {1..9} Unexpected char: "},
-        {"0xFF ends the text", "p cnf 2 1\n1 -2 0\n\xff 7 x", true, {1, -2, 0}, 2, 1, nullptr},
+        {"0xFF is not text", "p cnf 1 2\n1 0\n\xff\n-1 0\n", false, {1, 0}, 1, 2,
+         "DIMACS format parsing error: byte <0xFF> in line 3 is not DIMACS text!"},
+        {"NUL is not text", std::string("p cnf 1 2\n1 0\n-1 \0 0\n", 21), false, {1, 0, -1}, 1, 2, "byte <0x00> in line 3"},
+        {"any byte in a comment", "c \xff\x01 \xc3\xa9\np cnf 1 1\n1 0\n", true, {1, 0}, 1, 1, nullptr},
         {"weighted header", "p wcnf 2 1\n1 0\n", false, {}, 0, 0,
          "Parsing DIMACS header: instead of <p cnf> there is unexpected char <w>. __ Info: {Line number <"},
         {"literal above the header", "p cnf 2 1\n1 3 0\n", false, {1}, 2, 1,
          "literal <3> exceeds the number of variables <2>"},
         {"no header", "1 2 0\n", false, {}, 0, 0, "literal <1> exceeds the number of variables <0>"},
         {"letter inside a clause", "p cnf 2 1\n1 x 0\n", false, {1}, 2, 1, "Parse error (parseInt)! {1..9} Unexpected char: x"},
-        {"value beyond 31 bits", "p cnf 2 1\n1 4294967297 0\n", false, {1}, 2, 1, "Parse error (parseInt)!"},
+        {"value beyond 31 bits", "p cnf 2 1\n1 4294967297 0\n", false, {1}, 2, 1, "Number out of range (line 2)"},
         {"negative header", "p cnf -2 1\n", false, {}, 0, 0, "the header counts are negative"},
         {"later header lowers the count", "p cnf 3 1\n3 0\np cnf 1 1\n", false, {3, 0}, 1, 1,
          "wrong number of variables: vars from header(1) != received variable count(3)."},

@@ -60,7 +60,7 @@ const std::vector<dimacs_case>& cases() {
         {"blanks tabs CRLF", "a.cnf", "  p cnf 2 1\r\n\t 1\t-2 0\r\n", true, true, false, 2, 1, {1, -2, 0}, {}, {}, ""},
         {"comments and prefatory", "a.cnf", "# x\n// y\nc pf 1 -2\np cnf 2 1\n1 2 0 # rest\n", true, true, false, 2, 1,
          {1, 2, 0}, {}, {1, -2}, "Added prefatory values (count = 2)"},
-        {"NUL ends a line", "a.cnf", "p cnf 2 1\n1\0 2 0\n"s, true, true, false, 2, 1, {1, 2, 0}, {}, {}, ""},
+        {"any byte in a comment", "a.cnf", "c \xff\x01 \xc3\xa9\np cnf 1 1\n1 0\n", true, true, false, 1, 1, {1, 0}, {}, {}, ""},
         {"no final newline", "a.cnf", "p cnf 1 1\n1 0", true, true, false, 1, 1, {1, 0}, {}, {}, ""},
         {"largest literal", "a.cnf", "p cnf 2147483647 1\n-2147483647 0\n", true, true, false, 2147483647, 1,
          {-2147483647, 0}, {}, {}, ""},
@@ -111,8 +111,21 @@ const std::vector<dimacs_case>& cases() {
         {"minus after", "a.cnf", "p cnf 5 1\n5- 0\n", false, false, false, 0, 0, {}, {}, {}, "Integer parsing error"},
         {"lone minus", "a.cnf", "p cnf 5 1\n- 0\n", false, false, false, 0, 0, {}, {}, {}, "Integer parsing error"},
         {"plus sign", "a.cnf", "p cnf 5 1\n+1 0\n", false, false, false, 0, 0, {}, {}, {}, "Integer parsing error"},
-        {"literal beyond 31 bits", "a.cnf", "p cnf 5 1\n2147483648 0\n", false, false, false, 0, 0, {}, {}, {}, "Integer parsing error"},
-        {"negative beyond 31 bits", "a.cnf", "p cnf 5 1\n-2147483648 0\n", false, false, false, 0, 0, {}, {}, {}, "Integer parsing error"},
+        {"literal beyond 31 bits", "a.cnf", "p cnf 5 1\n2147483648 0\n", false, false, false, 0, 0, {}, {}, {},
+         "DIMACS format parsing error: number out of range! __ Info: {Line number <2>;"},
+        {"negative beyond 31 bits", "a.cnf", "p cnf 5 1\n-2147483648 0\n", false, false, false, 0, 0, {}, {}, {}, "err desc <Number out of range>"},
+        {"soft literal beyond 31 bits", "a.cnf", "p wcnf 5 1\n3 99999999999999999999 0\n", false, false, false, 0, 0, {}, {}, {},
+         "number out of range!"},
+        {"variable count beyond 63 bits", "a.cnf", "p cnf 99999999999999999999 1\n", false, false, false, 0, 0, {}, {}, {},
+         "err desc <Number out of range>"},
+        {"byte 0xFF before a clause", "a.cnf", "p cnf 1 2\n1 0\n\xff\n-1 0\n", false, false, false, 0, 0, {}, {}, {},
+         "DIMACS format parsing error: byte <0xFF> in line 3 is not DIMACS text! __ Info: {Line number <3>; pos in line <0>"},
+        {"NUL byte in a clause", "a.cnf", "p cnf 2 1\n1\0 2 0\n"s, false, false, false, 0, 0, {}, {}, {},
+         "line data \"1\\x00 2 0\"; err desc <Byte 0x00 is not DIMACS text>"},
+        {"control byte in a weighted line", "a.wcnf", "p wcnf 2 1\n3 1\x01 0\n", false, false, false, 0, 0, {}, {}, {},
+         "byte <0x01> in line 2"},
+        {"control byte after the header", "a.cnf", "p cnf 2 1 \x7f\n1 0\n", false, false, false, 0, 0, {}, {}, {}, "byte <0x7F> in line 1"},
+        {"high byte in a hard line", "a.wcnf", "p wcnf 2 1\nh 1 \xc3\xa9 0\n", false, false, false, 0, 0, {}, {}, {}, "byte <0xC3>"},
         {"literal above the header", "a.cnf", "p cnf 2 1\n1 3 0\n", false, false, false, 0, 0, {}, {}, {},
          "literal <3> exceeds the number of variables <2> from the header."},
         {"soft literal above the header", "a.cnf", "p wcnf 2 1\n5 -3 0\n", false, false, false, 0, 0, {}, {}, {},
@@ -169,6 +182,15 @@ TEST_F(cnf_parser_test, reads_table_of_inputs) {
             EXPECT_TRUE(st->check_counters(error)) << error;
         }
     }
+}
+
+TEST_F(cnf_parser_test, messages_stay_on_one_line) {
+    zt::sat::cnf_parser parser;
+    start_capture();
+    EXPECT_FALSE(parse(parser, "a.cnf", "p cnf 1 1\r\n1 \x01 0\n"));
+    const std::string log = stop_capture();
+    EXPECT_NE(log.find("Begin data: p cnf 1 1\\r\\n1 \\x01 0\\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("line data \"1 \\x01 0\""), std::string::npos) << log;
 }
 
 TEST_F(cnf_parser_test, failure_keeps_text_and_reports_place) {

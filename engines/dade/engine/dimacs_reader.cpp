@@ -7,6 +7,7 @@
 #include "engines/dade/dade_log.h"
 #include "engines/dade/gs_solver.h"
 #include "model/cnf_parser.h"
+#include "model/dimacs_text.h"
 
 namespace dade {
 
@@ -21,6 +22,13 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 const std::string& text_of(const zt::sat::cnf_parser& parser) { return parser.get_input_data().cnf_data; }
 
+// A character for a log line: itself when printable, its hex code otherwise, "end of text" at the end.
+std::string char_text(int c, bool at_end) {
+    if (at_end) return "end of text";
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x7f ? std::string(1, static_cast<char>(u)) : zt::sat::byte_code(u);
+}
+
 } // namespace
 
 StringBuffer::StringBuffer(const std::shared_ptr<zt::sat::cnf_parser>& parser) : parser_(parser) {}
@@ -31,8 +39,7 @@ StringBuffer::~StringBuffer() {
 
 bool StringBuffer::at_end() const {
     if (!parser_) return true;
-    const std::string& t = text_of(*parser_);
-    return cursor_ >= t.size() || static_cast<unsigned char>(t[cursor_]) == c_end_char;
+    return cursor_ >= text_of(*parser_).size();
 }
 
 int StringBuffer::peek() const {
@@ -88,9 +95,14 @@ int32_t StringBuffer::parseInt() {
     }
     const auto reject = [this] {
         failed_ = true;
-        const int c = at_end() ? c_end_char : peek();
-        log_line(log_error, "parseInt", __LINE__,
-                 [c] { return zt::ssb("Parse error (parseInt)! {1..9} Unexpected char: %c", static_cast<char>(c)).c_str(); });
+        const std::string c = char_text(peek(), at_end());
+        const int32_t line = line_number_;
+        const bool text = at_end() || zt::sat::is_dimacs_text_byte(static_cast<unsigned char>(peek()));
+        log_line(log_error, "parseInt", __LINE__, [&c, line, text] {
+            if (!text)
+                return zt::ssb("DIMACS format parsing error: byte <%s> in line %d is not DIMACS text!", c, line).c_str();
+            return zt::ssb("Parse error (parseInt)! {1..9} Unexpected char: %s (line %d)", c, line).c_str();
+        });
         return 0;
     };
     if (at_end() || !is_digit(peek())) return reject();
@@ -98,11 +110,13 @@ int32_t StringBuffer::parseInt() {
     while (!at_end() && is_digit(peek())) {
         value = value * 10 + (peek() - '0');
         if (value > c_max_value) {
-            // The offending digit is reported; the rest of the number is consumed so a caller that
-            // goes on never meets the same digits again.
-            const int32_t result = reject();
+            // The rest of the number is consumed so a caller that goes on never meets its digits again.
             while (!at_end() && is_digit(peek())) ++cursor_;
-            return result;
+            failed_ = true;
+            const int32_t line = line_number_;
+            log_line(log_error, "parseInt", __LINE__,
+                     [line] { return zt::ssb("Parse error (parseInt)! Number out of range (line %d)", line).c_str(); });
+            return 0;
         }
         ++cursor_;
     }
@@ -121,16 +135,15 @@ double StringBuffer::parseDouble() {
     }
     const auto reject = [this](const char* format) {
         failed_ = true;
-        const int c = peek();
-        log_line(log_error, "parseDouble", __LINE__,
-                 [format, c] { return zt::ssb(format, static_cast<char>(c)).c_str(); });
+        const std::string c = char_text(peek(), at_end());
+        log_line(log_error, "parseDouble", __LINE__, [format, &c] { return zt::ssb(format, c).c_str(); });
         return 0.0;
     };
     if (at_end() || peek() < '1' || peek() > '9')
-        return reject("Parse error (parseDouble)! {1..9} Unexpected char: <%c>");
+        return reject("Parse error (parseDouble)! {1..9} Unexpected char: <%s>");
     const double first = peek() - '0';
     ++cursor_;
-    if (at_end() || peek() != '.') return reject("Parse error (parseDouble)! {.} Unexpected char: <%c>");
+    if (at_end() || peek() != '.') return reject("Parse error (parseDouble)! {.} Unexpected char: <%s>");
     ++cursor_;
     double fraction = 0.0;
     double weight = 0.1;
@@ -139,7 +152,7 @@ double StringBuffer::parseDouble() {
         weight /= 10.0;
         ++cursor_;
     }
-    if (at_end() || peek() != 'e') return reject("Parse error (parseDouble)! {e} Unexpected char: %c");
+    if (at_end() || peek() != 'e') return reject("Parse error (parseDouble)! {e} Unexpected char: %s");
     ++cursor_;
     const int32_t exponent = parseInt();
     if (failed_) return 0.0;
@@ -161,14 +174,13 @@ bool parse_dimacs(const std::shared_ptr<zt::sat::cnf_parser>& parser) {
     int64_t header_vars = 0;
     int64_t header_clauses = 0;
     const auto header_error = [&in](const char* desc) {
-        const int c = in.peek();
+        const std::string c = char_text(in.peek(), in.at_end());
         const int32_t line = in.line_number();
         const size_t pos = in.position();
-        log_line(log_error, "parse_dimacs", __LINE__, [c, line, pos, desc] {
+        log_line(log_error, "parse_dimacs", __LINE__, [&c, line, pos, desc] {
             const std::string info = zt::ssb("{Line number <%d>; pos in line <%zd>; file global pos <%zd>; line data \"%s\"; err desc <%s> }",
                                              line, static_cast<size_t>(0), pos, "", desc).c_str();
-            return zt::ssb("Parsing DIMACS header: instead of <p cnf> there is unexpected char <%c>. __ Info: %s",
-                           static_cast<char>(c), info).c_str();
+            return zt::ssb("Parsing DIMACS header: instead of <p cnf> there is unexpected char <%s>. __ Info: %s", c, info).c_str();
         });
         return false;
     };

@@ -12,8 +12,8 @@ class cnf_parser;
 
 namespace dade {
 
-// Cursor over the parser's file text. The byte 0xFF, met between tokens, ends the text; at the end
-// the reported character is 0xFF. The destructor empties the parser's texts and gives their memory
+// Cursor over the parser's file text; at the end the reported character is 0xFF (at_end tells it
+// from a 0xFF byte of the text). The destructor empties the parser's texts and gives their memory
 // back, so the parser must outlive nothing of the text it loaded.
 class StringBuffer {
 public:
@@ -26,14 +26,15 @@ public:
     // consumed). An empty text matches.
     bool eager_match(const char* text);
     // Optional sign and decimal digits after blanks and line ends. On a character that cannot start
-    // a number, or a magnitude beyond 31 bits, logs the error line, sets failed() and returns 0; the
-    // rejected character is not consumed (the digits of a too large value are).
+    // a number (a byte outside DIMACS text named by its hex code), or a magnitude beyond 31 bits
+    // ("number out of range"), logs the error line with the line number, sets failed() and returns
+    // 0; the rejected character is not consumed (the digits of a too large value are).
     int32_t parseInt();
     // Sign, digit 1-9, '.', digits, 'e', integer exponent; 0.0 with an error line (and failed())
     // for any other form, 0.0 silently at the end of the text.
     double parseDouble();
 
-    bool at_end() const;           // end of text or a byte 0xFF at the cursor
+    bool at_end() const;           // end of text
     int peek() const;              // byte at the cursor, 0xFF at the end
     void advance() { ++cursor_; }
     void skip_blanks();            // space, tab, vertical tab
