@@ -1,0 +1,440 @@
+#pragma once
+// The VAZA search core: one object holds the internal formula over variables 1..max_var, the
+// assignment, the heuristic tables, the schedules and the statistics. Single-threaded, except
+// that terminate_requested may be set from another thread. Clauses are owned by the core (heap
+// blocks or the arena); the external layer is a plain back pointer, owned by the solver.
+//
+// Literals are signed ints; per-literal tables are indexed 2*|lit| + (lit < 0); `values` is
+// indexed by the signed literal directly.
+#include "engines/vaza/arena.h"
+#include "engines/vaza/clause.h"
+#include "engines/vaza/ema.h"
+#include "engines/vaza/flags.h"
+#include "engines/vaza/heap.h"
+#include "engines/vaza/limit.h"
+#include "engines/vaza/profile.h"
+#include "engines/vaza/reap.h"
+#include "engines/vaza/stats.h"
+#include "engines/vaza/watch.h"
+
+#include <atomic>
+#include <cassert>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zt::events {
+struct timer;
+}
+
+namespace vaza {
+
+class External;
+class cd_solver;
+class ClauseIterator;
+
+enum InternalMode : unsigned {
+    mode_block = 1, mode_condition = 2, mode_cover = 4, mode_decompose = 8, mode_deduplicate = 16, mode_elim = 32,
+    mode_lucky = 64, mode_probe = 128, mode_search = 256, mode_simplify = 512, mode_subsume = 1024,
+    mode_ternary = 2048, mode_transred = 4096, mode_vivify = 8192, mode_walk = 16384,
+};
+
+// Options read once when the core is made; later changes do not reach an existing core.
+struct cached_options {
+    bool log_sort, log1, quiet_mode, report, report_all;
+    int verbose_level;
+    bool restart, restart_reuse_trail, rephasing, force_phase, phase_use, stabilize, stabilize_only;
+    int64_t stabilize_factor, stabilize_interval, stabilize_max_int;
+    int target_mode;
+    bool reducing, flush_use;
+    int reduce_tier1_glue, reduce_tier2_glue, radix_sort_limit;
+    bool bump_use, bump_reason;
+    int bump_reason_depth;
+    bool score;
+    int score_factor;
+    bool chrono_use, chrono_always, chrono_reuse_trail;
+    int chrono_level_limit;
+    bool minimize;
+    int minimize_depth, shrink_count;
+    bool shrink_reap, otfs_use, eager_subsume;
+    int eager_subsume_limit;
+    bool inprocessing, probe_use, probe_hbr, elim_use, elim_limited;
+    int elim_prod, elim_sum, elim_clause_limit, elim_occur_limit, elim_min_eff, elim_max_eff, elim_rel_eff,
+        elim_bound_min, elim_bound_max, elim_rounds, elim_interval;
+    bool condition_use, compact_use, subsume, vivify, vivify_instant;
+    int subsume_interval, vivify_min_eff, vivify_max_eff, vivify_rel_eff, vivify_redundant_eff;
+    bool block_use;
+    int block_min_clause_limit, block_max_clause_limit, block_occur_limit;
+    bool instantiate, walk_use;
+    int walk_min_eff, walk_max_eff, walk_rel_eff;
+    bool lrat_use, lrat_external_use, check_proof_lrat;
+    void read();
+};
+
+// Per-solve snapshot of options that the loop reads per conflict or per round.
+struct search_options {
+    int restart_margin = 10, restart_interval = 2, reduce_interval = 300, reduce_target = 75, rephase_interval = 1000;
+    int flush_factor = 3;
+    bool walk_non_stable = true, arena_use = true, arena_compact = true, arena_sort = true;
+    int arena_type = 3;
+    void read();
+};
+
+struct Phases {
+    std::vector<signed char> saved, forced, target, best, prev;
+};
+
+struct Averages {
+    struct set {
+        EMA jump, level, size;
+        struct { EMA fast, slow; } glue, trail;
+    };
+    int64_t swapped = 0;
+    set current, saved;
+};
+
+struct Queue {
+    int first = 0, last = 0, unassigned = 0;
+    int64_t bumped = 0;
+};
+
+struct Reluctant {
+    uint64_t u = 1, v = 1, limit = 0, period = 0, countdown = 0;
+    bool trigger = false, limited = false;
+};
+
+class InternalState {
+public:
+    InternalState();
+    ~InternalState();
+    InternalState(const InternalState&) = delete;
+    InternalState& operator=(const InternalState&) = delete;
+
+    // ---- lifecycle and input (internal.cpp) ----
+    void init_vars(int new_max_var);
+    void add_original_lit(int lit);
+    void reserve_ids(unsigned n);
+    bool traverse_clauses(ClauseIterator& it);
+    void dump() const;
+    void all_clauses_to_string(std::string& out) const;
+    int restore_clauses();
+    void reset_vals() {}
+    void print_statistics(cd_solver& solver);
+    void print_resource_usage();
+    // Section banner of the engine's log, counted.
+    void section(const char* title);
+    // Error state: a clause or arena block could not be allocated; every later solve gives 101.
+    bool failed_state() const { return out_of_memory; }
+
+    // ---- literal helpers ----
+    int vidx(int lit) const {
+        const int v = std::abs(lit);
+        return v <= max_var ? v : 0;
+    }
+    static unsigned vlit(int lit) { return lit < 0 ? 2u * static_cast<unsigned>(-lit) + 1u : 2u * static_cast<unsigned>(lit); }
+    signed char val(int lit) const { return values[lit]; }
+    int sign(int lit) const { return lit < 0 ? -1 : 1; }
+    Var& var(int lit) { return vtab[vidx(lit)]; }
+    const Var& var(int lit) const { return vtab[vidx(lit)]; }
+    Flags& flags(int lit) { return ftab[vidx(lit)]; }
+    const Flags& flags(int lit) const { return ftab[vidx(lit)]; }
+    Watches& watches(int lit) { return wtab[vlit(lit)]; }
+    int level() const { return static_cast<int>(levels.size()) - 1; }
+    bool active(int lit) const { return flags(lit).is_active(); }
+    int fixed(int lit) const { // value at level 0, else 0
+        const int v = vidx(lit);
+        const signed char r = values[lit];
+        return r != 0 && vtab[v].level == 0 ? r : 0;
+    }
+    bool frozen(int lit) const { return frozentab[vidx(lit)] > 0; }
+    void freeze(int lit);
+    void melt(int lit);
+    int64_t active_variables() const { return stats.active; }
+    int64_t redundant_clauses() const { return stats.current.redundant; }
+    int64_t irredundant_clauses() const { return stats.current.irredundant; }
+
+    // ---- clauses (clause.cpp, collect.cpp) ----
+    Clause* new_clause(bool redundant, unsigned glue);
+    Clause* new_learned_redundant_clause(int glue);
+    void add_new_original_clause(unsigned id);
+    void assign_original_unit(unsigned id, int lit);
+    void promote_clause(Clause& c, unsigned new_glue);
+    size_t shrink_clause(Clause& c, int new_size);
+    void mark_garbage(Clause& c);
+    void delete_clause(Clause* c);
+    void deallocate_clause(Clause* c);
+    bool likely_to_be_kept_clause(const Clause& c) const;
+    void mark_added(const Clause& c);
+    void watch_clause(Clause* c);
+    void garbage_collection();
+    void mark_satisfied_clauses_as_garbage();
+    int clause_contains_fixed_literal(const Clause& c) const;
+    void remove_falsified_literals(Clause& c);
+    void protect_reasons();
+    void unprotect_reasons();
+    void update_reason_references();
+    void copy_clause(Clause* c);
+    bool arenaing() const;
+    void flush_all_occs_and_watches();
+    void delete_garbage_clauses();
+    void copy_non_garbage_clauses();
+    int likely_phase(int idx) const { return decide_phase(idx, false); }
+
+    // ---- watches and propagation (propagate.cpp) ----
+    bool propagate();
+    void search_assume_decision(int lit);
+    void assign_unit(int lit);
+    void search_assign_driving(int lit, Clause* reason);
+    void search_assign_external(int lit);
+    void init_watches() { init_watches_ex(2 * static_cast<size_t>(vsize)); }
+    void init_watches_ex(size_t n);
+    void clear_watches();
+    void reset_watches();
+    void sort_watches();
+    void connect_watches(bool irredundant_only);
+
+    // ---- analysis and backtracking (analyze.cpp, backtrack.cpp, minimize.cpp) ----
+    void analyze();
+    void backtrack(int new_level = 0);
+    void learn_empty_clause();
+    void learn_unit_clause(int lit);
+    Clause* new_driving_clause(unsigned glue, int& jump);
+    int determine_actual_backtrack_level(int jump);
+    int find_conflict_level(int& forced);
+    Clause* on_the_fly_strengthen(Clause* reason, int uip);
+    void otfs_subsume_clause(Clause& subsuming, Clause& subsumed);
+    void eagerly_subsume_recently_learned_clauses(Clause& c);
+    void bump_variables();
+    void bump_variable(int lit);
+    void bump_also_reason_literals(int lit, int limit);
+    unsigned recompute_glue(const Clause& c);
+    void clear_analyzed_literals();
+    void clear_analyzed_levels();
+    void update_target_and_best();
+    void iterate();
+    void minimize_clause();
+    bool minimize_literal(int lit, int depth);
+    void shrink_and_minimize_clause();
+
+    // ---- queue, scores, flags (queue.cpp) ----
+    void init_queue(int old_max_var, int new_max_var);
+    void bump_queue(int lit);
+    void bump_variable_score(int lit);
+    void bump_variable_score_inc();
+    void rescale_variable_scores();
+    void shuffle_queue();
+    void shuffle_scores();
+    void mark_fixed(int lit);
+    void mark_eliminated(int lit);
+    void mark_substituted(int lit);
+    void mark_pure(int lit);
+    void mark_active(int lit);
+    void reactivate(int lit);
+    void reset_subsume_bits();
+    double score(int lit) const { return stab[vidx(lit)]; }
+    int64_t bumped(int lit) const { return btab[vidx(lit)]; }
+
+    // ---- decisions, phases, constraint (decide.cpp) ----
+    int decide();
+    bool better_decision(int a, int b) const;
+    int next_decision_variable();
+    int decide_phase(int idx, bool target) const;
+    bool satisfied() const;
+    void constrain(int lit);
+    void reset_constraint();
+    bool failed_constraint() const { return unsat_constraint; }
+    void do_phase(int lit);
+    void do_unphase(int lit);
+
+    // ---- restarts, modes, rephasing (restart.cpp) ----
+    bool stabilizing();
+    bool restarting();
+    void restart();
+    int reuse_trail();
+    bool rephasing();
+    void rephase();
+    char rephase_original();
+    char rephase_inverted();
+    char rephase_flipping();
+    char rephase_random();
+    char rephase_best();
+    char rephase_walk();
+    void copy_phases(std::vector<signed char>& dst);
+    void clear_phases(std::vector<signed char>& dst);
+    void init_averages();
+    void swap_averages();
+    void tick_reluctant();
+
+    // ---- reduction (reduce.cpp) ----
+    bool reducing() const;
+    bool flushing() const;
+    void reduce();
+    bool propagate_out_of_order_units();
+    void mark_useless_redundant_clauses_as_garbage();
+    void mark_clauses_to_be_flushed();
+
+    // ---- limits and termination (limit.cpp) ----
+    void init_preprocessing_limits();
+    void init_search_limits();
+    bool search_limits_hit();
+    bool terminated_asynchronously(unsigned factor = 1);
+    void set_search_time_limit(double seconds) { search_time_limit = seconds; }
+    void restore_time_limit();
+    bool limit(const char* name, int value);
+    static bool is_valid_limit(const char* name);
+    void reset_limits();
+    void limit_terminate(int v);
+    void limit_conflicts(int v);
+    void limit_decisions(int v);
+    void limit_preprocessing(int v);
+    void limit_local_search(int v);
+    double scale(double v) const;
+    int64_t scale1(double v) const { return static_cast<int64_t>(scale(v)); }
+    void request_terminate() {
+        terminate_requested.store(true, std::memory_order_seq_cst);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+    void start_search_clock();
+    void stop_search_clock();
+
+    // ---- reports (report.cpp) ----
+    void report(char type, int verbosity = 0);
+    void init_report_limits() {
+        reported = false;
+        lim.report = 0;
+    }
+
+    // ---- solve (solve.cpp) ----
+    int solve(bool preprocess_only = false);
+    int cdcl_loop_with_inprocessing();
+    int already_solved();
+    int preprocess();
+    bool preprocess_round(int round);
+    int local_search();
+    int lucky_phases() { return 0; }
+    int try_to_satisfy_formula_by_saved_phases();
+    void produce_failed_assumptions();
+    void finalize() {}
+    bool reset_solving();
+    void report_solving(int res);
+    // Inprocessing that this core does not run: never due.
+    bool probing() const { return false; }
+    bool subsuming() const { return false; }
+    bool eliminating() const { return false; }
+    bool compacting() const { return false; }
+    bool conditioning() const { return false; }
+    bool external_propagate() { return true; }
+    bool external_check_solution() { return true; }
+    bool start_simplifier(profile_module m, InternalMode mode);
+    bool stop_simplifier(profile_module m, InternalMode mode);
+    bool start_inner_walk();
+    bool stop_inner_walk();
+    bool start_outer_walk();
+    bool stop_outer_walk();
+
+    // ---- assumptions (assume.cpp) ----
+    void assume(int lit);
+    void reset_assumptions();
+    bool failed(int lit);
+    void failing();
+
+    // ---- profiling helpers ----
+    void start(profile_module m) { profiler.start_profiling_module(m); }
+    void stop(profile_module m) { profiler.stop_profiling_module(m); }
+
+    // ===== state =====
+    cached_options opts{};
+    search_options sopts{};
+    int max_var = 0;
+    int vsize = 0;
+    External* external = nullptr;
+    int external_max_var = 0; // number of external variables, kept by the external layer
+
+    std::vector<Var> vtab;
+    std::vector<Flags> ftab;
+    std::vector<Link> links;
+    std::vector<double> stab;
+    std::vector<int64_t> btab;
+    std::vector<int64_t> gtab; // glue stamps per level
+    std::vector<int> parents;
+    Phases phases;
+    std::vector<signed char> marks;
+    std::vector<unsigned> frozentab;
+    std::vector<unsigned> observed;
+    std::vector<int> i2e;
+    std::vector<unsigned> unit_ids;
+    std::vector<int> propfixed;
+    signed char* values = nullptr; // middle of a block of 2*vsize bytes
+    signed char* values_block = nullptr;
+    std::vector<Watches> wtab;
+
+    score_heap scores{&stab};
+    double score_inc = 1.0;
+    Queue queue;
+
+    std::vector<int> trail;
+    std::vector<Level> levels;
+    size_t propagated = 0, propagated2 = 0, conflict_free_trail = 0, flip_propagated = 0;
+    std::vector<Clause*> clauses;
+    Clause* conflict = nullptr;
+
+    raw_clause assumptions;
+    std::vector<int> constraint;
+    bool unsat_constraint = false;
+    bool marked_failed = true;
+    std::vector<int> original;
+    raw_clause clause_buffer;
+    std::vector<int> analyzed;
+    std::vector<int> analyzed_levels;
+    std::vector<int> minimized;
+    std::vector<unsigned> lrat_chain;
+    std::vector<Clause*> reduce_candidates;
+    Watches watch_scratch;
+    std::vector<uint64_t> sort_keys;
+
+    unsigned clause_id = 0, original_id = 0, reserved_ids = 0, conflict_id = 0;
+    int64_t absorbed_units = 0;
+    int64_t target_assigned = 0, best_assigned = 0;
+    bool unsat = false, iterating = false, localsearching = false, lookingahead = false, preprocessing = false,
+         protected_reasons = false, force_saved_phase = false, lucky_searching = false, stable = false,
+         reported = false, external_prop = false, out_of_memory = false;
+    char last_rephase = 0;
+    unsigned mode_flags = mode_search;
+    Reluctant reluctant;
+    Averages averages;
+    Limit lim;
+    Last last_run;
+    Inc inc;
+    Stats stats;
+    profile_system profiler;
+    Arena arena;
+    Reap reap;
+
+    std::atomic<bool> terminate_requested{false};
+    double search_time_limit = 86400.0;
+    std::shared_ptr<zt::events::timer> global_timer;
+    uint64_t search_start = 0, search_stop = 0, search_accumulated = 0;
+    bool search_clock_running = false;
+    int64_t solve_calls = 0;
+    int64_t section_count = 0;
+    std::string prefix = "c ";
+
+private:
+    void enlarge(int new_max_var);
+    void enlarge_vals(size_t new_vsize);
+    void assign(int lit, Clause* reason, int lvl);
+    int assignment_level(int lit, Clause* reason) const;
+    Clause* allocate_clause(int size);
+    void set_reason_marks(bool protect);
+};
+
+// Visitor over clauses in external literals.
+class ClauseIterator {
+public:
+    virtual ~ClauseIterator() = default;
+    virtual bool clause(const raw_clause& c) = 0;
+};
+
+} // namespace vaza

@@ -1,0 +1,45 @@
+#pragma once
+// Statistics of one search core: 64-bit counters, all 0 at construction, counted by the search and
+// its procedures; printing (banners only) through the solver interface.
+#include <cstdint>
+
+namespace vaza {
+
+class InternalState;
+class cd_solver;
+
+struct Stats {
+    // variables
+    int64_t vars = 0, unused = 0, active = 0, inactive = 0;
+    struct { int64_t all = 0, now = 0; } fixed, eliminated, substituted, pure;
+    int64_t reactivated = 0;
+    // search
+    int64_t conflicts = 0, stable_conflicts = 0, decisions = 0, propagations = 0, mem_conflicts = 0;
+    int64_t preprocessings = 0, queue_steps = 0;
+    int64_t learned = 0, learned_lits = 0, learned_units = 0, learned_binaries = 0;
+    int64_t backtracks = 0, chrono_backtracks = 0;
+    int64_t restarts = 0, restart_levels = 0, stable_restarts = 0, reused_trails = 0, reused_levels = 0,
+            stable_reused = 0, stable_phases = 0;
+    struct { int64_t total = 0, original = 0, inverted = 0, flipping = 0, random = 0, best = 0, walk = 0; } rephased;
+    int64_t reductions = 0, flushes = 0, reduced = 0, flushed_learned = 0, flushed_hyper = 0;
+    // clauses
+    struct { int64_t all = 0, redundant = 0, irredundant = 0; } current, added;
+    int64_t irr_lits = 0;
+    struct { int64_t clauses = 0, bytes = 0, literals = 0; } garbage;
+    int64_t collected = 0, collections = 0;
+    struct { int64_t block = 0, elim = 0, subsume = 0, ternary = 0; } mark;
+    int64_t improved_glue = 0, promoted1 = 0, promoted2 = 0;
+    struct { int64_t total = 0, irredundant = 0, redundant = 0; } subsumed;
+    int64_t eager_subsumed = 0, eager_tried = 0, strengthened = 0, otfs_strengthened = 0, otfs_subsumed = 0;
+    int64_t minimized = 0, shrunken = 0;
+    int64_t glue_stamp = 0, bumped = 0, rescored = 0, shuffled = 0, root_units = 0;
+    int64_t walk_minimum = INT64_MAX;
+    double start_time = 0.0;
+
+    Stats();
+    // With vaza.verbose_level above 0: the profile banner (profile level above 0) and the
+    // statistics banner.
+    static void print_stat(InternalState& core, cd_solver& solver);
+};
+
+} // namespace vaza
