@@ -6,7 +6,7 @@ SAN_BUILD = build-sanitize
 TSAN_BUILD = build-tsan
 REL_BUILD = build-release
 
-.PHONY: all setup build run test test-cpp test-py test-sanitize test-tsan test-release bench fuzz format clean
+.PHONY: all setup build run test test-cpp test-py test-sanitize test-tsan test-release bench fuzz format clean check-parser
 
 all: build
 
@@ -60,3 +60,8 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(REL_BUILD) $(FUZZ_BUILD)
+
+# Regenerates the formula-language parser into a scratch folder and compares it with the committed
+# sources (needs the antlr4 tool; installs it when missing). On demand only, not part of CI.
+check-parser:
+	bash scripts/gen_formula_parser.sh --check

@@ -1,0 +1,12 @@
+
+#include "PythonParserBase.h"
+
+
+// Generated from TParser2.g4 by ANTLR 4.7.2
+
+
+#include "TParser2Listener.h"
+
+
+using namespace antlr_pp;
+

@@ -1,0 +1,78 @@
+#include "encoder/parser/formula_parse.h"
+
+#include <cstdint>
+
+namespace antlr_pp {
+
+namespace {
+
+// The text with every byte that starts no well-formed UTF-8 sequence replaced by U+FFFD, so that
+// the runtime's decoder (which throws on malformed input) always gets valid text and the lexer
+// reports the replacement characters as recognition errors.
+std::string well_formed_utf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        size_t length = 0;
+        uint32_t code = 0;
+        if (c < 0x80) {
+            length = 1;
+            code = c;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07u;
+        }
+        bool ok = length != 0 && i + length <= n;
+        for (size_t k = 1; ok && k < length; ++k) {
+            ok = (s[i + k] & 0xC0u) == 0x80u;
+            code = (code << 6) | (s[i + k] & 0x3Fu);
+        }
+        if (ok) {
+            const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+            ok = !overlong && !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF;
+        }
+        if (ok) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+formula_parse::formula_parse(const std::string& text)
+    : input_(well_formed_utf8(text)), lexer_(&input_), tokens_(&lexer_), parser_(&tokens_, TParser2Options{}) {
+    lexer_.removeErrorListeners();
+    lexer_.addErrorListener(&listener_);
+    parser_.removeErrorListeners();
+    parser_.addErrorListener(&listener_);
+}
+
+TParser2::File_inputContext* formula_parse::file_input() {
+    if (!parsed_) {
+        parsed_ = true;
+        tree_ = parser_.file_input();
+    }
+    return tree_;
+}
+
+bool formula_parse::at_eof() {
+    const antlr4::Token* current = parser_.getCurrentToken();
+    return current != nullptr && current->getType() == antlr4::Token::EOF;
+}
+
+} // namespace antlr_pp
