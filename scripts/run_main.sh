@@ -21,9 +21,11 @@ if [ -x "$ROOT/$BUILD/tvx" ]; then
 else
     echo "talvex core library built: $ROOT/$BUILD/libtalvex_core.a"
 fi
-# The Python main road: the colouring example, when the Python module was built.
+# The Python main road: the colouring example (clauses) and the queens example (an hb_encoder Model),
+# when the Python module was built.
 if compgen -G "$ROOT/$BUILD/python/dulmet/talvex*.so" > /dev/null; then
     PYWORK=$(mktemp -d)
     (cd "$PYWORK" && PYTHONPATH="$ROOT/$BUILD/python" /usr/bin/python3 "$ROOT/examples/colouring.py")
+    (cd "$PYWORK" && PYTHONPATH="$ROOT/$BUILD/python" /usr/bin/python3 "$ROOT/examples/queens.py")
     rm -rf "$PYWORK"
 fi

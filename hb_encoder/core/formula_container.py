@@ -10,4 +10,176 @@ from hb_encoder.core.dumper import DumpArgs, One2OneDumper, reduce_ex
 
 
 class FormulaContainer(object):
-    pass
+    """Clause templates of one model and the storage they are expanded into.
+
+    Hard and soft formulas stay pending until the next formula of their kind or the build; each takes an
+    auxiliary block of instances x (pseudo-Boolean + Tseytin auxiliaries) numbers after the running shift.
+    The container holds at most one target: a new target replaces the previous one's clauses, mapping part
+    and clause count, and cnf_storage() always holds the dumped hard and soft clauses plus the current target.
+    """
+
+    def __init__(self, target_variables, shift_target_variable: int):
+        self._target_variables = target_variables
+        self._cur_init_shift_variable = shift_target_variable
+        self._num_formula = 0
+        self._num_clauses = 0
+        self._target_num_clauses = 0
+        self._cur_count_clauses_hard_constraints = 0
+        self._cur_count_clauses_soft_constraints = 0
+        self._list_hard_constraint_dump_args = []
+        self._list_soft_constraint_dump_args = []
+        self._cnf_stor = self.__create_cnf_storage()
+        self._mappings = [v.map for v in target_variables.values()]
+        self.hard_weight = 1
+        # Everything dumped except the target, kept to refill the storage when the target changes.
+        self._base_stor = self.__create_cnf_storage()
+        self._target_stor = None
+        self._target_mapping = {}
+        self._target_end = shift_target_variable
+        self._target_stale = False
+
+    @property
+    def mapping(self) -> tp.Dict[str, int]:
+        return reduce_ex(self._mappings + [self._target_mapping])
+
+    @property
+    def num_clauses(self) -> int:
+        return self._num_clauses
+
+    def cnf_storage(self) -> tx.wcnf_storage:
+        return self._cnf_stor
+
+    def add_hard_constraint(self, template_constraint: bx.BaseExpr, foralls: tp.Dict[str, tp.Sequence[int]],
+                            shift_pb_variable: int, shift_bx_variable: int) -> None:
+        self.__dump_hard_constraints()
+        self.__start_after_target()
+        record, offset, count = self.__inner_add_constraint(template_constraint, None, foralls, shift_pb_variable,
+                                                            shift_bx_variable)
+        self._list_hard_constraint_dump_args.append(record)
+        self._cur_count_clauses_hard_constraints += count
+        self._cur_init_shift_variable += offset
+        self._num_clauses += count
+        self._num_formula += 1
+
+    def add_target_constraint(self, template_constraint: bx.BaseExpr, foralls: tp.Dict[str, tp.Sequence[int]],
+                              shift_pb_variable: int, shift_bx_variable: int) -> None:
+        list_dump_args = []
+        record, offset, count = self.__inner_add_constraint(template_constraint, None, foralls, shift_pb_variable,
+                                                            shift_bx_variable)
+        list_dump_args.append(record)
+        target_mapping = One2OneDumper.dump(list_dump_args)
+        self.__drop_target()
+        self._target_stor = record.cnf_stor
+        self._target_mapping = target_mapping
+        self._target_end = record.init_shift_variable + offset
+        self._cnf_stor.merge(self._target_stor)
+        self._target_num_clauses = count
+
+    def reset_target(self) -> None:
+        """The current target has been handed out: it leaves the storage at the next add or build."""
+        if self._target_stor is not None:
+            self._target_stale = True
+
+    def add_soft_formula(self, template_constraint: bx.BaseExpr, weights: tp.Sequence[int],
+                         foralls: tp.Dict[str, tp.Sequence[int]], shift_pb_variable: int,
+                         shift_bx_variable: int) -> None:
+        # Every instance carries the weights, so the limit must exceed their total over all instances.
+        self.hard_weight += sum(weights) * self.__instances(foralls)
+        self.__dump_soft_constraints()
+        self.__start_after_target()
+        record, offset, count = self.__inner_add_constraint(template_constraint, weights, foralls, shift_pb_variable,
+                                                            shift_bx_variable)
+        self._list_soft_constraint_dump_args.append(record)
+        self._cur_count_clauses_soft_constraints += count
+        self._cur_init_shift_variable += offset
+        self._num_clauses += count
+        self._num_formula += 1
+
+    def build_cnf_formula(self, name_formula: str) -> None:
+        self.__dump_hard_constraints()
+        self.__refresh()
+        self._cnf_stor.set_model_name(name_formula)
+        self._cnf_stor.set_variable_count(max(self.mapping.values()))
+        self._cnf_stor.set_clause_count(self._num_clauses + self._target_num_clauses)
+
+    def build_wcnf_formula(self, name_formula: str) -> None:
+        self.__dump_hard_constraints()
+        self.__dump_soft_constraints()
+        self.__refresh()
+        self._cnf_stor.set_model_name(name_formula)
+        self._cnf_stor.set_variable_count(max(self.mapping.values()))
+        self._cnf_stor.set_clause_count(self._num_clauses)
+        self._cnf_stor.set_weight_limit(self.hard_weight)
+
+    def __dump_hard_constraints(self) -> None:
+        if self._cur_count_clauses_hard_constraints > 0:
+            self.__dump(self._list_hard_constraint_dump_args)
+            self._cur_count_clauses_hard_constraints = 0
+
+    def __dump_soft_constraints(self) -> None:
+        if self._cur_count_clauses_soft_constraints > 0:
+            self.__dump(self._list_soft_constraint_dump_args)
+            self._cur_count_clauses_soft_constraints = 0
+
+    def __dump(self, list_dump_args) -> None:
+        self.__refresh()
+        self._mappings.append(One2OneDumper.dump(list_dump_args))
+        self.__cnf_stor_merge(list_dump_args)
+        list_dump_args.clear()
+
+    @staticmethod
+    def __instances(foralls) -> int:
+        return reduce(mul, [len(values) for values in foralls.values()], 1)
+
+    def __inner_add_constraint(self, template_constraint, weights, foralls, shift_pb_variable, shift_bx_variable):
+        template = FormulaContainer.__bx2list_clauses(template_constraint)
+        eval_state = {name: v.copy() for name, v in self._target_variables.items()}
+        record = DumpArgs(template_constraint=template, weights=weights, foralls=dict(foralls),
+                          num_formula=self._num_formula, init_shift_variable=self._cur_init_shift_variable,
+                          shift_pb_variable=shift_pb_variable, shift_bx_variable=shift_bx_variable,
+                          offset_shift_for_formula=0, eval_state=eval_state, cnf_stor=self.__create_cnf_storage())
+        n = FormulaContainer.__instances(foralls)
+        return record, n * (shift_pb_variable + shift_bx_variable), n * len(template)
+
+    @staticmethod
+    def __bx2list_clauses(bx_clauses):
+        def parsing_clause(clause):
+            texts = [str(a) for a in clause.get_args()] if isinstance(clause, bx.Or) else [str(clause)]
+            # Model variables print with their indexes and evaluate to their numbers; auxiliaries stay names.
+            return [t.replace("~", "-") if "(" in t else "'" + t + "'" for t in texts]
+
+        if isinstance(bx_clauses, bx.And):
+            return [parsing_clause(c) for c in bx_clauses.get_args()]
+        return [parsing_clause(bx_clauses)]
+
+    @staticmethod
+    def __create_cnf_storage() -> tx.wcnf_storage:
+        return tx.wcnf_storage()
+
+    def __cnf_stor_merge(self, list_dump_args) -> None:
+        for a in list_dump_args:
+            if a.cnf_stor is not None:
+                self._cnf_stor.merge(a.cnf_stor)
+                self._base_stor.merge(a.cnf_stor)
+
+    def __start_after_target(self) -> None:
+        # A formula added while a target is held takes numbers after the target's block.
+        if self._target_stor is not None:
+            self._cur_init_shift_variable = max(self._cur_init_shift_variable, self._target_end)
+
+    def __drop_target(self) -> None:
+        if self._target_stor is None:
+            return
+        self._target_stor = None
+        self._target_mapping = {}
+        self._target_num_clauses = 0
+        self._target_stale = False
+        # The storage object stays the one handed out; it is refilled with everything but the old target.
+        prefatory = self._cnf_stor.get_prefatory_values()
+        self._cnf_stor.reset_data()
+        self._cnf_stor.merge(self._base_stor)
+        self._cnf_stor.add_prefatory_values(prefatory)
+
+    def __refresh(self) -> None:
+        if self._target_stale:
+            self.__drop_target()

@@ -19,7 +19,402 @@ from hb_encoder._exceptions import VariableError, FormulaError, TargetError, Bui
 from hb_encoder.core.hb_logger import *
 
 
+def _label(label: str, text: str) -> str:
+    return f"{label:>15} : {text}"
+
+
+def _refuse(error: type, message: str) -> tp.NoReturn:
+    log_e(message)
+    raise error(message)
+
+
 class Model(object):
     """
     Main class of pseudo-boolean model
+    Formula texts, index names and string ranges are Python code that the model evaluates with eval:
+    never build them from untrusted data.
     """
+    __EXPRESSION_FORMULA_RE = re.compile("(.*),\\sline\\s(\\d+),(.*)\\n(.*)")
+    __BXPR_AUX: str = "_bxpr_aux"
+    __PBCT_AUX: str = "_pbct_aux"
+    __DUMMY_VAR: str = "dummy_var"
+
+    def __init__(self, tmanager: tx.manager, name: str, use_formula_encoder: bool = False) -> None:
+        """
+        Initializes an instance of model.
+        :param tmanager: talvex manager is singleton
+        """
+        self._talv_manager = tmanager
+        self._model_name = name
+        self._use_formula_encoder = use_formula_encoder
+        log_i(_label("python version", tx.get_python_version()))
+        log_i(_label("model name", self._model_name))
+        log_i(_label("ztfe", str(self._use_formula_encoder)))
+        self._formula_encoder = None
+        self._formula_container = None
+        self._used_vars = set()
+        self._manager = manager.Manager()
+        self._variables = {}
+        self._indexes = {}
+        self._formulas_dir = {"Sum": pboperations.Sum, "FormulaPB": formulapb.FormulaPB, "bx": bx, "pb": pb,
+                              "manager": self._manager}
+        self._shift_target_variable = 0
+        self._is_wcnf = None
+        self._template_target = None
+        self._start_time = datetime.now()
+        if not self._use_formula_encoder:
+            self.create_variables(self.__DUMMY_VAR, **{'d': 1})
+
+    def get_name(self) -> str:
+        return self._model_name
+
+    def create_variables(self, name: str, **dims: int) -> Variable:
+        """
+        Provides variables for writing expressions.
+        :param name: name for variable.
+        :param dims: dimensions of a variable with index names.
+        :return: variable for writing expression.
+        """
+        if not name or not (name.isalpha() or name == self.__DUMMY_VAR):
+            _refuse(ValueError, "Variable must have a non-empty name containing only letters")
+        if name in (self.__BXPR_AUX, self.__PBCT_AUX):
+            _refuse(VariableError, self.__reserved_text())
+        if name in self._used_vars:
+            _refuse(VariableError, "Variable named " + name + " is already in use")
+        if not all(isinstance(size, int) and not isinstance(size, bool) and size >= 0 for size in dims.values()):
+            _refuse(ValueError, "Dimension sizes must be non-negative integers")
+        if self._use_formula_encoder:
+            self.__init_formula_encoder()
+            self._formula_encoder.create_variables(name, list(dims.values()))
+            family = Variable(name, dims, 0)
+        else:
+            # The container numbers auxiliaries from the count it was made with; later families would overlap.
+            if self._formula_container is not None:
+                _refuse(VariableError, "Variables must be created before the first constraint")
+            self._used_vars.add(name)
+            self._manager.registration_generator_variables(name)
+            family = Variable(name, dims, self._shift_target_variable)
+            self._variables[name] = family
+        count = reduce(mul, dims.values(), 1)
+        self._shift_target_variable += count
+        log_i(_label("add new var", name + str(dims) + " = [" + str(count) + "]"))
+        self._start_time = datetime.now()
+        return family
+
+    def get_indexes(self, indexes: tp.Sequence[str]) -> tp.Union[Index, tp.Sequence[Index]]:
+        """
+        Provides indexes for writing expressions.
+        :param indexes: sequence of index names.
+        :return: sequence of indexes or single index.
+        """
+        if len(indexes) == 0:
+            _refuse(ValueError, "The indexes parameter must contain a non-empty sequence of index names")
+        result = []
+        for name in indexes:
+            if name in (self.__BXPR_AUX, self.__PBCT_AUX):
+                _refuse(VariableError, self.__reserved_text())
+            if name in self._used_vars:
+                _refuse(VariableError, "Index named " + name + " is already in use")
+            index = Index(name)
+            self._indexes[name] = index
+            result.append(index)
+        return result if len(result) > 1 else result[0]
+
+    def __reserved_text(self) -> str:
+        return "Names '" + self.__BXPR_AUX + "' and '" + self.__PBCT_AUX + "' are reserved. Change the name to a " \
+               "valid one"
+
+    def __init_formula_container(self):
+        if self._formula_container is None:
+            self._formula_container = FormulaContainer(self._variables, self._shift_target_variable)
+
+    def __init_formula_encoder(self):
+        if self._formula_encoder is None:
+            if self._talv_manager is None:
+                _refuse(BuildError, "Talv manager is not set or empty")
+            encoder = self._talv_manager.create_formula_encoder(self._model_name)
+            if encoder is None:
+                _refuse(BuildError, "Unable to create formula encoder <" + self._model_name + ">")
+            self._formula_encoder = encoder
+
+    def add_constraint(self, constraint: Expression, **foralls: tp.Sequence[int]) -> None:
+        """
+        Adds hard constraint to the model.
+        :param constraint: valid expression for constraint.
+        :param foralls: indexes by which the substitution of expressions of the type 'for all' occurs.
+        """
+        if not isinstance(constraint, Expression):
+            _refuse(TypeError, "Variable 'constraint' must contain only objects of type 'Expression'")
+        if self._is_wcnf is not None:
+            _refuse(TargetError, " - Soft constraint has already been defined." if self._is_wcnf
+                    else "Target has already been defined ")
+        log_d(_label("constraint", str(constraint) + "___" + str(foralls)))
+        if self._use_formula_encoder:
+            self.__init_formula_encoder()
+            self._formula_encoder.add_constraint(str(constraint), "Foralls: " + str(foralls))
+        else:
+            self.__fill_hard_constraint(constraint, foralls)
+
+    def add_soft_constraint(self, constraint: Expression, weight: int = 1, minimization: bool = False,
+                            **foralls: tp.Sequence[int]) -> None:
+        """
+        Adds soft constraint to the model.
+        :param constraint: valid expression for constraint.
+        :param weight: weight for soft constraint.
+        :param minimization: flag for the task type.
+        :param foralls: indexes by which the substitution of expressions of the type 'for all' occurs.
+        """
+        if self._is_wcnf is not None and not self._is_wcnf:
+            _refuse(FormulaError, "Current model already works with CNF")
+        if not constraint.soft:
+            _refuse(FormulaError, "Input constraint cannot be converted to a soft constraints")
+        if self._use_formula_encoder:
+            self.__init_formula_encoder()
+            self._is_wcnf = True
+            self._formula_encoder.add_soft_constraint(str(constraint), "Foralls: " + str(foralls), weight,
+                                                      minimization)
+        else:
+            self.__fill_soft_constraint(constraint, weight, minimization, foralls)
+
+    @property
+    def use_target(self) -> bool:
+        """Is the target set in the model"""
+        return self._is_wcnf is not None and not self._is_wcnf
+
+    def add_target(self, target) -> None:
+        """
+        Adds target to the model.
+        :param target: valid expression for target.
+        """
+        if self._is_wcnf is not None and self._is_wcnf:
+            _refuse(FormulaError, "Current model already works with WCNF")
+        if self._use_formula_encoder:
+            self.__init_formula_encoder()
+            self._formula_encoder.add_target(str(target))
+        else:
+            self.__fill_target(target)
+
+    def __reset_target(self) -> None:
+        if self.use_target:
+            self._template_target = None
+
+    def __build_target(self, border: int, minimization: bool):
+        self.__init_formula_container()
+        bound = self._template_target <= border if minimization else self._template_target >= border
+        log_i("Building target")
+        try:
+            template, shift_pb_variable, shift_bx_variable = self.__evaluate(bound)
+            log_d("Enumerating target utility variables")
+            if isinstance(template, bx.Zero):
+                _refuse(FormulaError, "Contradiction was detected in target")
+            if isinstance(template, bx.One):
+                log_w("Redundant constraint was detected in target")
+            else:
+                self._formula_container.add_target_constraint(template, {}, shift_pb_variable, shift_bx_variable)
+        finally:
+            self._manager.reset()
+
+    def __fill_hard_constraint(self, constraint, foralls: tp.Dict[str, tp.Sequence[int]]):
+        self.__init_formula_container()
+        try:
+            template, shift_pb_variable, shift_bx_variable = self.__evaluate(constraint)
+            log_t("Enumerating hard utility variables")
+            if isinstance(template, bx.Zero):
+                source, line = self.__caller_line()
+                _refuse(FormulaError, "Contradiction was detected in formula " + source + ", line " + line)
+            if isinstance(template, bx.One):
+                source, line = self.__caller_line()
+                log_w("Redundant constraint was detected in formula " + source + ", line " + line)
+            else:
+                self._formula_container.add_hard_constraint(template, foralls, shift_pb_variable, shift_bx_variable)
+        finally:
+            self._manager.reset()
+
+    def __fill_soft_constraint(self, constraint, weight: int, minimization: bool,
+                               foralls: tp.Dict[str, tp.Sequence[int]]):
+        self.__init_formula_container()
+        objective = (weight * constraint).maxsat(minimization)
+        log_d("Building soft constraint: " + str(constraint))
+        try:
+            template, weights = eval(str(objective), self.__namespace())
+            # An objective without terms costs nothing under any assignment: no soft clause to add.
+            if weights:
+                self._formula_container.add_soft_formula(template, weights, foralls, 0, 0)
+            self._is_wcnf = True
+        finally:
+            self._manager.reset()
+
+    def __fill_target(self, target):
+        self.__init_formula_container()
+        if not target.soft:
+            _refuse(TargetError, "Target is not a pseudo-boolean function without border")
+        if self.use_target:
+            log_w("Target already used")
+        self.__reset_target()
+        self._template_target = target
+        self._is_wcnf = False
+
+    def __namespace(self) -> tp.Dict[str, tp.Any]:
+        return {**self._formulas_dir, **self._indexes, **self._manager.name2genvar}
+
+    def __evaluate(self, constraint):
+        # The text is the package's own formula text over the model's names (see the class docstring).
+        template = eval(str(constraint), self.__namespace())
+        if isinstance(template, variable.Variable):
+            template = template.to_bx()
+        template = template.tseytin(self._manager.bx_context, self.__BXPR_AUX)
+        shift_pb_variable = self._manager.cnt_pbvar
+        # Tseytin auxiliaries are numbered from 0; the block must hold the largest index left in the result.
+        indexes = [int(str(v)[str(v).rindex("_") + 1:]) for v in template.support() if self.__BXPR_AUX in str(v)]
+        shift_bx_variable = max(indexes) + 1 if indexes else 0
+        return template, shift_pb_variable, shift_bx_variable
+
+    def __caller_line(self) -> tp.Tuple[str, str]:
+        # Innermost entries: the program's frame, add_constraint, __fill_hard_constraint and this method.
+        entry = traceback.format_stack(limit=4)[0]
+        match = self.__EXPRESSION_FORMULA_RE.match(entry)
+        if match is None:
+            return "", ""
+        return match.group(4).strip(), match.group(2).strip()
+
+    def build_cnf(self, border: tp.Optional[int] = None, minimization: tp.Optional[bool] = None) -> bool:
+        """
+        Creation CNF
+        _model_name - name
+        :param border: current boundary for target
+        :param minimization: flag for the task type.
+        """
+        if self._is_wcnf:
+            _refuse(BuildError, "Unable to build CNF storage because this model has WCNF format")
+        if self.use_target:
+            if border is None or minimization is None:
+                _refuse(BuildError, "Border or minimization arguments are not defined, but target is set")
+            if self._template_target is None:
+                _refuse(BuildError, "The model has no target to bound")
+            self.__build_target(border, minimization)
+        result = self.__build_storage("CNF", self.__build_cnf_in_container)
+        if result is None:
+            return False
+        self._is_wcnf = False
+        log_i(_label("action", "CNF build finished" + (" (formula encoder)." if self._use_formula_encoder else ".")
+                     + " Duration = " + self.__duration()))
+        return result
+
+    def __build_cnf_in_container(self):
+        self._formula_container.build_cnf_formula(self._model_name)
+        if self.use_target:
+            self._formula_container.reset_target()
+
+    def build_wcnf(self) -> bool:
+        if self._is_wcnf is None or not self._is_wcnf:
+            _refuse(BuildError, "Unable to build WCNF storage because this model has CNF format")
+        result = self.__build_storage("WCNF", lambda: self._formula_container.build_wcnf_formula(self._model_name))
+        if result is None:
+            return False
+        log_i(_label("action", "WCNF build finished" + ("(formula encoder)." if self._use_formula_encoder else ".")))
+        return result
+
+    def __build_storage(self, kind: str, build_in_container) -> tp.Optional[bool]:
+        # The steps both builds share: the back end's storage goes to the manager, then a witness interpreter
+        # over the mapping. None when there is no mapping, else whether the interpreter's tables were built.
+        log_i(_label(kind + " build", "started. Model <" + self._model_name + ">; Target variables = "
+                     + str(self._shift_target_variable - 1)))
+        if self._use_formula_encoder:
+            storage = self.__generate_with_encoder()
+        else:
+            if self._formula_container is None:
+                _refuse(BuildError, "The model doesn't contain any formula container")
+            build_in_container()
+            storage = self._formula_container.cnf_storage()
+        if storage is None:
+            _refuse(BuildError, kind + " storage is empty")
+        if self._talv_manager is None:
+            _refuse(BuildError, "Talv manager is not set or empty")
+        self._talv_manager.set_input_cnf_storage(storage)
+        mapping = self.get_var_mapping()
+        if mapping is None:
+            log_e("Variable mapping is empty")
+            return None
+        interpreter = tx.witness_interpreter()
+        interpreter.set_var_mapping(mapping)
+        interpreter.set_auxiliary_vars([self.__BXPR_AUX, self.__PBCT_AUX])
+        tables = interpreter.build_mapping_tables(True)
+        if tables:
+            self._talv_manager.set_witness_interpreter(interpreter)
+        return tables
+
+    def __generate_with_encoder(self):
+        self.__init_formula_encoder()
+        if not self._formula_encoder.generate_cnf():
+            _refuse(BuildError, "Formula encoder failed to generate CNF for model <" + self._model_name + ">")
+        return self._formula_encoder.get_cnf_storage()
+
+    def __duration(self) -> str:
+        elapsed = datetime.now() - self._start_time
+        return (datetime(1, 1, 1, 0, 0, 0, 0) + elapsed).strftime("%H:%M:%S.%f")[:-3]
+
+    def get_cnf_storage(self) -> tx.wcnf_storage:
+        if self._use_formula_encoder:
+            return self._formula_encoder.get_cnf_storage() if self._formula_encoder is not None else None
+        return self._formula_container.cnf_storage() if self._formula_container is not None else None
+
+    def get_var_mapping(self) -> tx.var_mapping:
+        if self._use_formula_encoder:
+            return self._formula_encoder.get_var_mapping() if self._formula_encoder is not None else None
+        if self._formula_container is None or len(self._formula_container.mapping) == 0:
+            return None
+        mapping = tx.var_mapping()
+        mapping.set_var_map(self._formula_container.mapping)
+        mapping.build_inverse_map()
+        return mapping
+
+    def save_to_file(self, filename=""):
+        sat_format = tx.input_sat_format.wcnf if self._is_wcnf else tx.input_sat_format.cnf
+        if len(filename) == 0:
+            filename = self._model_name
+        interpreter = self._talv_manager.get_witness_interpreter() if self._talv_manager is not None else None
+        storage = self.get_cnf_storage()
+        if storage is not None:
+            # Without a manager or an interpreter the file is written without variable names.
+            storage.save_to_file(filename, sat_format,
+                                 interpreter.get_var_mapping() if interpreter is not None else None)
+
+    def __encoder(self):
+        return self._formula_encoder if self._use_formula_encoder and self._formula_encoder is not None else None
+
+    def save_metrics_json(self, filename: str):
+        encoder = self.__encoder()
+        return encoder.save_metrics_json(filename) if encoder is not None else False
+
+    def save_metrics_csv(self, filename: str):
+        encoder = self.__encoder()
+        return encoder.save_metrics_csv(filename) if encoder is not None else False
+
+    def reset(self) -> None:
+        encoder = self.__encoder()
+        if encoder is not None:
+            encoder.reset()
+
+    def set_witness(self, witness) -> None:
+        encoder = self.__encoder()
+        if encoder is not None:
+            encoder.set_witness(witness)
+
+    def set_another_witness(self, witness) -> None:
+        encoder = self.__encoder()
+        if encoder is not None:
+            encoder.set_another_witness(witness)
+
+    def check_another_witness(self) -> bool:
+        encoder = self.__encoder()
+        return encoder.check_another_witness() if encoder is not None else False
+
+    def get_var_index(self, var: int) -> int:
+        return var
+
+    def add_preliminary_var_value(self, var: int, negative=False):
+        literal = -var if negative else var
+        log_d("Preliminary variable value was added: " + str(literal))
+        storage = self._talv_manager.get_input_cnf_storage() if self._talv_manager is not None else None
+        if storage is not None:
+            storage.insert_prefatory_value(literal)

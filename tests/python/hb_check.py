@@ -8,16 +8,16 @@ import dulmet.talvex as tx
 
 LEVELS = {"CRITC": "critical", "ERROR": "error", "WARNG": "warning", "INFOR": "info", "DEBUG": "debug",
           "TRACE": "trace"}
-_LINE = re.compile(r"\{(\w+)\}\|\[penc\] (.*)$")
+_LINE = re.compile(r"\{(\w+)\}\|\[(\w+)\] (.*)$")
 
 
-def penc_lines(text):
-    """(level, message) of every package line in captured console output."""
+def log_lines(text, module="penc"):
+    """(level, message) of every line of one log module in captured console output."""
     found = []
     for line in text.splitlines():
         match = _LINE.search(line)
-        if match:
-            found.append((LEVELS.get(match.group(1), match.group(1)), match.group(2)))
+        if match and match.group(2) == module:
+            found.append((LEVELS.get(match.group(1), match.group(1)), match.group(3)))
     return found
 
 
@@ -28,8 +28,8 @@ class Log:
         self._capfd = capfd
         capfd.readouterr()
 
-    def lines(self, level=None):
-        found = penc_lines(self._capfd.readouterr().out)
+    def lines(self, level=None, module="penc"):
+        found = log_lines(self._capfd.readouterr().out, module)
         return [text for lvl, text in found if level is None or lvl == level]
 
 
@@ -72,3 +72,24 @@ def numbered(clauses, names):
         for name, _ in clause:
             number.setdefault(name, len(number) + 1)
     return [[number[n] if pos else -number[n] for n, pos in clause] for clause in clauses]
+
+
+def hard_clauses(storage):
+    """The hard clauses of a storage as lists of literals."""
+    clauses, current = [], []
+    for lit in storage.get_input_lits():
+        if lit == 0:
+            clauses.append(current)
+            current = []
+        else:
+            current.append(lit)
+    return clauses
+
+
+def soft_clauses(storage):
+    """The soft clauses of a weighted storage as (literals, weight)."""
+    found = []
+    for k in range(storage.get_soft_clauses_count()):
+        clause = storage.get_soft_clause(k)
+        found.append((list(clause.lits), clause.weight))
+    return found

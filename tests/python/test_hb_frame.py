@@ -17,9 +17,9 @@ EXCEPTIONS = [(VariableError, "The variable cannot be created"), (TargetError, "
 
 # Modules in the order their initialisation finishes on a first import of the package.
 MODULES = ["hb_encoder.core", "hb_encoder.core.hb_logger", "hb_encoder.encode.expressions", "hb_encoder.encode",
-           "hb_encoder.encode.variables", "hb_encoder.core.dumper", "hb_encoder.core.formula_container",
-           "hb_encoder.core.pboperations", "hb_encoder.core.formulapb", "hb_encoder.core.variable",
-           "hb_encoder.core.manager", "hb_encoder._exceptions", "hb_encoder.encode.model",
+           "hb_encoder.encode.variables", "hb_encoder._exceptions", "hb_encoder.core.dumper",
+           "hb_encoder.core.formula_container", "hb_encoder.core.pboperations", "hb_encoder.core.formulapb",
+           "hb_encoder.core.variable", "hb_encoder.core.manager", "hb_encoder.encode.model",
            "hb_encoder.linear_parser.linear_expression", "hb_encoder.linear_parser.lp_variable",
            "hb_encoder.linear_parser.linear_model", "hb_encoder.linear_parser", "hb_encoder.version", "hb_encoder"]
 ALL = ["Model", "Sum", "SumIt", "And", "AndIt", "Or", "OrIt", "Xor", "XorIt", "Equiv", "Implication",

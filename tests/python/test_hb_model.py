@@ -1,0 +1,559 @@
+import itertools
+import os
+import random
+import re
+import sys
+
+import pytest
+
+import dulmet.talvex as tx
+from hb_encoder import (And, AndIt, Equiv, IfThenElse, Implication, Model, One, Or, OrIt, Sum, SumIt, Xor, XorIt,
+                        Zero, pow_expression)
+from hb_encoder._exceptions import BuildError, FormulaError, TargetError, VariableError
+from hb_encoder.encode.expressions import Expression
+from hb_check import hard_clauses, log, soft_clauses, tmanager  # noqa: F401 (fixtures)
+from pb_check import satisfiable
+from sat_check import dade  # noqa: F401 (fixture)
+
+PARAMS = {"dade.algorithm_enable": "true", "witness_interpreter_use": "true", "log_console_output_level": "trace",
+          "log_file_enable": "false"}
+
+
+# Direct evaluation of formula text: the same names, bound to plain Python truth values and integers.
+class B:
+    def __init__(self, value):
+        self.value = bool(value)
+
+    def __invert__(self):
+        return B(not self.value)
+
+
+class PyBx:
+    and_s = staticmethod(lambda items: B(all(i.value for i in items)))
+    or_s = staticmethod(lambda items: B(any(i.value for i in items)))
+    xor_s = staticmethod(lambda items: B(sum(i.value for i in items) % 2))
+    eq_s = staticmethod(lambda items: B(len({i.value for i in items}) <= 1))
+    impl_s = staticmethod(lambda p, q: B(not p.value or q.value))
+    ite_s = staticmethod(lambda s, d1, d0: d1 if s.value else d0)
+    one = staticmethod(lambda: B(True))
+    zero = staticmethod(lambda: B(False))
+
+
+class PyComparators:
+    LEQ, GEQ, BOTH = "LEQ", "GEQ", "BOTH"
+
+
+class PyPb:
+    Comparator_type = PyComparators
+
+
+class PyFormulaPB:
+    def __init__(self, total, comparator, *border):
+        self.total, self.comparator, self.border = total, comparator, border
+
+    def to_bx(self, manager):
+        k = self.border[0]
+        return B({"LEQ": self.total <= k, "GEQ": self.total >= k, "BOTH": self.total == k}[self.comparator])
+
+
+class Record:
+    def __init__(self, value):
+        self.value = value
+
+    def to_bx(self):
+        return B(self.value)
+
+    def to_pb(self):
+        return int(self.value)
+
+
+def direct(model, expression, point, values):
+    """The truth value (or, for a pseudo-Boolean function, the integer value) of an expression's text."""
+    ns = {"bx": PyBx, "pb": PyPb, "FormulaPB": PyFormulaPB, "Sum": lambda *t: sum(t), "manager": None}
+    for name, family in model._variables.items():
+        ns[name] = (lambda f: lambda *items: Record(values[f(*items)]))(family)
+    ns.update(point)
+    result = eval(str(expression), ns)
+    return result.to_bx().value if isinstance(result, Record) else (result.value if isinstance(result, B) else result)
+
+
+def points(foralls):
+    names = list(foralls)
+    return [dict(zip(names, combo)) for combo in itertools.product(*[list(v) for v in foralls.values()])]
+
+
+def assignments(n, first=1):
+    for bits in itertools.product([False, True], repeat=n):
+        yield {first + k: b for k, b in enumerate(bits)}
+
+
+def new_model(tmanager, name="m"):
+    model = Model(tmanager, name)
+    x = model.create_variables("x", i=3)
+    y = model.create_variables("y", j=2, k=2)
+    i, j, k = model.get_indexes(["i", "j", "k"])
+    return model, x, y, i, j, k
+
+
+def random_expression(rng, x, y, bound, depth):
+    """A random Boolean expression over the model's families, using only the indexes bound by the for-alls."""
+    def atom():
+        choices = [lambda: x[rng.randrange(3)], lambda: y[rng.randrange(2), rng.randrange(2)]]
+        if "i" in bound:
+            choices += [lambda: x[bound["i"]], lambda: x[bound["i"] + 1]]
+        if "j" in bound:
+            choices.append(lambda: y[bound["j"], rng.randrange(2)])
+        if "j" in bound and "k" in bound:
+            choices.append(lambda: y[bound["j"], bound["k"]])
+        return rng.choice(choices)()
+
+    def pb_term():
+        parts = [rng.choice([1, 2, -1, 3]) * atom() for _ in range(rng.randint(1, 3))]
+        total = parts[0]
+        for part in parts[1:]:
+            total = total + part if rng.random() < 0.7 else total - part
+        return total
+
+    def comparison():
+        forms = [lambda: pb_term() <= rng.randint(-1, 3), lambda: pb_term() >= rng.randint(-1, 3),
+                 lambda: pb_term() == rng.randint(0, 2), lambda: Sum(x["a"], a=range(3)) <= rng.randint(0, 2),
+                 lambda: SumIt([atom(), atom(), atom()]) >= rng.randint(1, 2),
+                 lambda: Sum(pow_expression(2, "a") * x["a"], a=range(3)) >= rng.randint(1, 6)]
+        if "j" in bound:
+            forms.append(lambda: Sum(y[bound["j"], "b"], b=range(2)) == 1)
+        return rng.choice(forms)()
+
+    def build(d):
+        if d == 0:
+            return atom() if rng.random() < 0.6 else comparison()
+        form = rng.randrange(11)
+        sub = lambda: build(d - 1)  # noqa: E731
+        return [lambda: sub() & sub(), lambda: sub() | sub(), lambda: sub() ^ sub(), lambda: ~sub(),
+                lambda: Equiv(sub(), sub()), lambda: Implication(sub(), sub()),
+                lambda: IfThenElse(sub(), sub(), sub()), lambda: AndIt([sub(), sub()]),
+                lambda: OrIt([sub(), sub(), sub()]), lambda: XorIt([sub(), sub()]),
+                lambda: Or(x["a"] & sub(), a=range(2)) if rng.random() < 0.5 else And(sub() | x["a"], a=[0, 2])
+                ][form]()
+
+    return build(depth)
+
+
+FORALLS = [{}, {"i": range(2)}, {"j": [0, 1]}, {"j": range(2), "k": [1, 0]}, {"i": [1], "j": [0]}]
+
+
+def storage_holds(clauses, n):
+    return [satisfiable(clauses, a) for a in assignments(n)]
+
+
+@pytest.mark.parametrize("seed", range(12))
+def test_random_hard_models_match_their_constraints_and_dade(dade, tmanager, seed):
+    rng = random.Random(seed)
+    model, x, y, i, j, k = new_model(tmanager, "random%d" % seed)
+    named = {"i": i, "j": j, "k": k}
+    kept = []
+    for _ in range(rng.randint(2, 4)):
+        foralls = dict(rng.choice(FORALLS))
+        expression = random_expression(rng, x, y, {n: named[n] for n in foralls}, rng.randint(0, 2))
+        truth = [all(direct(model, expression, p, a) for p in points(foralls)) for a in assignments(7)]
+        try:
+            model.add_constraint(expression, **foralls)
+        except FormulaError as error:
+            assert str(error).startswith("Contradiction was detected in formula")
+            assert not any(direct(model, expression, p, a) for p in points(foralls) for a in assignments(7))
+            continue
+        kept.append(truth)
+    assert model.build_cnf() is True
+    storage = tmanager.get_input_cnf_storage()
+    assert storage is model.get_cnf_storage()
+    clauses = hard_clauses(storage)
+    assert storage.get_clause_count() == len(clauses)
+    expected = [all(t[n] for t in kept) for n in range(2 ** 7)]
+    assert storage_holds(clauses, 7) == expected
+    status = tmanager.run()
+    assert status == (10 if any(expected) else 20)
+    if status == 10:
+        interpreter = tmanager.get_witness_interpreter()
+        values = list(interpreter.get_sat_var_values("x").get_data()) + \
+            list(interpreter.get_sat_var_values("y").get_data())
+        assert set(values) <= {0, 1}
+        assert expected[int("".join(str(v) for v in values), 2)]
+
+
+@pytest.mark.parametrize("seed", range(6))
+def test_soft_models_price_every_assignment_as_the_objective(tmanager, seed):
+    rng = random.Random(100 + seed)
+    model, x, y, i, j, k = new_model(tmanager)
+    model.add_constraint(x[0] | y[0, 0])
+    costs = []
+    for _ in range(rng.randint(1, 3)):
+        forms = [(lambda: rng.choice([1, 2, -3]) * x[rng.randrange(3)] - y[rng.randrange(2), 1], {}),
+                 (lambda: Sum(y[j, "b"], b=range(2)) - x[0], {"j": [0, 1]}),
+                 (lambda: 2 * x[i] + x[i + 1], {"i": range(2)}),
+                 (lambda: SumIt([x[2], y[j, 0]]), {"j": range(2)})]
+        make, foralls = rng.choice(forms)
+        objective = make()
+        weight, minimization = rng.randint(1, 3), rng.random() < 0.5
+        model.add_soft_constraint(objective, weight=weight, minimization=minimization, **foralls)
+        sign = 1 if minimization else -1
+        costs.append(lambda a, o=objective, f=foralls, w=weight, s=sign:
+                     s * w * sum(direct(model, o, p, a) for p in points(f)))
+    assert model.build_wcnf() is True
+    storage = model.get_cnf_storage()
+    softs = soft_clauses(storage)
+    total = sum(w for _, w in softs)
+    assert storage.get_weight_limit() > total
+    gaps = set()
+    for a in assignments(7):
+        violated = sum(w for lits, w in softs if not any(a[abs(l)] == (l > 0) for l in lits))
+        gaps.add(violated - sum(c(a) for c in costs))
+    assert len(gaps) == 1
+    assert model.build_wcnf() is True                      # a model with soft constraints builds again
+
+
+def test_border_loop_reaches_the_optimum_with_one_bound_per_build(dade, tmanager):
+    coefs = [3, -2, 4, 1, 2]
+    model = Model(tmanager, "loop")
+    x = model.create_variables("x", i=5)
+    model.add_constraint(Sum(x["a"], a=range(5)) >= 2)
+    model.add_constraint(x[0] | x[1] | x[2])
+    model.add_constraint(Implication(x[3], x[1]))
+    hard = [a for a in assignments(5) if sum(a.values()) >= 2 and (a[1] or a[2] or a[3]) and (not a[4] or a[2])]
+    objective = lambda a: sum(c * a[n + 1] for n, c in enumerate(coefs))  # noqa: E731
+    optimum = min(objective(a) for a in hard)
+    model.add_target(SumIt([c * x[n] for n, c in enumerate(coefs)]))
+    border, best, builds = sum(c for c in coefs if c > 0), None, 0
+    while True:
+        assert model.build_cnf(border, True) is True
+        builds += 1
+        clauses = hard_clauses(model.get_cnf_storage())
+        assert model.get_cnf_storage().get_clause_count() == len(clauses)
+        assert storage_holds(clauses, 5) == [a in hard and objective(a) <= border for a in assignments(5)]
+        status = tmanager.run()
+        if status == 20:
+            break
+        assert status == 10
+        values = tmanager.get_witness_interpreter().get_sat_var_values("x").get_data()
+        found = {n + 1: bool(v) for n, v in enumerate(values)}
+        assert found in hard and objective(found) <= border
+        best = objective(found)
+        border = best - 1
+        tmanager.stop()
+        assert tmanager.init(PARAMS)
+    assert best == optimum and builds >= 2
+
+
+def test_construction_and_variables(log):
+    model = Model(None, "m")
+    assert log.lines("info") == [" python version : " + tx.get_python_version(), "     model name : m",
+                                 "           ztfe : False", "    add new var : dummy_var{'d': 1} = [1]"]
+    assert list(model._variables) == ["dummy_var"] and model._used_vars == {"dummy_var"}
+    assert model._shift_target_variable == 1 and model.get_name() == "m"
+    x = model.create_variables("x", i=3, j=4)
+    assert log.lines("info") == ["    add new var : x{'i': 3, 'j': 4} = [12]"]
+    assert (x.st_shift, model._shift_target_variable, x.shifts) == (1, 13, [4, 1])
+    z = model.create_variables("z")
+    assert (z.st_shift, model._shift_target_variable, z()) == (13, 14, 13)
+    assert model.create_variables("xé", a=0).st_shift == 14 and model._shift_target_variable == 14
+    assert model.get_cnf_storage() is None and model.get_var_mapping() is None and model.use_target is False
+    i = model.get_indexes(["i"])
+    a, b = model.get_indexes("ab")
+    assert (str(i), str(a), str(b)) == ("i", "a", "b") and model._indexes["a"] is a
+    assert model.get_var_index(7) == 7
+    assert Model.__doc__.startswith("\n    Main class of pseudo-boolean model\n")
+    assert Model.create_variables.__doc__ == ("\n        Provides variables for writing expressions.\n"
+                                              "        :param name: name for variable.\n"
+                                              "        :param dims: dimensions of a variable with index names.\n"
+                                              "        :return: variable for writing expression.\n        ")
+
+
+RESERVED = "Names '_bxpr_aux' and '_pbct_aux' are reserved. Change the name to a valid one"
+LETTERS = "Variable must have a non-empty name containing only letters"
+SIZES = "Dimension sizes must be non-negative integers"
+REFUSALS = [
+    ("empty_name", lambda m: m.create_variables(""), ValueError, LETTERS),
+    ("digit", lambda m: m.create_variables("x1"), ValueError, LETTERS),
+    ("underscore", lambda m: m.create_variables("x_y"), ValueError, LETTERS),
+    ("reserved_family", lambda m: m.create_variables("_pbct_aux"), ValueError, LETTERS),
+    ("dummy", lambda m: m.create_variables("dummy_var"), VariableError, "Variable named dummy_var is already in use"),
+    ("twice", lambda m: m.create_variables("x"), VariableError, "Variable named x is already in use"),
+    ("negative_size", lambda m: m.create_variables("w", i=-1), ValueError, SIZES),
+    ("float_size", lambda m: m.create_variables("w", i=2.0), ValueError, SIZES),
+    ("bool_size", lambda m: m.create_variables("w", i=True), ValueError, SIZES),
+    ("no_indexes", lambda m: m.get_indexes([]), ValueError,
+     "The indexes parameter must contain a non-empty sequence of index names"),
+    ("reserved_index", lambda m: m.get_indexes(["i", "_bxpr_aux"]), VariableError, RESERVED),
+    ("index_of_family", lambda m: m.get_indexes(["x"]), VariableError, "Index named x is already in use"),
+    ("not_expression", lambda m: m.add_constraint(True), TypeError,
+     "Variable 'constraint' must contain only objects of type 'Expression'"),
+    ("soft_not_soft", lambda m: m.add_soft_constraint(m._variables["x"][0] <= 1), FormulaError,
+     "Input constraint cannot be converted to a soft constraints"),
+    ("target_not_soft", lambda m: m.add_target(m._variables["x"][0] & m._variables["x"][1]), TargetError,
+     "Target is not a pseudo-boolean function without border"),
+    ("wcnf_without_soft", lambda m: m.build_wcnf(), BuildError,
+     "Unable to build WCNF storage because this model has CNF format"),
+    ("no_container", lambda m: m.build_cnf(), BuildError, "The model doesn't contain any formula container"),
+]
+
+
+@pytest.mark.parametrize("call,error,message", [r[1:] for r in REFUSALS], ids=[r[0] for r in REFUSALS])
+def test_refusals_are_logged_once_and_raised(log, call, error, message):
+    model = Model(log and None, "m")
+    model.create_variables("x", i=2)
+    log.lines()
+    with pytest.raises(error) as caught:
+        call(model)
+    assert caught.value.args == (message,)
+    assert log.lines("error") == [message]
+
+
+STATES = [
+    # (set-up, call, error, message)
+    ("soft_then_hard", lambda m, x: m.add_soft_constraint(x[0]), lambda m, x: m.add_constraint(x[1]), TargetError,
+     " - Soft constraint has already been defined."),
+    ("soft_then_target", lambda m, x: m.add_soft_constraint(x[0]), lambda m, x: m.add_target(x[1]), FormulaError,
+     "Current model already works with WCNF"),
+    ("soft_then_cnf", lambda m, x: m.add_soft_constraint(x[0]), lambda m, x: m.build_cnf(), BuildError,
+     "Unable to build CNF storage because this model has WCNF format"),
+    ("target_then_hard", lambda m, x: m.add_target(x[0]), lambda m, x: m.add_constraint(x[1]), TargetError,
+     "Target has already been defined "),
+    ("target_then_soft", lambda m, x: m.add_target(x[0]), lambda m, x: m.add_soft_constraint(x[1]), FormulaError,
+     "Current model already works with CNF"),
+    ("target_without_border", lambda m, x: m.add_target(x[0]), lambda m, x: m.build_cnf(5), BuildError,
+     "Border or minimization arguments are not defined, but target is set"),
+    ("target_contradiction", lambda m, x: m.add_target(x[0] + x[1]), lambda m, x: m.build_cnf(-1, True),
+     FormulaError, "Contradiction was detected in target"),
+    ("second_build", lambda m, x: (m.add_constraint(x[0]), m.build_cnf()), lambda m, x: m.build_cnf(), BuildError,
+     "Border or minimization arguments are not defined, but target is set"),
+    ("second_build_bounded", lambda m, x: (m.add_constraint(x[0]), m.build_cnf()), lambda m, x: m.build_cnf(3, True),
+     BuildError, "The model has no target to bound"),
+    ("wcnf_after_cnf", lambda m, x: (m.add_constraint(x[0]), m.build_cnf()), lambda m, x: m.build_wcnf(),
+     BuildError, "Unable to build WCNF storage because this model has CNF format"),
+    ("late_family", lambda m, x: m.add_constraint(x[0]), lambda m, x: m.create_variables("w", i=2), VariableError,
+     "Variables must be created before the first constraint"),
+]
+
+
+@pytest.mark.parametrize("setup,call,error,message", [s[1:] for s in STATES], ids=[s[0] for s in STATES])
+def test_state_refusals(tmanager, log, setup, call, error, message):
+    model = Model(tmanager, "m")
+    x = model.create_variables("x", i=2)
+    setup(model, x)
+    log.lines()
+    with pytest.raises(error) as caught:
+        call(model, x)
+    assert caught.value.args == (message,)
+    assert log.lines("error") == [message]
+    assert not model._manager.name2pb and model._manager.cnt_pbvar == 0
+
+
+def test_contradiction_and_redundancy_name_the_callers_line(log):
+    model = Model(None, "m")
+    x = model.create_variables("x", i=2)
+    line = sys._getframe().f_lineno + 2
+    with pytest.raises(FormulaError) as caught:
+        model.add_constraint(Zero)
+    message = "Contradiction was detected in formula model.add_constraint(Zero), line %d" % line
+    assert str(caught.value) == message
+    assert log.lines("error") == [message]
+    assert model._formula_container is not None and model._formula_container.num_clauses == 0
+    model.add_constraint(x[0] & ~x[0] | One)
+    line = sys._getframe().f_lineno - 1
+    assert log.lines("warning") == ["Redundant constraint was detected in formula "
+                                    "model.add_constraint(x[0] & ~x[0] | One), line %d" % line]
+    model.add_constraint(x[1])
+    assert model._formula_container.num_clauses == 1
+
+
+def test_failed_evaluation_resets_the_registry(tmanager):
+    model = Model(tmanager, "m")
+    x = model.create_variables("x", i=2)
+    with pytest.raises(NameError):
+        model.add_constraint(x[0] & Expression("undefined"))
+    assert model._manager.name2pb == {} and model._manager.cnt_pbvar == 0
+    with pytest.raises(TypeError):
+        model.add_constraint(x[0] * pow_expression(2, 1) <= 1)
+    assert model._manager.name2pb == {}
+    model.add_constraint(Sum(x["a"], a=range(2)) == 1)
+    assert model.build_cnf() is True
+    assert storage_holds(hard_clauses(model.get_cnf_storage()), 2) == [False, True, True, False]
+
+
+def test_build_lines_mapping_and_handover(tmanager, log):
+    model = Model(tmanager, "m")
+    x = model.create_variables("x", i=3)
+    model.add_constraint(x[0] | x[1])
+    log.lines()
+    assert model.build_cnf(7, False) is True               # state None: the arguments are ignored
+    lines = log.lines("info")
+    assert lines[0] == "      CNF build : started. Model <m>; Target variables = 3"
+    assert re.fullmatch(r"         action : CNF build finished\. Duration = \d\d:\d\d:\d\d\.\d{3}", lines[1])
+    assert model._is_wcnf is False and model.use_target is True
+    assert tmanager.get_input_cnf_storage() is model.get_cnf_storage()
+    mapping = model.get_var_mapping()
+    assert mapping is not model.get_var_mapping()
+    assert dict(mapping.get_var_map()) == {"dummy_var[0]": 0, "x[0]": 1, "x[1]": 2, "x[2]": 3}
+    soft = Model(tmanager, "s")
+    y = soft.create_variables("y", i=2)
+    soft.add_soft_constraint(y[0] + y[1], weight=2, minimization=True)
+    log.lines()
+    assert soft.build_wcnf() is True
+    assert log.lines("info") == ["     WCNF build : started. Model <s>; Target variables = 2",
+                                 "         action : WCNF build finished."]
+    assert tmanager.get_input_cnf_storage() is soft.get_cnf_storage()
+    assert soft_clauses(soft.get_cnf_storage()) == [([-1], 2.0), ([-2], 2.0)]
+
+
+def test_model_without_variables_of_its_own_builds_and_returns_false(tmanager, log):
+    model = Model(tmanager, "m")
+    model.add_constraint(One)
+    assert model.build_cnf() is False
+    assert tmanager.get_input_cnf_storage() is model.get_cnf_storage()
+    assert tmanager.get_witness_interpreter() is None
+
+
+def test_model_without_manager_builds_then_refuses(tmanager, log):
+    model = Model(None, "m")
+    x = model.create_variables("x", i=2)
+    model.add_constraint(x[0])
+    with pytest.raises(BuildError, match="^Talv manager is not set or empty$"):
+        model.build_cnf()
+    assert hard_clauses(model.get_cnf_storage()) == [[1]]
+    model.save_to_file("nomanager")
+    assert open("nomanager.cnf").read().count("\n") >= 2
+    model.add_preliminary_var_value(2)
+
+
+def test_files_and_warm_start_values(tmanager, log):
+    model = Model(tmanager, "hardmodel")
+    model.save_to_file()
+    assert [f for f in os.listdir(".") if "cnf" in f] == []   # no container yet: nothing written
+    x = model.create_variables("x", i=3)
+    model.add_preliminary_var_value(5)
+    assert log.lines("debug") == ["Preliminary variable value was added: 5"]
+    model.add_constraint(x[0] | ~x[2])
+    model.build_cnf()
+    model.save_to_file()
+    model.save_to_file("out")
+    log.lines()
+    assert sorted(f for f in os.listdir(".") if f.endswith("cnf")) == ["hardmodel.cnf", "out.cnf"]
+    model.add_preliminary_var_value(3, True)
+    model.add_preliminary_var_value(3)
+    assert log.lines("debug") == ["Preliminary variable value was added: -3", "Preliminary variable value was added: 3"]
+    assert list(tmanager.get_input_cnf_storage().get_prefatory_values()) == [-3]
+    soft = Model(tmanager, "softmodel")
+    y = soft.create_variables("y", i=2)
+    soft.add_soft_constraint(y[0] - y[1])
+    soft.build_wcnf()
+    soft.save_to_file()
+    assert os.path.exists("softmodel.wcnf")
+    for name, result in (("reset", None), ("check_another_witness", False)):
+        assert getattr(model, name)() is result
+    assert model.set_witness([1]) is None and model.set_another_witness([1]) is None
+    assert model.save_metrics_json("m.json") is False and model.save_metrics_csv("m.csv") is False
+    assert not os.path.exists("m.json")
+
+
+class StandInEncoder:
+    def __init__(self, generated=True):
+        self.calls, self.generated, self.storage, self.mapping = [], generated, None, None
+
+    def __getattr__(self, name):
+        def call(*args):
+            self.calls.append((name,) + args)
+        return call
+
+    def generate_cnf(self):
+        self.calls.append(("generate_cnf",))
+        self.storage = tx.wcnf_storage()
+        self.storage.add_hard_clause([1, 2])
+        self.mapping = tx.var_mapping()
+        self.mapping.set_var_map({"dummy_var[0]": 0, "x[0]": 1, "x[1]": 2})
+        self.mapping.build_inverse_map()
+        return self.generated
+
+    def get_cnf_storage(self):
+        return self.storage
+
+    def get_var_mapping(self):
+        return self.mapping
+
+    def check_another_witness(self):
+        self.calls.append(("check_another_witness",))
+        return True
+
+
+class StandInManager:
+    def __init__(self, encoder):
+        self.encoder, self.calls = encoder, []
+
+    def create_formula_encoder(self, name):
+        self.calls.append(("create_formula_encoder", name))
+        return self.encoder
+
+    def __getattr__(self, name):
+        return lambda *args: self.calls.append((name,) + args)
+
+
+def test_encoder_mode_forwards_everything(tmanager, log):
+    encoder = StandInEncoder()
+    manager = StandInManager(encoder)
+    model = Model(manager, "enc", use_formula_encoder=True)
+    assert model._variables == {} and model._used_vars == set() and model._shift_target_variable == 0
+    x = model.create_variables("x", i=3, j=4)
+    model.create_variables("x", i=1)
+    z = model.create_variables("z")
+    assert (x.st_shift, z.st_shift, model._shift_target_variable) == (0, 0, 14)
+    i = model.get_indexes(["i"])
+    model.add_constraint(Sum(x[i, "b"], b=range(4)) <= 1, i=range(3))
+    model.add_target(x[0, 0] + x[1, 1])
+    assert model._is_wcnf is None
+    model.add_constraint(x[0, 0])
+    model.add_soft_constraint(x[0, 1], weight=2, minimization=True)
+    assert model._is_wcnf is True
+    assert model.build_wcnf() is True
+    assert manager.calls[0] == ("create_formula_encoder", "enc")
+    assert encoder.calls == [
+        ("create_variables", "x", [3, 4]), ("create_variables", "x", [1]), ("create_variables", "z", []),
+        ("add_constraint", "FormulaPB(Sum(*[x(i,b).to_pb() for b in range(0, 4)]), pb.Comparator_type.LEQ, 1)"
+         ".to_bx(manager)", "Foralls: {'i': range(0, 3)}"),
+        ("add_target", "x(0,0).to_pb() + x(1,1).to_pb()"),
+        ("add_constraint", "x(0,0)", "Foralls: {}"),
+        ("add_soft_constraint", "x(0,1)", "Foralls: {}", 2, True),
+        ("generate_cnf",)]
+    assert [c[0] for c in manager.calls[1:]] == ["set_input_cnf_storage", "set_witness_interpreter"]
+    assert manager.calls[1][1] is encoder.storage
+    assert log.lines("info")[-1] == "         action : WCNF build finished(formula encoder)."
+    assert model.get_cnf_storage() is encoder.storage and model.get_var_mapping() is encoder.mapping
+    encoder.calls.clear()
+    assert model.save_metrics_json("m.json") is None and model.save_metrics_csv("m.csv") is None
+    model.reset()
+    model.set_witness([1, -2])
+    model.set_another_witness([1, 2])
+    assert model.check_another_witness() is True
+    assert encoder.calls == [("save_metrics_json", "m.json"), ("save_metrics_csv", "m.csv"), ("reset",),
+                             ("set_witness", [1, -2]), ("set_another_witness", [1, 2]), ("check_another_witness",)]
+    cnf = Model(StandInManager(StandInEncoder()), "c", use_formula_encoder=True)
+    cnf.add_target(Sum(cnf.create_variables("x", i=2)["a"], a=range(2)))
+    assert cnf.build_cnf() is True                         # its target went to the encoder: no arguments needed
+    assert log.lines("info")[-1].startswith("         action : CNF build finished (formula encoder). Duration = ")
+
+
+@pytest.mark.parametrize("manager,message", [
+    (StandInManager(None), "Unable to create formula encoder <enc>"),
+    (None, "Talv manager is not set or empty"),
+])
+def test_encoder_that_cannot_be_created(log, manager, message):
+    model = Model(manager, "enc", use_formula_encoder=True)
+    with pytest.raises(BuildError) as caught:
+        model.create_variables("x", i=2)
+    assert str(caught.value) == message and log.lines("error") == [message]
+    assert model.save_metrics_json("m") is False
+
+
+def test_encoder_failing_to_generate_is_a_build_error(log):
+    model = Model(StandInManager(StandInEncoder(generated=False)), "enc", use_formula_encoder=True)
+    model.add_constraint(model.create_variables("x", i=2)[0])
+    with pytest.raises(BuildError) as caught:
+        model.build_cnf()
+    message = "Formula encoder failed to generate CNF for model <enc>"
+    assert str(caught.value) == message and log.lines("error") == [message]
