@@ -393,6 +393,11 @@ private:
     stop_watch search_watch_;
     std::shared_ptr<global_timer_t> global_timer_;
     int64_t conflict_budget_ = -1, propagation_budget_ = -1, time_budget_ = -1;
+    // Propagation work (literals and watchers visited); the search reads the clock only when it
+    // has passed next_time_check_, so limits cost no clock read per step.
+    uint64_t ticks_ = 0;
+    uint64_t next_time_check_ = 0;
+    static constexpr uint64_t time_check_ticks = 1u << 16;
 
     // Results and state.
     zt::zt_vector<lbool> model_;

@@ -33,10 +33,12 @@ CRef gs_solver::propagate_core() {
         if constexpr (full) ++count;
 
         // Binary clauses: the implied literal is the blocker, no clause memory is read.
+        size_t bws_size;
         {
             const auto& bws = binary_watches_[p];
+            bws_size = bws.size();
             const Watcher* bw = bws.data();
-            const Watcher* const bend = bw + bws.size();
+            const Watcher* const bend = bw + bws_size;
             for (; bw != bend; ++bw) {
                 const Lit q = bw->blocker;
                 const lbool v = static_cast<lbool>(vals[var(q)] ^ sign(q));
@@ -50,6 +52,7 @@ CRef gs_solver::propagate_core() {
         Watcher* j = i;
         Watcher* const end = i + ws.size();
         const Lit false_lit = neg(p);
+        if constexpr (full) ticks_ += 1 + bws_size + ws.size();
         while (i != end) {
             const Lit blocker = i->blocker;
             if ((vals[var(blocker)] ^ sign(blocker)) == l_True) {

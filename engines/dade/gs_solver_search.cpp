@@ -154,24 +154,24 @@ bool gs_solver::withinBudget() const {
     return true;
 }
 
+// The pass's own limit, the solve's deadline and the global timer; the line states the time really
+// spent since the solve (or the global timer) started.
 bool gs_solver::search_timed_out() {
-    bool local = false;
-    if (search_watch_.limit != 0 && search_watch_.running &&
-        measured(search_watch_) >= static_cast<int64_t>(search_watch_.limit)) {
-        watch_stop(search_watch_);
-        local = true;
-    }
-    bool global = false;
-    if (global_timer_ && global_timer_->limit != 0 && global_timer_->running)
-        global = measured(*global_timer_) >=
-                 static_cast<int64_t>(global_timer_->limit);
-    if (!local && !global) return false;
+    const auto reached = [](const stop_watch& w) {
+        return w.limit != 0 && w.running && measured(w) >= static_cast<int64_t>(w.limit);
+    };
+    const bool global = global_timer_ && reached(*global_timer_);
+    const bool solve = !global && reached(solve_watch_);
+    const bool local = !global && !solve && reached(search_watch_);
+    if (!local && !global && !solve) return false;
 
+    if (local) watch_stop(search_watch_);
     cancelUntil(0);
     aborted_ = true;
-    log_timeout("search", "%s search aborted after <%s> timeout: %s {limit = %s}", global ? "global" : "local search",
-                global ? since_start(*global_timer_) : span(search_watch_),
-                global ? global_timer_->limit : search_watch_.limit);
+    log_timeout("search", "%s search aborted after <%s> timeout: %s {limit = %s}",
+                global ? "global" : solve ? "local" : "local search",
+                global ? since_start(*global_timer_) : since_start(solve_watch_),
+                global ? global_timer_->limit : solve ? solve_watch_.limit : search_watch_.limit);
     return true;
 }
 
@@ -196,7 +196,10 @@ zt::result_status gs_solver::search(int nof_conflicts) {
     bool decision_made = false;
     for (;;) {
         const CRef confl = propagate();
-        if (search_timed_out()) return result_status::timeout;
+        if (ticks_ >= next_time_check_) {
+            next_time_check_ = ticks_ + time_check_ticks;
+            if (search_timed_out()) return result_status::timeout;
+        }
 
         if (confl != cref_undef) {
             fresh_descent_ = false;

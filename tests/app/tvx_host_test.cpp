@@ -1,7 +1,10 @@
 // The host program tvx, run as a subprocess in a scratch folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 
 #include "app_test_support.h"
 #include "subprocess.h"
@@ -83,4 +86,41 @@ TEST(tvx, log_file_switched_off_keeps_even_a_full_buffer_out_of_the_file) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.output.find("Unregistered parameter: unknown_39"), std::string::npos);
     EXPECT_TRUE(dir.files_ending(".log").empty());
+}
+
+// The search checks the solve's deadline by its work counter, so a run on a hard instance ends
+// shortly after the time limit (it overran by up to the limit itself when only search passes were
+// checked) and its abort line states the time really spent.
+TEST(tvx, time_limit_ends_the_run_soon_after_the_limit_with_a_timeout) {
+    scratch_dir dir;
+    {
+        // Random 3-SAT with 600 variables at the threshold ratio: far beyond a few seconds.
+        std::mt19937 rng(600);
+        std::string text = "p cnf 600 2556\n";
+        for (int c = 0; c < 2556; ++c) {
+            int v[3];
+            for (int k = 0; k < 3; ++k) {
+                do v[k] = static_cast<int>(rng() % 600) + 1;
+                while ((k > 0 && v[k] == v[0]) || (k > 1 && v[k] == v[1]));
+                text += std::to_string((rng() & 1) ? v[k] : -v[k]) + " ";
+            }
+            text += "0\n";
+        }
+        write_file("hard.cnf", text);
+    }
+    for (const double limit : {1.0, 3.0}) {
+        SCOPED_TRACE(limit);
+        const auto start = std::chrono::steady_clock::now();
+        const outcome r = run_tvx("-cnf=hard.cnf -dade.algorithm_enable=true -log_file_enable=false "
+                                  "-dade.search_time_limit=" + std::to_string(limit));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(r.status, 102) << r.output;
+        EXPECT_LT(seconds, limit + 0.6);
+        const size_t at = r.output.find("aborted after <");
+        ASSERT_NE(at, std::string::npos) << r.output;
+        const size_t colon = r.output.find(": ", at);
+        const double stated = std::atof(r.output.c_str() + colon + 2);
+        EXPECT_GE(stated, limit);
+        EXPECT_LT(stated, limit + 0.6);
+    }
 }
