@@ -1,7 +1,8 @@
 #include "pbl/binary_merge.h"
 
-#include <cmath>
 #include <limits>
+
+#include "pbl/amo_encoders.h"
 
 #include "pbl/cardinality_networks.h"
 
@@ -15,12 +16,20 @@ void add(ClauseDatabase& db, std::initializer_list<int32_t> lits) {
 }
 }  // namespace
 
+namespace {
+// Position of the highest set bit of v > 0.
+int64_t floor_log2(uint64_t v) { return 63 - __builtin_clzll(v); }
+bool is_power_of_two(int64_t w) { return w > 0 && (w & (w - 1)) == 0; }
+// ceil(v / 2^i) for i < 64, without rounding.
+uint64_t ceil_shift(uint64_t v, int64_t i) { return (v >> i) + ((v & ((uint64_t{1} << i) - 1)) != 0 ? 1 : 0); }
+}  // namespace
+
 int64_t BinaryMerge::encodingValue(const SimplePBConstraint& c) {
     if (c.getComparator() == PBL::BOTH) return -1;
-    const double n = c.getN();
-    const double lb = std::ceil(std::log2(static_cast<double>(c.getLeq())));
-    const double lw = std::ceil(std::log2(static_cast<double>(c.getMaxWeight())));
-    const int64_t v = static_cast<int64_t>(n * lb * lb * lw);
+    const int64_t n = c.getN();
+    const int64_t lb = PBL::ceil_log2(c.getLeq());
+    const int64_t lw = PBL::ceil_log2(c.getMaxWeight());
+    const int64_t v = n * lb * lb * lw;  // at most 2^31 * 63^3
     return valueFunction(v, v);
 }
 
@@ -45,7 +54,7 @@ void BinaryMerge::encode(const SimplePBConstraint& c, ClauseDatabase& db, AuxVar
     for (size_t i = 0; i < lits.size(); ++i) {
         const int64_t w = lits[i].weight;
         if (config->binary_merge_no_support_for_single_bits &&
-            std::floor(std::log2(static_cast<double>(w))) == std::log2(static_cast<double>(w))) {
+            is_power_of_two(w)) {
             complete = true;
             continue;
         }
@@ -87,22 +96,23 @@ void BinaryMerge::binary_merge(const SimplePBConstraint& c, ClauseDatabase& db, 
         db.popConditionals(c.getConditionals().size());
         return;
     }
-    const int64_t L = c.getLeq() + 1;
-    const int64_t p = static_cast<int64_t>(std::floor(std::log2(static_cast<double>(c.getMaxWeight()))));
-    const int64_t two_p = static_cast<int64_t>(std::pow(2.0, static_cast<double>(p)));
-    const int64_t m = static_cast<int64_t>(std::ceil(static_cast<double>(L) / static_cast<double>(two_p)));
-    const int64_t N = m * two_p;
-    const int64_t T = N - L;
+    // Integer arithmetic throughout: L <= 2^63 and N < L + 2^p fit into 64 unsigned bits.
+    const uint64_t L = static_cast<uint64_t>(c.getLeq()) + 1;
+    const int64_t p = floor_log2(static_cast<uint64_t>(c.getMaxWeight()));
+    const uint64_t two_p = uint64_t{1} << p;
+    const uint64_t m = ceil_shift(L, p);
+    const uint64_t N = m * two_p;
+    const uint64_t T = N - L;
     constant_true_lit = aux.getVariable();
     add(db, {constant_true_lit});
     std::vector<std::vector<int32_t>> buckets(static_cast<size_t>(p + 1));
     for (int64_t i = 0; i <= p; ++i) {
-        const int64_t bit = int64_t{1} << i;
+        const uint64_t bit = uint64_t{1} << i;
         auto& bucket = buckets[static_cast<size_t>(i)];
         if (T & bit) bucket.push_back(constant_true_lit);
         for (const auto& t : c.getWeightedLiterals()) {
-            if (!(t.weight & bit)) continue;
-            if (gac_lit != 0 && t.weight >= L) {
+            if (!(static_cast<uint64_t>(t.weight) & bit)) continue;
+            if (gac_lit != 0 && static_cast<uint64_t>(t.weight) >= L) {
                 db.addConditionals(c.getConditionals());
                 add(db, {gac_lit, -t.lit});
                 db.popConditionals(c.getConditionals().size());
@@ -117,8 +127,9 @@ void BinaryMerge::binary_merge(const SimplePBConstraint& c, ClauseDatabase& db, 
     for (int64_t i = 0; i <= p; ++i) {
         const size_t ui = static_cast<size_t>(i);
         // Counts never exceed the number of inputs, so a k beyond the int range acts like the largest int.
-        const double kd = std::ceil(static_cast<double>(N) / std::pow(2.0, static_cast<double>(i)));
-        const int k = kd >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(kd);
+        const uint64_t kn = ceil_shift(N, i);
+        const int k = kn >= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                                   : static_cast<int>(kn);
         if (watch_dog)
             totalizer(buckets[ui], count[ui], db, aux);
         else

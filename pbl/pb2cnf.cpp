@@ -5,6 +5,20 @@
 #include <cstdlib>
 
 namespace {
+// Marks a public call; the outermost one starts with no failure recorded.
+class public_call {
+public:
+    public_call(PBL::failure_record& record, int& depth) : depth_(depth) {
+        if (depth_++ == 0) record.clear();
+    }
+    ~public_call() { --depth_; }
+    public_call(const public_call&) = delete;
+    public_call& operator=(const public_call&) = delete;
+
+private:
+    int& depth_;
+};
+
 double ceil_log2d(int64_t v) { return std::ceil(std::log2(static_cast<double>(v))); }
 
 // The candidate with the smallest non-negative estimate encodes; ties keep the earlier one.
@@ -50,13 +64,21 @@ PB2CNF::PB2CNF(const std::shared_ptr<PBConfigClass>& cfg, statistic* st)
       binary_merge_encoder(config),
       swc_encoder(config),
       stats(st ? st : new statistic()),
-      owns_stats(st == nullptr) {}
+      owns_stats(st == nullptr) {
+    pre_encoder.failure_sink = &failure_;
+    for (Encoder* e : std::initializer_list<Encoder*>{
+             &bdd_encoder, &adder_encoder, &nested_amo_encoder, &binary_amo_encoder, &k_product_encoder,
+             &commander_encoder, &pairwise_amo_encoder, &bimander_encoder, &bdd_seq_amo_encoder, &card_encoder,
+             &sorting_network_encoder, &binary_merge_encoder, &swc_encoder})
+        e->failure_sink = &failure_;
+}
 
 PB2CNF::~PB2CNF() {
     if (owns_stats) delete stats;
 }
 
 void PB2CNF::encode2(const PBL::PBConstraint& constraint, ClauseDatabase& db, AuxVarManager& aux) {
+    const public_call call(failure_, call_depth_);
     SimplePBConstraint p = pre_encoder.preEncodePBConstraint(constraint, db);
     if (config->just_approximate && p.getMaxWeight() > 0) {
         PBL::log_i("c warning, approximation is experimental code");
@@ -218,6 +240,7 @@ bool PB2CNF::try_to_encode_in_threshold(const SimplePBConstraint& c, ClauseDatab
 }
 
 void PB2CNF::encode(const PBL::PBConstraint& constraint, PBSATSolver& solver, AuxVarManager& aux, int32_t threshold) {
+    const public_call call(failure_, call_depth_);
     VectorClauseDatabase local(config);
     const SimplePBConstraint p = pre_encoder.preEncodePBConstraint(constraint, local);
     for (const auto& clause : local.getClauses()) solver.addClause(clause);
@@ -249,6 +272,7 @@ void PB2CNF::encode(const PBL::PBConstraint& constraint, PBSATSolver& solver, Au
 int32_t PB2CNF::encode_vector(const std::vector<int64_t>& weights, const std::vector<int32_t>& literals,
                               PBL::Comparator comparator, int64_t leq, int64_t geq,
                               std::vector<std::vector<int32_t>>& formula, int32_t first_free_variable) {
+    const public_call call(failure_, call_depth_);
     if (weights.size() != literals.size()) {
         PBL::log_e("c [PBL] error: size of weights differ from size of literals, can not encode constraint");
         return 0;
@@ -263,6 +287,7 @@ int32_t PB2CNF::encode_vector(const std::vector<int64_t>& weights, const std::ve
     VectorClauseDatabase db(config);
     AuxVarManager aux(first_free_variable);
     encode2(c, db, aux);
+    if (failure_.kind != PBL::encode_failure::none) return 0;
     if (aux.next_free_variable != first_free_variable && first_free_variable <= largest_variable) {
         // The encoding drew auxiliary variables that alias the constraint's own variables.
         PBL::log_e("c [PBL] error: first free variable " + std::to_string(first_free_variable) +
@@ -299,6 +324,7 @@ int32_t PB2CNF::encodeAtLeastK(const std::vector<int32_t>& literals, int64_t k,
 }
 
 void PB2CNF::encodeIncInital(IncPBConstraint& constraint, ClauseDatabase& db, AuxVarManager& aux) {
+    const public_call call(failure_, call_depth_);
     const std::shared_ptr<IncSimplePBConstraint> inc = pre_encoder.preEncodeIncPBConstraint(constraint, db);
     switch (inc->getType()) {
         case DONTCARE: inc->setIncrementalData(std::make_shared<IncrementalDontCare>()); break;
@@ -326,8 +352,8 @@ void PB2CNF::encode_inc_pb(const std::shared_ptr<IncSimplePBConstraint>& c, Clau
         encode_inc_with_adder(c, db, aux);
     else if (config->pb_encoder == PB2CNF_PB_Encoder::SWC)
         encode_inc_with_swc(c, db, aux);
-    else if (swc_encoder.encodingValue(c) >= config->max_clauses_per_constraint)
-        encode_inc_with_adder(c, db, aux);
+    else if (const int64_t v = swc_encoder.encodingValue(c); v < 0 || v >= config->max_clauses_per_constraint)
+        encode_inc_with_adder(c, db, aux);  // also when the counter cannot represent the constraint
     else
         encode_inc_with_swc(c, db, aux);
 }

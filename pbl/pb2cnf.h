@@ -53,6 +53,12 @@ public:
                            int32_t first_free_variable);
     void encodeIncInital(IncPBConstraint& constraint, ClauseDatabase& db, AuxVarManager& aux);
 
+    // Outcome of the last public call: none, or why a constraint could not be represented (its error
+    // line was logged). On failure the vector calls write nothing and return 0; the other calls may
+    // have written clauses implied by the constraint, but never a complete encoding.
+    PBL::encode_failure getFailure() const { return failure_.kind; }
+    const std::string& getFailureReason() const { return failure_.reason; }
+
     statistic* getStatistic() const { return stats; }
 
 private:
@@ -99,5 +105,7 @@ private:
     BinaryMerge binary_merge_encoder;
     SWC_Encoder swc_encoder;
     statistic* stats;
+    PBL::failure_record failure_;
+    int call_depth_ = 0;  // nesting of public calls; the outermost one clears failure_
     bool owns_stats;
 };

@@ -2,6 +2,7 @@
 
 #include "core/log_manager.h"
 #include "core/static_string.h"
+#include "pbl/encoder.h"
 #include "pbl/pb_config.h"
 
 namespace PBL {
@@ -9,6 +10,14 @@ namespace PBL {
 void log_e(const std::string& message) {
     zt::logs::print_log(zt::logs::error, zt::logs::pbct, 0, "log_e", 79,
                         [&]() { return zt::ssb("%s", message).c_str(); });
+}
+
+void failure_record::set(encode_failure k, const std::string& who, const std::string& why) {
+    const std::string line = "c [PBL] error: " + who + " cannot encode the constraint: " + why;
+    log_e(line);
+    if (kind != encode_failure::none) return;
+    kind = k;
+    reason = line;
 }
 
 void log_i(const std::string& message) {

@@ -18,6 +18,12 @@ int64_t sub_ck(int64_t a, int64_t b, bool& overflow) {
     return r;
 }
 int64_t neg_ck(int64_t a, bool& overflow) { return sub_ck(0, a, overflow); }
+// a + b for b >= 0, saturated at the largest int64: an upper bound beyond it exceeds every sum that
+// can be represented, so it bounds exactly as much.
+int64_t add_sat(int64_t a, int64_t b) {
+    int64_t r;
+    return __builtin_add_overflow(a, b, &r) ? INT64_MAX : r;
+}
 }  // namespace
 
 PreEncoder::PreEncoder(std::shared_ptr<PBConfigClass> cfg, statistic* st)
@@ -56,13 +62,13 @@ void PreEncoder::common_start(const std::vector<WeightedLit>& lits, PBL::Compara
     }
     if (relation == PBL::GEQ) {
         relation = PBL::LEQ;
-        upper_bound = neg_ck(lower_bound, overflow_);
+        upper_bound = lower_bound == INT64_MIN ? INT64_MAX : -lower_bound;
         for (WeightedLit& t : terms) t.weight = neg_ck(t.weight, overflow_);
     }
     join_duplicat_literals();
     normalize_variables();
-    upper_bound = add_ck(upper_bound, bound_offset, overflow_);
-    lower_bound = add_ck(lower_bound, bound_offset, overflow_);
+    upper_bound = add_sat(upper_bound, bound_offset);
+    if (relation == PBL::BOTH) lower_bound = add_ck(lower_bound, bound_offset, overflow_);  // unused otherwise
     if (overflow_) {
         report_overflow();
         return;
@@ -120,6 +126,11 @@ void PreEncoder::normalize_variables() {
 }
 
 void PreEncoder::remove_lits_with_w_greater_leq_and_check_isamk(ClauseDatabase& db) {
+    // The sum of the kept weights is checked first, so a refused constraint writes no clause.
+    for (const WeightedLit& t : terms)
+        if (t.weight <= upper_bound) largest_sum = add_ck(largest_sum, t.weight, overflow_);
+    if (overflow_) return;
+    largest_sum = 0;
     all_ones = !terms.empty();
     size_t i = 0;
     while (i < terms.size()) {
@@ -142,7 +153,9 @@ void PreEncoder::remove_lits_with_w_greater_leq_and_check_isamk(ClauseDatabase& 
 
 // Sums beyond 64 bits cannot be represented: the constraint is refused with an error line.
 void PreEncoder::report_overflow() {
-    PBL::log_e("c [PBL] error: weights or bounds of a constraint exceed 64 bits, can not encode constraint");
+    PBL::failure_record unowned;
+    (failure_sink ? *failure_sink : unowned)
+        .set(PBL::encode_failure::overflow, "pre-encoder", "its weights, bounds or weight sum exceed 64-bit integers");
     constraint_type = DONTCARE;
     largest_weight = 0;
     largest_sum = 0;

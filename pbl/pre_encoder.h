@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pbl/clause_database.h"
+#include "pbl/encoder.h"
 #include "pbl/incremental.h"
 #include "pbl/pb_config.h"
 #include "pbl/pb_constraint.h"
@@ -23,6 +24,9 @@ public:
     SimplePBConstraint preEncodePBConstraint(const PBL::PBConstraint& constraint, ClauseDatabase& db);
     std::shared_ptr<IncSimplePBConstraint> preEncodeIncPBConstraint(IncPBConstraint& constraint,
                                                                     ClauseDatabase& db);
+
+    // Where a constraint whose sums leave 64-bit integers is reported (not owned; null: only logged).
+    PBL::failure_record* failure_sink = nullptr;
 
 private:
     void common_start(const std::vector<PBL::WeightedLit>& lits, PBL::Comparator comparator, int64_t leq,

@@ -28,15 +28,25 @@ void SWC_Encoder::SWCIncData::encodeNewGeq(int64_t g, ClauseDatabase& db, AuxVar
     db.popConditionals(condition.size());
 }
 
+namespace {
+// n * leq register bits, or -1 when they do not fit into the variable range at all.
+int64_t register_bits(int64_t n, int64_t leq) {
+    int64_t bits = 0;
+    if (leq > 0 && __builtin_mul_overflow(n, leq, &bits)) return -1;
+    return bits > INT32_MAX ? -1 : bits;
+}
+}  // namespace
+
 int64_t SWC_Encoder::encodingValue(const SimplePBConstraint& c) {
-    const int64_t n = c.getN();
-    const int64_t clauses = (c.getComparator() == PBL::BOTH ? 4 : 2) * n * c.getLeq();
-    return valueFunction(clauses, n * c.getLeq());
+    const int64_t bits = register_bits(c.getN(), c.getLeq());
+    if (bits < 0) return -1;
+    return valueFunction((c.getComparator() == PBL::BOTH ? 4 : 2) * bits, bits);
 }
 
 int64_t SWC_Encoder::encodingValue(const std::shared_ptr<IncSimplePBConstraint>& c) {
-    const int64_t n = c->getN();
-    return valueFunction(4 * n * c->getLeq(), n * c->getLeq());
+    const int64_t bits = register_bits(c->getN(), c->getLeq());
+    if (bits < 0) return -1;
+    return valueFunction(4 * bits, bits);
 }
 
 void SWC_Encoder::encode(const SimplePBConstraint& c, ClauseDatabase& db, AuxVarManager& aux) {
@@ -75,9 +85,11 @@ void SWC_Encoder::encode_intern(const SimplePBConstraint& c, ClauseDatabase& db,
         db.popConditionals(c.getConditionals().size());
         return;
     }
-    if (n * k > static_cast<int64_t>(INT32_MAX) - aux.next_free_variable) {
-        PBL::log_e("c [PBL] error: sequential weight counter needs more variables than exist, can not encode "
-                   "constraint");
+    const int64_t bits = register_bits(n, k);
+    if (bits < 0 || bits > static_cast<int64_t>(INT32_MAX) - aux.next_free_variable) {
+        failures().set(PBL::encode_failure::unrepresentable, "sequential weight counter",
+                       "its registers need " + std::to_string(n) + " * " + std::to_string(k) +
+                           " auxiliary variables, more than exist");
         return;
     }
     const int64_t cols = k + 1;

@@ -10,6 +10,7 @@
 #include <pybind11/stl.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace py = pybind11;
@@ -81,9 +82,20 @@ std::string weighted_lit_text(const WeightedLit& w) {
 
 // Calls a list-based encoding into a native clause list, then extends the caller's list with the
 // clauses produced (the native call cannot append to a Python list itself).
-template <class F> int32_t into_list(py::list formula, F encode) {
+// A constraint the encoder could not represent becomes OverflowError (sums beyond 64-bit integers)
+// or ValueError (anything else), carrying the error line that was logged.
+void raise_on_failure(const PB2CNF& e) {
+    switch (e.getFailure()) {
+        case PBL::encode_failure::none: return;
+        case PBL::encode_failure::overflow: throw std::overflow_error(e.getFailureReason());
+        default: throw std::invalid_argument(e.getFailureReason());
+    }
+}
+
+template <class F> int32_t into_list(const PB2CNF& e, py::list formula, F encode) {
     clauses_t produced;
     const int32_t result = encode(produced);
+    raise_on_failure(e);
     for (const auto& clause : produced) formula.append(py::cast(clause));
     return result;
 }
@@ -170,37 +182,40 @@ void bind_encoder(py::module_& m) {
              py::keep_alive<1, 3>())
         .def("encode_at_most_k",
              [](PB2CNF& e, const l_t& lits, int64_t k, py::list formula, int32_t first) {
-                 return into_list(formula, [&](clauses_t& f) { return e.encodeAtMostK(lits, k, f, first); });
+                 return into_list(e, formula, [&](clauses_t& f) { return e.encodeAtMostK(lits, k, f, first); });
              })
         .def("encode_at_least_K",
              [](PB2CNF& e, const l_t& lits, int64_t k, py::list formula, int32_t first) {
-                 return into_list(formula, [&](clauses_t& f) { return e.encodeAtLeastK(lits, k, f, first); });
+                 return into_list(e, formula, [&](clauses_t& f) { return e.encodeAtLeastK(lits, k, f, first); });
              })
         .def("encode_leq",
              [](PB2CNF& e, const w_t& w, const l_t& lits, int64_t leq, py::list formula, int32_t first) {
-                 return into_list(formula, [&](clauses_t& f) { return e.encodeLeq(w, lits, leq, f, first); });
+                 return into_list(e, formula, [&](clauses_t& f) { return e.encodeLeq(w, lits, leq, f, first); });
              })
         .def("encode_geq",
              [](PB2CNF& e, const w_t& w, const l_t& lits, int64_t geq, py::list formula, int32_t first) {
-                 return into_list(formula, [&](clauses_t& f) { return e.encodeGeq(w, lits, geq, f, first); });
+                 return into_list(e, formula, [&](clauses_t& f) { return e.encodeGeq(w, lits, geq, f, first); });
              })
         .def("encode_both",
              [](PB2CNF& e, const w_t& w, const l_t& lits, int64_t leq, int64_t geq, py::list formula, int32_t first) {
-                 return into_list(formula, [&](clauses_t& f) { return e.encodeBoth(w, lits, leq, geq, f, first); });
+                 return into_list(e, formula, [&](clauses_t& f) { return e.encodeBoth(w, lits, leq, geq, f, first); });
              })
         .def("encode_inc_inital",
              [](PB2CNF& e, IncPBConstraint& c, ClauseDatabase& db, AuxVarManager& aux) {
                  record_guard g(aux);
                  e.encodeIncInital(c, db, aux);
+                 raise_on_failure(e);
              })
         .def("encode",
              [](PB2CNF& e, const PBConstraint& c, PBSATSolver& solver, AuxVarManager& aux, int32_t first) {
                  record_guard g(aux);
                  e.encode(c, solver, aux, first);
+                 raise_on_failure(e);
              })
         .def("encode2", [](PB2CNF& e, const PBConstraint& c, ClauseDatabase& db, AuxVarManager& aux) {
             record_guard g(aux);
             e.encode2(c, db, aux);
+            raise_on_failure(e);
         });
 }
 

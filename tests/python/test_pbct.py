@@ -191,6 +191,42 @@ def test_pb_encoders_against_brute_force(encoder, comparator, leq, geq):
     assert_encodes(clauses, 5, holds(PB_TERMS, comparator, leq, geq))
 
 
+BIG = 2 ** 31 - 1
+LARGE_CASES = [
+    ([(1, BIG), (2, BIG), (3, 1)], C.LEQ, 2 ** 31, 0),
+    ([(1, 2 ** 52 + 1), (2, 2 ** 52), (3, 3), (4, 2 ** 52 - 1)], C.LEQ, 2 ** 53 + 1, 0),
+    ([(1, 2 ** 62), (-2, 2 ** 62 - 9), (3, 7)], C.BOTH, 2 ** 62 + 7, 2 ** 62 - 9),
+]
+
+
+@pytest.mark.parametrize("encoder", [e for e in pb.PB_Encoder_type.__members__.values()
+                                     if e != pb.PB_Encoder_type.SWC])
+@pytest.mark.parametrize("terms, comparator, leq, geq", LARGE_CASES)
+def test_pb_encoders_are_exact_at_large_weights(encoder, terms, comparator, leq, geq):
+    config = pb.PBConfig()
+    config.pb_encoder = encoder
+    clauses, _ = encode(config, pb.PBConstraint(wl(*terms), comparator, leq, geq))
+    assert_encodes(clauses, len(terms), holds(terms, comparator, leq, geq))
+
+
+def test_unrepresentable_constraints_raise():
+    # The sequential counter's registers would need 3 * 2^31 variables.
+    config = pb.PBConfig()
+    config.pb_encoder = pb.PB_Encoder_type.SWC
+    with pytest.raises(ValueError, match="sequential weight counter"):
+        encode(config, pb.PBConstraint(wl(*LARGE_CASES[0][0]), C.LEQ, 2 ** 31))
+    formula = []
+    with pytest.raises(ValueError):
+        pb.pb2cnf(config).encode_leq([BIG, BIG, 1], [1, 2, 3], 2 ** 31, formula, 4)
+    assert formula == []
+    # Weights whose sum leaves 64 bits, whatever the encoder choice.
+    for encoder in pb.PB_Encoder_type.__members__.values():
+        config = pb.PBConfig()
+        config.pb_encoder = encoder
+        with pytest.raises(OverflowError, match="64-bit"):
+            encode(config, pb.PBConstraint(wl((1, 2 ** 62), (2, 2 ** 62), (3, 2 ** 62), (4, 1)), C.LEQ, 2 ** 62 + 1))
+
+
 @pytest.mark.parametrize("encoder", list(pb.AMK_Encoder_type.__members__.values()))
 @pytest.mark.parametrize("comparator, leq, geq", [(C.LEQ, 2, 0), (C.GEQ, 0, 3), (C.BOTH, 3, 2)])
 def test_cardinality_encoders_against_brute_force(encoder, comparator, leq, geq):
