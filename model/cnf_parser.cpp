@@ -1,5 +1,6 @@
 #include "model/cnf_parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -19,6 +20,10 @@ using zt::model_detail::log_core;
 constexpr int64_t c_max_literal = 2147483647;
 constexpr const char* c_integer_error = "Integer parsing error";
 constexpr const char* c_range_error = "Number out of range";
+// Warnings about single lines shown per file; the rest are counted and summed up at the end.
+constexpr uint64_t c_shown_warnings = 20;
+// Line text shown in a message: longer lines are cut (a message holds about 2 000 characters).
+constexpr size_t c_shown_line = 1024;
 
 inline bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
 inline bool is_break(char c) noexcept { return c == '\n' || c == '\r'; }
@@ -132,14 +137,26 @@ inline token read_literal(std::string_view line, size_t& i, int64_t& v, uint64_t
 
 std::string cnf_parser::get_error_context() const {
     return zt::ssb("{Line number <%d>; pos in line <%zu>; file global pos <%zu>; line data \"%s\"; err desc <%s> }",
-                   line_number_, position_in_line_, line_start_offset_ + position_in_line_, visible_text(current_line_),
-                   error_description_).c_str();
+                   line_number_, position_in_line_, line_start_offset_ + position_in_line_, shown_line(), error_description_).c_str();
 }
 
 void cnf_parser::set_current_line(std::string_view line) { current_line_.assign(line.data(), line.size()); }
 
+// A warning shows only the head of its line, so a long line is not copied whole for each one.
+void cnf_parser::set_shown_line(std::string_view line) {
+    set_current_line(line.substr(0, std::min(line.size(), c_shown_line + 1)));
+}
+
+std::string cnf_parser::shown_line() const {
+    if (current_line_.size() <= c_shown_line) return visible_text(current_line_);
+    return visible_text(std::string_view(current_line_).substr(0, c_shown_line)) + "...";
+}
+
+bool cnf_parser::take_warning() noexcept { return ++warning_count_ <= c_shown_warnings; }
+
 void cnf_parser::warn_at(const char* function, int source_line, const char* format) {
-    set_current_line(line_view_);
+    if (!take_warning()) return;
+    set_shown_line(line_view_);
     const std::string context = get_error_context();
     log_core(level_type::warning, function, source_line, [&] { return zt::ssb(format, context).c_str(); });
 }
@@ -296,8 +313,8 @@ bool cnf_parser::parse_prefatory_integers(std::string_view line, size_t start) {
             warn_at("parse_prefatory_integers", __LINE__, "Prefatory value is zero. __ Info: %s");
             continue;
         }
-        if (!st.insert_prefatory_value(static_cast<int>(v))) {
-            set_current_line(line_view_);
+        if (!st.insert_prefatory_value(static_cast<int>(v)) && take_warning()) {
+            set_shown_line(line_view_);
             const std::string context = get_error_context();
             log_core(level_type::warning, "parse_prefatory_integers", __LINE__, [&] {
                 return zt::ssb("Prefatory value (%zd) is duplicated. __ Info: %s", v, context).c_str();
@@ -347,10 +364,10 @@ bool cnf_parser::read_header(std::string_view line, size_t pos, bool weighted) {
             double top = 0.0;
             if (read_weight(line.substr(top_start, e - top_start), top, number_buffer_)) {
                 if (top > 0.0) ws->set_weight_limit(top);
-            } else {
+            } else if (take_warning()) {
                 // Not a number: the file states a top weight we cannot read, so say so.
                 position_in_line_ = top_start;
-                set_current_line(line_view_);
+                set_shown_line(line_view_);
                 const std::string context = get_error_context();
                 log_core(level_type::warning, "parse_cnf_data", __LINE__, [&] {
                     return zt::ssb("Parsing WCNF warning: weight(%f) is incorrect! __ Info: %s", 0.0, context).c_str();
@@ -390,8 +407,9 @@ bool cnf_parser::parse_weighted_line(std::string_view line) {
     double w = 0.0;
     const bool valid = read_weight(line.substr(0, e), w, number_buffer_);
     if (!valid || !(w > 0.0)) {
+        if (!take_warning()) return true;
         position_in_line_ = 0;
-        set_current_line(line_view_);
+        set_shown_line(line_view_);
         const std::string context = get_error_context();
         const double shown = valid ? w : 0.0;
         log_core(level_type::warning, "parse_cnf_data", __LINE__, [&] {
@@ -445,6 +463,20 @@ void cnf_parser::finish_counts() {
 }
 
 bool cnf_parser::parse_cnf_data() {
+    warning_count_ = 0;
+    const bool ok = parse_cnf_text();
+    if (warning_count_ > c_shown_warnings) {
+        const uint64_t hidden = warning_count_ - c_shown_warnings;
+        const uint64_t all = warning_count_;
+        log_core(level_type::warning, "parse_cnf_data", __LINE__, [&] {
+            return zt::ssb("DIMACS format parsing warning: %zu further warnings of this file are not shown (%zu in all).",
+                           hidden, all).c_str();
+        });
+    }
+    return ok;
+}
+
+bool cnf_parser::parse_cnf_text() {
     zt::events::timer watch;
     watch.start();
     line_start_offset_ = 0;

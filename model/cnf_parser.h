@@ -18,7 +18,8 @@ public:
     cnf_parser() = default;
 
     // Loads the CNF file and parses it into a new storage. True when the text parsed without
-    // error and holds a formula (an empty formula under a header counts).
+    // error and holds a formula (an empty formula under a header counts). Linear in the text: of the
+    // warnings about single lines the first 20 are shown, the rest summed up in one line.
     bool parse_cnf_data();
     // Reads the CNF text unless already loaded and creates a fresh storage.
     bool load_cnf_data();
@@ -60,6 +61,11 @@ private:
     bool read_header(std::string_view line, size_t pos, bool weighted);
     bool parse_weighted_line(std::string_view line);
     bool parse_hard_line_one_clause(std::string_view line, size_t start);
+    bool parse_cnf_text();
+    // Counts one warning about a line; true while it is among the first ones of the file, which are shown.
+    bool take_warning() noexcept;
+    std::string shown_line() const;
+    void set_shown_line(std::string_view line);
     bool literal_error(int64_t value);
     void set_current_line(std::string_view line);
     void warn_at(const char* function, int source_line, const char* format);
@@ -81,6 +87,7 @@ private:
     uint64_t header_vars_ = 0;              // literal bound after a header; 0 with no header
     bool header_read_ = false;
     bool clause_terminated_ = false;        // set by parse_separated_integers_soft
+    uint64_t warning_count_ = 0;            // warnings about lines in this parse
     zt::zt_vector<int> lits_;               // reused literal buffer of weighted and "h" lines
     std::string number_buffer_;             // reused copy of a floating-point weight token
 };

@@ -1,4 +1,5 @@
-// Parse throughput of the DIMACS reader on generated CNF and WCNF texts held in memory.
+// Parse throughput of the DIMACS reader on generated CNF and WCNF texts held in memory, also for
+// CNF texts that draw a warning on every clause (an extra 0), on separate lines or all on one line.
 // Usage: dimacs_parse_bench [megabytes]   (default 100)
 #include <chrono>
 #include <cstdio>
@@ -12,8 +13,10 @@
 
 namespace {
 
+enum class warnings { none, per_line, one_line };
+
 // Random 3- to 8-literal clauses until the text reaches `bytes`; also returns the line count.
-std::string make_text(size_t bytes, bool weighted, uint64_t& lines) {
+std::string make_text(size_t bytes, bool weighted, warnings warn, uint64_t& lines) {
     const int vars = 1000000;
     std::mt19937_64 rng(12345);
     std::uniform_int_distribution<int> var(1, vars);
@@ -38,17 +41,18 @@ std::string make_text(size_t bytes, bool weighted, uint64_t& lines) {
             const int m = std::snprintf(buf, sizeof(buf), "%d ", l);
             body.append(buf, static_cast<size_t>(m));
         }
-        body += "0\n";
+        if (warn != warnings::none) body += "0 ";     // "0 0": an empty clause warning, the second 0 dropped
+        body += warn == warnings::one_line ? "0 " : "0\n";
         ++clauses;
     }
-    lines = clauses + 1;
+    lines = warn == warnings::one_line ? 2 : clauses + 1;
     const std::string header = (weighted ? "p wcnf " : "p cnf ") + std::to_string(vars) + " " + std::to_string(clauses) + "\n";
     return header + body;
 }
 
-void run(const char* label, bool weighted, size_t bytes) {
+void run(const char* label, bool weighted, warnings warn, size_t bytes) {
     uint64_t lines = 0;
-    std::string text = make_text(bytes, weighted, lines);
+    std::string text = make_text(bytes, weighted, warn, lines);
     const double mb = static_cast<double>(text.size()) / 1e6;
     zt::sat::cnf_parser parser;
     parser.get_input_data().cnf_file_name = weighted ? "bench.wcnf" : "bench.cnf";
@@ -57,7 +61,7 @@ void run(const char* label, bool weighted, size_t bytes) {
     const bool ok = parser.parse_cnf_data();
     const auto t1 = std::chrono::steady_clock::now();
     const double s = std::chrono::duration<double>(t1 - t0).count();
-    std::printf("%-5s %8.1f MB  %10llu lines  %7.3f s  %8.1f MB/s  %12.0f lines/s  %s\n", label, mb,
+    std::printf("%-22s %8.1f MB  %10llu lines  %7.3f s  %8.1f MB/s  %12.0f lines/s  %s\n", label, mb,
                 static_cast<unsigned long long>(lines), s, mb / s, static_cast<double>(lines) / s, ok ? "ok" : "FAILED");
 }
 
@@ -69,7 +73,10 @@ int main(int argc, char** argv) {
     root.init();
     root.log_manager()->enable_console_output(false);
     root.log_manager()->enable_file_output(false);
-    run("CNF", false, megabytes * 1000000);
-    run("WCNF", true, megabytes * 1000000);
+    const size_t bytes = megabytes * 1000000;
+    run("CNF", false, warnings::none, bytes);
+    run("WCNF", true, warnings::none, bytes);
+    run("CNF, warning per line", false, warnings::per_line, bytes);
+    run("CNF, warnings one line", false, warnings::one_line, bytes);
     return 0;
 }

@@ -1,6 +1,8 @@
 // The DIMACS reader against a table of good, tolerated and malformed inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -191,6 +193,52 @@ TEST_F(cnf_parser_test, messages_stay_on_one_line) {
     const std::string log = stop_capture();
     EXPECT_NE(log.find("Begin data: p cnf 1 1\\r\\n1 \\x01 0\\n\n"), std::string::npos) << log;
     EXPECT_NE(log.find("line data \"1 \\x01 0\""), std::string::npos) << log;
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(cnf_parser_test, line_warnings_are_capped_and_summed_up) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* warning;
+        size_t all;
+    } rows[] = {
+        {"two zeros on many lines", "p cnf 1 25\n" + [] { std::string t; for (int i = 0; i < 25; ++i) t += "1 0 0\n"; return t; }(),
+         "Empty clause (two zeros in row: 0 0).", 25},
+        {"two zeros on one line", "p cnf 1 30\n" + [] { std::string t; for (int i = 0; i < 30; ++i) t += "1 0 0 "; return t; }(),
+         "Empty clause (two zeros in row: 0 0).", 30},
+        {"bad weights", "p wcnf 1 1\n" + [] { std::string t; for (int i = 0; i < 21; ++i) t += "-1 1 0\n"; return t + "2 1 0\n"; }(),
+         "Parsing WCNF warning: weight(", 21},
+        {"few warnings", "p cnf 1 3\n1 0 0\n1 0 0\n1 0 0\n", "Empty clause (two zeros in row: 0 0).", 3},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        zt::sat::cnf_parser parser;
+        start_capture();
+        EXPECT_TRUE(parse(parser, "a.cnf", r.text));
+        const std::string log = stop_capture();
+        EXPECT_EQ(count_of(log, r.warning), std::min<size_t>(r.all, 20));
+        const std::string summary = r.all > 20 ? std::to_string(r.all - 20) + " further warnings of this file are not shown (" +
+                                                     std::to_string(r.all) + " in all)." : "further warnings";
+        EXPECT_EQ(count_of(log, summary), r.all > 20 ? 1u : 0u) << log;
+    }
+}
+
+TEST_F(cnf_parser_test, a_long_line_of_warnings_reads_in_linear_time) {
+    std::string text = "p cnf 1 200000\n";
+    for (int i = 0; i < 200000; ++i) text += "1 0 0 ";   // a warning per clause, all on one 1.2 MB line
+    zt::sat::cnf_parser parser;
+    const auto start = std::chrono::steady_clock::now();
+    start_capture();
+    EXPECT_TRUE(parse(parser, "a.cnf", text));
+    stop_capture();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    EXPECT_EQ(parser.get_storage()->get_received_clauses_count(), 200000u);
 }
 
 TEST_F(cnf_parser_test, failure_keeps_text_and_reports_place) {
