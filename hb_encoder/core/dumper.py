@@ -26,6 +26,14 @@ class DumpArgs:
     cnf_stor: tp.Optional[tx.wcnf_storage]
 
 
+# The built-in names formula texts and for-all ranges may use. Formula text is the package's own text over the
+# model's names; leaving out imports, file access and code evaluation keeps a range text from reaching them
+# by name (a limit on what the text names, not a sandbox).
+_FORMULA_BUILTINS = {f.__name__: f for f in (abs, all, any, bool, divmod, enumerate, filter, frozenset, int, len,
+                                             list, map, max, min, pow, range, reversed, round, set, sorted, sum,
+                                             tuple, zip)}
+
+
 def reduce_ex(mappings):
     return reduce(ior, mappings, {})
 
@@ -53,6 +61,7 @@ class Dumper(ABC):
         loops = " ".join("for " + name + " in " + str(values) for name, values in a.foralls.items())
         # One comprehension instantiates the whole template for every combination of the for-all values;
         # the text is built here from the template's literal names and the ranges' printed forms.
+        a.eval_state.setdefault("__builtins__", _FORMULA_BUILTINS)
         temp_cnf = eval("[[" + clauses + "] " + loops + "]", a.eval_state, a.eval_state)
         Dumper.__print_all_formula(temp_cnf, a.weights, a.num_formula, a.init_shift_variable, a.shift_pb_variable,
                                    a.shift_bx_variable, a.offset_shift_for_formula, mapping, a.cnf_stor)

@@ -14,6 +14,7 @@ import dulmet.talvex.pbct as pb
 from hb_encoder.encode.variables import Variable, Index
 from hb_encoder.encode.expressions import Expression
 from hb_encoder.core.formula_container import FormulaContainer
+from hb_encoder.core.dumper import _FORMULA_BUILTINS
 from hb_encoder.core import pboperations, formulapb, manager, variable
 from hb_encoder._exceptions import VariableError, FormulaError, TargetError, BuildError
 from hb_encoder.core.hb_logger import *
@@ -237,6 +238,11 @@ class Model(object):
         log_d("Building soft constraint: " + str(constraint))
         try:
             template, weights = eval(str(objective), self.__namespace())
+            if 0 in weights:
+                # A term of weight 0 costs nothing; handed on, the dumper would make its literal a hard clause.
+                literals = template.get_args() if isinstance(template, bx.And) else [template]
+                kept = [(lit, w) for lit, w in zip(literals, weights) if w != 0]
+                template, weights = bx.and_([lit for lit, _ in kept]), [w for _, w in kept]
             # An objective without terms costs nothing under any assignment: no soft clause to add.
             if weights:
                 self._formula_container.add_soft_formula(template, weights, foralls, 0, 0)
@@ -255,7 +261,8 @@ class Model(object):
         self._is_wcnf = False
 
     def __namespace(self) -> tp.Dict[str, tp.Any]:
-        return {**self._formulas_dir, **self._indexes, **self._manager.name2genvar}
+        return {"__builtins__": _FORMULA_BUILTINS, **self._formulas_dir, **self._indexes,
+                **self._manager.name2genvar}
 
     def __evaluate(self, constraint):
         # The text is the package's own formula text over the model's names (see the class docstring).

@@ -72,8 +72,8 @@ def test_ranges_weights_and_edge_cases(tmanager):
     skipped = record([["x(0)"]])
     skipped.cnf_stor = None
     assert Dumper._dump_cnf(skipped) == {}
-    assert reduce_ex([{"a": 1}, {"b": 2, "a": 3}]) == {"a": 3, "b": 2} and list(reduce_ex([{"a": 1}, {"b": 2, "a": 3}]))\
-        == ["a", "b"]
+    merged = reduce_ex([{"a": 1}, {"b": 2, "a": 3}])
+    assert merged == {"a": 3, "b": 2} and list(merged) == ["a", "b"]
     assert reduce_ex([]) == {}
     with pytest.raises(TypeError):
         Dumper()

@@ -132,7 +132,8 @@ def random_expression(rng, x, y, bound, depth):
                 lambda: Equiv(sub(), sub()), lambda: Implication(sub(), sub()),
                 lambda: IfThenElse(sub(), sub(), sub()), lambda: AndIt([sub(), sub()]),
                 lambda: OrIt([sub(), sub(), sub()]), lambda: XorIt([sub(), sub()]),
-                lambda: Or(x["a"] & sub(), a=range(2)) if rng.random() < 0.5 else And(sub() | x["a"], a=[0, 2])
+                lambda: rng.choice([lambda: Or(x["a"] & sub(), a=range(2)), lambda: And(sub() | x["a"], a=[0, 2]),
+                                    lambda: Xor(x["a"], a=range(3)) | sub()])()
                 ][form]()
 
     return build(depth)
@@ -557,3 +558,71 @@ def test_encoder_failing_to_generate_is_a_build_error(log):
         model.build_cnf()
     message = "Formula encoder failed to generate CNF for model <enc>"
     assert str(caught.value) == message and log.lines("error") == [message]
+
+
+class Printed:
+    """A for-all value whose printed form is the given text."""
+
+    def __init__(self, text):
+        self.text = text
+
+    def __str__(self):
+        return self.text
+
+    def __len__(self):
+        return 1
+
+
+def test_formula_texts_reach_only_plain_builtins(tmanager):
+    model = Model(tmanager, "m")
+    x = model.create_variables("x", i=3, j=3)
+    i, j = model.get_indexes(["i", "j"])
+    for text in ("__import__('os')", "open('f')", "eval('1')"):
+        with pytest.raises(NameError):
+            model.add_constraint(Expression(text))
+    model.add_constraint(Sum(x[i, j], i=range(3), j="sorted(range(i))") <= 1, k=Printed("reversed(range(1))"))
+    assert model.build_cnf() is True
+    clauses = hard_clauses(model.get_cnf_storage())
+    triangle = [4, 7, 8]                                   # x[1,0], x[2,0], x[2,1]
+    assert storage_holds(clauses, 9) == [sum(a[n] for n in triangle) <= 1 for a in assignments(9)]
+    other = Model(tmanager, "o")
+    x = other.create_variables("x", i=3)
+    i = other.get_indexes(["i"])
+    other.add_constraint(x[i], i=Printed("__import__('os').listdir('.')"))
+    with pytest.raises(NameError):
+        other.build_cnf()
+
+
+def test_missing_storage_or_mapping_from_the_encoder(log):
+    class NoStorage(StandInEncoder):
+        def get_cnf_storage(self):
+            return None
+
+    class NoMapping(StandInEncoder):
+        def get_var_mapping(self):
+            return None
+
+    for build, message in ((lambda m: m.build_cnf(), "CNF storage is empty"),
+                           (lambda m: (m.add_soft_constraint(m.create_variables("x")[0]), m.build_wcnf()),
+                            "WCNF storage is empty")):
+        with pytest.raises(BuildError) as caught:
+            build(Model(StandInManager(NoStorage()), "enc", use_formula_encoder=True))
+        assert str(caught.value) == message and log.lines("error") == [message]
+    manager = StandInManager(NoMapping())
+    model = Model(manager, "enc", use_formula_encoder=True)
+    assert model.build_cnf() is False
+    assert log.lines("error") == ["Variable mapping is empty"]
+    assert [c[0] for c in manager.calls] == ["create_formula_encoder", "set_input_cnf_storage"]
+    assert model._is_wcnf is None
+
+
+def test_soft_terms_without_weight_add_nothing(tmanager):
+    model = Model(tmanager, "m")
+    x = model.create_variables("x", i=2)
+    model.add_soft_constraint(SumIt([]), weight=3)
+    model.add_soft_constraint(x[1], weight=2, minimization=True)
+    model.add_soft_constraint(x[0] + x[1], weight=0)         # costs nothing: no clause, hard or soft
+    model.add_soft_constraint(0 * x[0] - 3 * x[1], minimization=True)
+    assert model.build_wcnf() is True
+    assert soft_clauses(model.get_cnf_storage()) == [([-2], 2.0), ([2], 3.0)]
+    assert hard_clauses(model.get_cnf_storage()) == []
