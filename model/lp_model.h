@@ -60,6 +60,7 @@ public:
     uint64_t get_cols() const { return constraint_matrix_.get_cols(); }
     uint64_t get_fucols() const { return get_cols() + get_rows(); }
     const matrix_t& get_constraint_matrix() const noexcept { return constraint_matrix_; }
+    matrix_t& constraint_matrix() noexcept { return constraint_matrix_; }
     const std::shared_ptr<lp_storage>& get_storage() const noexcept { return storage_; }
     bool get_maximization() const noexcept { return maximization_; }
     void set_maximization(bool on) noexcept { maximization_ = on; }

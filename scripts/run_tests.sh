@@ -5,6 +5,8 @@ BUILD=${1:-build}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 JOBS=$(nproc)
 status=0
+# The vendored HiGHS tree differs from its release only where third_party/highs/CHANGES.md says.
+bash "$ROOT/scripts/highs_diff.sh" || status=1
 (cd "$ROOT/$BUILD" && ctest --output-on-failure -j "$JOBS") || status=1
 PYDIR="$ROOT/$BUILD/python"
 if [ -d "$ROOT/tests/python" ] && ls "$ROOT"/tests/python/test_*.py >/dev/null 2>&1; then

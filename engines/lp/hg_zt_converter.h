@@ -1,0 +1,32 @@
+#pragma once
+// Translation between the system's LP types and the HiGHS library's model and solution: the only
+// road by which model data enters or leaves HiGHS for the LP engines. Stateless; each conversion
+// returns false after logging its reason (module vevo) and may leave the target partly filled.
+// Only the linear part is converted: the HiGHS Hessian is left alone.
+#include "Highs.h"
+
+#include "model/lp_model.h"
+#include "model/lp_solution.h"
+#include "model/lp_storage.h"
+
+namespace linhg {
+
+HighsVarType convert_var_type(zt::lp::var_type type);
+zt::lp::var_type convert_hg_var_type(HighsVarType type);
+
+class hg_zt_converter {
+public:
+    // Fills a cleared model's LP from a storage. Refuses (error line naming the cell) a cell
+    // outside the storage's rows or columns and a repeated (row, column) cell.
+    bool read_hg_model_from_lp_storage(const zt::lp::lp_storage& storage, HighsModel& model) const;
+    // Fills a cleared model's LP from an lp_model: bounds and matrix from the model, names and
+    // types from its linked storage ("var_%zd" / "row_%zd" and floating beyond it or without one).
+    bool read_hg_model_from_lp_model(const zt::lp::lp_model& lp, HighsModel& model) const;
+    // Builds a new storage from the HiGHS LP and loads the model from it; a model without row or
+    // column names gets the generated names.
+    bool convert_to_lp_model(const HighsModel& model, zt::lp::lp_model& lp) const;
+    bool convert_to_hg_solution(const zt::lp::lp_solution& solution, HighsSolution& hg) const;
+    bool convert_to_lp_solution(const HighsSolution& hg, zt::lp::lp_solution& solution) const;
+};
+
+} // namespace linhg

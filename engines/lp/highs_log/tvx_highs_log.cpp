@@ -1,0 +1,26 @@
+// Log routing for the C++ parts of HiGHS: the text goes to the installed sink.
+#include "tvx_highs_log.h"
+
+#include <atomic>
+
+namespace linhg {
+
+namespace {
+std::atomic<highs_log_sink> g_sink{nullptr};
+}
+
+void set_highs_log_sink(highs_log_sink sink) { g_sink.store(sink, std::memory_order_release); }
+
+void forward_highs_log(int level, const char* function, int line, const char* text) {
+    if (highs_log_sink sink = g_sink.load(std::memory_order_acquire)) sink(level, function, line, text);
+}
+
+} // namespace linhg
+
+void log_e(const std::string& text) { linhg::forward_highs_log(3, "log_e", 21, text.c_str()); }
+
+void log_w(const std::string& text) { linhg::forward_highs_log(4, "log_w", 27, text.c_str()); }
+
+void log_i(const std::string& text) { linhg::forward_highs_log(6, "log_i", 33, text.c_str()); }
+
+void log_d(const std::string&) {}

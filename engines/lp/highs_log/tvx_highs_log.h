@@ -1,0 +1,52 @@
+#pragma once
+/* Routing of the HiGHS library's log lines into the system log.
+ *
+ * The changed HiGHS sources call these functions; they hand the finished text to a sink that the
+ * LP engines install at run time (linhg::route_highs_log), so this small library depends on
+ * nothing of the system and the link has no cycle. Without a sink every line is dropped.
+ * log_e/log_w/log_i log at error/warning/info level under module vevo; log_d drops its line.
+ * All functions are thread-safe. */
+
+#ifdef __cplusplus
+extern "C++" {
+#include <string>
+}
+extern "C" {
+#endif
+
+/* The routing with C linkage, for the PDLP solver's C code. */
+void log_e(const char* text);
+void log_w(const char* text);
+void log_i(const char* text);
+void log_d(const char* text);
+
+/* Formats one PDLP print line (at most 249 characters, cut safely), drops one trailing newline
+ * and routes it by level: 3 log_e, 4 log_w, 6 log_i, anything else log_d. */
+void tvx_pdlp_log(int level, const char* format, ...);
+
+#ifdef __cplusplus
+}
+
+/* The routing for HiGHS's C++ code (C++ linkage also where this header is read inside an
+ * extern "C" block). */
+extern "C++" {
+void log_e(const std::string& text);
+void log_w(const std::string& text);
+void log_i(const std::string& text);
+void log_d(const std::string& text);
+
+namespace linhg {
+
+/* Receives one line: the system log level (3 error, 4 warning, 6 info), the function name and
+ * line the routing function reports, and the text (valid for the call only). */
+using highs_log_sink = void (*)(int level, const char* function, int line, const char* text);
+
+/* Installs (or with nullptr removes) the sink; cheap, and safe to call from any thread. */
+void set_highs_log_sink(highs_log_sink sink);
+
+/* Hands one line to the installed sink, if any. */
+void forward_highs_log(int level, const char* function, int line, const char* text);
+
+} /* namespace linhg */
+}
+#endif

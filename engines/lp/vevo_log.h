@@ -1,0 +1,17 @@
+#pragma once
+// Log lines of the HiGHS integration: module vevo, verbosity 0, through the service root.
+#include <functional>
+
+#include "core/log_manager.h"
+
+namespace linhg {
+
+inline void log_vevo(zt::logs::level_type level, const char* function, int line,
+                     const std::function<const char*()>& text) {
+    zt::logs::print_log(level, zt::logs::module_type::vevo, 0, function, line, text);
+}
+
+// Installs the sink through which HiGHS's log lines reach the system log (idempotent).
+void route_highs_log();
+
+} // namespace linhg

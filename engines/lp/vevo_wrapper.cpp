@@ -1,0 +1,211 @@
+// The HiGHS wrapper: model transfer, solving, status mapping, cached read-back and the callback.
+#include "engines/lp/vevo_wrapper.h"
+
+#include <cmath>
+
+#include "core/base_time.h"
+#include "core/static_string.h"
+#include "engines/lp/hg_zt_converter.h"
+#include "engines/lp/vevo_log.h"
+
+namespace linhg {
+
+using zt::logs::level_type;
+
+namespace {
+
+// The HiGHS user callback driven by a callback_pack (the user data).
+void node_callback(int type, const std::string& message, const HighsCallbackOutput* out, HighsCallbackInput* in,
+                   void* user_data) {
+    auto* pack = static_cast<callback_pack*>(user_data);
+    if (pack == nullptr || !pack->interrupt_check || !pack->on_improving_solution) {
+        log_vevo(level_type::error, __func__, __LINE__, [&message] {
+            return zt::ssb("Init callback node: callback pack is invalid! Message: <%s>", message).c_str();
+        });
+        if (in) in->user_interrupt = true;
+        return;
+    }
+    if (type == kCallbackSimplexInterrupt || type == kCallbackIpmInterrupt || type == kCallbackMipInterrupt) {
+        if (in) in->user_interrupt = pack->interrupt_check();
+    } else if (type == kCallbackMipImprovingSolution) {
+        pack->on_improving_solution(out ? out->objective_function_value : 0.0);
+    }
+    const uint64_t count =
+        out != nullptr && out->simplex_iteration_count > 0 ? static_cast<uint64_t>(out->simplex_iteration_count) : 0;
+    // HiGHS reports cumulative counts: only the growth since the last report is added; a smaller
+    // count means a new solve has started, and it is added in full.
+    pack->iteration_sum += count >= pack->last_iteration_count ? count - pack->last_iteration_count : count;
+    pack->last_iteration_count = count;
+    if (in == nullptr) return;
+    if (count > pack->node_iteration_limit || pack->iteration_sum > pack->total_iteration_limit ||
+        zt::get_system_time_sec() > pack->deadline) {
+        in->user_interrupt = true;
+    }
+}
+
+} // namespace
+
+vevo_wrapper::vevo_wrapper() : solver_(std::make_shared<Highs>()) { route_highs_log(); }
+
+vevo_wrapper::~vevo_wrapper() = default;
+
+bool vevo_wrapper::init(bool secondary) {
+    solver_->set_secondary_instance(secondary);
+    return true;
+}
+
+void vevo_wrapper::set_solver_name(const std::string& name) { solver_->solver_name = name; }
+
+void vevo_wrapper::set_thread_count(unsigned n) { solver_->setOptionValue("threads", static_cast<HighsInt>(n)); }
+
+void vevo_wrapper::set_time_limit(double seconds) { solver_->setOptionValue("time_limit", seconds); }
+
+void vevo_wrapper::set_gaps(double abs_gap, double rel_gap) {
+    solver_->setOptionValue("mip_abs_gap", abs_gap);
+    solver_->setOptionValue("mip_rel_gap", rel_gap);
+}
+
+void vevo_wrapper::set_primal_feasibility_tolerance(double value) {
+    solver_->setOptionValue("primal_feasibility_tolerance", value);
+}
+
+void vevo_wrapper::set_mip_feasibility_tolerance(double value) {
+    solver_->setOptionValue("mip_feasibility_tolerance", value);
+}
+
+void vevo_wrapper::clear_solver_model() { solver_->clear(); }
+
+bool vevo_wrapper::set_model_from_lp_storage(const zt::lp::lp_storage& storage) {
+    HighsModel model;
+    model.clear();
+    if (!hg_zt_converter().read_hg_model_from_lp_storage(storage, model)) return false;
+    return solver_->passModel(std::move(model)) == HighsStatus::kOk;
+}
+
+bool vevo_wrapper::set_model_from_lp_model(const zt::lp::lp_model& lp) {
+    HighsModel model;
+    model.clear();
+    if (!hg_zt_converter().read_hg_model_from_lp_model(lp, model)) return false;
+    return solver_->passModel(std::move(model)) == HighsStatus::kOk;
+}
+
+bool vevo_wrapper::load_model_from_file(const std::string& path) {
+    return solver_->readModel(path) == HighsStatus::kOk;
+}
+
+void vevo_wrapper::clear_main_cache() {
+    main_model_.clear_data();
+    main_solution_.set_full_x(zt::math::vec_t<double>());
+    main_solution_.set_objective_value(0.0);
+}
+
+bool vevo_wrapper::do_presolve(const zt::lp::lp_model& model) {
+    if (!set_model_from_lp_model(model)) return false;
+    presolved_model_.clear_data();
+    return solver_->presolve() == HighsStatus::kOk;
+}
+
+bool vevo_wrapper::do_solve(const zt::lp::lp_model& model) {
+    if (model.is_empty()) {
+        log_vevo(level_type::warning, __func__, __LINE__, [] { return "Unable to solve model because model is empty."; });
+        return false;
+    }
+    if (!set_model_from_lp_model(model)) return false;
+    clear_main_cache();
+    return solver_->run() == HighsStatus::kOk;
+}
+
+bool vevo_wrapper::do_postsolve(const zt::lp::lp_solution& solution) {
+    HighsSolution hg;
+    if (!hg_zt_converter().convert_to_hg_solution(solution, hg)) return false;
+    clear_main_cache();
+    return solver_->postsolve(hg) == HighsStatus::kOk;
+}
+
+bool vevo_wrapper::check_presolve_infeasible() const {
+    const HighsPresolveStatus s = solver_->getModelPresolveStatus();
+    return s == HighsPresolveStatus::kInfeasible || s == HighsPresolveStatus::kUnboundedOrInfeasible;
+}
+
+bool vevo_wrapper::check_presolve_optimal() const {
+    return solver_->getModelPresolveStatus() == HighsPresolveStatus::kReducedToEmpty;
+}
+
+bool vevo_wrapper::is_optimal_incumbent() const { return solver_->getModelStatus() == HighsModelStatus::kOptimal; }
+
+bool vevo_wrapper::is_feasible_incumbent() const {
+    return solver_->getModelStatus() == HighsModelStatus::kOptimal ||
+           solver_->getInfo().primal_solution_status == kSolutionStatusFeasible;
+}
+
+bool vevo_wrapper::is_infeasible_incumbent() const {
+    return solver_->getModelStatus() == HighsModelStatus::kInfeasible;
+}
+
+int vevo_wrapper::get_model_status() const { return static_cast<int>(solver_->getModelStatus()); }
+
+std::string vevo_wrapper::get_model_status_str() const {
+    return solver_->modelStatusToString(solver_->getModelStatus());
+}
+
+double vevo_wrapper::get_objective_value() const { return solver_->getInfo().objective_function_value; }
+
+double vevo_wrapper::get_mip_gap() const { return solver_->getInfo().mip_gap; }
+
+zt::result_status vevo_wrapper::get_result_status_from_model_status(int status) {
+    using zt::result_status;
+    switch (status) {
+    case 0: return result_status::unknown;
+    case 1: case 2: case 3: case 4: case 5: case 6: return result_status::error;
+    case 7: return result_status::optimum;
+    case 8: case 9: case 10: case 11: return result_status::unsat;
+    case 12: return result_status::sat;
+    case 13: return result_status::timeout;
+    case 14: return result_status::error;
+    case 15: return result_status::unknown;
+    case 16: case 17: case 18: return result_status::error;
+    default: return result_status::unknown;
+    }
+}
+
+zt::result_status vevo_wrapper::get_result_status_from_model() const {
+    return get_result_status_from_model_status(get_model_status());
+}
+
+const zt::lp::lp_model& vevo_wrapper::get_presolved_lp_model() const {
+    if (!presolved_model_.is_empty()) return presolved_model_;
+    if (!hg_zt_converter().convert_to_lp_model(solver_->getPresolvedModel(), presolved_model_)) {
+        log_vevo(level_type::warning, __func__, __LINE__, [] { return "Unable to get presolved LP model from VEVO wrapper"; });
+    }
+    return presolved_model_;
+}
+
+const zt::lp::lp_model& vevo_wrapper::get_main_lp_model() const {
+    if (!main_model_.is_empty()) return main_model_;
+    if (!hg_zt_converter().convert_to_lp_model(solver_->getModel(), main_model_)) {
+        log_vevo(level_type::warning, __func__, __LINE__, [] { return "Unable to get main LP model from VEVO wrapper"; });
+    }
+    return main_model_;
+}
+
+const zt::lp::lp_solution& vevo_wrapper::get_main_lp_solution() const {
+    if (main_solution_.get_x_size() != 0 || solver_->getModelStatus() == HighsModelStatus::kNotset) return main_solution_;
+    if (hg_zt_converter().convert_to_lp_solution(solver_->getSolution(), main_solution_)) {
+        main_solution_.set_objective_value(get_objective_value());
+    } else {
+        log_vevo(level_type::warning, __func__, __LINE__, [this] {
+            return zt::ssb("Unable to get main LP solution from VEVO wrapper <%s>.", solver_->solver_name).c_str();
+        });
+    }
+    return main_solution_;
+}
+
+void vevo_wrapper::init_callback_node(callback_pack* pack) {
+    solver_->setCallback(node_callback, pack);
+    solver_->startCallback(kCallbackMipInterrupt);
+    solver_->startCallback(kCallbackSimplexInterrupt);
+    solver_->startCallback(kCallbackIpmInterrupt);
+    solver_->startCallback(kCallbackMipImprovingSolution);
+}
+
+} // namespace linhg

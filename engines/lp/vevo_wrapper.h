@@ -1,0 +1,91 @@
+#pragma once
+// One HiGHS solver object with the system's model, presolved model and solution: the road by
+// which the LP engines and the parallel MIP hand models to HiGHS and read results back.
+// Not thread-safe: one wrapper is used by one thread at a time; separate wrappers run in
+// parallel. Read-back results are cached until presolve, solve or postsolve invalidates them.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "Highs.h"
+
+#include "app/result_status.h"
+#include "model/lp_model.h"
+#include "model/lp_solution.h"
+#include "model/lp_storage.h"
+
+namespace linhg {
+
+// A parallel-MIP worker's limits and notifications, read by the wrapper's HiGHS callback. The
+// wrapper keeps only the pack's address: the pack must outlive every solve after installation.
+struct callback_pack {
+    std::function<bool()> interrupt_check;              // true stops the solve
+    std::function<void(double)> on_improving_solution;  // objective of each improving MIP solution
+    double deadline = std::numeric_limits<double>::infinity(); // seconds on get_system_time_sec
+    uint64_t node_iteration_limit = 100000000000ull;     // largest count one callback may report
+    uint64_t total_iteration_limit = 100000000000ull;    // largest value the running sum may reach
+    uint64_t iteration_sum = 0;                           // growth of the counts over all solves
+    uint64_t last_iteration_count = 0;                    // the count seen at the previous callback
+};
+
+class vevo_wrapper {
+public:
+    vevo_wrapper();
+    ~vevo_wrapper();
+    vevo_wrapper(const vevo_wrapper&) = delete;
+    vevo_wrapper& operator=(const vevo_wrapper&) = delete;
+
+    // Set-up. secondary: node workers and presolve units (quiet postsolve, no solution key).
+    bool init(bool secondary);
+    void set_solver_name(const std::string& name);
+    void set_thread_count(unsigned n);
+    void set_time_limit(double seconds);
+    void set_gaps(double abs_gap, double rel_gap);
+    void set_primal_feasibility_tolerance(double value);
+    void set_mip_feasibility_tolerance(double value);
+    void clear_solver_model();
+
+    // Model transfer; true when HiGHS took the model (a warning status counts as failure).
+    bool set_model_from_lp_storage(const zt::lp::lp_storage& storage);
+    bool set_model_from_lp_model(const zt::lp::lp_model& model);
+    bool load_model_from_file(const std::string& path);
+
+    // Solving; true when the HiGHS call returned ok. The model status tells the outcome.
+    bool do_presolve(const zt::lp::lp_model& model);
+    bool do_solve(const zt::lp::lp_model& model);
+    bool do_postsolve(const zt::lp::lp_solution& solution);
+
+    bool check_presolve_infeasible() const;
+    bool check_presolve_optimal() const;
+    bool is_optimal_incumbent() const;
+    bool is_feasible_incumbent() const;
+    bool is_infeasible_incumbent() const;
+    int get_model_status() const;
+    std::string get_model_status_str() const;
+    double get_objective_value() const;
+    double get_mip_gap() const;
+    static zt::result_status get_result_status_from_model_status(int status);
+    zt::result_status get_result_status_from_model() const;
+
+    // Results in the system's form, converted once and cached.
+    const zt::lp::lp_model& get_presolved_lp_model() const;
+    const zt::lp::lp_model& get_main_lp_model() const;
+    const zt::lp::lp_solution& get_main_lp_solution() const;
+
+    // Installs the HiGHS callback driven by the pack (interrupts, improving solutions, limits).
+    void init_callback_node(callback_pack* pack);
+
+    const std::shared_ptr<Highs>& get_solver() const noexcept { return solver_; }
+
+private:
+    void clear_main_cache();
+
+    std::shared_ptr<Highs> solver_;
+    mutable zt::lp::lp_model presolved_model_;
+    mutable zt::lp::lp_model main_model_;
+    mutable zt::lp::lp_solution main_solution_;
+};
+
+} // namespace linhg
