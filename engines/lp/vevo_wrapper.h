@@ -11,7 +11,7 @@
 
 #include "Highs.h"
 
-#include "app/result_status.h"
+#include "core/result_status.h"
 #include "model/lp_model.h"
 #include "model/lp_solution.h"
 #include "model/lp_storage.h"
