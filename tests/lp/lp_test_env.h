@@ -1,5 +1,5 @@
 #pragma once
-// A service root for one LP test with the console log captured, and small model builders.
+// The service root of an LP test with the console log captured, and small model builders.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,39 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/i_application.h"
-#include "core/root.h"
+#include "../pbl/log_capture.h"
 #include "model/lp_storage.h"
 
 namespace lp_test {
 
-class app : public zt::i_application {
-public:
-    const std::string& get_app_name() const override { return name_; }
-
-private:
-    std::string name_ = "talvex";
-};
-
-// Owns the service root; lines() returns the console output written while fn runs.
-class env {
-public:
-    env() : root_(zt::global_root::create_instance(&app_)) {
-        testing::internal::CaptureStdout();
-        root_->init();
-        testing::internal::GetCapturedStdout();
-    }
-    ~env() { root_->finish(); }
-    std::string lines(const std::function<void()>& fn) {
-        testing::internal::CaptureStdout();
-        fn();
-        return testing::internal::GetCapturedStdout();
-    }
-
-private:
-    app app_;
-    std::unique_ptr<zt::global_root> root_;
-};
+// Owns the service root; lines(fn) returns the console output written while fn runs.
+using env = pb_log_capture::scope;
 
 inline size_t count_of(const std::string& text, const std::string& what) {
     size_t n = 0;

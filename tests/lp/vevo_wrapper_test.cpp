@@ -20,6 +20,14 @@ using zt::result_status;
 
 std::string instance(const char* name) { return std::string(TVX_HIGHS_INSTANCES) + "/" + name; }
 
+// A model file read by HiGHS, converted to the system's model.
+lp_model read_instance(const char* name) {
+    linhg::vevo_wrapper reader;
+    reader.get_solver()->setOptionValue("output_flag", false);
+    EXPECT_TRUE(reader.load_model_from_file(instance(name)));
+    return reader.get_main_lp_model();
+}
+
 lp_model model_of(const std::shared_ptr<lp_storage>& s) {
     lp_model m;
     EXPECT_TRUE(m.init_from_storage(s, false));
@@ -101,10 +109,7 @@ TEST(vevo_wrapper, netlib_optima_through_the_converter) {
                  {"25fv47.mps", 5.5018458883e+03}};
     for (const auto& row : table) {
         SCOPED_TRACE(row.file);
-        linhg::vevo_wrapper reader;
-        reader.get_solver()->setOptionValue("output_flag", false);
-        ASSERT_TRUE(reader.load_model_from_file(instance(row.file)));
-        lp_model m = reader.get_main_lp_model();
+        lp_model m = read_instance(row.file);
         ASSERT_FALSE(m.is_empty());
         linhg::vevo_wrapper w;
         w.get_solver()->setOptionValue("output_flag", false);
@@ -233,10 +238,7 @@ TEST(vevo_callback, node_limit_zero_interrupts_an_lp) {
     linhg::vevo_wrapper w;
     w.get_solver()->setOptionValue("output_flag", false);
     w.init_callback_node(&pack);
-    linhg::vevo_wrapper reader;
-    reader.get_solver()->setOptionValue("output_flag", false);
-    ASSERT_TRUE(reader.load_model_from_file(instance("25fv47.mps")));
-    w.do_solve(reader.get_main_lp_model());
+    w.do_solve(read_instance("25fv47.mps"));
     EXPECT_EQ(w.get_solver()->getModelStatus(), HighsModelStatus::kInterrupt);
     EXPECT_GT(calls, 0);
 }
@@ -246,10 +248,7 @@ TEST(vevo_callback, iteration_sum_adds_growth_over_two_solves) {
     int calls = 0;
     std::vector<double> improving;
     linhg::callback_pack pack = valid_pack(&calls, &improving);
-    linhg::vevo_wrapper reader;
-    reader.get_solver()->setOptionValue("output_flag", false);
-    ASSERT_TRUE(reader.load_model_from_file(instance("25fv47.mps")));
-    const lp_model m = reader.get_main_lp_model();
+    const lp_model m = read_instance("25fv47.mps");
     linhg::vevo_wrapper w;
     w.get_solver()->setOptionValue("output_flag", false);
     w.init_callback_node(&pack);
