@@ -26,6 +26,6 @@ fi
 if compgen -G "$ROOT/$BUILD/python/dulmet/talvex*.so" > /dev/null; then
     PYWORK=$(mktemp -d)
     (cd "$PYWORK" && PYTHONPATH="$ROOT/$BUILD/python" /usr/bin/python3 "$ROOT/examples/colouring.py")
-    (cd "$PYWORK" && PYTHONPATH="$ROOT/$BUILD/python" /usr/bin/python3 "$ROOT/examples/queens.py")
+    (cd "$PYWORK" && PYTHONPATH="$ROOT/$BUILD/python:$ROOT" /usr/bin/python3 "$ROOT/examples/queens.py")
     rm -rf "$PYWORK"
 fi

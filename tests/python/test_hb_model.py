@@ -626,3 +626,28 @@ def test_soft_terms_without_weight_add_nothing(tmanager):
     assert model.build_wcnf() is True
     assert soft_clauses(model.get_cnf_storage()) == [([-2], 2.0), ([2], 3.0)]
     assert hard_clauses(model.get_cnf_storage()) == []
+
+
+def test_target_replacement_and_redundant_bounds(tmanager, log):
+    model = Model(tmanager, "t")
+    x = model.create_variables("x", i=3)
+    model.add_constraint(x[0] | x[1])
+    model.add_target(x[0] + x[1] + x[2])
+    assert model.use_target is True
+    model.add_target(x[0] + 2 * x[2])
+    assert log.lines("warning") == ["Target already used"] and model.use_target is True
+    assert model.build_cnf(3, True) is True                  # x0 + 2 x2 <= 3 always holds
+    assert log.lines("warning") == ["Redundant constraint was detected in target"]
+    assert storage_holds(hard_clauses(model.get_cnf_storage()), 3) == [a[1] or a[2] for a in assignments(3)]
+    assert model.build_cnf(0, False) is True                 # 0 and False are given values
+    assert "Building target" in log.lines("info")
+    assert storage_holds(hard_clauses(model.get_cnf_storage()), 3) == [a[1] or a[2] for a in assignments(3)]
+    assert model.build_cnf(2, False) is True
+    assert storage_holds(hard_clauses(model.get_cnf_storage()), 3) == \
+        [(a[1] or a[2]) and a[1] + 2 * a[3] >= 2 for a in assignments(3)]
+    assert model.build_cnf(1, True) is True                  # the earlier bound is gone
+    assert storage_holds(hard_clauses(model.get_cnf_storage()), 3) == \
+        [(a[1] or a[2]) and a[1] + 2 * a[3] <= 1 for a in assignments(3)]
+    assert model.build_cnf(5, True) is True                  # a bound that always holds leaves no bound behind
+    assert storage_holds(hard_clauses(model.get_cnf_storage()), 3) == [a[1] or a[2] for a in assignments(3)]
+    assert model.get_cnf_storage().get_clause_count() == len(hard_clauses(model.get_cnf_storage()))
