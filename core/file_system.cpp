@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
@@ -23,6 +24,47 @@ void log_error(const char* function, int line, const std::function<const char*()
 
 bool slash_pred(char a, char b) {
     return a == '/' && b == '/';
+}
+
+write_result write_whole_file(const std::string& path, const std::function<bool(i_file&)>& write) {
+    if (path.empty() || refuse_nul_path("write_whole_file", path)) return write_result::open_failed;
+    std::error_code ec;
+    const stdfs::file_status status = stdfs::status(path, ec);
+    const bool in_place = !ec && stdfs::exists(status) && !stdfs::is_regular_file(status);
+    static std::atomic<uint64_t> serial{0};
+    const std::string target =
+        in_place ? path : path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++serial);
+    std::shared_ptr<i_file> file;
+    try {
+        file = service().open_write_file(target);
+    } catch (const std::exception&) {
+        file.reset();
+    }
+    if (!file || !file->is_open()) return write_result::open_failed;
+    const bool written = write(*file);
+    const bool closed = file->close();
+    file.reset();
+    const auto discard = [&] {
+        if (!in_place) stdfs::remove(target, ec);
+        return write_result::write_failed;
+    };
+    if (!written || !closed) {
+        log_error("write_whole_file", __LINE__, [&] {
+            return ssb(written ? "Cannot close file <%s>: its data may be lost, so the file is not written."
+                               : "Cannot write file <%s>: the file is not written.",
+                       path).c_str();
+        });
+        return discard();
+    }
+    if (!in_place) {
+        stdfs::rename(target, path, ec);
+        if (ec) {
+            log_error("write_whole_file", __LINE__,
+                      [&] { return ssb("Cannot rename <%s> to <%s>: the file is not written.", target, path).c_str(); });
+            return discard();
+        }
+    }
+    return write_result::written;
 }
 
 i_file_system& service() {
@@ -85,12 +127,6 @@ bool file_system::copy_file(const std::string& source, const std::string& destin
         log_error("copy_file", __LINE__, [&] { return ssb("File <%s> does not exist !", source).c_str(); });
         return false;
     }
-    std::shared_ptr<i_file> out = open_write_file(destination);
-    if (!out) {
-        log_error("copy_file", __LINE__,
-                  [&] { return ssb("Cannot create file <%s> !", destination).c_str(); });
-        return false;
-    }
     const uint64_t size = in->get_file_size();
     std::unique_ptr<uint8_t, void (*)(void*)> buffer(
         size > 0 ? static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size))) : nullptr, std::free);
@@ -103,7 +139,11 @@ bool file_system::copy_file(const std::string& source, const std::string& destin
         log_error("copy_file", __LINE__, [&] { return ssb("Cannot read file <%s> !", source).c_str(); });
         return false;
     }
-    return out->write_buf(buffer.get(), got) == size;
+    const write_result r =
+        write_whole_file(destination, [&](i_file& out) { return got == size && out.write_buf(buffer.get(), got) == size; });
+    if (r == write_result::open_failed)
+        log_error("copy_file", __LINE__, [&] { return ssb("Cannot create file <%s> !", destination).c_str(); });
+    return r == write_result::written;
 }
 
 bool file_system::load_from_file(const std::string& name, byte_block& block) {
@@ -162,13 +202,11 @@ bool file_system::write_to_file(const std::string& name, const byte_block& block
         log_error("write_to_file", __LINE__, [&] { return ssb("Data is empty. File: <%s>", name).c_str(); });
         return false;
     }
-    std::shared_ptr<i_file> out = open_write_file(name);
-    if (!out) {
-        log_error("write_to_file", __LINE__,
-                  [&] { return ssb("Cannot open for writing to file  <%s>", name).c_str(); });
-        return false;
-    }
-    return out->write_buf(block.data, static_cast<size_t>(block.size)) == block.size;
+    const write_result r = write_whole_file(
+        name, [&](i_file& out) { return out.write_buf(block.data, static_cast<size_t>(block.size)) == block.size; });
+    if (r == write_result::open_failed)
+        log_error("write_to_file", __LINE__, [&] { return ssb("Cannot open for writing to file  <%s>", name).c_str(); });
+    return r == write_result::written;
 }
 
 bool file_system::write_str_to_file(const std::string& name, const std::string& text) {
@@ -177,21 +215,17 @@ bool file_system::write_str_to_file(const std::string& name, const std::string& 
                   [&] { return ssb("Data (string) is empty. File: <%s>", name).c_str(); });
         return false;
     }
-    std::shared_ptr<i_file> out = open_write_file(name);
-    if (!out) {
-        log_error("write_str_to_file", __LINE__,
-                  [&] { return ssb("Cannot open for writing to file  <%s>", name).c_str(); });
-        return false;
-    }
-    if (out->write_buf(text.data(), text.size()) != text.size()) {
+    const write_result r = write_whole_file(name, [&](i_file& out) {
+        if (out.write_buf(text.data(), text.size()) == text.size()) return true;
         log_error("write_str_to_file", __LINE__, [&] {
-            return ssb("Cannot write data (string) to file <%s> (size = %zd)", name,
-                       static_cast<int64_t>(text.size()))
+            return ssb("Cannot write data (string) to file <%s> (size = %zd)", name, static_cast<int64_t>(text.size()))
                 .c_str();
         });
         return false;
-    }
-    return true;
+    });
+    if (r == write_result::open_failed)
+        log_error("write_str_to_file", __LINE__, [&] { return ssb("Cannot open for writing to file  <%s>", name).c_str(); });
+    return r == write_result::written;
 }
 
 bool file_system::create_directory(const std::string& path) {

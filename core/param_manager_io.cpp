@@ -278,25 +278,18 @@ bool param_manager::save_config_file(const std::string& path, bool with_descript
         });
         return false;
     }
-    fs::i_file_system* files = file_system_service();
-    std::shared_ptr<fs::i_file> file;
-    try {
-        if (files != nullptr) file = files->open_write_file(path);
-    } catch (const std::exception&) {
-        // Creating the folder path raises when a part of it is a file: the path is unusable.
-        file.reset();
-    }
-    if (file == nullptr || !file->is_open()) {
+    const fs::write_result written = fs::write_whole_file(path, [&](fs::i_file& file) {
+        if (file.write_buf(text.data(), text.size()) == text.size()) return true;
+        log_param(logs::level_type::error, "save_config_file", __LINE__,
+                  [&] { return ssb("Cannot write parameters in config file: <%s>", path).c_str(); });
+        return false;
+    });
+    if (written == fs::write_result::open_failed) {
         log_param(logs::level_type::warning, "save_config_file", __LINE__,
                   [&] { return ssb("Cannot open for writing config file: <%s>", path).c_str(); });
         return false;
     }
-    if (file->write_buf(text.data(), text.size()) < text.size()) {
-        log_param(logs::level_type::error, "save_config_file", __LINE__,
-                  [&] { return ssb("Cannot write parameters in config file: <%s>", path).c_str(); });
-        return false;
-    }
-    file->close();
+    if (written != fs::write_result::written) return false;
     int lines = 0;
     for (std::size_t i = header_size; i < text.size(); ++i) lines += text[i] == '\n' ? 1 : 0;
     log_param(logs::level_type::info, "save_config_file", __LINE__, [&] {

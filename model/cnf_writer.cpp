@@ -1,4 +1,5 @@
 // DIMACS writer of the clause storages: one text per line in a reused buffer, one write per line.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -166,38 +167,57 @@ bool cnf_storage::save_to_file(const std::string& name, input_sat_format format,
         }
     }
     const std::string path = name + (weighted ? ".wcnf" : ".cnf");
-    zt::global_root* root = zt::global_root::s_instance;
-    zt::fs::i_file_system* files = root != nullptr ? root->file_system() : nullptr;
-    std::shared_ptr<zt::fs::i_file> file;
-    try {
-        // Creating missing folders may throw (a path through a file, no permission): a failed open.
-        if (files != nullptr) file = files->open_write_file(path);
-    } catch (const std::exception&) {
-        file.reset();
-    }
-    if (!file) {
+    zt::events::timer watch;
+    watch.start();
+    uint64_t saved = 0;
+    bool result = true;
+    // The whole file is written under a temporary name and renamed when complete, so a failed
+    // write leaves no partial file behind.
+    const zt::fs::write_result written = zt::fs::write_whole_file(path, [&](zt::fs::i_file& f) {
+        // The writing helpers take the file as a shared pointer; this one does not own it.
+        const std::shared_ptr<zt::fs::i_file> file(&f, [](zt::fs::i_file*) {});
+        std::string header = "c name ";
+        append_clean(header, model_name_);
+        header += weighted ? "\np wcnf " : "\np cnf ";
+        append_int(header, static_cast<int64_t>(variable_count_));
+        header.push_back(' ');
+        append_int(header, static_cast<int64_t>(clause_count_));
+        header.push_back('\n');
+        if (!write_all(file, header)) {
+            log_core(level_type::error, "save_to_file", __LINE__,
+                     [&] { return zt::ssb("Cannot write header in CNF file: <%s>", path).c_str(); });
+            return false;
+        }
+        result = save_prefatory_values(file);
+        if (!result) {
+            log_core(level_type::error, "save_to_file", __LINE__,
+                     [&] { return zt::ssb("Cannot write prefatory values in CNF file: <%s>", path).c_str(); });
+            return false;
+        }
+        const uint64_t hard = save_hard_clauses(file, weighted, mapping);
+        // save_hard_clauses answers 0 after a failed write (its line names the file); without a
+        // failure, 0 means the stream holds no complete clause.
+        if (hard == 0 && std::find(input_lits_.begin(), input_lits_.end(), 0) != input_lits_.end()) return false;
+        saved = hard;
+        // A plain CNF file cannot express soft clauses, so they are written only in WCNF format.
+        if (weighted) {
+            const uint64_t soft = save_soft_clauses(file);
+            saved += soft;
+            const auto* w = dynamic_cast<const wcnf_storage*>(this);
+            if (w != nullptr && soft != w->get_soft_clauses_count()) {
+                log_core(level_type::error, "save_to_file", __LINE__,
+                         [&] { return zt::ssb("Cannot write soft clauses into CNF file: <%s>", path).c_str(); });
+                return false;
+            }
+        }
+        return true;
+    });
+    if (written == zt::fs::write_result::open_failed) {
         log_core(level_type::warning, "save_to_file", __LINE__,
                  [&] { return zt::ssb("Failed to open CNF file <%s> for writing", path).c_str(); });
         return false;
     }
-    zt::events::timer watch;
-    watch.start();
-    std::string header = "c name ";
-    append_clean(header, model_name_);
-    header += weighted ? "\np wcnf " : "\np cnf ";
-    append_int(header, static_cast<int64_t>(variable_count_));
-    header.push_back(' ');
-    append_int(header, static_cast<int64_t>(clause_count_));
-    header.push_back('\n');
-    if (!write_all(file, header)) {
-        log_core(level_type::error, "save_to_file", __LINE__,
-                 [&] { return zt::ssb("Cannot write header in CNF file: <%s>", path).c_str(); });
-        return false;
-    }
-    bool result = save_prefatory_values(file);
-    uint64_t saved = save_hard_clauses(file, weighted, mapping);
-    // A plain CNF file cannot express soft clauses, so they are written only in WCNF format.
-    if (weighted) saved += save_soft_clauses(file);
+    if (written != zt::fs::write_result::written) return false;
     if (saved != clause_count_) {
         log_core(level_type::warning, "save_to_file", __LINE__, [&] {
             return zt::ssb("Number of saved in file clauses(%zu) != number of initial clauses(%zu)", saved, clause_count_).c_str();

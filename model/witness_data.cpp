@@ -53,18 +53,6 @@ std::string current_log_file_name() {
     return log != nullptr ? log->get_log_file_name() : std::string();
 }
 
-std::shared_ptr<zt::fs::i_file> open_for_writing(const std::string& path) {
-    zt::global_root* root = zt::global_root::s_instance;
-    zt::fs::i_file_system* files = root != nullptr ? root->file_system() : &zt::fs::service();
-    try {
-        // Creating missing folders may throw (a path through a file, no permission): a failed open.
-        std::shared_ptr<zt::fs::i_file> file = files->open_write_file(path);
-        if (file && file->is_open()) return file;
-    } catch (const std::exception&) {
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void witness_data::reset_data() {
@@ -153,9 +141,7 @@ bool witness_data::print(const line_sink& sink) const {
         return false;
     }
 
-    std::shared_ptr<zt::fs::i_file> file;
     std::string file_name;
-    bool header_written = false;
     if (want_file) {
         const std::string log_name = current_log_file_name();
         if (log_name.empty()) {
@@ -164,48 +150,46 @@ bool witness_data::print(const line_sink& sink) const {
             });
         } else {
             file_name = make_file_name(log_name);
-            file = open_for_writing(file_name);
-            if (!file) {
-                log_core(level_type::warning, "print", __LINE__, [&] {
-                    return zt::ssb("{%s} Failed to open witness file <%s> for writing", algorithm_name, file_name)
-                        .c_str();
-                });
-            }
-        }
-    }
-    if (file) {
-        const std::string optimum =
-            optimum_value == -1 ? std::string() : std::string(zt::ssb("\nc optimum %zd", optimum_value).c_str());
-        const std::string header = zt::ssb("c name %s %s\nc vars %zd\ns %s\n", replace_control_chars(input_file_name),
-                                           optimum, static_cast<int64_t>(variable_count), status)
-                                       .c_str();
-        header_written = file->write_buf(header.data(), header.size()) == header.size();
-        if (!header_written) {
-            log_core(level_type::warning, "print", __LINE__, [&] {
-                return zt::ssb("{%s} Writing header of witness to file <%s> failed.", algorithm_name, file_name)
-                    .c_str();
-            });
         }
     }
 
     std::string text;
     const bool produced = witness_to_string(text, sink, "v ", true);
-    if (file && produced) {
-        const bool text_written = text.empty() || file->write_buf(text.data(), text.size()) == text.size();
-        if (!text_written) {
-            log_core(level_type::warning, "print", __LINE__, [&] {
+    if (file_name.empty()) return false;
+    const std::string optimum =
+        optimum_value == -1 ? std::string() : std::string(zt::ssb("\nc optimum %zd", optimum_value).c_str());
+    const std::string header = zt::ssb("c name %s %s\nc vars %zd\ns %s\n", replace_control_chars(input_file_name), optimum,
+                                       static_cast<int64_t>(variable_count), status)
+                                   .c_str();
+    // Written whole under a temporary name and renamed, so a failed write leaves no partial file.
+    const zt::fs::write_result written = zt::fs::write_whole_file(file_name, [&](zt::fs::i_file& file) {
+        if (file.write_buf(header.data(), header.size()) != header.size()) {
+            log_core(level_type::error, "print", __LINE__, [&] {
+                return zt::ssb("{%s} Writing header of witness to file <%s> failed.", algorithm_name, file_name).c_str();
+            });
+            return false;
+        }
+        if (produced && !text.empty() && file.write_buf(text.data(), text.size()) != text.size()) {
+            log_core(level_type::error, "print", __LINE__, [&] {
                 return zt::ssb("{%s} Writing witness to file <%s> failed.", algorithm_name, file_name).c_str();
             });
+            return false;
         }
-        if (header_written && text_written) {
-            send(zt::ssb("Witness file successfully saved %s: <%s>",
-                         binary_format_ ? "in binary format[0101]" : "as indices(-1 2 -3 4)", file_name)
-                     .c_str());
-        }
+        return true;
+    });
+    if (written == zt::fs::write_result::open_failed) {
+        log_core(level_type::warning, "print", __LINE__, [&] {
+            return zt::ssb("{%s} Failed to open witness file <%s> for writing", algorithm_name, file_name).c_str();
+        });
+        return false;
     }
-    const bool opened = file != nullptr;
-    file.reset();
-    return opened;
+    if (written != zt::fs::write_result::written) return false;
+    if (produced) {
+        send(zt::ssb("Witness file successfully saved %s: <%s>",
+                     binary_format_ ? "in binary format[0101]" : "as indices(-1 2 -3 4)", file_name)
+                 .c_str());
+    }
+    return true;
 }
 
 } // namespace zt::wit

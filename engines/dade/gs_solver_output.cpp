@@ -9,6 +9,7 @@
 #include "engines/dade/gs_solver.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace dade {
 
@@ -32,8 +33,7 @@ void gs_solver::printStats() const {
 }
 
 bool gs_solver::write_string_to_file(const std::string& text, std::FILE* f) {
-    std::fwrite(text.data(), 1, text.size(), f);
-    return true;
+    return std::fwrite(text.data(), 1, text.size(), f) == text.size();
 }
 
 bool gs_solver::write_string_to_file(const std::string& text) {
@@ -71,9 +71,16 @@ bool gs_solver::toDimacs(const char* path, const zt::zt_vector<Lit>& assumps) {
         log_line(log_error, "toDimacs", __LINE__, [p] { return zt::ssb("could not open file %s", p.c_str()).c_str(); });
         return false;
     }
-    const bool r = toDimacs(f, assumps);
-    std::fclose(f);
-    return r;
+    const bool result = toDimacs(f, assumps);
+    const bool failed = std::ferror(f) != 0;
+    const bool closed = std::fclose(f) == 0;
+    if (!failed && closed) return result;
+    // A failed write or close (a full device) leaves a partial dump: it is removed, not kept.
+    const std::string p = path;
+    log_line(log_error, "toDimacs", __LINE__, [p] { return zt::ssb("could not write file %s", p.c_str()).c_str(); });
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) std::filesystem::remove(p, ec);
+    return false;
 }
 
 bool gs_solver::toDimacs(std::FILE* f, const zt::zt_vector<Lit>& assumps) {

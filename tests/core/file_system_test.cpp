@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <filesystem>
@@ -216,6 +219,63 @@ TEST_F(fs_fixture, names_with_a_nul_byte_are_refused_not_truncated) {
     EXPECT_TRUE(std::filesystem::exists(dir / "d"));
     EXPECT_FALSE(std::filesystem::exists(dir / "new"));
     EXPECT_FALSE(std::filesystem::exists(dir / "moved"));
+}
+
+// Files larger than `bytes` cannot be written while it lives (the write fails, as on a full disk).
+struct file_size_limit {
+    rlimit before{};
+    void (*handler)(int) = nullptr;
+    explicit file_size_limit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before);
+        handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit low = before;
+        low.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &low);
+    }
+    ~file_size_limit() {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, handler);
+    }
+};
+
+TEST_F(fs_fixture, failed_writes_report_false_and_leave_the_old_file) {
+    write_file(dir / "source.txt", std::string(100000, 's'));
+    const std::string big(100000, 'x');
+    zt::byte_block block;
+    block.data = reinterpret_cast<uint8_t*>(const_cast<char*>(big.data()));
+    block.size = big.size();
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> op;
+    } cases[] = {
+        {"write text", [&](const std::string& to) { return fs.write_str_to_file(to, big); }},
+        {"write block", [&](const std::string& to) { return fs.write_to_file(to, block); }},
+        {"copy", [&](const std::string& to) { return fs.copy_file(dir / "source.txt", to); }},
+    };
+    // A short text fits the stream's buffer: only the close meets the full device.
+    const std::string tiny = capture_console([&] { EXPECT_FALSE(fs.write_str_to_file("/dev/full", "x")); });
+    EXPECT_NE(tiny.find("{ERROR}|[core] Cannot close file </dev/full>: its data may be lost"), std::string::npos) << tiny;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A full device: the data never reaches it, and the call says so.
+        std::string out = capture_console([&] { EXPECT_FALSE(c.op("/dev/full")); });
+        EXPECT_NE(out.find("{ERROR}|[core] Cannot "), std::string::npos) << out;
+        EXPECT_NE(out.find("</dev/full>"), std::string::npos) << out;
+        // A write that fails half-way keeps the old file whole and leaves no temporary file.
+        write_file(dir / "t.txt", "old");
+        {
+            file_size_limit limit(4096);
+            out = capture_console([&] { EXPECT_FALSE(c.op(dir / "t.txt")); });
+        }
+        EXPECT_NE(out.find("the file is not written"), std::string::npos) << out;
+        EXPECT_EQ(read_file(dir / "t.txt"), "old");
+        std::vector<std::string> items;
+        ASSERT_TRUE(fs.get_items(items, dir / "", true, false));
+        EXPECT_EQ(std::set<std::string>(items.begin(), items.end()), (std::set<std::string>{"source.txt", "t.txt"}));
+        // Without the limit the same call replaces the file.
+        EXPECT_TRUE(c.op(dir / "t.txt"));
+        EXPECT_EQ(read_file(dir / "t.txt").size(), 100000u);
+    }
 }
 
 TEST_F(fs_fixture, current_folder_and_free_space) {

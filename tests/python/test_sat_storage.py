@@ -1,7 +1,10 @@
+import contextlib
 import gc
 import itertools
 import os
 import random
+import resource
+import signal
 
 import pytest
 
@@ -219,6 +222,38 @@ def test_file_names_with_a_nul_byte_are_refused(manager, dade, capfd):
     assert manager.run() != 10
     assert "holds a NUL byte" in capfd.readouterr().out
     assert sorted(p for p in os.listdir(".") if p != "logs") == ["f.cnf"]
+
+
+@contextlib.contextmanager
+def file_size_limit(limit):
+    """Files larger than limit bytes cannot be written meanwhile: a write fails as on a full disk."""
+    before = resource.getrlimit(resource.RLIMIT_FSIZE)
+    handler = signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (limit, before[1]))
+    try:
+        yield
+    finally:
+        resource.setrlimit(resource.RLIMIT_FSIZE, before)
+        signal.signal(signal.SIGXFSZ, handler)
+
+
+def test_failed_writes_return_false_and_keep_the_old_file(manager, capfd):
+    s = fill(tx.cnf_storage(), [[i, -(i + 1), i + 2] for i in range(1, 3000)])
+    s.set_variable_count(3001)
+    s.set_clause_count(2999)
+    saves = [("big.cnf", lambda: s.save_to_file("big", tx.input_sat_format.cnf, None)),
+             ("params.cfg", lambda: manager.save_config_file("params.cfg", True))]
+    for name, save in saves:
+        with open(name, "w") as f:
+            f.write("old")
+        with file_size_limit(1024):
+            assert save() is False
+        assert open(name).read() == "old"
+        assert "the file is not written" in capfd.readouterr().out
+        assert save() is True and os.path.getsize(name) > 1024
+    assert manager.save_config_file("/dev/full", True) is False
+    assert "</dev/full>" in capfd.readouterr().out
+    assert sorted(p for p in os.listdir(".") if p != "logs") == ["big.cnf", "params.cfg"]
 
 
 def test_soft_clause_lits_view():
