@@ -63,12 +63,22 @@ void witness_data::reset_data() {
     variable_count = 0;
     optimum_value = -1;
     witness.clear();
+    false_tail_ = false;
     input_file_name.clear();
     algorithm_name.clear();
 }
 
+const zt::zt_vector<int>& witness_data::get_witness() const {
+    if (false_tail_) {
+        witness.reserve(variable_count);
+        for (uint64_t i = witness.size(); i < variable_count; ++i) witness.push_back(-static_cast<int>(i + 1));
+        false_tail_ = false;
+    }
+    return witness;
+}
+
 bool witness_data::check_witness() const noexcept {
-    if (witness.empty()) return false;
+    if (witness.empty() && !(false_tail_ && variable_count > 0)) return false;
     for (size_t i = 0; i < witness.size(); ++i) {
         if (static_cast<uint64_t>(std::llabs(static_cast<long long>(witness[i]))) != i + 1) return false;
     }
@@ -77,7 +87,7 @@ bool witness_data::check_witness() const noexcept {
 
 bool witness_data::witness_to_string(std::string& out, const line_sink& sink, const std::string& prefix,
                                      bool split_lines) const {
-    const uint64_t n = std::min<uint64_t>(variable_count, witness.size());
+    const uint64_t n = false_tail_ ? variable_count : std::min<uint64_t>(variable_count, witness.size());
     if (n == 0) return false;
     const bool to_sink = log_output_ && sink;
     const uint32_t digits = binary_format_ ? 1 : decimal_digits(n) + 1;
@@ -87,7 +97,7 @@ bool witness_data::witness_to_string(std::string& out, const line_sink& sink, co
     char number[16];
     uint32_t items = 0;
     for (uint64_t i = 0; i < n; ++i) {
-        const int v = witness[i];
+        const int v = item(i);
         if (v != 0) {
             if (binary_format_) {
                 line.push_back(v > 0 ? '1' : '0');

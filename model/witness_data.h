@@ -31,13 +31,24 @@ public:
 
     uint64_t get_variable_count() const noexcept { return variable_count; }
     int64_t get_optimum_value() const noexcept { return optimum_value; }
-    const zt::zt_vector<int>& get_witness() const noexcept { return witness; }
+    // The whole witness; a false tail (set_false_tail) is written into it on the first call.
+    const zt::zt_vector<int>& get_witness() const;
     const std::string& get_input_file_name() const noexcept { return input_file_name; }
     const std::string& get_algorithm_name() const noexcept { return algorithm_name; }
 
     // Appends one literal; the variable count is left as it is.
     void add_witness_item(int literal) { witness.push_back(literal); }
-    bool is_empty() const noexcept { return variable_count == 0 || witness.empty(); }
+    // Sets the variable count to `count`; the variables after the stored entries (ones no clause
+    // mentions) are false and take memory only once the whole witness is asked for.
+    void set_false_tail(uint64_t count) noexcept {
+        variable_count = count;
+        false_tail_ = true;
+    }
+    // Entry i as stored, or the false literal of a variable in the false tail.
+    int item(uint64_t i) const noexcept {
+        return i < witness.size() ? witness[i] : -static_cast<int>(i + 1);
+    }
+    bool is_empty() const noexcept { return variable_count == 0 || (witness.empty() && !false_tail_); }
     // At least one entry and entry i is +-(i+1) for every i.
     bool check_witness() const noexcept;
 
@@ -53,7 +64,7 @@ public:
     // Written directly by the engines after a solve.
     uint64_t variable_count = 0;
     int64_t optimum_value = -1;  // -1: no optimum
-    zt::zt_vector<int> witness;  // entry i: i+1 true, -(i+1) false, 0 no value
+    mutable zt::zt_vector<int> witness;  // entry i: i+1 true, -(i+1) false, 0 no value
     std::string input_file_name;
     std::string algorithm_name;
 
@@ -65,6 +76,7 @@ private:
     bool log_output_ = false;
     bool file_output_ = false;
     bool binary_format_ = false;
+    mutable bool false_tail_ = false;
     zt::result_status res_status_ = zt::result_status::unknown;
 };
 

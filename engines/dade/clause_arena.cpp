@@ -3,6 +3,7 @@
 #include "core/static_string.h"
 #include "engines/dade/dade_log.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace dade {
@@ -10,6 +11,11 @@ namespace dade {
 template <typename T>
 RegionAllocator<T>::~RegionAllocator() {
     std::free(memory_);
+}
+
+void log_out_of_memory() {
+    log_line(log_error, "xrealloc_mem", __LINE__,
+             [] { return zt::ssb("%s", "OutOfMemoryException - xrealloc_mem: mem is null").c_str(); });
 }
 
 template <typename T>
@@ -31,10 +37,13 @@ bool RegionAllocator<T>::capacity(uint32_t min) {
         }
         grown = next;
     }
-    void* mem = std::realloc(memory_, static_cast<size_t>(grown) * sizeof(T));
+    // Under a memory limit the block grows at most to the limit; a request beyond it fails like
+    // a reallocation without memory.
+    if (limit_words_ != 0 && grown > limit_words_) grown = static_cast<uint32_t>(std::max<uint64_t>(min, limit_words_));
+    void* mem = limit_words_ != 0 && grown > limit_words_ ? nullptr
+                                                          : std::realloc(memory_, static_cast<size_t>(grown) * sizeof(T));
     if (mem == nullptr) {
-        log_line(log_error, "xrealloc_mem", __LINE__,
-                 [] { return zt::ssb("%s", "OutOfMemoryException - xrealloc_mem: mem is null").c_str(); });
+        log_out_of_memory();
         failed_ = true;
         return false;
     }

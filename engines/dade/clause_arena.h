@@ -88,6 +88,9 @@ private:
     uint32_t size_;
 };
 
+// The error line of a block that cannot grow for lack of memory (or beyond its memory limit).
+void log_out_of_memory();
+
 // Growable block of words. Capacity grows by about 5/8 per step; a 32-bit overflow or a failed
 // realloc leaves the block as it was and sets the error flag.
 template <typename T>
@@ -103,6 +106,10 @@ public:
     uint32_t cap() const { return cap_; }
     uint32_t wasted() const { return wasted_; }
     bool failed() const { return failed_; }
+    // Largest capacity in words the block may grow to (0: no limit); growing beyond it fails as a
+    // failed reallocation does.
+    uint64_t limit_words() const { return limit_words_; }
+    void set_limit_words(uint64_t words) { limit_words_ = words; }
 
     // Grows until at least min words fit; false (block untouched) when that is impossible.
     bool capacity(uint32_t min);
@@ -124,6 +131,7 @@ private:
     uint32_t size_ = 0;
     uint32_t cap_ = 0;
     uint32_t wasted_ = 0;
+    uint64_t limit_words_ = 0;
     bool failed_ = false;
 };
 

@@ -60,6 +60,7 @@ struct gs_options {
     bool fix_rand_phase_restart = false;
     bool force_unsat = true;
     bool witness_output = false;
+    int64_t max_memory = 20000;   // megabytes for variables and clauses, 0 for no limit
 };
 
 // Small generator with the range of the C library's rand() (0 .. 2147483647), per solver.
@@ -103,6 +104,9 @@ public:
     };
 
     static constexpr size_t stats_count = 27;
+    // Memory of one variable: the watch lists of its two literals in both tables, its value,
+    // reason, level, activity, phases, marks, trail and heap slots.
+    static constexpr uint64_t variable_bytes = 144;
     static constexpr uint32_t arena_start_words = 0x100000;
 
     explicit gs_solver(const std::string& name);
@@ -190,6 +194,9 @@ public:
     // Reads the DIMACS file named by the CNF reader with DADE's own reader into the reader's
     // storage; the solver itself stays empty. False without a reader or on a reading failure.
     bool parse_dimacs();
+    // Variables the input declares; the witness has this length even when the clauses use fewer
+    // (the solver then holds only the used ones; the others are false in the answer).
+    void set_declared_variables(uint64_t n) { declared_variables_ = n; }
     // Seconds of the last solve that ran its search to the end (0 before any).
     double last_solve_seconds() const { return last_solve_seconds_; }
     // Empties the assumptions that solve_ would use (those of the last solveLimited).
@@ -317,6 +324,9 @@ private:
     double progressEstimate() const;
     bool withinBudget() const;
     bool search_timed_out();
+    // Bounds the arena by what max_memory leaves after the variables; false (with the memory
+    // error line) when the variables alone exceed it.
+    bool apply_memory_limit();
 
     std::string name_;
     gs_options opt_;
@@ -393,6 +403,7 @@ private:
     stop_watch search_watch_;
     std::shared_ptr<global_timer_t> global_timer_;
     int64_t conflict_budget_ = -1, propagation_budget_ = -1, time_budget_ = -1;
+    uint64_t declared_variables_ = 0;
     // Propagation work (literals and watchers visited); the search reads the clock only when it
     // has passed next_time_check_, so limits cost no clock read per step.
     uint64_t ticks_ = 0;

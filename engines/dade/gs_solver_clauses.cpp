@@ -113,6 +113,7 @@ void gs_solver::relocAll(ClauseAllocator& to) {
 
 void gs_solver::garbageCollect() {
     ClauseAllocator to;
+    to.region.set_limit_words(arena_.region.limit_words());
     // Live clauses never need more than the words not wasted, so reserving them up front means
     // relocation cannot fail half way.
     if (!to.capacity(std::max<uint32_t>(arena_.size() - arena_.wasted(), 1u))) {

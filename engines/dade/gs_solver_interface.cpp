@@ -363,6 +363,7 @@ bool gs_solver::init() {
         opt_.rnd_init_act = pm->get_bool(P::rnd_init_act);
         random_.seed(static_cast<uint64_t>(pm->get_int(P::rand_seed)));
         opt_.witness_output = pm->get_bool(P::witness_output);
+        opt_.max_memory = pm->get_int64(P::max_memory);
     } else if (opt_.chanseok_use) {
         opt_.inc_reduce_db = opt_.spec_inc_reduce_db = 0;
     }

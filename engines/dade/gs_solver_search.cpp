@@ -90,6 +90,8 @@ zt::result_status gs_solver::solve_(bool, bool) {
         return result_status::timeout;
     }
 
+    if (!apply_memory_limit()) return result_status::error;
+
     solve_watch_.limit = static_cast<uint64_t>(search_time_limit_ * 1000000.0);
     watch_start(solve_watch_);
     model_.clear();
@@ -145,6 +147,22 @@ zt::result_status gs_solver::solve_(bool, bool) {
         unsat_seconds_ += last_solve_seconds_;
     }
     return status;
+}
+
+bool gs_solver::apply_memory_limit() {
+    if (opt_.max_memory <= 0) {
+        arena_.region.set_limit_words(0);
+        return true;
+    }
+    const uint64_t budget = static_cast<uint64_t>(opt_.max_memory) << 20;
+    const uint64_t vars = static_cast<uint64_t>(nVars()) * variable_bytes;
+    if (vars >= budget || (budget - vars) / sizeof(uint32_t) < arena_.size()) {
+        log_out_of_memory();
+        arena_error_ = true;
+        return false;
+    }
+    arena_.region.set_limit_words((budget - vars) / sizeof(uint32_t));
+    return true;
 }
 
 bool gs_solver::withinBudget() const {

@@ -35,6 +35,7 @@ bool gs_solver::print_model(zt::result_status status) {
         const int lit = static_cast<int>(i) + 1;
         w.add_witness_item(model_[i] == l_True ? lit : -lit);
     }
+    if (declared_variables_ > model_.size()) w.set_false_tail(declared_variables_);
     if (!w.get_log_output() && !w.get_file_output()) return false;
     if (w.variable_count == 0) return false;
     return w.print([](const char* text) {

@@ -111,3 +111,17 @@ TEST(clause_arena, garbage_collection_compacts_and_solver_stays_sound) {
 }
 
 } // namespace
+
+// Under a memory limit the block grows at most to the limit; a request beyond it fails and leaves
+// the block as it was.
+TEST(clause_arena, growth_stops_at_the_memory_limit) {
+    RegionAllocator<uint32_t> r(16);
+    r.set_limit_words(1000);
+    EXPECT_TRUE(r.capacity(900));
+    EXPECT_GE(r.cap(), 900u);
+    EXPECT_LE(r.cap(), 1000u);
+    const uint32_t cap = r.cap();
+    EXPECT_FALSE(r.capacity(1001));
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.cap(), cap);
+}

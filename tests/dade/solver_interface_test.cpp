@@ -200,6 +200,20 @@ TEST(dade_limits, arena_failure_puts_the_solver_in_the_error_state) {
     EXPECT_TRUE(s->has_error());
 }
 
+// A clause set larger than dade.max_memory ends the solve with the error status; without the
+// limit the same set is solved.
+TEST(dade_limits, clauses_beyond_the_memory_limit_end_the_solve_with_an_error) {
+    cnf f;
+    for (int i = 1; i + 2 <= 300000; ++i) f.push_back({i, i + 1, -(i + 2)});
+    for (const int64_t mb : {0, 4}) {
+        SCOPED_TRACE(mb);
+        auto s = make(f, 300000);
+        s->options().max_memory = mb;
+        EXPECT_EQ(s->solveLimited({}, true, false), mb == 0 ? result_status::sat : result_status::error);
+        EXPECT_EQ(s->has_error(), mb != 0);
+    }
+}
+
 TEST(dade_clone, copy_keeps_clauses_and_state_and_starts_clean) {
     auto s = make(dade_test::pigeonhole(5), 20);
     auto copy = s->clone();

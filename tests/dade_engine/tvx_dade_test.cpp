@@ -1,6 +1,8 @@
 // The host program solving with DADE, run as a subprocess in a scratch folder.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -117,4 +119,35 @@ TEST(tvx_dade, unsatisfiable_and_faulty_files) {
         EXPECT_EQ(o.status, r.status) << o.output;
         EXPECT_TRUE(contains(o.output, r.line)) << o.output;
     }
+}
+
+// Only the variables the clauses use take memory (a header declaring 10^8 variables took 14.7 GB);
+// the witness keeps the declared length with the unused variables false, and dade.max_memory
+// refuses a load it cannot hold with the memory error and 101.
+TEST(tvx_dade, memory_follows_the_used_variables_and_the_memory_limit) {
+    scratch_dir dir;
+    app_test::write_file(dir.path() + "/big.cnf", "p cnf 100000000 1\n1 -2 0\n");
+    for (const char* reader : {"true", "false"}) {
+        SCOPED_TRACE(reader);
+        const outcome o = run_tvx("-cnf=" + dir.path() + "/big.cnf -dade.algorithm_enable=true -dade.univ_cnf_parser_use=" +
+                                  reader);
+        EXPECT_EQ(o.status, 10) << o.output;
+    }
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 200 * 1024);   // kilobytes
+
+    app_test::write_file(dir.path() + "/five.cnf", "p cnf 5 1\n1 -2 0\n");
+    const outcome five = run_tvx("-cnf=" + dir.path() + "/five.cnf -dade.algorithm_enable=true -dade.witness_output=true");
+    EXPECT_EQ(five.status, 10);
+    EXPECT_TRUE(contains(five.output, "variable count = 5")) << five.output;
+    const std::vector<int> model = v_lines(five.output);
+    ASSERT_EQ(model.size(), 5u) << five.output;
+    EXPECT_TRUE(model[0] == 1 || model[1] == -2);
+    for (int v = 3; v <= 5; ++v) EXPECT_EQ(model[static_cast<size_t>(v - 1)], -v);
+
+    app_test::write_file(dir.path() + "/wide.cnf", "p cnf 6000000 1\n5000000 -2 0\n");
+    const outcome wide = run_tvx("-cnf=" + dir.path() + "/wide.cnf -dade.algorithm_enable=true -dade.max_memory=100");
+    EXPECT_EQ(wide.status, 101) << wide.output;
+    EXPECT_TRUE(contains(wide.output, "Memory allocation error while loading the CNF storage")) << wide.output;
 }

@@ -35,6 +35,11 @@ bool param_bool(zt::store::param id, bool fallback) {
     return pm != nullptr ? pm->get_bool(id) : fallback;
 }
 
+int64_t param_int64(zt::store::param id, int64_t fallback) {
+    const zt::store::i_param_manager* pm = params();
+    return pm != nullptr ? pm->get_int64(id) : fallback;
+}
+
 // Storage literal l (variable |l| from 1) as a solver literal (variable |l| - 1).
 Lit to_solver_lit(int l) {
     return l < 0 ? mkLit(-l - 1, true) : mkLit(l - 1, false);
@@ -151,10 +156,25 @@ bool dade_algorithm_impl::add_clauses_to_solver(std::shared_ptr<zt::sat::cnf_sto
         return false;
     }
     const zt::zt_vector<int>& lits = storage->get_input_lits();
+    // The solver holds only the variables the clauses use; the declared count keeps the witness
+    // length, so a header declaring far more variables than the clauses mention costs nothing.
+    uint64_t used = 0;
+    for (const int l : lits) used = std::max<uint64_t>(used, zt::sat::cnf_storage::magnitude(l));
+    used = std::min(used, vars);
+    const int64_t max_memory = param_int64(dade_param::max_memory, 0);
+    if (max_memory > 0 &&
+        used * gs_solver::variable_bytes + lits.size() * sizeof(uint32_t) > static_cast<uint64_t>(max_memory) << 20) {
+        log_line(log_error, "add_clauses_to_solver", __LINE__, [used, max_memory] {
+            return zt::ssb("Memory allocation error while loading the CNF storage (variables = %zu): "
+                           "more than dade.max_memory = %zd MB.", used, max_memory).c_str();
+        });
+        return false;
+    }
     try {
-        solver_->reserve_vars(vars);
+        solver_->set_declared_variables(vars);
+        solver_->reserve_vars(used);
         solver_->reserve_clauses(std::min<uint64_t>(storage->get_clause_count(), lits.size()));
-        for (uint64_t v = 0; v < vars; ++v) solver_->newVar(true, true);
+        for (uint64_t v = 0; v < used; ++v) solver_->newVar(true, true);
         zt::zt_vector<Lit> clause;
         for (const int l : lits) {
             if (l == 0) {
