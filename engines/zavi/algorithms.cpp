@@ -1,0 +1,51 @@
+#include "engines/zavi/algorithms.h"
+
+#include "engines/zavi/encoder.h"
+#include "engines/zavi/zavi_log.h"
+#include "engines/zavi/zavi_param.h"
+
+namespace omsat {
+
+bool WBO::init() {
+    MaxSAT::init();
+    weight_strategy = static_cast<int32_t>(param_int(zavi_param::wbo_weight_strategy, 2));
+    symmetry_limit = static_cast<int32_t>(param_int(zavi_param::wbo_symmetry_limit, 500000));
+    symmetry = param_bool(zavi_param::wbo_symmetry, true);
+    return true;
+}
+
+bool LinearSU::init() {
+    MaxSAT::init();
+    pb_encoding = static_cast<int32_t>(param_int(zavi_param::pb_encoding, 1));
+    if (encoder) encoder->pb_encoding = pb_encoding;
+    bmo_search = param_bool(zavi_param::linear_search_bmo, true);
+    return true;
+}
+
+bool MaxSAT_Partition::init() {
+    MaxSAT::init();
+    random_seed = 0;
+    random_partitions = 16;
+    partition_count = 0;
+    return true;
+}
+
+bool PartMSU3::init() {
+    MaxSAT_Partition::init();
+    partition_strategy = static_cast<int32_t>(param_int(zavi_param::partition_strategy, 2));
+    graph_type = static_cast<int32_t>(param_int(zavi_param::graph_type, 2));
+    return true;
+}
+
+OLL_ITER::OLL_ITER() {
+    core_mapping.max_load_factor(1.0f);
+    core_cardinality.max_load_factor(1.0f);
+}
+
+bool OLL_ITER::init() {
+    MaxSAT::init();
+    reconstruct_costs = param_bool(zavi_param::preprocess_reconstruct, false);
+    return true;
+}
+
+} // namespace omsat

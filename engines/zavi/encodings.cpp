@@ -1,0 +1,109 @@
+#include "engines/zavi/encodings.h"
+
+#include "core/dispatcher.h"
+#include "core/root.h"
+
+namespace omsat {
+
+namespace {
+constexpr uint32_t c_time_check_interval = 4096;
+} // namespace
+
+bool global_time_over() {
+    const zt::global_root* root = zt::global_root::s_instance;
+    if (root == nullptr || root->dispatcher() == nullptr) return false;
+    const std::shared_ptr<zt::events::timer> t = root->dispatcher()->find_timer("global_timer");
+    return t && (!t->running || (t->limit != 0 && t->cutoff_check(false)));
+}
+
+Encodings::~Encodings() = default;
+
+bool Encodings::send_clause() {
+    // A large encoding stops when the search's time is up: the clause is refused.
+    if (time_over) return false;
+    if (++clauses_since_time_check >= c_time_check_interval) {
+        clauses_since_time_check = 0;
+        time_over = global_time_over();
+        if (time_over) return false;
+    }
+    switch (unit_type) {
+    case solver_unit_type::dade:
+        return dade_solver ? dade_solver->addClause(clause) : true;
+    case solver_unit_type::vaza:
+        // The VAZA unit is not part of this build: without its solver the clause has no target.
+        return true;
+    }
+    return true;
+}
+
+bool Encodings::addUnitClause(dade::Lit a, dade::Lit blocking) {
+    clause.clear();
+    clause.push_back(a);
+    if (blocking != lit_Undef) clause.push_back(blocking);
+    return send_clause();
+}
+
+bool Encodings::addBinaryClause(dade::Lit a, dade::Lit b, dade::Lit blocking) {
+    clause.clear();
+    clause.push_back(a);
+    clause.push_back(b);
+    if (blocking != lit_Undef) clause.push_back(blocking);
+    return send_clause();
+}
+
+bool Encodings::addTernaryClause(dade::Lit a, dade::Lit b, dade::Lit c, dade::Lit blocking) {
+    clause.clear();
+    clause.push_back(a);
+    clause.push_back(b);
+    clause.push_back(c);
+    if (blocking != lit_Undef) clause.push_back(blocking);
+    return send_clause();
+}
+
+bool Encodings::addQuaternaryClause(dade::Lit a, dade::Lit b, dade::Lit c, dade::Lit d, dade::Lit blocking) {
+    clause.clear();
+    clause.push_back(a);
+    clause.push_back(b);
+    clause.push_back(c);
+    clause.push_back(d);
+    if (blocking != lit_Undef) clause.push_back(blocking);
+    return send_clause();
+}
+
+int Encodings::unitVarCount() const {
+    if (unit_type == solver_unit_type::dade && dade_solver) return dade_solver->nVars();
+    return 0;
+}
+
+dade::Lit Encodings::freshLit() {
+    const dade::Lit l = dade::mkLit(unitVarCount(), false);
+    if (unit_type == solver_unit_type::dade && dade_solver) dade_solver->newVar(true, true);
+    return l;
+}
+
+void Ladder::encode(const zt::zt_vector<dade::Lit>& lits) {
+    const size_t n = lits.size();
+    if (n == 0) return;
+    if (n == 1) {
+        addUnitClause(lits[0]);
+        return;
+    }
+    zt::zt_vector<dade::Lit> y(n - 1);
+    for (size_t j = 0; j + 1 < n; ++j) y[j] = freshLit();
+    for (size_t j = 0; j < n; ++j) {
+        const dade::Lit x = lits[j];
+        if (j == 0) {
+            addBinaryClause(dade::neg(x), y[0]);
+        } else if (j + 1 < n) {
+            addBinaryClause(dade::neg(y[j - 1]), y[j]);
+            addTernaryClause(x, dade::neg(y[j]), y[j - 1]);
+            addBinaryClause(dade::neg(x), y[j]);
+            addBinaryClause(dade::neg(x), dade::neg(y[j - 1]));
+        } else {
+            addBinaryClause(x, y[n - 2]);
+            addBinaryClause(dade::neg(x), dade::neg(y[n - 2]));
+        }
+    }
+}
+
+} // namespace omsat

@@ -1,0 +1,264 @@
+#include "engines/zavi/maxsat.h"
+
+#include "core/base_time.h"
+#include "core/log_manager.h"
+#include "core/root.h"
+#include "core/static_string.h"
+#include "engines/dade/engine/dade_algorithm.h"
+#include "engines/dade/solver_wrapper.h"
+#include "engines/zavi/encoder.h"
+#include "engines/zavi/zavi_log.h"
+#include "engines/zavi/zavi_param.h"
+#include "model/witness_data.h"
+
+namespace omsat {
+
+std::atomic<uint32_t> MaxSAT::s_solver_index{0};
+std::atomic<uint32_t> MaxSAT::s_solver_index2{0};
+
+const char* status_word(zt::result_status status) {
+    return zt::result_status_to_string(status);
+}
+
+const char* short_status_word(zt::result_status status) {
+    switch (status) {
+    case zt::result_status::optimum: return "OPTIMUM";
+    default: return zt::result_status_to_short_string(status);
+    }
+}
+
+MaxSAT::MaxSAT() = default;
+
+MaxSAT::~MaxSAT() {
+    maxsat_formula.reset();
+}
+
+bool MaxSAT::init() {
+    preprocess_ub = c_no_weight;
+    timeout_as_unknown = false;
+    preprocessing_active = false;
+    bve_gate_extraction = false;
+    label_matching = true;
+    skip_technique = 20;
+    witness = std::make_shared<zt::wit::witness_data>();
+    verbosity = static_cast<int32_t>(param_int(zavi_param::verbose_level, 1));
+    prefatory_use = param_bool(zavi_param::prefatory_use, false);
+    preprocess_use = param_bool(zavi_param::preprocess_use, false);
+    preprocess_techniques = param_string(zavi_param::preprocess_techniques, "[u]#[uvsrgVGc]");
+    if (const zt::global_root* root = zt::global_root::s_instance; root != nullptr && root->log_manager() != nullptr)
+        root->log_manager()->set_module_verbose(zt::logs::zavi, verbosity);
+    incremental_strategy = 3;
+    cardinality_encoding = static_cast<int32_t>(param_int(zavi_param::cardinality_encoding, 1));
+    const int amo = static_cast<int>(param_int(zavi_param::amo_encoding, 0));
+    encoder = std::make_shared<Encoder>(0, 1, 0, 0);
+    encoder->init_solvers(dade_solver, vaza_solver);
+    encoder->cardinality_encoding = cardinality_encoding;
+    encoder->amo_encoding = amo;
+    run_timer.start();
+    return true;
+}
+
+zt::result_status MaxSAT::search() {
+    log_line(log_error, "search", __LINE__, [] {
+        return zt::ssb("Error: Invalid %s algorithm. Did not implement AA::search() function.", get_algorithm_name()).c_str();
+    });
+    return zt::result_status::error;
+}
+
+std::shared_ptr<dade::i_solver> MaxSAT::new_dade_solver() {
+    const uint32_t index = s_solver_index.fetch_add(1);
+    return dade::solver_wrapper::create_solver(zt::ssb("%s_%u", get_algorithm_name(), index).c_str());
+}
+
+std::shared_ptr<vaza::cd_solver> MaxSAT::new_vaza_solver() {
+    // The VAZA unit is not part of this build: no solver, so every unit-1 operation finds none.
+    return nullptr;
+}
+
+void MaxSAT::create_new_sat_solver(solver_unit_type unit) {
+    if (unit == solver_unit_type::dade) dade_solver = new_dade_solver();
+    else if (unit == solver_unit_type::vaza) vaza_solver = new_vaza_solver();
+    if (encoder) {
+        encoder->init_solvers(dade_solver, vaza_solver);
+        encoder->set_unit_type(unit);
+    }
+}
+
+void MaxSAT::reserve_sat_variables(uint64_t variables, uint64_t clauses, solver_unit_type unit) {
+    if (unit == solver_unit_type::dade && dade_solver) {
+        dade_solver->reserve_vars(variables);
+        dade_solver->reserve_clauses(clauses);
+    }
+}
+
+void MaxSAT::add_new_solver_variables(uint64_t count, solver_unit_type unit) {
+    if (unit == solver_unit_type::dade && count > 0) new_sat_variables(dade_solver, count);
+}
+
+void MaxSAT::new_sat_variables(const std::shared_ptr<dade::i_solver>& solver, uint64_t count) {
+    if (!solver) return;
+    for (uint64_t i = 0; i < count; ++i) solver->newVar(true, true);
+}
+
+bool MaxSAT::add_new_solver_clause(const zt::zt_vector<dade::Lit>& clause, solver_unit_type unit) {
+    if (unit == solver_unit_type::dade && dade_solver) return dade_solver->addClause(clause);
+    return false;
+}
+
+void MaxSAT::set_solution_based_phase_saving(bool enable, solver_unit_type unit) {
+    if (unit == solver_unit_type::dade && dade_solver) dade_solver->setSolutionBasedPhaseSaving(enable);
+}
+
+double MaxSAT::set_solver_time_budget(solver_unit_type unit, bool use_budget, double seconds) {
+    if (!use_budget) timeout_as_unknown = false;
+    if (unit == solver_unit_type::dade && dade_solver) {
+        if (use_budget) {
+            dade_solver->setTimeBudget(static_cast<int64_t>(seconds));
+        } else {
+            dade_solver->budgetOff();
+            dade_solver->set_search_time_limit(seconds);
+        }
+    }
+    return seconds;
+}
+
+uint64_t MaxSAT::get_solver_variable_count(solver_unit_type unit) const {
+    return unit == solver_unit_type::dade && dade_solver ? static_cast<uint64_t>(dade_solver->nVars()) : 0;
+}
+
+uint64_t MaxSAT::get_solver_clause_count(solver_unit_type unit) const {
+    return unit == solver_unit_type::dade && dade_solver ? dade_solver->clauses() : 0;
+}
+
+uint64_t MaxSAT::get_solver_unit_clause_count(solver_unit_type unit) const {
+    return unit == solver_unit_type::dade && dade_solver ? dade_solver->unit_clauses() : 0;
+}
+
+uint64_t MaxSAT::get_solver_degenerate_clause_count(solver_unit_type unit) const {
+    return unit == solver_unit_type::dade && dade_solver ? dade_solver->degenerate_clauses() : 0;
+}
+
+zt::result_status MaxSAT::search_dade_sat_solver(const std::shared_ptr<dade::i_solver>& solver,
+                                                 const zt::zt_vector<dade::Lit>& assumptions) {
+    if (!solver) {
+        log_line(log_warning, "search_dade_sat_solver", __LINE__, [] {
+            return zt::ssb("%s SAT solver: search is not possible - Solver is null!", dade::dade_algorithm::get_name())
+                .c_str();
+        });
+        return zt::result_status::error;
+    }
+    return solver->solveLimited(assumptions, false, false);
+}
+
+zt::result_status MaxSAT::search_vaza_sat_solver(const std::shared_ptr<vaza::cd_solver>& solver,
+                                                 const zt::zt_vector<dade::Lit>&) {
+    if (!solver) {
+        log_line(log_warning, "search_vaza_sat_solver", __LINE__, [] {
+            return zt::ssb("%s SAT solver: search is not possible - Solver is null!", "VAZA").c_str();
+        });
+    }
+    return zt::result_status::error;
+}
+
+zt::result_status MaxSAT::search_sat_solver(solver_unit_type unit, const zt::zt_vector<dade::Lit>& assumptions) {
+    zt::result_status r = zt::result_status::error;
+    if (unit == solver_unit_type::dade) {
+        if (!dade_solver) return zt::result_status::error;
+        r = search_dade_sat_solver(dade_solver, assumptions);
+    } else if (unit == solver_unit_type::vaza) {
+        if (!vaza_solver) return zt::result_status::error;
+        vaza_model.clear();
+        r = search_vaza_sat_solver(vaza_solver, assumptions);
+    } else {
+        return zt::result_status::error;
+    }
+    if (timeout_as_unknown && r == zt::result_status::timeout) return zt::result_status::unknown;
+    return r;
+}
+
+zt::result_status MaxSAT::searchSATSolverE(const std::shared_ptr<dade::i_solver>& solver) {
+    return search_dade_sat_solver(solver, zt::zt_vector<dade::Lit>());
+}
+
+zt::zt_vector<dade::lbool>& MaxSAT::get_solver_model(solver_unit_type unit) {
+    if (unit == solver_unit_type::dade && dade_solver) return dade_solver->get_model();
+    return vaza_model;
+}
+
+bool MaxSAT::get_core_list(solver_unit_type unit, const zt::zt_vector<dade::Lit>&, zt::zt_vector<dade::Lit>& core) {
+    core.clear();
+    if (unit == solver_unit_type::dade && dade_solver) {
+        const auto& c = dade_solver->get_conflict_list();
+        core.assign(c.begin(), c.end());
+    }
+    return !core.empty();
+}
+
+bool MaxSAT::literalTrueInModel(dade::Lit lit, const zt::zt_vector<dade::lbool>& model) const {
+    if (model.empty()) return false;
+    const int v = dade::var(lit);
+    if (v < 0 || static_cast<int64_t>(v) >= static_cast<int64_t>(model.size())) {
+        const uint64_t size = model.size();
+        log_line(log_error, "literalTrueInModel", __LINE__, [v, size] {
+            return zt::ssb("Error, asking for truthness of literal (%d) beyond model size (%zd)", v, size).c_str();
+        });
+        return false;
+    }
+    const dade::lbool value = model[static_cast<size_t>(v)];
+    if (dade::is_undef(value)) {
+        log_line(log_warning, "literalTrueInModel", __LINE__,
+                 [v] { return zt::ssb("Warning: undef literal (%d) treated as false", v).c_str(); });
+        return false;
+    }
+    return dade::sign(lit) ? value == dade::l_False : value == dade::l_True;
+}
+
+weight_t MaxSAT::computeCostModel(const zt::zt_vector<dade::lbool>& model, weight_t weight) const {
+    if (!maxsat_formula) return 0;
+    weight_t cost = 0;
+    for (const Soft& s : maxsat_formula->soft_clauses) {
+        if (s.clause.empty()) {
+            cost += s.weight;
+            continue;
+        }
+        if (weight != c_no_weight && s.weight != weight) continue;
+        bool sat = false;
+        for (const dade::Lit l : s.clause) {
+            if (true_in_model(l, model)) {
+                sat = true;
+                break;
+            }
+        }
+        if (!sat) cost += s.weight;
+    }
+    return cost;
+}
+
+weight_t MaxSAT::computeCostOriginalClauses(const zt::zt_vector<dade::lbool>& model) const {
+    if (!original_softs) return 0;
+    weight_t cost = 0;
+    for (const Soft& s : original_softs->soft_clauses) {
+        bool sat = false;
+        for (const dade::Lit l : s.clause) {
+            if (literalTrueInModel(l, model)) {
+                sat = true;
+                break;
+            }
+        }
+        if (!sat) cost += s.weight;
+    }
+    return cost;
+}
+
+weight_t MaxSAT::computeCostObjective(const zt::zt_vector<dade::lbool>& model) const {
+    weight_t cost = standardize_offset;
+    if (objective_softs) {
+        for (const Soft& s : objective_softs->soft_clauses) {
+            if (s.clause.empty() || !literalTrueInModel(s.clause[0], model)) cost += s.weight;
+        }
+    }
+    if (preprocessing_active) cost += removed_weight;
+    return cost;
+}
+
+} // namespace omsat

@@ -1,0 +1,155 @@
+#pragma once
+// Base of every MaxSAT search: the working formula, the two SAT oracles (solver units), the main
+// encoder, the answer record, the run timer and the cost bookkeeping; the formula set-up
+// (standardisation), the BMO test and the answer output. The searches read and write the fields
+// directly. One search object per run, used by the engine's thread only.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/result_status.h"
+#include "core/dispatcher.h"
+#include "core/zt_vector.h"
+#include "engines/dade/i_solver.h"
+#include "engines/zavi/maxsat_formula.h"
+#include "engines/zavi/solver_unit.h"
+
+namespace vaza {
+class cd_solver;
+}
+namespace mxpr {
+class PreprocessorInterface;
+}
+namespace zt::wit {
+class witness_data;
+}
+
+namespace omsat {
+
+class Encoder;
+
+// Status words of the answer lines and the short ones of the search log lines.
+const char* status_word(zt::result_status status);
+const char* short_status_word(zt::result_status status);
+
+class MaxSAT {
+public:
+    MaxSAT();
+    virtual ~MaxSAT();
+    MaxSAT(const MaxSAT&) = delete;
+    MaxSAT& operator=(const MaxSAT&) = delete;
+
+    // Base initialisation: answer record, parameters, encoder, run timer. Always true.
+    virtual bool init();
+    virtual void printConfiguration() {}
+    // Every search overrides it; the base logs that none is implemented and answers 101.
+    virtual zt::result_status search();
+    virtual void printAnswer(zt::result_status status);
+
+    static const char* get_algorithm_name() { return "ZAVI"; }
+    void logPrint(const std::string&) {}
+
+    // Solver units.
+    std::shared_ptr<dade::i_solver> new_dade_solver();
+    std::shared_ptr<vaza::cd_solver> new_vaza_solver();
+    void create_new_sat_solver(solver_unit_type unit);
+    void reserve_sat_variables(uint64_t variables, uint64_t clauses, solver_unit_type unit);
+    void add_new_solver_variables(uint64_t count, solver_unit_type unit);
+    static void new_sat_variables(const std::shared_ptr<dade::i_solver>& solver, uint64_t count);
+    bool add_new_solver_clause(const zt::zt_vector<dade::Lit>& clause, solver_unit_type unit);
+    void set_solution_based_phase_saving(bool enable, solver_unit_type unit);
+    double set_solver_time_budget(solver_unit_type unit, bool use_budget, double seconds);
+    uint64_t get_solver_variable_count(solver_unit_type unit) const;
+    uint64_t get_solver_clause_count(solver_unit_type unit) const;
+    uint64_t get_solver_unit_clause_count(solver_unit_type unit) const;
+    uint64_t get_solver_degenerate_clause_count(solver_unit_type unit) const;
+
+    // Search calls.
+    zt::result_status search_dade_sat_solver(const std::shared_ptr<dade::i_solver>& solver,
+                                             const zt::zt_vector<dade::Lit>& assumptions);
+    zt::result_status search_vaza_sat_solver(const std::shared_ptr<vaza::cd_solver>& solver,
+                                             const zt::zt_vector<dade::Lit>& assumptions);
+    zt::result_status search_sat_solver(solver_unit_type unit, const zt::zt_vector<dade::Lit>& assumptions);
+    zt::result_status searchSATSolverE(const std::shared_ptr<dade::i_solver>& solver);
+    zt::zt_vector<dade::lbool>& get_solver_model(solver_unit_type unit);
+    bool get_core_list(solver_unit_type unit, const zt::zt_vector<dade::Lit>& assumptions,
+                       zt::zt_vector<dade::Lit>& core);
+
+    // Costs.
+    bool literalTrueInModel(dade::Lit lit, const zt::zt_vector<dade::lbool>& model) const;
+    weight_t computeCostModel(const zt::zt_vector<dade::lbool>& model, weight_t weight) const;
+    weight_t computeCostOriginalClauses(const zt::zt_vector<dade::lbool>& model) const;
+    weight_t computeCostObjective(const zt::zt_vector<dade::lbool>& model) const;
+
+    // Set-up before the search, reconstruction and the BMO test.
+    bool setup_formula();
+    void set_preprocessing_parameters(bool gate_extraction, bool label_matching_, int skip);
+    std::shared_ptr<MaxSATFormula> standardized_formula();
+    std::shared_ptr<MaxSATFormula> preprocessed_formula();
+    static void solClause2ppClause(const zt::zt_vector<dade::Lit>& clause, zt::zt_vector<int>& out);
+    static void ppClause2SolClause(zt::zt_vector<dade::Lit>& out, const zt::zt_vector<int>& clause);
+    void reconstruct_model_prepro(const zt::zt_vector<dade::lbool>& model, zt::zt_vector<dade::lbool>& out, bool clear);
+    void reconstruct_original_model();
+    double compare_prefatory_and_witness();
+    bool isBMO(bool keep_levels);
+
+    // Answer output.
+    void printBound(weight_t bound);
+    bool print_model(zt::result_status status, bool hard_unsat);
+    void printSoftClause(const Soft& soft, std::string& text) const;
+    void printUnsatisfiedSoftClauses();
+    void printStats();
+    static void print_Card_configuration(int id);
+    static void print_PB_configuration(int id);
+    static void print_AMO_configuration(int id);
+
+    zt::result_status search_status = zt::result_status::unknown;
+    int32_t unsat_calls = 0;
+    int32_t symmetry_clauses = 0;
+    uint64_t core_size_sum = 0;
+    int32_t sat_calls = 0;
+    weight_t ubCost = 0;
+    weight_t lbCost = 0;
+    weight_t removed_weight = 0;
+    weight_t objective_offset = 0;
+    std::shared_ptr<MaxSATFormula> maxsat_formula;
+    std::shared_ptr<MaxSATFormula> objective_softs;
+    std::shared_ptr<MaxSATFormula> original_softs;
+    zt::events::timer run_timer;
+    std::shared_ptr<zt::events::timer> global_timer;
+    int32_t verbosity = 0;
+    bool prefatory_use = false;
+    bool preprocess_use = true;
+    std::string input_name;
+    std::shared_ptr<Encoder> encoder;
+    int32_t incremental_strategy = 3;
+    int32_t cardinality_encoding = 1;
+    std::map<dade::Lit, uint64_t> assumption_soft_map;
+    zt::zt_vector<uint64_t> bmo_weights;
+    std::shared_ptr<mxpr::PreprocessorInterface> preprocessor;
+    std::string preprocess_techniques;
+    int32_t preprocess_option = 0;
+    double preprocess_time_limit = 1.0;
+    bool timeout_as_unknown = false;
+    bool preprocessing_active = false;
+    bool bve_gate_extraction = false;
+    bool label_matching = false;
+    int32_t skip_technique = 0;
+    uint64_t preprocess_ub = 0;
+    weight_t standardize_offset = 0;
+    std::shared_ptr<zt::wit::witness_data> witness;
+    // The search works with solver unit 1; only the core-boosted search sets it (from
+    // zavi.use_c_solver), every other search builds DADE solvers.
+    bool use_vaza_solver = false;
+    std::shared_ptr<dade::i_solver> dade_solver;
+    std::shared_ptr<vaza::cd_solver> vaza_solver;
+    zt::zt_vector<dade::lbool> vaza_model;
+
+    // Process-wide naming counters of the DADE ("ZAVI_n") and VAZA ("C_n") solvers.
+    static std::atomic<uint32_t> s_solver_index;
+    static std::atomic<uint32_t> s_solver_index2;
+};
+
+} // namespace omsat

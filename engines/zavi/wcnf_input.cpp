@@ -1,0 +1,413 @@
+// WCNF input of the engine: the file into the CNF reader's storage (the framework reader, or the
+// engine's own reader of old and new WCNF and CNF text), and that storage into the MaxSAT formula.
+#include <cmath>
+#include <cstdlib>
+
+#include "core/dispatcher.h"
+#include "core/static_string.h"
+#include "engines/dade/engine/dimacs_reader.h"
+#include "engines/zavi/maxsat_formula.h"
+#include "engines/zavi/zavi_algorithm.h"
+#include "engines/zavi/zavi_log.h"
+#include "engines/zavi/zavi_param.h"
+#include "model/cnf_parser.h"
+#include "model/cnf_storage.h"
+
+namespace omsat {
+
+namespace {
+constexpr const char* c_section_parsing =
+    "----- ------------------------------ [SECTION = parsing] --------------------------------------------";
+constexpr int c_end = 0xFF;
+constexpr double c_no_limit = 18446744073709551616.0;
+// From this soft weight sum on, costs can no longer be told from the hard marker.
+constexpr uint64_t c_weight_sum_limit = 9223372036854775807ULL;
+
+bool is_blank(int c) { return c == ' ' || c == '\t' || c == 11; }
+bool is_line_end(int c) { return c == '\n' || c == '\r'; }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// Rounded (halves away from zero) and converted; 2^64 and more give 2^64 - 1.
+uint64_t round_weight(double w) {
+    const double r = std::round(w);
+    if (!(r >= 0.0)) return 0;
+    if (r >= c_no_limit) return c_no_weight;
+    return static_cast<uint64_t>(r);
+}
+
+// A positive decimal number: digits, an optional fraction, an optional exponent. 0 when the text
+// holds no such number.
+double read_top_weight(dade::StringBuffer& b) {
+    std::string text;
+    while (!b.at_end() && is_digit(b.peek())) {
+        text += static_cast<char>(b.peek());
+        b.advance();
+    }
+    if (!b.at_end() && b.peek() == '.') {
+        text += '.';
+        b.advance();
+        while (!b.at_end() && is_digit(b.peek())) {
+            text += static_cast<char>(b.peek());
+            b.advance();
+        }
+    }
+    if (!text.empty() && !b.at_end() && (b.peek() == 'e' || b.peek() == 'E')) {
+        text += 'e';
+        b.advance();
+        if (!b.at_end() && (b.peek() == '+' || b.peek() == '-')) {
+            text += static_cast<char>(b.peek());
+            b.advance();
+        }
+        bool digits = false;
+        while (!b.at_end() && is_digit(b.peek())) {
+            text += static_cast<char>(b.peek());
+            b.advance();
+            digits = true;
+        }
+        if (!digits) return 0.0;
+    }
+    if (text.empty() || text == ".") return 0.0;
+    if (!b.at_end() && !is_blank(b.peek()) && !is_line_end(b.peek())) return 0.0;
+    const double v = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(v) && v > 0.0 ? v : 0.0;
+}
+
+void header_error(int c) {
+    log_line(log_error, "parseMaxSAT_old", __LINE__, [c] {
+        return zt::ssb("Parse error (MaxSAT)! {p cnf} Unexpected char: <%c>", static_cast<char>(c)).c_str();
+    });
+    log_text(log_warning, "parseMaxSAT_old", __LINE__, "s UNKNOWN");
+}
+} // namespace
+
+uint64_t parseWeight(dade::StringBuffer& buffer, bool& overflow) {
+    if (buffer.peek() == 'h') {
+        buffer.advance();
+        return 1;
+    }
+    while (!buffer.at_end() && ((buffer.peek() >= 9 && buffer.peek() <= 13) || buffer.peek() == ' ')) buffer.advance();
+    const auto report = [&buffer] {
+        const int c = buffer.at_end() ? c_end : buffer.peek();
+        const int line = buffer.line_number();
+        const uint64_t pos = buffer.position();
+        log_line(log_error, "parseWeight", __LINE__, [c, line, pos] {
+            return zt::ssb("Parse error (weight): {1..9} Unexpected char: %c. Line: %d; file pos: %zd", static_cast<char>(c),
+                           line, pos)
+                .c_str();
+        });
+    };
+    if (buffer.at_end() || !is_digit(buffer.peek())) {
+        report();
+        if (!buffer.at_end()) buffer.advance();
+        return 0;
+    }
+    uint64_t w = 0;
+    while (!buffer.at_end() && is_digit(buffer.peek())) {
+        const uint64_t d = static_cast<uint64_t>(buffer.peek() - '0');
+        if (w > (c_no_weight - d) / 10) {
+            report();
+            overflow = true;
+            while (!buffer.at_end() && is_digit(buffer.peek())) buffer.advance();
+            return 0;
+        }
+        w = w * 10 + d;
+        buffer.advance();
+    }
+    return w;
+}
+
+bool zavi_algorithm_impl::parse_input() {
+    log_text(log_notice, "parse_input", __LINE__, c_section_parsing);
+    zt::events::timer watch;
+    watch.start();
+    const bool framework = param_bool(zavi_param::univ_wcnf_parser_use, true);
+    const int level = static_cast<int>(param_int(zavi_param::weight_scale_level, 6));
+    bool ok = false;
+    if (framework) {
+        cnf_parser->set_weight_scale_level(level);
+        if (cnf_parser->get_storage()) cnf_parser->get_storage()->set_weight_scale_level(level);
+        ok = cnf_parser->parse_cnf_data();
+    } else {
+        ok = parseMaxSAT_old();
+    }
+    watch.stop();
+    const std::string took = zt::events::timer::get_flex(watch.stop_time - watch.start_time);
+    log_line(log_info, "parse_input", __LINE__, [&took] { return zt::ssb("File reading and parsing time = %s", took).c_str(); });
+    if (ok) return cnf_parser->final_check();
+    const std::string name = cnf_parser->get_input_data().cnf_file_name;
+    log_line(log_error, "parse_input", __LINE__,
+             [&name] { return zt::ssb("Parsing WCNF storage failed. File: <%s>", name).c_str(); });
+    return false;
+}
+
+uint64_t zavi_algorithm_impl::read_clause(dade::StringBuffer& buffer, zt::zt_vector<int>& lits, bool no_weight) {
+    lits.clear();
+    uint64_t w = 0;
+    if (!no_weight) {
+        w = parseWeight(buffer, weight_error_);
+        if (w == 0) {
+            const int line = buffer.line_number();
+            const uint64_t pos = buffer.position();
+            log_line(log_warning, "read_clause", __LINE__, [line, pos] {
+                return zt::ssb("Warning when reading value of weight (%s) <= 0. Line: %d; file pos: %zd",
+                               zt::sat::weight_to_str(0), line, pos)
+                    .c_str();
+            });
+            // The clause's literals are read and dropped with it: they never start the next item.
+            if (!weight_error_ && !buffer.at_end() && !is_line_end(buffer.peek())) {
+                zt::zt_vector<int> dropped;
+                for (int l = buffer.parseInt(); l != 0; l = buffer.parseInt()) dropped.push_back(l);
+            }
+            return 0;
+        }
+    }
+    for (int l = buffer.parseInt(); l != 0; l = buffer.parseInt()) lits.push_back(l);
+    return no_weight ? 0 : w;
+}
+
+bool zavi_algorithm_impl::parseMaxSAT_old() {
+    zt::events::timer watch;
+    watch.start();
+    if (!cnf_parser) return false;
+    empty_soft_weights_.clear();
+    weight_error_ = false;
+    dade::StringBuffer buffer(cnf_parser);
+    buffer.set_line_number(1);
+    if (!cnf_parser->load_cnf_data()) return false;
+    const int level = static_cast<int>(param_int(zavi_param::weight_scale_level, 6));
+    cnf_parser->set_weight_scale_level(level);
+    if (cnf_parser->get_storage()) cnf_parser->get_storage()->set_weight_scale_level(level);
+    std::shared_ptr<zt::sat::wcnf_storage> s = cnf_parser->create_wcnf_storage();
+    if (!s) return false;
+    cnf_parser->set_wcnf_flag(true);
+    s->set_weight_limit(c_no_limit);
+    double threshold = c_no_limit;
+    bool cnf_mode = false;
+    bool header = false;
+    uint64_t header_vars = 0, header_clauses = 0;
+    zt::zt_vector<int> lits;
+    const auto store_hard = [&s](const zt::zt_vector<int>& c) {
+        // An empty hard clause stays in the stream as a lone 0: the hard part is unsatisfiable.
+        for (const int l : c) s->add_int(l);
+        s->add_int(0);
+    };
+    buffer.skip_blanks();
+    while (!buffer.at_end()) {
+        const size_t start = buffer.position();
+        const int c = buffer.peek();
+        if (is_line_end(c)) {
+            buffer.skip_line_ends();
+            continue;
+        }
+        if (c == 'c') {
+            buffer.skip_line();
+            continue;
+        }
+        if (c == 'p') {
+            if (!buffer.eager_match("p ")) {
+                header_error(buffer.peek());
+                return false;
+            }
+            const bool cnf = buffer.peek() == 'c';
+            if (!buffer.eager_match(cnf ? "cnf" : "wcnf")) {
+                header_error(buffer.peek());
+                return false;
+            }
+            buffer.clear_failure();
+            const int v = buffer.parseInt();
+            const int n = buffer.parseInt();
+            if (buffer.failed() || v < 0 || n < 0) {
+                header_error(buffer.peek());
+                return false;
+            }
+            header_vars = static_cast<uint64_t>(v);
+            header_clauses = static_cast<uint64_t>(n);
+            header = true;
+            s->set_variable_count(header_vars);
+            s->set_clause_count(header_clauses);
+            if (cnf) {
+                cnf_mode = true;
+            } else {
+                buffer.skip_blanks();
+                if (!buffer.at_end() && !is_line_end(buffer.peek())) {
+                    const double top = read_top_weight(buffer);
+                    if (!(top > 0.0)) {
+                        header_error(buffer.peek());
+                        return false;
+                    }
+                    s->set_weight_limit(top);
+                    threshold = top;
+                }
+            }
+            buffer.skip_line();
+            continue;
+        }
+        buffer.clear_failure();
+        if (c == 'h') {
+            read_clause(buffer, lits, false);
+            if (!buffer.failed()) store_hard(lits);
+        } else if (cnf_mode) {
+            read_clause(buffer, lits, true);
+            if (!buffer.failed() || !lits.empty()) store_hard(lits);
+        } else {
+            const uint64_t w = read_clause(buffer, lits, false);
+            if (weight_error_) {
+                log_text(log_error, "parseMaxSAT_old", __LINE__, "A clause weight is above 18446744073709551615.");
+                return false;
+            }
+            if (w != 0 && !(buffer.failed() && lits.empty())) {
+                if (static_cast<double>(w) < threshold) {
+                    if (lits.empty()) empty_soft_weights_.push_back(w);
+                    else s->add_soft_clause(lits, static_cast<double>(w));
+                } else {
+                    store_hard(lits);
+                }
+            }
+        }
+        if (buffer.position() == start) buffer.advance();
+        buffer.skip_blanks();
+    }
+    if (!header) {
+        s->set_variable_count(s->get_received_variable_max_value());
+        s->set_clause_count(s->get_received_clauses_count() + empty_soft_weights_.size());
+        header_vars = s->get_variable_count();
+        header_clauses = s->get_clause_count();
+    }
+    watch.stop();
+    bool ok = true;
+    const uint64_t received = s->get_received_clauses_count() + empty_soft_weights_.size();
+    std::string error;
+    if (header_vars != s->get_received_variable_max_value()) {
+        error = zt::ssb("wrong number of variables: vars from header(%d) != received variable count(%d).",
+                        static_cast<int>(header_vars), static_cast<int>(s->get_received_variable_max_value()))
+                    .c_str();
+    } else if (header_clauses != received) {
+        error = zt::ssb("wrong number of clauses: clauses from header(%d) != received clause count(%zd).",
+                        static_cast<int>(header_clauses), received)
+                    .c_str();
+    }
+    if (!error.empty()) {
+        log_line(log_warning, "parseMaxSAT_old", __LINE__,
+                 [&error] { return zt::ssb("DIMACS format MaxSAT parsing warning: %s", error).c_str(); });
+        ok = false;
+    }
+    const uint64_t size = cnf_parser->get_input_data().cnf_data.size();
+    const std::string took = zt::events::timer::get_flex(watch.stop_time - watch.start_time);
+    log_line(log_notice, "parseMaxSAT_old", __LINE__, [received, size, &took] {
+        return zt::ssb("MaxSAT %s parser: parsed <%zd> clauses (data size = %zd). Parsing duration = %s", "WCNF", received,
+                       size, took)
+            .c_str();
+    });
+    return ok;
+}
+
+bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormula>& formula) {
+    std::shared_ptr<zt::sat::cnf_storage> base = cnf_parser ? cnf_parser->get_storage() : nullptr;
+    if (!base || !formula) {
+        log_text(log_error, "fill_maxsat_formula", __LINE__, "Input CNF storage is invalid (fill).");
+        return false;
+    }
+    std::shared_ptr<zt::sat::wcnf_storage> s = std::dynamic_pointer_cast<zt::sat::wcnf_storage>(base);
+    if (!s || s->get_format() != zt::sat::input_sat_format::wcnf) {
+        cnf_parser->check_input_data_format(zt::sat::input_sat_format::wcnf, get_name());
+        s = cnf_parser->create_wcnf_storage();
+        if (!s) {
+            log_text(log_error, "fill_maxsat_formula", __LINE__, "Unable to create WCNF storage (fill).");
+            return false;
+        }
+        cnf_parser->set_wcnf_flag(true);
+    }
+    log_line(log_info, "fill_maxsat_formula", __LINE__,
+             [&s] { return zt::ssb(" Maxsat formula : After reading input WCNF storage: %s", s->to_string()).c_str(); });
+    MaxSATFormula& f = *formula;
+    // Every literal must name a formula variable: the count covers the largest one received too.
+    f.raise_var_count(std::max(s->get_variable_count(), s->get_received_variable_max_value()));
+    zt::zt_vector<dade::Lit> clause;
+    uint64_t hard_added = 0;
+    for (const int l : s->get_input_lits()) {
+        if (l != 0) {
+            clause.push_back(dimacs_to_lit(l));
+            continue;
+        }
+        if (clause.empty())
+            log_text(log_warning, "fill_maxsat_formula", __LINE__, "Input WCNF storage contents two zeros in hard clause!");
+        // An empty hard clause is kept: the hard part is then unsatisfiable.
+        f.addHardClause(clause);
+        ++hard_added;
+        clause.clear();
+    }
+    if (!clause.empty()) {
+        log_text(log_warning, "fill_maxsat_formula", __LINE__,
+                 "Input WCNF storage: the literals after the last zero form a clause.");
+        f.addHardClause(clause);
+    }
+    if (hard_added != s->get_hard_clauses_count()) {
+        const int a = static_cast<int>(hard_added);
+        const int b = static_cast<int>(s->get_hard_clauses_count());
+        log_line(log_warning, "fill_maxsat_formula", __LINE__,
+                 [a, b] { return zt::ssb("WCNF: added hard clauses(%d) != hard clauses count(%d)", a, b).c_str(); });
+    }
+    const uint64_t m = round_weight(s->get_max_weight());
+    uint64_t M = m;
+    if (m == f.hard_weight) M = f.max_weight;
+    else f.max_weight = m;
+    f.hard_weight = round_weight(s->get_weight_limit() - 1.0);
+    f.problem_type = M == 1 ? 0 : 1;
+    const double limit = s->get_weight_limit();
+    uint64_t softs_added = 0;
+    uint64_t sum = 0;
+    bool too_heavy = false;
+    const auto add_soft = [&](uint64_t w, const zt::zt_vector<dade::Lit>& lits) {
+        if (w > c_weight_sum_limit - sum) too_heavy = true;
+        else sum += w;
+        // Summed directly: a soft weight may equal the hard weight (top - 1) and still counts.
+        f.sum_weights += w;
+        f.addSoftClause(w, lits);
+        ++softs_added;
+    };
+    for (const zt::sat::soft_clause& sc : s->get_soft_clauses()) {
+        if (sc.weight == 0.0 || sc.lits.empty()) continue;
+        clause.clear();
+        for (const int l : sc.lits) clause.push_back(dimacs_to_lit(l));
+        if (sc.weight < limit || M == 1) add_soft(round_weight(sc.weight), clause);
+        else f.addHardClause(clause);
+    }
+    // Empty soft clauses are always falsified: their weight counts in every cost.
+    clause.clear();
+    for (const uint64_t w : empty_soft_weights_) add_soft(w, clause);
+    empty_soft_weights_.clear();
+    if (too_heavy || sum >= c_weight_sum_limit) {
+        log_text(log_error, "fill_maxsat_formula", __LINE__,
+                 "The soft weights sum to 9223372036854775807 or more: costs cannot be told from the hard weight.");
+        return false;
+    }
+    if (param_bool(zavi_param::prefatory_use, false) && s->get_prefatory_size() > 0) {
+        std::vector<int> values;
+        for (const int p : s->get_prefatory_values()) {
+            if (static_cast<uint64_t>(std::abs(static_cast<int64_t>(p))) > f.var_count) {
+                log_line(log_warning, "fill_maxsat_formula", __LINE__, [p] {
+                    return zt::ssb("Prefatory value (%d) names no variable of the formula: ignored.", p).c_str();
+                });
+                continue;
+            }
+            values.push_back(p);
+        }
+        f.set_prefatory_values2(values);
+        uint64_t pos = 0;
+        for (const int p : values) pos += p > 0 ? 1 : 0;
+        const uint64_t n = values.size();
+        const uint64_t neg = n - pos;
+        log_line(log_info, "fill_maxsat_formula", __LINE__, [n, pos, neg] {
+            return zt::ssb(" Maxsat formula : Number of prefatory values = %zd (positive = %zd; negative = %zd)", n, pos, neg)
+                .c_str();
+        });
+    }
+    const int added = static_cast<int>(softs_added);
+    log_line(log_info, "fill_maxsat_formula", __LINE__, [&f, added] {
+        return zt::ssb(" Maxsat formula : {%s}, added soft clauses = %d", f.info_to_string(), added).c_str();
+    });
+    if (s->is_cleaning_clauses()) s->clear_clauses();
+    return !f.hard_clauses.empty() || !f.soft_clauses.empty();
+}
+
+} // namespace omsat

@@ -1,0 +1,259 @@
+#include "engines/zavi/zavi_algorithm.h"
+
+#include "core/base_time.h"
+#include "core/dispatcher.h"
+#include "core/file_system.h"
+#include "core/param_manager.h"
+#include "core/root.h"
+#include "core/static_string.h"
+#include "core/string_utils.h"
+#include "engines/zavi/algorithms.h"
+#include "engines/zavi/alg_cblin.h"
+#include "engines/zavi/zavi_log.h"
+#include "engines/zavi/zavi_param.h"
+#include "model/cnf_parser.h"
+#include "model/cnf_storage.h"
+#include "model/witness_data.h"
+
+namespace omsat {
+
+namespace {
+constexpr const char* c_section_preprocess =
+    "----- ------------------------------ [SECTION = preprocess] ----------------------------------------";
+constexpr const char* c_section_result =
+    "----- ------------------------------ [SECTION = result] --------------------------------------------";
+constexpr const char* c_section_pb =
+    "----- ------------------------------ [SECTION = PBFormula parsing] --------------------------------------------";
+} // namespace
+
+zavi_algorithm_impl::zavi_algorithm_impl() : zt::algorithm_general(get_name()) {}
+
+zavi_algorithm_impl::~zavi_algorithm_impl() {
+    maxsat_formula.reset();
+    maxsat_algorithm.reset();
+}
+
+bool zavi_algorithm_impl::init_memory() {
+    return zt::algorithm_general::init_memory();
+}
+
+bool zavi_algorithm_impl::init() {
+    show_info();
+    if (create_maxsat_algorithm()) {
+        initialised_.store(true);
+        return true;
+    }
+    log_line(log_error, "init", __LINE__, [] { return zt::ssb("%s algorithm is not initialized", get_name()).c_str(); });
+    return false;
+}
+
+bool zavi_algorithm_impl::create_maxsat_algorithm() {
+    const int64_t type = param_int(zavi_param::zavi_algorithm_type, 1);
+    std::shared_ptr<MaxSAT> a;
+    switch (type) {
+    case 0: a = std::make_shared<WBO>(); break;
+    case 1: a = std::make_shared<CBLIN>(); break;
+    case 2: a = std::make_shared<LinearSU>(); break;
+    case 3: a = std::make_shared<MSU3>(); break;
+    case 4: a = std::make_shared<PartMSU3>(); break;
+    case 5: a = std::make_shared<OLL>(); break;
+    case 6: a = std::make_shared<OLL_ITER>(); break;
+    default: {
+        const int value = static_cast<int>(type);
+        log_line(log_error, "create_maxsat_algorithm", __LINE__,
+                 [value] { return zt::ssb("Error: Invalid algorithm type (%d)", value).c_str(); });
+        log_text(log_error, "create_maxsat_algorithm", __LINE__, "s UNKNOWN");
+        return false;
+    }
+    }
+    // A timer of an earlier algorithm that never ran leaves with it.
+    release_global_timer();
+    maxsat_algorithm = a;
+    maxsat_algorithm->init();
+    return true;
+}
+
+bool zavi_algorithm_impl::create_maxsat_formula() {
+    const bool storage_input = cnf_storage != nullptr;
+    if (storage_input) {
+        if (cnf_storage->is_empty() && cnf_storage->get_input_lits().empty()) {
+            log_text(log_error, "create_maxsat_formula", __LINE__, "CNF storage is empty.");
+            return false;
+        }
+        cnf_file_name = cnf_storage->get_model_name();
+        cnf_parser->set_storage(cnf_storage);
+    } else if (cnf_file_name.empty()) {
+        log_text(log_error, "create_maxsat_formula", __LINE__, "WCNF file name is empty");
+        return false;
+    }
+    cnf_parser->get_input_data().cnf_file_name = cnf_file_name;
+    maxsat_formula = MaxSATFormula::create_new_formula(maxsat_formula_type::standard);
+    if (!maxsat_formula) {
+        log_text(log_error, "create_maxsat_formula", __LINE__, "Max SAT formula creation error");
+        return false;
+    }
+    maxsat_formula->file_name = cnf_file_name;
+    const int64_t type = param_int(zavi_param::wbo_formula_type, 0);
+    if (storage_input && type != 0) {
+        log_text(log_error, "create_maxsat_formula", __LINE__,
+                 "OPB input needs a file: a clause storage cannot be read as OPB.");
+        return false;
+    }
+    if (!storage_input) {
+        if (type == 0) {
+            if (!parse_input()) {
+                log_line(log_error, "create_maxsat_formula", __LINE__, [this] {
+                    return zt::ssb("%s formula cannot get data from file: <%s>", get_name(), cnf_file_name).c_str();
+                });
+                return false;
+            }
+        } else {
+            log_text(log_notice, "create_maxsat_formula", __LINE__, c_section_pb);
+            zt::events::timer watch;
+            watch.start();
+            log_text(log_error, "create_maxsat_formula", __LINE__, "The OPB reader is not available in this build.");
+            watch.stop();
+            const std::string took = zt::events::timer::get_flex(watch.stop_time - watch.start_time);
+            log_line(log_info, "create_maxsat_formula", __LINE__,
+                     [&took] { return zt::ssb("File reading and PBFormula parsing time = %s", took).c_str(); });
+            log_line(log_error, "create_maxsat_formula", __LINE__,
+                     [this] { return zt::ssb("ParserPB cannot read file: <%s>", cnf_file_name).c_str(); });
+            return false;
+        }
+    }
+    if (!cnf_parser->get_storage()) {
+        log_text(log_error, "create_maxsat_formula", __LINE__, "CNF storage is empty.");
+        return false;
+    }
+    if (!fill_maxsat_formula(maxsat_formula)) return false;
+    maxsat_formula->problem_format = 0;
+    return true;
+}
+
+void zavi_algorithm_impl::set_maxsat_algorithm(const std::shared_ptr<MaxSAT>& algorithm) {
+    release_global_timer();
+    maxsat_algorithm = algorithm;
+}
+
+void zavi_algorithm_impl::release_global_timer() {
+    if (!maxsat_algorithm || !maxsat_algorithm->global_timer) return;
+    const zt::global_root* root = zt::global_root::s_instance;
+    if (root != nullptr && root->dispatcher() != nullptr &&
+        root->dispatcher()->find_timer("global_timer") == maxsat_algorithm->global_timer)
+        root->dispatcher()->delete_timer("global_timer");
+    maxsat_algorithm->global_timer.reset();
+}
+
+int zavi_algorithm_impl::finish(int value) {
+    release_global_timer();
+    status = static_cast<zt::result_status>(value);
+    return value;
+}
+
+int zavi_algorithm_impl::app_main() {
+    using zt::result_status;
+    status = result_status::unknown;
+    if (!maxsat_algorithm) {
+        log_line(log_error, "app_main", __LINE__, [] { return zt::ssb("%s algorithm running error", get_name()).c_str(); });
+        status = result_status::error;
+        return 101;
+    }
+    if (!cnf_parser) {
+        log_line(log_error, "app_main", __LINE__, [] { return zt::ssb("WCNF parser is invalid. (%d)", 101).c_str(); });
+        return finish(101);
+    }
+    if (!create_maxsat_formula() || !maxsat_formula) return finish(101);
+    MaxSAT& a = *maxsat_algorithm;
+    if (!a.maxsat_formula) {
+        a.maxsat_formula = maxsat_formula;
+        maxsat_formula->initial_var_count = maxsat_formula->var_count;
+        if (maxsat_formula->objective) {
+            a.objective_offset = static_cast<weight_t>(maxsat_formula->objective->constant);
+            maxsat_formula->convertPBtoMaxSAT();
+        }
+        a.ubCost = maxsat_formula->sum_weights;
+        std::string name;
+        zt::str_util::get_file_name_without_ext(maxsat_formula->file_name, name);
+        a.input_name = name;
+    }
+    log_text(log_notice, "app_main", __LINE__, c_section_preprocess);
+    log_line(log_info, "app_main", __LINE__, [] { return zt::ssb("   Before Preprocessing <mxpr> %s", "(start)").c_str(); });
+    a.maxsat_formula->print_statistics();
+    zt::events::timer watch;
+    watch.start();
+    const bool ready = a.setup_formula();
+    watch.stop();
+    const std::string took = zt::events::timer::get_flex(watch.stop_time - watch.start_time);
+    if (!ready) {
+        log_line(log_error, "app_main", __LINE__,
+                 [&took] { return zt::ssb("Preprocessing failed! Setup phase duration = %s", took).c_str(); });
+        return finish(101);
+    }
+    log_line(log_info, "app_main", __LINE__, [] { return zt::ssb("    After Preprocessing <mxpr> %s", "(finished)").c_str(); });
+    a.maxsat_formula->print_statistics();
+    log_line(log_info, "app_main", __LINE__, [&took] { return zt::ssb("Preprocessing duration = %s", took).c_str(); });
+    status = a.search();
+    log_text(log_notice, "app_main", __LINE__, c_section_result);
+    const int value = static_cast<int>(status);
+    const char* word = short_status_word(status);
+    log_line(log_info, "app_main", __LINE__,
+             [value, word] { return zt::ssb("%s algorithm result = %d (%s)", get_name(), value, word).c_str(); });
+    witness = a.witness;
+    a.printAnswer(status);
+    if (param_bool(zavi_param::witness_in_result_file, false)) save_witness_result("zavi_result.w");
+    return finish(value);
+}
+
+bool zavi_algorithm_impl::save_witness_result(const std::string& file_name) {
+    if (file_name.empty()) {
+        log_text(log_warning, "save_witness_result", __LINE__, "File name for witness result is empty.");
+        return false;
+    }
+    const zt::global_root* root = zt::global_root::s_instance;
+    zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
+    if (fs != nullptr) fs->remove_item(file_name);
+    if (!witness) {
+        log_line(log_error, "save_witness_result", __LINE__,
+                 [&file_name] { return zt::ssb("Zavi witness data for <%s> was not created.", file_name).c_str(); });
+        return false;
+    }
+    std::string text = "s ";
+    text += zt::result_status_to_string(witness->get_res_status());
+    text += "\n";
+    if (!witness->witness_to_string(text, [](const char*) {}, "v ", false))
+        log_text(log_warning, "save_witness_result", __LINE__, "Witness is empty.");
+    if (fs == nullptr) return false;
+    const bool ok = fs->write_str_to_file(file_name, text);
+    if (ok) {
+        const bool binary = witness->get_binary_format();
+        log_line(log_info, "save_witness_result", __LINE__, [binary, &file_name] {
+            return zt::ssb("Witness result file successfully saved %s: <%s>",
+                           binary ? "in binary format[0101]" : "as indices(-1 -2 -3)", file_name)
+                .c_str();
+        });
+    }
+    return ok;
+}
+
+void zavi_algorithm_impl::destroy() {
+    release_global_timer();
+    maxsat_formula.reset();
+    maxsat_algorithm.reset();
+    initialised_.store(false);
+}
+
+zavi_algorithm::zavi_algorithm() {
+    impl_ = std::make_shared<zavi_algorithm_impl>();
+    const zt::global_root* root = zt::global_root::s_instance;
+    if (root != nullptr && root->param_manager() != nullptr) zavi_param::init_map(*root->param_manager());
+}
+
+bool zavi_algorithm::is_enable() {
+    return param_bool(zavi_param::algorithm_enable, false);
+}
+
+std::shared_ptr<zavi_algorithm_impl> zavi_algorithm::get_impl() const {
+    return std::dynamic_pointer_cast<zavi_algorithm_impl>(impl_);
+}
+
+} // namespace omsat

@@ -1,0 +1,89 @@
+#pragma once
+// The MaxSAT engine as one of the frame's engines: zavi_algorithm is the entry object the engine
+// registry creates (it registers the zavi. parameters); zavi_algorithm_impl creates the search
+// algorithm chosen by zavi.zavi_algorithm_type, builds the MaxSAT formula from the frame's WCNF
+// storage or a WCNF/CNF file, runs the set-up, the search and the answer output, and leaves the
+// status and the witness for the frame (optionally also in "zavi_result.w" in the current
+// directory). Driven from the thread that runs the engines; nothing is locked.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/algorithm_base.h"
+#include "app/algorithm_general.h"
+#include "core/zt_vector.h"
+
+namespace dade {
+class StringBuffer;
+}
+
+namespace omsat {
+
+class MaxSAT;
+class MaxSATFormula;
+
+class zavi_algorithm_impl : public zt::algorithm_general {
+public:
+    zavi_algorithm_impl();
+    ~zavi_algorithm_impl() override;
+
+    bool init_memory() override;
+    // Engine banner and the search algorithm; false (flag unchanged) for an unknown algorithm type.
+    bool init() override;
+    // One complete run; the status is also stored in the base. 101 for any input failure.
+    int app_main() override;
+    // Releases formula and algorithm (and the run's global timer when it is still registered).
+    void destroy() override;
+    const char* get_full_name() const override { return "Zavi - MaxSAT Solver"; }
+    const char* get_lib_version() const override { return "2.0.10"; }
+    const char* get_copyright() const override { return "Copyright (c) talvex developers"; }
+
+    static const char* get_name() { return "ZAVI"; }
+
+    bool create_maxsat_algorithm();
+    bool create_maxsat_formula();
+    bool save_witness_result(const std::string& file_name);
+
+    // WCNF input: the file into the CNF reader's storage (framework reader or the engine's own),
+    // and that storage into the formula.
+    bool parse_input();
+    bool parseMaxSAT_old();
+    uint64_t read_clause(dade::StringBuffer& buffer, zt::zt_vector<int>& lits, bool no_weight);
+    bool fill_maxsat_formula(const std::shared_ptr<MaxSATFormula>& formula);
+
+    const std::shared_ptr<MaxSAT>& get_maxsat_algorithm() const { return maxsat_algorithm; }
+    // Replaces the search algorithm made by init with a caller's own (already initialised) one.
+    void set_maxsat_algorithm(const std::shared_ptr<MaxSAT>& algorithm);
+    const std::shared_ptr<MaxSATFormula>& get_maxsat_formula() const { return maxsat_formula; }
+
+private:
+    // Deletes the dispatcher timer "global_timer" the algorithm created and drops its handle.
+    void release_global_timer();
+    int finish(int status);
+
+    std::shared_ptr<MaxSAT> maxsat_algorithm;
+    std::shared_ptr<MaxSATFormula> maxsat_formula;
+    // Weights of the empty soft clauses the own reader met (the clause storage keeps none).
+    std::vector<uint64_t> empty_soft_weights_;
+    bool weight_error_ = false;
+};
+
+class zavi_algorithm : public zt::algorithm_base {
+public:
+    // Makes the implementation and registers the zavi. parameters with the root's manager.
+    zavi_algorithm();
+    ~zavi_algorithm() override = default;
+
+    bool is_enabled() const override { return is_enable(); }
+    static bool is_enable();
+    static const char* get_name() { return zavi_algorithm_impl::get_name(); }
+
+    std::shared_ptr<zavi_algorithm_impl> get_impl() const;
+};
+
+// Reads one weight ("h" gives 1); 0 after an error line. Above 2^64 - 1: 0, the error line, and
+// overflow is set.
+uint64_t parseWeight(dade::StringBuffer& buffer, bool& overflow);
+
+} // namespace omsat
