@@ -1,7 +1,8 @@
-// Calls into the witness, LP storage and formula encoder types. The formula encoder is not part of
-// the library yet: no object of it can exist, so its answers are those for an absent encoder.
+// Calls into the witness, LP storage and formula encoder types.
 #include "app/model_bridge.h"
 
+#include "encoder/encoder_param.h"
+#include "encoder/formula_encoder.h"
 #include "model/lp_storage.h"
 #include "model/witness_data.h"
 #include "model/witness_interpreter.h"
@@ -33,10 +34,13 @@ bool interpreter_apply_lp(wit::witness_interpreter& interpreter, const std::shar
     return interpreter.apply_lp_solution(storage, solution);
 }
 
-std::shared_ptr<enc::formula_encoder> new_formula_encoder(const std::string&) {
-    return nullptr;
+std::shared_ptr<enc::formula_encoder> new_formula_encoder(const std::string& name) {
+    auto encoder = std::make_shared<enc::formula_encoder>();
+    return encoder->init_encoder(name) ? encoder : nullptr;
 }
 
-void register_encoder_params(store::i_param_manager&) {}
+void register_encoder_params(store::i_param_manager& manager) {
+    enc::encoder_param::init_map(manager);
+}
 
 } // namespace zt::frame_detail

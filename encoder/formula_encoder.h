@@ -1,21 +1,64 @@
 #pragma once
-// Formula encoder entry object. This build carries no formula-language compiler yet: an encoder
-// can be constructed and held, but it never initialises, so the manager never hands one out.
+// The formula encoder: named Boolean variable arrays and hard, soft and target constraint texts
+// over them become one weighted clause storage and a variable mapping. The facade forwards to
+// its implementation; the manager creates, initialises and keeps encoders by name, and Python
+// drives them through the class formula_encoder.
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "core/zt_vector.h"
+
+namespace zt {
+class var_mapping;
+namespace sat {
+class wcnf_storage;
+}
+} // namespace zt
+
 namespace zt::enc {
+
+class formula_encoder_impl;
 
 class formula_encoder {
 public:
-    formula_encoder() = default;
+    formula_encoder();
+    ~formula_encoder();
+    formula_encoder(const formula_encoder&) = delete;
+    formula_encoder& operator=(const formula_encoder&) = delete;
 
-    // Always false here, after the warning "formula encoder failed to initialize.".
+    // Model name, a fresh dictionary holding "dummy_var", the parameters; false (with the warning
+    // "formula encoder failed to initialize.") when a constraint file is asked for without a log file.
     bool init_encoder(const std::string& name);
-    const std::string& get_name() const { return name_; }
+
+    void create_variables(const std::string& name, const zt_vector<int>& dims);
+    void add_constraint(const std::string& expression, const std::string& foralls);
+    void add_soft_constraint(const std::string& expression, const std::string& foralls, uint64_t weight,
+                             bool minimize);
+    void add_target(const std::string& expression);
+    bool generate_cnf();
+
+    std::shared_ptr<sat::wcnf_storage> get_cnf_storage() const;
+    std::shared_ptr<var_mapping> get_var_mapping() const;
+    uint64_t get_business_vars_count() const;
+    const std::string& get_model_name() const;
+    void set_force_wcnf_mode(bool flag);
+    void set_witness(const zt_vector<int>& literals);
+    void set_another_witness(const zt_vector<int>& literals);
+    bool check_another_witness();
+    bool run_print(const std::string& path);
+    void reset();
+    bool save_metrics_json(const std::string& path);
+    bool save_metrics_csv(const std::string& path);
+    void append_hard_constraint_str_to_file(const std::string& expression, const std::string& foralls);
+    void append_soft_constraint_str_to_file(const std::string& expression, const std::string& foralls,
+                                            uint64_t weight, bool minimize);
+    void add_to_file_constraint(const std::string& path, const std::string& expression, const std::string& foralls);
+
+    formula_encoder_impl& impl() { return *impl_; }
 
 private:
-    std::string name_;
+    std::shared_ptr<formula_encoder_impl> impl_;
 };
 
 } // namespace zt::enc

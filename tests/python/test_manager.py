@@ -170,11 +170,12 @@ def test_storage_and_interpreter_are_shared(manager):
     assert manager.get_witness_interpreter() is wi
 
 
-def test_formula_encoder_is_not_available(manager, capfd):
-    capfd.readouterr()
-    assert manager.create_formula_encoder("enc") is None
-    assert "Unable to initialize formula encoder <enc>!" in capfd.readouterr().out
+def test_formula_encoders_are_kept_by_name(manager):
     assert manager.get_formula_encoder("enc") is None
+    enc = manager.create_formula_encoder("enc")
+    assert isinstance(enc, tx.formula_encoder)
+    assert manager.get_formula_encoder("enc") is enc
+    assert enc.get_model_name() == "enc"
 
 
 def test_run_refused_without_init(capfd):

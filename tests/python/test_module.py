@@ -29,10 +29,15 @@ def test_import_starts_nothing(tmp_path):
     assert os.listdir(tmp_path) == []
 
 
-def test_formula_encoder_placeholder_reports_and_does_nothing():
+def test_uninitialised_formula_encoder_refuses_without_effect(capfd):
     enc = tx.formula_encoder()
-    assert enc.add_constraint("x", 1) is False
+    with pytest.raises(TypeError):
+        enc.add_constraint("x", 1)
     assert enc.generate_cnf() is False
+    assert enc.get_var_mapping() is None
+    assert enc.get_business_vars_count() == 0
+    assert enc.get_cnf_storage() is None
+    enc.reset()
 
 
 def test_registered_numeric_class_names():

@@ -1,0 +1,121 @@
+#include "encoder/compiler.h"
+
+#include "core/log_manager.h"
+#include "core/param_manager.h"
+#include "core/root.h"
+#include "encoder/encoder_param.h"
+#include "encoder/metrics_store.h"
+#include "encoder/var_dictionary.h"
+
+namespace zt::enc {
+
+namespace {
+
+// The constraint compiler's analysis and generation stages are not part of this build.
+bool not_built(const char* function, int line) {
+    logs::print_log(logs::error, logs::encd, 0, function, line, [] {
+        return ssb("%s", "The constraint compiler is not part of this build: constraint texts are not compiled.")
+            .c_str();
+    });
+    return false;
+}
+
+} // namespace
+
+void compiler_init_param::fill_from_param_mng() {
+    global_root* root = global_root::s_instance;
+    if (root == nullptr) return;
+    store::i_param_manager* params = root->param_manager();
+    enable_simplification = params->get_bool(encd_param::enable_simplification);
+    enable_tseytin = params->get_bool(encd_param::enable_tseytin);
+    constraint_threads = params->get_uint(encd_param::generate_constraint_threads);
+    result_to_file = params->get_bool(encd_param::result_to_file);
+    var_indexes_to_file = params->get_bool(encd_param::var_indexes_to_file);
+    constraint_ids_to_file = params->get_bool(encd_param::constraint_ids_to_file);
+    log_file_name = root->log_manager()->get_log_file_name();
+    logs::print_log(logs::info, logs::encd, 0, "fill_from_param_mng", __LINE__, [this] {
+        return ssb("formula encoder : Simplification = %s; Tseytin = %s; Constraint encoding threads = %d",
+                   enable_simplification ? "true" : "false", enable_tseytin ? "true" : "false",
+                   static_cast<int>(constraint_threads))
+            .c_str();
+    });
+}
+
+compiler::compiler(type_expr type) : type_(type) {}
+
+compiler::~compiler() = default;
+
+bool compiler::init(std::size_t index, const compiler_init_param& param) {
+    index_ = index;
+    minimize_ = param.minimize;
+    enable_simplification_ = param.enable_simplification;
+    enable_tseytin_ = param.enable_tseytin;
+    constraint_threads_ = param.constraint_threads;
+    result_to_file_ = param.result_to_file;
+    var_indexes_to_file_ = param.var_indexes_to_file;
+    constraint_ids_to_file_ = param.constraint_ids_to_file;
+    log_file_name_ = param.log_file_name;
+    const struct {
+        bool wanted;
+        std::string& path;
+        const char* suffix;
+    } files[] = {{result_to_file_, result_file_, "_result"},
+                 {var_indexes_to_file_, var_indexes_file_, "_var_indexes"},
+                 {constraint_ids_to_file_, constraint_ids_file_, "_constraint_ids"}};
+    for (const auto& f : files) {
+        if (!f.wanted) continue;
+        if (log_file_name_.empty()) {
+            logs::print_log(logs::warning, logs::encd, 0, "init", __LINE__, [] {
+                return ssb("%s", "Log file name is empty! Unable to create file name for result.").c_str();
+            });
+            return false;
+        }
+        f.path = log_file_name_ + f.suffix + "." + "txt";
+    }
+    return true;
+}
+
+void compiler::set_expr_info(const expression_info& info) {
+    expression_text_ = info.expression;
+    foralls_text_ = info.foralls;
+}
+
+bool compiler::parse_python_constraint() {
+    return not_built("parse_python_constraint", __LINE__);
+}
+
+bool compiler::check_formulas() const {
+    return mission_ != nullptr;
+}
+
+bool compiler::check_ast() {
+    ast_checked_ = false;
+    return not_built("check_ast", __LINE__);
+}
+
+bool compiler::generate_foralls() {
+    return not_built("generate_foralls", __LINE__);
+}
+
+bool compiler::compile() {
+    return not_built("compile", __LINE__);
+}
+
+bool compiler::generate_all_constraints() {
+    constraints_generated_ = false;
+    return not_built("generate_all_constraints", __LINE__);
+}
+
+bool compiler::create_mission(const std::string&) {
+    return not_built("create_mission", __LINE__);
+}
+
+void compiler::clear_data() {
+    data_compile_.reset();
+    mission_.reset();
+    result_vec_.clear();
+    ast_checked_ = false;
+    constraints_generated_ = false;
+}
+
+} // namespace zt::enc

@@ -1,0 +1,132 @@
+#pragma once
+// The compiler of one constraint (hard, soft or target): its settings, its texts, its compiled
+// data and the clauses it generates. The encoder's pipeline drives every compiler through the
+// same stages; a compiler is touched by one thread at a time.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bxpr/context.h"
+#include "core/zt_vector.h"
+#include "encoder/compiler_data.h"
+#include "pbl/clause_database.h"
+
+namespace zt::enc {
+
+class metrics_store;
+class mission;
+class var_dictionary;
+
+enum class type_expr : uint8_t { hard = 0, soft = 1, target = 2 };
+
+// The settings the encoder hands to every compiler.
+struct compiler_init_param {
+    bool minimize = false;
+    bool enable_simplification = false;
+    bool enable_tseytin = true;
+    uint32_t constraint_threads = 1;
+    bool result_to_file = false;
+    bool var_indexes_to_file = false;
+    bool constraint_ids_to_file = false;
+    std::string log_file_name;
+
+    // Reads the parameters and the log base name; logs the settings line.
+    void fill_from_param_mng();
+};
+
+struct expression_info {
+    std::string expression;
+    std::string foralls;
+};
+
+struct compiler_counters {
+    std::string name;
+    uint64_t value = 0;
+};
+
+class compiler {
+public:
+    explicit compiler(type_expr type);
+    ~compiler();
+
+    void set_metrics_store(std::shared_ptr<metrics_store>& store) { metrics_store_ = store; }
+    void save_var_dict(std::shared_ptr<var_dictionary>& dictionary) { var_dict_ = dictionary; }
+    // Stores the index and the settings and names the debug files; false (with a warning) when a
+    // debug file is asked for but there is no log file name.
+    bool init(std::size_t index, const compiler_init_param& param);
+    void set_expr_info(const expression_info& info);
+    void set_constraint_metric_id(std::size_t id) { constraint_metric_id_ = id; }
+    void set_weight(std::size_t weight) { weight_ = weight; }
+    void set_minimize(bool minimize) { minimize_ = minimize; }
+
+    // Pipeline stages 1 to 4 and 6; each returns whether the constraint passed it.
+    bool parse_python_constraint();
+    bool check_formulas() const;
+    bool check_ast();
+    bool generate_foralls();
+    bool compile();
+    bool generate_all_constraints();
+
+    // Stage 5: auxiliary variables over all points, and the running total of the constraints before.
+    int offset() const { return static_cast<int>(data_compile_.aux_total); }
+    void set_offset_bx(int offset) { data_compile_.aux_base = offset; }
+
+    // Stage 7.
+    type_expr get_type() const { return type_; }
+    uint64_t get_weight() const { return weight_; }
+    bool get_minimize() const { return minimize_; }
+    const zt_vector<zt_vector<int>>& get_result_vec() const { return result_vec_; }
+
+    std::size_t get_index() const { return index_; }
+    const std::string& get_expression_text() const { return expression_text_; }
+    const std::string& get_foralls_text() const { return foralls_text_; }
+    bool is_ast_checked() const { return ast_checked_; }
+    const range_data_store& get_forall_ranges() const { return data_compile_.forall_ranges; }
+    const std::vector<compiler_counters>& get_counters() const { return counters_; }
+    indexes_of_range& get_data_compile() { return data_compile_; }
+    const std::string& get_result_file() const { return result_file_; }
+    const std::string& get_var_indexes_file() const { return var_indexes_file_; }
+    const std::string& get_constraint_ids_file() const { return constraint_ids_file_; }
+
+    // Parses one constraint text (expression, a line end, the "for all" statement) into the mission.
+    bool create_mission(const std::string& text);
+    void clear_data();
+
+    // Hands stage 7 a finished clause list and stage 5 an auxiliary count, as the generation
+    // stages would (for callers that assemble storages from known clauses).
+    void set_result_vec(zt_vector<zt_vector<int>> clauses) { result_vec_ = std::move(clauses); }
+    void set_aux_total(int64_t total) { data_compile_.aux_total = total; }
+    int64_t get_offset_bx() const { return data_compile_.aux_base; }
+
+private:
+    std::size_t index_ = SIZE_MAX;
+    std::string expression_text_;
+    std::string foralls_text_;
+    std::shared_ptr<var_dictionary> var_dict_;
+    std::size_t constraint_metric_id_ = 0;
+    type_expr type_;
+    uint64_t weight_ = 0;
+    bool minimize_ = false;
+    bool enable_simplification_ = false;
+    bool enable_tseytin_ = true;
+    uint32_t constraint_threads_ = 1;
+    bool result_to_file_ = false;
+    bool var_indexes_to_file_ = false;
+    bool constraint_ids_to_file_ = false;
+    std::string log_file_name_;
+    bool ast_checked_ = false;
+    bool constraints_generated_ = false;
+    std::vector<compiler_counters> counters_;
+    indexes_of_range data_compile_;
+    std::shared_ptr<mission> mission_;
+    std::shared_ptr<metrics_store> metrics_store_;
+    bxpr::Context context_;
+    AuxVarManager aux_var_manager_{1};
+    zt_vector<zt_vector<int>> result_vec_;
+    std::string result_file_;
+    std::string var_indexes_file_;
+    std::string constraint_ids_file_;
+};
+
+} // namespace zt::enc

@@ -1,0 +1,307 @@
+// The encoding pipeline of a formula encoder: seven stages over all constraints, the pooled ones
+// on the thread manager's shared pool, and the assembly of the weighted clause storage.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "core/base_time.h"
+#include "core/log_manager.h"
+#include "core/param_manager.h"
+#include "core/root.h"
+#include "core/thread_manager.h"
+#include "encoder/encoder_param.h"
+#include "encoder/formula_encoder_impl.h"
+#include "encoder/utils.h"
+#include "encoder/var_dictionary.h"
+#include "model/cnf_storage.h"
+
+namespace zt::enc {
+
+namespace {
+
+// The shared pool has one controlling thread: one encoder run at a time holds it.
+std::mutex& pipeline_mutex() {
+    static std::mutex m;
+    return m;
+}
+
+void info(const char* function, int line, const std::function<const char*()>& text) {
+    logs::print_log(logs::info, logs::encd, 0, function, line, text);
+}
+
+void log_exception(const char* function, int line) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        logs::print_log(logs::error, logs::encd, 0, function, line,
+                        [&] { return ssb("Exception: %s", e.what()).c_str(); });
+    } catch (...) {
+        logs::print_log(logs::error, logs::encd, 0, function, line,
+                        [] { return ssb("Unknown exception: %d", 0).c_str(); });
+    }
+}
+
+struct stage_run {
+    uint32_t threads = 1;
+    uint64_t completed = 0;
+    uint64_t duration_us = 0;
+};
+
+// Calls step on every compiler, directly when threads is 1, else as named tasks on the shared
+// pool. An exception in a pool task is logged there and the stage goes on.
+stage_run run_pooled(std::vector<std::shared_ptr<compiler>>& compilers, uint32_t threads, const char* task_prefix,
+                     const std::function<void(compiler&)>& step) {
+    stage_run run;
+    run.threads = threads;
+    threads::i_zthread_pool* pool = nullptr;
+    if (threads != 1) {
+        pool = global_root::s_instance->thread_manager()->pool();
+        pool->init(threads, "");
+    }
+    const uint64_t start = get_system_time();
+    const uint64_t completed_before = pool != nullptr ? pool->get_completed_task_count() : 0;
+    for (size_t i = 0; i < compilers.size(); ++i) {
+        if (pool == nullptr) {
+            step(*compilers[i]);
+            continue;
+        }
+        std::shared_ptr<compiler> item = compilers[i];
+        pool->add_task(task_prefix + std::to_string(i), [item, &step] {
+            try {
+                step(*item);
+            } catch (...) {
+                log_exception("run_pooled", __LINE__);
+            }
+        });
+    }
+    if (pool != nullptr) {
+        pool->start();
+        pool->wait_all();
+        run.completed = pool->get_completed_task_count() - completed_before;
+    }
+    run.duration_us = get_system_time() - start;
+    return run;
+}
+
+int count_if_compilers(const std::vector<std::shared_ptr<compiler>>& compilers,
+                       const std::function<bool(const compiler&)>& test) {
+    return static_cast<int>(std::count_if(compilers.begin(), compilers.end(),
+                                          [&](const std::shared_ptr<compiler>& c) { return test(*c); }));
+}
+
+} // namespace
+
+void formula_encoder_impl::apply_automatic_threads(uint32_t cores) {
+    const uint32_t n = static_cast<uint32_t>(compilers.size());
+    uint32_t h = n / 2;
+    if (n > 3) h = static_cast<uint32_t>(std::pow(2.0f, std::ceil(std::log(static_cast<float>(h)) / 0.6931472f)));
+    const uint32_t t = n <= 3 ? cores / 2 : std::max(h / 2, cores / 2);
+    ast_threads = std::max(ast_threads, t);
+    template_threads = std::max(template_threads, t);
+    constraint_threads = std::max(constraint_threads, t / 2);
+}
+
+bool formula_encoder_impl::generate_cnf() {
+    if (!require_initialized("generate_cnf")) return false;
+    std::lock_guard<std::mutex> hold(pipeline_mutex());
+    info("generate_cnf", __LINE__, [] {
+        return ssb("%s %s", std::string(75, '-'), "[formula encoder starts]").c_str();
+    });
+    logs::print_log(logs::notice, logs::encd, 0, "generate_cnf", __LINE__,
+                    [] { return ssb("%s", "formula encoder : CNF generation is starting.").c_str(); });
+    if (multithreading_auto) apply_automatic_threads(std::max(1u, std::thread::hardware_concurrency()));
+    const uint64_t start = get_system_time();
+    var_dict->get_mapping()->build_inverse_map();
+    bool ok = true;
+    if (!compilers.empty()) {
+        // Stages 1 to 4 and 6 need the constraint compiler, which this build does not carry.
+        logs::print_log(logs::error, logs::encd, 0, "generate_cnf", __LINE__, [this] {
+            return ssb("The constraint compiler is not part of this build: %d constraints are not encoded.",
+                       static_cast<int>(compilers.size()))
+                .c_str();
+        });
+        ok = false;
+    } else {
+        try {
+            parse_all_python_constraint();
+            check_all_python_constraint();
+            compile_foralls();
+            compile_templates();
+            generate_offsets();
+            generate_constraints();
+            build_cnf_storage();
+        } catch (...) {
+            log_exception("generate_cnf", __LINE__);
+        }
+    }
+    const uint64_t end = get_system_time();
+    if (clear_compilers) compilers.clear();
+    logs::print_log(logs::notice, logs::encd, 0, "generate_cnf", __LINE__, [&] {
+        return ssb("formula encoder : CNF generation completed. Duration = %s", util::duration_text(end - start))
+            .c_str();
+    });
+    info("generate_cnf", __LINE__, [] {
+        return ssb("%s %s", std::string(73, '-'), "[formula encoder finished]").c_str();
+    });
+    return ok;
+}
+
+void formula_encoder_impl::parse_all_python_constraint() {
+    set_stage_number(1);
+    const stage_run run = run_pooled(compilers, ast_threads, "parse_py_constraint_thread_",
+                                     [](compiler& c) { c.parse_python_constraint(); });
+    const int items = count_if_compilers(compilers, [](const compiler& c) { return c.check_formulas(); });
+    info("parse_all_python_constraint", __LINE__, [&] {
+        return ssb("[%d]         AST generation completed (items = %d): parsing of all python constraints "
+                   "completed [%s]. {threads = %d (%zd)} Duration = %s",
+                   static_cast<int>(stage_number), items,
+                   items == static_cast<int>(compilers.size()) ? "ok" : "fail", static_cast<int>(run.threads),
+                   run.completed, util::duration_text(run.duration_us))
+            .c_str();
+    });
+}
+
+void formula_encoder_impl::check_all_python_constraint() {
+    set_stage_number(2);
+    const stage_run run =
+        run_pooled(compilers, checking_threads, "check_py_constrain_thread_", [](compiler& c) { c.check_ast(); });
+    const int items = count_if_compilers(compilers, [](const compiler& c) { return c.is_ast_checked(); });
+    info("check_all_python_constraint", __LINE__, [&] {
+        return ssb("[%d]       AST verification completed (items = %d): [%s]. {threads = %d (%zd)} Duration = %s",
+                   static_cast<int>(stage_number), items,
+                   items == static_cast<int>(compilers.size()) ? "ok" : "fail", static_cast<int>(run.threads),
+                   run.completed, util::duration_text(run.duration_us))
+            .c_str();
+    });
+}
+
+void formula_encoder_impl::compile_foralls() {
+    set_stage_number(3);
+    const stage_run run =
+        run_pooled(compilers, forall_threads, "compile_foralls_thread_", [](compiler& c) { c.generate_foralls(); });
+    const int non_empty =
+        count_if_compilers(compilers, [](const compiler& c) { return !c.get_forall_ranges().empty(); });
+    info("compile_foralls", __LINE__, [&] {
+        return ssb("[%d]     Foralls generation completed (items = %zd). Non-empty foralls = %d. "
+                   "{threads = %d (%zd)} Duration = %s",
+                   static_cast<int>(stage_number), compilers.size(), non_empty, static_cast<int>(run.threads),
+                   run.completed, util::duration_text(run.duration_us))
+            .c_str();
+    });
+}
+
+void formula_encoder_impl::compile_templates() {
+    set_stage_number(4);
+    const stage_run run =
+        run_pooled(compilers, template_threads, "compile_templates_thread_", [](compiler& c) { c.compile(); });
+    info("compile_templates", __LINE__, [&] {
+        return ssb("[%d]   Templates generation completed (items = %zd). {threads = %d (%zd)} Duration = %s",
+                   static_cast<int>(stage_number), compilers.size(), static_cast<int>(run.threads), run.completed,
+                   util::duration_text(run.duration_us))
+            .c_str();
+    });
+}
+
+void formula_encoder_impl::generate_offsets() {
+    set_stage_number(5);
+    if (compilers.empty()) return;
+    const uint64_t start = get_system_time();
+    const size_t n = compilers.size();
+    int64_t total = 0;
+    int highest = 0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        total += compilers[i]->offset();
+        const int percent = static_cast<int>(100 * i / (n - 1));
+        if (percent > highest) {
+            highest = percent;
+            info("generate_offsets", __LINE__, [percent] { return ssb("%d %%", percent).c_str(); });
+        }
+        compilers[i + 1]->set_offset_bx(static_cast<int>(total));
+    }
+    const uint64_t end = get_system_time();
+    info("generate_offsets", __LINE__, [&] {
+        return ssb("[%d]     Offsets generation completed (items = %zd). Duration = %s",
+                   static_cast<int>(stage_number), n, util::duration_text(end - start))
+            .c_str();
+    });
+}
+
+void formula_encoder_impl::generate_constraints() {
+    set_stage_number(6);
+    const stage_run run = run_pooled(compilers, constraint_threads, "gen_constraint_thread_",
+                                     [](compiler& c) { c.generate_all_constraints(); });
+    info("generate_constraints", __LINE__, [&] {
+        return ssb("[%d] Constraints generation completed (items = %d). {threads = %d (%zd)} Duration = %s",
+                   static_cast<int>(stage_number), static_cast<int>(compilers.size()), static_cast<int>(run.threads),
+                   run.completed, util::duration_text(run.duration_us))
+            .c_str();
+    });
+}
+
+void formula_encoder_impl::build_cnf_storage() {
+    set_stage_number(7);
+    global_root* root = global_root::s_instance;
+    const bool debug = root != nullptr && (root->param_manager()->get_bool(encd_param::debug_mode_use) ||
+                                           root->param_manager()->is_debug_build());
+    const uint64_t start = get_system_time();
+    if (debug) {
+        const std::shared_ptr<var_mapping>& mapping = var_dict->get_mapping();
+        mapping->build_inverse_map();
+        if (!mapping->check_inverse_map()) {
+            logs::print_log(logs::warning, logs::encd, 0, "build_cnf_storage", __LINE__,
+                            [] { return ssb("%s", "Invalid inverse map in var dictionary").c_str(); });
+        }
+    }
+    auto storage = std::make_shared<sat::wcnf_storage>();
+    storage->set_model_name(model_name);
+    zt_vector<int> sorted;
+    for (const std::shared_ptr<compiler>& item : compilers) {
+        switch (item->get_type()) {
+        case type_expr::hard:
+            for (const zt_vector<int>& clause : item->get_result_vec()) {
+                if (clause.empty()) continue;
+                sorted = clause;
+                std::sort(sorted.begin(), sorted.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
+                storage->add_hard_clause(sorted);
+            }
+            break;
+        case type_expr::soft: {
+            const double weight = static_cast<double>(item->get_weight());
+            if (weight == 0) break;
+            for (const zt_vector<int>& clause : item->get_result_vec()) {
+                if (!clause.empty()) storage->add_soft_clause(clause, weight);
+            }
+            break;
+        }
+        case type_expr::target:
+            logs::print_log(logs::warning, logs::encd, 0, "build_cnf_storage", __LINE__, [&] {
+                return ssb("Target constraint [%zd] is compiled but adds no clauses to the storage.",
+                           item->get_index())
+                    .c_str();
+            });
+            break;
+        }
+    }
+    const uint64_t business = var_dict->get_business_vars_count();
+    for (const int literal : another_witness) {
+        if (literal == 0 || static_cast<uint64_t>(std::abs(static_cast<int64_t>(literal))) >= business) continue;
+        storage->add_hard_clause(zt_vector<int>{literal});
+    }
+    storage->set_variable_count(storage->get_received_variable_max_value());
+    storage->set_clause_count(static_cast<uint32_t>(storage->get_soft_clauses_count() +
+                                                    storage->get_hard_clauses_count()));
+    cnf_storage = storage;
+    const uint64_t end = get_system_time();
+    info("build_cnf_storage", __LINE__, [&] {
+        return ssb("[%d] CNF storage generation completed (items = %zd): max vars = %zd. Duration = %s",
+                   static_cast<int>(stage_number), compilers.size(), storage->get_variable_count(),
+                   util::duration_text(end - start))
+            .c_str();
+    });
+}
+
+} // namespace zt::enc

@@ -1,0 +1,74 @@
+"""The formula_encoder class through the manager: variables, mapping, storage and refusals."""
+import gc
+
+import pytest
+
+import dulmet.talvex as tx
+from sat_check import new_manager
+
+
+@pytest.fixture
+def encoder():
+    m = new_manager({"log_console_enable": "true"})
+    enc = m.create_formula_encoder("model")
+    assert enc is not None
+    yield enc
+    del enc
+    m.stop()
+    del m
+    gc.collect()
+
+
+def test_variables_number_from_one_in_both_dimension_forms(encoder):
+    assert encoder.get_business_vars_count() == 1
+    assert encoder.get_cnf_storage() is None
+    encoder.create_variables("x", [2, 3])
+    encoder.create_variables("y", tx.int_vector([4]))
+    mapping = encoder.get_var_mapping()
+    assert isinstance(mapping, tx.var_mapping)
+    names = sorted(mapping.get_var_map().items(), key=lambda item: item[1])
+    assert names == [("dummy_var[0]", 0), ("x[0,0]", 1), ("x[0,1]", 2), ("x[0,2]", 3), ("x[1,0]", 4),
+                     ("x[1,1]", 5), ("x[1,2]", 6), ("y[0]", 7), ("y[1]", 8), ("y[2]", 9), ("y[3]", 10)]
+    assert encoder.get_business_vars_count() == 11
+    assert encoder.get_var_mapping() is mapping
+
+
+def test_empty_run_gives_a_shared_weighted_storage(encoder):
+    encoder.create_variables("x", [2])
+    encoder.set_another_witness(tx.int_vector([1, -2, 5]))
+    assert encoder.generate_cnf() is True
+    storage = encoder.get_cnf_storage()
+    assert isinstance(storage, tx.wcnf_storage)
+    assert encoder.get_cnf_storage() is storage
+    assert list(storage.get_input_lits()) == [1, 0, -2, 0]
+    encoder.reset()
+    assert encoder.get_cnf_storage() is storage and list(storage.get_input_lits()) == []
+
+
+def test_bad_arguments_raise_type_errors(encoder):
+    for call in (lambda: encoder.create_variables("x", "ab"), lambda: encoder.add_constraint(1, "Foralls: {}"),
+                 lambda: encoder.add_soft_constraint("x", "Foralls: {}", -1, False),
+                 lambda: encoder.set_witness([1, 2])):
+        with pytest.raises(TypeError):
+            call()
+
+
+def test_refused_variable_is_reported_and_not_added(encoder, capfd):
+    capfd.readouterr()
+    encoder.create_variables("bx", [2])
+    encoder.create_variables("v", [0])
+    out = capfd.readouterr().out
+    assert "Variable <bx> refused" in out and "Variable <v> refused: dimension 0 is 0" in out
+    assert encoder.get_business_vars_count() == 1
+
+
+def test_constraint_file_without_log_file_gives_no_encoder(capfd, tmp_path):
+    (tmp_path / "blocker").write_text("a file where the log folder would go")
+    m = new_manager({"encd.hard_constr_to_file": "true", "log_file_folder": str(tmp_path / "blocker" / "logs")})
+    capfd.readouterr()
+    assert m.create_formula_encoder("enc") is None
+    out = capfd.readouterr().out
+    assert "formula encoder failed to initialize." in out
+    assert "Unable to initialize formula encoder <enc>!" in out
+    assert m.get_formula_encoder("enc") is None
+    m.stop()
