@@ -3,6 +3,7 @@
 #include "app/base_factory.h"
 #include "app/engine_placeholders.h"
 #include "engines/dade/engine/dade_algorithm.h"
+#include "engines/rure/engine/rure_algorithm.h"
 #include "engines/zavi/zavi_algorithm.h"
 
 namespace zt {
@@ -10,7 +11,7 @@ namespace zt {
 bool base_factory::create_algorithms() {
     bool ok = create_one_algorithm<engine_placeholder_for<algorithm_type::vaza>>(algorithm_type::vaza, algorithms_);
     ok = create_one_algorithm<dade::dade_algorithm>(algorithm_type::dade, algorithms_) && ok;
-    ok = create_one_algorithm<engine_placeholder_for<algorithm_type::rure>>(algorithm_type::rure, algorithms_) && ok;
+    ok = create_one_algorithm<rure::rure_algorithm>(algorithm_type::rure, algorithms_) && ok;
     ok = create_one_algorithm<omsat::zavi_algorithm>(algorithm_type::zavi, algorithms_) && ok;
     ok = create_one_algorithm<engine_placeholder_for<algorithm_type::keld>>(algorithm_type::keld, algorithms_) && ok;
     ok = create_one_algorithm<engine_placeholder_for<algorithm_type::vevo>>(algorithm_type::vevo, algorithms_) && ok;

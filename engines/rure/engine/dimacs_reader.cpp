@@ -1,0 +1,271 @@
+#include "engines/rure/engine/dimacs_reader.h"
+
+#include "core/static_string.h"
+#include "engines/rure/logging.h"
+#include "model/cnf_storage.h"
+
+namespace rure {
+
+namespace {
+
+class reader {
+public:
+    reader(const std::string& text, zt::sat::cnf_storage& storage, dimacs_state& st)
+        : text_(text), storage_(storage), st_(st) {}
+
+    bool run();
+
+private:
+    // End of input (end of text or a NUL byte) reads as 0; the position does not pass the end.
+    int next() {
+        if (st_.position >= text_.size()) return 0;
+        return static_cast<unsigned char>(text_[st_.position++]);
+    }
+    int peek() const {
+        return st_.position < text_.size() ? static_cast<unsigned char>(text_[st_.position]) : 0;
+    }
+    bool fail(const char* text) {
+        st_.error = text;
+        return false;
+    }
+    void warn(const char* format) {
+        const int line = st_.line;
+        rlog(l_warning, "parse_dimacs_inner", __LINE__, [format, line] { return zt::ssb(format, line).c_str(); });
+    }
+    bool header();
+    bool p_line();
+    bool clauses();
+
+    const std::string& text_;
+    zt::sat::cnf_storage& storage_;
+    dimacs_state& st_;
+    uint32_t max_var_ = 0;
+    uint64_t clause_count_ = 0;
+};
+
+bool reader::header() {
+    bool first = true;
+    for (;;) {
+        const int c = next();
+        if (c == 0) return fail(first ? "empty file" : "end-of-file before header");
+        first = false;
+        if (c == '\n') {
+            ++st_.line;
+            continue;
+        }
+        if (c == '\r') {
+            if (next() != '\n') return fail("expected new-line after carriage-return (1)");
+            ++st_.line;
+            continue;
+        }
+        if (c == 'c') {
+            int d = next();
+            while (d == ' ' || d == '\t') d = next();
+            if (d == '\r') {
+                if (next() != '\n') return fail("expected new-line after carriage-return (2)");
+                ++st_.line;
+                continue;
+            }
+            while (d != '\n') {
+                if (d == 0) return fail("end-of-file in header comment");
+                if (d == '\r') {
+                    if (next() != '\n') return fail("expected new-line after carriage-return (3)");
+                    break;
+                }
+                d = next();
+            }
+            ++st_.line;
+            continue;
+        }
+        if (c == 'p') return p_line();
+        return fail("expected 'c' or 'p' at start of line");
+    }
+}
+
+bool reader::p_line() {
+    if (next() != ' ') return fail("expected space after <p>");
+    int c = next();
+    while (c == ' ' || c == '\t') c = next();
+    if (c != 'c') return fail("expected <c> after <p >");
+    if (next() != 'n') return fail("expected <n> after <p c>");
+    if (next() != 'f') return fail("expected <n> after <p cn>");
+    if (next() != ' ') return fail("expected <space> after <p cnf>");
+    c = next();
+    while (c == ' ' || c == '\t') c = next();
+    if (c < '0' || c > '9') return fail("expected digit char after <p cnf>");
+    uint64_t vars = static_cast<uint64_t>(c - '0');
+    for (;;) {
+        c = next();
+        if (c < '0' || c > '9') break;
+        if (vars > 429496729ull || vars * 10 + uint64_t(c - '0') > 4294967295ull) return fail("maximum variable too large");
+        vars = vars * 10 + uint64_t(c - '0');
+    }
+    if (c == 0) return fail("unexpected end-of-file while parsing maximum variable");
+    if (c == '\n') return fail("unexpected new-line after maximum variable");
+    if (c == '\r') {
+        if (peek() == '\n') return fail("unexpected new-line after maximum variable");
+        return fail("expected new-line after carriage-return (4)");
+    }
+    if (c != ' ') return fail("expected space after maximum variable");
+    c = next();
+    while (c == ' ' || c == '\t') c = next();
+    if (c < '0' || c > '9') return fail("expected number of clauses after maximum variable");
+    uint64_t count = static_cast<uint64_t>(c - '0');
+    for (;;) {
+        c = next();
+        if (c < '0' || c > '9') break;
+        const uint64_t d = uint64_t(c - '0');
+        if (count > 1844674407370955161ull || (count == 1844674407370955161ull && d > 5)) return fail("number of clauses too large");
+        count = count * 10 + d;
+    }
+    if (c == 0) return fail("unexpected end-of-file while parsing number of clauses");
+    while (c == ' ' || c == '\t') c = next();
+    if (c == '\r') {
+        if (next() != '\n') return fail("expected new-line after carriage-return (5)");
+    } else if (c == 0) {
+        return fail("unexpected end-of-file after parsing number of clauses");
+    } else if (c != '\n') {
+        return fail("expected new-line after parsing number of clauses");
+    }
+    ++st_.line;
+    max_var_ = static_cast<uint32_t>(vars);
+    clause_count_ = count;
+    storage_.set_variable_count(vars);
+    storage_.set_clause_count(count);
+    rlog(l_info, "parse_dimacs_inner", __LINE__, [&] {
+        return zt::ssb("Parsed header <p cnf %d %zu> : variables = %d, clauses = %d ", int(max_var_), clause_count_,
+                       int(storage_.get_variable_count()), int(storage_.get_clause_count())).c_str();
+    });
+    return true;
+}
+
+bool reader::clauses() {
+    uint64_t read = 0;
+    int sign = 0;
+    for (;;) {
+        int c = next();
+        if (c == 0) break;
+        if (c == ' ' || c == '\t') continue;
+        if (c == '\n') {
+            ++st_.line;
+            continue;
+        }
+        if (c == '\r') {
+            if (peek() == '\n') {
+                next();
+                ++st_.line;
+            } else {
+                warn("expected new-line after carriage-return (6). Line: %d");
+                next();
+            }
+            continue;
+        }
+        if (c == 'c') {
+            while (c != '\n' && c != 0) c = next();
+            if (c == '\n') ++st_.line;
+            continue;
+        }
+        int lit_sign = 1;
+        if (c == '-') {
+            c = next();
+            if (c == 0) return fail("unexpected end-of-file after '-'");
+            if (c == '\n') return fail("unexpected new-line after <->");
+            if (c < '0' || c > '9') {
+                warn("expected digit after '-' ! Line: %d");
+                return fail("expected digit after '-'");
+            }
+            if (c == '0') warn("expected non-zero digit after '-' ! Line: %d");
+            lit_sign = -1;
+        } else if (c < '0' || c > '9') {
+            const int line = st_.line;
+            rlog(l_warning, "parse_dimacs_inner", __LINE__, [c, line] {
+                return zt::ssb("expected digit or '-' ! Char<%c>. Line: %d", char(c), line).c_str();
+            });
+            return fail("expected digit or '-'");
+        }
+        uint64_t magnitude = static_cast<uint64_t>(c - '0');
+        int32_t literal_line = st_.line;
+        for (;;) {
+            c = peek();
+            if (c < '0' || c > '9') break;
+            next();
+            if (magnitude > 429496729ull || magnitude * 10 + uint64_t(c - '0') > 4294967295ull) {
+                const int line = st_.line;
+                const uint64_t m = magnitude;
+                rlog(l_warning, "parse_dimacs_inner", __LINE__, [m, line] {
+                    return zt::ssb("variable index (%d) too large. Line: %d", int(m), line).c_str();
+                });
+                return fail("variable index too large");
+            }
+            magnitude = magnitude * 10 + uint64_t(c - '0');
+        }
+        c = peek();
+        if (c == ' ' || c == '\t' || c == 0) {
+            if (c != 0) next();
+        } else if (c == '\n') {
+            next();
+            ++st_.line;
+        } else if (c == 'c') {
+            // A comment follows directly; the clause part's loop skips it.
+        } else if (c == '\r') {
+            next();
+            if (peek() == '\n') {
+                next();
+                ++st_.line;
+            } else {
+                warn("expected new-line after carriage-return (7). Line: %d");
+            }
+        } else {
+            warn("expected white space after literal. Line: %d");
+        }
+        if (magnitude > max_var_ || magnitude > 2147483647ull) {
+            st_.line = literal_line;
+            return fail("maximum variable index exceeded (try '--relaxed' parsing)");
+        }
+        if (magnitude == 0) {
+            if (read == clause_count_) return fail("too many clauses (try '--relaxed' parsing)");
+            ++read;
+            sign = 0;
+            storage_.add_int(0);
+            continue;
+        }
+        sign = lit_sign;
+        storage_.add_int(lit_sign * static_cast<int>(magnitude));
+    }
+    if (sign != 0) {
+        warn("trailing zero missing. Line: %d");
+        if (read == clause_count_) return fail("too many clauses (try '--relaxed' parsing)");
+        storage_.add_int(0);
+        ++read;
+    }
+    if (read >= clause_count_) return true;
+    const int line = st_.line;
+    if (clause_count_ - read == 1) {
+        rlog(l_warning, "parse_dimacs_inner", __LINE__, [line] {
+            return zt::ssb("one clause missing %s. Line: %d", "(try '--relaxed' parsing)", line).c_str();
+        });
+    } else {
+        rlog(l_warning, "parse_dimacs_inner", __LINE__, [line] {
+            return zt::ssb("more than one clause missing %s. Line: %d", "(try '--relaxed' parsing)", line).c_str();
+        });
+    }
+    st_.error.clear();
+    return false;
+}
+
+bool reader::run() {
+    st_.line = 1;
+    st_.position = 0;
+    st_.error.clear();
+    if (!header()) return false;
+    return clauses();
+}
+
+} // namespace
+
+bool parse_dimacs_text(const std::string& text, zt::sat::cnf_storage& storage, dimacs_state& state) {
+    reader r(text, storage, state);
+    return r.run();
+}
+
+} // namespace rure

@@ -1,0 +1,244 @@
+// Unit propagation over binary and large watches with blocking literals, the resumed replacement
+// search and deferred re-watching of moved clauses.
+#include "core/static_string.h"
+#include "engines/rure/logging.h"
+#include "engines/rure/rure_solver.h"
+#include "engines/rure/assign_inline.h"
+
+namespace rure {
+
+clause* rure_solver::zevodo_search_propagate() {
+    profile_scope scope(profiles, kis_profile_module::propagate);
+    ticks = 0;
+    const uint64_t saved = propagate;
+    clause* res = search_propagate();
+    update_search_propagation_statistics(saved);
+    if (res != nullptr) {
+        stats.inc(stat_id::conflicts);
+        if (level == 0) {
+            inconsistent = true;
+            zevodo_check_and_add_empty();
+            zevodo_add_empty_to_proof();
+        }
+    } else if (level == 0 && unflushed != 0) {
+        zevodo_flush_trail();
+    }
+    return res;
+}
+
+clause* rure_solver::search_propagate() {
+    clause* res = nullptr;
+    while (res == nullptr && propagate < trail.size()) {
+        const uint32_t lit = trail[propagate++];
+        res = propagate_literal_full(nullptr, lit, propagation_type::type_search);
+    }
+    return res;
+}
+
+void rure_solver::update_search_propagation_statistics(uint64_t saved_propagate) {
+    const uint64_t n = static_cast<uint32_t>(propagate - saved_propagate);
+    stats.add(stat_id::propagations, n);
+    stats.add(stat_id::search_propagations, n);
+    stats.add(stat_id::ticks, ticks);
+    stats.add(stat_id::search_ticks, ticks);
+    if (stable) {
+        stats.add(stat_id::stable_propagations, n);
+        stats.add(stat_id::stable_ticks, ticks);
+    } else {
+        stats.add(stat_id::focused_propagations, n);
+        stats.add(stat_id::focused_ticks, ticks);
+    }
+}
+
+clause* rure_solver::propagate_literal_full(const clause* ignore, uint32_t lit, propagation_type type) {
+    const uint32_t not_lit = lit ^ 1u;
+    if (not_lit >= 2 * vars) {
+        is_valid_index(not_lit);
+        internal_error = true;
+        return nullptr;
+    }
+    watch_block& block = watches[not_lit];
+    if (block.capacity < block.size) {
+        rlog(l_warning, "propagate_literal_full", __LINE__, [&] {
+            return zt::ssb("Invalid size [%zd] in watch_block <%d>. (capacity = %zd)", block.size, int(lit),
+                           block.capacity).c_str();
+        });
+        block.size = block.capacity;
+    }
+    uint64_t t = 1 + (block.size + 31) / 32;
+    const uint32_t lvl = assigned[lit >> 1].level();
+    const bool beyond = type == propagation_type::type_beyond_conflicts;
+    const bool probe_ignore = type == propagation_type::type_probing;
+    watch_unit* const units = watch_stack.stack_data.data();
+    int8_t* const vals = values.data();
+    const uint64_t begin = block.begin_index;
+    const uint64_t end = begin + block.size;
+    uint64_t p = begin;
+    uint64_t q = begin;
+    clause* res = nullptr;
+    while (p != end) {
+        const watch_unit head = units[p++];
+        if (q != p - 1) units[q] = head;
+        ++q;
+        const uint32_t blit = head.value();
+        const int8_t b = vals[blit];
+        if (head.binary()) {
+            if (b > 0) continue;
+            if (b < 0) {
+                conflict->set_size(2);
+                conflict->set_lit(0, not_lit);
+                conflict->set_lit(1, blit);
+                conflict->set_flag(clause::f_redundant, head.redundant());
+                res = conflict;
+                if (beyond) continue;
+                break;
+            }
+            assign_literal(blit, lvl, not_lit);
+            assigned[blit >> 1].set_flag(assigned_t::a_binary, true);
+            assigned[blit >> 1].set_flag(assigned_t::a_redundant, head.redundant());
+            ++t;
+            continue;
+        }
+        if (p == end) {
+            // A head without its tail: keep it and stop the walk.
+            rlog(l_warning, "propagate_literal_full", __LINE__,
+                 [&] { return zt::ssb("tail has invalid value: p = %zd, q = %zd", p, q).c_str(); });
+            internal_error = true;
+            break;
+        }
+        const watch_unit tail = units[p++];
+        if (q != p - 1) units[q] = tail;
+        ++q;
+        if (b > 0) continue;
+        const uint32_t ref = tail.value();
+        if (ref == INVALID_LIT) {
+            rlog(l_warning, "propagate_literal_full", __LINE__,
+                 [&] { return zt::ssb("tail has invalid value: p = %zd, q = %zd", p, q).c_str(); });
+            internal_error = true;
+            continue;
+        }
+        if (ref >= arena.size()) {
+            zevodo_unchecked_dereference_clause(ref);
+            // Keep the rest of the block as it stands before leaving.
+            while (p != end) units[q++] = units[p++];
+            for (uint64_t i = q; i < end; ++i) units[i] = watch_unit::free_unit();
+            watch_stack.usable += end - q;
+            block.size = q - begin;
+            ticks += t;
+            zevodo_watch_large_delayed();
+            return nullptr;
+        }
+        clause* c = clause_at(ref);
+        if (probe_ignore && c == ignore) continue;
+        ++t;
+        if (c->garbage()) {
+            q -= 2;
+            continue;
+        }
+        const uint32_t l0 = c->lit(0);
+        const uint32_t l1 = c->lit(1);
+        const uint32_t other = l0 ^ l1 ^ not_lit;
+        const int8_t ov = vals[other];
+        if (ov > 0) {
+            units[q - 2] = watch_unit(other, 0);
+            continue;
+        }
+        const uint32_t n = c->size();
+        const uint32_t searched = c->searched();
+        uint32_t r = INVALID_IDX;
+        uint32_t replacement = INVALID_LIT;
+        for (uint32_t k = searched; k < n; ++k) {
+            const uint32_t l = c->lit(k);
+            if (l >= 2 * vars) break;
+            if (vals[l] >= 0) {
+                r = k;
+                replacement = l;
+                break;
+            }
+        }
+        if (r == INVALID_IDX) {
+            for (uint32_t k = 2; k < searched && k < n; ++k) {
+                const uint32_t l = c->lit(k);
+                if (vals[l] >= 0) {
+                    r = k;
+                    replacement = l;
+                    break;
+                }
+            }
+        }
+        if (r != INVALID_IDX) {
+            c->set_searched(r);
+            c->set_lit(0, other);
+            c->set_lit(1, replacement);
+            c->set_lit(r, not_lit);
+            q -= 2;
+            delayed.push_back(watch_unit(replacement, 0));
+            delayed.push_back(watch_unit(other, 0));
+            delayed.push_back(watch_unit(ref, 0));
+            ++t;
+            continue;
+        }
+        if (ov < 0) {
+            res = c;
+            if (beyond) continue;
+            break;
+        }
+        assign_literal(other, zevodo_assignment_level(other, c), ref);
+        ++t;
+    }
+    ticks += t;
+    // Units behind the walk (after a conflict) move down behind the kept ones; without a gap they
+    // are already in place.
+    if (p != q) {
+        while (p != end) units[q++] = units[p++];
+    } else {
+        q = end;
+    }
+    if (q != end) zevodo_resize_vector(block, q - begin);
+    zevodo_watch_large_delayed();
+    return res;
+}
+
+void rure_solver::zevodo_watch_large_delayed() {
+    const size_t n = delayed.size();
+    for (size_t i = 0; i < n; i += 3) {
+        if (i + 2 >= n) {
+            rlog(l_warning, "zevodo_watch_large_delayed", __LINE__, [&] {
+                return zt::ssb("Error in watch large (triple) delayed, lit = <%d>", int(delayed[i].value())).c_str();
+            });
+            internal_error = true;
+            break;
+        }
+        const uint32_t l = delayed[i].value();
+        const watch_unit blocking = delayed[i + 1];
+        const watch_unit reference = delayed[i + 2];
+        if (blocking.binary()) {
+            rlog(l_warning, "zevodo_watch_large_delayed", __LINE__, [&] {
+                return zt::ssb("Error in watch large (triple) delayed: watch lit (%d) binary flag", int(blocking.value())).c_str();
+            });
+            internal_error = true;
+            break;
+        }
+        if (l >= 2 * vars) {
+            rlog(l_warning, "zevodo_watch_large_delayed", __LINE__, [&] {
+                return zt::ssb("Error in watch large (triple) delayed: lit(%d) >= literal count (%d)", int(l),
+                               int(2 * vars)).c_str();
+            });
+            internal_error = true;
+            break;
+        }
+        if (!watching) {
+            rlog(l_warning, "zevodo_push_blocking_watch", __LINE__, [&] {
+                return zt::ssb("watching is disable in zevodo_push_blocking_watch(): blocking <%d>, ref <%u>",
+                               int(blocking.value()), reference.value()).c_str();
+            });
+            continue;
+        }
+        watch_block& target = watches[l];
+        zevodo_push_vectors(target, blocking);
+        zevodo_push_vectors(target, reference);
+    }
+    delayed.clear();
+}
+
+} // namespace rure

@@ -1,0 +1,572 @@
+#pragma once
+// One RURE solver instance: the engine-side record (thread, status, parameter snapshot, cached
+// options), then the whole CDCL search state (clause arena of 16-byte words addressed by 32-bit
+// references, one watch store of 6-byte units, assignment and trail with chronological
+// backtracking, decision queue and score heap, phases, averages, analysis buffers, import tables,
+// statistics and profiler).
+//
+// Threading: every member is touched only by the instance's own thread, except `status`,
+// `abort_flag` and `terminate_flag`, which other threads read or write (atomics: relaxed loads on the
+// search path, sequentially consistent stores). The search reads options from the instance's own
+// parameter snapshot; options used per decision or conflict are cached in `opt_*` members when the
+// snapshot is taken and never change afterwards.
+//
+// Internal consistency checks log their line and set `internal_error`; the search stops with 101 at
+// its next pass, so no inconsistency ever ends in 10 or 20.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/one_plus_one_generator.h"
+#include "app/result_status.h"
+#include "core/base_random.h"
+#include "core/zt_vector.h"
+#include "engines/rure/heap.h"
+#include "engines/rure/profile.h"
+#include "engines/rure/rure_param.h"
+#include "engines/rure/statistics.h"
+#include "engines/rure/types.h"
+
+namespace zt::sat {
+class cnf_parser;
+}
+namespace zt::wit {
+class witness_data;
+}
+namespace zt::store {
+class param_store;
+}
+
+namespace rure {
+
+class rure_solver;
+
+// Start values copied into every instance; the engine's copy keeps its defaults (no proof path).
+struct start_param {
+    std::string proof_path;
+    int32_t binary_proof = 0;
+    int32_t reserved[4] = {0, 0, 0, 0};
+};
+
+enum class configuration_mode : uint8_t { none = 0, def = 1, basic = 2, plain = 3, sat = 4, unsat = 5, user = 6 };
+
+// "none", "default", "basic", "plain", "sat", "unsat", "user"; "wrong_mode" otherwise.
+const char* configuration_mode_name(configuration_mode mode);
+// Case-insensitive name to preset; empty or unknown names warn and give none.
+configuration_mode parse_configuration_mode(const std::string& text);
+// "UNKNOWN", "SAT", "UNSAT", "UNSAT_CORE", "OPTIMUM", "ERROR", "TIMEOUT", "ABORT", "wrong_status".
+const char* status_word(int status);
+
+// DRAT proof writer. Proof output is opened only when a proof path reaches the instance, which
+// nothing in this build supplies; the entry points accept every event and write nothing.
+class proof_t {
+public:
+    explicit proof_t(rure_solver* owner) : owner_(owner) {}
+    bool init(const std::string& path, bool binary);
+    bool is_binary() const { return binary_; }
+
+private:
+    rure_solver* owner_;
+    bool binary_ = true;
+};
+
+// Internal proof checker; inactive in this build (every entry point succeeds without checking).
+class checker_t {
+public:
+    bool active = false;
+};
+
+// Interface through which the embedded sub-solver hands out the clauses of a clausal core.
+class i_lemma_extractor {
+public:
+    virtual ~i_lemma_extractor() = default;
+    virtual void add_lemma(uint32_t size, const uint32_t* lits) = 0;
+};
+
+// Embedded small CDCL sub-solver of the inprocessing passes (not used by the search yet).
+class subsolver {
+public:
+    uint32_t vars = 0;
+};
+
+struct smooth_data {
+    double value = 0;
+    double biased = 0;
+    double alpha = 0;
+    double beta = 0;
+    double exp = 0;
+    const char* name = "";
+    uint64_t count = 0;
+};
+
+enum class smooth_id : uint8_t { fast_glue = 0, slow_glue = 1, level = 2, size = 3, trail = 4, decision_rate = 5 };
+constexpr uint32_t smooth_id_count = 6;
+
+struct averages_data {
+    bool initialized = false;
+    uint64_t decisions_at_last_conflict = 0;
+    smooth_data smooth[smooth_id_count];
+};
+
+class rure_solver {
+public:
+    rure_solver();
+    ~rure_solver();
+    rure_solver(const rure_solver&) = delete;
+    rure_solver& operator=(const rure_solver&) = delete;
+
+    // ---- engine side: thread, run sequence, input ----------------------------------------------
+    void set_start_param(const start_param& p) { start = p; }
+    void set_cnf_parser(const std::shared_ptr<zt::sat::cnf_parser>& parser) { cnf_parser = parser; }
+    // Names and starts the instance's thread; false when the thread manager gives no thread (the
+    // instance then counts as ended with status 101).
+    bool application_start();
+    // The thread's work: init, proof, input, solve, verification, statistics, status.
+    bool run_application();
+    bool init();
+    // Search-state set-up of init (after the snapshot): statistics overflow mode, profiler, score
+    // heap, queue, root frame, watching mode, reference marks.
+    void init_search_state();
+    void destroy();
+    // Snapshot of ids 2001..2114, preset, cached options; false only for an invalid preset.
+    bool apply_params();
+    bool set_params_from_configuration();
+    void set_plain_options();
+    void set_configuration_from_params();
+    // Installs a snapshot directly and caches its options (used by apply_params and by tests).
+    void use_params(const std::shared_ptr<zt::store::param_store>& store);
+    bool init_input();
+    bool write_proof();
+    bool zevodo_add(int elit);
+    int zevodo_solve();
+    bool search_tick();
+    void zevodo_defrag_watches_if_needed();
+    int get_initial_phase() const;
+    int get_rure_value(int elit);
+    // Extends the model and checks every clause of the shared storage (one pass); logs the first
+    // violated clause and returns false.
+    bool zevodo_check_satisfying_assignment();
+    bool print_witness(int status, int variable_count);
+    int wait_for_result();
+    void print_section(const char* name) const;
+    void zevodo_print_statistics();
+    void zevodo_print_resources() const;
+    void set_search_time_limit(double seconds) { time_limit = seconds; }
+    void zevodo_set_conflict_limit(uint32_t n);
+    void zevodo_set_decision_limit(uint32_t n);
+    bool zevodo_reserve(uint32_t max_var);
+    static const char* get_algorithm_name() { return "RURE"; }
+
+    // Parameter reads from the snapshot (neutral values without one).
+    bool pbool(rure_param::id id) const;
+    int32_t pint(rure_param::id id) const;
+    int64_t pint64(rure_param::id id) const;
+    double pdouble(rure_param::id id) const;
+    std::string pstring(rure_param::id id) const;
+
+    // ---- clause arena -----------------------------------------------------------------------------
+    uint32_t zevodo_new_original_clause();
+    uint32_t zevodo_new_irredundant_clause();
+    uint32_t zevodo_new_redundant_clause(uint32_t glue);
+    uint32_t zevodo_new_binary_clause(bool redundant, uint32_t a, uint32_t b);
+    uint32_t new_clause(bool original, bool redundant, uint32_t glue, uint32_t size, const uint32_t* lits);
+    uint32_t new_binary_clause(bool original, bool redundant, uint32_t a, uint32_t b);
+    uint32_t new_large_clause(bool original, bool redundant, uint32_t glue, uint32_t size, const uint32_t* lits);
+    void zevodo_mark_clause_as_garbage(clause* c);
+    void mark_clause_as_garbage2(clause* c);
+    clause* zevodo_delete_clause(clause* c);
+    void zevodo_delete_binary(bool redundant, uint32_t a, uint32_t b);
+    void inc_clause(bool original, bool redundant);
+    void dec_clause(bool redundant);
+    uint32_t zevodo_allocate_clause(uint32_t size);
+    void zevodo_shrink_arena();
+    bool zevodo_clause_in_arena(const clause* c) const;
+    void report_resized(const char* name, const dsize_t* old_begin, uint64_t old_capacity);
+    void zevodo_connect_clause(clause* c);
+    uint32_t reference_of(const clause* c) const {
+        return static_cast<uint32_t>(reinterpret_cast<const dsize_t*>(c) - arena.data());
+    }
+    clause* zevodo_unchecked_dereference_clause(uint32_t ref);
+    clause* zevodo_dereference_clause(uint32_t ref);
+    // Bytes from the clause's start to the end of its allocation (shrunken: up to the marker),
+    // rounded up to whole words.
+    uint64_t footprint_bytes(const clause* c) const;
+    clause* clause_at(uint32_t ref) { return reinterpret_cast<clause*>(arena.data() + ref); }
+
+    // ---- watch vectors ----------------------------------------------------------------------------
+    bool zevodo_push_vectors(watch_block& block, const watch_unit& unit);
+    bool zevodo_enlarge_vector(watch_block& block);
+    bool zevodo_remove_from_vector(watch_block& block, const watch_unit& unit);
+    bool zevodo_resize_vector(watch_block& block, uint64_t new_size);
+    void zevodo_defrag_vectors(uint64_t count);
+    bool zevodo_check_vector(const watch_block& block) const;
+    bool zevodo_check_vectors() const;
+    bool push_vectors_full_stack(watch_block& block, const watch_unit& unit);
+    void zevodo_watch_blocking(uint32_t lit, uint32_t blocking, uint32_t ref);
+    bool zevodo_remove_blocking_watch(watch_block& block, uint32_t ref);
+    bool zevodo_substitute_large_watch(watch_block& block, const watch_unit& src, const watch_unit& dst);
+    void zevodo_flush_large_watches();
+    void zevodo_flush_large_connected();
+    void zevodo_watch_large_clauses();
+    void zevodo_connect_irredundant_large_clauses();
+    // Calls f(clause*) for each clause of the arena in order.
+    template <class F> void walk_arena(F&& f);
+
+    // ---- assignment and trail ---------------------------------------------------------------------
+    // The common steps of every assignment (values, root bookkeeping, trail, saved phase, record).
+    inline void assign_literal(uint32_t lit, uint32_t lvl, uint32_t reason);
+    void zevodo_assign_decision(uint32_t lit);
+    void zevodo_assign_unit(uint32_t lit, const char* reason_text);
+    void zevodo_learned_unit(uint32_t lit);
+    void zevodo_original_unit(uint32_t lit);
+    void zevodo_assign_binary(bool redundant, uint32_t lit, uint32_t other);
+    void zevodo_assign_reference(uint32_t lit, uint32_t ref, const clause* c);
+    uint32_t zevodo_assignment_level(uint32_t lit, const clause* c);
+    bool backtrack_unassign(uint32_t lit);
+    void add_unassigned_variable_back_to_queue(uint32_t lit);
+    void add_unassigned_variable_back_to_heap(uint32_t lit);
+    void zevodo_update_target_and_best_phases();
+    void zevodo_backtrack_without_updating_phases(uint32_t new_level);
+    void zevodo_backtrack_in_consistent_state(uint32_t new_level);
+    void zevodo_backtrack_after_conflict(uint32_t new_level);
+    clause* zevodo_backtrack_propagate_and_flush_trail();
+    void zevodo_flush_trail();
+    void zevodo_mark_reason_clauses(uint32_t start_ref);
+    void zevodo_unmark_reason_clauses(uint32_t start_ref);
+    bool zevodo_flush_and_mark_reason_clauses(uint32_t start_ref);
+    bool is_valid_index(uint32_t lit) const;
+    int8_t value(uint32_t lit) const { return values[lit]; }
+    uint32_t var_level(uint32_t lit) const { return assigned[lit >> 1].level(); }
+
+    // ---- propagation ------------------------------------------------------------------------------
+    clause* zevodo_search_propagate();
+    clause* search_propagate();
+    clause* propagate_literal_full(const clause* ignore, uint32_t lit, propagation_type type);
+    void zevodo_watch_large_delayed();
+    void update_search_propagation_statistics(uint64_t saved_propagate);
+
+    // ---- conflict analysis and deduction ----------------------------------------------------------
+    int zevodo_analyze(clause* conflict);
+    bool one_literal_on_conflict_level(clause* conflict, uint32_t& conflict_level);
+    void analyze_failed_literal(clause* conflict);
+    void sort_levels();
+    void sort_deduced_clause();
+    void analyze_reason_side_literals();
+    void analyze_reason_side_literal(uint64_t limit, uint32_t lit);
+    void mark_reason_side_literal(uint32_t lit);
+    void update_trail_average();
+    void update_decision_rate_average();
+    void reset_levels();
+    void reset_removable();
+    void reset_analysis_but_not_analyzed_literals();
+    void zevodo_reset_only_analyzed_literals();
+    clause* zevodo_deduce_first_uip_clause(clause* conflict, int& error);
+    bool analyze_literal(uint32_t lit);
+    void mark_clause_as_used(clause* c);
+    bool remove_resolvent_stack(std::vector<uint32_t>& stack, uint32_t lit);
+
+    // ---- learning, promotion ----------------------------------------------------------------------
+    void zevodo_learn_clause();
+    void zevodo_update_learned(uint32_t glue, uint32_t size);
+    uint32_t determine_new_level(uint32_t jump);
+    void learn_unit(uint32_t not_uip);
+    void learn_binary(uint32_t not_uip);
+    void learn_reference(uint32_t not_uip, uint32_t glue);
+    bool zevodo_promote_clause(clause* c, uint32_t new_glue);
+
+    // ---- decisions and scores ---------------------------------------------------------------------
+    void zevodo_init_averages(averages_data& a);
+    averages_data& current_averages() { return averages[stable ? 1 : 0]; }
+    double get_average_value(smooth_id id) { return current_averages().smooth[uint32_t(id)].value; }
+    smooth_data& get_stable_smooth_data(smooth_id id) { return current_averages().smooth[uint32_t(id)]; }
+    void zevodo_init_smooth(smooth_data& s, int window, const char* name);
+    void zevodo_update_smooth(smooth_data& s, double sample);
+    void zevodo_bump_analyzed();
+    void bump_analyzed_variable_scores();
+    void bump_analyzed_variable_score(uint32_t idx);
+    void bump_score_increment();
+    void rescale_scores();
+    void move_analyzed_variables_to_front_of_queue();
+    void sort_bump();
+    void zevodo_update_scores();
+    uint32_t zevodo_next_decision_variable();
+    uint32_t largest_score_unassigned_variable();
+    uint32_t last_enqueued_unassigned_variable();
+    int decide_phase(uint32_t idx);
+    void zevodo_decide();
+    void zevodo_internal_assume(uint32_t lit);
+
+    // ---- queue, phases, search loop ---------------------------------------------------------------
+    void zevodo_init_queue();
+    void zevodo_reset_search_of_queue();
+    void zevodo_reassign_queue_stamps();
+    void zevodo_check_queue() const {}
+    void save_phases(zt::zt_vector<signed char>& phases);
+    void zevodo_save_best_phases() { save_phases(best_phases); }
+    void zevodo_save_target_phases() { save_phases(target_phases); }
+    void zevodo_save_saved_phases() { save_phases(saved_phases); }
+    void zevodo_increase_phases(uint32_t n);
+    void zevodo_decrease_phases(uint32_t n);
+    void zevodo_release_phases();
+    int zevodo_search();
+    void start_search();
+    void stop_search(int res);
+    void iterate();
+    void rure_phase(const char* name, stat_id id, const char* text) const;
+    bool conflict_limit_hit() const;
+    bool decision_limit_hit() const;
+    // True when a stop is requested: the terminate flag (logged with the mode) or the abort flag.
+    bool check_terminate(int mode);
+    void zevodo_report(bool verbose, char type, const char* name) const;
+
+    // ---- limits -----------------------------------------------------------------------------------
+    uint64_t zevodo_scale_delta(const std::string& name, uint64_t delta) const;
+    void init_enabled();
+    void zevodo_init_limits();
+    uint64_t set_effort_limit(rure_param::id effort, stat_id ticks_stat, uint64_t extra) const;
+
+    // ---- variables: resizing, flags, import -------------------------------------------------------
+    void zevodo_enlarge_variables(uint32_t new_vars);
+    bool zevodo_increase_size(uint32_t new_size);
+    void reallocate_trail(uint32_t old_size, uint32_t new_size);
+    void zevodo_decrease_size();
+    bool activate_literal(uint32_t lit);
+    bool zevodo_activate_literals(uint32_t count, const uint32_t* lits);
+    void deactivate_variable(uint32_t idx);
+    void zevodo_mark_added_literals(uint32_t count, const uint32_t* lits);
+    void zevodo_mark_removed_literals(const clause* c);
+    void zevodo_mark_fixed_literal(uint32_t lit);
+    void zevodo_mark_eliminated_variable(uint32_t idx);
+    uint32_t zevodo_import_literal(int elit);
+    uint32_t import_literal(int elit);
+    void adjust_imports_for_external_literal(uint32_t eidx);
+    void adjust_exports_for_external_literal(uint32_t eidx);
+    int export_literal(uint32_t lit) const;
+
+    // ---- literal order for watching ---------------------------------------------------------------
+    bool zevodo_sort_literals(uint32_t size, uint32_t* lits);
+    int move_smallest_literal_to_front(bool satisfied_is_enough, uint32_t start, uint32_t size, uint32_t* lits);
+
+    // ---- passes built later: safe answers ---------------------------------------------------------
+    bool zevodo_reducing() { return false; }
+    int zevodo_reduce() { return 0; }
+    bool zevodo_switching_search_mode() { return false; }
+    void zevodo_switch_search_mode() {}
+    bool zevodo_restarting() { return false; }
+    void zevodo_restart() {}
+    bool zevodo_rephasing() { return false; }
+    void zevodo_rephase() {}
+    bool zevodo_eliminating() { return false; }
+    int zevodo_eliminate() { return 0; }
+    bool zevodo_probing() { return false; }
+    int zevodo_probe() { return 0; }
+    void zevodo_init_reluctant() {}
+    void zevodo_tick_reluctant() {}
+    void zevodo_update_focused_restart_limit() {}
+    void zevodo_init_mode_limit() {}
+    void zevodo_minimize_clause() {}
+    void zevodo_shrink_clause() {}
+    // No strengthening yet: deduction goes on with the plain resolution.
+    clause* zevodo_on_the_fly_strengthen(clause*, uint32_t) { return nullptr; }
+    void zevodo_on_the_fly_subsume(clause*, clause*) {}
+    void zevodo_extend() { extended = true; }
+    // Proof and checker entry points: nothing to write or check in this build.
+    bool zevodo_check_and_add_clause(const clause*) { return true; }
+    bool zevodo_check_and_add_binary(uint32_t, uint32_t) { return true; }
+    bool zevodo_check_and_add_unit(uint32_t) { return true; }
+    bool zevodo_check_and_add_empty() { return true; }
+    bool zevodo_check_and_add_internal(uint32_t, const uint32_t*) { return true; }
+    bool zevodo_remove_checker_clause(const clause*) { return true; }
+    bool zevodo_remove_checker_binary(uint32_t, uint32_t) { return true; }
+    bool zevodo_remove_checker_external(uint32_t, const int*) { return true; }
+    bool zevodo_add_unchecked_external(uint32_t, const int*) { return true; }
+    bool zevodo_add_clause_to_proof(const clause*) { return true; }
+    bool zevodo_add_binary_to_proof(uint32_t, uint32_t) { return true; }
+    bool zevodo_add_unit_to_proof(uint32_t) { return true; }
+    bool zevodo_add_empty_to_proof() { return true; }
+    bool zevodo_add_lits_to_proof(uint32_t, const uint32_t*) { return true; }
+    bool zevodo_delete_clause_from_proof(const clause*) { return true; }
+    bool zevodo_delete_binary_from_proof(uint32_t, uint32_t) { return true; }
+    bool zevodo_delete_external_from_proof(uint32_t, const int*) { return true; }
+    bool zevodo_init_checker() { return true; }
+    bool zevodo_release_checker() { return true; }
+    void zevodo_release_proof() { proof.reset(); }
+    void zevodo_print_proof_statistics(bool) const {}
+    void zevodo_print_checker_statistics(bool) const {}
+    void dump_all() const {}
+
+    // ---- texts ------------------------------------------------------------------------------------
+    std::string lit_to_string(uint32_t lit) const;
+    std::string clause_to_string(const clause* c) const;
+
+    // Logs an internal inconsistency and marks the instance so that its search ends with 101.
+    void set_internal_error() { internal_error = true; }
+
+    // ======== engine-side record =================================================================
+    uint32_t instance_id = 0;
+    start_param start;
+    configuration_mode configuration = configuration_mode::none;
+    zt::result_configuration user_params;
+    std::shared_ptr<zt::sat::cnf_parser> cnf_parser;
+    std::shared_ptr<zt::wit::witness_data> witness;
+    std::string thread_name;
+    std::atomic<uint8_t> status{0};
+    std::atomic<uint8_t> abort_flag{0};
+    std::atomic<uint8_t> terminate_flag{0};
+    std::shared_ptr<zt::store::param_store> params;
+    bool inconsistent = false;
+    bool clause_satisfied = false;
+    bool clause_shrink = false;
+    bool clause_trivial = false;
+    bool debug_mode = false;
+    bool quiet_mode = false;
+    bool metrics_mode = false;
+    bool proof_mode = false;
+    bool check_mode = false;
+    bool minimize_mode = false;
+    int32_t shrink_level = 0;
+    int32_t input_lits_counter = 0;
+    int32_t search_tick_counter = 0;
+    std::shared_ptr<proof_t> proof;
+    double time_limit = 0;
+    uint32_t start_time = 0;
+    bool internal_error = false;
+    bool thread_started = false;
+
+    // Options read per decision or conflict, cached from the snapshot.
+    bool opt_bump_use = false;
+    bool opt_bump_reasons_use = false;
+    int64_t opt_bump_reasons_limit = 0;
+    int64_t opt_bump_reasons_rate = 0;
+    bool opt_force_phase_use = false;
+    int32_t opt_target_mode = 0;
+    bool opt_phase_saving_use = false;
+    bool opt_phase_use = false;
+    uint32_t opt_tier1 = 0;
+    uint32_t opt_tier2 = 0;
+    bool opt_on_fly_strengthen_use = false;
+    bool opt_chrono_use = false;
+    uint32_t opt_chrono_levels = 0;
+    double opt_decay = 0;
+    bool opt_promote_use = false;
+    int32_t opt_log_level = 0;
+    int32_t opt_verbose_level = 0;
+    bool opt_check_vectors_use = false;
+    int32_t opt_defrag_size = 0;
+    int32_t opt_defrag_lim = 0;
+    int32_t opt_check_level = 0;
+    bool opt_tumble_use = false;
+
+    // ======== search state =======================================================================
+    std::vector<dsize_t> arena;
+    uint64_t arena_max_words = uint64_t(1) << 31;
+    uint64_t arena_garbage = 0;
+    std::vector<uint32_t> learned_lits;
+    bool watching = false;
+    std::vector<watch_block> watches;
+    watch_store watch_stack;
+    uint32_t first_reducible = INVALID_REF;
+    uint32_t last_irredundant = INVALID_REF;
+    uint32_t vars = 0;
+    uint32_t size = 0;
+    std::vector<flags> var_flags;
+    std::vector<int8_t> values;
+    std::vector<int8_t> marks;
+    std::vector<assigned_t> assigned;
+    std::vector<uint32_t> trail;
+    uint64_t propagate = 0;
+    uint32_t unflushed = 0;
+    uint32_t unassigned = 0;
+    uint32_t active = 0;
+    uint32_t level = 0;
+    std::vector<frame> frames;
+    uint32_t max_target_assigned = 0;
+    uint32_t max_best_assigned = 0;
+    bool probing = false;
+    bool stable = false;
+    bool iterating = false;
+    bool compacting = false;
+    bool extended = false;
+
+    uint64_t ticks = 0;
+    std::vector<watch_unit> delayed;
+    conflict_storage conflict_record;
+    clause* conflict = reinterpret_cast<clause*>(&conflict_record);
+
+    std::vector<uint32_t> analyzed_vars;
+    std::vector<uint32_t> levels;
+    uint32_t resolvent_size = 0;
+    uint32_t antecedent_size = 0;
+    std::vector<uint32_t> marked_levels;
+    std::vector<uint32_t> resolvent_stack;
+    std::vector<uint32_t> removable_vars;
+    std::vector<uint32_t> sort_buffer;
+    uint32_t bump_reasons_skip = 0;
+    uint32_t bump_reasons_interval = 0;
+
+    std::vector<index_links> links;
+    queue_t queue;
+    std::shared_ptr<heap_t> scores;
+    double scinc = 1.0;
+    std::vector<data_rank> bump_ranks;
+    std::vector<size_t> sort_stack;
+    averages_data averages[2];
+
+    zt::zt_vector<signed char> saved_phases;
+    zt::zt_vector<signed char> target_phases;
+    zt::zt_vector<signed char> best_phases;
+
+    bool limited_conflicts = false;
+    bool limited_decisions = false;
+    uint64_t conflict_limit = 0;
+    uint64_t decision_limit = 0;
+    uint64_t reduce_limit = 0;
+    uint64_t rephase_limit = 0;
+    uint64_t eliminate_limit = 0;
+    uint64_t probe_limit = 0;
+    bool eliminate_enabled = false;
+    bool probe_enabled = false;
+    uint64_t last_eliminate_ticks = 0;
+    uint64_t last_probe_ticks = 0;
+    uint64_t eliminate_added_mark = 0;
+    uint64_t eliminate_removed_mark = 0;
+    uint64_t mode_start_time = 0;
+    uint64_t mode_stop_time = 0;
+    uint64_t mode_accumulated_time = 0;
+    bool mode_running = false;
+
+    std::vector<import_t> imports;
+    std::vector<int> export_lits;
+    std::vector<int8_t> eliminated_values;
+    std::vector<extension_t> extension;
+    std::vector<int> fixed_units;
+    std::vector<int> original;
+    std::vector<int> external_lits;
+    uint64_t last_input_offset = 0;
+
+    // Inprocessing state kept for the passes built later.
+    std::vector<litpair> dense_binaries;
+    std::vector<litwatch> dense_watches;
+    std::vector<uint32_t> sweep_schedule;
+    std::shared_ptr<subsolver> sub_solver;
+    std::shared_ptr<checker_t> checker;
+
+    statistic_store stats;
+    profile_system profiles;
+    zt::random_generator random;
+};
+
+template <class F> void rure_solver::walk_arena(F&& f) {
+    uint64_t at = 0;
+    const uint64_t end = arena.size();
+    while (at < end) {
+        clause* c = clause_at(static_cast<uint32_t>(at));
+        const uint64_t words = footprint_bytes(c) / 16;
+        f(c);
+        at += words == 0 ? 1 : words;
+    }
+}
+
+} // namespace rure
