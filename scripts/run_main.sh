@@ -18,6 +18,13 @@ if [ -x "$ROOT/$BUILD/tvx" ]; then
         0|10|20|30) ;;
         *) echo "tvx ended with status $status" >&2; exit 1 ;;
     esac
+    # The same sample solved by RURE.
+    status=0
+    "$ROOT/$BUILD/tvx" -cnf="$ROOT/samples/queens4.cnf" -rure.algorithm_enable=true -rure.witness_output=true || status=$?
+    case $status in
+        0|10|20|30) ;;
+        *) echo "tvx (RURE) ended with status $status" >&2; exit 1 ;;
+    esac
 else
     echo "talvex core library built: $ROOT/$BUILD/libtalvex_core.a"
 fi

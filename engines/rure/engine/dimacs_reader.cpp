@@ -155,8 +155,9 @@ bool reader::clauses() {
                 next();
                 ++st_.line;
             } else {
+                // The character after a lone carriage return is read normally, so that no literal
+                // changes (a dropped '-' would flip one).
                 warn("expected new-line after carriage-return (6). Line: %d");
-                next();
             }
             continue;
         }

@@ -303,7 +303,7 @@ bool rure_solver::init_input() {
             });
         }
     }
-    if (!learned_lits.empty()) {
+    if (n > 0 && lits[n - 1] != 0) {
         // The stream's last clause has no terminating zero: it is closed here.
         rlog(l_warning, "init_input", __LINE__,
              [] { return zt::ssb("%s", "Input CNF storage: the literals after the last zero form a clause.").c_str(); });

@@ -1,0 +1,219 @@
+// The RURE engine through the application frame: answers under every preset checked against the
+// clauses, the race of several instances, verification of models, the time limit and the witness.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/base_factory.h"
+#include "engines/rure/engine/rure_algorithm.h"
+#include "model/cnf_parser.h"
+#include "model/cnf_storage.h"
+#include "model/witness_data.h"
+#include "tests/app/app_test_support.h"
+#include "tests/rure/rure_test_support.h"
+
+using app_test::scratch_dir;
+using rure_test::cnf;
+using zt::algorithm_type;
+
+namespace {
+
+struct outcome {
+    int status = -1;
+    std::string console;
+    std::shared_ptr<zt::wit::witness_data> witness;
+    size_t instances_left = 0;
+    std::vector<uint8_t> statuses;
+};
+
+std::shared_ptr<zt::sat::cnf_storage> storage_of(const cnf& f, uint64_t vars) {
+    auto st = std::make_shared<zt::sat::cnf_storage>();
+    for (const auto& c : f) {
+        for (const int l : c) st->add_int(l);
+        st->add_int(0);
+    }
+    st->set_variable_count(vars);
+    st->set_clause_count(f.size());
+    st->set_model_name("stream");
+    return st;
+}
+
+std::string dimacs_text(const cnf& f, int vars) {
+    std::string t = "c generated\np cnf " + std::to_string(vars) + " " + std::to_string(f.size()) + "\n";
+    for (const auto& c : f) {
+        for (const int l : c) t += std::to_string(l) + " ";
+        t += "0\n";
+    }
+    return t;
+}
+
+outcome run_frame(zt::application::string_map params, const std::shared_ptr<zt::sat::cnf_storage>& storage,
+                  const std::string& file = "") {
+    outcome r;
+    params.emplace("rure.algorithm_enable", "true");
+    zt::base_factory factory;
+    if (storage) factory.set_input_cnf_storage(storage);
+    if (!file.empty()) factory.set_cnf_file(file);
+    r.console = app_test::capture_console([&] {
+        if (!factory.init(app_test::no_config(params))) return;
+        r.status = factory.run();
+        r.witness = factory.get_witness_data(algorithm_type::rure);
+        auto handle = std::dynamic_pointer_cast<rure::rure_algorithm>(factory.get_algorithms().at(algorithm_type::rure));
+        if (handle) {
+            r.instances_left = handle->get_impl()->get_solvers().size();
+            r.statuses = handle->get_impl()->last_statuses;
+        }
+    });
+    return r;
+}
+
+std::vector<int> model_of(const std::shared_ptr<zt::wit::witness_data>& w) {
+    if (!w) return {};
+    return std::vector<int>(w->get_witness().begin(), w->get_witness().end());
+}
+
+cnf chain(int n, bool equivalence) {
+    cnf f;
+    for (int v = 1; v < n; ++v) {
+        f.push_back({-v, v + 1});
+        if (equivalence) f.push_back({v, -(v + 1)});
+    }
+    f.push_back({1});
+    return f;
+}
+
+} // namespace
+
+TEST(rure_frame, answers_under_every_preset_checked_against_the_clauses) {
+    struct instance {
+        std::string name;
+        cnf f;
+        int vars;
+        int expected;  // 0: brute force decides
+    };
+    std::vector<instance> items;
+    for (uint32_t seed = 1; seed <= 4; ++seed)
+        items.push_back({"random 3-SAT " + std::to_string(seed), rure_test::random_ksat(20, 86, 3, seed), 20, 0});
+    items.push_back({"pigeonhole 5->4", rure_test::pigeonhole(5), 20, 20});
+    items.push_back({"implication chain", chain(30, false), 30, 10});
+    items.push_back({"equivalence chain", chain(30, true), 30, 10});
+    items.push_back({"empty clause", {{1, 2}, {}}, 2, 20});
+    items.push_back({"variables without clauses", {}, 4, 10});
+    for (auto& it : items) {
+        if (it.expected == 0) it.expected = rure_test::brute_force_sat(it.f, it.vars) ? 10 : 20;
+    }
+    scratch_dir dir;
+    // Each preset name with each start mode; the instances take turns (every one runs at least
+    // once), since each run waits for at least one poll of the race.
+    const char* presets[] = {"none", "default", "basic", "plain", "sat", "unsat", "BASIC", "Sat"};
+    size_t next = 0;
+    for (const char* preset : presets) {
+        for (const char* stable : {"0", "2"}) {
+            const instance& it = items[next++ % items.size()];
+            SCOPED_TRACE(testing::Message() << it.name << " preset " << preset << " stable " << stable);
+            const outcome o = run_frame({{"rure.configuration", preset}, {"rure.stable_mode", stable}},
+                                        storage_of(it.f, it.vars));
+            ASSERT_EQ(o.status, it.expected) << o.console;
+            EXPECT_EQ(o.instances_left, 0u);
+            EXPECT_FALSE(rure_test::contains(o.console, "Unknown configuration mode"));
+            if (it.expected == 10) {
+                ASSERT_TRUE(o.witness);
+                EXPECT_TRUE(rure_test::satisfies(model_of(o.witness), it.f));
+            } else {
+                EXPECT_FALSE(o.witness);
+            }
+        }
+    }
+}
+
+TEST(rure_frame, inputs_that_hold_nothing_or_cannot_be_read) {
+    scratch_dir dir;
+    auto empty = std::make_shared<zt::sat::cnf_storage>();
+    const outcome o = run_frame({}, empty);
+    EXPECT_EQ(o.status, 101);
+    EXPECT_TRUE(rure_test::contains(o.console, "CNF storage is empty. (101)"));
+    // A storage filled without header counts is solved from its contents.
+    auto headerless = std::make_shared<zt::sat::cnf_storage>();
+    for (const int l : {1, -2, 0, 2, 0}) headerless->add_int(l);
+    const outcome h = run_frame({}, headerless);
+    EXPECT_EQ(h.status, 10) << h.console;
+    EXPECT_EQ(model_of(h.witness), (std::vector<int>{1, 2}));
+    // An unterminated last clause is closed.
+    auto open_end = std::make_shared<zt::sat::cnf_storage>();
+    for (const int l : {1, 0, -1}) open_end->add_int(l);
+    EXPECT_EQ(run_frame({}, open_end).status, 20);
+    const std::string file = dir.path() + "/zero.cnf";
+    app_test::write_file(file, "p cnf 0 0\n");
+    for (const char* own : {"true", "false"}) {
+        const outcome z = run_frame({{"rure.univ_cnf_parser_use", own}}, nullptr, file);
+        EXPECT_EQ(z.status, 10) << z.console;
+    }
+    const outcome missing = run_frame({}, nullptr, dir.path() + "/missing.cnf");
+    EXPECT_EQ(missing.status, 101);
+}
+
+TEST(rure_frame, files_through_both_readers) {
+    scratch_dir dir;
+    const cnf f = rure_test::random_ksat(20, 80, 3, 11);
+    const std::string file = dir.path() + "/r.cnf";
+    app_test::write_file(file, dimacs_text(f, 20));
+    const int expected = rure_test::brute_force_sat(f, 20) ? 10 : 20;
+    for (const char* own : {"true", "false"}) {
+        SCOPED_TRACE(own);
+        const outcome o = run_frame({{"rure.univ_cnf_parser_use", own}}, nullptr, file);
+        ASSERT_EQ(o.status, expected) << o.console;
+        if (expected == 10) {
+            EXPECT_TRUE(rure_test::satisfies(model_of(o.witness), f));
+        }
+    }
+}
+
+TEST(rure_frame, witness_lines_binary_format_and_witness_file) {
+    scratch_dir dir;
+    cnf f;
+    for (int v = 1; v <= 250; ++v) f.push_back({v % 3 == 0 ? -v : v});
+    const outcome o = run_frame({{"rure.witness_output", "true"}, {"rure.witness_in_file", "true"}}, storage_of(f, 250));
+    ASSERT_EQ(o.status, 10) << o.console;
+    EXPECT_TRUE(rure_test::satisfies(model_of(o.witness), f));
+    std::vector<size_t> counts;
+    for (size_t at = o.console.find("] v "); at != std::string::npos; at = o.console.find("] v ", at + 1)) {
+        const size_t end = o.console.find('\n', at);
+        const std::string line = o.console.substr(at + 4, end - at - 4);
+        size_t n = 0;
+        for (size_t i = 0; i < line.size(); ++i)
+            if (line[i] != ' ' && (i == 0 || line[i - 1] == ' ')) ++n;
+        counts.push_back(n);
+    }
+    EXPECT_EQ(counts, (std::vector<size_t>{100, 100, 51}));  // the last line ends with "0"
+    EXPECT_TRUE(rure_test::contains(o.console, "s SATISFIABLE"));
+    const auto files = dir.files_ending(".wd");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(rure_test::contains(files[0], "_(rure)_stream.wd"));
+    const outcome b = run_frame({{"rure.witness_output", "true"}, {"rure.witness_binary_format", "true"}}, storage_of(f, 250));
+    const size_t at = b.console.find("] v ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = b.console.substr(at + 4, b.console.find('\n', at) - at - 4);
+    EXPECT_EQ(line.size(), 100u);
+    EXPECT_EQ(line.find_first_not_of("01"), std::string::npos) << line;
+}
+
+TEST(rure_frame, a_model_that_violates_a_clause_fails_the_check) {
+    scratch_dir dir;
+    zt::base_factory factory;
+    ASSERT_TRUE(factory.init(app_test::no_config({})));
+    auto parser = std::make_shared<zt::sat::cnf_parser>();
+    const cnf f = {{1, 2}, {-1, 3}, {-2, -3}};
+    parser->set_storage(storage_of(f, 3));
+    rure::rure_solver s;
+    s.set_cnf_parser(parser);
+    s.init();
+    ASSERT_TRUE(s.init_input());
+    ASSERT_EQ(s.zevodo_solve(), 10);
+    EXPECT_TRUE(s.zevodo_check_satisfying_assignment());
+    // Flip one value: some clause is now violated and named.
+    const uint32_t lit = s.zevodo_import_literal(1);
+    std::swap(s.values[lit], s.values[lit ^ 1u]);
+    const std::string log = app_test::capture_console([&] { EXPECT_FALSE(s.zevodo_check_satisfying_assignment()); });
+    EXPECT_TRUE(rure_test::contains(log, "Error: unsatisfied clause (index = <")) << log;
+}

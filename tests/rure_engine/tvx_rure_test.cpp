@@ -1,0 +1,102 @@
+// The host program solving with RURE, run as a subprocess in a scratch folder.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/app_test_support.h"
+#include "tests/app/subprocess.h"
+#include "tests/rure/rure_test_support.h"
+
+using app_test::scratch_dir;
+using rure_test::contains;
+
+namespace {
+
+app_test::outcome run_tvx(const std::string& arguments) { return app_test::run_program(TVX_HOST_PROGRAM, arguments); }
+
+rure_test::cnf read_clauses(const std::string& text) {
+    rure_test::cnf f;
+    std::istringstream in(text);
+    std::string line;
+    std::vector<int> c;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == 'c' || line[0] == 'p') continue;
+        std::istringstream ls(line);
+        int l = 0;
+        while (ls >> l) {
+            if (l == 0) {
+                f.push_back(c);
+                c.clear();
+            } else {
+                c.push_back(l);
+            }
+        }
+    }
+    return f;
+}
+
+std::vector<int> v_lines(const std::string& output) {
+    std::vector<int> model;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t at = line.find("] v ");
+        if (at == std::string::npos) continue;
+        std::istringstream ls(line.substr(at + 4));
+        int l = 0;
+        while (ls >> l)
+            if (l != 0) model.push_back(l);
+    }
+    return model;
+}
+
+} // namespace
+
+TEST(tvx_rure, sample_is_solved_and_the_printed_model_satisfies_it) {
+    scratch_dir dir;
+    const std::string sample = std::string(TVX_SAMPLES_DIR) + "/queens4.cnf";
+    const rure_test::cnf f = read_clauses(app_test::read_file(sample));
+    ASSERT_FALSE(f.empty());
+    for (const char* universal : {"true", "false"}) {
+        SCOPED_TRACE(universal);
+        const app_test::outcome r = run_tvx("-cnf=" + sample + " -rure.algorithm_enable=true -rure.witness_output=true " +
+                                            "-rure.univ_cnf_parser_use=" + universal);
+        EXPECT_EQ(r.status, 10) << r.output;
+        EXPECT_TRUE(contains(r.output, "RURE algorithm result = 10 (SAT)")) << r.output;
+        const std::vector<int> model = v_lines(r.output);
+        EXPECT_EQ(model.size(), 16u);
+        EXPECT_TRUE(rure_test::satisfies(model, f));
+    }
+}
+
+TEST(tvx_rure, unsatisfiable_faulty_and_timed_out_inputs) {
+    scratch_dir dir;
+    const auto php = rure_test::pigeonhole(5);
+    std::string text = "p cnf 20 " + std::to_string(php.size()) + "\n";
+    for (const auto& c : php) {
+        for (const int l : c) text += std::to_string(l) + " ";
+        text += "0\n";
+    }
+    app_test::write_file(dir.path() + "/php.cnf", text);
+    app_test::write_file(dir.path() + "/bad.cnf", "p cnf 2 1\n1 x 0\n");
+    struct row {
+        const char* file;
+        const char* extra;
+        int status;
+        const char* line;
+    };
+    const row rows[] = {
+        {"php.cnf", "", 20, "RURE algorithm result = 20 (UNSAT)"},
+        {"bad.cnf", " -rure.univ_cnf_parser_use=false", 101, "Parsing error in file: <"},
+        {"absent.cnf", "", 101, "Parsing DIMACS file failed: <"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.file);
+        const app_test::outcome o =
+            run_tvx(std::string("-cnf=") + dir.path() + "/" + r.file + " -rure.algorithm_enable=true" + r.extra);
+        EXPECT_EQ(o.status, r.status) << o.output;
+        EXPECT_TRUE(contains(o.output, r.line)) << o.output;
+    }
+}
