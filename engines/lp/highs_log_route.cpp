@@ -1,9 +1,11 @@
-// The sink of the HiGHS log routing: lines reach the log manager under module vevo, with the
-// function name and line the routing function reports.
+// The hooks HiGHS calls at run time: the log sink (lines reach the log manager under module vevo,
+// with the function name and line the routing function reports) and the local MIP runner.
 #include "core/log_manager.h"
 #include "core/static_string.h"
 #include "engines/lp/vevo_log.h"
+#include "engines/lp/highs_log/tvx_highs_hooks.h"
 #include "engines/lp/highs_log/tvx_highs_log.h"
+#include "engines/lp/localmip/lm_launcher.h"
 
 namespace linhg {
 
@@ -14,8 +16,22 @@ void sink_to_log_manager(int level, const char* function, int line, const char* 
                         [&text] { return zt::ssb("%s", text).c_str(); });
 }
 
+int run_launcher(const HighsLp* model, const local_mip_request& request, double& obj_value,
+                 std::vector<double>& solution) {
+    zt::lmip::common_settings settings;
+    settings.feasibility_tol = request.feasibility_tol;
+    settings.relative_cutoff = request.relative_cutoff;
+    settings.absolute_cutoff = request.absolute_cutoff;
+    settings.speed_lb = request.speed_lb;
+    zt::lmip::local_mip_solver_launcher launcher(model, settings);
+    return launcher.run(obj_value, solution);
+}
+
 } // namespace
 
-void route_highs_log() { set_highs_log_sink(&sink_to_log_manager); }
+void route_highs_log() {
+    set_highs_log_sink(&sink_to_log_manager);
+    set_local_mip_runner(&run_launcher);
+}
 
 } // namespace linhg

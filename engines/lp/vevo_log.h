@@ -11,7 +11,8 @@ inline void log_vevo(zt::logs::level_type level, const char* function, int line,
     zt::logs::print_log(level, zt::logs::module_type::vevo, 0, function, line, text);
 }
 
-// Installs the sink through which HiGHS's log lines reach the system log (idempotent).
+// Installs the hooks HiGHS calls: the sink through which its log lines reach the system log and
+// the local MIP runner of its MIP solver (idempotent).
 void route_highs_log();
 
 } // namespace linhg
