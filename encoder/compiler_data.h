@@ -1,13 +1,13 @@
 #pragma once
-// Records a constraint's compiler fills and its per-point generation reads: the data of its "for
-// all" ranges and the compiled data (template, weighted literals, auxiliary counts and offsets).
+// The compiled data a constraint's compiler fills and its per-point generation reads: the
+// template, the weighted literals, the "for all" range data, auxiliary counts and offsets.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/static_string.h"
+#include "encoder/base_expression.h"
 #include "pbl/pb_constraint.h"
 
 namespace bxpr {
@@ -15,20 +15,6 @@ class BaseExpr;
 }
 
 namespace zt::enc {
-
-// One "for all" range: a counter name with two bounds (begin, end exclusive) or a list of values.
-struct range_data {
-    enum kind_type : uint8_t { none = 0, bounds = 1, list = 2 };
-    kind_type kind = none;
-    static_string_t<155> name;
-    std::vector<int> values;
-
-    // Appends "i=range(0, 3)" for two bounds, "i=range[1, 2]" for a list, the name and "=range"
-    // for anything else.
-    void to_string(std::string& text) const;
-};
-
-using range_data_store = std::vector<range_data>;
 
 // The compiled data of one constraint.
 struct indexes_of_range {

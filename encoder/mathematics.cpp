@@ -1,0 +1,239 @@
+#include "encoder/mathematics.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "core/log_manager.h"
+#include "encoder/mission.h"
+
+namespace zt::enc {
+
+using P = antlr_pp::TParser2;
+
+std::optional<int32_t> read_int32(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+std::shared_ptr<base_expression> base_math_arg::solve() {
+    known_values known;
+    if (mission_ != nullptr) {
+        for (const auto& [name, constant] : mission_->global_consts) {
+            if (constant != nullptr) known[name] = constant->get_int();
+        }
+    }
+    std::string error;
+    const std::optional<int64_t> value = evaluate(known, error);
+    if (value) return std::make_shared<math_number>(mission_, static_cast<int32_t>(*value));
+    if (error.empty()) return shared_from_this();
+    logs::print_log(logs::error, logs::encd, 0, "solve", __LINE__,
+                    [&] { return ssb("Index arithmetic: %s in <%s>", error, to_text()).c_str(); });
+    return nullptr;
+}
+
+std::optional<int64_t> math_var::evaluate(const known_values& known, std::string&) const {
+    const auto it = known.find(name.c_str());
+    if (it == known.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string math_expr::get_str_op_math_expr() const {
+    switch (op) {
+    case none: return "none";
+    case plus: return "plus";
+    case minus: return "minus";
+    case multiply: return "multiply";
+    case div: return "div";
+    default: return "";
+    }
+}
+
+namespace {
+
+bool fits(int64_t v) {
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
+
+const base_math_arg* operand(const base_expression::list& items, size_t i) {
+    return dynamic_cast<const base_math_arg*>(items[i].get());
+}
+
+int precedence(const base_math_arg* node) {
+    const math_expr* e = node->cast_math_expr();
+    if (e == nullptr) return 3;
+    if (e->op == math_expr::none && e->size() == 1) return precedence(operand(e->get_expressions(), 0));
+    if (e->op == math_expr::plus || (e->op == math_expr::minus && e->size() >= 2)) return 1;
+    if (e->op == math_expr::multiply || e->op == math_expr::div) return 2;
+    return 3;
+}
+
+} // namespace
+
+std::optional<int64_t> math_expr::evaluate(const known_values& known, std::string& error) const {
+    if (op == unsupported) {
+        error = "an operator other than + - * /";
+        return std::nullopt;
+    }
+    if (expressions.empty()) {
+        error = "no value";
+        return std::nullopt;
+    }
+    std::vector<int64_t> values;
+    bool unknown = false;
+    for (size_t i = 0; i < expressions.size(); ++i) {
+        const base_math_arg* item = operand(expressions, i);
+        if (item == nullptr) {
+            error = "no value";
+            return std::nullopt;
+        }
+        const std::optional<int64_t> v = item->evaluate(known, error);
+        if (!error.empty()) return std::nullopt;
+        if (!v) {
+            unknown = true;
+        } else {
+            values.push_back(*v);
+        }
+    }
+    if (unknown) return std::nullopt;
+    if (values.size() == 1) {
+        if (op == none || op == plus) return values[0];
+        if (op == minus) {
+            if (!fits(-values[0])) {
+                error = "a value beyond the 32-bit range";
+                return std::nullopt;
+            }
+            return -values[0];
+        }
+        error = "an operator without its operands";
+        return std::nullopt;
+    }
+    if (op == none) {
+        error = "an operator other than + - * /";
+        return std::nullopt;
+    }
+    int64_t acc = values[0];
+    for (size_t i = 1; i < values.size(); ++i) {
+        const int64_t v = values[i];
+        switch (op) {
+        case plus: acc += v; break;
+        case minus: acc -= v; break;
+        case multiply: acc *= v; break;
+        case div:
+            if (v == 0) {
+                error = "a division by zero";
+                return std::nullopt;
+            }
+            acc /= v;
+            break;
+        default: break;
+        }
+        if (!fits(acc)) {
+            error = "a value beyond the 32-bit range";
+            return std::nullopt;
+        }
+    }
+    return acc;
+}
+
+std::string math_expr::to_text() const {
+    if (expressions.empty()) return source_text;
+    if (expressions.size() == 1) {
+        const base_math_arg* only = operand(expressions, 0);
+        if (only == nullptr) return source_text;
+        if (op == minus) {
+            const std::string inner = only->to_text();
+            return precedence(only) < 3 ? "-(" + inner + ")" : "-" + inner;
+        }
+        return only->to_text();
+    }
+    const char* symbol = op == plus ? "+" : op == minus ? "-" : op == multiply ? "*" : op == div ? "/" : "?";
+    const int mine = precedence(this);
+    std::string out;
+    for (size_t i = 0; i < expressions.size(); ++i) {
+        const base_math_arg* item = operand(expressions, i);
+        if (item == nullptr) return source_text;
+        const int theirs = precedence(item);
+        // the right operand of - and / needs parentheses at equal precedence as well
+        const bool wrap = theirs < mine || (i > 0 && theirs == mine && (op == minus || op == div));
+        if (i > 0) out += symbol;
+        out += wrap ? "(" + item->to_text() + ")" : item->to_text();
+    }
+    return out;
+}
+
+bool math_expr::parse(antlr4::tree::ParseTree* tree) {
+    if (tree == nullptr || tree->children.empty()) return false;
+    antlr4::tree::ParseTree* node = tree;
+    while (dynamic_cast<P::ExprContext*>(node) == nullptr) {
+        if (node->children.empty() || node->children[0] == nullptr || node->children[0]->children.empty()) {
+            return true;
+        }
+        node = node->children[0];
+    }
+    return parse_from_expr(static_cast<P::ExprContext*>(node));
+}
+
+bool math_expr::parse_from_expr(P::ExprContext* e) {
+    if (e == nullptr || e->children.empty()) return false;
+    source_text = e->getText();
+    if (e->children.size() == 1) {
+        P::AtomContext* atom = e->atom();
+        if (atom == nullptr || atom->children.empty()) return true;
+        if (auto* name = dynamic_cast<P::NameContext*>(atom->children[0])) {
+            if (name->NAME() != nullptr) {
+                add_expression(std::make_shared<math_var>(mission_, static_string_t<155>(name->NAME()->getText())));
+            } else {
+                op = unsupported;
+            }
+            return true;
+        }
+        if (P::NumberContext* number = atom->number()) {
+            P::IntegerContext* integer = number->integer();
+            const std::string digits =
+                integer != nullptr && integer->DECIMAL_INTEGER() != nullptr ? integer->DECIMAL_INTEGER()->getText() : "";
+            const std::optional<int32_t> v = read_int32((atom->MINUS() != nullptr ? "-" : "") + digits);
+            if (v) {
+                add_expression(std::make_shared<math_number>(mission_, *v));
+            } else {
+                op = unsupported;
+            }
+            return true;
+        }
+        if (atom->OPEN_PAREN() != nullptr && atom->testlist_comp() != nullptr) {
+            P::Testlist_compContext* inner = atom->testlist_comp();
+            auto* test = inner->children.empty() ? nullptr : dynamic_cast<P::TestContext*>(inner->children[0]);
+            if (inner->children.size() == 1 && test != nullptr && test->children.size() == 1 &&
+                !test->logical_test().empty() && test->logical_test(0)->comparison() != nullptr &&
+                test->logical_test(0)->comparison()->expr() != nullptr) {
+                return parse_from_expr(test->logical_test(0)->comparison()->expr());
+            }
+        }
+        op = unsupported;
+        return true;
+    }
+    if (e->ADD() != nullptr) {
+        op = plus;
+    } else if (e->MINUS() != nullptr) {
+        op = minus;
+    } else if (e->STAR() != nullptr) {
+        op = multiply;
+    } else if (e->DIV() != nullptr) {
+        op = div;
+    } else {
+        op = unsupported;
+    }
+    for (P::ExprContext* child : e->expr()) {
+        auto operand_node = std::make_shared<math_expr>(mission_);
+        operand_node->parse_from_expr(child);
+        add_expression(operand_node);
+    }
+    if (e->expr().empty()) op = unsupported;  // an atom with trailers (N.x, f(3))
+    return true;
+}
+
+} // namespace zt::enc

@@ -1,0 +1,84 @@
+#pragma once
+// Index arithmetic: small integer expressions of subscripts, range bounds and list values
+// (x[i, j+1], range(1, N-1)) as a tree of names, numbers and the operators + - * / (unary minus
+// included), built from the parse tree with the grammar's precedence and parentheses. Evaluation
+// is exact: 64-bit intermediate values, no result (and an error line) for a value outside the
+// 32-bit range or a division by zero; division truncates towards zero.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "encoder/base_expression.h"
+#include "encoder/parser/TParser2.h"
+
+namespace zt::enc {
+
+class mission;
+
+// Names with known values during an evaluation (counters of a point, named constants).
+using known_values = std::map<std::string, int64_t>;
+
+class base_math_arg : public base_expression, public std::enable_shared_from_this<base_math_arg> {
+public:
+    base_math_arg(const mission* m, bformula_type type) : base_expression(type), mission_(m) {}
+    // The value when every name is known; nullopt otherwise (error set for overflow, a zero
+    // divisor or an operator index arithmetic does not have; empty for an unknown name).
+    virtual std::optional<int64_t> evaluate(const known_values& known, std::string& error) const = 0;
+    // Canonical text: names, numbers, operators, parentheses only where precedence needs them.
+    virtual std::string to_text() const = 0;
+    // Folds the node with the mission's named constants: a number, the node itself when a name
+    // stays unknown, or empty (with an error line) when the arithmetic has no value.
+    std::shared_ptr<base_expression> solve() override;
+    const mission* get_mission() const { return mission_; }
+
+protected:
+    const mission* mission_;
+};
+
+class math_var : public base_math_arg {
+public:
+    math_var(const mission* m, const static_string_t<155>& n) : base_math_arg(m, bformula_type::mathem_var), name(n) {}
+    std::string get_class_name() const override { return "math_var"; }
+    const math_var* cast_math_var() const override { return this; }
+    std::optional<int64_t> evaluate(const known_values& known, std::string& error) const override;
+    std::string to_text() const override { return name.c_str(); }
+    static_string_t<155> name;
+};
+
+class math_number : public base_math_arg {
+public:
+    math_number(const mission* m, int v) : base_math_arg(m, bformula_type::mathem_number), value(v) {}
+    std::string get_class_name() const override { return "math_number"; }
+    const math_number* cast_math_number() const override { return this; }
+    std::optional<int64_t> evaluate(const known_values&, std::string&) const override { return value; }
+    std::string to_text() const override { return std::to_string(value); }
+    int32_t value;
+};
+
+class math_expr : public base_math_arg {
+public:
+    enum op_type : uint8_t { none = 0, plus = 1, minus = 2, multiply = 3, div = 4, unsupported = 5 };
+
+    explicit math_expr(const mission* m) : base_math_arg(m, bformula_type::mathem_expr) {}
+    std::string get_class_name() const override { return "math_expr"; }
+    const math_expr* cast_math_expr() const override { return this; }
+    std::string get_str_op_math_expr() const;
+    std::optional<int64_t> evaluate(const known_values& known, std::string& error) const override;
+    std::string to_text() const override;
+
+    // Fills this empty node from the first expr on the first-child path below tree.
+    bool parse(antlr4::tree::ParseTree* tree);
+    // Fills this node from e: a name, an integer literal (with its sign), a parenthesised
+    // expression (no extra level), a unary minus or a two-operand operator.
+    bool parse_from_expr(antlr_pp::TParser2::ExprContext* e);
+
+    op_type op = none;
+    std::string source_text;  // the parsed text, for messages
+};
+
+// Reads a decimal literal; nullopt when it does not fit into 32 bits.
+std::optional<int32_t> read_int32(const std::string& text);
+
+} // namespace zt::enc

@@ -1,0 +1,41 @@
+#pragma once
+// One analysed constraint: its index, the formula and the "for all" statement, the named
+// constants the index arithmetic may read, the variable dictionary and whether analysis failed.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "encoder/stmt.h"
+
+namespace antlr4 {
+class Parser;
+}
+
+namespace zt::enc {
+
+class metrics_store;
+class var_dictionary;
+
+class mission {
+public:
+    mission(antlr4::Parser* parser, std::shared_ptr<metrics_store>& store) : parser_(parser), metrics_(store) {}
+
+    uint64_t constraint_index = 0;
+    std::atomic<int32_t> counter{0};
+    std::shared_ptr<foralls_stmt> formula;
+    std::shared_ptr<foralls_stmt> foralls;
+    std::map<std::string, std::shared_ptr<var_stmt>> global_consts;
+    std::shared_ptr<var_dictionary> var_dict;
+    const var_dictionary* var_dict_view = nullptr;
+    bool analysis_failed = false;
+
+    antlr4::Parser* get_parser() const { return parser_; }
+
+private:
+    antlr4::Parser* parser_;
+    std::shared_ptr<metrics_store> metrics_;
+};
+
+} // namespace zt::enc

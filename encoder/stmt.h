@@ -1,0 +1,40 @@
+#pragma once
+// Statement nodes of the syntax tree: the constraint's formula and "for all" statement, and the
+// counter or number leaf.
+#include <climits>
+#include <variant>
+
+#include "encoder/base_expression.h"
+
+namespace zt::enc {
+
+class stmt : public base_expression {
+public:
+    explicit stmt(bformula_type type) : base_expression(type) {}
+    static_string_t<155> name;
+};
+
+class foralls_stmt : public stmt {
+public:
+    foralls_stmt() : stmt(bformula_type::foralls_stmt) {}
+    std::string get_class_name() const override { return "formula"; }
+    const foralls_stmt* cast_foralls_stmt() const override { return this; }
+    std::shared_ptr<base_expression> expression;
+    std::vector<std::shared_ptr<range>> foralls;
+};
+
+class var_stmt : public stmt {
+public:
+    var_stmt() : stmt(bformula_type::var_stmt) {}
+    std::string get_class_name() const override { return "var_stmt"; }
+    const var_stmt* cast_var_stmt() const override { return this; }
+    // The int held, or INT_MAX when the value is the vector alternative.
+    int get_int() const { return std::holds_alternative<int>(value) ? std::get<int>(value) : INT_MAX; }
+    void set_int(int v) { value = v; }
+    // Decimal text of the int; empty when get_int() is INT_MAX.
+    static_string_t<27> get_int_as_str() const;
+
+    std::variant<int, zt_vector<zt_vector<int>>> value{0};
+};
+
+} // namespace zt::enc
