@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <filesystem>
 #include <set>
 
 #include "test_support.h"
+#include "tests/file_size_limit.h"
 
 namespace {
 
@@ -221,22 +219,7 @@ TEST_F(fs_fixture, names_with_a_nul_byte_are_refused_not_truncated) {
     EXPECT_FALSE(std::filesystem::exists(dir / "moved"));
 }
 
-// Files larger than `bytes` cannot be written while it lives (the write fails, as on a full disk).
-struct file_size_limit {
-    rlimit before{};
-    void (*handler)(int) = nullptr;
-    explicit file_size_limit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &before);
-        handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit low = before;
-        low.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &low);
-    }
-    ~file_size_limit() {
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, handler);
-    }
-};
+using tvx_test_support::file_size_limit;
 
 TEST_F(fs_fixture, failed_writes_report_false_and_leave_the_old_file) {
     write_file(dir / "source.txt", std::string(100000, 's'));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_size_limit.h"
 #include "witness_test_env.h"
 
 namespace {
@@ -197,6 +198,19 @@ TEST_F(witness_data_env, file_failures_keep_the_answer_lines) {
     log = stop_capture();
     EXPECT_NE(log.find("{dade} Failed to open witness file <" + path("ok/L_(dade)_x.cnf.wd") + "> for writing"),
               std::string::npos);
+    EXPECT_EQ(lines.size(), 3u);
+
+    // A write that fails (a full disk) is reported and leaves no witness file, whole or partial.
+    std::filesystem::remove_all(dir_ / "ok");
+    lines.clear();
+    start_capture();
+    {
+        tvx_test_support::file_size_limit limit(8);
+        EXPECT_FALSE(w.print(sink()));
+    }
+    log = stop_capture();
+    EXPECT_NE(log.find("Cannot close file <" + path("ok/L_(dade)_x.cnf.wd") + ">"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "ok"));
     EXPECT_EQ(lines.size(), 3u);
 }
 
