@@ -1,0 +1,150 @@
+#include "encoder/ranges_analyzer.h"
+
+#include "core/log_manager.h"
+#include "encoder/mathematics.h"
+#include "encoder/mission.h"
+
+namespace zt::enc {
+
+using P = antlr_pp::TParser2;
+
+namespace {
+
+// The number a value text evaluates to, as a node, or empty.
+std::shared_ptr<math_number> evaluated(const mission* m, antlr4::tree::ParseTree* tree) {
+    auto node = std::make_shared<math_expr>(m);
+    if (!node->parse(tree)) return nullptr;
+    std::string error;
+    const std::optional<int64_t> value = node->evaluate(known_values{}, error);
+    if (!value) return nullptr;
+    return std::make_shared<math_number>(m, static_cast<int32_t>(*value));
+}
+
+} // namespace
+
+void ranges_analyzer::refuse(const std::string& name, const std::string& text, const char* why) {
+    if (mission_ != nullptr) mission_->analysis_failed = true;
+    logs::print_log(logs::error, logs::encd, 0, "ranges_analyzer", __LINE__, [&] {
+        return ssb("Range <%s: %s> is not usable: %s.", name, text, why).c_str();
+    });
+}
+
+P::ExprContext* ranges_analyzer::get_expr_from_test(P::TestContext* test) {
+    if (test == nullptr || test->children.size() != 1 || test->logical_test().empty()) return nullptr;
+    P::ComparisonContext* cmp = test->logical_test(0)->comparison();
+    return cmp != nullptr ? cmp->expr() : nullptr;
+}
+
+P::AtomContext* ranges_analyzer::get_atom_name_from_test(P::TestContext* test) {
+    P::ExprContext* e = get_expr_from_test(test);
+    return e != nullptr ? e->atom() : nullptr;
+}
+
+bool ranges_analyzer::read_bounds(P::ExprContext* call, range& out, const std::string& name) {
+    P::TrailerContext* trailer = call->trailer(0);
+    P::ArgumentsContext* args = trailer != nullptr && call->trailer().size() == 1 ? trailer->arguments() : nullptr;
+    if (trailer == nullptr || trailer->DOT() != nullptr || args == nullptr || args->OPEN_PAREN() == nullptr) {
+        refuse(name, call->getText(), "a range is range(begin, end) or a list of integers");
+        return false;
+    }
+    std::vector<P::ArgumentContext*> bounds =
+        args->arglist() != nullptr ? args->arglist()->argument() : std::vector<P::ArgumentContext*>{};
+    if (bounds.size() != 2 || args->arglist()->COMMA().size() != 1) {
+        refuse(name, call->getText(), "range takes exactly two bounds, begin and end");
+        return false;
+    }
+    for (P::ArgumentContext* bound : bounds) {
+        std::shared_ptr<math_number> value = bound->children.size() == 1 ? evaluated(mission_, bound) : nullptr;
+        if (value == nullptr) {
+            refuse(name, call->getText(), "a bound is not an integer");
+            return false;
+        }
+        out.items.push_back(value);
+    }
+    return true;
+}
+
+bool ranges_analyzer::read_list(P::Testlist_compContext* items, range& out, const std::string& name) {
+    if (items == nullptr || items->comp_for() != nullptr || !items->star_expr().empty() || items->test().empty()) {
+        refuse(name, items != nullptr ? items->getText() : "[]", "a list range holds at least one integer");
+        return false;
+    }
+    for (P::TestContext* test : items->test()) {
+        std::shared_ptr<math_number> value = evaluated(mission_, test);
+        if (value == nullptr) {
+            refuse(name, items->getText(), "a list element is not an integer");
+            return false;
+        }
+        out.items.push_back(value);
+    }
+    return true;
+}
+
+std::shared_ptr<range> ranges_analyzer::read_value(P::ExprContext* e, const std::string& name) {
+    if (e == nullptr) {
+        refuse(name, "", "a range is range(begin, end) or a list of integers");
+        return nullptr;
+    }
+    P::AtomContext* atom = e->atom();
+    if (atom != nullptr && atom->name() != nullptr && atom->name()->getText() == "range" && !e->trailer().empty()) {
+        auto out = std::make_shared<range>(range_type::bounds);
+        return read_bounds(e, *out, name) ? out : nullptr;
+    }
+    if (atom != nullptr && e->trailer().empty() && (atom->OPEN_BRACKET() != nullptr || atom->OPEN_PAREN() != nullptr)) {
+        auto out = std::make_shared<range>(range_type::list);
+        return read_list(atom->testlist_comp(), *out, name) ? out : nullptr;
+    }
+    refuse(name, e->getText(), "a range is range(begin, end) or a list of integers");
+    return nullptr;
+}
+
+bool ranges_analyzer::parse_range(P::DictorsetmakerContext* d, std::vector<std::shared_ptr<range>>& out) {
+    if (d == nullptr) return true;
+    if (d->testlist_comp() != nullptr || d->comp_for() != nullptr || !d->expr().empty()) {
+        refuse("Foralls", d->getText(), "the ranges are a dictionary of counter names");
+        return true;
+    }
+    std::vector<P::TestContext*> tests = d->test();
+    for (size_t k = 0; k + 1 < tests.size(); k += 2) {
+        P::AtomContext* key = get_atom_name_from_test(tests[k]);
+        if (key == nullptr || key->name() == nullptr || key->name()->NAME() == nullptr) {
+            refuse(tests[k]->getText(), tests[k + 1]->getText(), "the counter is not a name");
+            continue;
+        }
+        const std::string name = key->getText();
+        std::shared_ptr<range> r = read_value(get_expr_from_test(tests[k + 1]), name);
+        if (r == nullptr) continue;
+        r->name = name;
+        out.push_back(r);
+    }
+    return true;
+}
+
+std::shared_ptr<range> ranges_analyzer::parse_range(antlr4::tree::ParseTree* argument) {
+    auto* arg = dynamic_cast<P::ArgumentContext*>(argument);
+    if (arg == nullptr || arg->children.size() != 3 || arg->ASSIGN() == nullptr || arg->test().size() != 2) {
+        refuse("", argument != nullptr ? argument->getText() : "", "a keyword range is name=range(begin, end)");
+        return nullptr;
+    }
+    P::AtomContext* key = get_atom_name_from_test(arg->test(0));
+    if (key == nullptr || key->name() == nullptr || key->name()->NAME() == nullptr) {
+        refuse("", arg->getText(), "the counter is not a name");
+        return nullptr;
+    }
+    const std::string name = key->getText();
+    std::shared_ptr<range> r = read_value(get_expr_from_test(arg->test(1)), name);
+    if (r != nullptr) r->name = name;
+    return r;
+}
+
+std::shared_ptr<range> ranges_analyzer::parse_range_without_name(antlr4::tree::ParseTree* e) {
+    auto* expr = dynamic_cast<P::ExprContext*>(e);
+    if (expr == nullptr) {
+        // a for clause's source is a logical test: reach its expression when it is a plain one
+        auto* lt = dynamic_cast<P::Logical_testContext*>(e);
+        if (lt != nullptr && lt->children.size() == 1 && lt->comparison() != nullptr) expr = lt->comparison()->expr();
+    }
+    return read_value(expr, "for");
+}
+
+} // namespace zt::enc

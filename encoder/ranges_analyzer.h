@@ -1,0 +1,40 @@
+#pragma once
+// Reads "for all" ranges into range nodes: the entries of the Foralls dictionary, keyword ranges
+// of a call (i=range(a, b)) and the part after "in" of a for clause. A range is usable as
+// range(a, b) with two bounds that evaluate to integers, or as a non-empty list of integers
+// (signs kept); any other shape is reported with an error naming it and marks the analysis failed.
+#include <memory>
+#include <vector>
+
+#include "encoder/base_expression.h"
+#include "encoder/parser/TParser2.h"
+
+namespace zt::enc {
+
+class mission;
+
+class ranges_analyzer {
+public:
+    explicit ranges_analyzer(mission* m) : mission_(m) {}
+
+    // The Foralls dictionary, entries in the order written; true.
+    bool parse_range(antlr_pp::TParser2::DictorsetmakerContext* d, std::vector<std::shared_ptr<range>>& out);
+    // One keyword argument name=range(a, b); empty (with an error) when it is no usable range.
+    std::shared_ptr<range> parse_range(antlr4::tree::ParseTree* argument);
+    // The part after "in" of a for clause; the caller sets the name.
+    std::shared_ptr<range> parse_range_without_name(antlr4::tree::ParseTree* e);
+
+    static antlr_pp::TParser2::AtomContext* get_atom_name_from_test(antlr_pp::TParser2::TestContext* test);
+    static antlr_pp::TParser2::ExprContext* get_expr_from_test(antlr_pp::TParser2::TestContext* test);
+
+private:
+    // The range of a value: a call with two bounds or a list; empty (with an error) otherwise.
+    std::shared_ptr<range> read_value(antlr_pp::TParser2::ExprContext* e, const std::string& name);
+    bool read_bounds(antlr_pp::TParser2::ExprContext* call, range& out, const std::string& name);
+    bool read_list(antlr_pp::TParser2::Testlist_compContext* items, range& out, const std::string& name);
+    void refuse(const std::string& name, const std::string& text, const char* why);
+
+    mission* mission_;
+};
+
+} // namespace zt::enc
