@@ -104,6 +104,48 @@ struct smooth_data {
 enum class smooth_id : uint8_t { fast_glue = 0, slow_glue = 1, level = 2, size = 3, trail = 4, decision_rate = 5 };
 constexpr uint32_t smooth_id_count = 6;
 
+// Reluctant doubling: a countdown in conflicts whose periods follow the Luby sequence times `period`.
+struct reluctant_t {
+    bool limited = false;
+    bool trigger = false;
+    uint64_t period = 0;
+    uint64_t wait = 0;
+    uint64_t u = 0;
+    uint64_t v = 0;
+    uint64_t limit = 0;
+
+    void enable(uint64_t p, uint64_t l) {
+        trigger = false;
+        period = wait = p;
+        limit = l;
+        limited = l != 0;
+        u = v = 1;
+    }
+    void disable() { period = 0; }
+    void tick() {
+        if (period == 0 || trigger) return;
+        if (--wait != 0) return;
+        if ((u & (~u + 1)) == v) {
+            ++u;
+            v = 1;
+        } else {
+            v *= 2;
+        }
+        wait = v * period;
+        if (limited && wait > limit) {
+            u = v = 1;
+            wait = period;
+        }
+        trigger = true;
+    }
+};
+
+// A reduction candidate: ascending keys put the highest glue, then the largest size first.
+struct reducible {
+    uint64_t key = 0;
+    uint32_t ref = 0;
+};
+
 struct averages_data {
     bool initialized = false;
     uint64_t decisions_at_last_conflict = 0;
@@ -350,22 +392,40 @@ public:
     int move_smallest_literal_to_front(bool satisfied_is_enough, uint32_t start, uint32_t size, uint32_t* lits);
 
     // ---- passes built later: safe answers ---------------------------------------------------------
-    bool zevodo_reducing() { return false; }
-    int zevodo_reduce() { return 0; }
-    bool zevodo_switching_search_mode() { return false; }
-    void zevodo_switch_search_mode() {}
-    bool zevodo_restarting() { return false; }
-    void zevodo_restart() {}
+    // ---- modes, restarts, reduction and collection ------------------------------------------------
+    bool zevodo_reducing();
+    int zevodo_reduce();
+    bool compacting_due() const;
+    bool collect_reducibles(std::vector<reducible>& candidates, uint32_t start_ref);
+    void sort_reducibles(std::vector<reducible>& candidates);
+    void mark_less_useful_clauses_as_garbage(std::vector<reducible>& candidates);
+    void zevodo_sparse_collect(bool compact, uint32_t start_ref);
+    void flush_all_watched_clauses(uint32_t start_ref);
+    void flush_watched_clauses_by_literal(uint32_t lit, uint32_t start_ref);
+    uint32_t sparse_sweep_garbage_clauses(uint32_t start_ref);
+    void move_redundant_clauses_to_end(uint32_t start_ref);
+    void rewatch_clauses(uint32_t start_ref);
+    void update_large_reason(uint32_t forced, clause* c);
+    uint32_t get_forced(const clause* c) const;
+    bool zevodo_switching_search_mode();
+    void zevodo_switch_search_mode();
+    void switch_to_stable_mode();
+    void switch_to_focused_mode();
+    void update_mode_limit();
+    bool zevodo_restarting();
+    void zevodo_restart();
+    void update_conflict_limit(rure_param::id interval, stat_id count, double (*f)(uint64_t), bool scale,
+                               uint64_t& limit);
     bool zevodo_rephasing() { return false; }
     void zevodo_rephase() {}
     bool zevodo_eliminating() { return false; }
     int zevodo_eliminate() { return 0; }
     bool zevodo_probing() { return false; }
     int zevodo_probe() { return 0; }
-    void zevodo_init_reluctant() {}
-    void zevodo_tick_reluctant() {}
-    void zevodo_update_focused_restart_limit() {}
-    void zevodo_init_mode_limit() {}
+    void zevodo_init_reluctant();
+    void zevodo_tick_reluctant() { reluctant.tick(); }
+    void zevodo_update_focused_restart_limit();
+    void zevodo_init_mode_limit();
     void zevodo_minimize_clause() {}
     void zevodo_shrink_clause() {}
     // No strengthening yet: deduction goes on with the plain resolution.
@@ -532,6 +592,14 @@ public:
     uint64_t last_probe_ticks = 0;
     uint64_t eliminate_added_mark = 0;
     uint64_t eliminate_removed_mark = 0;
+    uint64_t restart_limit = 0;
+    reluctant_t reluctant;
+    uint64_t mode_conflicts_limit = 0;
+    uint64_t mode_ticks_limit = 0;
+    uint64_t mode_ticks_base = 0;
+    uint64_t mode_start_ticks = 0;
+    std::vector<uint32_t> added_lits;
+    std::vector<uint32_t> removed_lits;
     uint64_t mode_start_time = 0;
     uint64_t mode_stop_time = 0;
     uint64_t mode_accumulated_time = 0;

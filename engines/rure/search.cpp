@@ -5,18 +5,11 @@
 #include "core/param_manager.h"
 #include "core/root.h"
 #include "core/static_string.h"
+#include "engines/rure/limits.h"
 #include "engines/rure/logging.h"
 #include "engines/rure/rure_solver.h"
 
 namespace rure {
-
-namespace {
-
-double zevodo_logn(uint64_t n) {
-    return std::log10(static_cast<double>(n + 9));
-}
-
-} // namespace
 
 void rure_solver::rure_phase(const char* name, stat_id id, const char* text) const {
     if (quiet_mode || (opt_log_level <= 0 && opt_verbose_level <= 0)) return;
@@ -275,6 +268,25 @@ void rure_solver::zevodo_init_limits() {
     }
     if (probe_enabled) {
         probe_limit = c + zevodo_scale_delta("probe", static_cast<uint64_t>(pint64(rure_param::probe_init_interval)));
+    }
+}
+
+void rure_solver::update_conflict_limit(rure_param::id interval, stat_id count, double (*f)(uint64_t), bool scale,
+                                        uint64_t& limit) {
+    if (inconsistent) return;
+    const uint64_t n = stats.get(count);
+    const uint64_t i = static_cast<uint64_t>(pint64(interval));
+    uint64_t delta = i * static_cast<uint64_t>(f(n));
+    const std::string name = zt::global_root::s_instance && zt::global_root::s_instance->param_manager()
+                                 ? zt::global_root::s_instance->param_manager()->get_param_name(interval)
+                                 : std::string();
+    if (scale) delta = zevodo_scale_delta(name, delta);
+    limit = stats.get(stat_id::conflicts) + delta;
+    if (!quiet_mode && (opt_log_level >= 1 || opt_verbose_level >= 1)) {
+        rlog(l_info, "rure_phase", 50, [&] {
+            const std::string text = zt::ssb("new limit of <%zu> after <%zu> conflicts", limit, delta).c_str();
+            return zt::ssb("phase [%10s_%zd] : %s", name, n, text).c_str();
+        });
     }
 }
 

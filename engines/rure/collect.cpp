@@ -1,0 +1,272 @@
+// Sparse garbage collection while clauses are watched: watch lists are cleaned, the arena behind the
+// start reference is compacted in place (garbage and root-satisfied clauses removed, root-false
+// literals dropped, clauses of two literals turned into binary watches), reasons are repaired and
+// the rebuilt part is watched again.
+#include <cstring>
+
+#include "core/static_string.h"
+#include "engines/rure/logging.h"
+#include "engines/rure/rure_solver.h"
+
+namespace rure {
+
+namespace {
+
+// Value of a literal when its variable is assigned at the root, else 0.
+inline int fixed_value(const rure_solver& s, uint32_t lit) {
+    const int8_t v = s.values[lit];
+    return v != 0 && s.assigned[lit >> 1].level() == 0 ? v : 0;
+}
+
+} // namespace
+
+uint32_t rure_solver::get_forced(const clause* c) const {
+    const uint32_t n = c->size();
+    for (uint32_t i = 0; i < n; ++i)
+        if (values[c->lit(i)] > 0) return c->lit(i);
+    return INVALID_LIT;
+}
+
+void rure_solver::update_large_reason(uint32_t forced, clause* c) {
+    if (forced == INVALID_LIT) {
+        rlog(l_error, "update_large_reason", __LINE__,
+             [] { return zt::ssb("update_large_reason: forced == INVALID_LIT(%d) ", int(INVALID_LIT)).c_str(); });
+        internal_error = true;
+        return;
+    }
+    const uint32_t ref = reference_of(c);
+    assigned_t& a = assigned[forced >> 1];
+    if (a.reason() != ref) a.set_reason(ref);
+    c->set_flag(clause::f_reason, false);
+}
+
+void rure_solver::zevodo_sparse_collect(bool, uint32_t start_ref) {
+    profile_scope scope(profiles, kis_profile_module::collect);
+    stats.inc(stat_id::garbage_collections);
+    stats.inc(stat_id::sparse_garbage_colls);
+    zevodo_report(true, 'G', "garbage_collection");
+    flush_all_watched_clauses(start_ref);
+    const uint32_t move_from = sparse_sweep_garbage_clauses(start_ref);
+    if (move_from != INVALID_REF) move_redundant_clauses_to_end(move_from);
+    rewatch_clauses(start_ref);
+    zevodo_report(true, 'C', "rewatch_clauses");
+    stats.check_statistics();
+}
+
+void rure_solver::flush_all_watched_clauses(uint32_t start_ref) {
+    for (uint32_t l = 0; l < 2 * vars; ++l) flush_watched_clauses_by_literal(l, start_ref);
+}
+
+void rure_solver::flush_watched_clauses_by_literal(uint32_t lit, uint32_t start_ref) {
+    watch_block& block = watches[lit];
+    std::vector<watch_unit>& data = watch_stack.stack_data;
+    const int fl = fixed_value(*this, lit);
+    uint64_t j = block.begin_index;
+    const uint64_t end = block.begin_index + block.size;
+    for (uint64_t i = block.begin_index; i < end;) {
+        const watch_unit u = data[i];
+        if (u.binary()) {
+            ++i;
+            const uint32_t other = u.value();
+            if (fl > 0 || fixed_value(*this, other) > 0) {
+                if (lit < other) zevodo_delete_binary(u.redundant(), lit, other);
+                continue;
+            }
+            data[j++] = u;
+            continue;
+        }
+        const watch_unit tail = data[i + 1];
+        i += 2;
+        // Watches of clauses before the rebuilt part stay unless the literal is true at the root.
+        if (tail.value() < start_ref && fl <= 0) {
+            data[j++] = u;
+            data[j++] = tail;
+        }
+    }
+    zevodo_resize_vector(block, j - block.begin_index);
+}
+
+uint32_t rure_solver::sparse_sweep_garbage_clauses(uint32_t start_ref) {
+    const uint64_t old_end = arena.size();
+    uint64_t src = start_ref;
+    uint64_t dst = start_ref;
+    uint32_t first_red = INVALID_REF, first_redundant = INVALID_REF, last_irr = INVALID_REF;
+    uint64_t garbage = 0, satisfied = 0, falsified = 0;
+    while (src < old_end) {
+        clause* c = clause_at(static_cast<uint32_t>(src));
+        const uint64_t next = src + footprint_bytes(c) / 16;
+        if (c->garbage()) {
+            zevodo_delete_clause(c);
+            ++garbage;
+            src = next;
+            continue;
+        }
+        const uint32_t glue = c->glue();
+        const uint16_t fw = static_cast<uint16_t>(c->flags_word() & ~(clause::f_garbage | clause::f_shrunken));
+        const bool redundant = c->redundant();
+        const bool is_reason = c->reason();
+        const uint32_t n = c->size();
+        removed_lits.clear();
+        added_lits.clear();
+        bool sat = false;
+        uint32_t forced = INVALID_LIT, other = INVALID_LIT;
+        bool forced_seen = false;
+        uint64_t dropped = 0;
+        for (uint32_t i = 0; i < n; ++i) removed_lits.push_back(c->lit(i));
+        for (const uint32_t l : removed_lits) {
+            const int fv = fixed_value(*this, l);
+            if (fv > 0) {
+                sat = true;
+                break;
+            }
+            if (fv < 0) {
+                ++dropped;
+                continue;
+            }
+            if (values[l] > 0) {
+                forced = forced_seen ? INVALID_LIT : l;
+                forced_seen = true;
+            } else if (values[l] < 0) {
+                other = l;
+            }
+            added_lits.push_back(l);
+        }
+        src = next;
+        if (sat) {
+            dec_clause(redundant);
+            ++satisfied;
+            zevodo_remove_checker_clause(c);
+            continue;
+        }
+        if (added_lits.size() < 2) {
+            // Not shortened: the clause keeps every literal (its other literals are assigned above the
+            // root and stay needed once they are undone).
+            added_lits = removed_lits;
+            dropped = 0;
+        }
+        falsified += dropped;
+        if (added_lits.size() == 2) {
+            const uint16_t f = static_cast<uint16_t>(watch_unit::w_binary | (redundant ? watch_unit::w_redundant : 0));
+            zevodo_push_vectors(watches[added_lits[0]], watch_unit(added_lits[1], f));
+            zevodo_push_vectors(watches[added_lits[1]], watch_unit(added_lits[0], f));
+            if (is_reason) {
+                if (forced == INVALID_LIT || other == INVALID_LIT) {
+                    rlog(l_warning, "sparse_sweep_garbage_clauses", __LINE__, [] {
+                        return zt::ssb("sparse_sweep_garbage_clauses: forced == INVALID_LIT(%d)", int(INVALID_LIT)).c_str();
+                    });
+                    internal_error = true;
+                } else {
+                    assigned_t& a = assigned[forced >> 1];
+                    a.set_reason(other);
+                    a.set_flag(assigned_t::a_binary, true);
+                    a.set_flag(assigned_t::a_redundant, redundant);
+                }
+            }
+            continue;
+        }
+        clause* d = clause_at(static_cast<uint32_t>(dst));
+        d->set_glue(glue);
+        d->set_flags_word(fw);
+        d->set_searched(2);
+        d->set_size(static_cast<uint32_t>(added_lits.size()));
+        std::memcpy(d->lits_bytes(), added_lits.data(), 4 * added_lits.size());
+        const uint32_t dref = static_cast<uint32_t>(dst);
+        if (is_reason) update_large_reason(get_forced(d), d);
+        if (redundant) {
+            if (first_red == INVALID_REF && !d->keep()) first_red = dref;
+            if (first_redundant == INVALID_REF) first_redundant = dref;
+        } else {
+            last_irr = dref;
+        }
+        dst += clause::words_for(added_lits.size());
+    }
+    removed_lits.clear();
+    added_lits.clear();
+    first_reducible = first_red;
+    if (last_irr != INVALID_REF) last_irredundant = last_irr;
+    else if (start_ref == 0 || last_irredundant == INVALID_REF || last_irredundant >= start_ref)
+        last_irredundant = start_ref == 0 ? INVALID_REF : last_irredundant == INVALID_REF ? INVALID_REF : start_ref;
+    if (!quiet_mode) {
+        if (falsified != 0)
+            rure_phase("collect", stat_id::garbage_collections,
+                       zt::ssb("flushed %zu falsified literals in large clauses", falsified).c_str());
+        const double all = double(garbage + satisfied);
+        if (satisfied != 0)
+            rure_phase("collect", stat_id::garbage_collections,
+                       zt::ssb("flushed %zu satisfied large clauses %.0f%%", satisfied, 100.0 * double(satisfied) / all).c_str());
+        if (garbage != 0)
+            rure_phase("collect", stat_id::garbage_collections,
+                       zt::ssb("flushed %zu large garbage clauses %.0f%%", garbage, 100.0 * double(garbage) / all).c_str());
+        const std::string bytes = bytes_text((old_end - dst) * 16);
+        rure_phase("collect", stat_id::garbage_collections, zt::ssb("collected %s in total", bytes).c_str());
+    }
+    stats.add(stat_id::flushed, falsified);
+    arena.resize(dst);
+    zevodo_shrink_arena();
+    const bool move = first_redundant != INVALID_REF && last_irr != INVALID_REF && last_irr > first_redundant;
+    return move ? first_redundant : INVALID_REF;
+}
+
+void rure_solver::move_redundant_clauses_to_end(uint32_t start_ref) {
+    stats.inc(stat_id::moved);
+    const uint64_t end = arena.size();
+    rure_phase("move", stat_id::moved,
+               zt::ssb("moving redundant clauses of %s to the end", std::string(bytes_text((end - start_ref) * 16))).c_str());
+    zevodo_mark_reason_clauses(start_ref);
+    std::vector<dsize_t> buffer;
+    buffer.reserve(end - start_ref);
+    uint64_t dst = start_ref;
+    uint32_t last_irr = last_irredundant;
+    for (uint64_t at = start_ref; at < end;) {
+        clause* c = clause_at(static_cast<uint32_t>(at));
+        const uint64_t words = footprint_bytes(c) / 16;
+        if (c->redundant()) {
+            buffer.insert(buffer.end(), arena.begin() + static_cast<std::ptrdiff_t>(at),
+                          arena.begin() + static_cast<std::ptrdiff_t>(at + words));
+        } else {
+            if (dst != at) std::memmove(arena.data() + dst, arena.data() + at, words * 16);
+            clause* d = clause_at(static_cast<uint32_t>(dst));
+            if (d->reason()) update_large_reason(get_forced(d), d);
+            last_irr = static_cast<uint32_t>(dst);
+            dst += words;
+        }
+        at += words;
+    }
+    std::memcpy(arena.data() + dst, buffer.data(), buffer.size() * 16);
+    uint32_t first_red = INVALID_REF;
+    for (uint64_t at = dst; at < end;) {
+        clause* c = clause_at(static_cast<uint32_t>(at));
+        if (c->reason()) update_large_reason(get_forced(c), c);
+        if (first_red == INVALID_REF && !c->keep()) first_red = static_cast<uint32_t>(at);
+        at += footprint_bytes(c) / 16;
+    }
+    first_reducible = first_red;
+    last_irredundant = last_irr;
+}
+
+void rure_solver::rewatch_clauses(uint32_t start_ref) {
+    const uint64_t end = arena.size();
+    for (uint64_t at = start_ref; at < end;) {
+        clause* c = clause_at(static_cast<uint32_t>(at));
+        const uint32_t n = c->size();
+        at += footprint_bytes(c) / 16;
+        if (n == 0) {
+            rlog(l_warning, "rewatch_clauses", __LINE__,
+                 [] { return zt::ssb("rewatch_clauses: clause size = 0; (%d)", 0).c_str(); });
+            internal_error = true;
+            return;
+        }
+        sort_buffer.resize(n);
+        for (uint32_t i = 0; i < n; ++i) sort_buffer[i] = c->lit(i);
+        const bool sorted = zevodo_sort_literals(n, sort_buffer.data());
+        for (uint32_t i = 0; sorted && i < n; ++i) c->set_lit(i, sort_buffer[i]);
+        sort_buffer.clear();
+        if (!sorted) continue;
+        c->set_searched(2);
+        const uint32_t ref = reference_of(c);
+        zevodo_watch_blocking(c->lit(0), c->lit(1), ref);
+        zevodo_watch_blocking(c->lit(1), c->lit(0), ref);
+    }
+}
+
+} // namespace rure

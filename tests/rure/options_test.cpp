@@ -1,0 +1,139 @@
+// The search with its periodic passes due often: mode switches, restarts and reductions under a
+// table of option rows, every answer checked (models against the clauses, UNSAT only where known).
+#include "tests/rure/rure_test_support.h"
+
+using namespace rure_test;
+
+namespace {
+
+class options : public root_fixture {};
+
+struct option_row {
+    const char* name;
+    std::vector<std::pair<rure::rure_param::id, int64_t>> ints;
+    std::vector<std::pair<rure::rure_param::id, bool>> bools;
+};
+
+TEST_F(options, answers_hold_with_passes_switched_on_and_off) {
+    using P = rure::rure_param;
+    const option_row rows[] = {
+        {"frequent reductions", {{P::reduce_init_interval, 2}, {P::reduce_interval, 2}, {P::reduce_fraction, 100}}, {}},
+        {"no reduction", {}, {{P::reduce_use, false}}},
+        {"no restarts", {}, {{P::restart_use, false}}},
+        {"quick mode switches", {{P::mode_init, 10}, {P::reduce_init_interval, 50}}, {}},
+        {"stable only", {{P::stable_mode, 2}, {P::reluctant_interval, 2}}, {}},
+        {"stable without reluctant doubling", {{P::stable_mode, 2}}, {{P::reluctant_use, false}}},
+        {"focused only", {{P::stable_mode, 0}, {P::restart_margin, 0}}, {}},
+        {"chronological backtracking always", {{P::chrono_levels, 0}}, {}},
+        {"no chronological backtracking", {}, {{P::chrono_use, false}}},
+        {"tier limits 1 and 1", {{P::tier1, 1}, {P::tier2, 1}, {P::reduce_init_interval, 5}}, {}},
+        {"no bumping", {}, {{P::bump_use, false}, {P::bump_reasons_use, false}}},
+        {"target phases everywhere", {{P::target_mode, 2}, {P::mode_init, 10}}, {{P::phase_use, false}}},
+    };
+    pm().set_bool(P::quiet_mode_use, true);
+    pm().set_int64(P::log_level, 0);
+    for (const option_row& r : rows) {
+        SCOPED_TRACE(r.name);
+        pm().reset_all_to_default();
+        pm().set_bool(P::quiet_mode_use, true);
+        pm().set_int64(P::log_level, 0);
+        for (const auto& [id, v] : r.ints) pm().set_int64(id, v);
+        for (const auto& [id, v] : r.bools) pm().set_bool(id, v);
+        uint64_t reductions = 0, restarts = 0, switches = 0;
+        for (uint32_t seed = 1; seed <= 14; ++seed) {
+            SCOPED_TRACE(seed);
+            const bool small = seed <= 10;
+            const int n = small ? 14 : 60;
+            const cnf f = small ? random_ksat(n, 61, 3, seed * 13 + 1) : (seed == 11 ? pigeonhole(7) : random_ksat(n, 250, 3, seed));
+            const int vars = seed == 11 ? 42 : n;
+            rure::rure_solver s;
+            s.init();
+            ASSERT_TRUE(load(s, f, vars));
+            const int res = s.zevodo_solve();
+            ASSERT_TRUE(res == 10 || res == 20) << res;
+            EXPECT_FALSE(s.internal_error);
+            if (res == 10) {
+                EXPECT_TRUE(satisfies(model_of(s, vars), f));
+            } else if (small) {
+                EXPECT_FALSE(brute_force_sat(f, n));
+            }
+            if (seed == 11) {
+                EXPECT_EQ(res, 20);
+            }
+            reductions += s.stats.get(rure::stat_id::reductions);
+            restarts += s.stats.get(rure::stat_id::restarts);
+            switches += s.stats.get(rure::stat_id::switched_modes);
+        }
+        const std::string name = r.name;
+        if (name == "frequent reductions" || name == "tier limits 1 and 1") {
+            EXPECT_GT(reductions, 0u);
+        }
+        if (name == "no restarts") {
+            EXPECT_EQ(restarts, 0u);
+        }
+        if (name == "quick mode switches") {
+            EXPECT_GT(switches, 0u);
+        }
+        if (name == "no reduction") {
+            EXPECT_EQ(reductions, 0u);
+        }
+    }
+}
+
+TEST_F(options, reluctant_doubling_follows_the_luby_sequence) {
+    rure::reluctant_t r;
+    r.enable(2, 0);
+    std::vector<uint64_t> waits;
+    uint64_t since = 0;
+    for (int i = 0; i < 60 && waits.size() < 8; ++i) {
+        r.tick();
+        ++since;
+        if (r.trigger) {
+            waits.push_back(since);
+            since = 0;
+            r.trigger = false;
+        }
+    }
+    EXPECT_EQ(waits, (std::vector<uint64_t>{2, 2, 4, 2, 2, 4, 8, 2}));
+    r.enable(2, 4);
+    waits.clear();
+    since = 0;
+    for (int i = 0; i < 60 && waits.size() < 8; ++i) {
+        r.tick();
+        ++since;
+        if (r.trigger) {
+            waits.push_back(since);
+            since = 0;
+            r.trigger = false;
+        }
+    }
+    EXPECT_EQ(waits, (std::vector<uint64_t>{2, 2, 4, 2, 2, 4, 2, 2}));
+}
+
+TEST_F(options, reduction_deletes_the_worst_fraction_and_keeps_reasons) {
+    pm().set_int64(rure::rure_param::reduce_fraction, 75);
+    auto s = make_solver();
+    s->zevodo_enlarge_variables(20);
+    for (uint32_t v = 0; v < 20; ++v) s->activate_literal(2 * v);
+    // Nine redundant clauses of glue 7..15 (tier 3), sizes 3..11.
+    for (uint32_t k = 0; k < 9; ++k) {
+        s->learned_lits.clear();
+        for (uint32_t i = 0; i < 3 + k; ++i) s->learned_lits.push_back(2 * i + 1);
+        s->zevodo_new_redundant_clause(7 + k);
+    }
+    s->learned_lits.clear();
+    ASSERT_EQ(s->stats.get(rure::stat_id::clauses_redundant), 9u);
+    s->reduce_limit = 0;
+    ASSERT_TRUE(s->zevodo_reducing());
+    EXPECT_EQ(s->zevodo_reduce(), 0);
+    // floor(9 * 0.75) = 6 deleted: the highest glues go first, the three lowest remain.
+    EXPECT_EQ(s->stats.get(rure::stat_id::clauses_reduced), 6u);
+    EXPECT_EQ(s->stats.get(rure::stat_id::clauses_redundant), 3u);
+    std::vector<uint32_t> glues;
+    s->walk_arena([&](rure::clause* c) { glues.push_back(c->glue()); });
+    EXPECT_EQ(glues, (std::vector<uint32_t>{7, 8, 9}));
+    EXPECT_TRUE(watches_consistent(*s));
+    EXPECT_EQ(s->reduce_limit, s->stats.get(rure::stat_id::conflicts) + 1000);
+}
+
+} // namespace
