@@ -3,6 +3,11 @@
 set -euo pipefail
 BUILD=${1:-build}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+# Debian's clasp is the SAT benchmark's peer (run as a separate program, for the benchmark only).
+if ! command -v clasp >/dev/null; then
+    apt-get install -y -q --no-install-recommends clasp >/dev/null 2>&1 ||
+        (apt-get update -q && apt-get install -y -q --no-install-recommends clasp) || true
+fi
 for b in "$ROOT/$BUILD"/bench/*_bench; do
     [ -x "$b" ] && { echo "== $(basename "$b")"; "$b"; }
 done

@@ -1,12 +1,15 @@
-// Benchmark driver: reads one DIMACS CNF file, solves it with a default-configured DADE solver,
-// checks a model against the clauses and prints "<status> <seconds> <conflicts>".
+// Benchmark driver: reads one DIMACS CNF file, solves it with a DADE solver configured as the
+// parameter defaults configure it, checks a model against the clauses and prints
+// "<status> <seconds> <conflicts>" (the host program does not print its conflict count).
 // Exit code: 10 sat, 20 unsat, 0 unknown / time-out, 1 bad input or wrong model.
-// Without arguments it runs the whole benchmark set through run_bench.py (and clasp when present).
+// Without arguments it runs the whole benchmark set through run_bench.py: the host program with
+// DADE's defaults and its two-tier mode beside clasp.
 #include "engines/dade/gs_solver.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <unistd.h>
@@ -20,6 +23,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         self[n] = '\0';
+        // The build folder is two levels above this program (<build>/bench/dade_bench).
+        for (int up = 0; up < 2; ++up)
+            if (char* slash = std::strrchr(self, '/')) *slash = '\0';
         char python[] = "/usr/bin/python3";
         char script[] = DADE_BENCH_SCRIPT;
         char* args[] = {python, script, self, nullptr};
@@ -55,8 +61,14 @@ int main(int argc, char** argv) {
     }
     std::fclose(in);
 
+    // The parameter defaults where they differ from the solver's own; DADE_BENCH_TWO_TIER selects
+    // the two-tier mode (dade.chanseok_use=true, dade.glu_reduction=false) as the host program does.
     dade::gs_solver s("bench");
-    s.options().lcm = true;   // the parameter default
+    s.options().lcm = true;
+    if (std::getenv("DADE_BENCH_TWO_TIER") != nullptr) {
+        s.options().chanseok_use = true;
+        s.options().glu_reduction = false;
+    }
     s.init();
     if (argc > 2) s.set_search_time_limit(std::atof(argv[2]));
     else s.set_search_time_limit(3600.0);

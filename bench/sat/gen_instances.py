@@ -89,6 +89,143 @@ def tseitin(vertices, seed, odd):
     return len(edges), out
 
 
+class circuit:
+    """Tseitin clauses of a gate circuit; bits are literals, None is the constant 0."""
+
+    def __init__(self):
+        self.nvars = 0
+        self.clauses = []
+
+    def var(self):
+        self.nvars += 1
+        return self.nvars
+
+    def bits(self, k):
+        return [self.var() for _ in range(k)]
+
+    def and2(self, x, y):
+        if x is None or y is None:
+            return None
+        o = self.var()
+        self.clauses += [[-o, x], [-o, y], [o, -x, -y]]
+        return o
+
+    def xor2(self, x, y):
+        if x is None:
+            return y
+        if y is None:
+            return x
+        o = self.var()
+        self.clauses += [[-o, x, y], [-o, -x, -y], [o, -x, y], [o, x, -y]]
+        return o
+
+    def full_add(self, x, y, c):
+        """(sum, carry) of three bits."""
+        ins = [b for b in (x, y, c) if b is not None]
+        if len(ins) < 3:
+            if not ins:
+                return None, None
+            if len(ins) == 1:
+                return ins[0], None
+            return self.xor2(ins[0], ins[1]), self.and2(ins[0], ins[1])
+        s, k = self.var(), self.var()
+        for mask in range(8):
+            v = [(mask >> i) & 1 for i in range(3)]
+            lits = [-l if b else l for l, b in zip(ins, v)]
+            self.clauses.append(lits + [s if sum(v) % 2 else -s])
+            self.clauses.append(lits + [k if sum(v) >= 2 else -k])
+        return s, k
+
+    def multiply(self, a, b):
+        """Array multiplier: rows of partial products a & b[j] added by ripple-carry adders."""
+        acc = [self.and2(x, b[0]) for x in a] + [None] * len(b)
+        for j in range(1, len(b)):
+            carry = None
+            for i in range(len(a)):
+                acc[i + j], carry = self.full_add(acc[i + j], self.and2(a[i], b[j]), carry)
+            for i in range(len(a) + j, len(acc)):
+                acc[i], carry = self.full_add(acc[i], carry, None)
+        return acc
+
+    def fix(self, bit, value):
+        if bit is None:
+            if value:
+                self.clauses.append([])
+            return
+        self.clauses.append([bit if value else -bit])
+
+
+def factoring(n):
+    """Non-trivial factors a*b = n through an array multiplier: UNSAT exactly for a prime n."""
+    width = n.bit_length()
+    c = circuit()
+    a = c.bits((width + 1) // 2)
+    b = c.bits(width - 1)
+    product = c.multiply(a, b)
+    for i, bit in enumerate(product):
+        c.fix(bit, (n >> i) & 1)
+    c.clauses.append(a[1:])   # a >= 2
+    c.clauses.append(b[1:])   # b >= 2
+    return c.nvars, c.clauses
+
+
+def commutativity_miter(k):
+    """a*b and b*a by two array multipliers differ in some output bit: unsatisfiable."""
+    c = circuit()
+    a, b = c.bits(k), c.bits(k)
+    diffs = [c.xor2(x, y) for x, y in zip(c.multiply(a, b), c.multiply(b, a))]
+    c.clauses.append([d for d in diffs if d is not None])
+    return c.nvars, c.clauses
+
+
+def latin_square(n, holes, seed):
+    """Completion of a random Latin square of order n with a fraction of its cells emptied
+    (satisfiable by construction): one value per cell, each value once per row and column."""
+    rng = random.Random(seed)
+    rows, cols, syms = list(range(n)), list(range(n)), list(range(n))
+    rng.shuffle(rows)
+    rng.shuffle(cols)
+    rng.shuffle(syms)
+    x = lambda r, c, v: (r * n + c) * n + v + 1
+    out = []
+    for r in range(n):
+        for c in range(n):
+            if rng.random() >= holes:
+                out.append([x(r, c, syms[(rows[r] + cols[c]) % n])])
+    for i in range(n):
+        for j in range(n):
+            groups = ([x(i, j, v) for v in range(n)], [x(i, c, j) for c in range(n)],
+                      [x(r, i, j) for r in range(n)])
+            for g in groups:
+                out.append(g)
+                out += [[-g[a], -g[b]] for a in range(n) for b in range(a + 1, n)]
+    return n * n * n, out
+
+
+def is_prime(n):
+    return n > 1 and all(n % d for d in range(2, int(n ** 0.5) + 1))
+
+
+def prime_below(n):
+    while not is_prime(n):
+        n -= 1
+    return n
+
+
+def structured():
+    items = []
+    for bits in (17, 18, 19):
+        items.append(("fact_prime_b%d" % bits, factoring(prime_below((1 << bits) - 1))))
+        p = prime_below(1 << (bits // 2))
+        q = prime_below((1 << bits) // p)
+        items.append(("fact_semi_b%d" % bits, factoring(p * q)))
+    for k in (7, 8):
+        items.append(("miter_mul_b%d" % k, commutativity_miter(k)))
+    for n, s in ((30, 1), (33, 2), (35, 3)):
+        items.append(("latin_n%d_s%d" % (n, s), latin_square(n, 0.42, s)))
+    return items
+
+
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else "sat_bench"
     os.makedirs(out_dir, exist_ok=True)
@@ -106,6 +243,7 @@ def main():
         items.append(("tseitin_unsat_v%d" % n, tseitin(n, n, True)))
     for n in (100, 300):
         items.append(("tseitin_sat_v%d" % n, tseitin(n, n, False)))
+    items += structured()
     for name, (nvars, clauses) in items:
         write_cnf(os.path.join(out_dir, name + ".cnf"), nvars, clauses)
     print("%d instances in %s" % (len(items), out_dir))

@@ -18,6 +18,7 @@ CRef gs_solver::propagate_core() {
     lbool* const vals = assignment_.data();
     VarData* const vdata = var_data_.data();
     uint32_t* const mem = arena_.region.data();
+    zt::zt_vector<Watcher>* const lists = watches_.lists();
     const int lvl = decisionLevel();
     auto enqueue = [&](Lit q, CRef from) {
         vals[var(q)] = static_cast<lbool>(sign(q));
@@ -47,7 +48,7 @@ CRef gs_solver::propagate_core() {
             }
         }
 
-        auto& ws = watches_[p];
+        auto& ws = lists[p];
         Watcher* i = ws.data();
         Watcher* j = i;
         Watcher* const end = i + ws.size();
@@ -58,6 +59,12 @@ CRef gs_solver::propagate_core() {
             if ((vals[var(blocker)] ^ sign(blocker)) == l_True) {
                 *j++ = *i++;
                 continue;
+            }
+            // The clause is read next and is most often a cache miss: start fetching the next
+            // watcher's clause too when its blocker will not spare the read, so the misses overlap.
+            if (i + 1 != end) {
+                const Lit next_blocker = i[1].blocker;
+                if ((vals[var(next_blocker)] ^ sign(next_blocker)) != l_True) __builtin_prefetch(mem + i[1].cref);
             }
             const CRef cr = i->cref;
             Clause& c = *reinterpret_cast<Clause*>(mem + cr);
@@ -80,7 +87,7 @@ CRef gs_solver::propagate_core() {
                 if ((vals[var(l)] ^ sign(l)) != l_False) {
                     lits[1] = l;
                     lits[k] = false_lit;
-                    watches_[neg(l)].push_back(w);
+                    lists[neg(l)].push_back(w);
                     break;
                 }
             }

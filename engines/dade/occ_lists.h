@@ -25,6 +25,8 @@ public:
         dirty_.reserve(n);
     }
     size_t slots() const { return occs_.size(); }
+    // The lists as one array indexed by literal code; valid until the slots are resized.
+    zt::zt_vector<Elem>* lists() { return occs_.data(); }
 
     zt::zt_vector<Elem>& operator[](Idx idx) { return occs_[static_cast<size_t>(idx)]; }
     const zt::zt_vector<Elem>& operator[](Idx idx) const { return occs_[static_cast<size_t>(idx)]; }
