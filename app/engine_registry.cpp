@@ -5,11 +5,12 @@
 #include "engines/dade/engine/dade_algorithm.h"
 #include "engines/rure/engine/rure_algorithm.h"
 #include "engines/zavi/zavi_algorithm.h"
+#include "engines/vaza/engine/vaza_algorithm.h"
 
 namespace zt {
 
 bool base_factory::create_algorithms() {
-    bool ok = create_one_algorithm<engine_placeholder_for<algorithm_type::vaza>>(algorithm_type::vaza, algorithms_);
+    bool ok = create_one_algorithm<vaza::vaza_algorithm>(algorithm_type::vaza, algorithms_);
     ok = create_one_algorithm<dade::dade_algorithm>(algorithm_type::dade, algorithms_) && ok;
     ok = create_one_algorithm<rure::rure_algorithm>(algorithm_type::rure, algorithms_) && ok;
     ok = create_one_algorithm<omsat::zavi_algorithm>(algorithm_type::zavi, algorithms_) && ok;

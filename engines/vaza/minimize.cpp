@@ -49,9 +49,10 @@ void InternalState::minimize_clause() {
     }
     lits[j++] = uip;
     lits.resize(j);
+    // Removed clause literals are in `minimized` too: their retained marks go with the others.
     for (const int lit : minimized) {
         Flags& f = ftab[std::abs(lit)];
-        f.removable = f.poison = false;
+        f.removable = f.poison = f.retained = false;
     }
     minimized.clear();
     for (const int lit : lits) ftab[std::abs(lit)].retained = false;

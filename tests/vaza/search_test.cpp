@@ -159,6 +159,50 @@ TEST_F(vaza_search, learned_clauses_are_implied_by_the_formula) {
     }
 }
 
+// Every model of the formula satisfies every clause learned from it: with a planted model, learned
+// clauses and root units are checked on instances too large for brute force.
+TEST_F(vaza_search, learned_clauses_hold_under_a_planted_model) {
+    const std::vector<variant> modes = {
+        {"defaults", {}},
+        {"minimize_only", {{P::shrink_count, 0}}},
+        {"no_chrono", {{P::chrono_use, 0}}},
+        {"stable_only", {{P::stabilize_only, 1}}},
+        {"reduce_often", {{P::reduce_interval, 10}}},
+    };
+    for (const variant& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        reset();
+        apply(mode);
+        for (uint32_t seed = 0; seed < 3; ++seed) {
+            std::vector<bool> planted;
+            const cnf f = dade_test::planted_ksat(250, 1250, 3, 40 + seed, planted);
+            InternalState s;
+            load(s, f, 250);
+            for (int round = 0; round < 10; ++round) {
+                s.limit("conflicts", 1000);
+                const int res = s.solve();
+                for (const vaza::Clause* c : s.clauses) {
+                    if (c->garbage) continue;
+                    bool sat = false;
+                    for (const int l : *c) sat = sat || planted[static_cast<size_t>(std::abs(l))] == (l > 0);
+                    ASSERT_TRUE(sat) << "clause " << c->id << " after " << s.stats.conflicts << " conflicts";
+                }
+                for (int v = 1; v <= 250; ++v) {
+                    const int fx = s.fixed(v);
+                    if (fx) {
+                        ASSERT_EQ(planted[static_cast<size_t>(v)], fx > 0) << v;
+                    }
+                }
+                ASSERT_NE(res, 20);
+                if (res == 10) {
+                    ASSERT_TRUE(dade_test::satisfies(f, vaza_test::model_of(s)));
+                    break;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(vaza_search, budgets_limits_and_stops) {
     const cnf hard = dade_test::pigeonhole(9);
     {

@@ -1,0 +1,157 @@
+#pragma once
+// The VAZA solver interface in DIMACS literals: a state machine over the search core and its
+// external literal layer. Every operation checks the state first and refuses with a logged error
+// (false, 0 or nothing) when the call does not fit; nothing throws. One thread at a time, except
+// mark_terminate, which may be called from another thread while a solve runs.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/result_status.h"
+#include "core/zt_vector.h"
+
+namespace zt::sat {
+class cnf_parser;
+}
+namespace zt::wit {
+class witness_data;
+}
+
+namespace vaza {
+
+class InternalState;
+class External;
+class Learner;
+class ClauseIterator;
+
+enum main_state : uint32_t {
+    INITIALIZING = 1,
+    CONFIGURING = 2,
+    UNKNOWN = 4,
+    ADDING = 8,
+    SOLVING = 16,
+    SATISFIED = 32,
+    UNSATISFIED = 64,
+    DELETING = 128,
+    READY = CONFIGURING | UNKNOWN | SATISFIED | UNSATISFIED,
+    VALID = READY | ADDING,
+    INVALID = INITIALIZING | DELETING,
+};
+
+// Upper-case name of a state or mask; "wrong_main_state" for anything else.
+const char* main_state_text(uint32_t state);
+
+// The undefined literal of the interface, refused as input.
+constexpr int c_undefined_lit = 2147483647;
+
+class cd_solver {
+public:
+    cd_solver();
+    ~cd_solver();
+    cd_solver(const cd_solver&) = delete;
+    cd_solver& operator=(const cd_solver&) = delete;
+
+    bool init_memory();
+    // Resets the witness, reads the tracing and checking options; keeps the clauses of an earlier use.
+    bool init();
+
+    // Input. A literal of 0 ends a clause or the constraint.
+    bool add(int lit);
+    bool add_clause(int a);
+    bool add_clause(int a, int b);
+    bool add_clause(int a, int b, int c);
+    bool add_clause(int a, int b, int c, int d);
+    bool add_clause(const int* lits, size_t n);
+    bool add_clause(const zt::zt_vector<int>& lits);
+    bool constrain(int lit);
+    bool assume(int lit);
+    void reset_assumptions();
+    void reset_constraint();
+    // Variables 1..n exist; false (with an error line) when their tables cannot fit in memory.
+    bool reserve_vars(int n);
+    bool reserve_clauses(size_t n);
+
+    // Solving: 10, 20, 0 (budget or stop), 101 (error state), 102 (time-out); 0 when refused.
+    int solve();
+    int simplify(int rounds);
+    void mark_terminate();
+    bool inconsistent() const;
+
+    // Answers of the last solve.
+    int val(int lit);
+    bool failed(int lit);
+    bool constraint_failed();
+    int fixed(int lit);
+
+    bool do_phase(int lit);
+    bool do_unphase(int lit);
+    bool freeze(int lit);
+    bool melt(int lit);
+    bool frozen(int lit);
+
+    bool connect_learner(Learner* learner);
+    bool disconnect_learner();
+
+    int vars();
+    int64_t clauses() const;
+    int64_t unit_clauses() const;
+    int64_t active();
+    int64_t redundant();
+    int64_t irredundant();
+    int64_t get_solving_calls() const;
+
+    // Options and limits.
+    int get(const char* name);
+    bool set(const char* name, int value);
+    bool limit(const char* name, int value);
+    bool is_valid_limit(const char* name);
+    void set_search_time_limit(double seconds);
+    double get_search_time_limit() const;
+    void restore_time_limit();
+    bool set_check_internal(bool value);
+    bool configure(const char* name);
+    bool traverse_clauses(ClauseIterator& it);
+
+    // Reporting.
+    void section(const char* title);
+    void statistics();
+    void resources();
+
+    // Input and output through the framework.
+    // Into the framework reader's storage; with the own reader (vaza.univ_cnf_parser_use off) also
+    // "p inccnf" input, whose cubes go to `cubes` (`incremental` then tells that cubes followed).
+    bool read_dimacs();
+    zt::result_status read_solution(const std::string& path);
+    bool print_witness(zt::result_status status);
+
+    bool set_state(uint32_t s);
+    uint32_t get_state() const { return state; }
+    const std::shared_ptr<InternalState>& get_internal() const { return internal; }
+    const std::shared_ptr<External>& get_external() const { return external; }
+
+    std::string name;
+    uint32_t state = 0;
+    std::shared_ptr<zt::sat::cnf_parser> cnf_parser;
+    std::shared_ptr<zt::wit::witness_data> witness;
+    bool api_tracing = false;
+    bool check_internal = false;
+    bool check_proof = false;
+    bool incremental = false;
+    std::vector<int> cubes;
+    int strictness = 1; // mode of the own DIMACS reader
+
+private:
+    bool require_valid_state(const char* function);
+    bool require_ready_state(const char* function);
+    bool require_valid_or_solving_state(const char* function);
+    bool require_valid_lit(const char* function, int lit);
+    void transition_to_unknown_state();
+    int call_external_solve_and_check_results(bool preprocess_only);
+
+    std::shared_ptr<InternalState> internal;
+    std::shared_ptr<External> external;
+};
+
+} // namespace vaza

@@ -1,0 +1,297 @@
+#include "engines/vaza/external.h"
+
+#include "core/static_string.h"
+#include "engines/vaza/cd_solver.h"
+#include "engines/vaza/internal.h"
+#include "engines/vaza/vaza_log.h"
+#include "engines/vaza/vaza_param.h"
+
+#include <string>
+
+namespace vaza {
+
+using P = vaza_param;
+
+External::External(const std::shared_ptr<InternalState>& core) : internal(core) {
+    internal->external = this;
+    read_options();
+}
+
+External::~External() {
+    if (internal && internal->external == this) internal->external = nullptr;
+}
+
+void External::read_options() {
+    check_internal = param_bool(P::check_internal);
+    check_witness = param_bool(P::check_witness);
+    check_failed = param_bool(P::check_failed);
+    check_frozen = param_bool(P::check_frozen);
+    check_assumptions = param_bool(P::check_assumptions);
+    check_constraint = param_bool(P::check_constraint);
+    lrat = param_bool(P::lrat_use);
+    lrat_external = param_bool(P::lrat_external_use);
+}
+
+void External::init(int new_max_var) {
+    if (new_max_var <= max_var) return;
+    const int m = internal->max_var;
+    const int k = new_max_var - max_var;
+    internal->init_vars(m + k);
+    if (ext_to_int.empty()) ext_to_int.push_back(0);
+    if (internal->i2e.size() < static_cast<size_t>(internal->vsize)) internal->i2e.resize(static_cast<size_t>(internal->vsize), 0);
+    for (int v = max_var + 1; v <= new_max_var; ++v) {
+        const int i = m + (v - max_var);
+        ext_to_int.push_back(i);
+        internal->i2e[static_cast<size_t>(i)] = v;
+    }
+    max_var = new_max_var;
+    internal->external_max_var = max_var;
+}
+
+int External::internalize(int lit) {
+    if (lit == 0) return 0;
+    const int v = std::abs(lit);
+    if (v > max_var) init(v);
+    const int i = ext_to_int[static_cast<size_t>(v)];
+    Flags& f = internal->flags(i);
+    if (f.is_unused()) internal->mark_active(i);
+    else if (!f.is_active() && !f.is_fixed()) internal->reactivate(i);
+    return lit < 0 ? -i : i;
+}
+
+bool External::add(int lit) {
+    extended = false;
+    if (check_internal && (check_witness || check_failed)) original_literals.push_back(lit);
+    internal->add_original_lit(internalize(lit));
+    return true;
+}
+
+void External::assume(int lit) {
+    extended = false;
+    assumptions.push_back(lit);
+    internal->assume(internalize(lit));
+}
+
+void External::constrain(int lit) {
+    if (!constraint.empty() && constraint.back() == 0) reset_constraint();
+    extended = false;
+    constraint.push_back(lit);
+    internal->constrain(internalize(lit));
+}
+
+void External::reset_assumptions() {
+    assumptions.clear();
+    internal->reset_assumptions();
+}
+
+void External::reset_constraint() {
+    constraint.clear();
+    internal->reset_constraint();
+}
+
+void External::reset_limits() { internal->reset_limits(); }
+
+void External::freeze(int lit) {
+    extended = false;
+    const int i = internalize(lit);
+    const size_t v = static_cast<size_t>(std::abs(lit));
+    if (frozen_counts.size() <= v) frozen_counts.resize(v + 1, 0);
+    if (frozen_counts[v] != ~0u) ++frozen_counts[v];
+    internal->freeze(i);
+}
+
+void External::melt(int lit) {
+    extended = false;
+    const int i = internalize(lit);
+    const size_t v = static_cast<size_t>(std::abs(lit));
+    if (v < frozen_counts.size() && frozen_counts[v] != ~0u && frozen_counts[v] > 0) --frozen_counts[v];
+    internal->melt(i);
+}
+
+bool External::frozen(int lit) const {
+    const size_t v = static_cast<size_t>(std::abs(lit));
+    return v <= static_cast<size_t>(max_var) && v < frozen_counts.size() && frozen_counts[v] > 0;
+}
+
+int External::fixed(int lit) const {
+    const int v = std::abs(lit);
+    if (v > max_var) return 0;
+    const int i = ext_to_int[static_cast<size_t>(v)];
+    if (i == 0) return 0;
+    const int f = internal->fixed(i);
+    return lit < 0 ? -f : f;
+}
+
+bool External::failed(int lit) {
+    const int v = std::abs(lit);
+    if (v > max_var || ext_to_int[static_cast<size_t>(v)] == 0) return false;
+    const int i = ext_to_int[static_cast<size_t>(v)];
+    return internal->failed(lit < 0 ? -i : i);
+}
+
+bool External::failed_constraint() const { return internal->failed_constraint(); }
+
+void External::do_phase(int lit) { internal->do_phase(internalize(lit)); }
+
+void External::do_unphase(int lit) { internal->do_unphase(internalize(lit)); }
+
+int External::solve(bool preprocess_only) {
+    extended = false;
+    internal->reset_vals();
+    const int status = internal->solve(preprocess_only);
+    internal->stop_search_clock();
+    check_solve_result(status);
+    reset_limits();
+    return status;
+}
+
+void External::extend() {
+    model_values.assign(static_cast<size_t>(max_var) + 1, false);
+    for (int v = 1; v <= max_var; ++v) {
+        const int i = ext_to_int[static_cast<size_t>(v)];
+        model_values[static_cast<size_t>(v)] = i != 0 && internal->val(i) > 0;
+    }
+    extended = true;
+}
+
+bool External::model_value(int lit) const {
+    const size_t v = static_cast<size_t>(std::abs(lit));
+    const bool value = v <= static_cast<size_t>(max_var) && v < model_values.size() && model_values[v];
+    return lit < 0 ? !value : value;
+}
+
+bool External::set_solution_value(size_t v, int8_t value) {
+    if (v < solution.size()) {
+        solution[v] = value;
+        return true;
+    }
+    const size_t size = solution.size();
+    log_line(log_error, "set_solution_value", __LINE__, [v, size] {
+        return zt::ssb("Unable to set solution_value in index <%zd> (more size = <%zd>)", v, size).c_str();
+    });
+    return false;
+}
+
+namespace {
+std::string clause_text(const std::vector<int>& lits) {
+    std::string s = zt::ssb(" [ci=%zd] {size=%zd}: ", size_t{0}, lits.size()).c_str();
+    for (const int l : lits) {
+        if (s.size() > 2000) break;
+        s += zt::ssb("%d ", l).c_str();
+    }
+    return s;
+}
+} // namespace
+
+bool External::check_assignment(const std::function<int(int)>& f, size_t& count) {
+    for (int v = 1; v <= max_var; ++v) {
+        const int a = f(v), b = f(-v);
+        if (a == 0) {
+            log_line(log_error, "check_assignment", __LINE__, [v] { return zt::ssb("unassigned variable: <%d>", v).c_str(); });
+            return false;
+        }
+        if (b != -a) {
+            log_line(log_error, "check_assignment", __LINE__, [v] {
+                return zt::ssb("inconsistently assigned literals <%d> and <%d>", v, -v).c_str();
+            });
+            return false;
+        }
+    }
+    const bool all = param_bool(P::check_assign_all_cls);
+    count = 0;
+    bool ok = true, sat = false;
+    std::vector<int> clause;
+    for (const int lit : original_literals) {
+        if (lit != 0) {
+            clause.push_back(lit);
+            if (!sat && f(lit) > 0) sat = true;
+            continue;
+        }
+        ++count;
+        if (!sat) {
+            const std::string text = clause_text(clause);
+            const size_t index = count;
+            log_line(log_error, "check_assignment", __LINE__, [index, &text] {
+                return zt::ssb("Error in checking assignment (solution) --> unsatisfied clause[index = %zd]: {%s}", index,
+                               text.c_str())
+                    .c_str();
+            });
+            ok = false;
+            if (!all) return false;
+        }
+        clause.clear();
+        sat = false;
+    }
+    return ok;
+}
+
+bool External::check_assumptions_satisfied() {
+    for (const int a : assumptions) {
+        if (a == 0) {
+            log_line(log_error, "check_assumptions_satisfied", __LINE__,
+                     [a] { return zt::ssb("assumption <%d> unassigned", a).c_str(); });
+            return false;
+        }
+        if (!model_value(a)) {
+            log_line(log_error, "check_assumptions_satisfied", __LINE__,
+                     [a] { return zt::ssb("assumption <%d> falsified", a).c_str(); });
+            return false;
+        }
+    }
+    return true;
+}
+
+bool External::check_constraint_satisfied() {
+    for (const int lit : constraint)
+        if (lit != 0 && model_value(lit)) return true;
+    log_line(log_error, "check_constraint_satisfied", __LINE__, [] { return "constraint not satisfied"; });
+    return false;
+}
+
+bool External::check_satisfiable() {
+    if (!extended) extend();
+    if (check_witness) {
+        size_t count = 0;
+        auto value = [this](int lit) { return model_value(lit) ? std::abs(lit) : -std::abs(lit); };
+        if (!check_assignment(value, count)) return false;
+    }
+    if (check_assumptions && !assumptions.empty() && !check_assumptions_satisfied()) return false;
+    if (check_constraint && !constraint.empty()) return check_constraint_satisfied();
+    return true;
+}
+
+bool External::check_unsatisfiable() {
+    if (!check_failed) return false;
+    if (assumptions.empty() && constraint.empty()) return true;
+    return check_failing();
+}
+
+bool External::check_failing() {
+    auto checker = std::make_shared<cd_solver>();
+    checker->name = "Check_failing solver";
+    checker->init();
+    for (const int lit : original_literals) checker->add(lit);
+    for (const int a : assumptions)
+        if (failed(a)) {
+            checker->add(a);
+            checker->add(0);
+        }
+    if (failed_constraint())
+        for (const int lit : constraint) checker->add(lit);
+    const int res = checker->solve();
+    if (res != 20) {
+        log_line(log_error, "check_failing", __LINE__,
+                 [res] { return zt::ssb("Wrong assumptions do not form a core: (%d)", res).c_str(); });
+        return false;
+    }
+    return true;
+}
+
+bool External::check_solve_result(int status) {
+    if (!check_internal) return false;
+    if (status == 10) return check_satisfiable();
+    if (status == 20) return check_unsatisfiable();
+    return false;
+}
+
+} // namespace vaza

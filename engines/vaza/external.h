@@ -1,0 +1,92 @@
+#pragma once
+// The external literal layer: maps the caller's DIMACS variables to the search core's internal
+// variables (creating them on demand), forwards clauses, assumptions, the constraint, frozen
+// variables and phases, builds the external model after a solve, and checks answers against the
+// input when internal checking is on. Shares the search core with its cd_solver; one thread.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vaza {
+
+class InternalState;
+struct raw_clause;
+
+// Receives the clauses the search core learns while connected (not owned).
+class Learner {
+public:
+    virtual ~Learner() = default;
+    virtual bool want_clause(int size) = 0;
+    virtual void receive_literal(int lit) = 0;
+};
+
+class External {
+public:
+    explicit External(const std::shared_ptr<InternalState>& internal);
+    ~External();
+
+    // Variables 1..new_max_var exist afterwards, each with a fresh internal variable.
+    void init(int new_max_var);
+    // The internal literal of `lit` (0 for 0); creates the variable when it is new.
+    int internalize(int lit);
+
+    bool add(int lit);
+    void assume(int lit);
+    void constrain(int lit);
+    void reset_assumptions();
+    void reset_constraint();
+    void reset_limits();
+    void reset_extended() { extended = false; }
+
+    void freeze(int lit);
+    void melt(int lit);
+    bool frozen(int lit) const;
+
+    int fixed(int lit) const;
+    bool failed(int lit);
+    bool failed_constraint() const;
+    void do_phase(int lit);
+    void do_unphase(int lit);
+
+    int solve(bool preprocess_only);
+    // Builds the external model from the current assignment.
+    void extend();
+    // True when literal `lit` is true in the extended model (false beyond the known variables).
+    bool model_value(int lit) const;
+
+    // Answer checks (only with vaza.check_internal): log lines, results not used by the solve.
+    bool check_solve_result(int status);
+    bool check_satisfiable();
+    bool check_unsatisfiable();
+    bool check_failing();
+    bool check_assumptions_satisfied();
+    bool check_constraint_satisfied();
+    // Every variable assigned consistently and every recorded input clause satisfied under f.
+    bool check_assignment(const std::function<int(int)>& f, size_t& count);
+
+    // Solution read from a solution file, indexed by external variable (+1, -1, 0 unknown).
+    void create_solution_vector(size_t n) { solution.resize(n, 0); }
+    int8_t get_solution_value(size_t v) const { return v < solution.size() ? solution[v] : 0; }
+    bool set_solution_value(size_t v, int8_t value);
+
+    int max_var = 0;
+    std::vector<bool> model_values;
+    std::vector<int> ext_to_int;
+    std::vector<int> assumptions;
+    std::vector<int> constraint;
+    bool extended = false;
+    std::vector<unsigned> frozen_counts;
+    Learner* learner = nullptr;
+    std::vector<int> original_literals;
+    std::shared_ptr<InternalState> internal;
+    std::vector<int8_t> solution;
+    bool check_internal = false, check_witness = false, check_failed = false, check_frozen = false,
+         check_assumptions = false, check_constraint = false, lrat = false, lrat_external = false;
+
+    // Re-reads the cached checking options (construction and cd_solver::init).
+    void read_options();
+};
+
+} // namespace vaza

@@ -1,0 +1,330 @@
+// The solver interface: the state machine and its refusals, incremental scripts against brute
+// force, the own DIMACS and solution reader, presets.
+#include "tests/vaza/vaza_support.h"
+
+#include "engines/vaza/cd_solver.h"
+#include "engines/vaza/external.h"
+#include "engines/vaza/vaza_config.h"
+#include "model/cnf_parser.h"
+
+#include <climits>
+#include <fstream>
+
+namespace {
+
+using vaza::cd_solver;
+using vaza_test::cnf;
+using vaza_test::P;
+
+class vaza_solver : public vaza_test::root_fixture {
+protected:
+    bool logged(const std::function<void()>& fn, const std::string& piece) {
+        const std::string out = capture(fn);
+        return out.find(piece) != std::string::npos;
+    }
+};
+
+TEST_F(vaza_solver, refusals_keep_the_state) {
+    cd_solver s;
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.add(1)); }, "cd_solver is in invalid state: <wrong_main_state> (0)"));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.assume(1)); }, "cd_solver is in invalid state"));
+    EXPECT_TRUE(logged([&] { EXPECT_EQ(s.solve(), 0); }, "cd_solver is in invalid state"));
+    EXPECT_EQ(s.vars(), 0);
+    EXPECT_EQ(s.get_state(), 0u);
+    ASSERT_TRUE(s.init());
+    EXPECT_EQ(s.get_state(), unsigned(vaza::CONFIGURING));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.assume(0)); }, "Invalid literal <0>"));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.add(INT_MIN)); }, "Invalid literal <-2147483648>"));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.add(vaza::c_undefined_lit)); }, "Invalid literal <2147483647>"));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.add(2000000000)); }, "needs more memory than the machine has"));
+    EXPECT_EQ(s.vars(), 0);
+    EXPECT_TRUE(s.add(1));
+    EXPECT_EQ(s.get_state(), unsigned(vaza::ADDING));
+    EXPECT_TRUE(logged([&] { EXPECT_EQ(s.solve(), 0); }, "Clause incomplete (terminating zero not added): <8>"));
+    EXPECT_EQ(s.get_state(), unsigned(vaza::ADDING));
+    EXPECT_TRUE(s.add(2));
+    EXPECT_TRUE(s.add(0));
+    EXPECT_EQ(s.get_state(), unsigned(vaza::UNKNOWN));
+    EXPECT_FALSE(s.add_clause(zt::zt_vector<int>{}));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.add_clause(nullptr, 3)); }, "Add clause: <lits> is null. (size = 3)"));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.melt(4)); }, "Can not melt completely melted literal '4'"));
+    EXPECT_TRUE(s.freeze(4));
+    EXPECT_TRUE(s.frozen(4));
+    EXPECT_TRUE(s.melt(4));
+    EXPECT_FALSE(s.frozen(4));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.melt(4)); }, "Can not melt"));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.set_state(3)); },
+                       "Attempt to set invalid main state [wrong_main_state](3). Current state: [UNKNOWN]"));
+    EXPECT_EQ(s.solve(), 10);
+    EXPECT_EQ(s.get_state(), unsigned(vaza::SATISFIED));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.failed(1)); }, "Can only get failed assumptions in unsatisfied state (32)"));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.configure("plain")); }, "can only set configuration 'plain' right after initialization"));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.set("vaza.seed", 3)); }, "Can only set option 'set (<vaza.seed>, 3)' right after initialization"));
+    EXPECT_EQ(s.val(7), -7);
+    EXPECT_EQ(s.val(-7), 7);
+    // A constraint left open does not block solving once a clause is closed.
+    s.constrain(2);
+    s.add(1);
+    s.add(0);
+    EXPECT_EQ(s.get_state(), unsigned(vaza::UNKNOWN));
+}
+
+TEST_F(vaza_solver, values_failed_literals_and_dropped_assumptions) {
+    cd_solver s;
+    s.init();
+    s.add_clause(1, 2);
+    s.add_clause(-2, 3);
+    s.add_clause(-1, -3);
+    ASSERT_EQ(s.solve(), 10);
+    for (const int v : {1, 2, 3}) {
+        EXPECT_EQ(std::abs(s.val(v)), v);
+        EXPECT_EQ(s.val(-v), -s.val(v));
+    }
+    EXPECT_TRUE(s.val(1) > 0 || s.val(2) > 0);
+    s.assume(5);
+    s.assume(-5);
+    ASSERT_EQ(s.solve(), 20);
+    EXPECT_EQ(s.val(1), 0);
+    EXPECT_TRUE(s.failed(5) || s.failed(-5));
+    s.add(1);
+    s.add(0);
+    EXPECT_EQ(s.solve(), 10); // without the assumptions of the last solve
+    s.assume(-1);
+    s.assume(-2);
+    ASSERT_EQ(s.solve(), 20);
+    EXPECT_TRUE(s.failed(-1));
+    EXPECT_EQ(s.fixed(1), 1);
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.constraint_failed()); }, "")); // nothing failed: false, no refusal
+}
+
+TEST_F(vaza_solver, budget_stop_drops_the_assumptions) {
+    cd_solver s;
+    s.init();
+    for (const auto& c : dade_test::pigeonhole(9)) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+    s.assume(1);
+    s.limit("conflicts", 10);
+    EXPECT_EQ(s.solve(), 0);
+    EXPECT_TRUE(s.get_external()->assumptions.empty());
+    EXPECT_TRUE(s.get_internal()->assumptions.literals.empty());
+    EXPECT_TRUE(s.is_valid_limit("decisions"));
+    EXPECT_FALSE(s.limit("Conflicts", 1));
+}
+
+// Random scripts of clauses, assumptions, constraints, freezing and solves over at most 12
+// variables, every answer against brute force.
+TEST_F(vaza_solver, incremental_scripts_match_brute_force) {
+    std::mt19937 rng(21);
+    for (int script = 0; script < 60; ++script) {
+        SCOPED_TRACE(script);
+        cd_solver s;
+        s.init();
+        cnf f;
+        const int n = 4 + static_cast<int>(rng() % 9);
+        for (int step = 0; step < 12; ++step) {
+            const int adds = static_cast<int>(rng() % 6);
+            for (int k = 0; k < adds; ++k) {
+                const auto c = dade_test::random_ksat(n, 1, 1 + static_cast<int>(rng() % 3), static_cast<uint32_t>(rng()))[0];
+                f.push_back(c);
+                for (const int l : c) ASSERT_TRUE(s.add(l));
+                s.add(0);
+            }
+            std::vector<int> assumed;
+            const int na = static_cast<int>(rng() % 3);
+            for (int k = 0; k < na; ++k) {
+                const int v = 1 + static_cast<int>(rng() % n);
+                assumed.push_back((rng() & 1) ? v : -v);
+                s.assume(assumed.back());
+            }
+            std::vector<int> constraint;
+            if (rng() % 4 == 0) {
+                for (int k = 0; k < 2; ++k) {
+                    const int v = 1 + static_cast<int>(rng() % n);
+                    constraint.push_back((rng() & 1) ? v : -v);
+                    s.constrain(constraint.back());
+                }
+                s.constrain(0);
+            }
+            if (rng() % 3 == 0) {
+                s.freeze(1);
+                s.melt(1);
+            }
+            cnf with = f;
+            for (const int a : assumed) with.push_back({a});
+            if (!constraint.empty()) with.push_back(constraint);
+            const int vars = std::max(n, dade_test::max_var(with));
+            const bool expect = dade_test::brute_force_sat(with, vars);
+            const int res = s.solve();
+            ASSERT_EQ(res, expect ? 10 : 20);
+            if (res == 10) {
+                std::vector<bool> m(static_cast<size_t>(vars) + 1);
+                for (int v = 1; v <= vars; ++v) m[static_cast<size_t>(v)] = s.val(v) > 0;
+                ASSERT_TRUE(dade_test::satisfies(with, m));
+            } else {
+                cnf core = f;
+                for (const int a : assumed)
+                    if (s.failed(a)) core.push_back({a});
+                if (s.constraint_failed()) core.push_back(constraint);
+                ASSERT_FALSE(dade_test::brute_force_sat(core, vars));
+            }
+        }
+    }
+}
+
+TEST_F(vaza_solver, internal_checks_accept_correct_answers) {
+    params().set_bool(P::check_internal, true);
+    cd_solver s;
+    s.init();
+    for (const auto& c : dade_test::random_ksat(15, 60, 3, 5)) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+    s.assume(1);
+    s.assume(-2);
+    const std::string out = capture([&] {
+        const int res = s.solve();
+        EXPECT_TRUE(res == 10 || res == 20);
+    });
+    EXPECT_EQ(out.find("Error in checking"), std::string::npos) << out;
+    EXPECT_EQ(out.find("do not form a core"), std::string::npos) << out;
+}
+
+TEST_F(vaza_solver, presets) {
+    vaza::vaza_config config;
+    EXPECT_TRUE(config.has("sat"));
+    for (const char* no : {"SAT", "sat ", "", "satisfiable"}) EXPECT_FALSE(config.has(no)) << no;
+    EXPECT_TRUE(config.set("unsat"));
+    EXPECT_FALSE(params().get_bool(P::stabilize));
+    EXPECT_FALSE(params().get_bool(P::walk_use));
+    EXPECT_TRUE(config.set("sat"));
+    EXPECT_EQ(params().get_int(P::elim_rel_eff), 10);
+    EXPECT_EQ(params().get_int(P::subsume_rel_eff), 60);
+    EXPECT_FALSE(config.set("plain"));
+    cd_solver s;
+    s.init();
+    EXPECT_TRUE(s.configure("plain"));
+    EXPECT_FALSE(params().get_bool(P::probe_use));
+    EXPECT_FALSE(params().get_bool(P::vivify));
+    EXPECT_TRUE(s.configure("default"));
+    EXPECT_TRUE(params().get_bool(P::probe_use));
+    EXPECT_TRUE(params().get_bool(P::stabilize));
+    EXPECT_FALSE(s.configure("other"));
+    EXPECT_EQ(s.get("vaza.seed"), 0);
+    EXPECT_TRUE(s.set("vaza.seed", 9));
+    EXPECT_EQ(params().get_int(P::seed), 9);
+}
+
+// The own reader over a file written to disk.
+class vaza_reader : public vaza_solver {
+protected:
+    std::string write(const std::string& text) {
+        const std::string path = ::testing::TempDir() + "vaza_reader_test.cnf";
+        std::ofstream(path) << text;
+        return path;
+    }
+    // Reads `text` with the own reader; returns the result and the log.
+    bool read(cd_solver& s, const std::string& text, std::string& out, int mode = 1) {
+        params().set_bool(P::univ_cnf_parser_use, false);
+        s.cnf_parser = std::make_shared<zt::sat::cnf_parser>();
+        s.cnf_parser->get_input_data().cnf_file_name = write(text);
+        s.init();
+        s.strictness = mode;
+        bool ok = false;
+        out = capture([&] { ok = s.read_dimacs(); });
+        return ok;
+    }
+};
+
+TEST_F(vaza_reader, error_table) {
+    struct row {
+        const char* text;
+        int mode;
+        bool ok;
+        const char* message;
+    };
+    const row rows[] = {
+        {"p cnf 3 2\n1 -2 0\n2 3 0\n", 1, true, ""},
+        {"p cnf 4 2\n1 -2 0\n2 3 0\n", 1, false, "wrong number of variables: vars from header(4) != received variable count(3)."},
+        {"p cnf 3 2\n5 0\n1 0\n", 1, false, "literal <5> exceeds maximum variable <3>"},
+        {"p cnf 3 2\n1 0\n2 0\n3 0\n", 1, false, "too many clauses (parsed = 3)"},
+        {"p cnf 3 2\n1 2 3 0\n", 1, false, "clause missing"},
+        {"p cnf 3 1\n1 2 3", 1, false, "last clause without terminating '0'"},
+        {"\np cnf 1 1\n1 0\n", 3, false, "expected <c> or <p>"},
+        {"p  cnf 1 1\n1 0\n", 3, false, "expected 'c' or 'i' after 'p '"},
+        {"\np  cnf 1 1\n1 0\n", 1, true, ""},
+        {"p cnf 1 1", 1, false, "expected new-line after 'p cnf 1 1'"},
+        {"p cnf 2 1\n1x 0\n", 1, false, "expected white space after <1>. Symbol: <x>"},
+        {"p cnf 2 1\n2147483648 0\n", 1, false, "literal too large"},
+        {"p dnf 2 1\n1 0\n", 1, false, "expected 'c' or 'i' after 'p '"},
+        {"x\n", 1, false, "expected <c> or <p>"},
+        {"c only a comment", 1, false, "unexpected end-of-file in header comment"},
+        {"p cnf 5 1\n1 2 0\n", 0, false, "wrong number of variables"},
+        {"p cnf 2 1\n1 7 0\n", 0, true, ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        cd_solver s;
+        std::string out;
+        EXPECT_EQ(read(s, r.text, out, r.mode), r.ok) << out;
+        EXPECT_NE(out.find(r.message), std::string::npos) << out;
+        if (!r.ok && std::string(r.message).find("wrong number") == std::string::npos) {
+            EXPECT_NE(out.find("Parsing error in file: <"), std::string::npos) << out;
+        }
+    }
+}
+
+TEST_F(vaza_reader, incremental_input_with_cubes) {
+    cd_solver s;
+    std::string out;
+    ASSERT_TRUE(read(s, "c cubes\np inccnf\n1 2 0\n-1 3 0\na 1 0\na -1 -2 0\n", out)) << out;
+    EXPECT_TRUE(s.incremental);
+    EXPECT_EQ(s.cubes, (std::vector<int>{1, 0, -1, -2, 0}));
+    EXPECT_EQ(s.cnf_parser->get_storage()->get_variable_count(), 3u);
+    EXPECT_EQ(s.cnf_parser->get_storage()->get_clause_count(), 2u);
+    cd_solver t;
+    EXPECT_FALSE(read(t, "p inccnf\n1 0\na 1\n", out));
+    EXPECT_NE(out.find("last cube without terminating '0'"), std::string::npos) << out;
+    cd_solver u;
+    EXPECT_FALSE(read(u, "p inccnf\n1 0\na 1 0 x\n", out));
+    EXPECT_NE(out.find("expected 'a' or end-of-file after zero"), std::string::npos) << out;
+    cd_solver plain;
+    ASSERT_TRUE(read(plain, "p cnf 1 1\n1 0\n", out));
+    EXPECT_FALSE(plain.incremental);
+}
+
+TEST_F(vaza_reader, solution_files_are_checked_against_the_clauses) {
+    params().set_bool(P::check_internal, true);
+    struct row {
+        const char* solution;
+        int status;
+        const char* message;
+    };
+    const row rows[] = {
+        {"s SATISFIABLE\nv 1 -2 3 0\n", 10, "After checking solution in <2> clauses result is satisfactory (SAT)."},
+        {"s SATISFIABLE\nv -1 -2 3 0\n", 20, "After checking solution in <1> clauses result is unsatisfactory (UNSAT)."},
+        {"s SATISFIABLE\nv 1 -1 0\n", 101, "variable <1> occurs twice"},
+        {"s UNKNOWN\n", 101, "Parsing solution error in file"},
+        {"c comment\ns SATISFIABLE\nc between\nv 1 0\n", 101, "expected 'v' at start-of-line"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.solution);
+        cd_solver s;
+        s.cnf_parser = std::make_shared<zt::sat::cnf_parser>();
+        s.init();
+        s.add_clause(1, 2);
+        s.add_clause(-2, 3);
+        const std::string path = ::testing::TempDir() + "vaza_solution.txt";
+        std::ofstream(path) << r.solution;
+        zt::result_status res{};
+        const std::string out = capture([&] { res = s.read_solution(path); });
+        EXPECT_EQ(static_cast<int>(res), r.status) << out;
+        EXPECT_NE(out.find(r.message), std::string::npos) << out;
+    }
+    // Nothing recorded for checking: an error, never "satisfactory" after 0 clauses.
+    params().set_bool(P::check_internal, false);
+    cd_solver s;
+    s.cnf_parser = std::make_shared<zt::sat::cnf_parser>();
+    s.init();
+    s.add_clause(1, 2);
+    const std::string path = ::testing::TempDir() + "vaza_solution.txt";
+    std::ofstream(path) << "s SATISFIABLE\nv 1 2 0\n";
+    EXPECT_EQ(s.read_solution(path), zt::result_status::error);
+}
+
+} // namespace
