@@ -48,9 +48,11 @@ void InternalState::backtrack(int new_level) {
         }
     }
     trail.resize(j);
-    if (propagated > j) propagated = j;
-    if (propagated2 > j) propagated2 = j;
-    if (conflict_free_trail > j) conflict_free_trail = j;
+    // Kept literals are propagated again: their watch lists may have been skipped through blocking
+    // literals of the levels just undone.
+    if (propagated > assigned) propagated = assigned;
+    if (propagated2 > assigned) propagated2 = assigned;
+    if (conflict_free_trail > assigned) conflict_free_trail = assigned;
     flip_propagated = 0;
     levels.resize(static_cast<size_t>(new_level) + 1);
 }

@@ -121,6 +121,23 @@ TEST_F(vaza_search, pigeonhole_seven_and_planted_instances) {
     EXPECT_TRUE(dade_test::satisfies(f, vaza_test::model_of(s)));
 }
 
+// Long chronological runs: literals kept below the backtrack level are propagated again, so no
+// conflict is missed and no "model" falsifies a clause.
+TEST_F(vaza_search, pigeonhole_eleven_is_never_satisfiable) {
+    const std::vector<variant> modes = {
+        {"defaults", {}}, {"no_stabilize", {{P::stabilize, 0}}}, {"no_rephase", {{P::rephasing, 0}}}};
+    for (const variant& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        reset();
+        apply(mode);
+        InternalState s;
+        load(s, dade_test::pigeonhole(11), 110);
+        s.limit("conflicts", 60000);
+        const int res = s.solve();
+        EXPECT_TRUE(res == 20 || res == 0) << res;
+    }
+}
+
 TEST_F(vaza_search, learned_clauses_are_implied_by_the_formula) {
     const std::vector<variant> modes = {
         {"minimize", {{P::shrink_count, 0}}},
@@ -245,7 +262,7 @@ TEST_F(vaza_search, budgets_limits_and_stops) {
     }
     {
         InternalState s;
-        load(s, dade_test::pigeonhole(11), 110);
+        load(s, dade_test::pigeonhole(13), 156);
         s.set_search_time_limit(1.0);
         const std::string out = capture([&] { EXPECT_EQ(s.solve(), 102); });
         EXPECT_NE(out.find("VAZA search aborted after <local search> timeout"), std::string::npos);

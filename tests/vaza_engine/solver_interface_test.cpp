@@ -214,7 +214,9 @@ TEST_F(vaza_solver, presets) {
 class vaza_reader : public vaza_solver {
 protected:
     std::string write(const std::string& text) {
-        const std::string path = ::testing::TempDir() + "vaza_reader_test.cnf";
+        // One file per test: ctest runs the cases of this binary in parallel processes.
+        const std::string path = ::testing::TempDir() + "vaza_reader_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".cnf";
         std::ofstream(path) << text;
         return path;
     }
@@ -309,7 +311,7 @@ TEST_F(vaza_reader, solution_files_are_checked_against_the_clauses) {
         s.init();
         s.add_clause(1, 2);
         s.add_clause(-2, 3);
-        const std::string path = ::testing::TempDir() + "vaza_solution.txt";
+        const std::string path = ::testing::TempDir() + "vaza_solution_checked.txt";
         std::ofstream(path) << r.solution;
         zt::result_status res{};
         const std::string out = capture([&] { res = s.read_solution(path); });
@@ -322,7 +324,7 @@ TEST_F(vaza_reader, solution_files_are_checked_against_the_clauses) {
     s.cnf_parser = std::make_shared<zt::sat::cnf_parser>();
     s.init();
     s.add_clause(1, 2);
-    const std::string path = ::testing::TempDir() + "vaza_solution.txt";
+    const std::string path = ::testing::TempDir() + "vaza_solution_unrecorded.txt";
     std::ofstream(path) << "s SATISFIABLE\nv 1 2 0\n";
     EXPECT_EQ(s.read_solution(path), zt::result_status::error);
 }
