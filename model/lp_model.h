@@ -77,6 +77,7 @@ public:
     const vector_t& get_objective_vector() const noexcept { return objective_; }
     void set_objective_vector(const vector_t& v) { objective_.assign_from(v); }
     double get_objective_offset() const noexcept { return objective_offset_; }
+    void set_objective_offset(double v) noexcept { objective_offset_ = v; }
     double get_left_border(uint64_t i) const { return left_borders_.get(i); }
     const vector_t& get_left_border_values() const noexcept { return left_borders_; }
     double get_right_border(uint64_t i) const { return right_borders_.get(i); }

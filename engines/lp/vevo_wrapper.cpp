@@ -122,6 +122,13 @@ bool vevo_wrapper::do_postsolve(const zt::lp::lp_solution& solution) {
     return solver_->postsolve(hg) == HighsStatus::kOk;
 }
 
+bool vevo_wrapper::do_postsolve_empty() {
+    HighsSolution hg;
+    hg.value_valid = true;
+    clear_main_cache();
+    return solver_->postsolve(hg) == HighsStatus::kOk;
+}
+
 bool vevo_wrapper::check_presolve_infeasible() const {
     const HighsPresolveStatus s = solver_->getModelPresolveStatus();
     return s == HighsPresolveStatus::kInfeasible || s == HighsPresolveStatus::kUnboundedOrInfeasible;

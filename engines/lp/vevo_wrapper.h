@@ -56,6 +56,8 @@ public:
     bool do_presolve(const zt::lp::lp_model& model);
     bool do_solve(const zt::lp::lp_model& model);
     bool do_postsolve(const zt::lp::lp_solution& solution);
+    // Postsolves the (empty) whole solution of a model that presolve reduced to empty.
+    bool do_postsolve_empty();
 
     bool check_presolve_infeasible() const;
     bool check_presolve_optimal() const;

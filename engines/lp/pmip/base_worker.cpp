@@ -1,0 +1,30 @@
+// The parts every parallel-MIP worker shares.
+#include "engines/lp/pmip/base_worker.h"
+
+namespace zt::keld::pmip {
+
+base_worker::base_worker() {
+    callbacks.interrupt_check = [this] { return stop_requested.load(); };
+    callbacks.on_improving_solution = [](double) {};
+}
+
+bool base_worker::init(unsigned worker_id, pm_scheduler* owner) {
+    id = worker_id;
+    scheduler = owner;
+    busy = false;
+    run_timer = zt::events::timer();
+    model.clear_data();
+    stop_requested = false;
+    terminated = false;
+    wrapper.init(worker_id != 0);
+    return true;
+}
+
+void base_worker::do_terminate() {
+    if (busy) stop_requested = true;
+    terminated = true;
+}
+
+void base_worker::set_precision_mode(bool) { wrapper.set_gaps(0, 0); }
+
+} // namespace zt::keld::pmip
