@@ -30,6 +30,7 @@ public:
     std::shared_ptr<var_dictionary> var_dict;
     const var_dictionary* var_dict_view = nullptr;
     bool analysis_failed = false;
+    int32_t failure_count = 0;  // failures reported by the analysis
 
     antlr4::Parser* get_parser() const { return parser_; }
 

@@ -1,6 +1,7 @@
 #include "encoder/ranges_analyzer.h"
 
 #include "core/log_manager.h"
+#include "encoder/expression_analyzer.h"
 #include "encoder/mathematics.h"
 #include "encoder/mission.h"
 
@@ -23,7 +24,7 @@ std::shared_ptr<math_number> evaluated(const mission* m, antlr4::tree::ParseTree
 } // namespace
 
 void ranges_analyzer::refuse(const std::string& name, const std::string& text, const char* why) {
-    if (mission_ != nullptr) mission_->analysis_failed = true;
+    mark_failed(mission_);
     logs::print_log(logs::error, logs::encd, 0, "ranges_analyzer", __LINE__, [&] {
         return ssb("Range <%s: %s> is not usable: %s.", name, text, why).c_str();
     });

@@ -1,5 +1,7 @@
 #include "encoder/stmt_analyzer.h"
 
+#include "encoder/check_type_formula.h"
+#include "encoder/expression_analyzer.h"
 #include "encoder/mission.h"
 #include "encoder/ranges_analyzer.h"
 
@@ -69,9 +71,54 @@ bool stmt_analyzer::parse_foralls(P::StmtContext* stmt, std::vector<std::shared_
     return ranges_analyzer(mission_).parse_range(body, out);
 }
 
-void stmt_analyzer::parse_main_expr(P::StmtContext*) {
-    // The expression analyzer is not part of this build: the statement is kept without expression.
-    mission_->formula = std::make_shared<foralls_stmt>();
+void stmt_analyzer::parse_main_expr(P::StmtContext* stmt) {
+    auto statement = std::make_shared<foralls_stmt>();
+    statement->expression = formula_analyzer(mission_).parse_formula(stmt);
+    mission_->formula = statement;
+}
+
+std::shared_ptr<base_expression> formula_analyzer::parse_formula(antlr4::tree::ParseTree* tree) {
+    if (tree == nullptr) return nullptr;
+    if (auto* arg = dynamic_cast<P::ArgumentContext*>(tree)) {
+        if (arg->children.empty()) return nullptr;
+        const bformula_type kind = check_type_formula::check_is_formula_type(arg);
+        if (kind == bformula_type::inequality) {
+            P::ComparisonContext* cmp = utils_analyzeer::get_first_element<P::ComparisonContext>(arg);
+            return cmp != nullptr ? inequality_formula_analyzer(mission_).parse(cmp) : nullptr;
+        }
+        if (kind == bformula_type::foralls_stmt) {
+            std::shared_ptr<base_expression> out = expression_analyzer(mission_).parse_expr_formula(arg);
+            if (out != nullptr) out->set_formula_type(bformula_type::foralls_stmt);
+            return out;
+        }
+        report_analysis_failure(mission_, "parse_formula", arg, "the argument is not understood");
+        return nullptr;
+    }
+    if (dynamic_cast<P::StmtContext*>(tree) == nullptr) return nullptr;
+    // A parenthesised statement, "(a == b)" or "(x[0] & x[1])": its inside is the constraint.
+    P::AtomContext* atom = stmt_analyzer::get_atom_from_stmt(static_cast<P::StmtContext*>(tree));
+    auto* lead = atom != nullptr ? dynamic_cast<P::ExprContext*>(atom->parent) : nullptr;
+    if (lead != nullptr && lead->children.size() == 1 && atom->OPEN_PAREN() != nullptr && atom->testlist_comp()) {
+        P::Testlist_compContext* inside = atom->testlist_comp();
+        P::TestContext* test = inside->test().size() == 1 && inside->comp_for() == nullptr ? inside->test(0) : nullptr;
+        P::ComparisonContext* cmp = test != nullptr && test->children.size() == 1 && !test->logical_test().empty() &&
+                                            test->logical_test(0)->children.size() == 1
+                                        ? test->logical_test(0)->comparison()
+                                        : nullptr;
+        if (cmp == nullptr) {
+            report_analysis_failure(mission_, "parse_formula", tree, "parentheses hold one expression or comparison");
+            return nullptr;
+        }
+        if (cmp->expr() == nullptr) return inequality_formula_analyzer(mission_).parse(cmp);
+        return expression_analyzer(mission_).parse_expr_formula(cmp->expr());
+    }
+    P::TestlistContext* list = utils_analyzeer::get_first_element<P::TestlistContext>(tree);
+    const bformula_type kind = list != nullptr ? check_type_formula::check_is_formula_type(list) : bformula_type::none;
+    if (kind == bformula_type::foralls_stmt) return expression_analyzer(mission_).parse_expr_formula(tree);
+    report_analysis_failure(mission_, "parse_formula", tree,
+                            kind == bformula_type::inequality ? "a comparison is no constraint statement"
+                                                              : "the statement is not understood");
+    return nullptr;
 }
 
 void stmt_analyzer::parse_expr_ctx(P::StmtContext* stmt) {
@@ -84,6 +131,9 @@ void stmt_analyzer::parse_expr_ctx(P::StmtContext* stmt) {
         parse_main_expr(stmt);
     } else if (check_is_comment(stmt)) {
         parse_comment();
+    } else if (get_expr_stmt(stmt) != nullptr) {
+        report_analysis_failure(mission_, "parse_expr_ctx", stmt,
+                                "a constraint statement is a call, an element, a list or a parenthesised expression");
     }
 }
 

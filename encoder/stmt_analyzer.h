@@ -47,4 +47,15 @@ private:
     mission* mission_;
 };
 
+// The expression of a statement or of an argument as a syntax tree; empty (reported) when the
+// expression is not understood, a statement-level comparison included.
+class formula_analyzer {
+public:
+    explicit formula_analyzer(mission* m) : mission_(m) {}
+    std::shared_ptr<base_expression> parse_formula(antlr4::tree::ParseTree* tree);
+
+private:
+    mission* mission_;
+};
+
 } // namespace zt::enc

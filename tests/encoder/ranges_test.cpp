@@ -60,10 +60,12 @@ T* find_first(antlr4::tree::ParseTree* node) {
 } // namespace
 
 TEST(statement_level, StatementsAndTheirRanges) {
+    pb_log_capture::scope scope;
     struct row {
         const char* text;
         bool formula, foralls;
         const char* ranges;
+        bool failed = false;
     };
     const row rows[] = {
         {"x[0]\nForalls: {i: range(0, 3)}", true, true, "i=range(0, 3)"},
@@ -73,18 +75,19 @@ TEST(statement_level, StatementsAndTheirRanges) {
         {"Foralls: {i: range(-2, 2 * 3), j: [-1, 2, 4 - 1]}", false, true, "i=range(-2, 6); j=range[-1, 2, 3]"},
         {"Foralls: {i: range(0, 3)}; x[0]", false, true, "i=range(0, 3)"},
         {"'a documentation line'", false, false, ""},
-        {"a == b", false, false, ""},
-        {"(a == b)", true, false, ""},
+        {"a == b", false, false, "", true},
+        {"(a == b)", true, false, "", true},
         {"~x[0]", true, false, ""},
         {"bx.and_s(x[0], x[1])\nbx.or_s(x[1])", true, false, ""},
         {"if c:\n    Foralls: {k: [7]}\n", false, true, "k=range[7]"},
     };
     for (const row& r : rows) {
-        const analysed a = analyse(r.text);
+        analysed a;
+        scope.lines([&] { a = analyse(r.text); });
         EXPECT_EQ(a.has_formula, r.formula) << r.text;
         EXPECT_EQ(a.has_foralls, r.foralls) << r.text;
         EXPECT_EQ(a.ranges, r.ranges) << r.text;
-        EXPECT_FALSE(a.failed) << r.text;
+        EXPECT_EQ(a.failed, r.failed) << r.text;
     }
 }
 
