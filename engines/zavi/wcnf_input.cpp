@@ -366,7 +366,8 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
         ++softs_added;
     };
     for (const zt::sat::soft_clause& sc : s->get_soft_clauses()) {
-        if (sc.weight == 0.0 || sc.lits.empty()) continue;
+        // An empty soft clause (kept by the storage) is always falsified: its weight counts in every cost.
+        if (sc.weight == 0.0) continue;
         clause.clear();
         for (const int l : sc.lits) clause.push_back(dimacs_to_lit(l));
         if (sc.weight < limit || M == 1) add_soft(round_weight(sc.weight), clause);
