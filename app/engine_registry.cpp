@@ -3,6 +3,7 @@
 #include "app/base_factory.h"
 #include "app/engine_placeholders.h"
 #include "engines/dade/engine/dade_algorithm.h"
+#include "engines/lp/keld/keld_algorithm.h"
 #include "engines/rure/engine/rure_algorithm.h"
 #include "engines/zavi/zavi_algorithm.h"
 #include "engines/vaza/engine/vaza_algorithm.h"
@@ -14,7 +15,7 @@ bool base_factory::create_algorithms() {
     ok = create_one_algorithm<dade::dade_algorithm>(algorithm_type::dade, algorithms_) && ok;
     ok = create_one_algorithm<rure::rure_algorithm>(algorithm_type::rure, algorithms_) && ok;
     ok = create_one_algorithm<omsat::zavi_algorithm>(algorithm_type::zavi, algorithms_) && ok;
-    ok = create_one_algorithm<engine_placeholder_for<algorithm_type::keld>>(algorithm_type::keld, algorithms_) && ok;
+    ok = create_one_algorithm<keld::keld_algorithm>(algorithm_type::keld, algorithms_) && ok;
     ok = create_one_algorithm<engine_placeholder_for<algorithm_type::vevo>>(algorithm_type::vevo, algorithms_) && ok;
     ok = create_one_algorithm<engine_placeholder_for<algorithm_type::scip>>(algorithm_type::scip, algorithms_) && ok;
     return ok;

@@ -1,0 +1,56 @@
+#pragma once
+// CPLEX LP text reader and writer over the LP storage. Line oriented and forgiving: a line it
+// cannot use is reported with a warning and skipped; only the model's final shape decides.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engines/lp/readers/lp_parser_base.h"
+
+namespace zt::keld {
+
+class ibm_lp_parser : public lp_parser_base {
+public:
+    using name_t = zt::lp::name_t;
+    enum class lp_data_section : uint8_t {
+        none = 0, objective = 1, constraints = 2, bounds = 3, integers = 4, generals = 5, binaries = 6, semis = 7,
+        sos = 8, end = 9
+    };
+
+    ibm_lp_parser();
+    ~ibm_lp_parser() override;
+
+    bool parse_file_data(const std::string& path) override;
+    bool save_data_to_file(const std::string& path) override;
+
+    bool get_word(name_t& word, const std::string& line, uint64_t& pos) const;
+    bool string_to_value(const name_t& word, double& value) const;
+    zt::lp::ineq_type get_inequality_sign_type(const name_t& sign) const;
+    const char* get_inequality_str(zt::lp::ineq_type type) const;
+    const char* get_section_name(lp_data_section section) const;
+
+private:
+    void set_new_data_section(const std::string& keyword, lp_data_section section);
+    bool parse_row(const std::string& line, uint64_t pos);
+    bool parse_function(const std::string& text, const name_t& row);
+    void parse_quad_function(const std::string& text, const name_t& row);
+    bool add_new_objective_item(const name_t& name, double value);
+    bool add_new_cell(const name_t& row, const name_t& name, double value);
+    bool parse_bound(const std::string& line, uint64_t pos);
+    bool set_bound(zt::lp::ineq_type type, const name_t& left, const name_t& right);
+    bool add_bound_info(zt::lp::ineq_type type, const name_t& name, double value);
+    bool parse_var_type(lp_data_section section, const std::string& line, uint64_t pos);
+    void objective_line(const std::string& line, bool labelled, const name_t& label);
+    void constraint_line(const std::string& line, bool labelled, const name_t& label);
+
+    lp_data_section current_section_ = lp_data_section::none;
+    std::string pending_;
+    name_t current_row_;
+    std::unordered_map<name_t, uint64_t> row_map_;
+    std::unordered_map<name_t, uint64_t> column_map_;
+    // Columns whose objective coefficient this read has set: a second term for one is a duplicate.
+    std::vector<uint8_t> objective_set_;
+};
+
+} // namespace zt::keld

@@ -1,0 +1,649 @@
+// CPLEX LP reader: one pass over the file text, line by line, with name lookups in two hash maps.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/static_string.h"
+#include "core/string_utils.h"
+#include "engines/lp/readers/ibm_lp_parser.h"
+
+namespace zt::keld {
+
+using zt::logs::level_type;
+using zt::lp::c_infinity;
+using zt::lp::ineq_type;
+using section = ibm_lp_parser::lp_data_section;
+
+namespace {
+
+constexpr double c_zero = 4.440892098500626e-16; // 2^-51
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool is_cmp(char c) {
+    return c == '<' || c == '=' || c == '>';
+}
+
+struct keyword {
+    const char* word;
+    section code;
+};
+const keyword c_keywords[] = {
+    {"max", section::objective},      {"maximize", section::objective}, {"maximum", section::objective},
+    {"min", section::objective},      {"minimize", section::objective}, {"minimum", section::objective},
+    {"subj", section::constraints},   {"subject", section::constraints}, {"s.t.", section::constraints},
+    {"st.", section::constraints},    {"st", section::constraints},     {"such", section::constraints},
+    {"bound", section::bounds},       {"bounds", section::bounds},      {"int", section::integers},
+    {"integer", section::integers},   {"integers", section::integers},  {"gen", section::generals},
+    {"general", section::generals},   {"generals", section::generals},  {"bin", section::binaries},
+    {"binary", section::binaries},    {"binaries", section::binaries},  {"semi", section::semis},
+    {"semis", section::semis},        {"semi-continuous", section::semis}, {"sos", section::sos},
+    {"end", section::end},
+};
+
+std::string trimmed(const std::string& s, size_t b, size_t e) {
+    while (b < e && is_blank(s[b])) ++b;
+    while (e > b && is_blank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// A complete decimal number (no hex, no nan; "inf" and "infinity" with a sign).
+bool whole_number(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    std::string lower = text;
+    zt::str_util::do_lower_case_string(lower);
+    const char* s = lower.c_str();
+    const char* body = (*s == '+' || *s == '-') ? s + 1 : s;
+    if (std::strcmp(body, "inf") == 0 || std::strcmp(body, "infinity") == 0) {
+        value = *s == '-' ? -c_infinity : c_infinity;
+        return true;
+    }
+    if (!(std::isdigit(static_cast<unsigned char>(*body)) || *body == '.')) return false;
+    if (lower.find('x') != std::string::npos) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (end != s + lower.size() || std::isnan(v)) return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
+ibm_lp_parser::ibm_lp_parser() {
+    format_name_ = "CPLX_LP";
+    comment_char_ = '\\';
+}
+
+ibm_lp_parser::~ibm_lp_parser() {
+    row_map_.clear();
+    column_map_.clear();
+    pending_.clear();
+}
+
+bool ibm_lp_parser::get_word(name_t& word, const std::string& line, uint64_t& pos) const {
+    word.clear();
+    const size_t n = line.size();
+    size_t p = pos;
+    while (p < n && is_blank(line[p])) ++p;
+    if (p >= n) {
+        pos = n;
+        return false;
+    }
+    size_t e = p + 1;
+    while (e < n && line[e] != ':' && !is_blank(line[e])) ++e;
+    pos = e;
+    word.setn(line.c_str() + p, static_cast<uint32_t>(e - p));
+    return true;
+}
+
+bool ibm_lp_parser::string_to_value(const name_t& word, double& value) const {
+    if (whole_number(std::string(word.c_str(), word.size()), value)) return true;
+    value = 0.0;
+    return false;
+}
+
+ineq_type ibm_lp_parser::get_inequality_sign_type(const name_t& sign) const {
+    const char* s = sign.c_str();
+    if (std::strcmp(s, "<=") == 0 || std::strcmp(s, "<") == 0) return ineq_type::less_equal;
+    if (std::strcmp(s, ">=") == 0 || std::strcmp(s, ">") == 0) return ineq_type::greater_equal;
+    if (std::strcmp(s, "=") == 0) return ineq_type::equality;
+    return ineq_type::unknown;
+}
+
+const char* ibm_lp_parser::get_inequality_str(ineq_type type) const {
+    switch (type) {
+    case ineq_type::less_equal: return "<=";
+    case ineq_type::greater_equal: return ">=";
+    case ineq_type::equality: return "=";
+    default: return "";
+    }
+}
+
+const char* ibm_lp_parser::get_section_name(lp_data_section s) const {
+    switch (s) {
+    case section::objective: return storage_ && storage_->get_maximization() ? "maximize" : "minimize";
+    case section::constraints: return "subject to";
+    case section::bounds: return "bounds";
+    case section::integers: return "integers";
+    case section::generals: return "generals";
+    case section::binaries: return "binaries";
+    case section::semis: return "semi-continuous";
+    case section::sos: return "sos";
+    case section::end: return "end";
+    default: return "";
+    }
+}
+
+void ibm_lp_parser::set_new_data_section(const std::string& keyword, lp_data_section code) {
+    log_keld(level_type::info, "set_new_data_section", __LINE__, [&] {
+        return zt::ssb("   %s file : tag <%s>[code=%d] in line %d", format_name_, keyword, static_cast<int>(code),
+                       line_number_)
+            .c_str();
+    });
+    if (!pending_.empty()) {
+        if (current_section_ == section::objective) {
+            const size_t signs = static_cast<size_t>(std::count_if(
+                pending_.begin(), pending_.end(), [](char c) { return c == '+' || c == '-'; }));
+            const size_t estimate = std::max<size_t>(32, signs);
+            storage_->get_objective().reserve(estimate);
+            storage_->get_col_infos().reserve(estimate);
+            storage_->get_cells().reserve(4 * estimate);
+            column_map_.reserve(std::max(estimate, column_map_.size() + 1));
+            const name_t objective(storage_->get_objective_name());
+            parse_function(pending_, objective);
+        }
+        pending_.clear();
+    }
+    current_row_.clear();
+    current_section_ = code;
+}
+
+bool ibm_lp_parser::parse_file_data(const std::string& path) {
+    zt::events::timer watch;
+    watch.start();
+    if (!load_data(path)) return false;
+    reset_position();
+    row_map_.clear();
+    column_map_.clear();
+    objective_set_.clear();
+    pending_.clear();
+    current_row_.clear();
+    current_section_ = section::none;
+
+    const std::string& text = file_text_;
+    size_t offset = 0;
+    std::string line;
+    while (offset < text.size()) {
+        line_start_ = offset;
+        offset = zt::str_util::get_next_line(text, offset, line, '\0', false);
+        ++line_number_;
+        if (line.size() < 2) continue;
+        current_line_ = line;
+        size_t first = 0;
+        while (first < line.size() && is_blank(line[first])) ++first;
+        line_pos_ = first;
+        if (first >= line.size() || first + 1 == line.size() || line[first] == comment_char_) continue;
+        const size_t comment = line.find(comment_char_, first);
+        if (comment != std::string::npos) line.resize(comment);
+
+        if (first == 0) {
+            size_t e = 1;
+            while (e < line.size() && line[e] != ':' && !is_blank(line[e])) ++e;
+            // "word:" at column 0 is a row label, keyword or not.
+            if (e >= line.size() || line[e] != ':') {
+                std::string word = line.substr(0, e);
+                zt::str_util::do_lower_case_string(word);
+                const keyword* found = nullptr;
+                for (const keyword& k : c_keywords)
+                    if (word == k.word) found = &k;
+                if (found != nullptr) {
+                    if (found->code == section::objective) {
+                        storage_->set_maximization(word[1] == 'a');
+                        const std::string rest = e < line.size() ? trimmed(line, e + 1, line.size()) : std::string();
+                        if (!rest.empty()) {
+                            storage_->set_model_name(rest);
+                            log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
+                                return zt::ssb("Model name from %s file = <%s>", format_name_, rest).c_str();
+                            });
+                        }
+                    }
+                    set_new_data_section(word, found->code);
+                    if (found->code == section::constraints) {
+                        const size_t end = text.find("ound", line_start_);
+                        size_t rows = 8;
+                        if (end != std::string::npos) {
+                            rows = std::max<size_t>(8, static_cast<size_t>(std::count(
+                                                           text.begin() + static_cast<std::ptrdiff_t>(line_start_),
+                                                           text.begin() + static_cast<std::ptrdiff_t>(end), '=')));
+                        }
+                        row_map_.reserve(rows);
+                        storage_->get_row_infos().reserve(rows);
+                    }
+                    continue;
+                }
+            }
+        }
+
+        bool labelled = false;
+        name_t label;
+        uint64_t pos = first;
+        if (line.find(':', first) != std::string::npos) {
+            get_word(label, line, pos);
+            if (pos < line.size() && line[pos] == ':') ++pos;
+            line_pos_ = pos;
+            labelled = true;
+            pending_.clear();
+        }
+        switch (current_section_) {
+        case section::none:
+        case section::sos: break;
+        case section::end: offset = text.size(); break;
+        case section::objective: objective_line(line, labelled, label); break;
+        case section::constraints: constraint_line(line, labelled, label); break;
+        case section::bounds:
+            while (pos < line.size() && is_blank(line[pos])) ++pos;
+            if (pos < line.size()) parse_bound(line, pos);
+            break;
+        default:
+            while (pos < line.size() && is_blank(line[pos])) ++pos;
+            if (pos < line.size()) parse_var_type(current_section_, line, pos);
+            break;
+        }
+        if (current_section_ == section::end && offset == text.size()) break;
+    }
+    line_start_ = std::min(offset, text.size());
+    watch.stop();
+    storage_->update_objective_size(storage_->get_col_count());
+    bool result = true;
+    for (const zt::lp::column_info& c : storage_->get_col_infos()) {
+        if (c.get_name().compare("invalid_column_name") == 0) {
+            result = false;
+            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+                return zt::ssb("%s format: invalid column infos (column names are empty)", format_name_).c_str();
+            });
+            break;
+        }
+    }
+    const size_t text_size = file_text_.size();
+    release_file_text();
+    log_keld(level_type::notice, "parse_file_data", __LINE__, [&] {
+        return zt::ssb(" %s parser : {%s} parsed <%zd> cells (data size = %zd). Parsing duration = %s", format_name_,
+                       current_section_ == section::end ? "OK" : "no <END>",
+                       static_cast<int64_t>(storage_->get_cell_count()), static_cast<int64_t>(text_size),
+                       duration_text(watch))
+            .c_str();
+    });
+    return result && !storage_->is_empty();
+}
+
+void ibm_lp_parser::objective_line(const std::string& line, bool labelled, const name_t& label) {
+    if (labelled) {
+        storage_->set_objective_name(label.c_str());
+        log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("   %s file : Objective function name = <%s> in line %d", format_name_, label,
+                           line_number_)
+                .c_str();
+        });
+    }
+    const size_t sign = line.find_first_of("<=>", line_pos_ + 1);
+    if (sign != std::string::npos) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("Equal or inequality sign found in pos <%zd>. \t__ Info: %s", static_cast<int64_t>(sign),
+                           parse_report())
+                .c_str();
+        });
+    }
+    size_t b = line_pos_;
+    while (b < line.size() && is_blank(line[b])) ++b;
+    if (b >= line.size()) return;
+    if (!pending_.empty()) pending_ += ' ';
+    pending_.append(line, b, std::string::npos);
+}
+
+void ibm_lp_parser::constraint_line(const std::string& line, bool labelled, const name_t& label) {
+    if (labelled) {
+        current_row_ = label;
+    } else if (pending_.empty() && current_row_.empty()) {
+        current_row_ = zt::ssb("r_%zd", static_cast<int64_t>(storage_->get_row_count())).c_str();
+    }
+    uint64_t pos = line_pos_;
+    while (pos < line.size() && is_blank(line[pos])) ++pos;
+    if (pos < line.size()) parse_row(line, pos);
+}
+
+bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
+    const size_t sign = line.find_first_of("<=>", pos);
+    if (!pending_.empty()) pending_ += ' ';
+    if (sign == std::string::npos) {
+        pending_.append(line, pos, std::string::npos);
+        return true;
+    }
+    pending_.append(line, pos, sign - pos);
+    const auto finish = [this](bool ok) {
+        pending_.clear();
+        current_row_.clear();
+        return ok;
+    };
+    size_t run_end = sign;
+    while (run_end < line.size() && is_cmp(line[run_end])) ++run_end;
+    line_pos_ = run_end;
+    if (run_end >= line.size()) {
+        log_keld(level_type::warning, "parse_row", __LINE__,
+                 [&] { return zt::ssb("Line has no right part. \t__ Info: %s", parse_report()).c_str(); });
+        return finish(false);
+    }
+    const std::string right = trimmed(line, run_end, std::min(line.size(), run_end + 122));
+    double rhs = 0.0;
+    if (!right.empty() && !whole_number(right, rhs)) {
+        double constant = 0.0;
+        const std::string left = trimmed(pending_, 0, pending_.size());
+        if (whole_number(left, constant)) {
+            log_keld(level_type::warning, "parse_row", __LINE__,
+                     [&] { return zt::ssb("Variable name in string <%s> not found!", left).c_str(); });
+        } else {
+            log_keld(level_type::warning, "parse_row", __LINE__, [&] {
+                return zt::ssb("Right part <%s> of row <%s> is not a number. \t__ Info: %s", right, current_row_,
+                               parse_report())
+                    .c_str();
+            });
+        }
+        return finish(false);
+    }
+    name_t sign_text;
+    sign_text.push_back(line[sign]);
+    if (run_end - sign > 1) sign_text.push_back(line[sign + 1]);
+    const ineq_type type = get_inequality_sign_type(sign_text);
+    if (type == ineq_type::unknown) {
+        log_keld(level_type::warning, "parse_row", __LINE__, [&] {
+            return zt::ssb("Incorrect sign (%s) in equation. \t__ Info: %s", sign_text, parse_report()).c_str();
+        });
+        return finish(false);
+    }
+    const auto found = row_map_.find(current_row_);
+    if (found != row_map_.end()) {
+        log_keld(level_type::warning, "parse_row", __LINE__, [&] {
+            return zt::ssb("Equation (row) name <%s> (index = %d) is duplicated in %s file! \t__ Info: %s",
+                           current_row_, static_cast<int>(found->second), format_name_, parse_report())
+                .c_str();
+        });
+        return finish(false);
+    }
+    auto& rows = storage_->get_row_infos();
+    const size_t index = rows.size();
+    rows.emplace_back(current_row_, type, -c_infinity, c_infinity);
+    storage_->set_row_rhs(index, rhs);
+    row_map_.emplace(current_row_, index);
+    const std::string terms = pending_;
+    const name_t row = current_row_;
+    finish(true);
+    return parse_function(terms, row);
+}
+
+void ibm_lp_parser::parse_quad_function(const std::string& text, const name_t& row) {
+    log_keld(level_type::warning, "parse_quad_function", __LINE__,
+             [&] { return zt::ssb("Quadratic function = \"%s\" __ in row = %s", text, row).c_str(); });
+}
+
+bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row) {
+    const bool objective = current_section_ == section::objective;
+    std::string text = input;
+    const size_t open = text.find('[');
+    if (open != std::string::npos) {
+        const size_t close = text.find(']', open);
+        if (close == std::string::npos) {
+            log_keld(level_type::warning, "parse_function", __LINE__, [&] {
+                return zt::ssb("Symbol ']' after symbol '[' (pos = %zd) not found!", static_cast<int64_t>(open))
+                    .c_str();
+            });
+        } else {
+            if (close - open - 1 >= 3) parse_quad_function(text.substr(open + 1, close - open - 1), row);
+            size_t cut = close + 1;
+            const size_t slash = text.find('/', close);
+            if (slash != std::string::npos) {
+                size_t e = slash + 1;
+                while (e < text.size() && e - slash - 1 < 27 &&
+                       (std::isdigit(static_cast<unsigned char>(text[e])) || text[e] == '.' || text[e] == ' '))
+                    ++e;
+                const double denominator = std::strtod(text.substr(slash + 1, e - slash - 1).c_str(), nullptr);
+                log_keld(level_type::warning, "parse_function", __LINE__,
+                         [&] { return zt::ssb("denominator = %f", denominator).c_str(); });
+                cut = e;
+            }
+            text.erase(open, cut - open);
+        }
+    }
+    const size_t n = text.size();
+    size_t p = 0;
+    bool result = true;
+    while (true) {
+        while (p < n && is_blank(text[p])) ++p;
+        if (p >= n) return false;
+        double sign = 1.0;
+        if (text[p] == '-' || text[p] == '+') {
+            sign = text[p] == '-' ? -1.0 : 1.0;
+            ++p;
+        }
+        while (p < n && is_blank(text[p])) ++p;
+        const size_t ts = p;
+        // The coefficient: a decimal number (exponents included) at the term's start.
+        size_t q = ts;
+        double coefficient = 1.0;
+        if (q < n && (std::isdigit(static_cast<unsigned char>(text[q])) || text[q] == '.')) {
+            const bool hex = text[q] == '0' && q + 1 < n && (text[q + 1] == 'x' || text[q + 1] == 'X');
+            char* end = nullptr;
+            coefficient = hex ? 0.0 : std::strtod(text.c_str() + q, &end);
+            if (hex) {
+                while (q < n && (std::isdigit(static_cast<unsigned char>(text[q])))) ++q;
+            } else {
+                q = static_cast<size_t>(end - text.c_str());
+            }
+            if (q == ts) coefficient = 1.0;
+        }
+        size_t te = text.find_first_of("+-", q);
+        if (te == std::string::npos) te = n;
+        const std::string term = trimmed(text, ts, te);
+        if (term.empty()) return false;
+        size_t b = q;
+        while (b < te && is_blank(text[b])) ++b;
+        const bool star = b < te && text[b] == '*';
+        if (star) {
+            ++b;
+            while (b < te && is_blank(text[b])) ++b;
+        }
+        const std::string name = trimmed(text, b, te);
+        if (name.empty()) {
+            if (objective && !star && q > ts) {
+                // A constant term of the objective is its offset.
+                storage_->set_objective_offset(storage_->get_objective_offset() + sign * coefficient);
+            } else if (!star) {
+                log_keld(level_type::warning, "parse_function", __LINE__,
+                         [&] { return zt::ssb("Variable name in string <%s> not found!", term).c_str(); });
+                return false;
+            } else {
+                log_keld(level_type::warning, "parse_function", __LINE__, [&] {
+                    return zt::ssb("Variable name in string <%s> is empty! (pos: %zd)", term,
+                                   static_cast<int64_t>(b))
+                        .c_str();
+                });
+                return false;
+            }
+        } else {
+            const name_t column(name);
+            const double value = sign * coefficient;
+            const bool ok = objective ? add_new_objective_item(column, value) : add_new_cell(row, column, value);
+            result = result && ok;
+        }
+        p = te;
+        if (te >= n) break;
+    }
+    return result;
+}
+
+bool ibm_lp_parser::add_new_objective_item(const name_t& name, double value) {
+    size_t column = 0;
+    const auto found = column_map_.find(name);
+    if (found != column_map_.end()) {
+        column = found->second;
+        if (column < objective_set_.size() && objective_set_[column] != 0) {
+            log_keld(level_type::warning, "add_new_objective_item", __LINE__, [&] {
+                return zt::ssb("Variable name <%s> is duplicated in %s file! \t__ Info: %s", name, format_name_,
+                               parse_report())
+                    .c_str();
+            });
+            return false;
+        }
+    } else {
+        auto& columns = storage_->get_col_infos();
+        column = columns.size();
+        columns.emplace_back(name, 0.0, c_infinity, zt::lp::c_unknown_var_block, zt::lp::var_type::floating);
+        column_map_.emplace(name, column);
+    }
+    if (objective_set_.size() <= column) objective_set_.resize(column + 1, 0);
+    objective_set_[column] = 1;
+    if (value == 0.0) return false;
+    return storage_->add_objective_item(column, value);
+}
+
+bool ibm_lp_parser::add_new_cell(const name_t& row, const name_t& name, double value) {
+    size_t column = 0;
+    const auto found = column_map_.find(name);
+    if (found == column_map_.end()) {
+        auto& columns = storage_->get_col_infos();
+        column = columns.size();
+        columns.emplace_back(name, 0.0, c_infinity, zt::lp::c_unknown_var_block, zt::lp::var_type::floating);
+        column_map_.emplace(name, column);
+    } else {
+        column = found->second;
+    }
+    if (value == 0.0) return false;
+    const auto r = row_map_.find(row);
+    if (r == row_map_.end()) return false;
+    return storage_->add_cell(r->second, column, value);
+}
+
+bool ibm_lp_parser::add_bound_info(ineq_type type, const name_t& name, double value) {
+    const auto found = column_map_.find(name);
+    if (found == column_map_.end()) return false;
+    zt::lp::column_info& c = storage_->col_info(found->second);
+    switch (type) {
+    case ineq_type::greater_equal: c.set_lower_var_bound(value); break;
+    case ineq_type::less_equal: c.set_upper_var_bound(value); break;
+    case ineq_type::equality: c.set_var_bound(value, value); break;
+    default: c.set_var_as_free(); break;
+    }
+    return true;
+}
+
+bool ibm_lp_parser::set_bound(ineq_type type, const name_t& left, const name_t& right) {
+    double lv = 0.0;
+    double rv = 0.0;
+    const bool left_number = string_to_value(left, lv);
+    const bool right_number = string_to_value(right, rv);
+    bool used = false;
+    if (!left_number && right_number) {
+        used = add_bound_info(type, left, rv);
+    } else if (left_number && !right_number && type != ineq_type::equality) {
+        used = add_bound_info(type == ineq_type::less_equal ? ineq_type::greater_equal : ineq_type::less_equal, right,
+                              lv);
+    }
+    if (!used) {
+        log_keld(level_type::warning, "set_bound", __LINE__, [&] {
+            return zt::ssb("Bound <%s %s %s> is not used. \t__ Info: %s", left, get_inequality_str(type), right,
+                           parse_report())
+                .c_str();
+        });
+    }
+    return used;
+}
+
+bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
+    const size_t n = line.size();
+    line_pos_ = p;
+    size_t sign = line.find_first_of("<=>", p);
+    if (sign == std::string::npos) {
+        size_t e = p;
+        while (e < n && !is_blank(line[e])) ++e;
+        const name_t name(line.substr(p, e - p));
+        std::string rest = trimmed(line, e, n);
+        zt::str_util::do_lower_case_string(rest);
+        if (rest == "free" && add_bound_info(ineq_type::unknown, name, 0.0)) return true;
+        log_keld(level_type::warning, "parse_bound", __LINE__, [&] {
+            return zt::ssb("Bound line is not used. \t__ Info: %s", parse_report()).c_str();
+        });
+        return false;
+    }
+    const auto read_sign = [&](size_t at, size_t& end, ineq_type& type, const char* missing) {
+        end = at;
+        while (end < n && is_cmp(line[end])) ++end;
+        line_pos_ = end;
+        if (end >= n) {
+            log_keld(level_type::warning, "parse_bound", __LINE__,
+                     [&] { return zt::ssb("%s \t__ Info: %s", missing, parse_report()).c_str(); });
+            return false;
+        }
+        name_t text;
+        text.push_back(line[at]);
+        if (end - at > 1) text.push_back(line[at + 1]);
+        type = get_inequality_sign_type(text);
+        if (type == ineq_type::unknown) {
+            log_keld(level_type::warning, "parse_bound", __LINE__, [&] {
+                return zt::ssb("Incorrect sign (%s) in equation. \t__ Info: %s", text, parse_report()).c_str();
+            });
+            return false;
+        }
+        return true;
+    };
+    size_t e1 = p;
+    while (e1 < n && !is_blank(line[e1]) && !is_cmp(line[e1])) ++e1;
+    const name_t w1(line.substr(p, e1 - p));
+    sign = line.find_first_of("<=>", e1);
+    size_t run_end = 0;
+    ineq_type type = ineq_type::unknown;
+    if (!read_sign(sign, run_end, type, "Line <bounds> has no right part.")) return false;
+    size_t b2 = run_end;
+    while (b2 < n && is_blank(line[b2])) ++b2;
+    size_t e2 = b2;
+    while (e2 < n && !is_blank(line[e2]) && !is_cmp(line[e2])) ++e2;
+    const name_t w2(line.substr(b2, e2 - b2));
+    bool ok = set_bound(type, w1, w2);
+    const size_t sign2 = line.find_first_of("<=>", e2);
+    if (sign2 == std::string::npos) return ok;
+    ineq_type type2 = ineq_type::unknown;
+    if (!read_sign(sign2, run_end, type2, "Line <bounds> has no second right part.")) return false;
+    size_t b3 = run_end;
+    while (b3 < n && is_blank(line[b3])) ++b3;
+    size_t e3 = b3;
+    while (e3 < n && !is_blank(line[e3])) ++e3;
+    const name_t w3(line.substr(b3, e3 - b3));
+    return set_bound(type2, w2, w3) && ok;
+}
+
+bool ibm_lp_parser::parse_var_type(lp_data_section s, const std::string& line, uint64_t pos) {
+    name_t word;
+    while (get_word(word, line, pos)) {
+        line_pos_ = pos;
+        const auto found = column_map_.find(word);
+        if (found == column_map_.end()) {
+            log_keld(level_type::warning, "parse_var_type", __LINE__, [&] {
+                return zt::ssb("Unknown variable <%s>. \t__ Info: %s", word, parse_report()).c_str();
+            });
+            return false;
+        }
+        zt::lp::column_info& c = storage_->col_info(found->second);
+        if (s == section::binaries) {
+            c.set_binary();
+        } else if (s == section::semis) {
+            c.set_semi();
+        } else {
+            c.set_integer();
+        }
+        // Words are separated by blanks or ':'.
+        while (pos < line.size() && line[pos] == ':') ++pos;
+    }
+    return true;
+}
+
+} // namespace zt::keld

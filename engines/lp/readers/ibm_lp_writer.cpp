@@ -1,0 +1,213 @@
+// CPLEX LP writer: the whole text is built in memory and written in one call.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/file_system.h"
+#include "core/root.h"
+#include "core/static_string.h"
+#include "engines/lp/readers/ibm_lp_parser.h"
+#include "math/value_text.h"
+
+namespace zt::keld {
+
+using zt::logs::level_type;
+using zt::lp::c_infinity;
+using zt::lp::ineq_type;
+using zt::lp::var_type;
+
+namespace {
+
+constexpr double c_zero = 4.440892098500626e-16; // 2^-51
+
+// Terms gathered in a pending line that goes to the output in chunks of a little over 512 bytes.
+struct term_writer {
+    std::string& out;
+    const char* wrap;
+    std::string pending;
+    void add(const char* a, const char* b) {
+        pending += a;
+        pending += ' ';
+        pending += b;
+        pending += ' ';
+        if (pending.size() > 512) {
+            out += pending;
+            out += wrap;
+            pending.clear();
+        }
+    }
+    void flush() {
+        out += pending;
+        pending.clear();
+    }
+};
+
+std::string printable(const std::string& s) {
+    std::string r;
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) r.push_back(c);
+    return r;
+}
+
+} // namespace
+
+bool ibm_lp_parser::save_data_to_file(const std::string& path) {
+    zt::events::timer watch;
+    watch.start();
+    std::string p = path;
+    if (!basic_saving_to_file(p, "lp")) return false;
+    zt::lp::lp_storage& s = *storage_;
+    s.set_file_name(p);
+    std::string& out = file_text_;
+    out.clear();
+    const auto& rows = s.get_row_infos();
+    const auto& cols = s.get_col_infos();
+    const auto& objective = s.get_objective();
+    const auto& cells = s.get_cells();
+    static const zt::lp::column_info c_placeholder_column;
+    const auto column_name = [&](size_t j) -> const zt::lp::name_t& {
+        return j < cols.size() ? cols[j].get_name() : c_placeholder_column.get_name();
+    };
+
+    out += comment_char_;
+    out += " name " + printable(s.get_model_name()) + " \n";
+    out += s.get_maximization() ? "maximize \n" : "minimize \n";
+    out += "   ";
+    out += s.get_objective_name().empty() ? std::string("obj") : s.get_objective_name();
+    out += ": ";
+    {
+        term_writer w{out, "\n   ", {}};
+        bool first = true;
+        // A column without objective coefficient and cell gets a zero term, so that it (and its
+        // bounds and type) reads back.
+        std::vector<uint8_t> in_cells(cols.size(), 0);
+        for (const auto& c : cells)
+            if (c.col < cols.size() && c.value != 0.0) in_cells[c.col] = 1;
+        for (size_t j = 0; j < std::max(objective.size(), cols.size()); ++j) {
+            const double v = j < objective.size() ? objective[j] : 0.0;
+            if (column_name(j).empty() || (v == 0.0 && (j >= cols.size() || in_cells[j] != 0))) continue;
+            w.add(zt::math::value_to_string_plus(v, first).c_str(), column_name(j).c_str());
+            first = false;
+        }
+        // The objective offset as a constant term.
+        const double offset = s.get_objective_offset();
+        if (offset != 0.0) {
+            const auto magnitude = zt::math::value_to_string(std::fabs(offset));
+            if (first) {
+                w.pending += offset < 0 ? "-" : "";
+            } else {
+                w.pending += offset < 0 ? "- " : "+ ";
+            }
+            w.pending += magnitude.c_str();
+            w.pending += ' ';
+        }
+        w.flush();
+    }
+    out += "\nsubject to \n";
+
+    // Cells grouped by row (stable: list order within a row).
+    std::vector<size_t> start(rows.size() + 1, 0);
+    for (const auto& c : cells)
+        if (c.row < rows.size()) ++start[c.row + 1];
+    for (size_t i = 0; i < rows.size(); ++i) start[i + 1] += start[i];
+    std::vector<size_t> order(start.back());
+    {
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (size_t k = 0; k < cells.size(); ++k)
+            if (cells[k].row < rows.size()) order[next[cells[k].row]++] = k;
+    }
+    const auto write_row = [&](size_t i, const std::string& name, const char* sign, double rhs) {
+        out += "   " + name + ": ";
+        term_writer w{out, "\n     ", {}};
+        bool first = true;
+        for (size_t k = start[i]; k < start[i + 1]; ++k) {
+            const auto& c = cells[order[k]];
+            if (c.value == 0.0 || column_name(c.col).empty()) continue;
+            w.add(zt::math::value_to_string_plus(c.value, first).c_str(), column_name(c.col).c_str());
+            first = false;
+        }
+        w.flush();
+        out += ' ';
+        out += sign;
+        out += ' ';
+        out += zt::math::value_to_string(rhs).c_str();
+        out += " \n";
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const zt::lp::row_info& r = rows[i];
+        const std::string name = r.get_name().c_str();
+        const double l = r.get_left_border();
+        const double u = r.get_right_border();
+        if (l == u) {
+            write_row(i, name, "=", l);
+        } else if (l != -c_infinity && u != c_infinity) {
+            // A ranged row is two rows, so no border is lost.
+            write_row(i, name, ">=", l);
+            write_row(i, name + "_r", "<=", u);
+        } else if (u != c_infinity) {
+            write_row(i, name, "<=", u);
+        } else if (l != -c_infinity || r.get_ineq_type() == ineq_type::greater_equal) {
+            write_row(i, name, ">=", l);
+        } else {
+            write_row(i, name, "<=", u);
+        }
+    }
+
+    size_t bounded = 0;
+    for (const zt::lp::column_info& c : cols)
+        if (std::fabs(c.get_lower_var_bound()) > c_zero || c.get_upper_var_bound() != c_infinity) ++bounded;
+    if (bounded != 0) {
+        out += "bounds \n";
+        for (const zt::lp::column_info& c : cols) {
+            if (c.get_name().empty() || c.get_var_type() == var_type::binary) continue;
+            if (c.is_var_free()) {
+                out += "   ";
+                out += c.get_name().c_str();
+                out += " free\n";
+                continue;
+            }
+            out += "   ";
+            out += zt::math::value_to_string(c.get_lower_var_bound()).c_str();
+            out += " <= ";
+            out += c.get_name().c_str();
+            out += " <= ";
+            out += zt::math::value_to_string(c.get_upper_var_bound()).c_str();
+            out += " \n";
+        }
+    }
+    const auto type_section = [&](var_type type, const char* header) {
+        bool any = false;
+        for (const zt::lp::column_info& c : cols) any = any || (!c.get_name().empty() && c.get_var_type() == type);
+        if (!any) return;
+        out += header;
+        out += " \n   ";
+        std::string pending;
+        for (const zt::lp::column_info& c : cols) {
+            if (c.get_name().empty() || c.get_var_type() != type) continue;
+            pending += c.get_name().c_str();
+            pending += ' ';
+            if (pending.size() > 512) {
+                out += pending + "\n   ";
+                pending.clear();
+            }
+        }
+        out += pending + "\n";
+    };
+    type_section(var_type::binary, "binaries");
+    type_section(var_type::integer, "generals");
+    type_section(var_type::semi, "semi-continuous");
+    out += "end \n";
+
+    zt::global_root* root = zt::global_root::s_instance;
+    zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
+    if (fs == nullptr || !fs->write_str_to_file(p, out)) return false;
+    watch.stop();
+    log_keld(level_type::info, "save_data_to_file", __LINE__, [&] {
+        return zt::ssb("%s data [size = %zd] successfully saved to file <%s>. Saving duration = %s", format_name_,
+                       static_cast<int64_t>(out.size()), p, duration_text(watch))
+            .c_str();
+    });
+    return true;
+}
+
+} // namespace zt::keld

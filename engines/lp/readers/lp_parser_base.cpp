@@ -1,0 +1,245 @@
+#include "engines/lp/readers/lp_parser_base.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/file_system.h"
+#include "core/root.h"
+#include "core/static_string.h"
+#include "core/string_utils.h"
+#include "engines/lp/readers/keld_params.h"
+
+namespace zt::keld {
+
+using zt::logs::level_type;
+
+std::string model_name_for_path(const std::string& model_name) {
+    const size_t sep = model_name.find_last_of("/\\");
+    const std::string last = sep == std::string::npos ? model_name : model_name.substr(sep + 1);
+    std::string name;
+    name.reserve(last.size());
+    for (const char c : last) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) name.push_back(c);
+    }
+    if (name.empty() || name == "." || name == "..") return "model";
+    return name;
+}
+
+lp_parser_base::~lp_parser_base() {
+    storage_.reset();
+    error_description_.clear();
+    file_text_.clear();
+    format_name_.clear();
+}
+
+std::string lp_parser_base::parse_report() const {
+    return zt::ssb("{Line number <%d>; pos in line <%zd>; file global pos <%zd>; line data \"%s\"; err desc <%s> }",
+                   line_number_, static_cast<int64_t>(line_pos_), static_cast<int64_t>(line_start_ + line_pos_),
+                   current_line_, error_description_)
+        .c_str();
+}
+
+void lp_parser_base::reset_position() {
+    line_start_ = 0;
+    line_pos_ = 0;
+    line_number_ = 0;
+    current_line_.clear();
+    error_description_.clear();
+    nan_count_ = 0;
+}
+
+void lp_parser_base::release_file_text() {
+    std::string().swap(file_text_);
+}
+
+const char* lp_parser_base::duration_text(const zt::events::timer& t) {
+    return zt::events::timer::get_flex(t.elapsed_time);
+}
+
+bool lp_parser_base::load_data(const std::string& path) {
+    if (path.empty()) {
+        log_keld(level_type::warning, "load_data", __LINE__, [] { return zt::ssb("File name is empty", "").c_str(); });
+        return false;
+    }
+    verbose_ = keld_bool_param(c_param_linear_parser_verbose_mode);
+    storage_ = std::make_shared<zt::lp::lp_storage>();
+    storage_->set_file_name(path);
+    std::string model;
+    if (zt::str_util::get_file_name_without_ext(path, model) && !model.empty()) storage_->set_model_name(model);
+    if (verbose_) {
+        log_keld(level_type::info, "load_data", __LINE__,
+                 [&] { return zt::ssb("LP storage name = <%s>", storage_->get_model_name()).c_str(); });
+    }
+    zt::global_root* root = zt::global_root::s_instance;
+    zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
+    std::shared_ptr<zt::fs::i_file> file = fs != nullptr ? fs->open_read_file(path) : nullptr;
+    if (!file || file->get_file_size() == 0) {
+        log_keld(level_type::warning, "load_data", __LINE__,
+                 [&] { return zt::ssb("Unable to open and read file: <%s>", path).c_str(); });
+        return false;
+    }
+    log_keld(level_type::notice, "load_data", __LINE__,
+             [&] { return zt::ssb("File opened successfully: <%s>", path).c_str(); });
+    const uint64_t size = file->get_file_size();
+    file_text_.clear();
+    file_text_.resize(size);
+    const size_t got = file->read_buf(file_text_.data(), size);
+    file.reset();
+    if (got != size) {
+        log_keld(level_type::warning, "load_data", __LINE__,
+                 [&] { return zt::ssb("Unable to read all data from file: <%s>", path).c_str(); });
+        error_description_ = "Unable to read all data from file";
+        return false;
+    }
+    log_keld(level_type::info, "load_data", __LINE__, [&] {
+        const std::string begin = file_text_.substr(0, 256);
+        return zt::ssb("Reading data from file: <%s>. File size = %zd bytes. Begin data:\n%s", path,
+                       static_cast<int64_t>(size), begin)
+            .c_str();
+    });
+    return true;
+}
+
+bool lp_parser_base::basic_saving_to_file(std::string& path, const char* extension) const {
+    std::string p = path;
+    if (p.empty()) {
+        zt::global_root* root = zt::global_root::s_instance;
+        zt::logs::i_log_manager* logs = root != nullptr ? root->log_manager() : nullptr;
+        if (logs != nullptr) p = logs->get_log_file_name();
+        if (p.empty()) {
+            log_keld(level_type::warning, "basic_saving_to_file", __LINE__, [&] {
+                return zt::ssb("Log file name is empty! Unable to create file name for <%s>.", extension).c_str();
+            });
+            return false;
+        }
+    }
+    if (!storage_ || storage_->get_row_count() == 0 || storage_->get_col_count() == 0 ||
+        storage_->get_cell_count() == 0 || storage_->get_objective_count() == 0) {
+        log_keld(level_type::error, "basic_saving_to_file", __LINE__, [&] {
+            return zt::ssb("LP storage for <%s> file is empty! (saving to file: <%s>)", extension, p).c_str();
+        });
+        return false;
+    }
+    const std::string& model = storage_->get_model_name();
+    if (model.empty()) {
+        log_keld(level_type::warning, "basic_saving_to_file", __LINE__,
+                 [&] { return zt::ssb("Model name from <%s> saving is empty!", extension).c_str(); });
+    }
+    // The model name comes from file text: only a safe last component joins the path, so the
+    // output always lies beside p. An empty name stays empty ("_()_out.").
+    const std::string safe = model.empty() ? std::string() : model_name_for_path(model);
+    path = p + "_(" + safe + ")_out." + extension;
+    if (verbose_) {
+        log_keld(level_type::info, "basic_saving_to_file", __LINE__,
+                 [&] { return zt::ssb("Parser: full path to save file: <%s>", path).c_str(); });
+    }
+    return true;
+}
+
+bool lp_parser_base::final_check() const {
+    if (!storage_) {
+        log_keld(level_type::error, "final_check", __LINE__,
+                 [] { return zt::ssb("Matrix storage is null when final check.", "").c_str(); });
+        return false;
+    }
+    log_keld(level_type::info, "final_check", __LINE__, [&] {
+        return zt::ssb("After reading, checking and cleaning Matrix storage: %s", storage_->to_string()).c_str();
+    });
+    log_keld(level_type::info, "final_check", __LINE__, [&] {
+        return zt::ssb("Number of bytes that were read from file <%s> = %zd", storage_->get_file_name(),
+                       static_cast<int64_t>(line_start_))
+            .c_str();
+    });
+    return true;
+}
+
+namespace {
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Optional '-' and 1 to 18 digits: summed exactly by the backward scan.
+bool is_plain_integer(const char* s, size_t n) {
+    size_t i = (n > 0 && s[0] == '-') ? 1 : 0;
+    if (i == n || n - i > 18) return false;
+    for (; i < n; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+} // namespace
+
+bool lp_parser_base::parse_double(double& value, const std::string& line, uint64_t& pos, bool& bad) const {
+    value = 0.0;
+    bad = false;
+    const size_t n = line.size();
+    size_t p = pos;
+    while (p < n && is_blank(line[p])) ++p;
+    if (p >= n || line[p] == comment_char_) return false;
+    size_t e = p;
+    while (e < n && !is_blank(line[e])) ++e;
+    pos = e;
+    const char* token = line.c_str() + p;
+    const size_t length = e - p;
+    if (line.find_first_of(".,", p) != std::string::npos) {
+        value = std::strtod(token, nullptr);
+        if (!std::isnan(value)) return true;
+    }
+    if (is_plain_integer(token, length)) {
+        int64_t sum = 0;
+        int64_t scale = 1;
+        for (size_t k = length; k-- > 0;) {
+            const char c = token[k];
+            if (c == '-') {
+                sum = -sum;
+                break;
+            }
+            sum += (c - '0') * scale;
+            scale *= 10;
+        }
+        value = static_cast<double>(sum);
+        return true;
+    }
+    // A complete C number: exponents, a leading '+', long digit runs, inf/infinity with a sign.
+    const std::string text(token, length);
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    const bool whole = end == text.c_str() + text.size();
+    const bool hex = text.find_first_of("xX") != std::string::npos;
+    const bool nan = whole && std::isnan(v);
+    if (whole && !hex && !nan) {
+        value = v;
+        return true;
+    }
+    // Not a number: the backward digit scan gives its trailing digits, the token is named. A NaN
+    // token is counted, so the reader can refuse the model.
+    if (nan) ++nan_count_;
+    int64_t sum = 0;
+    int64_t scale = 1;
+    for (size_t k = length, digits = 0; k-- > 0;) {
+        const char c = token[k];
+        if (c >= '0' && c <= '9' && digits < 18) {
+            sum += (c - '0') * scale;
+            scale *= 10;
+            ++digits;
+            continue;
+        }
+        if (c == '-') {
+            sum = -sum;
+            break;
+        }
+        bad = !is_blank(c);
+        break;
+    }
+    value = static_cast<double>(sum);
+    log_keld(level_type::warning, "parse_double", __LINE__, [&] {
+        return zt::ssb("%s file: token <%s> in line %d is not a number; read as %.0f", format_name_, text,
+                       line_number_, value)
+            .c_str();
+    });
+    return true;
+}
+
+} // namespace zt::keld

@@ -1,0 +1,149 @@
+#include "engines/lp/readers/mps_parser.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "core/static_string.h"
+
+namespace zt::keld {
+
+using zt::logs::level_type;
+using zt::lp::c_infinity;
+using zt::lp::ineq_type;
+
+namespace {
+
+constexpr double c_zero = 4.440892098500626e-16; // 2^-51
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+const char* const c_bound_texts[] = {"LO", "UP", "FX", "FR", "MI", "PL", "BV", "LI", "UI", "SC", "SI"};
+
+} // namespace
+
+mps_bound_type get_mps_bound_type(const char* text) {
+    for (uint8_t i = 0; i < 11; ++i)
+        if (strcasecmp(text, c_bound_texts[i]) == 0) return static_cast<mps_bound_type>(i);
+    return mps_bound_type::pl;
+}
+
+const char* get_bound_str(mps_bound_type type) {
+    const auto i = static_cast<uint8_t>(type);
+    return i < 11 ? c_bound_texts[i] : "";
+}
+
+mps_parser::mps_parser() {
+    format_name_ = "MPS";
+    comment_char_ = '*';
+}
+
+mps_parser::~mps_parser() {
+    clear_maps();
+}
+
+void mps_parser::clear_maps() {
+    row_name_map.clear();
+    column_name_map.clear();
+}
+
+bool mps_parser::get_word(name_t& word, const std::string& line, uint64_t& pos) const {
+    word.clear();
+    const size_t n = line.size();
+    size_t p = pos;
+    while (p < n && is_blank(line[p])) ++p;
+    if (p >= n) {
+        pos = n;
+        return false;
+    }
+    size_t e = p;
+    while (e < n && !is_blank(line[e])) ++e;
+    pos = e;
+    word.setn(line.c_str() + p, static_cast<uint32_t>(e - p));
+    return true;
+}
+
+bool mps_parser::add_row(const name_t& name, ineq_type type) {
+    const auto found = row_name_map.find(name);
+    if (found != row_name_map.end()) {
+        log_keld(level_type::warning, "add_row", __LINE__, [&] {
+            return zt::ssb("Equation (row) name <%s> (index = %d) is duplicated in %s file! \t__ Info: %s", name,
+                           static_cast<int>(found->second), format_name_, parse_report())
+                .c_str();
+        });
+        return false;
+    }
+    auto& rows = storage_->get_row_infos();
+    const size_t index = rows.size();
+    rows.emplace_back(name, type, -c_infinity, c_infinity);
+    storage_->set_row_rhs(index, 0.0);
+    row_name_map.emplace(name, index);
+    return true;
+}
+
+bool mps_parser::add_new_cell(const name_t& row_name, const name_t& column_name, double value, bool is_integer) {
+    size_t column = 0;
+    const auto found = column_name_map.find(column_name);
+    if (found == column_name_map.end()) {
+        auto& columns = storage_->get_col_infos();
+        column = columns.size();
+        columns.emplace_back(column_name, 0.0, c_infinity, zt::lp::c_unknown_var_block, zt::lp::var_type::floating);
+        if (is_integer) columns.back().set_integer();
+        column_name_map.emplace(column_name, column);
+    } else {
+        column = found->second;
+    }
+    const bool zero = std::fabs(value) <= c_zero;
+    if (zero && verbose_) {
+        ++zero_cell_count;
+        log_keld(level_type::warning, "add_new_cell", __LINE__, [&] {
+            return zt::ssb("Value of cell with {row name <%s>; column name <%s> } in %s file is zero! (Total zero "
+                           "cells = %zd) \t__ Info: %s",
+                           row_name, column_name, format_name_, static_cast<int64_t>(zero_cell_count), parse_report())
+                .c_str();
+        });
+        return false;
+    }
+    if (row_name.compare(storage_->get_objective_name()) == 0) {
+        auto& objective = storage_->get_objective();
+        if (objective.size() < column + 1) objective.resize(column + 1, 0.0);
+        if (zero) return false;
+        objective[column] = 0.0;
+        return storage_->add_objective_item(column, value);
+    }
+    const auto row = row_name_map.find(row_name);
+    if (row == row_name_map.end()) {
+        log_keld(level_type::error, "add_new_cell", __LINE__, [&] {
+            return zt::ssb("There is no row (equation) with this name <%s> in %s file! \t__ Info: %s", row_name,
+                           format_name_, parse_report())
+                .c_str();
+        });
+        return false;
+    }
+    if (zero) return false;
+    return storage_->add_cell(row->second, column, value);
+}
+
+bool mps_parser::add_bound_info(const name_t& bound_type, const name_t& column_name, double value) {
+    const auto found = column_name_map.find(column_name);
+    if (found == column_name_map.end()) return false;
+    zt::lp::column_info& c = storage_->col_info(found->second);
+    switch (get_mps_bound_type(bound_type.c_str())) {
+    case mps_bound_type::lo: c.set_lower_var_bound(value); break;
+    case mps_bound_type::up: c.set_upper_var_bound(value); break;
+    case mps_bound_type::fx: c.set_var_bound(value, value); break;
+    case mps_bound_type::fr: c.set_var_bound(-c_infinity, c_infinity); break;
+    case mps_bound_type::mi: c.set_var_bound(-c_infinity, 0.0); break;
+    case mps_bound_type::pl: c.set_var_bound(0.0, c_infinity); break;
+    case mps_bound_type::bv: c.set_binary(); break;
+    case mps_bound_type::li: c.set_integer(); c.set_lower_var_bound(value); break;
+    case mps_bound_type::ui:
+    case mps_bound_type::si: c.set_integer(); c.set_upper_var_bound(value); break;
+    case mps_bound_type::sc: c.set_semi(); c.set_upper_var_bound(value); break;
+    }
+    return true;
+}
+
+} // namespace zt::keld

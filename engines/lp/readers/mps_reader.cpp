@@ -1,0 +1,441 @@
+// MPS reader: one pass over the file text, line by line, section by section.
+#include <cmath>
+#include <cstring>
+
+#include "core/static_string.h"
+#include "core/string_utils.h"
+#include "engines/lp/readers/mps_parser.h"
+
+namespace zt::keld {
+
+using zt::logs::level_type;
+using zt::lp::ineq_type;
+
+namespace {
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+size_t count_line_feeds(const std::string& text, size_t from, const char* until) {
+    size_t end = text.find(until, from);
+    if (end == std::string::npos) end = text.size();
+    size_t n = 0;
+    for (size_t i = from; i < end; ++i) n += text[i] == '\n';
+    return n;
+}
+
+// Strips quotes, brackets and braces around a marker word and upper-cases it.
+std::string marker_word(const zt::lp::name_t& w) {
+    std::string s(w.c_str(), w.size());
+    size_t b = 0;
+    while (b < s.size() && std::strchr("{([\"'", s[b]) != nullptr) ++b;
+    size_t e = s.size();
+    while (e > b && std::strchr("'\"])}", s[e - 1]) != nullptr) --e;
+    s = s.substr(b, e - b);
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+struct section_tag {
+    const char* tag;
+    mps_data_section section;
+};
+const section_tag c_tags[] = {
+    {"NAME", mps_data_section::none},       {"OBJNAME", mps_data_section::objname},
+    {"OBJSENSE", mps_data_section::objsense}, {"ROWS", mps_data_section::rows},
+    {"COLUMNS", mps_data_section::columns}, {"RHS", mps_data_section::rhs},
+    {"RANGES", mps_data_section::ranges},   {"BOUNDS", mps_data_section::bounds},
+    {"SOS", mps_data_section::sos},         {"ENDATA", mps_data_section::endata},
+};
+
+} // namespace
+
+void mps_parser::reserve_rows(size_t from) {
+    const size_t r = count_line_feeds(file_text_, from, "COLUMNS");
+    size_t end = file_text_.find("COLUMNS", from);
+    if (end == std::string::npos) end = file_text_.size();
+    storage_->get_row_infos().reserve(r);
+    row_name_map.reserve(r);
+    log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
+        return zt::ssb("LP storg: reserve memory for row infos; rows = %zd (%zd)", static_cast<int64_t>(r),
+                       static_cast<int64_t>((end - from) / 16))
+            .c_str();
+    });
+}
+
+void mps_parser::reserve_columns(size_t from) {
+    const size_t c = count_line_feeds(file_text_, from, "RHS");
+    size_t end = file_text_.find("RHS", from);
+    if (end == std::string::npos) end = file_text_.size();
+    storage_->get_cells().reserve(c);
+    storage_->get_col_infos().reserve(c / 8);
+    column_name_map.reserve(c / 8);
+    storage_->get_objective().reserve(c / 8 / 20);
+    log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
+        return zt::ssb("LP storg: reserve memory for cells; cells = %zd (%zd); vars = %zd", static_cast<int64_t>(c),
+                       static_cast<int64_t>((end - from) / 50), static_cast<int64_t>(c / 8))
+            .c_str();
+    });
+}
+
+bool mps_parser::parse_file_data(const std::string& file_name) {
+    if (!load_data(file_name)) return false;
+    reset_position();
+    data_section = mps_data_section::none;
+    clear_maps();
+    zero_cell_count = 0;
+    storage_->set_maximization(false);
+    read_state state;
+    zt::events::timer watch;
+    watch.start();
+
+    const std::string& text = file_text_;
+    size_t offset = 0;
+    std::string line;
+    while (offset < text.size()) {
+        line_start_ = offset;
+        offset = zt::str_util::get_next_line(text, offset, line, '\0', false);
+        ++line_number_;
+        current_line_ = line;
+        size_t first = 0;
+        while (first < line.size() && is_blank(line[first])) ++first;
+        line_pos_ = first;
+        if (line.size() < 3 || first >= line.size() || first + 1 == line.size()) continue;
+        if (line[first] == comment_char_ || (line[first] == '/' && line[first + 1] == '/')) continue;
+
+        if (first == 0) {
+            size_t e = 0;
+            while (e < line.size() && !is_blank(line[e])) ++e;
+            std::string tag = line.substr(0, e);
+            for (char& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (tag.size() == 1) tag.clear();
+            const section_tag* found = nullptr;
+            for (const section_tag& t : c_tags)
+                if (tag == t.tag) found = &t;
+            if (found != nullptr) {
+                log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
+                    return zt::ssb("%s file: tag <%s> in line %d", format_name_, tag, line_number_).c_str();
+                });
+                if (found->section == mps_data_section::none) { // NAME
+                    size_t b = 4;
+                    while (b < line.size() && is_blank(line[b])) ++b;
+                    size_t t = line.size();
+                    while (t > b && (is_blank(line[t - 1]) || line[t - 1] == '\r' || line[t - 1] == '\n')) --t;
+                    if (t > b) {
+                        storage_->set_model_name(line.substr(b, t - b));
+                        log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
+                            return zt::ssb("%s file: <%s> value = <%s>", format_name_, "NAME",
+                                           storage_->get_model_name())
+                                .c_str();
+                        });
+                    }
+                    continue;
+                }
+                data_section = found->section;
+                if (data_section == mps_data_section::rows) reserve_rows(offset);
+                if (data_section == mps_data_section::columns) reserve_columns(offset);
+                continue;
+            }
+            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+                return zt::ssb("Unknown tag <%s> in %s file. \t__ Info: %s", tag, format_name_, parse_report()).c_str();
+            });
+        }
+        if (data_section == mps_data_section::endata) break;
+        read_data_line(state, line, first);
+    }
+    watch.stop();
+    line_start_ = offset;
+
+    auto& objective = storage_->get_objective();
+    if (objective.size() < storage_->get_col_count()) objective.resize(storage_->get_col_count(), 0.0);
+    storage_->validate_data();
+    if (zero_cell_count != 0) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("  After reading : total zero cells = %zd  (total non-zero cells = %zd)",
+                           static_cast<int64_t>(zero_cell_count), static_cast<int64_t>(state.accepted))
+                .c_str();
+        });
+    }
+    if (state.int_markers != 0) {
+        log_keld(level_type::notice, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file parser : total <INT-start> markers = %zd", format_name_,
+                           static_cast<int64_t>(state.int_markers))
+                .c_str();
+        });
+    }
+    std::string description;
+    if (!storage_->check_counters(state.accepted, description)) {
+        error_description_ = description;
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s format parsing warning: %s", format_name_, error_description_).c_str();
+        });
+    }
+    bool result = true;
+    for (const zt::lp::column_info& c : storage_->get_col_infos()) {
+        if (c.get_name().compare("invalid_column_name") == 0) {
+            result = false;
+            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+                return zt::ssb("%s format: invalid column infos (column names are empty)", format_name_).c_str();
+            });
+            break;
+        }
+    }
+    if (nan_count_ != 0) {
+        result = false;
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s format: %zd values are not numbers (NaN); the model is refused", format_name_,
+                           static_cast<int64_t>(nan_count_))
+                .c_str();
+        });
+    }
+    const size_t text_size = file_text_.size();
+    release_file_text();
+    log_keld(level_type::notice, "parse_file_data", __LINE__, [&] {
+        return zt::ssb("%s parser %s : parsed <%zd> cells (data size = %zd). Parsing duration = %s", format_name_,
+                       data_section == mps_data_section::endata ? "(OK)" : "(no <END>)",
+                       static_cast<int64_t>(storage_->get_cell_count()), static_cast<int64_t>(text_size),
+                       duration_text(watch))
+            .c_str();
+    });
+    return result && !storage_->is_empty();
+}
+
+void mps_parser::read_data_line(read_state& state, const std::string& line, uint64_t pos) {
+    switch (data_section) {
+    case mps_data_section::objname: {
+        name_t w;
+        if (get_word(w, line, pos)) {
+            storage_->set_objective_name(w.c_str());
+            state.objective_named = true;
+        }
+        return;
+    }
+    case mps_data_section::objsense: {
+        name_t w;
+        if (!get_word(w, line, pos)) return;
+        if (w.compare("MAX") == 0 || w.compare("MAXIMIZE") == 0) storage_->set_maximization(true);
+        if (w.compare("MIN") == 0 || w.compare("MINIMIZE") == 0) storage_->set_maximization(false);
+        return;
+    }
+    case mps_data_section::rows: read_rows_line(state, line, pos); return;
+    case mps_data_section::columns: read_columns_line(state, line, pos); return;
+    case mps_data_section::rhs: read_rhs_line(false, line, pos); return;
+    case mps_data_section::ranges: read_rhs_line(true, line, pos); return;
+    case mps_data_section::bounds: read_bounds_line(line, pos); return;
+    default: return;
+    }
+}
+
+void mps_parser::read_rows_line(read_state& state, const std::string& line, uint64_t pos) {
+    name_t w1;
+    name_t w2;
+    get_word(w1, line, pos);
+    const char t = w1.empty() ? '\0' : w1.c_str()[0];
+    ineq_type type;
+    switch (t) {
+    case 'E': case 'e': type = ineq_type::equality; break;
+    case 'L': case 'l': type = ineq_type::less_equal; break;
+    case 'G': case 'g': type = ineq_type::greater_equal; break;
+    case 'N': case 'n': type = ineq_type::objective; break;
+    default:
+        log_keld(level_type::warning, "parse_file_data", __LINE__,
+                 [&] { return zt::ssb("Wrong inequality type (%c) \t__ Info: %s", t, parse_report()).c_str(); });
+        return;
+    }
+    line_pos_ = pos;
+    if (type == ineq_type::objective) {
+        if (state.objective_named) return;
+        if (!storage_->get_objective_name().empty()) {
+            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+                return zt::ssb("Objective function name <%s> is duplicated in %s file! \t__ Info: %s",
+                               storage_->get_objective_name(), format_name_, parse_report())
+                    .c_str();
+            });
+            return;
+        }
+        if (get_word(w2, line, pos)) {
+            storage_->set_objective_name(w2.c_str());
+        } else {
+            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+                return zt::ssb("Objective func name <%s> is empty in %s file! \t__ Info: %s", w2, format_name_,
+                               parse_report())
+                    .c_str();
+            });
+        }
+        return;
+    }
+    if (get_word(w2, line, pos)) {
+        add_row(w2, type);
+    } else {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("Equation name <%s> is wrong or empty in %s file! \t__ Info: %s", w2, format_name_,
+                           parse_report())
+                .c_str();
+        });
+    }
+}
+
+void mps_parser::read_columns_line(read_state& state, const std::string& line, uint64_t pos) {
+    name_t column;
+    name_t row;
+    get_word(column, line, pos);
+    if (!get_word(row, line, pos)) {
+        line_pos_ = pos;
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("Equation name <%s> (row) for new variable <%s> is empty in %s file! \t__ Info: %s", row,
+                           column, format_name_, parse_report())
+                .c_str();
+        });
+        return;
+    }
+    if (row.c_str()[0] == '\'') {
+        if (marker_word(row) != "MARKER") return;
+        name_t w;
+        if (!get_word(w, line, pos)) return;
+        const std::string kind = marker_word(w);
+        if (kind == "INTEND") {
+            state.integer = false;
+            return;
+        }
+        if (kind == "INTORG") state.integer = true;
+        if (verbose_ && state.integer) {
+            ++state.int_markers;
+            log_keld(level_type::notice, "parse_file_data", __LINE__, [&] {
+                return zt::ssb("%s file: marker '%s' in line %d   (Total <INT-start> markers = %zd)", format_name_,
+                               kind, line_number_, static_cast<int64_t>(state.int_markers))
+                    .c_str();
+            });
+        }
+        return;
+    }
+    double value = 0.0;
+    bool bad = false;
+    if (!parse_double(value, line, pos, bad)) {
+        line_pos_ = pos;
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s format parsing error: incorrect double value (%.3f) in %s. \t__ Info: %s",
+                           format_name_, 0.0, "COLUMNS", parse_report())
+                .c_str();
+        });
+        return;
+    }
+    line_pos_ = pos;
+    if (add_new_cell(row, column, value, state.integer)) {
+        ++state.accepted;
+    } else if (value != 0.0) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("Unable to add variable  (%s, %s) = <%.3f> in %s file! \t__ Info: %s", row, column, value,
+                           format_name_, parse_report())
+                .c_str();
+        });
+    }
+    name_t row2;
+    if (!get_word(row2, line, pos)) return;
+    if (!parse_double(value, line, pos, bad)) return;
+    line_pos_ = pos;
+    if (add_new_cell(row2, column, value, state.integer)) {
+        ++state.accepted;
+    } else if (value != 0.0) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("Unable to add second var(%s, %s) = <%.3f> in %s file! \t__ Info: %s", row2, column, value,
+                           format_name_, parse_report())
+                .c_str();
+        });
+    }
+}
+
+void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t pos) {
+    const char* section = ranges ? "RANGES" : "RHS";
+    name_t set_name;
+    name_t row;
+    get_word(set_name, line, pos);
+    const auto apply = [&](const name_t& name, double value) {
+        const auto found = row_name_map.find(name);
+        if (found == row_name_map.end()) {
+            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+                return zt::ssb("Equation name <%s> (row) for %s is invalid in %s file! \t__ Info: %s", name, section,
+                               format_name_, parse_report())
+                    .c_str();
+            });
+            return false;
+        }
+        if (ranges) {
+            storage_->set_row_range(found->second, value);
+        } else {
+            storage_->set_row_rhs(found->second, value);
+        }
+        return true;
+    };
+    if (!get_word(row, line, pos)) {
+        line_pos_ = pos;
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("Equation name <%s> (row) for %s is empty in %s file! \t__ Info: %s", row, section,
+                           format_name_, parse_report())
+                .c_str();
+        });
+        return;
+    }
+    double value = 0.0;
+    bool bad = false;
+    const auto no_value = [&] {
+        line_pos_ = pos;
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s format parsing error: incorrect double value (%.3f) in %s. \t__ Info: %s",
+                           format_name_, 0.0, section, parse_report())
+                .c_str();
+        });
+    };
+    if (!parse_double(value, line, pos, bad)) {
+        no_value();
+    } else {
+        line_pos_ = pos;
+        if (!apply(row, value)) return;
+    }
+    name_t row2;
+    if (!get_word(row2, line, pos)) return;
+    if (!parse_double(value, line, pos, bad)) {
+        if (!ranges) no_value();
+        return;
+    }
+    line_pos_ = pos;
+    apply(row2, value);
+}
+
+void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
+    name_t type;
+    name_t set_name;
+    name_t column;
+    get_word(type, line, pos);
+    if (!get_word(set_name, line, pos)) {
+        line_pos_ = pos;
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("Bound group <%s> for %s is empty or invalid in %s file! \t__ Info: %s", set_name, "BOUNDS",
+                           format_name_, parse_report())
+                .c_str();
+        });
+        return;
+    }
+    if (!get_word(column, line, pos)) {
+        line_pos_ = pos;
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("Variable name <%s> (column) for %s is empty or invalid in %s file! \t__ Info: %s", column,
+                           "BOUNDS", format_name_, parse_report())
+                .c_str();
+        });
+        return;
+    }
+    double value = 0.0;
+    bool bad = false;
+    if (!parse_double(value, line, pos, bad)) value = 0.0;
+    line_pos_ = pos;
+    if (!add_bound_info(type, column, value)) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("Unable to add bound <%s> with value = <%.3f> in %s file! \t__ Info: %s", column, value,
+                           format_name_, parse_report())
+                .c_str();
+        });
+    }
+}
+
+} // namespace zt::keld

@@ -1,0 +1,13 @@
+# Model file readers and writers, the keld. parameter table and the engine handles.
+list(APPEND LP_EXTRA_SOURCES
+    readers/lp_parser_base.cpp
+    readers/lp_parser_system.cpp
+    readers/mps_parser.cpp
+    readers/mps_reader.cpp
+    readers/mps_writer.cpp
+    readers/ibm_lp_reader.cpp
+    readers/ibm_lp_writer.cpp
+    readers/other_parsers.cpp
+    keld/keld_param.cpp
+    keld/keld_algorithm.cpp
+)

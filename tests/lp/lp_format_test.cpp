@@ -1,0 +1,193 @@
+// CPLEX LP reader and writer.
+#include <string>
+
+#include "engines/lp/readers/ibm_lp_parser.h"
+#include "reader_test_support.h"
+
+namespace {
+
+using namespace reader_test;
+using zt::lp::c_infinity;
+using zt::lp::ineq_type;
+using zt::lp::var_type;
+
+struct lp_read {
+    bool ok;
+    std::shared_ptr<zt::lp::lp_storage> s;
+    std::string log;
+};
+
+lp_read read_lp(lp_test::env& env, const std::string& text) {
+    write_text("t.lp", text);
+    zt::keld::ibm_lp_parser p;
+    lp_read r{false, nullptr, ""};
+    r.log = env.lines([&] { r.ok = p.parse_file_data("t.lp"); });
+    r.s = p.get_storage();
+    return r;
+}
+
+size_t col(const zt::lp::lp_storage& s, const char* name) {
+    for (size_t j = 0; j < s.get_col_count(); ++j)
+        if (s.get_col_info(j).get_name().compare(name) == 0) return j;
+    return SIZE_MAX;
+}
+
+TEST(lp_reader, minimal_model) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const lp_read r = read_lp(env, "Minimize\n obj: x + 2 y\nSubject To\n c1: x + y >= 1\nEnd\n");
+    ASSERT_TRUE(r.ok) << r.log;
+    const zt::lp::lp_storage& s = *r.s;
+    ASSERT_EQ(s.get_row_count(), 1u);
+    EXPECT_EQ(s.get_row_info(0).get_name().compare("c1"), 0);
+    EXPECT_EQ(s.get_row_left_border(0), 1.0);
+    EXPECT_EQ(s.get_row_right_border(0), c_infinity);
+    ASSERT_EQ(s.get_col_count(), 2u);
+    EXPECT_EQ(s.get_objective(), (std::vector<double>{1, 2}));
+    EXPECT_EQ(s.get_upper_var_bound(1), c_infinity);
+    EXPECT_FALSE(s.get_maximization());
+    EXPECT_EQ(s.get_objective_name(), "obj");
+    EXPECT_NE(r.log.find(" CPLX_LP parser : {OK} parsed <2> cells"), std::string::npos) << r.log;
+}
+
+TEST(lp_reader, sections_rows_bounds_and_types) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const std::string text = "\\ a comment\n"
+                             "ignored line before keywords\n"
+                             "Maximize profit_model\n"
+                             " obj: 3 x + 3 * y - z + 2.5 w + 1e-05 v\n"
+                             "   + 4\n"
+                             "Subject To\n"
+                             " c1: x + y\n"
+                             "  + z <= 3\n"
+                             " c2:\n"
+                             " w - v >= -1.5e1\n"
+                             " x + w = 2\n"
+                             " c1: x >= 1\n"
+                             " c3: x =< 3\n"
+                             " c4: 3 <= x\n"
+                             " c5: x < 4\n"
+                             " c6: x + y\n"
+                             " c7: z <= 3\n"
+                             "subject: x + z <= 9\n"
+                             "Bounds\n"
+                             " bounds\n"
+                             " 3 <= x <= 8\n"
+                             " y <= 1e30\n"
+                             " z free\n"
+                             " w = 4\n"
+                             " v >= -inf\n"
+                             " 4 = x\n"
+                             " q <= 5\n"
+                             "Generals\n"
+                             " y\n"
+                             " y q\n"
+                             "Binaries\n"
+                             " v \n"
+                             "End\n"
+                             " stop here\n";
+    const lp_read r = read_lp(env, text);
+    ASSERT_TRUE(r.ok) << r.log;
+    const zt::lp::lp_storage& s = *r.s;
+    const std::string& log = r.log;
+    EXPECT_TRUE(s.get_maximization());
+    EXPECT_EQ(s.get_model_name(), "profit_model");
+    EXPECT_EQ(s.get_objective_offset(), 4.0);
+    const size_t x = col(s, "x"), y = col(s, "y"), z = col(s, "z"), w = col(s, "w"), v = col(s, "v");
+    ASSERT_NE(v, SIZE_MAX);
+    EXPECT_EQ(s.get_objective()[x], 3);
+    EXPECT_EQ(s.get_objective()[y], 3);
+    EXPECT_EQ(s.get_objective()[z], -1);
+    EXPECT_EQ(s.get_objective()[w], 2.5);
+    EXPECT_EQ(s.get_objective()[v], 1e-05);
+    // c1 (x y z joined with a blank), c2 (label alone), r_2, c5, c7, subject.
+    std::vector<std::string> names;
+    for (const auto& row : s.get_row_infos()) names.push_back(row.get_name().c_str());
+    EXPECT_EQ(names, (std::vector<std::string>{"c1", "c2", "r_2", "c5", "c7", "subject"}));
+    EXPECT_EQ(s.get_row_right_border(0), 3.0);
+    EXPECT_EQ(s.get_row_left_border(1), -15.0);
+    EXPECT_EQ(s.get_ineq_type(2), ineq_type::equality);
+    EXPECT_EQ(s.get_ineq_type(3), ineq_type::less_equal);
+    EXPECT_EQ(s.get_cell_count(), 3u + 2 + 2 + 1 + 1 + 2);
+    EXPECT_EQ(col(s, "xy"), SIZE_MAX);
+    EXPECT_NE(log.find("Equation (row) name <c1> (index = 0) is duplicated in CPLX_LP file!"), std::string::npos);
+    EXPECT_NE(log.find("Incorrect sign (=<) in equation."), std::string::npos);
+    EXPECT_NE(log.find("Variable name in string <3> not found!"), std::string::npos);
+    // Bounds: x [3, 8]; y upper 1e30; z free; w fixed 4; v lower -inf then binary.
+    EXPECT_EQ(s.get_lower_var_bound(x), 3.0);
+    EXPECT_EQ(s.get_upper_var_bound(x), 8.0);
+    EXPECT_EQ(s.get_upper_var_bound(y), 1e30);
+    EXPECT_EQ(s.get_lower_var_bound(z), -c_infinity);
+    EXPECT_EQ(s.get_lower_var_bound(w), 4.0);
+    EXPECT_EQ(s.get_upper_var_bound(w), 4.0);
+    EXPECT_EQ(s.get_var_type(y), var_type::integer);
+    EXPECT_EQ(s.get_var_type(v), var_type::binary);
+    EXPECT_NE(log.find("Bound <4 = x> is not used."), std::string::npos) << log;
+    EXPECT_NE(log.find("Bound <q <= 5> is not used."), std::string::npos);
+    EXPECT_NE(log.find("Unknown variable <q>."), std::string::npos);
+    EXPECT_EQ(col(s, "q"), SIZE_MAX);
+    EXPECT_EQ(col(s, "stop"), SIZE_MAX);
+}
+
+TEST(lp_reader, quadratic_part_and_objective_after_constraints) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const lp_read r = read_lp(env, "min\n obj: x + [ x ^ 2 ] / 2\nst\n c1: x + y >= 1\nmin\n obj: 5 y + 2 x\nend\n");
+    ASSERT_TRUE(r.ok) << r.log;
+    EXPECT_NE(r.log.find("Quadratic function = \" x ^ 2 \" __ in row = obj"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("denominator = 2.000000"), std::string::npos);
+    const size_t y = col(*r.s, "y");
+    EXPECT_EQ(r.s->get_objective()[y], 5.0);
+    EXPECT_NE(r.log.find("Variable name <x> is duplicated in CPLX_LP file!"), std::string::npos);
+}
+
+TEST(lp_reader, failures_give_false_with_a_message) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    struct row {
+        const char* text;
+        const char* log;
+    };
+    const row rows[] = {
+        {"Minimize\n obj: x\nSubject To\n c1: x >= 1\n", "{no <END>}"},
+        {"Minimize\n obj: x\nSubject To\n c1: x + invalid_column_name >= 1\nEnd\n",
+         "CPLX_LP format: invalid column infos (column names are empty)"},
+        {"Minimize\n obj: x\nSubject To\n c1: x >=\nEnd\n", "Line has no right part."},
+        {"", "Unable to open and read file: <t.lp>"},
+    };
+    for (const row& t : rows) {
+        SCOPED_TRACE(t.text);
+        const lp_read r = read_lp(env, t.text);
+        if (std::string(t.log) == "{no <END>}") {
+            EXPECT_TRUE(r.ok);
+        } else {
+            EXPECT_FALSE(r.ok);
+        }
+        EXPECT_NE(r.log.find(t.log), std::string::npos) << r.log;
+    }
+    zt::keld::ibm_lp_parser p;
+    const std::string out = env.lines([&] { EXPECT_FALSE(p.parse_file_data("")); });
+    EXPECT_NE(out.find("File name is empty"), std::string::npos) << out;
+}
+
+TEST(lp_writer, text_of_a_small_model) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    auto s = lp_test::make_storage({{0, 10, var_type::floating}, {0, c_infinity, var_type::integer}},
+                                   {{1, c_infinity}}, {{0, 0, 1}, {0, 1, 1}}, {1, 2});
+    s->get_col_infos()[0].set_name("x");
+    s->get_col_infos()[1].set_name("y");
+    s->get_row_infos()[0].set_name("c1");
+    zt::keld::ibm_lp_parser p;
+    p.set_storage(s);
+    ASSERT_TRUE(p.save_data_to_file("w"));
+    EXPECT_EQ(read_text("w_(m)_out.lp"), "\\ name m \nminimize \n   obj:  x + 2 y \nsubject to \n   c1:  x + y  >= 1 \n"
+                                          "bounds \n   0 <= x <= 10 \n   0 <= y <= +inf \ngenerals \n   y \nend \n");
+    zt::keld::ibm_lp_parser empty;
+    empty.set_storage(std::make_shared<zt::lp::lp_storage>());
+    const std::string out = env.lines([&] { EXPECT_FALSE(empty.save_data_to_file("e")); });
+    EXPECT_NE(out.find("LP storage for <lp> file is empty! (saving to file: <e>)"), std::string::npos) << out;
+}
+
+} // namespace

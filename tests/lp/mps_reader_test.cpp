@@ -1,0 +1,287 @@
+// MPS reader, number reader and registry.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engines/lp/keld/keld_param.h"
+#include "engines/lp/readers/mps_parser.h"
+#include "reader_test_support.h"
+
+namespace {
+
+using namespace reader_test;
+using zt::lp::c_infinity;
+using zt::lp::ineq_type;
+using zt::lp::var_type;
+
+struct read_result {
+    bool ok;
+    std::shared_ptr<zt::lp::lp_storage> storage;
+    std::string log;
+};
+
+read_result read_with_registry(lp_test::env& env, const std::string& file) {
+    zt::keld::lp_parser_system sys;
+    read_result r{false, nullptr, ""};
+    r.log = env.lines([&] {
+        EXPECT_TRUE(sys.init());
+        r.ok = sys.load_file_data(file);
+    });
+    r.storage = sys.get_lp_storage();
+    return r;
+}
+
+const char* const c_model =
+    "NAME          TESTLP\n"
+    "* comment line\n"
+    "ROWS\n"
+    " N  COST\n"
+    " L  LIM1\n"
+    " G  LIM2\n"
+    " E  MYEQN\n"
+    " L  R4\n"
+    " G  R5\n"
+    " E  R6\n"
+    " E  R7\n"
+    "COLUMNS\n"
+    "    X1        COST         1.0   LIM1         1.0\n"
+    "    X1        LIM2         1.0\n"
+    "    MARKER    'MARKER'     'INTORG'\n"
+    "    X2        COST         2   LIM1         1\n"
+    "    X2        MYEQN        -1   R4  1\n"
+    "    MARKER    'MARKER'     'INTEND'\n"
+    "    X3        COST        -1e1   MYEQN        1\n"
+    "    X3        R5   1   R6   1\n"
+    "    X4        R7   1   COST   +0.5\n"
+    "    X5        R7   1\n"
+    "    X6        R7   1\n"
+    "    X7        R7   1\n"
+    "    X8        R7   1\n"
+    "    X9        R7   1\n"
+    "RHS\n"
+    "    RHS       LIM1         4   LIM2         1\n"
+    "    RHS       MYEQN        7   R4   10\n"
+    "    RHS       R5   2   R6   3\n"
+    "    RHS       R7   1e1\n"
+    "RANGES\n"
+    "    RNG       R4   4   R5   3\n"
+    "    RNG       R6   2   R7   -2\n"
+    "BOUNDS\n"
+    " UP BND       X1           4\n"
+    " LO BND       X2           -1\n"
+    " UP BND       X2           1\n"
+    " MI BND       X3\n"
+    " FR BND       X4\n"
+    " BV BND       X5\n"
+    " LI BND       X6           2\n"
+    " UI BND       X6           +inf\n"
+    " SC BND       X7           infinity\n"
+    " FX BND       X8           2.5\n"
+    " XX BND       X9           7\n"
+    "ENDATA\n";
+
+TEST(mps_reader, sections_markers_ranges_and_bound_types) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const read_result r = read_with_registry(env, write_text("model.MPS", c_model));
+    ASSERT_TRUE(r.ok) << r.log;
+    const zt::lp::lp_storage& s = *r.storage;
+    EXPECT_EQ(s.get_model_name(), "TESTLP");
+    EXPECT_EQ(s.get_objective_name(), "COST");
+    ASSERT_EQ(s.get_row_count(), 7u);
+    ASSERT_EQ(s.get_col_count(), 9u);
+    struct row_want {
+        double l, u;
+        ineq_type t;
+    };
+    const row_want rows[] = {{-c_infinity, 4, ineq_type::less_equal}, {1, c_infinity, ineq_type::greater_equal},
+                             {7, 7, ineq_type::equality},             {6, 10, ineq_type::less_equal},
+                             {2, 5, ineq_type::greater_equal},        {3, 5, ineq_type::equality},
+                             {8, 10, ineq_type::equality}};
+    for (size_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s.get_row_left_border(i), rows[i].l);
+        EXPECT_EQ(s.get_row_right_border(i), rows[i].u);
+        EXPECT_EQ(s.get_ineq_type(i), rows[i].t);
+    }
+    struct col_want {
+        double l, u;
+        var_type t;
+        double obj;
+    };
+    const col_want cols[] = {
+        {0, 4, var_type::floating, 1},      {-1, 1, var_type::integer, 2},   {-c_infinity, 0, var_type::floating, -10},
+        {-c_infinity, c_infinity, var_type::floating, 0.5}, {0, 1, var_type::binary, 0},
+        {2, c_infinity, var_type::integer, 0}, {0, c_infinity, var_type::semi, 0}, {2.5, 2.5, var_type::floating, 0},
+        {0, c_infinity, var_type::floating, 0}};
+    for (size_t j = 0; j < 9; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(s.get_lower_var_bound(j), cols[j].l);
+        EXPECT_EQ(s.get_upper_var_bound(j), cols[j].u);
+        EXPECT_EQ(s.get_var_type(j), cols[j].t);
+        EXPECT_EQ(s.get_objective()[j], cols[j].obj);
+    }
+    EXPECT_EQ(s.get_cell_count(), 14u);
+    EXPECT_NE(r.log.find("MPS parser (OK) : parsed <14> cells"), std::string::npos) << r.log;
+}
+
+TEST(mps_reader, duplicates_undeclared_rows_and_missing_end) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const std::string text = "NAME x\nROWS\n N obj\n N obj2\n L c1\n L c1\nCOLUMNS\n"
+                             "    x obj 1 c1 1\n    x obj2 3\n    y nope 2\n    y c1 1\n    x obj 5\n"
+                             "RHS\n    rhs c1 2 obj 3\n    rhs zz 1\nBOUNDS\n UP bnd q 3\n";
+    const read_result r = read_with_registry(env, write_text("d.mps", text));
+    ASSERT_TRUE(r.ok) << r.log;
+    const std::string& log = r.log;
+    EXPECT_NE(log.find("Objective function name <obj> is duplicated in MPS file!"), std::string::npos) << log;
+    EXPECT_NE(log.find("Equation (row) name <c1> (index = 0) is duplicated in MPS file!"), std::string::npos);
+    EXPECT_NE(log.find("There is no row (equation) with this name <nope> in MPS file!"), std::string::npos);
+    EXPECT_NE(log.find("Equation name <obj> (row) for RHS is invalid in MPS file!"), std::string::npos);
+    EXPECT_NE(log.find("Equation name <zz> (row) for RHS is invalid in MPS file!"), std::string::npos);
+    EXPECT_NE(log.find("Unable to add bound <q> with value = <3.000> in MPS file!"), std::string::npos);
+    EXPECT_NE(log.find("wrong number of non-zero cells"), std::string::npos);
+    EXPECT_NE(log.find("MPS parser (no <END>)"), std::string::npos);
+    EXPECT_EQ(r.storage->get_row_count(), 1u);
+    EXPECT_EQ(r.storage->get_col_count(), 2u);  // y exists although its first entry named no row
+    EXPECT_EQ(r.storage->get_objective()[0], 5.0);
+    EXPECT_EQ(r.storage->get_row_right_border(0), 2.0);
+}
+
+TEST(mps_reader, refused_files_keep_their_storage) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    struct row {
+        const char* text;
+        const char* log;
+    };
+    const row rows[] = {
+        {"ROWS\n N obj\n L c1\nCOLUMNS\n    x obj 1\nENDATA\n", "MPS parser (OK) : parsed <0> cells"},
+        {"COLUMNS\n    x obj 1 c1 1\nENDATA\n", "There is no row (equation) with this name <c1>"},
+        {"ROWS\n N obj\n L c1\nCOLUMNS\n    x obj nan c1 1\nENDATA\n", "values are not numbers"},
+    };
+    for (const row& t : rows) {
+        SCOPED_TRACE(t.text);
+        const read_result r = read_with_registry(env, write_text("f.mps", t.text));
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.log.find(t.log), std::string::npos) << r.log;
+        ASSERT_NE(r.storage, nullptr);
+        EXPECT_EQ(r.storage->get_col_count(), 1u);
+    }
+}
+
+TEST(mps_reader, number_tokens) {
+    lp_test::env env;
+    zt::keld::mps_parser p;
+    struct row {
+        const char* line;
+        bool found;
+        double value;
+    };
+    const row rows[] = {
+        {"5", true, 5},        {"-12", true, -12},     {"2.5", true, 2.5},      {"1,5", true, 1},
+        {"1e30", true, 1e30},  {"+7", true, 7},        {"-1E-3", true, -1e-3},  {"inf", true, c_infinity},
+        {"+inf", true, c_infinity}, {"-Infinity", true, -c_infinity}, {"12345678901234567890123", true, 1.2345678901234568e22},
+        {"  * x", false, 0},   {"", false, 0},         {"   ", false, 0},
+    };
+    for (const row& t : rows) {
+        SCOPED_TRACE(t.line);
+        double v = -1;
+        bool bad = false;
+        uint64_t pos = 0;
+        EXPECT_EQ(p.parse_double(v, t.line, pos, bad), t.found);
+        if (t.found) {
+            EXPECT_EQ(v, t.value);
+        }
+        EXPECT_FALSE(bad);
+    }
+    double v = 0;
+    bool bad = false;
+    uint64_t pos = 0;
+    const std::string out = env.lines([&] { EXPECT_TRUE(p.parse_double(v, "ab12", pos, bad)); });
+    EXPECT_EQ(v, 12.0);
+    EXPECT_TRUE(bad);
+    EXPECT_NE(out.find("token <ab12>"), std::string::npos) << out;
+}
+
+TEST(parser_registry, extensions_and_reading_before_init) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    write_text("model", "x");
+    struct row {
+        const char* file;
+        const char* log;
+    };
+    const row rows[] = {
+        {"model.mps.gz", "Such LP parser for extension <gz> was not created."},
+        {"model", "Such LP parser for extension <> was not created."},
+        {"model.", "Such LP parser for extension <> was not created."},
+        {"dir.d/model", "Such LP parser for extension <> was not created."},
+        {".mps", "Such LP parser for extension <> was not created."},
+        {"", "Input LP file name is empty! (Parser system)"},
+        {"absent.mps", "Failed load data from <mps>(1) file: <absent.mps>"},
+        {"m.mtx", "MTX format is not available in this build."},
+    };
+    for (const row& t : rows) {
+        SCOPED_TRACE(t.file);
+        zt::keld::lp_parser_system sys;
+        const std::string out = env.lines([&] {
+            ASSERT_TRUE(sys.init());
+            EXPECT_FALSE(sys.load_file_data(t.file));
+        });
+        EXPECT_NE(out.find(t.log), std::string::npos) << out;
+    }
+    zt::keld::lp_parser_system fresh;
+    const std::string out = env.lines([&] { EXPECT_FALSE(fresh.load_file_data("a.mps")); });
+    EXPECT_NE(out.find("This LP parser for extension <mps>(1) was not found!"), std::string::npos) << out;
+}
+
+TEST(parser_registry, save_names_and_statistics_line) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    std::filesystem::create_directory("data");
+    write_text("data/afiro.mps", read_text(instance("afiro.mps")));
+    zt::store::i_param_manager* params = zt::global_root::s_instance->param_manager();
+    zt::keld::keld_param::init_map(*params);
+    params->set_bool(305, true);
+    zt::keld::lp_parser_system sys;
+    std::string out = env.lines([&] {
+        ASSERT_TRUE(sys.init());
+        ASSERT_TRUE(sys.load_file_data("data/afiro.mps"));
+    });
+    EXPECT_NE(out.find("     LP storage : statistics saved successfully"), std::string::npos) << out;
+    // An empty name takes the storage's file name with the type's word for its extension.
+    out = env.lines([&] { EXPECT_FALSE(sys.save_to_file("", zt::keld::parser_type::ztlp)); });
+    EXPECT_NE(out.find("ZTLP format is not available in this build."), std::string::npos) << out;
+    ASSERT_TRUE(sys.save_to_file("", zt::keld::parser_type::mps));
+    EXPECT_TRUE(std::filesystem::exists("data/afiromps"));
+    out = env.lines([&] { EXPECT_FALSE(sys.save_to_file("", zt::keld::parser_type::type_5)); });
+    EXPECT_NE(out.find("File name to save is empty and parser type is unknown!"), std::string::npos);
+    out = env.lines([&] { EXPECT_FALSE(sys.save_to_file("", static_cast<zt::keld::parser_type>(9))); });
+    EXPECT_NE(out.find("Such LP parser for extension <(unknown_LP_parser)>(9) was not found!"), std::string::npos);
+    // The extension wins over the type: out.lp with type mps is written as CPLEX LP.
+    ASSERT_TRUE(sys.save_to_file("out.lp", zt::keld::parser_type::mps));
+    // The model name is the NAME line's text after the keyword.
+    const std::string written = "out.lp_(AFIRO   SIZE: N=32, M=28, NZ=115)_out.lp";
+    EXPECT_EQ(read_text(written).rfind("\\ name AFIRO", 0), 0u);
+    // A second read releases the first storage from the registry; a holder keeps it.
+    const auto first = sys.get_lp_storage();
+    const long holders = first.use_count();
+    ASSERT_TRUE(sys.load_file_data(written));
+    EXPECT_NE(first, sys.get_lp_storage());
+    EXPECT_LT(first.use_count(), holders);
+    EXPECT_EQ(sys.get_lp_storage()->get_row_count(), first->get_row_count());
+}
+
+TEST(parser_base, model_names_in_output_paths) {
+    struct row {
+        const char* name;
+        const char* want;
+    };
+    const row rows[] = {{"m", "m"},         {"/etc/x", "x"},    {"../../x", "x"}, {"a\\b", "b"},
+                        {"..", "model"},    {".", "model"},     {"", "model"},    {"a/", "model"},
+                        {"x\ny\t", "xy"}};
+    for (const row& t : rows) EXPECT_EQ(zt::keld::model_name_for_path(t.name), t.want) << t.name;
+}
+
+} // namespace
