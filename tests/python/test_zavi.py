@@ -1,40 +1,34 @@
 """The MaxSAT engine from Python: a weighted storage solved on the DADE unit."""
 import gc
 
+import pytest
+
 import dulmet.talvex as tx
 
 
-def test_zavi_solves_a_weighted_storage(capfd):
+# Soft clauses beside the hard clause [1, 2]; the optimum model is [1, -2] in every case.
+CASES = [
+    ("two softs", [([-1], 3), ([-2], 5)], 3),
+    ("empty soft clause counts its weight", [([-1], 3), ([-2], 5), ([], 4)], 7),
+]
+
+
+@pytest.mark.parametrize("name,softs,optimum", CASES, ids=[c[0] for c in CASES])
+def test_zavi_solves_a_weighted_storage(capfd, name, softs, optimum):
     m = tx.manager()
     assert m.init({"zavi.algorithm_enable": "true", "zavi.use_c_solver": "false"})
     s = tx.wcnf_storage()
     s.add_hard_clause(tx.int_vector([1, 2]))
-    s.add_soft_clause(tx.int_vector([-1]), 3)
-    s.add_soft_clause(tx.int_vector([-2]), 5)
+    for lits, weight in softs:
+        s.add_soft_clause(tx.int_vector(lits), weight)
     m.set_input_cnf_storage(s)
     status = m.run()
     w = m.get_witness_data(tx.algorithm_type.zavi)
     out = capfd.readouterr().out
     assert status == 30
     assert list(w.get_witness()) == [1, -2]
-    assert w.get_optimum_value() == 3
-    assert "bound = 3" in out
-    m.stop()
-    del m
-    gc.collect()
-
-
-def test_zavi_counts_an_empty_soft_clause_of_the_storage():
-    m = tx.manager()
-    assert m.init({"zavi.algorithm_enable": "true", "zavi.use_c_solver": "false"})
-    s = tx.wcnf_storage()
-    s.add_hard_clause(tx.int_vector([1, 2]))
-    s.add_soft_clause(tx.int_vector([-1]), 3)
-    s.add_soft_clause(tx.int_vector([-2]), 5)
-    s.add_soft_clause(tx.int_vector([]), 4)
-    m.set_input_cnf_storage(s)
-    assert m.run() == 30
-    assert m.get_witness_data(tx.algorithm_type.zavi).get_optimum_value() == 7
+    assert w.get_optimum_value() == optimum
+    assert "bound = %d" % optimum in out
     m.stop()
     del m
     gc.collect()
