@@ -1,6 +1,8 @@
 // The parts every parallel-MIP worker shares.
 #include "engines/lp/pmip/base_worker.h"
 
+#include "engines/lp/pmip/pmip_params.h"
+
 namespace zt::keld::pmip {
 
 base_worker::base_worker() {
@@ -25,6 +27,9 @@ void base_worker::do_terminate() {
     terminated = true;
 }
 
-void base_worker::set_precision_mode(bool) { wrapper.set_gaps(0, 0); }
+void base_worker::set_precision_mode(bool precise) {
+    if (precise) wrapper.set_gaps(0, 0);
+    else wrapper.set_gaps(pmip_abs_gap(), pmip_rel_gap());
+}
 
 } // namespace zt::keld::pmip

@@ -401,6 +401,16 @@ bool mip_tree::update_best_node(double obj, size_t id) {
     return false;
 }
 
+void mip_tree::end_failed_node(size_t id) {
+    std::shared_ptr<mip_node> n = node(id);
+    if (!n) return;
+    std::lock_guard<std::mutex> lock(tree_mutex);
+    if (n->status == node_status::end) return;
+    change_node_status(id, node_status::end);
+    n->clear_model();
+    n->up_propagation();
+}
+
 void mip_tree::inform_about_end() {
     if (build_timer.running) build_timer.stop();
 }

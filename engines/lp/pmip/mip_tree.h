@@ -38,6 +38,9 @@ public:
     void change_node_status(size_t id, node_status status);
     bool update_best_node(double obj, size_t id);
     void inform_about_end();
+    // Ends a node that cannot be solved, under the tree's lock, with its propagation.
+    void end_failed_node(size_t id);
+    double build_seconds() const { return static_cast<double>(build_timer.stop_time - build_timer.start_time) / 1e6; }
     bool is_end() const;
     bool is_optimal() const;
     bool is_infeasible() const;

@@ -4,7 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <limits>
+#include <thread>
+
+#include "core/base_time.h"
+#include "core/root.h"
+#include "core/thread_manager.h"
+#include "engines/lp/vevo_wrapper.h"
 
 #include "core/static_string.h"
 #include "engines/lp/pmip/mip_node.h"
@@ -83,11 +90,151 @@ void pm_scheduler::create_worker_list() {
     }
 }
 
-int pm_scheduler::solve() { return process_result(); }
+namespace {
+void poll_sleep() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
 
-bool pm_scheduler::get_node_to_run(unsigned) { return true; }
+zt::threads::i_thread_manager* thread_mgr() {
+    zt::global_root* root = zt::global_root::s_instance;
+    return root ? root->thread_manager() : nullptr;
+}
+} // namespace
 
-bool pm_scheduler::node_result(size_t, const linhg::vevo_wrapper&, unsigned) { return false; }
+double pm_scheduler::elapsed_seconds() const {
+    return static_cast<double>(zt::get_system_time() - run_timer.start_time) / 1e6;
+}
+
+int pm_scheduler::solve() {
+    log_pmip(level_type::info, __func__, __LINE__, [this] {
+        return zt::ssb("---------------------------------------------------------- [PMIP solving start] ----- {threads = %d}",
+                       static_cast<int>(limits.thread_count))
+            .c_str();
+    });
+    run_timer.start();
+    zt::threads::i_thread_manager* tm = thread_mgr();
+    std::vector<std::string> started;
+    // The root worker counts as busy before its thread starts, so the run cannot end before the
+    // root solve begins.
+    if (root) root->busy = true;
+    if (tm != nullptr) {
+        for (const auto& w : workers) {
+            const std::string name = "pmip_worker_" + std::to_string(w->id);
+            std::shared_ptr<base_worker> keep = w;
+            if (tm->create_thread(name, false, [keep] { keep->run(); }) != nullptr) started.push_back(name);
+        }
+        for (const std::string& n : started) tm->start_thread(n);
+    }
+    const std::string init_name = "pmip_init_nodes_thread";
+    const bool init_started =
+        tm != nullptr && tm->create_thread(init_name, true, [this] { tree.build_init_nodes(run_timer); }) != nullptr;
+    // Wait for the initial nodes; a finished build without nodes, a finished root worker or the time
+    // limit end the wait at once.
+    bool handed = false;
+    while (!tree.is_built()) {
+        poll_sleep();
+        if (elapsed_seconds() + time_margin >= limits.time_limit || is_root_worker_done() ||
+            tree.get_build_state() == build_state::failed) {
+            stop_requested = true;
+            terminate_worker();
+            break;
+        }
+    }
+    if (!stop_requested && !is_root_worker_done() && limits.time_limit > elapsed_seconds() + time_margin) {
+        zt::zt_vector<unsigned long> ids;
+        if (tree.get_init_nodes_to_run(ids)) {
+            handed = true;
+            size_t k = 1;
+            for (; k < limits.thread_count && k <= ids.size(); ++k) {
+                const size_t id = ids[k - 1];
+                std::shared_ptr<base_worker> w = k < workers.size() ? workers[k] : nullptr;
+                std::shared_ptr<mip_node> node = get_node(id);
+                if (w && w->is_node_worker() && id != no_index && node) {
+                    w->set_node(id);
+                    node->worker = w.get();
+                    w->set_busy();
+                }
+            }
+            for (; k < limits.thread_count && k < workers.size(); ++k) workers[k]->set_phase2();
+        }
+    }
+    (void)handed;
+    while (!stop_requested) {
+        poll_sleep();
+        bool over_node_limit = false;
+        if (max_completed_node_id.load() > limits.node_limit) {
+            over_node_limit = true;
+            log_pmip(level_type::info, __func__, __LINE__, [this] {
+                return zt::ssb("Completed MIP node (%zd) is greater than MIP node limit (%zd): scheduler will be terminated.",
+                               static_cast<size_t>(max_completed_node_id.load()), static_cast<size_t>(limits.node_limit))
+                    .c_str();
+            });
+        }
+        if (elapsed_seconds() >= limits.time_limit || tree.is_end() || is_root_worker_done() || over_node_limit) {
+            stop_requested = true;
+            terminate_worker();
+        }
+    }
+    if (tm != nullptr) {
+        for (const std::string& n : started) tm->waiting_thread_end(n, false);
+    }
+    log_pmip(level_type::info, __func__, __LINE__, [] {
+        return "---------------------------------------------------------------------------- [PMIP solving finished]";
+    });
+    if (init_started) tm->waiting_thread_end(init_name, false);
+    if (run_timer.running) run_timer.stop();
+    return process_result();
+}
+
+bool pm_scheduler::get_node_to_run(unsigned worker_id) {
+    std::lock_guard<std::mutex> lock(scheduler_mutex);
+    if (tree.results_in_process.load() != 0) return false;
+    if (tree.is_end() || is_root_worker_done() || limits.time_limit <= elapsed_seconds() + time_margin) return true;
+    const size_t id = tree.get_node_id_to_run();
+    if (id == no_index) return true;
+    std::shared_ptr<mip_node> node = get_node(id);
+    if (!node) return true;
+    if (worker_id < workers.size() && workers[worker_id]->is_node_worker()) {
+        workers[worker_id]->set_node(id);
+        node->worker = workers[worker_id].get();
+        workers[worker_id]->set_busy();
+    }
+    return true;
+}
+
+bool pm_scheduler::node_result(size_t id, const linhg::vevo_wrapper& wrapper, unsigned worker_id) {
+    {
+        std::lock_guard<std::mutex> r(tree.results_mutex);
+        ++tree.results_in_process;
+    }
+    auto done = [this](bool result) {
+        std::lock_guard<std::mutex> r(tree.results_mutex);
+        --tree.results_in_process;
+        return result;
+    };
+    std::lock_guard<std::mutex> lock(scheduler_mutex);
+    std::shared_ptr<mip_node> node = get_node(id);
+    if (id == no_index || !node) return done(false);
+    const int status = wrapper.get_model_status();
+    const std::string text = wrapper.get_model_status_str();
+    const bool feasible = wrapper.is_feasible_incumbent();
+    const zt::lp::lp_solution& solution = wrapper.get_main_lp_solution();
+    const double obj = wrapper.get_objective_value();
+    if (node->run_timer.running) node->run_timer.stop();
+    const double secs = static_cast<double>(zt::get_system_time() - node->run_timer.start_time) / 1e6;
+    log_pmip(level_type::notice, __func__, __LINE__, [&] {
+        return zt::ssb("   MIP node worker = <%d> processed node[id=%zd]:\t model status = %s(%d);  solution size = %zd;  "
+                       "objective value = %.9f {%s};  node solving time = %.3f (sec)",
+                       static_cast<int>(worker_id), id, text, status, static_cast<size_t>(solution.get_x_size()),
+                       signed_value(obj), sense_text(), secs)
+            .c_str();
+    });
+    const bool result = solution.get_x_size() != 0 && tree.inform_node_result(id, status, feasible, solution, obj);
+    return done(result);
+}
+
+void pm_scheduler::end_failed_node(size_t id) {
+    std::lock_guard<std::mutex> lock(scheduler_mutex);
+    tree.end_failed_node(id);
+}
 
 void pm_scheduler::terminate_worker() {
     for (const auto& w : workers) w->do_terminate();
@@ -149,10 +296,172 @@ bool pm_scheduler::update_var_branch_in_solved(const std::string& name, int delt
     return false;
 }
 
-int pm_scheduler::process_result() { return static_cast<int>(zt::result_status::unknown); }
+namespace {
 
-double pm_scheduler::calc_final_best_obj_value() { return get_incumbent(); }
+const char* tree_text(int v) {
+    switch (v) {
+    case 0: return "UNKNOWN";
+    case 10: return "FEASIBLE";
+    case 20: return "INFEASIBLE";
+    case 21: return "UNSAT_CORE";
+    case 30: return "OPTIMUM";
+    case 101: return "ERROR";
+    case 102: return "TIMEOUT";
+    case 103: return "ABORT";
+    default: return "wrong_status";
+    }
+}
 
-bool pm_scheduler::build_full_solution() { return false; }
+const char* final_text(int v) {
+    switch (v) {
+    case 10: return "SAT";
+    case 20: return "UNSAT";
+    default: return tree_text(v);
+    }
+}
+
+} // namespace
+
+int pm_scheduler::process_result() {
+    const size_t best_id = tree.get_best_node_id();
+    if (best_id != no_index) {
+        if (std::shared_ptr<mip_node> node = get_node(best_id)) {
+            result_node_id = best_id;
+            node->solution_propagation(best_solution);
+        }
+    }
+    tree.inform_about_end();
+    log_pmip(level_type::info, __func__, __LINE__, [] { return "Result of parallel MIP scheduler:"; });
+    if (root) root->print_result();
+    int status;
+    if (tree.is_end()) {
+        status = tree.is_optimal() || (have_global_incumbent() && tree.is_feasible()) ? 30 : 20;
+    } else {
+        status = tree.is_feasible() ? 10 : 0;
+    }
+    log_pmip(level_type::info, __func__, __LINE__,
+             [status] { return zt::ssb("MIP tree solut. result = %s (%d)", tree_text(status), status).c_str(); });
+    have_global_incumbent();
+    const bool root_unknown = !root || root->is_unknown();
+    const bool root_end = root && root->is_end();
+    const bool root_optimal = root && root->wrapper.is_optimal_incumbent();
+    const bool root_infeasible = root && root->wrapper.is_infeasible_incumbent();
+    if (root_unknown && tree.is_unknown()) {
+        status = 0;
+    } else if (root_end || tree.is_end()) {
+        if (have_global_incumbent() && tree.is_infeasible()) {
+            status = 30;
+        } else if (root_optimal) {
+            status = 30;
+            if (best_id == no_index) {
+                result_node_id = 0;
+                best_solution.set(root->get_final_solution());
+            }
+        } else if (tree.is_optimal()) {
+            status = 30;
+        } else if (root_infeasible) {
+            status = 20;
+        } else if (tree.is_infeasible()) {
+            status = 20;
+        }
+    } else if (root && (root->get_model_status() == 13 || root->get_model_status() == 17) && status != 10) {
+        status = 102;
+    }
+    // The root worker's solution wins over a worse best node: a node's optimum is only its subtree's.
+    if (root && root->wrapper.is_feasible_incumbent() && root->get_final_solution().get_x_size() != 0 &&
+        (best_solution.get_x_size() == 0 || root->get_final_obj() < tree.get_best_obj_value() - 1e-9)) {
+        best_solution.set(root->get_final_solution());
+        result_node_id = 0;
+    }
+    // An optimum is reported only with values: else the root worker's solution, else its status.
+    if (status == 30 && best_solution.get_x_size() == 0 && root) {
+        best_solution.set(root->get_final_solution());
+        result_node_id = 0;
+        if (best_solution.get_x_size() == 0) {
+            status = static_cast<int>(linhg::vevo_wrapper::get_result_status_from_model_status(root->get_model_status()));
+        }
+    }
+    log_pmip(level_type::info, __func__, __LINE__, [this] {
+        return zt::ssb("     Created MIP nodes = %zd   (best node = %zd)", nodes.size(), result_node_id).c_str();
+    });
+    log_pmip(level_type::info, __func__, __LINE__,
+             [this] { return zt::ssb("  Parallel MIP threads = %d", static_cast<int>(limits.thread_count)).c_str(); });
+    if ((root && root->wrapper.is_feasible_incumbent()) || tree.is_feasible() || have_global_incumbent()) {
+        const double best = calc_final_best_obj_value();
+        log_pmip(level_type::info, __func__, __LINE__, [&] {
+            return zt::ssb(" Final objective value = %.9f   {obj_sense = %s}", signed_value(best), sense_text()).c_str();
+        });
+    }
+    log_pmip(level_type::info, __func__, __LINE__,
+             [status] { return zt::ssb("    Root worker result = %s", final_text(status)).c_str(); });
+    log_pmip(level_type::info, __func__, __LINE__, [this] {
+        const uint64_t micros = run_timer.stop_time - run_timer.start_time;
+        const std::string flex = zt::events::timer::get_flex(micros);
+        const double root_secs = root ? static_cast<double>(root->run_timer.stop_time - root->run_timer.start_time) / 1e6 : 0.0;
+        return zt::ssb("  Total solution timer = %s  {%.3f sec}; (tree = %.3f sec; root = %.3f sec)", flex,
+                       static_cast<double>(micros) / 1e6, tree.build_seconds(), root_secs)
+            .c_str();
+    });
+    static const std::string rule(100, '-');
+    log_pmip(level_type::info, __func__, __LINE__, [] { return rule.c_str(); });
+    return status;
+}
+
+double pm_scheduler::calc_final_best_obj_value() const {
+    double best = std::min(node_incumbent.load(), root_incumbent.load());
+    if (tree.is_feasible()) best = std::min(best, tree.get_best_obj_value());
+    if (root && root->wrapper.is_feasible_incumbent()) best = std::min(best, root->get_final_obj());
+    return best;
+}
+
+bool pm_scheduler::build_full_solution(zt::lp::lp_solution& out, const std::shared_ptr<mip_node>& node) {
+    if (!input_model || input_model->is_empty()) {
+        log_pmip(level_type::warning, __func__, __LINE__, [] { return "Input model of PMIP scheduler is empty."; });
+        return false;
+    }
+    const zt::lp::lp_model& main = node->get_presolve().get_main_model();
+    const size_t id = node->id;
+    if (main.is_empty()) {
+        log_pmip(level_type::warning, __func__, __LINE__, [id] { return zt::ssb("Model in node[id=%zd] is empty.", id).c_str(); });
+        return false;
+    }
+    const zt::lp::lp_solution& sol = node->get_presolve().get_main_solution();
+    if (sol.get_x_size() == 0) {
+        log_pmip(level_type::warning, __func__, __LINE__,
+                 [id] { return zt::ssb("Post solution in node[id=%zd] is empty.", id).c_str(); });
+        return false;
+    }
+    const size_t cols = main.get_storage()->get_col_count();
+    if (sol.get_x_size() != cols) {
+        log_pmip(level_type::warning, __func__, __LINE__, [&] {
+            return zt::ssb("Size(%zd) of post solution in node[id=%zd] is not equal to columns number(%zd) in node storage.",
+                           static_cast<size_t>(sol.get_x_size()), id, cols)
+                .c_str();
+        });
+        return false;
+    }
+    const auto& in_storage = *input_model->get_storage();
+    std::unordered_map<std::string, size_t> index;
+    for (size_t j = 0; j < in_storage.get_col_count(); ++j) index.emplace(in_storage.get_col_info(j).get_name().c_str(), j);
+    zt::math::vec_t<double> x(in_storage.get_col_count(), 0.0);
+    for (size_t i = 0; i < cols; ++i) {
+        const auto it = index.find(main.get_storage()->get_col_info(i).get_name().c_str());
+        if (it != index.end()) x.set(it->second, sol.get_x(i)); // a name the input lacks has no target column
+    }
+    double obj = input_model->get_objective_offset();
+    const zt::math::vec_t<double>& c = input_model->get_objective_vector();
+    for (uint64_t j = 0; j < std::min<uint64_t>(c.get_item_count(), x.get_item_count()); ++j) {
+        if (std::fabs(c.get(j)) <= 4.440892098500626e-16 || std::fabs(x.get(j)) <= 4.440892098500626e-16) continue;
+        obj += c.get(j) * x.get(j);
+    }
+    out.set_full_x(x);
+    out.set_objective_value(obj);
+    log_pmip(level_type::notice, __func__, __LINE__, [&] {
+        return zt::ssb("Full solution (size = %zd) was built from node[id=%zd].   Objective value = %.9f {%s}",
+                       static_cast<size_t>(x.get_item_count()), id, signed_value(obj), sense_text())
+            .c_str();
+    });
+    return true;
+}
 
 } // namespace zt::keld::pmip

@@ -50,9 +50,14 @@ public:
     size_t get_var_branch_in_solved(const std::string& name) const;
     void set_var_branch_in_solved(const std::string& name, size_t value);
     bool update_var_branch_in_solved(const std::string& name, int delta);
+    // Ends a node its worker cannot solve (its reduced model is missing), with its propagation.
+    void end_failed_node(size_t id);
     int process_result();
-    double calc_final_best_obj_value();
-    bool build_full_solution();
+    double calc_final_best_obj_value() const;
+    bool build_full_solution(zt::lp::lp_solution& out, const std::shared_ptr<mip_node>& node);
+    double elapsed_seconds() const;
+    const char* sense_text() const { return objective_inverted ? "max" : "min"; }
+    double signed_value(double v) const { return objective_inverted ? -v : v; }
 
     std::shared_ptr<zt::lp::lp_model> input_model;
     mip_tree tree;
