@@ -426,8 +426,21 @@ public:
     void zevodo_tick_reluctant() { reluctant.tick(); }
     void zevodo_update_focused_restart_limit();
     void zevodo_init_mode_limit();
-    void zevodo_minimize_clause() {}
-    void zevodo_shrink_clause() {}
+    void zevodo_minimize_clause();
+    bool zevodo_minimize_literal(uint32_t lit, bool lit_in_clause);
+    void zevodo_reset_poisoned();
+    int minimized_index(bool minimizing, uint32_t lit, uint32_t depth) const;
+    bool minimize_literal(bool minimizing, uint32_t lit, uint32_t depth);
+    bool minimize_reference(bool minimizing, uint32_t ref, uint32_t lit, uint32_t depth);
+    bool minimize_binary(bool minimizing, uint32_t lit, uint32_t depth);
+    void mark_minimized(uint32_t idx, bool implied);
+    void zevodo_shrink_clause();
+    void reset_shrinkable();
+    void mark_shrinkable_as_removable();
+    int shrink_literal(uint32_t lvl, uint32_t lit);
+    uint32_t shrink_along_reason(uint32_t lvl, uint32_t uip, bool resolve_large, bool& failed);
+    uint64_t shrink_block(size_t begin, size_t end, uint32_t lvl, uint64_t max_trail);
+    uint64_t minimize_block(size_t begin, size_t end);
     // No strengthening yet: deduction goes on with the plain resolution.
     clause* zevodo_on_the_fly_strengthen(clause*, uint32_t) { return nullptr; }
     void zevodo_on_the_fly_subsume(clause*, clause*) {}
@@ -518,6 +531,8 @@ public:
     int32_t opt_defrag_lim = 0;
     int32_t opt_check_level = 0;
     bool opt_tumble_use = false;
+    uint32_t opt_minimize_depth = 0;
+    int32_t opt_minimize_ticks = 0;
 
     // ======== search state =======================================================================
     std::vector<dsize_t> arena;
@@ -562,6 +577,9 @@ public:
     std::vector<uint32_t> marked_levels;
     std::vector<uint32_t> resolvent_stack;
     std::vector<uint32_t> removable_vars;
+    std::vector<uint32_t> poisoned_vars;
+    std::vector<uint32_t> shrinkable_vars;
+    std::vector<uint32_t> minimize_stack;
     std::vector<uint32_t> sort_buffer;
     uint32_t bump_reasons_skip = 0;
     uint32_t bump_reasons_interval = 0;

@@ -188,6 +188,8 @@ void rure_solver::use_params(const std::shared_ptr<zt::store::param_store>& stor
     opt_defrag_lim = pint(rure_param::defrag_lim);
     opt_check_level = pint(rure_param::check_level);
     opt_tumble_use = pbool(rure_param::tumble_use);
+    opt_minimize_depth = static_cast<uint32_t>(pint(rure_param::minimize_depth));
+    opt_minimize_ticks = pint(rure_param::minimize_ticks);
 }
 
 void rure_solver::init_search_state() {

@@ -137,3 +137,55 @@ TEST_F(options, reduction_deletes_the_worst_fraction_and_keeps_reasons) {
 }
 
 } // namespace
+
+namespace {
+
+class shrinking : public root_fixture {};
+
+TEST_F(shrinking, learned_clauses_stay_implied_at_every_shrink_level) {
+    using P = rure::rure_param;
+    for (const int level : {0, 1, 2, 3}) {
+        SCOPED_TRACE(level);
+        pm().reset_all_to_default();
+        pm().set_bool(P::quiet_mode_use, true);
+        pm().set_int64(P::log_level, 0);
+        pm().set_int64(P::shrink, level);
+        pm().set_int64(P::minimize_depth, level == 1 ? 1 : 1000);
+        uint64_t minimized = 0, shrunken = 0;
+        for (uint32_t seed = 1; seed <= 30; ++seed) {
+            const int n = 12;
+            // Binary clauses give the binary implication chains that level 1 shrinks along.
+            cnf f = random_ksat(n, 34, 3, seed * 101);
+            for (const auto& c : random_ksat(n, 14, 2, seed)) f.push_back(c);
+            rure::rure_solver s;
+            s.init();
+            ASSERT_TRUE(load(s, f, n));
+            const int res = s.zevodo_solve();
+            ASSERT_EQ(res, brute_force_sat(f, n) ? 10 : 20);
+            if (res == 10) {
+                EXPECT_TRUE(satisfies(model_of(s, n), f));
+            }
+            s.walk_arena([&](rure::clause* c) {
+                if (!c->redundant() || c->garbage()) return;
+                std::vector<int> ext;
+                for (uint32_t i = 0; i < c->size(); ++i) ext.push_back(s.export_literal(c->lit(i)));
+                EXPECT_TRUE(implied_by_brute_force(f, n, ext));
+            });
+            for (const int u : s.fixed_units) EXPECT_TRUE(implied_by_brute_force(f, n, {u}));
+            minimized += s.stats.get(rure::stat_id::literals_minimized);
+            shrunken += s.stats.get(rure::stat_id::literals_shrunken);
+            EXPECT_FALSE(s.internal_error);
+        }
+        if (level == 0) {
+            EXPECT_GT(minimized, 0u);
+            EXPECT_EQ(shrunken, 0u);
+        }
+        if (level == 3) {
+            // All minimisation is left to shrinking, which removes literals on these formulas.
+            EXPECT_EQ(minimized, 0u);
+            EXPECT_GT(shrunken, 0u);
+        }
+    }
+}
+
+} // namespace
