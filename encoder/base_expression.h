@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json_box.h"
 #include "core/static_string.h"
 #include "core/zt_vector.h"
 
@@ -40,6 +41,9 @@ class math_var;
 class math_number;
 class math_expr;
 
+// The document the dumps write into: members keep their order, text indented by four spaces.
+using bst_ptree = json_box;
+
 class base_expression {
 public:
     using list = std::vector<std::shared_ptr<base_expression>>;
@@ -47,6 +51,12 @@ public:
     explicit base_expression(bformula_type type) : formula_type(type) {}
     virtual ~base_expression() = default;
 
+    // Full dump (class, operation and every part) and short dump (operations keyed by name,
+    // ranges as their evaluated texts).
+    virtual void fill_tree(bst_ptree& tree) const;
+    virtual void fill_short_tree(bst_ptree& tree) const;
+    // The full dump as JSON text.
+    std::string to_string() const;
     virtual std::string get_class_name() const { return "base_expression"; }
     // Folds index arithmetic; empty for every node but the arithmetic ones.
     virtual std::shared_ptr<base_expression> solve() { return nullptr; }
@@ -80,6 +90,11 @@ protected:
     std::shared_ptr<base_expression> another_call;
 };
 
+// Writes each dump of items into a fresh array box (null when nothing was appended).
+void dump_array(bst_ptree& out, const std::vector<std::shared_ptr<base_expression>>& items, bool short_form);
+// One member per range that evaluates: its name, holding its range_data text.
+void dump_ranges_object(bst_ptree& out, const std::vector<std::shared_ptr<base_expression>>& ranges);
+
 // The evaluated form of one range: the counter and its two bounds or its listed values.
 struct range_data {
     range_type kind = range_type::none;
@@ -94,6 +109,8 @@ using range_data_store = std::vector<range_data>;
 
 class range : public base_expression {
 public:
+    void fill_tree(bst_ptree& tree) const override;
+    void fill_short_tree(bst_ptree& tree) const override;
     explicit range(range_type k) : base_expression(bformula_type::range), kind(k) {}
     std::string get_class_name() const override { return "range"; }
     const range* cast_range() const override { return this; }
@@ -108,6 +125,8 @@ public:
 
 class elem_array_expr : public base_expression {
 public:
+    void fill_tree(bst_ptree& tree) const override;
+    void fill_short_tree(bst_ptree& tree) const override;
     elem_array_expr() : base_expression(bformula_type::element_array) {}
     std::string get_class_name() const override { return "elem_array_expr"; }
     const elem_array_expr* cast_elem_array_expr() const override { return this; }
@@ -116,6 +135,8 @@ public:
 
 class logic_expr : public base_expression {
 public:
+    void fill_tree(bst_ptree& tree) const override;
+    void fill_short_tree(bst_ptree& tree) const override;
     logic_expr() : base_expression(bformula_type::logic) {}
     std::string get_class_name() const override { return get_type_operation_str(); }
     const logic_expr* cast_logic_expr() const override { return this; }
@@ -125,6 +146,8 @@ public:
 
 class operation_expr : public base_expression {
 public:
+    void fill_tree(bst_ptree& tree) const override;
+    void fill_short_tree(bst_ptree& tree) const override;
     operation_expr() : base_expression(bformula_type::function) {}
     std::string get_class_name() const override { return str_operation(op); }
     const operation_expr* cast_operation_expr() const override { return this; }
@@ -141,6 +164,8 @@ public:
 
 class bx_expr : public base_expression {
 public:
+    void fill_tree(bst_ptree& tree) const override;
+    void fill_short_tree(bst_ptree& tree) const override;
     bx_expr() : base_expression(bformula_type::bx_expression) {}
     std::string get_class_name() const override { return get_bx_op_name(op); }
     const bx_expr* cast_bx_expr() const override { return this; }
@@ -151,6 +176,8 @@ public:
 
 class inequality : public base_expression {
 public:
+    void fill_tree(bst_ptree& tree) const override;
+    void fill_short_tree(bst_ptree& tree) const override;
     inequality() : base_expression(bformula_type::inequality) {}
     std::string get_class_name() const override { return "enquality_" + get_type_ineq(); }
     const inequality* cast_inequality() const override { return this; }
@@ -161,6 +188,8 @@ public:
 
 class extract_array : public base_expression {
 public:
+    void fill_tree(bst_ptree& tree) const override;
+    void fill_short_tree(bst_ptree& tree) const override;
     extract_array() : base_expression(bformula_type::extract) {}
     std::string get_class_name() const override { return "extract"; }
 };

@@ -122,6 +122,19 @@ node_ptr expression_analyzer::index_node(antlr4::tree::ParseTree* tree) {
         report_analysis_failure(mission_, "index_node", tree, "an index is a name, a number or + - * / over them");
         return nullptr;
     }
+    // A plain number or counter name is a leaf; arithmetic stays an index-arithmetic tree.
+    if (index->op == math_expr::none && index->size() == 1) {
+        if (const math_number* n = index->get_expression(0)->cast_math_number()) {
+            auto leaf = std::make_shared<var_stmt>();
+            leaf->set_int(n->value);
+            return leaf;
+        }
+        if (const math_var* v = index->get_expression(0)->cast_math_var()) {
+            auto leaf = std::make_shared<var_stmt>();
+            leaf->name = v->name;
+            return leaf;
+        }
+    }
     return index;
 }
 

@@ -31,6 +31,7 @@ public:
     // Folds the node with the mission's named constants: a number, the node itself when a name
     // stays unknown, or empty (with an error line) when the arithmetic has no value.
     std::shared_ptr<base_expression> solve() override;
+    void fill_tree(bst_ptree& tree) const override;
     const mission* get_mission() const { return mission_; }
 
 protected:
@@ -39,6 +40,8 @@ protected:
 
 class math_var : public base_math_arg {
 public:
+    void fill_tree(bst_ptree& tree) const override;
+    void fill_short_tree(bst_ptree& tree) const override;
     math_var(const mission* m, const static_string_t<155>& n) : base_math_arg(m, bformula_type::mathem_var), name(n) {}
     std::string get_class_name() const override { return "math_var"; }
     const math_var* cast_math_var() const override { return this; }
@@ -49,6 +52,8 @@ public:
 
 class math_number : public base_math_arg {
 public:
+    void fill_tree(bst_ptree& tree) const override;
+    void fill_short_tree(bst_ptree& tree) const override;
     math_number(const mission* m, int v) : base_math_arg(m, bformula_type::mathem_number), value(v) {}
     std::string get_class_name() const override { return "math_number"; }
     const math_number* cast_math_number() const override { return this; }
@@ -59,6 +64,8 @@ public:
 
 class math_expr : public base_math_arg {
 public:
+    void fill_tree(bst_ptree& tree) const override;
+    void fill_short_tree(bst_ptree& tree) const override;
     enum op_type : uint8_t { none = 0, plus = 1, minus = 2, multiply = 3, div = 4, unsupported = 5 };
 
     explicit math_expr(const mission* m) : base_math_arg(m, bformula_type::mathem_expr) {}

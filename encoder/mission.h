@@ -33,6 +33,8 @@ public:
     int32_t failure_count = 0;  // failures reported by the analysis
 
     antlr4::Parser* get_parser() const { return parser_; }
+    // JSON text: the named constants and the formula and "for all" statements.
+    std::string to_string(int) const;
 
 private:
     antlr4::Parser* parser_;

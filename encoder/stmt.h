@@ -16,6 +16,8 @@ public:
 
 class foralls_stmt : public stmt {
 public:
+    void fill_tree(bst_ptree& tree) const override;
+    void fill_short_tree(bst_ptree& tree) const override;
     foralls_stmt() : stmt(bformula_type::foralls_stmt) {}
     std::string get_class_name() const override { return "formula"; }
     const foralls_stmt* cast_foralls_stmt() const override { return this; }
@@ -25,6 +27,8 @@ public:
 
 class var_stmt : public stmt {
 public:
+    void fill_tree(bst_ptree& tree) const override;
+    void fill_short_tree(bst_ptree& tree) const override;
     var_stmt() : stmt(bformula_type::var_stmt) {}
     std::string get_class_name() const override { return "var_stmt"; }
     const var_stmt* cast_var_stmt() const override { return this; }

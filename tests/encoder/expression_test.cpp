@@ -202,3 +202,88 @@ TEST(expression_analysis, ClassificationOrder) {
     EXPECT_EQ(check_type_formula(&m).type_of_expr(first_expr(s[1])), bformula_type::parent_expr);
     EXPECT_EQ(check_type_formula(&m).type_of_expr(first_expr(s[2])), bformula_type::logic);
 }
+
+namespace {
+
+std::string compact(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c != ' ' && c != '\n') out += c;
+    }
+    return out;
+}
+
+std::string short_dump(const std::shared_ptr<base_expression>& node) {
+    bst_ptree tree;
+    node->fill_short_tree(tree);
+    std::string text;
+    tree.get_dump(text);
+    return compact(text);
+}
+
+} // namespace
+
+TEST(expression_analysis, ShortDumpsOfAnalysedTexts) {
+    pb_log_capture::scope scope;
+    struct row {
+        const char* text;
+        const char* dump;
+    };
+    const row rows[] = {
+        {"x[0, 1]", R"j({"expression":{"elem_array":"x[0,1]"}})j"},
+        {"x(i, 2)", R"j({"expression":{"elem_array":"x[,2]"}})j"},
+        {"bx.or_s([x(i, 0), x(i, 1)])\nForalls: {i: range(0, 2)}",
+         R"j({"expression":{"or_s":[{"extract":[{"elem_array":"x[,0]"},{"elem_array":"x[,1]"}]}]}})j"},
+        {"~x[1, 2]", R"j({"expression":{"neg":[{"elem_array":"x[1,2]"}]}})j"},
+        {"Sum(x[i, 0] for i in range(0, 2))",
+         R"j({"expression":{"sum":[{"ranges_str":{"i":"i=range(0,2)"},"ranged":[{"elem_array":"x[,0]"}]}]}})j"},
+        {"FormulaPB(y[0] + y[1], pb.LEQ, 1)",
+         R"j({"expression":{"enquality_leq":[{"plus":[{"elem_array":"y[0]"},{"elem_array":"y[1]"}]}]}})j"},
+    };
+    for (const row& r : rows) {
+        antlr_pp::formula_parse p(r.text);
+        std::shared_ptr<metrics_store> no_store;
+        mission m(&p.parser(), no_store);
+        m.var_dict = std::make_shared<var_dictionary>();
+        m.var_dict->add_new_variable("x", {2, 3});
+        m.var_dict->add_new_variable("y", {4});
+        main_formula_listener listener(&m);
+        scope.lines([&] { antlr4::tree::ParseTreeWalker::DEFAULT.walk(&listener, p.file_input()); });
+        ASSERT_NE(m.formula, nullptr) << r.text;
+        EXPECT_FALSE(m.analysis_failed) << r.text;
+        EXPECT_EQ(short_dump(m.formula), compact(r.dump)) << r.text;
+    }
+}
+
+TEST(expression_analysis, DumpEdgeCases) {
+    auto extract = std::make_shared<extract_array>();
+    EXPECT_EQ(compact(extract->to_string()), R"j({"base":null,"type":"extract"})j");
+    auto op = std::make_shared<operation_expr>();
+    op->op = expr_op_type::op_no_set;
+    op->add_expression(std::make_shared<var_stmt>());
+    op->add_expression(std::make_shared<var_stmt>());
+    EXPECT_EQ(short_dump(op), R"j({"op_no_set":[{"value":0},{"value":0}]})j");
+    op->op = expr_op_type::ranged;
+    EXPECT_EQ(short_dump(op), R"j({"ranged":[{"value":0},{"value":0}]})j");  // no ranges: no ranges_str
+    auto unusable = std::make_shared<range>(range_type::bounds);
+    unusable->name = "k";
+    op->ranges.push_back(unusable);
+    EXPECT_EQ(short_dump(op), R"j({"ranges_str":null,"ranged":[{"value":0},{"value":0}]})j");
+    auto elem = std::make_shared<elem_array_expr>();
+    elem->name_arr = "x";
+    auto three = std::make_shared<var_stmt>();
+    three->set_int(3);
+    elem->add_expression(three);
+    elem->add_expression(std::make_shared<math_var>(nullptr, "i"));
+    EXPECT_EQ(short_dump(elem), R"j({"elem_array":"x[3,]"})j");
+    auto half = std::make_shared<range>(range_type::bounds);
+    half->name = "i";
+    half->items = {std::make_shared<math_number>(nullptr, 1), nullptr};
+    EXPECT_EQ(compact(half->to_string()),
+              R"j({"type":"for","name":"i","array_values":{"const_value":1,"base_math_arg":{"base_math_arg":"mathem_number"}}})j");
+    auto lists = std::make_shared<var_stmt>();
+    lists->value = zt::zt_vector<zt::zt_vector<int>>{{1, 2}, {}};
+    EXPECT_EQ(compact(lists->to_string()), R"j({"name":"","value":[[{"":1},{"":2}],null]})j");
+    auto ineq = std::make_shared<inequality>();
+    EXPECT_EQ(compact(ineq->to_string()), R"j({"base":null,"type":"inequality","type_ineq":"none"})j");
+}

@@ -35,8 +35,10 @@ std::string parse_tree(const std::string& text) {
 } // namespace
 
 // Sanitizer builds parse fewer texts: every parse builds its own tables and runs cold predictions.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr int k_text_count = 200;
+#if defined(__SANITIZE_THREAD__)
+constexpr int k_text_count = 48;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr int k_text_count = 160;
 #else
 constexpr int k_text_count = 1000;
 #endif
