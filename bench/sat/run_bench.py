@@ -109,6 +109,8 @@ def main():
             line += " | %-8s %9.3f %7s %10s %9s" % ("", secs, status_word(code), conflicts, rate)
         if clasp:
             code, secs, _ = timed([clasp, "-q", "--time-limit=%d" % int(args.limit), path], args.limit)
+            if code not in (10, 20) and secs >= args.limit:
+                code = None   # clasp's own time limit
             account("clasp", group, code, secs)
             line += " | %9.3f %7s" % (secs, status_word(code))
         print(line, flush=True)
