@@ -416,8 +416,13 @@ public:
     void zevodo_restart();
     void update_conflict_limit(rure_param::id interval, stat_id count, double (*f)(uint64_t), bool scale,
                                uint64_t& limit);
-    bool zevodo_rephasing() { return false; }
-    void zevodo_rephase() {}
+    bool zevodo_rephasing();
+    void zevodo_rephase();
+    char reset_phases();
+    char rephase_best();
+    char rephase_walking();
+    char rephase_inverted();
+    char rephase_original();
     bool zevodo_eliminating() { return false; }
     int zevodo_eliminate() { return 0; }
     bool zevodo_probing() { return false; }

@@ -29,6 +29,8 @@ TEST_F(options, answers_hold_with_passes_switched_on_and_off) {
         {"tier limits 1 and 1", {{P::tier1, 1}, {P::tier2, 1}, {P::reduce_init_interval, 5}}, {}},
         {"no bumping", {}, {{P::bump_use, false}, {P::bump_reasons_use, false}}},
         {"target phases everywhere", {{P::target_mode, 2}, {P::mode_init, 10}}, {{P::phase_use, false}}},
+        {"frequent rephasing", {{P::stable_mode, 2}, {P::rephase_init_interval, 10}, {P::rephase_interval, 10}}, {}},
+        {"no rephasing", {{P::stable_mode, 2}}, {{P::rephase_use, false}}},
     };
     pm().set_bool(P::quiet_mode_use, true);
     pm().set_int64(P::log_level, 0);
@@ -186,6 +188,46 @@ TEST_F(shrinking, learned_clauses_stay_implied_at_every_shrink_level) {
             EXPECT_GT(shrunken, 0u);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+class rephasing : public root_fixture {};
+
+TEST_F(rephasing, the_cycle_of_kinds_and_its_effect_on_the_phases) {
+    pm().set_bool(rure::rure_param::phase_use, false);
+    auto s = make_solver();
+    load(*s, {{1, 2, 3}, {-1, -2}}, 3);
+    s->stable = true;
+    s->best_phases[0] = 1;
+    std::string letters;
+    for (int i = 0; i < 7; ++i) {
+        s->stats.inc(rure::stat_id::rephased);
+        s->saved_phases[1] = 0;
+        letters += s->reset_phases();
+        if (letters.back() == 'B') {
+            EXPECT_EQ(s->saved_phases[0], 1);
+            EXPECT_EQ(s->saved_phases[1], 0);
+        }
+        if (letters.back() == 'O') {
+            EXPECT_EQ(s->saved_phases[1], -1);  // initial phase -1 with rure.phase_use false
+        }
+        if (letters.back() == 'I') {
+            EXPECT_EQ(s->saved_phases[1], 1);
+        }
+        EXPECT_EQ(std::vector<signed char>(s->target_phases.begin(), s->target_phases.end()),
+                  std::vector<signed char>(s->saved_phases.begin(), s->saved_phases.begin() + 3));
+    }
+    EXPECT_EQ(letters, "BWIBWOB");
+    // Only in stable mode and only strictly after the limit.
+    s->rephase_limit = s->stats.get(rure::stat_id::conflicts);
+    EXPECT_FALSE(s->zevodo_rephasing());
+    s->stats.inc(rure::stat_id::conflicts);
+    EXPECT_TRUE(s->zevodo_rephasing());
+    s->stable = false;
+    EXPECT_FALSE(s->zevodo_rephasing());
 }
 
 } // namespace
