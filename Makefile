@@ -47,12 +47,13 @@ fuzz: setup
 	@command -v clang++ >/dev/null || (apt-get update -q && apt-get install -y -q --no-install-recommends clang)
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
 	    -DTVX_FUZZ=ON -DTVX_SANITIZE=ON -DTVX_PYTHON=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dimacs_fuzz wcnf_fuzz dade_dimacs_fuzz opb_fuzz rure_dimacs_fuzz lp_reader_fuzz
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dimacs_fuzz wcnf_fuzz dade_dimacs_fuzz opb_fuzz rure_dimacs_fuzz lp_reader_fuzz vaza_dimacs_fuzz
 	$(FUZZ_BUILD)/tests/model/dimacs_fuzz -max_total_time=$(FUZZ_SECONDS)
 	@mkdir -p $(FUZZ_BUILD)/wcnf_corpus
 	$(FUZZ_BUILD)/tests/model/wcnf_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/wcnf_corpus tests/data/wcnf
 	$(FUZZ_BUILD)/tests/dade_engine/dade_dimacs_fuzz -max_total_time=$(FUZZ_SECONDS)
 	$(FUZZ_BUILD)/tests/rure_engine/rure_dimacs_fuzz -max_total_time=$(FUZZ_SECONDS)
+	$(FUZZ_BUILD)/tests/vaza_engine/vaza_dimacs_fuzz -max_total_time=$(FUZZ_SECONDS)
 	@mkdir -p $(FUZZ_BUILD)/opb_corpus
 	$(FUZZ_BUILD)/tests/pbl/opb_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/opb_corpus tests/data/opb
 	@mkdir -p $(FUZZ_BUILD)/lp_corpus

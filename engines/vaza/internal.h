@@ -217,6 +217,9 @@ public:
     void minimize_clause();
     bool minimize_literal(int lit, int depth);
     void shrink_and_minimize_clause();
+    int shrink_block(size_t first, size_t last, int blevel, int max_trail, int uip0, int64_t& minimized_count);
+    int shrink_literal(int lit, int blevel, int max_trail);
+    void keep_literal(int lit);
 
     // ---- queue, scores, flags (queue.cpp) ----
     void init_queue(int old_max_var, int new_max_var);
@@ -389,6 +392,7 @@ public:
     std::vector<int> analyzed;
     std::vector<int> analyzed_levels;
     std::vector<int> minimized;
+    std::vector<int> shrinkable;
     std::vector<unsigned> lrat_chain;
     std::vector<Clause*> reduce_candidates;
     Watches watch_scratch;

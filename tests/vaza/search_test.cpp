@@ -33,6 +33,7 @@ const std::vector<variant>& variants() {
         {"no_minimize_no_shrink", {{P::minimize, 0}, {P::shrink_count, 0}}},
         {"minimize_shrink_0", {{P::shrink_count, 0}}},
         {"minimize_shrink_1", {{P::shrink_count, 1}}},
+        {"shrink_2_no_reap", {{P::shrink_count, 2}, {P::shrink_reap, 0}}},
         {"no_reduce", {{P::reducing, 0}}},
         {"reduce_often", {{P::reduce_interval, 10}, {P::flush_use, 1}, {P::flush_init, 50}}},
         {"no_rephase", {{P::rephasing, 0}}},
@@ -182,6 +183,8 @@ TEST_F(vaza_search, learned_clauses_hold_under_a_planted_model) {
     const std::vector<variant> modes = {
         {"defaults", {}},
         {"minimize_only", {{P::shrink_count, 0}}},
+        {"shrink_binary_reasons", {{P::shrink_count, 1}}},
+        {"shrink_without_reap", {{P::shrink_reap, 0}}},
         {"no_chrono", {{P::chrono_use, 0}}},
         {"stable_only", {{P::stabilize_only, 1}}},
         {"reduce_often", {{P::reduce_interval, 10}}},

@@ -1,0 +1,102 @@
+// Benchmark driver: reads one DIMACS CNF file, solves it through a VAZA solver interface with a
+// preset ("default" or "plain") and a time limit, checks a model against the clauses and prints
+// "<status> <seconds> <conflicts>"; a model that falsifies a clause prints WRONG_MODEL.
+// Exit code: 10 sat, 20 unsat, 0 unknown / time-out, 1 bad input or wrong model.
+// Without arguments it runs vaza_run_bench.py: the host program with VAZA's defaults and the plain
+// road beside clasp.
+#include "app/core_param.h"
+#include "core/log_manager.h"
+#include "core/param_manager.h"
+#include "core/root.h"
+#include "engines/vaza/cd_solver.h"
+#include "engines/vaza/internal.h"
+#include "engines/vaza/vaza_param.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        char self[4096];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+        if (n <= 0) {
+            std::fprintf(stderr, "usage: vaza_bench <file.cnf> [time-limit-seconds] [default|plain]\n");
+            return 1;
+        }
+        self[n] = '\0';
+        for (int up = 0; up < 2; ++up)
+            if (char* slash = std::strrchr(self, '/')) *slash = '\0';
+        char python[] = "/usr/bin/python3";
+        char script[] = VAZA_BENCH_SCRIPT;
+        char* args[] = {python, script, self, nullptr};
+        execv(python, args);
+        std::fprintf(stderr, "cannot run %s\n", script);
+        return 1;
+    }
+    std::FILE* in = std::fopen(argv[1], "r");
+    if (in == nullptr) {
+        std::fprintf(stderr, "cannot open %s\n", argv[1]);
+        return 1;
+    }
+    std::vector<int> stream;
+    int vars = 0, c = 0;
+    while ((c = std::fgetc(in)) != EOF) {
+        if (c == 'c' || c == 'p') {
+            while (c != '\n' && c != EOF) c = std::fgetc(in);
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            std::ungetc(c, in);
+            int d = 0;
+            if (std::fscanf(in, "%d", &d) != 1) break;
+            stream.push_back(d);
+            vars = std::max(vars, std::abs(d));
+        }
+    }
+    std::fclose(in);
+
+    zt::global_root root(nullptr);
+    root.init();
+    zt::core_param::init_map(*root.param_manager());
+    vaza::vaza_param::init_map(*root.param_manager());
+    root.log_manager()->enable_console_output(false);
+    root.log_manager()->enable_file_output(false);
+    vaza::cd_solver s;
+    s.init();
+    const std::string preset = argc > 3 ? argv[3] : "default";
+    if (preset == "plain") {
+        s.configure("plain");
+        root.param_manager()->set_bool(vaza::vaza_param::walk_use, false);
+        root.param_manager()->set_bool(vaza::vaza_param::lucky, false);
+    }
+    s.set_search_time_limit(argc > 2 ? std::atof(argv[2]) : 3600.0);
+    s.reserve_vars(vars);
+    for (const int d : stream) s.add(d);
+    if (!stream.empty() && stream.back() != 0) s.add(0);
+    const auto t0 = std::chrono::steady_clock::now();
+    const int r = s.solve();
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const auto conflicts = static_cast<unsigned long long>(s.get_internal()->stats.conflicts);
+    if (r == 10) {
+        bool sat = false;
+        for (const int d : stream) {
+            if (d == 0) {
+                if (!sat) {
+                    std::printf("WRONG_MODEL %.3f %llu\n", secs, conflicts);
+                    return 1;
+                }
+                sat = false;
+            } else if (s.val(d) > 0) {
+                sat = true;
+            }
+        }
+    }
+    const char* word = r == 10 ? "SAT" : r == 20 ? "UNSAT" : "UNKNOWN";
+    std::printf("%s %.3f %llu\n", word, secs, conflicts);
+    return r == 10 ? 10 : r == 20 ? 20 : 0;
+}
