@@ -4,6 +4,7 @@
 #include "app/engine_placeholders.h"
 #include "engines/dade/engine/dade_algorithm.h"
 #include "engines/lp/keld/keld_algorithm.h"
+#include "engines/lp/lp_engine_handles.h"
 #include "engines/rure/engine/rure_algorithm.h"
 #include "engines/zavi/zavi_algorithm.h"
 #include "engines/vaza/engine/vaza_algorithm.h"
@@ -16,8 +17,8 @@ bool base_factory::create_algorithms() {
     ok = create_one_algorithm<rure::rure_algorithm>(algorithm_type::rure, algorithms_) && ok;
     ok = create_one_algorithm<omsat::zavi_algorithm>(algorithm_type::zavi, algorithms_) && ok;
     ok = create_one_algorithm<keld::keld_algorithm>(algorithm_type::keld, algorithms_) && ok;
-    ok = create_one_algorithm<engine_placeholder_for<algorithm_type::vevo>>(algorithm_type::vevo, algorithms_) && ok;
-    ok = create_one_algorithm<engine_placeholder_for<algorithm_type::scip>>(algorithm_type::scip, algorithms_) && ok;
+    algorithms_[algorithm_type::vevo] = linhg::make_vevo_algorithm();
+    algorithms_[algorithm_type::scip] = scipa::make_scip_algorithm();
     return ok;
 }
 

@@ -1,4 +1,4 @@
-# Model file readers and writers, the keld. parameter table and the engine handles.
+# Model file readers and writers, the keld. parameter table, and the KELD, VEVO and SCIP engine handles.
 list(APPEND LP_EXTRA_SOURCES
     readers/lp_parser_base.cpp
     readers/lp_parser_system.cpp
@@ -10,4 +10,9 @@ list(APPEND LP_EXTRA_SOURCES
     readers/other_parsers.cpp
     keld/keld_param.cpp
     keld/keld_algorithm.cpp
+)
+list(APPEND LP_EXTRA_SOURCES
+    vevo/vevo_param.cpp
+    vevo/vevo_algorithm.cpp
+    scip/scip_algorithm.cpp
 )

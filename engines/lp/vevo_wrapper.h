@@ -46,6 +46,8 @@ public:
     void set_primal_feasibility_tolerance(double value);
     void set_mip_feasibility_tolerance(double value);
     void clear_solver_model();
+    // Drops the cached main model and solution, so the next read-back is of the next run.
+    void clear_cache() { clear_main_cache(); }
 
     // Model transfer; true when HiGHS took the model (a warning status counts as failure).
     bool set_model_from_lp_storage(const zt::lp::lp_storage& storage);

@@ -1,0 +1,377 @@
+#include "engines/lp/vevo/vevo_algorithm.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/dispatcher.h"
+#include "core/param_manager.h"
+#include "core/root.h"
+#include "core/static_string.h"
+#include "engines/lp/lp_engine_handles.h"
+#include "engines/lp/vevo/vevo_param.h"
+#include "engines/lp/vevo_log.h"
+
+namespace linhg {
+
+using zt::logs::level_type;
+
+namespace {
+
+constexpr double c_zero = 4.440892098500626e-16; // 2^-51
+
+zt::store::i_param_manager* params() {
+    zt::global_root* root = zt::global_root::s_instance;
+    return root != nullptr ? root->param_manager() : nullptr;
+}
+
+bool param_bool(zt::store::param id) {
+    zt::store::i_param_manager* p = params();
+    return p != nullptr && p->get_bool(id);
+}
+
+std::string param_string(zt::store::param id) {
+    zt::store::i_param_manager* p = params();
+    return p != nullptr ? p->get_string(id) : std::string();
+}
+
+std::string stripped_lower(const std::string& text) {
+    size_t b = 0, e = text.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (b < e && blank(text[b])) ++b;
+    while (e > b && blank(text[e - 1])) --e;
+    std::string s = text.substr(b, e - b);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return s;
+}
+
+int default_int(const std::string& text) {
+    const std::string s = stripped_lower(text);
+    size_t i = 0;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative) i = 1;
+    int64_t v = 0;
+    bool digit = false;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        digit = true;
+        v = v * 10 + (s[i] - '0');
+        if (v > 2147483648LL) return 0;
+    }
+    if (!digit) return 0;
+    v = negative ? -v : v;
+    return v > 2147483647LL || v < -2147483648LL ? 0 : static_cast<int>(v);
+}
+
+double default_double(const std::string& text) {
+    const double v = std::strtod(text.c_str(), nullptr);
+    if (v == 1e300) return kHighsInf;
+    if (v == -1e300) return -kHighsInf;
+    return v;
+}
+
+} // namespace
+
+const char* vevo_status_word(int status) {
+    switch (status) {
+    case 0: return "UNKNOWN";
+    case 10: return "FEASIBLE";
+    case 20: return "INFEASIBLE";
+    case 21: return "UNSATISFIABLE_CORE";
+    case 30: return "OPTIMUM_FOUND";
+    case 101: return "ERROR";
+    case 102: return "TIMEOUT";
+    case 103: return "ABORT";
+    default: return "wrong_status";
+    }
+}
+
+vevo_algorithm_impl::vevo_algorithm_impl() : zt::algorithm_general("VEVO") {}
+
+vevo_algorithm_impl::~vevo_algorithm_impl() {
+    parser_system_.reset();
+}
+
+const char* vevo_algorithm_impl::get_full_name() const {
+    return "Linear Solver H (LP, MIP, QP, IPM, PDLP)";
+}
+
+const char* vevo_algorithm_impl::get_lib_version() const {
+    return "1.1.115";
+}
+
+const char* vevo_algorithm_impl::get_copyright() const {
+    return "Copyright (c) talvex developers; HiGHS LP/MIP library (MIT licence)";
+}
+
+bool vevo_algorithm_impl::init_memory() {
+    if (!zt::algorithm_general::init_memory()) return false;
+    parser_system_ = std::make_shared<zt::keld::lp_parser_system>();
+    if (!wrapper_.init(false) || !wrapper_.get_solver()) {
+        log_vevo(level_type::error, "init_memory", __LINE__,
+                 [] { return zt::ssb("Unable to get VEVO solver from VEVO wrapper!", "").c_str(); });
+        return false;
+    }
+    wrapper_.set_solver_name("vevo_algorithm");
+    return true;
+}
+
+bool vevo_algorithm_impl::init() {
+    show_info();
+    if (!parser_system_) {
+        log_vevo(level_type::error, "init", __LINE__, [] { return zt::ssb("Parser system is not initialized", "").c_str(); });
+        return false;
+    }
+    if (!parser_system_->init()) {
+        log_vevo(level_type::error, "init", __LINE__,
+                 [] { return zt::ssb("Parser system initialization error!", "").c_str(); });
+        return false;
+    }
+    if (!wrapper_.get_solver()) {
+        log_vevo(level_type::error, "init", __LINE__, [] { return zt::ssb("LP solver is not initialized!", "").c_str(); });
+        return false;
+    }
+    initialised_.store(true);
+    pass_options();
+    return true;
+}
+
+void vevo_algorithm_impl::pass_options() {
+    zt::store::i_param_manager* p = params();
+    Highs& solver = *wrapper_.get_solver();
+    // Options go back to HiGHS's defaults first, so a parameter set back to its default between
+    // runs does not leave its earlier value in the solver.
+    solver.resetOptions();
+    if (p == nullptr) return;
+    using zt::store::value_type;
+    for (zt::store::param id = vevo_param::first_option; id <= vevo_param::last_option; ++id) {
+        const zt::store::param_desc& d = p->get_param_desc(id);
+        if (d.name.size() <= 4 || d.name.rfind("vevo.", 0) != 0) {
+            log_vevo(level_type::warning, "init", __LINE__, [&] {
+                return zt::ssb("Parameter with key <%s> is invalid for vevo solver (no prefix <%s>).", d.name, "vevo.")
+                    .c_str();
+            });
+            continue;
+        }
+        const std::string option = d.name.substr(5);
+        HighsStatus st = HighsStatus::kOk;
+        std::string value;
+        switch (d.type) {
+        case value_type::vt_bool: {
+            const std::string t = stripped_lower(d.default_value);
+            const bool def = t == "true" || t == "1" || t == "yes" || t == "y";
+            const bool cur = p->get_bool(id);
+            if (cur == def) continue;
+            value = cur ? "true" : "false";
+            st = solver.setOptionValue(option, cur);
+            break;
+        }
+        case value_type::vt_int: {
+            const int cur = p->get_int(id);
+            if (cur == default_int(d.default_value)) continue;
+            value = std::to_string(cur);
+            st = solver.setOptionValue(option, static_cast<HighsInt>(cur));
+            break;
+        }
+        case value_type::vt_double: {
+            const double cur = p->get_double(id);
+            const double def = default_double(d.default_value);
+            if (cur == def && !std::isnan(cur) && !std::isnan(def)) continue;
+            value = zt::ssb("%g", cur).c_str();
+            st = solver.setOptionValue(option, cur);
+            break;
+        }
+        default: {
+            if (d.default_value.empty()) continue;
+            const std::string& cur = p->get_string(id);
+            if (cur == d.default_value) continue;
+            value = cur;
+            st = solver.setOptionValue(option, cur);
+            break;
+        }
+        }
+        if (st == HighsStatus::kError) {
+            log_vevo(level_type::warning, "init", __LINE__, [&] {
+                return zt::ssb("Parameter <%s> = <%s> is refused by the solver; its value stays unchanged.", d.name,
+                               value)
+                    .c_str();
+            });
+        }
+    }
+}
+
+bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
+    const std::string file = lp_file_name;
+    if (file.empty()) {
+        log_vevo(level_type::warning, "load_file_data_to_storage", __LINE__,
+                 [] { return zt::ssb("{%s} Input LP file name is empty!", "VEVO").c_str(); });
+        return false;
+    }
+    log_vevo(level_type::info, "load_file_data_to_storage", __LINE__,
+             [&] { return zt::ssb("  Input LP file : %s", file).c_str(); });
+    if (!wrapper_.get_solver()) {
+        log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
+                 [] { return zt::ssb("LP solver for load is not initialized!", "").c_str(); });
+        return false;
+    }
+    zt::events::timer watch;
+    watch.start();
+    bool loaded = false;
+    if (use_zt_reader) {
+        if (!parser_system_) {
+            log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
+                     [] { return zt::ssb("Parser system is not initialized", "").c_str(); });
+            return false;
+        }
+        loaded = parser_system_->load_file_data(file);
+        lp_storage = parser_system_->get_lp_storage();
+        if (loaded) {
+            if (!lp_storage) {
+                loaded = false;
+            } else if (!wrapper_.set_model_from_lp_storage(*lp_storage)) {
+                log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
+                         [&] { return zt::ssb("Set model from LP storage failed: file <%s>", file).c_str(); });
+                loaded = false;
+            }
+        }
+    } else {
+        loaded = wrapper_.load_model_from_file(file);
+        if (loaded) {
+            const zt::lp::lp_model& model = wrapper_.get_main_lp_model();
+            if (model.get_storage()) lp_storage = model.get_storage();
+        }
+    }
+    watch.stop();
+    log_vevo(level_type::info, "load_file_data_to_storage", __LINE__, [&] {
+        return zt::ssb("   Loading data : from LP file to LP model completed. Duration = %s",
+                       zt::events::timer::get_flex(watch.elapsed_time))
+            .c_str();
+    });
+    if (loaded && lp_storage) {
+        const Highs& solver = *wrapper_.get_solver();
+        const HighsLp& lp = solver.getLp();
+        log_vevo(level_type::info, "load_file_data_to_storage", __LINE__, [&] {
+            return zt::ssb("Input model has : rows = %d, colums = %d, non-zero cells = %d; obj_sense = %s, non-zero obj "
+                           "coefs = %d (ints = %d)",
+                           static_cast<int>(lp.num_row_), static_cast<int>(lp.num_col_),
+                           static_cast<int>(lp.a_matrix_.numNz()), lp.sense_ == ObjSense::kMinimize ? "min" : "max",
+                           solver.non_zero_cost_count(false), solver.non_zero_cost_count(true))
+                .c_str();
+        });
+        const std::string model_file = param_string(vevo_param::write_model_file);
+        if (!model_file.empty()) wrapper_.get_solver()->writeModel(model_file);
+        return true;
+    }
+    log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
+             [&] { return zt::ssb("Parsing LP file failed: <%s>", file).c_str(); });
+    return false;
+}
+
+int vevo_algorithm_impl::app_main() {
+    status = zt::result_status::unknown;
+    wrapper_.clear_cache();
+    const auto fail = [this](const char* text) {
+        log_vevo(level_type::error, "app_main", __LINE__, [text] { return zt::ssb("%s", text).c_str(); });
+        status = zt::result_status::error;
+        return static_cast<int>(status);
+    };
+    if (!wrapper_.get_solver()) return fail("LP solver for solving is not initialized!");
+    if (!lp_solution) return fail("LP solution is not initialized!");
+    Highs& solver = *wrapper_.get_solver();
+
+    bool model_set = false;
+    if (!lp_storage) {
+        model_set = load_file_data_to_storage(param_bool(vevo_param::use_zt_reader));
+    } else if (lp_storage->get_row_count() != 0 && lp_storage->get_col_count() != 0 &&
+               lp_storage->get_cell_count() != 0) {
+        // A storage without objective coefficients (a feasibility model) is solved with a zero
+        // objective.
+        lp_file_name = lp_storage->get_model_name();
+        model_set = wrapper_.set_model_from_lp_storage(*lp_storage);
+        if (!model_set) {
+            log_vevo(level_type::error, "app_main", __LINE__,
+                     [&] { return zt::ssb("Set model from LP storage failed: file <%s>", lp_file_name).c_str(); });
+        }
+    }
+    if (!model_set) return fail("LP storage is empty or invalid.");
+
+    zt::events::timer watch;
+    watch.start();
+    if (param_bool(vevo_param::pmip_use) && !pmip_notice_given_) {
+        pmip_notice_given_ = true;
+        log_vevo(level_type::warning, "app_main", __LINE__,
+                 [] { return zt::ssb("Parallel MIP is not available in this build.", "").c_str(); });
+    }
+    solver.run();
+    const int model_status = static_cast<int>(solver.getModelStatus());
+    status = vevo_wrapper::get_result_status_from_model_status(model_status);
+    const zt::lp::lp_solution& hg_solution = wrapper_.get_main_lp_solution();
+    lp_solution->set_full_x(hg_solution.get_full_x());
+    lp_solution->set_objective_value(hg_solution.get_objective_value());
+    log_vevo(level_type::info, "app_main", __LINE__, [&] {
+        return zt::ssb("%s model status = %s (%d);  base time = %.3f sec", "VEVO",
+                       solver.modelStatusToString(solver.getModelStatus()), model_status, solver.getRunTime())
+            .c_str();
+    });
+    watch.stop();
+
+    // The objective of the returned point, recomputed from the linear costs plus the offset.
+    const HighsLp& lp = solver.getLp();
+    const std::vector<double>& x = lp_solution->get_full_x().data;
+    const size_t n = std::min<size_t>(lp.col_cost_.size(), x.size());
+    double objective = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const double c = lp.col_cost_[i];
+        const double v = x[i];
+        if (std::fabs(c) <= c_zero || std::fabs(v) <= c_zero) continue;
+        objective += c * v;
+    }
+    objective += lp.offset_;
+    lp_solution->set_objective_value(objective);
+    const int code = static_cast<int>(status);
+    log_vevo(level_type::info, "app_main", __LINE__, [&]() -> const char* {
+        return zt::ssb(" %s algorithm result = %s (%d)", "VEVO", vevo_status_word(code), code).c_str();
+    });
+    log_vevo(level_type::notice, "app_main", __LINE__, [&] {
+        return zt::ssb("    Full solution size = %zd;  model objective value = %.9f {%s} ___ solving time = %s",
+                       static_cast<int64_t>(x.size()), objective,
+                       lp.sense_ == ObjSense::kMaximize ? "max" : "min",
+                       zt::events::timer::get_flex(watch.elapsed_time))
+            .c_str();
+    });
+    const std::string solution_file = param_string(vevo_param::write_solution_file);
+    if (!solution_file.empty()) {
+        // The model name comes from file text: only its safe last component joins the path.
+        const std::string path = zt::keld::model_name_for_path(lp.model_name_) + "_" + solution_file;
+        solver.writeSolution(path, 0);
+    }
+    return code;
+}
+
+void vevo_algorithm_impl::destroy() {
+    wrapper_.clear_solver_model();
+    parser_system_.reset();
+    initialised_.store(false);
+}
+
+vevo_algorithm::vevo_algorithm() {
+    impl_ = std::make_shared<vevo_algorithm_impl>();
+    if (zt::store::i_param_manager* p = params()) vevo_param::init_map(*p);
+}
+
+bool vevo_algorithm::is_enabled() const {
+    return is_enable();
+}
+
+bool vevo_algorithm::is_enable() {
+    return param_bool(vevo_param::algorithm_enable);
+}
+
+std::shared_ptr<vevo_algorithm_impl> vevo_algorithm::get_impl() const {
+    return std::dynamic_pointer_cast<vevo_algorithm_impl>(impl_);
+}
+
+std::shared_ptr<zt::algorithm_base> make_vevo_algorithm() {
+    return std::make_shared<vevo_algorithm>();
+}
+
+} // namespace linhg

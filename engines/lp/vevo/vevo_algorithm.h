@@ -1,0 +1,51 @@
+#pragma once
+// The VEVO engine: solves the manager's LP storage, or the input LP file read by the system's
+// readers or by HiGHS, with one HiGHS run; changed vevo. parameters become HiGHS options. Runs on
+// the frame's thread; HiGHS may use worker threads inside a run.
+#include <memory>
+
+#include "app/algorithm_base.h"
+#include "app/algorithm_general.h"
+#include "engines/lp/readers/lp_parser_system.h"
+#include "engines/lp/vevo_wrapper.h"
+
+namespace linhg {
+
+class vevo_algorithm_impl : public zt::algorithm_general {
+public:
+    vevo_algorithm_impl();
+    ~vevo_algorithm_impl() override;
+
+    bool init_memory() override;
+    bool init() override;
+    int app_main() override;
+    void destroy() override;
+    const char* get_full_name() const override;
+    const char* get_lib_version() const override;
+    const char* get_copyright() const override;
+
+    bool load_file_data_to_storage(bool use_zt_reader);
+    static const char* get_name() { return "VEVO"; }
+    vevo_wrapper& get_wrapper() noexcept { return wrapper_; }
+
+private:
+    void pass_options();
+
+    std::shared_ptr<zt::keld::lp_parser_system> parser_system_;
+    vevo_wrapper wrapper_;
+    bool pmip_notice_given_ = false;
+};
+
+class vevo_algorithm : public zt::algorithm_base {
+public:
+    vevo_algorithm();
+    bool is_enabled() const override;
+    static bool is_enable();
+    static const char* get_name() { return "VEVO"; }
+    std::shared_ptr<vevo_algorithm_impl> get_impl() const;
+};
+
+// Result-line word of a result status: "OPTIMUM_FOUND" for 30 and so on.
+const char* vevo_status_word(int status);
+
+} // namespace linhg

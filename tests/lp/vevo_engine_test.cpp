@@ -1,0 +1,265 @@
+// The VEVO engine through the frame: LP storages and LP files, parameters passed to HiGHS, solution
+// files, MIP optima by both reader roads, the witness interpreter; the SCIP adapter.
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/base_factory.h"
+#include "core/param_manager.h"
+#include "engines/lp/vevo/vevo_algorithm.h"
+#include "engines/lp/vevo/vevo_param.h"
+#include "model/lp_solution.h"
+#include "model/witness_interpreter.h"
+#include "reader_test_support.h"
+#include "tests/app/subprocess.h"
+
+namespace {
+
+using zt::lp::c_infinity;
+using zt::lp::var_type;
+using string_map = zt::application::string_map;
+
+// max x + y  s.t.  x + 2y <= 4,  3x + y <= 6,  x, y >= 0: optimum x = 1.6, y = 1.2, value 2.8.
+std::shared_ptr<zt::lp::lp_storage> two_column_lp(bool with_objective = true) {
+    auto s = lp_test::make_storage({{0, c_infinity, var_type::floating}, {0, c_infinity, var_type::floating}},
+                                   {{-c_infinity, 4}, {-c_infinity, 6}}, {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 1}},
+                                   with_objective ? std::vector<double>{1, 1} : std::vector<double>{}, true);
+    s->set_model_name("m1");
+    return s;
+}
+
+struct vevo_run {
+    zt::base_factory factory;
+    std::string log;
+    int status = -1;
+
+    std::shared_ptr<linhg::vevo_algorithm_impl> engine() const {
+        auto h = std::dynamic_pointer_cast<linhg::vevo_algorithm>(factory.get_algorithms().at(zt::algorithm_type::vevo));
+        return h ? h->get_impl() : nullptr;
+    }
+    std::string option(const char* name) const {
+        std::string v;
+        engine()->get_wrapper().get_solver()->getOptionValue(name, v);
+        return v;
+    }
+    std::vector<double> x() const { return factory.get_lp_solution(zt::algorithm_type::vevo)->get_full_x().data; }
+    double objective() const { return factory.get_lp_solution(zt::algorithm_type::vevo)->get_objective_value(); }
+    void run(const std::shared_ptr<zt::lp::lp_storage>& storage) {
+        log += app_test::capture_console([&] {
+            if (storage) factory.set_input_lp_storage(storage);
+            status = factory.run();
+        });
+    }
+    vevo_run(string_map values, const std::shared_ptr<zt::lp::lp_storage>& storage) {
+        values.emplace("vevo.algorithm_enable", "true");
+        log = app_test::capture_console([&] { EXPECT_TRUE(factory.init(values)); });
+        run(storage);
+    }
+    ~vevo_run() {
+        app_test::capture_console([&] { factory.stop(); });
+    }
+};
+
+TEST(vevo_engine, lp_storage_solved_with_its_status_lines) {
+    app_test::scratch_dir dir;
+    vevo_run r({}, two_column_lp());
+    EXPECT_EQ(r.status, 30) << r.log;
+    for (const char* line : {"VEVO model status = Optimal (7)", " VEVO algorithm result = OPTIMUM_FOUND (30)",
+                             "    Full solution size = 2;  model objective value = 2.800000000 {max}",
+                             "Linear H-solver <vevo_algorithm> has started"}) {
+        EXPECT_NE(r.log.find(line), std::string::npos) << line << "\n" << r.log;
+    }
+    const std::vector<double> x = r.x();
+    ASSERT_EQ(x.size(), 2u);
+    EXPECT_NEAR(x[0], 1.6, 1e-9);
+    EXPECT_NEAR(x[1], 1.2, 1e-9);
+    EXPECT_NEAR(r.objective(), 2.8, 1e-9);
+}
+
+TEST(vevo_engine, failures_and_the_zero_objective_model) {
+    app_test::scratch_dir dir;
+    {
+        vevo_run r({}, nullptr);
+        EXPECT_EQ(r.status, 101);
+        const size_t empty = r.log.find("{VEVO} Input LP file name is empty!");
+        EXPECT_NE(empty, std::string::npos) << r.log;
+        EXPECT_NE(r.log.find("LP storage is empty or invalid.", empty), std::string::npos);
+    }
+    {
+        reader_test::write_text("m.xyz", "x");
+        vevo_run r({{"input_lp_file", "m.xyz"}}, nullptr);
+        EXPECT_EQ(r.status, 101);
+        EXPECT_NE(r.log.find("Parsing LP file failed: <m.xyz>"), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find("LP storage is empty or invalid."), std::string::npos);
+    }
+    {
+        // A feasibility model: no objective coefficient at all.
+        vevo_run r({}, two_column_lp(false));
+        EXPECT_EQ(r.status, 30) << r.log;
+        EXPECT_EQ(r.objective(), 0.0);
+        const std::vector<double> x = r.x();
+        ASSERT_EQ(x.size(), 2u);
+        EXPECT_LE(x[0] + 2 * x[1], 4 + 1e-9);
+        EXPECT_LE(3 * x[0] + x[1], 6 + 1e-9);
+    }
+}
+
+TEST(vevo_engine, parameters_reach_highs_and_are_reset_between_runs) {
+    app_test::scratch_dir dir;
+    {
+        vevo_run r({}, two_column_lp());
+        auto& params = *r.factory.root()->param_manager();
+        EXPECT_TRUE(params.get_bool(linhg::vevo_param::use_zt_reader));
+        EXPECT_EQ(params.get_int(5004), 8);
+        EXPECT_EQ(params.get_param_desc(5008).default_value, "86400.0");
+        EXPECT_EQ(params.get_param_name(5138), "vevo.simplex_permute_strategy");
+        EXPECT_EQ(r.option("solver"), "choose");
+    }
+    {
+        vevo_run r({{"vevo.solver", "ipm"}}, two_column_lp());
+        EXPECT_EQ(r.status, 30);
+        EXPECT_EQ(r.option("solver"), "ipm");
+        // Set back to its default, the option goes back too in the next run of the same manager.
+        ASSERT_TRUE(r.factory.root()->param_manager()->set_string(5126, "auto"));
+        r.run(nullptr);
+        EXPECT_EQ(r.status, 30);
+        EXPECT_EQ(r.option("solver"), "choose");
+    }
+    {
+        vevo_run r({{"vevo.solver", "pdlp"}}, two_column_lp());
+        EXPECT_EQ(r.option("solver"), "pdlp");
+        EXPECT_EQ(r.status, 30) << r.log;
+        EXPECT_NEAR(r.objective(), 2.8, 1e-4);
+    }
+    {
+        vevo_run r({{"vevo.mip_heuristic_local_mip_speed_lb", "1000"}}, two_column_lp());
+        EXPECT_NE(r.log.find("Parameter <vevo.mip_heuristic_local_mip_speed_lb> = <1000> is refused by the solver"),
+                  std::string::npos)
+            << r.log;
+        EXPECT_EQ(r.status, 30);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Rows from 5009 on that are the engine's own file names, not HiGHS options.
+const std::set<std::string> c_engine_own = {"vevo.write_solution_file"};
+
+TEST(vevo_engine, solution_file_with_a_sanitised_model_name) {
+    app_test::scratch_dir dir;
+    {
+        vevo_run r({{"vevo.write_solution_file", "sol.txt"}}, two_column_lp());
+        EXPECT_EQ(r.status, 30);
+        EXPECT_NE(reader_test::read_text("m1_sol.txt").find("Model status"), std::string::npos);
+    }
+    std::filesystem::create_directory("sub");
+    std::filesystem::current_path("sub");
+    auto s = two_column_lp();
+    s->set_model_name("../../evil");
+    {
+        vevo_run r({{"vevo.write_solution_file", "sol.txt"}}, s);
+        EXPECT_EQ(r.status, 30);
+    }
+    EXPECT_TRUE(std::filesystem::exists("evil_sol.txt"));
+    EXPECT_FALSE(std::filesystem::exists("../../evil_sol.txt"));
+    std::filesystem::current_path("..");
+}
+
+TEST(vevo_engine, mip_instances_give_their_optima_by_both_readers) {
+    app_test::scratch_dir dir;
+    const std::map<std::string, double> optima = {{"flugpl.mps", 1201500.0}, {"egout.mps", 568.1007}};
+    for (const char* file : {"flugpl.mps", "egout.mps"}) {
+        for (const char* zt_reader : {"true", "false"}) {
+            SCOPED_TRACE(std::string(file) + " zt reader " + zt_reader);
+            vevo_run r({{"input_lp_file", reader_test::instance(file)}, {"vevo.use_zt_reader", zt_reader}},
+                       nullptr);
+            EXPECT_EQ(r.status, 30) << r.log;
+            const double want = optima.at(file);
+            EXPECT_NEAR(r.objective(), want, 1e-6 * std::fabs(want));
+        }
+    }
+}
+
+TEST(vevo_engine, witness_interpreter_receives_the_solution) {
+    app_test::scratch_dir dir;
+    auto s = std::make_shared<zt::lp::lp_storage>();
+    s->set_model_name("w");
+    const uint32_t block = s->create_variable_block("x", zt::zt_vector<int>{2}, var_type::integer, 0, 10);
+    ASSERT_NE(block, UINT32_MAX);
+    s->get_row_infos().emplace_back(zt::lp::name_t("c"), zt::lp::ineq_type::less_equal, -c_infinity, 5.0);
+    s->add_cell(0, 0, 1);
+    s->add_cell(0, 1, 1);
+    s->add_objective_item(0, 1);
+    s->add_objective_item(1, 2);
+    s->set_maximization(true);
+    zt::base_factory factory;
+    app_test::capture_console([&] { ASSERT_TRUE(factory.init(string_map{{"vevo.algorithm_enable", "true"}, {"witness_interpreter_use", "true"}})); });
+    factory.set_witness_interpreter(std::make_shared<zt::wit::witness_interpreter>());
+    factory.set_input_lp_storage(s);
+    int status = 0;
+    const std::string log = app_test::capture_console([&] { status = factory.run(); });
+    EXPECT_EQ(status, 30);
+    EXPECT_NE(log.find("uses LP solution data (vars = 2; obj_value = 10.000000; result = 30) from algorithm <vevo>(5) ---> OK"),
+              std::string::npos)
+        << log;
+    app_test::capture_console([&] { factory.stop(); });
+}
+
+TEST(vevo_engine, every_option_parameter_names_a_highs_option) {
+    lp_test::env env;
+    zt::store::i_param_manager& params = *zt::global_root::s_instance->param_manager();
+    env.lines([&] { linhg::vevo_param::init_map(params); });
+    Highs h;
+    for (zt::store::param id = linhg::vevo_param::first_option; id <= linhg::vevo_param::last_option; ++id) {
+        const std::string name = params.get_param_name(id);
+        SCOPED_TRACE(name);
+        ASSERT_EQ(name.rfind("vevo.", 0), 0u);
+        HighsOptionType type;
+        const bool highs_option = h.getOptionType(name.substr(5), type) == HighsStatus::kOk;
+        EXPECT_TRUE(highs_option || c_engine_own.count(name) != 0);
+    }
+}
+
+TEST(scip_adapter, reports_its_loading_error_once_per_run) {
+    app_test::scratch_dir dir;
+    for (const char* path : {"libscip.dll", ""}) {
+        SCOPED_TRACE(path);
+        zt::base_factory factory;
+        std::string log = app_test::capture_console([&] {
+            ASSERT_TRUE(factory.init(string_map{{"scip.algorithm_enable", "true"}, {"scip.lib_scip_path", path}}));
+        });
+        int status = -1;
+        log += app_test::capture_console([&] { status = factory.run(); });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(app_test::count_of(log, std::string("Dynamic library <") + path + "> loading error."), 1u) << log;
+        if (std::string(path).empty()) {
+            EXPECT_NE(log.find("Dynamic library path for loading is empty."), std::string::npos);
+        }
+        app_test::capture_console([&] { factory.stop(); });
+    }
+}
+
+TEST(vevo_host, tvx_solves_the_sample_mip_by_both_readers) {
+    app_test::scratch_dir dir;
+    // The sample's optimum by enumeration of its integer points.
+    double best = -1;
+    for (int a = 0; a <= 10; ++a)
+        for (int b = 0; b <= 10; ++b)
+            for (int c = 0; c <= 10; ++c)
+                if (2 * a + 3 * b + c <= 5 && 4 * a + b + 2 * c <= 11 && 3 * a + 4 * b + 2 * c <= 8)
+                    best = std::max(best, 5.0 * a + 4 * b + 3 * c);
+    ASSERT_EQ(best, 13.0);
+    for (const char* zt_reader : {"true", "false"}) {
+        const app_test::outcome o =
+            app_test::run_program(TVX_HOST_PROGRAM, std::string("-input_lp_file=") + TVX_SAMPLES_DIR +
+                                                        "/production.lp -vevo.algorithm_enable=true -vevo.use_zt_reader=" +
+                                                        zt_reader);
+        EXPECT_EQ(o.status, 30) << o.output;
+        EXPECT_NE(o.output.find("model objective value = 13.000000000 {max}"), std::string::npos) << o.output;
+    }
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+"""The VEVO engine from Python: an LP file solved by the manager, its solution read back."""
+import gc
+import itertools
+import os
+
+import dulmet.talvex as tx
+
+SAMPLE = os.path.join(os.path.dirname(__file__), "..", "..", "samples", "production.lp")
+
+
+def brute_force_optimum():
+    best = None
+    for a, b, c in itertools.product(range(11), repeat=3):
+        if 2 * a + 3 * b + c <= 5 and 4 * a + b + 2 * c <= 11 and 3 * a + 4 * b + 2 * c <= 8:
+            value = 5 * a + 4 * b + 3 * c
+            best = value if best is None else max(best, value)
+    return best
+
+
+def test_vevo_solves_an_lp_file_by_both_readers(capfd):
+    for reader in ("true", "false"):
+        m = tx.manager()
+        assert m.init({"vevo.algorithm_enable": "true", "vevo.use_zt_reader": reader})
+        m.set_lp_file(SAMPLE)
+        assert m.run() == 30
+        solution = m.get_lp_solution(tx.algorithm_type.vevo)
+        x = [solution.get_x(i) for i in range(solution.get_x_size())]
+        assert len(x) == 3
+        assert 2 * x[0] + 3 * x[1] + x[2] <= 5 + 1e-9
+        assert abs(solution.get_objective_value() - brute_force_optimum()) < 1e-9
+        assert "OPTIMUM_FOUND (30)" in capfd.readouterr().out
+        m.stop()
+        del m
+        gc.collect()
