@@ -294,17 +294,17 @@ TEST(factory, placeholder_engines_report_an_error_never_an_answer) {
     scratch_dir dir;
     zt::base_factory factory;
     std::string console = capture_console([&] {
-        ASSERT_TRUE(factory.init(no_config({{"vevo.algorithm_enable", "true"}})));
+        ASSERT_TRUE(factory.init(no_config({{"keld.algorithm_enable", "true"}})));
         EXPECT_EQ(factory.run(), 101);
     });
-    EXPECT_NE(console.find("VEVO algorithm is not available"), std::string::npos);
+    EXPECT_NE(console.find("KELD algorithm is not available"), std::string::npos);
     const std::vector<std::pair<algorithm_type, zt::store::param>> ids = {
         {algorithm_type::vaza, 1001}, {algorithm_type::dade, 3001}, {algorithm_type::rure, 2001},
         {algorithm_type::zavi, 4001}, {algorithm_type::keld, 301},  {algorithm_type::vevo, 5001},
         {algorithm_type::scip, 10001}};
     for (const auto& [type, id] : ids) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(factory.get_algorithms().at(type)->is_enabled(), type == algorithm_type::vevo);
+        EXPECT_EQ(factory.get_algorithms().at(type)->is_enabled(), type == algorithm_type::keld);
         EXPECT_EQ(params(factory).get_param_name(id),
                   std::string(zt::algorithm_type_tag(type)) + ".algorithm_enable");
     }
