@@ -1,5 +1,7 @@
 #include "encoder/ranges_analyzer.h"
 
+#include <cctype>
+
 #include "core/log_manager.h"
 #include "encoder/expression_analyzer.h"
 #include "encoder/mathematics.h"
@@ -19,6 +21,23 @@ std::shared_ptr<math_number> evaluated(const mission* m, antlr4::tree::ParseTree
     const std::optional<int64_t> value = node->evaluate(known_values{}, error);
     if (!value) return nullptr;
     return std::make_shared<math_number>(m, static_cast<int32_t>(*value));
+}
+
+// The counter of a dictionary key: a name, or a quoted name as Python writes dictionary keys
+// ('i' is the counter i); empty for anything else.
+std::string counter_name(P::AtomContext* key) {
+    auto* e = key != nullptr ? dynamic_cast<P::ExprContext*>(key->parent) : nullptr;
+    if (e == nullptr || e->children.size() != 1) return "";
+    if (key->name() != nullptr) return key->name()->NAME() != nullptr ? key->getText() : "";
+    if (key->STRING().size() != 1) return "";
+    const std::string text = key->getText();
+    if (text.size() < 3 || (text.front() != '\'' && text.front() != '"') || text.back() != text.front()) return "";
+    const std::string inner = text.substr(1, text.size() - 2);
+    if (std::isdigit(static_cast<unsigned char>(inner[0]))) return "";
+    for (const char c : inner) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return "";
+    }
+    return inner;
 }
 
 } // namespace
@@ -107,12 +126,11 @@ bool ranges_analyzer::parse_range(P::DictorsetmakerContext* d, std::vector<std::
     }
     std::vector<P::TestContext*> tests = d->test();
     for (size_t k = 0; k + 1 < tests.size(); k += 2) {
-        P::AtomContext* key = get_atom_name_from_test(tests[k]);
-        if (key == nullptr || key->name() == nullptr || key->name()->NAME() == nullptr) {
+        const std::string name = counter_name(get_atom_name_from_test(tests[k]));
+        if (name.empty()) {
             refuse(tests[k]->getText(), tests[k + 1]->getText(), "the counter is not a name");
             continue;
         }
-        const std::string name = key->getText();
         std::shared_ptr<range> r = read_value(get_expr_from_test(tests[k + 1]), name);
         if (r == nullptr) continue;
         r->name = name;

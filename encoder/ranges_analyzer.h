@@ -2,7 +2,7 @@
 // Reads "for all" ranges into range nodes: the entries of the Foralls dictionary, keyword ranges
 // of a call (i=range(a, b)) and the part after "in" of a for clause. A range is usable as
 // range(a, b) with two bounds that evaluate to integers, or as a non-empty list of integers
-// (signs kept); any other shape is reported with an error naming it and marks the analysis failed.
+// (signs kept); a counter is a name or, as Python prints dictionary keys, a quoted name. Any other shape is reported with an error naming it and marks the analysis failed.
 #include <memory>
 #include <vector>
 

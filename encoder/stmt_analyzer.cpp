@@ -98,7 +98,8 @@ std::shared_ptr<base_expression> formula_analyzer::parse_formula(antlr4::tree::P
     // A parenthesised statement, "(a == b)" or "(x[0] & x[1])": its inside is the constraint.
     P::AtomContext* atom = stmt_analyzer::get_atom_from_stmt(static_cast<P::StmtContext*>(tree));
     auto* lead = atom != nullptr ? dynamic_cast<P::ExprContext*>(atom->parent) : nullptr;
-    if (lead != nullptr && lead->children.size() == 1 && atom->OPEN_PAREN() != nullptr && atom->testlist_comp()) {
+    if (lead != nullptr && lead->children.size() == 1 && dynamic_cast<P::ComparisonContext*>(lead->parent) != nullptr &&
+        atom->OPEN_PAREN() != nullptr && atom->testlist_comp() != nullptr) {
         P::Testlist_compContext* inside = atom->testlist_comp();
         P::TestContext* test = inside->test().size() == 1 && inside->comp_for() == nullptr ? inside->test(0) : nullptr;
         P::ComparisonContext* cmp = test != nullptr && test->children.size() == 1 && !test->logical_test().empty() &&

@@ -115,6 +115,17 @@ TEST(expression_analysis, TextsAndTheirTrees) {
         {"(Sum(y[i] for i in range(0, 4)) == 2)", "(enquality_equal (sum:Sum (ranged y[i] for i=range(0, 4))) 2)"},
         {"(y[0] > -2)", "(enquality_great y[0] -2)"},
         {"[x[0, 0], ~x[1, 2]]", "[ x[0,0] (neg x[1,2]) ]"},
+        // the forms the hb_encoder Model writes
+        {"~(x(i, 0).to_bx())", "(neg x[i,0])"},
+        {"bx.and_s([bx.or_s([x(i, j).to_bx() for j in range(0, 3)]) for i in range(0, 2)])",
+         "(bx.and_s (ranged (bx.or_s (ranged x[i,j] for j=range(0, 3))) for i=range(0, 2)))"},
+        {"bx.impl_s(x(0, 0).to_bx(), ~(x(1, 1).to_bx()))", "(bx.impl_s x[0,0] (neg x[1,1]))"},
+        {"bx.ite_s(x(0, 0).to_bx(), y(1).to_bx(), y(2).to_bx())", "(bx.ite_s x[0,0] y[1] y[2])"},
+        {"FormulaPB(Sum(*[x(i, 1).to_pb() for i in range(0, 2)]), pb.Comparator_type.LEQ, 1).to_bx(manager)",
+         "(enquality_leq (sum:Sum (ranged x[i,1] for i=range(0, 2))) 1 .to_bx)"},
+        {"FormulaPB(3 * (y(i - 1).to_pb()) + 2 ** 2, pb.Comparator_type.BOTH, 4).to_bx(manager)",
+         "(enquality_equal (plus (multi 3 y[i-1]) (power 2 2)) 4 .to_bx)"},
+        {"bx.eq_s([x(0, 0).to_bx(), bx.one()])", "(bx.eq_s [ x[0,0] (bx.ONE) ])"},
     };
     for (const row& r : rows) {
         analysis a;

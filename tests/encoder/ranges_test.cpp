@@ -80,6 +80,7 @@ TEST(statement_level, StatementsAndTheirRanges) {
         {"~x[0]", true, false, ""},
         {"bx.and_s(x[0], x[1])\nbx.or_s(x[1])", true, false, ""},
         {"if c:\n    Foralls: {k: [7]}\n", false, true, "k=range[7]"},
+        {"Foralls: {'i': range(0, 3), \"j\": [2]}", false, true, "i=range(0, 3); j=range[2]"},
     };
     for (const row& r : rows) {
         analysed a;
@@ -105,9 +106,11 @@ TEST(statement_level, UnusableRangesAreReportedAndFailTheAnalysis) {
         EXPECT_NE(out.find("{ERROR}|[encd] Range <i: "), std::string::npos) << text << "\n" << out;
     }
     analysed a;
-    const std::string out = scope.lines([&] { a = analyse("Foralls: {1: range(0, 2)}"); });
-    EXPECT_TRUE(a.failed);
-    EXPECT_NE(out.find("the counter is not a name"), std::string::npos) << out;
+    for (const char* text : {"Foralls: {1: range(0, 2)}", "Foralls: {'i j': range(0, 2)}", "Foralls: {x.y: [1]}"}) {
+        const std::string out = scope.lines([&] { a = analyse(text); });
+        EXPECT_TRUE(a.failed) << text;
+        EXPECT_NE(out.find("the counter is not a name"), std::string::npos) << out;
+    }
 }
 
 TEST(statement_level, KeywordAndForClauseRanges) {
