@@ -16,9 +16,9 @@ bool WBO::init() {
 
 bool LinearSU::init() {
     MaxSAT::init();
-    pb_encoding = static_cast<int32_t>(param_int(zavi_param::pb_encoding, 1));
-    if (encoder) encoder->pb_encoding = pb_encoding;
-    bmo_search = param_bool(zavi_param::linear_search_bmo, true);
+    pbSelector = static_cast<int32_t>(param_int(zavi_param::pb_encoding, 1));
+    bmoEnabled = param_bool(zavi_param::linear_search_bmo, true);
+    if (encoder) encoder->pb_encoding = pbSelector;
     return true;
 }
 

@@ -21,20 +21,55 @@ public:
     std::map<dade::Lit, int> core_mapping;
 };
 
-// SAT-UNSAT search over a cardinality or pseudo-Boolean bound, level by level for multilevel weights.
+// SAT-UNSAT search: each model's cost minus one bounds the objective (a cardinality constraint
+// when unweighted, a pseudo-Boolean one when weighted) until UNSAT proves the last model optimal;
+// for multilevel (BMO) weights, level by level from the heaviest, freezing each level's optimum.
+// Builds its DADE solvers itself.
 class LinearSU : public MaxSAT {
 public:
     bool init() override;
+    zt::result_status search() override;
 
-    int32_t pb_encoding = 1;
-    bool bmo_search = true;
+    void printConfiguration1(bool bmo, int problem_type);
+    void print_LinearSU_configuration() {}
+    void initRelaxation();
+    bool rebuildSolver(uint64_t min_weight);
+    bool rebuildBMO(const zt::zt_vector<zt::zt_vector<dade::Lit>>& level_lits, const zt::zt_vector<int>& level_bounds,
+                    uint64_t weight);
+    void savePhase();
+    zt::result_status normalSearch();
+    zt::result_status bmoSearch();
+
+    int32_t pbSelector = 1;
+    bool bmoEnabled = true;
+    zt::zt_vector<dade::Lit> objectiveLits;
+    zt::zt_vector<uint64_t> objectiveWeights;
+    bool weightsAreBMO = false;
+
+private:
+    // An oracle answer other than SAT/UNSAT ends the search: 10 with a stored model, else the answer.
+    zt::result_status undecided(zt::result_status r) const;
 };
 
-// Unweighted core-guided search over an incremental totalizer.
+// Unweighted core-guided search: the lower bound grows by one per core, one incremental totalizer
+// counts the relaxation literals of the soft clauses met in cores. Builds its DADE solver itself.
 class MSU3 : public MaxSAT {
 public:
-    void printConfiguration() override {}
+    void printConfiguration() override;
+    zt::result_status search() override;
+
+    void print_MSU3_configuration() {}
+    zt::result_status MSU3_iterative();
+    void initRelaxation();
+    bool rebuildSolver();
+
+    zt::zt_vector<dade::Lit> objectiveLits;
+    zt::zt_vector<bool> relaxedSoft;
 };
+
+// Fresh DADE solver holding the formula's variables, hard clauses and pseudo-Boolean and
+// cardinality constraints (shared by the searches that rebuild their solver).
+bool rebuild_dade_solver(MaxSAT& search);
 
 // Base of the partition-based searches: the formula split into partitions.
 class MaxSAT_Partition : public MaxSAT {

@@ -80,15 +80,28 @@ bool Encoder::encodeAMO(zt::zt_vector<dade::Lit>& lits) {
 }
 
 bool Encoder::encodeCardinality(const zt::zt_vector<dade::Lit>& lits, int64_t k) {
-    if (cardinality_encoding == 2) {
-        mtotalizer.encode(lits, k);
+    switch (cardinality_encoding) {
+    case 0: cnetworks.encode(lits, k < 0 ? 0 : static_cast<uint64_t>(k)); return true;
+    case 1: {
+        totalizer.build(lits, k);
+        if (totalizer.hasEncoding) {
+            zt::zt_vector<dade::Lit> scratch;
+            totalizer.update(k, zt::zt_vector<dade::Lit>(), scratch);
+        }
         return true;
+    }
+    case 2: mtotalizer.encode(lits, k); return true;
+    default: break;
     }
     card_error("encodeCardinality", __LINE__, cardinality_encoding);
     return false;
 }
 
-bool Encoder::addCardinality(Encoder& other, int64_t) {
+bool Encoder::addCardinality(Encoder& other, int64_t k) {
+    if (cardinality_encoding == 1 && other.cardinality_encoding == 1) {
+        totalizer.add(other.totalizer, k);
+        return true;
+    }
     two_lines("addCardinality", __LINE__,
               zt::ssb("Error: Cardinality encoding does not support incrementality (%d)(%d).", cardinality_encoding,
                       other.cardinality_encoding)
@@ -97,23 +110,34 @@ bool Encoder::addCardinality(Encoder& other, int64_t) {
 }
 
 bool Encoder::updateCardinality(int64_t k) {
+    if (cardinality_encoding == 0) return cnetworks.update(k < 0 ? 0 : static_cast<uint64_t>(k));
+    if (cardinality_encoding == 1) {
+        zt::zt_vector<dade::Lit> scratch;
+        return totalizer.update(k, zt::zt_vector<dade::Lit>(), scratch);
+    }
     if (cardinality_encoding == 2) return mtotalizer.update(k);
     card_error("updateCardinality", __LINE__, cardinality_encoding);
     return false;
 }
 
-bool Encoder::buildCardinality(zt::zt_vector<dade::Lit>&, int64_t) {
+bool Encoder::buildCardinality(zt::zt_vector<dade::Lit>& lits, int64_t k) {
+    if (cardinality_encoding == 1) return totalizer.build(lits, k);
     card_inc_error("buildCardinality", __LINE__, cardinality_encoding);
     return false;
 }
 
-bool Encoder::incUpdateCardinality(zt::zt_vector<dade::Lit>&, zt::zt_vector<dade::Lit>&, int64_t,
-                                   zt::zt_vector<dade::Lit>&) {
+bool Encoder::incUpdateCardinality(zt::zt_vector<dade::Lit>& join, zt::zt_vector<dade::Lit>& lits, int64_t k,
+                                   zt::zt_vector<dade::Lit>& assumptions) {
+    if (cardinality_encoding == 1) {
+        if (!join.empty()) totalizer.join(join, k);
+        return totalizer.update(k, lits, assumptions);
+    }
     card_inc_error("incUpdateCardinality", __LINE__, cardinality_encoding);
     return false;
 }
 
-bool Encoder::joinEncoding(zt::zt_vector<dade::Lit>&, int64_t) {
+bool Encoder::joinEncoding(zt::zt_vector<dade::Lit>& lits, int64_t k) {
+    if (cardinality_encoding == 1) return totalizer.join(lits, k);
     card_inc_error("joinEncoding", __LINE__, cardinality_encoding);
     return false;
 }

@@ -57,6 +57,17 @@ std::shared_ptr<MaxSATFormula> MaxSAT::standardized_formula() {
         lits.assign(1, dade::neg(r));
         f->addSoftClause(s.weight, lits);
     }
+    // An unweighted formula stays unweighted: repeated unit softs stay separate copies of weight 1
+    // (the searches for unweighted formulas count clauses, not weights).
+    const bool unit_copies = w.problem_type == 0;
+    const auto add_units = [&](int l, weight_t weight) {
+        lits.assign(1, dimacs_to_lit(l));
+        if (!unit_copies) {
+            f->addSoftClause(weight, lits);
+            return;
+        }
+        for (weight_t i = 0; i < weight; ++i) f->addSoftClause(1, lits);
+    };
     std::set<int> settled;
     for (const auto& [l, w1] : units) {
         if (settled.count(l) != 0) continue;
@@ -64,23 +75,13 @@ std::shared_ptr<MaxSATFormula> MaxSAT::standardized_formula() {
         if (other != units.end()) {
             settled.insert(-l);
             const weight_t w2 = other->second;
-            if (w1 < w2) {
-                lits.assign(1, dimacs_to_lit(-l));
-                f->addSoftClause(w2 - w1, lits);
-                lbCost += w1;
-                standardize_offset += w1;
-            } else if (w2 < w1) {
-                lits.assign(1, dimacs_to_lit(l));
-                f->addSoftClause(w1 - w2, lits);
-                lbCost += w2;
-                standardize_offset += w2;
-            } else {
-                lbCost += w1;
-                standardize_offset += w1;
-            }
+            if (w1 < w2) add_units(-l, w2 - w1);
+            else if (w2 < w1) add_units(l, w1 - w2);
+            const weight_t paid = w1 < w2 ? w1 : w2;
+            lbCost += paid;
+            standardize_offset += paid;
         } else {
-            lits.assign(1, dimacs_to_lit(l));
-            f->addSoftClause(w1, lits);
+            add_units(l, w1);
         }
     }
     f->problem_type = w.problem_type;

@@ -1,7 +1,8 @@
 #pragma once
-// Incremental totalizer (at most k of the literals true) with blocking-literal, assumption and
-// iterative bound strategies. The layout of the encoding; the clause generation is not part of
-// this build yet.
+// Incremental totalizer: at most k of the literals true, as a binary tree of unary counters. Nodes
+// define their outputs up to the bound they were built for; under the iterative strategy (3) the
+// nodes are stored, so the bound can be raised later, literals joined and two totalizers merged.
+// Only the direction inputs -> outputs is encoded.
 #include <cstdint>
 
 #include "engines/zavi/encodings.h"
@@ -10,21 +11,16 @@ namespace omsat {
 
 class Totalizer : public Encodings {
 public:
-    void reset() override {
-        hasEncoding = false;
-        tree_left.clear();
-        tree_right.clear();
-        tree_outputs.clear();
-        tree_rhs.clear();
-        blocking = lit_Undef;
-        ilits.clear();
-        cardinality_inlits.clear();
-        cardinality_outlits.clear();
-        incremental_strategy = 0;
-        current_rhs = -1;
-        disable_lits.clear();
-        join_mode = false;
-    }
+    void reset() override;
+
+    bool build(const zt::zt_vector<dade::Lit>& lits, int64_t k);
+    bool update(int64_t k, const zt::zt_vector<dade::Lit>& lits, zt::zt_vector<dade::Lit>& assumptions);
+    bool join(const zt::zt_vector<dade::Lit>& lits, int64_t k);
+    void add(Totalizer& other, int64_t k);
+    void incremental(int64_t k);
+    void toCNF(const zt::zt_vector<dade::Lit>& outputs);
+    void adder(const zt::zt_vector<dade::Lit>& left, const zt::zt_vector<dade::Lit>& right,
+               const zt::zt_vector<dade::Lit>& outputs);
 
     zt::zt_vector<zt::zt_vector<dade::Lit>> tree_left;
     zt::zt_vector<zt::zt_vector<dade::Lit>> tree_right;
@@ -38,6 +34,12 @@ public:
     int64_t current_rhs = -1;
     zt::zt_vector<dade::Lit> disable_lits;
     bool join_mode = false;
+
+private:
+    // The clause of the pair (i, j) of a node: the sum i + j of its children reaches output i+j-1.
+    void pair_clause(const zt::zt_vector<dade::Lit>& left, const zt::zt_vector<dade::Lit>& right,
+                     const zt::zt_vector<dade::Lit>& outputs, size_t i, size_t j);
+    void bound_assumptions(int64_t k, zt::zt_vector<dade::Lit>& assumptions) const;
 };
 
 } // namespace omsat

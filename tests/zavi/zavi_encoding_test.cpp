@@ -305,3 +305,89 @@ TEST_F(encodings, facade_selector_errors) {
     const std::string bad = capture([&] { EXPECT_FALSE(c.hasPBEncoding()); });
     EXPECT_TRUE(contains(bad, "Error: should not be here. (7)")) << bad;
 }
+
+TEST_F(encodings, cardinality_networks_and_totalizer_encode_and_tightening_updates) {
+    for (const int selector : {0, 1}) {
+        for (int n = 1; n <= 7; ++n) {
+            const std::vector<uint64_t> ones(static_cast<size_t>(n), 1);
+            for (int k = 0; k <= n + 1; ++k) {
+                fixture f = make_solver(n);
+                Encoder enc(0, selector, 0, 1);
+                enc.init_solvers(f.solver, nullptr);
+                ASSERT_TRUE(enc.encodeCardinality(f.inputs, k));
+                const std::string what = "selector " + std::to_string(selector) + " n=" + std::to_string(n);
+                expect_exact(f, ones, static_cast<uint64_t>(k), {}, what + " encode");
+                if (!enc.hasCardEncoding()) continue;
+                for (int b = k - 1; b >= 0; --b) {
+                    enc.updateCardinality(b);
+                    expect_exact(f, ones, static_cast<uint64_t>(b), {}, what + " update");
+                }
+            }
+        }
+    }
+}
+
+TEST_F(encodings, totalizer_worked_example_and_strategy_error) {
+    fixture f = make_solver(4);
+    omsat::Totalizer t;
+    t.dade_solver = f.solver;
+    const uint32_t before = f.solver->clauses();
+    ASSERT_TRUE(t.build(f.inputs, 2));
+    EXPECT_TRUE(t.hasEncoding);
+    EXPECT_EQ(f.solver->nVars(), 4 + 8);
+    EXPECT_EQ(f.solver->clauses() - before, 13u);
+    t.incremental_strategy = 7;
+    zt::zt_vector<dade::Lit> assumps;
+    const std::string out = capture([&] { EXPECT_FALSE(t.update(1, f.inputs, assumps)); });
+    EXPECT_TRUE(contains(out, "Error: No incremental strategy (7)")) << out;
+}
+
+TEST_F(encodings, iterative_totalizer_build_join_merge_and_raised_bounds) {
+    for (int n = 2; n <= 7; ++n) {
+        const std::vector<uint64_t> ones(static_cast<size_t>(n), 1);
+        const std::string what = "n=" + std::to_string(n);
+        {  // build at 1, then bounds as assumptions going up and down
+            fixture f = make_solver(n);
+            Encoder enc(3, 1, 0, 0);
+            enc.init_solvers(f.solver, nullptr);
+            enc.buildCardinality(f.inputs, 1);
+            zt::zt_vector<dade::Lit> assumps, none;
+            for (const int k : {1, n - 1, 0, n / 2, n}) {
+                enc.incUpdateCardinality(none, f.inputs, k, assumps);
+                expect_exact(f, ones, static_cast<uint64_t>(k), assumps, what + " iterative k=" + std::to_string(k));
+            }
+        }
+        {  // the second half joined into a totalizer over the first half
+            fixture f = make_solver(n);
+            Encoder enc(3, 1, 0, 0);
+            enc.init_solvers(f.solver, nullptr);
+            const zt::zt_vector<dade::Lit> first(f.inputs.begin(), f.inputs.begin() + n / 2 + 1);
+            zt::zt_vector<dade::Lit> second(f.inputs.begin() + n / 2 + 1, f.inputs.end());
+            enc.buildCardinality(const_cast<zt::zt_vector<dade::Lit>&>(first), 1);
+            zt::zt_vector<dade::Lit> assumps;
+            for (const int k : {1, 2}) {
+                zt::zt_vector<dade::Lit> join = k == 1 ? second : zt::zt_vector<dade::Lit>();
+                enc.incUpdateCardinality(join, f.inputs, k, assumps);
+                expect_exact(f, ones, static_cast<uint64_t>(k), assumps, what + " joined k=" + std::to_string(k));
+            }
+        }
+        {  // two totalizers merged under a new root
+            fixture f = make_solver(n);
+            Encoder a(3, 1, 0, 0), b(3, 1, 0, 0);
+            a.init_solvers(f.solver, nullptr);
+            b.init_solvers(f.solver, nullptr);
+            zt::zt_vector<dade::Lit> left(f.inputs.begin(), f.inputs.begin() + n / 2);
+            zt::zt_vector<dade::Lit> right(f.inputs.begin() + n / 2, f.inputs.end());
+            if (left.size() < 2 || right.size() < 2) continue;
+            a.buildCardinality(left, 1);
+            b.buildCardinality(right, 1);
+            ASSERT_TRUE(a.addCardinality(b, 1));
+            zt::zt_vector<dade::Lit> assumps, none;
+            for (const int k : {1, 2, 0}) {
+                a.incUpdateCardinality(none, f.inputs, k, assumps);
+                expect_exact(f, ones, static_cast<uint64_t>(k), assumps, what + " merged k=" + std::to_string(k));
+            }
+        }
+    }
+}
+

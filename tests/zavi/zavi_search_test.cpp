@@ -53,12 +53,14 @@ std::string last_bound(const std::string& console) {
     return console.substr(at + 8, end - at - 8);
 }
 
-void expect_optimum(const instance& f, const outcome& o, const std::string& what) {
+void expect_optimum(const instance& f, const outcome& o, const std::string& what, bool core_boosted = true) {
     const uint64_t optimum = brute_force_optimum(f);
     if (optimum == c_infeasible) {
         EXPECT_EQ(o.status, 20) << what << "\n" << o.console;
-        EXPECT_TRUE(contains(o.console, "No solutions for instance: hard clauses solving = <UNSAT> (solver = dade)"))
-            << what;
+        if (core_boosted) {
+            EXPECT_TRUE(contains(o.console, "No solutions for instance: hard clauses solving = <UNSAT> (solver = dade)"))
+                << what;
+        }
         return;
     }
     ASSERT_EQ(o.status, 30) << what << "\n" << o.console;
@@ -251,4 +253,53 @@ TEST(zavi_search, tiny_global_time_limit_never_reports_a_wrong_optimum) {
         EXPECT_TRUE(hard_ok(f, m));
         EXPECT_EQ(std::to_string(cost_of(f, m)), last_bound(o.console));
     }
+}
+
+TEST(zavi_search, linear_su_encodings_and_levels_against_brute_force) {
+    app_test::scratch_dir dir;
+    std::mt19937 rng(31);
+    struct fam {
+        weights kind;
+        int soft_len;
+    };
+    const std::vector<fam> kinds = {{weights::unit, 3}, {weights::random, 3}, {weights::bmo, 1}, {weights::huge, 2}};
+    for (const char* card : {"0", "1", "2"}) {
+        for (const char* bmo : {"true", "false"}) {
+            for (const fam& k : kinds) {
+                instance f = random_instance(rng, 9, 10, 8, k.kind, k.soft_len);
+                const outcome o = run_manager(
+                    {{"zavi.zavi_algorithm_type", "2"}, {"zavi.cardinality_encoding", card}, {"zavi.linear_search_bmo", bmo}},
+                    storage_of(f));
+                expect_optimum(f, o, std::string("linear-su card ") + card + " bmo " + bmo, false);
+            }
+        }
+    }
+    instance weighted = random_instance(rng, 5, 3, 4, weights::random);
+    for (const char* pb : {"0", "2"}) {
+        const outcome o = run_manager({{"zavi.zavi_algorithm_type", "2"}, {"zavi.pb_encoding", pb}, {"zavi.linear_search_bmo", "false"}},
+                                      storage_of(weighted));
+        if (brute_force_optimum(weighted) == 0 || brute_force_optimum(weighted) == c_infeasible) continue;
+        EXPECT_EQ(o.status, 101) << o.console;
+        EXPECT_TRUE(contains(o.console, std::string("Error: Invalid PB encoding (") + pb + ")")) << o.console;
+    }
+}
+
+TEST(zavi_search, msu3_on_unweighted_instances) {
+    app_test::scratch_dir dir;
+    std::mt19937 rng(41);
+    for (int round = 0; round < 12; ++round) {
+        instance f = random_instance(rng, 10, round % 3 == 0 ? 0 : 10, 10, weights::unit, 3);
+        const outcome o = run_manager({{"zavi.zavi_algorithm_type", "3"}}, storage_of(f));
+        expect_optimum(f, o, "msu3 round " + std::to_string(round), false);
+    }
+    instance weighted = random_instance(rng, 5, 3, 4, weights::random);
+    weighted.soft.emplace_back(7, clause{1});
+    outcome o = run_manager({{"zavi.zavi_algorithm_type", "3"}}, storage_of(weighted));
+    EXPECT_EQ(o.status, 101);
+    EXPECT_TRUE(contains(o.console, "Error: Currently algorithm MSU3 does not support weighted Max SAT instances."));
+    EXPECT_TRUE(contains(o.console, "s UNKNOWN"));
+    instance unweighted = random_instance(rng, 5, 3, 4, weights::unit);
+    o = run_manager({{"zavi.zavi_algorithm_type", "3"}, {"zavi.cardinality_encoding", "2"}}, storage_of(unweighted));
+    EXPECT_EQ(o.status, 101);
+    EXPECT_TRUE(contains(o.console, "only supports the totalizer encoding (2)")) << o.console;
 }

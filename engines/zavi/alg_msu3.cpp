@@ -1,0 +1,126 @@
+// MSU3: unweighted core-guided search over one incremental totalizer.
+#include "core/static_string.h"
+#include "engines/zavi/algorithms.h"
+#include "engines/zavi/encoder.h"
+#include "engines/zavi/zavi_log.h"
+
+namespace omsat {
+
+namespace {
+void totalizer_only(const char* fn, int line, int selector) {
+    log_line(log_error, fn, line, [selector] {
+        return zt::ssb("Error: Currently algorithm MSU3 with iterative encoding only supports the totalizer encoding (%d)",
+                       selector)
+            .c_str();
+    });
+    log_text(log_error, fn, line, "s UNKNOWN");
+}
+} // namespace
+
+void MSU3::printConfiguration() {
+    print_MSU3_configuration();
+    print_Card_configuration(1);
+}
+
+zt::result_status MSU3::search() {
+    if (maxsat_formula->problem_type == 1) {
+        log_text(log_error, "search", __LINE__, "Error: Currently algorithm MSU3 does not support weighted Max SAT instances.");
+        log_text(log_error, "search", __LINE__, "s UNKNOWN");
+        return zt::result_status::error;
+    }
+    if (incremental_strategy == 3 && cardinality_encoding != 1) {
+        totalizer_only("search", __LINE__, cardinality_encoding);
+        return zt::result_status::error;
+    }
+    printConfiguration();
+    return MSU3_iterative();
+}
+
+void MSU3::initRelaxation() {
+    for (Soft& s : maxsat_formula->soft_clauses) {
+        const dade::Lit r = maxsat_formula->newLiteral(false);
+        s.relaxation_lits.push_back(r);
+        s.assumption_lit = r;
+        objectiveLits.push_back(r);
+    }
+}
+
+bool MSU3::rebuildSolver() {
+    if (!rebuild_dade_solver(*this)) return false;
+    zt::zt_vector<dade::Lit> clause;
+    for (const Soft& s : maxsat_formula->soft_clauses) {
+        clause = s.clause;
+        clause.insert(clause.end(), s.relaxation_lits.begin(), s.relaxation_lits.end());
+        dade_solver->addClause(clause);
+    }
+    return true;
+}
+
+zt::result_status MSU3::MSU3_iterative() {
+    using zt::result_status;
+    if (cardinality_encoding != 1) {
+        totalizer_only("MSU3_iterative", __LINE__, cardinality_encoding);
+        return result_status::error;
+    }
+    initRelaxation();
+    if (!rebuildSolver() || !dade_solver) return result_status::error;
+    Encoder enc(3, 1, 0, 0);
+    enc.init_solvers(dade_solver, vaza_solver);
+    MaxSATFormula& f = *maxsat_formula;
+    relaxedSoft.resize(f.soft_clauses.size(), false);
+    for (uint64_t i = 0; i < f.soft_clauses.size(); ++i) assumption_soft_map[f.soft_clauses[i].assumption_lit] = i;
+    zt::zt_vector<dade::Lit> assumptions, joined, objective, encoding_assumptions, none;
+    bool seen_model = false;
+    for (;;) {
+        const result_status r = search_dade_sat_solver(dade_solver, assumptions);
+        if (r == result_status::sat) {
+            const zt::zt_vector<dade::lbool>& model = dade_solver->get_model();
+            ++sat_calls;
+            const weight_t cost = computeCostModel(model, c_no_weight);
+            f.model = model;
+            // The reported cost holds the weight the set-up netted from complementary unit softs.
+            printBound(cost + standardize_offset);
+            ubCost = cost + standardize_offset;
+            if (seen_model) return result_status::optimum;
+            seen_model = true;
+            for (const dade::Lit l : objectiveLits) assumptions.push_back(dade::neg(l));
+            continue;
+        }
+        if (r != result_status::unsat) {
+            // Undecided answers (time-out, error) repeat at once: the search ends here.
+            return f.model.empty() ? r : result_status::sat;
+        }
+        ++lbCost;
+        ++unsat_calls;
+        if (!seen_model) return result_status::unsat;
+        if (lbCost == ubCost) return result_status::optimum;
+        const zt::zt_vector<dade::Lit>& conflict = dade_solver->get_conflict_list();
+        core_size_sum += conflict.size();
+        if (conflict.empty()) return result_status::unsat;
+        joined.clear();
+        for (const dade::Lit l : conflict) {
+            const auto it = assumption_soft_map.find(l);
+            if (it == assumption_soft_map.end()) continue;
+            relaxedSoft[it->second] = true;
+            joined.push_back(f.soft_clauses[it->second].relaxation_lits[0]);
+        }
+        objective.clear();
+        assumptions.clear();
+        for (uint64_t i = 0; i < f.soft_clauses.size(); ++i) {
+            if (relaxedSoft[i]) objective.push_back(f.soft_clauses[i].relaxation_lits[0]);
+            else assumptions.push_back(dade::neg(f.soft_clauses[i].assumption_lit));
+        }
+        // Cores counted so far (the lower bound also holds the netted weight of the set-up).
+        const int64_t k = static_cast<int64_t>(lbCost - standardize_offset);
+        if (enc.hasCardEncoding()) {
+            if (!joined.empty()) enc.joinEncoding(joined, k);
+            enc.incUpdateCardinality(none, objective, k, encoding_assumptions);
+        } else if (static_cast<int64_t>(objective.size()) != k) {
+            enc.buildCardinality(objective, k);
+            enc.incUpdateCardinality(none, objective, k, encoding_assumptions);
+        }
+        assumptions.insert(assumptions.end(), encoding_assumptions.begin(), encoding_assumptions.end());
+    }
+}
+
+} // namespace omsat
