@@ -3,6 +3,7 @@
 #include "engines/vaza/internal.h"
 
 #include "core/static_string.h"
+#include "engines/vaza/external.h"
 #include "engines/vaza/radix.h"
 #include "engines/vaza/vaza_log.h"
 
@@ -311,6 +312,7 @@ void InternalState::analyze() {
     }
     if (level() == 0) {
         learn_empty_clause();
+        if (external != nullptr && external->learner != nullptr) external->export_learned_empty_clause();
         stop(profile_module::analyze);
         return;
     }
@@ -400,6 +402,9 @@ void InternalState::analyze() {
         if (opts.shrink_count > 0) shrink_and_minimize_clause();
         else if (opts.minimize) minimize_clause();
         if (opts.bump_use) bump_variables();
+        if (external != nullptr && external->learner != nullptr) external->export_learned_large_clause(buffer);
+    } else if (external != nullptr && external->learner != nullptr) {
+        external->export_learned_unit_clause(-uip);
     }
     if (buffer.size() == 1) ++stats.learned_units;
     if (buffer.size() == 2) ++stats.learned_binaries;

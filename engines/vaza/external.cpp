@@ -160,6 +160,27 @@ bool External::model_value(int lit) const {
     return lit < 0 ? !value : value;
 }
 
+int External::externalize(int ilit) const {
+    const int e = internal->i2e[static_cast<size_t>(internal->vidx(ilit))];
+    return ilit < 0 ? -e : e;
+}
+
+void External::export_learned_empty_clause() {
+    if (learner != nullptr && learner->want_clause(0)) learner->receive_literal(0);
+}
+
+void External::export_learned_unit_clause(int ilit) {
+    if (learner == nullptr || !learner->want_clause(1)) return;
+    learner->receive_literal(externalize(ilit));
+    learner->receive_literal(0);
+}
+
+void External::export_learned_large_clause(const std::vector<int>& ilits) {
+    if (learner == nullptr || !learner->want_clause(static_cast<int>(ilits.size()))) return;
+    for (const int lit : ilits) learner->receive_literal(externalize(lit));
+    learner->receive_literal(0);
+}
+
 bool External::set_solution_value(size_t v, int8_t value) {
     if (v < solution.size()) {
         solution[v] = value;

@@ -66,6 +66,12 @@ public:
     // Every variable assigned consistently and every recorded input clause satisfied under f.
     bool check_assignment(const std::function<int(int)>& f, size_t& count);
 
+    // Learned-clause export to the connected learner (internal literals in, external out).
+    void export_learned_empty_clause();
+    void export_learned_unit_clause(int ilit);
+    void export_learned_large_clause(const std::vector<int>& ilits);
+    int externalize(int ilit) const;
+
     // Solution read from a solution file, indexed by external variable (+1, -1, 0 unknown).
     void create_solution_vector(size_t n) { solution.resize(n, 0); }
     int8_t get_solution_value(size_t v) const { return v < solution.size() ? solution[v] : 0; }

@@ -170,6 +170,51 @@ TEST_F(vaza_solver, incremental_scripts_match_brute_force) {
     }
 }
 
+// A learner receives clauses in external literals; each is implied by the formula.
+class collecting_learner : public vaza::Learner {
+public:
+    bool want_clause(int size) override {
+        ++asked;
+        return size <= 8;
+    }
+    void receive_literal(int lit) override {
+        if (lit == 0) {
+            clauses.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(lit);
+        }
+    }
+    int asked = 0;
+    cnf clauses;
+    std::vector<int> current;
+};
+
+TEST_F(vaza_solver, learner_receives_implied_clauses) {
+    int asked = 0;
+    for (uint32_t seed = 0; seed < 6; ++seed) {
+        const int n = 16;
+        const cnf f = dade_test::random_ksat(n, 72 + 2 * static_cast<int>(seed), 3, 300 + seed);
+        const std::vector<uint32_t> models = vaza_test::all_models(f, n);
+        cd_solver s;
+        s.init();
+        collecting_learner learner;
+        EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.connect_learner(nullptr)); }, "Can not connect zero learner"));
+        ASSERT_TRUE(s.connect_learner(&learner));
+        for (const auto& c : f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+        const int res = s.solve();
+        ASSERT_EQ(res, models.empty() ? 20 : 10);
+        asked += learner.asked;
+        for (const auto& c : learner.clauses) {
+            ASSERT_LE(c.size(), 8u);
+            for (const int l : c) ASSERT_LE(std::abs(l), n);
+            for (const uint32_t m : models) ASSERT_TRUE(vaza_test::mask_satisfies(m, c));
+        }
+        s.disconnect_learner();
+    }
+    EXPECT_GT(asked, 10);
+}
+
 TEST_F(vaza_solver, internal_checks_accept_correct_answers) {
     params().set_bool(P::check_internal, true);
     cd_solver s;
