@@ -42,35 +42,31 @@ bool Parser::fail(const std::string& message) {
     return false;
 }
 
-bool Parser::init_cnf() {
-    text_ = &reader_->get_input_data().cnf_data;
+// Loads one text of the framework reader (through `load`) and starts reading it from the top.
+bool Parser::init_text(std::string& text, bool (zt::sat::cnf_parser::*load)(), const char* failure,
+                       const std::string& file_name) {
+    text_ = &text;
     pos_ = line_start_ = 0;
     line_ = 1;
     error_.clear();
-    if (!reader_->load_cnf_data()) {
-        const std::string name = reader_->get_input_data().cnf_file_name;
-        log_line(log_warning, "init_cnf", __LINE__,
-                 [&name] { return zt::ssb("Unable to read all data from file: <%s>", name.c_str()).c_str(); });
+    if (!((*reader_).*load)()) {
+        log_line(log_warning, "init_text", __LINE__,
+                 [failure, &file_name] { return zt::ssb(failure, file_name.c_str()).c_str(); });
         return false;
     }
-    text_ = &reader_->get_input_data().cnf_data;
     return true;
 }
 
+bool Parser::init_cnf() {
+    zt::input_data& in = reader_->get_input_data();
+    return init_text(in.cnf_data, &zt::sat::cnf_parser::load_cnf_data, "Unable to read all data from file: <%s>",
+                     in.cnf_file_name);
+}
+
 bool Parser::init_slt() {
-    text_ = &reader_->get_input_data().solution_data;
-    pos_ = line_start_ = 0;
-    line_ = 1;
-    error_.clear();
-    if (!reader_->load_slt_data()) {
-        const std::string name = reader_->get_input_data().solution_file_name;
-        log_line(log_warning, "init_slt", __LINE__, [&name] {
-            return zt::ssb("Unable to read all data from Solution (witness) file: <%s>", name.c_str()).c_str();
-        });
-        return false;
-    }
-    text_ = &reader_->get_input_data().solution_data;
-    return true;
+    zt::input_data& in = reader_->get_input_data();
+    return init_text(in.solution_data, &zt::sat::cnf_parser::load_slt_data,
+                     "Unable to read all data from Solution (witness) file: <%s>", in.solution_file_name);
 }
 
 bool Parser::parse_lit(int& ch, int& lit, unsigned& max_var, int mode) {

@@ -28,6 +28,8 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    bool init_text(std::string& text, bool (zt::sat::cnf_parser::*load)(), const char* failure,
+                   const std::string& file_name);
     bool init_cnf();
     bool init_slt();
     int next();
