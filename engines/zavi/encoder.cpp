@@ -148,6 +148,7 @@ bool Encoder::encodePB(const zt::zt_vector<dade::Lit>& lits, const zt::zt_vector
         zt::zt_vector<uint64_t> c = coeffs;
         return gte.encode(l, c, rhs);
     }
+    if (pb_encoding == 2) return adder.encode(lits, coeffs, rhs);
     pb_error("encodePB", __LINE__, pb_encoding);
     return false;
 }
@@ -165,6 +166,7 @@ int Encoder::predictPB(const zt::zt_vector<dade::Lit>& lits, const zt::zt_vector
 
 bool Encoder::updatePB(uint64_t rhs) {
     if (pb_encoding == 1) return gte.update(rhs);
+    if (pb_encoding == 2) return adder.update(rhs);
     pb_error("updatePB", __LINE__, pb_encoding);
     return false;
 }

@@ -391,3 +391,37 @@ TEST_F(encodings, iterative_totalizer_build_join_merge_and_raised_bounds) {
     }
 }
 
+
+TEST_F(encodings, adder_network_encode_and_tightening_updates) {
+    for (const auto& w : weight_table()) {
+        const uint64_t sum = total(w);
+        for (uint64_t k = 0; k <= sum + 1; ++k) {
+            fixture f = make_solver(static_cast<int>(w.size()));
+            Encoder enc(0, 2, 0, 2);
+            enc.init_solvers(f.solver, nullptr);
+            ASSERT_TRUE(enc.encodePB(f.inputs, coeffs_of(w), k));
+            EXPECT_TRUE(enc.hasPBEncoding());
+            expect_exact(f, w, k, {}, "adder encode");
+            if (k != sum + 1) continue;
+            for (uint64_t b = k; b-- > 0;) {
+                ASSERT_TRUE(enc.updatePB(b));
+                expect_exact(f, w, b, {}, "adder update");
+            }
+        }
+    }
+    // Weights 3, 1, 2 with bound 2: bit 0 from a half adder, bits 1 and 2 from one full adder.
+    fixture f = make_solver(3);
+    omsat::Adder a;
+    a.dade_solver = f.solver;
+    a.encode(f.inputs, {3, 1, 2}, 2);
+    EXPECT_EQ(a.outputBits.size(), 3u);
+    EXPECT_EQ(a.buckets.size(), 3u);
+    for (const auto& q : a.buckets) EXPECT_TRUE(q.empty());
+    zt::zt_vector<uint64_t> bits;
+    omsat::Adder::numToBits(bits, 3, 9);
+    EXPECT_EQ(bits, (zt::zt_vector<uint64_t>{1, 1, 1}));
+    omsat::Adder::numToBits(bits, 3, 5);
+    EXPECT_EQ(bits, (zt::zt_vector<uint64_t>{1, 0, 1}));
+    EXPECT_EQ(omsat::Adder::ld64(0), 0u);
+    EXPECT_EQ(omsat::Adder::ld64(8), 4u);
+}
