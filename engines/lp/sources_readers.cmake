@@ -8,6 +8,8 @@ list(APPEND LP_EXTRA_SOURCES
     readers/ibm_lp_reader.cpp
     readers/ibm_lp_writer.cpp
     readers/other_parsers.cpp
+    readers/mtx_parser.cpp
+    readers/ztlp_parser.cpp
     keld/keld_param.cpp
     keld/keld_algorithm.cpp
 )

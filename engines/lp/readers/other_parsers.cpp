@@ -14,17 +14,6 @@ bool not_available(const std::string& format, const char* function) {
 
 } // namespace
 
-mtx_parser::mtx_parser() {
-    format_name_ = "MTX";
-    comment_char_ = '%';
-}
-bool mtx_parser::parse_file_data(const std::string&) {
-    return not_available(format_name_, "parse_file_data");
-}
-bool mtx_parser::save_data_to_file(const std::string&) {
-    return not_available(format_name_, "save_data_to_file");
-}
-
 mpsc_parser::mpsc_parser() {
     format_name_ = "MPSC";
 }
@@ -32,16 +21,6 @@ bool mpsc_parser::parse_file_data(const std::string&) {
     return not_available(format_name_, "parse_file_data");
 }
 bool mpsc_parser::save_data_to_file(const std::string&) {
-    return not_available(format_name_, "save_data_to_file");
-}
-
-ztlp_parser::ztlp_parser() {
-    format_name_ = "ZTLP";
-}
-bool ztlp_parser::parse_file_data(const std::string&) {
-    return not_available(format_name_, "parse_file_data");
-}
-bool ztlp_parser::save_data_to_file(const std::string&) {
     return not_available(format_name_, "save_data_to_file");
 }
 

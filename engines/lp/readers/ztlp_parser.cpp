@@ -1,0 +1,607 @@
+// The ZTLP format: the system's own tagged LP/MIP text, read with its header-count checks and
+// written back line by line.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/base_time.h"
+#include "core/file_system.h"
+#include "core/root.h"
+#include "core/static_string.h"
+#include "core/string_utils.h"
+#include "engines/lp/readers/other_parsers.h"
+#include "math/value_text.h"
+
+namespace zt::keld {
+
+using zt::logs::level_type;
+
+namespace {
+
+constexpr double c_zero_eps = 4.440892098500626e-16; // 2^-51
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Next field at or after pos: [b, e), ending at a blank or tab (and at `extra` when given).
+bool next_field(const std::string& line, size_t& pos, size_t& b, size_t& e, char extra = 0) {
+    size_t p = pos;
+    while (p < line.size() && is_blank(line[p])) ++p;
+    if (p >= line.size()) return false;
+    size_t q = p;
+    while (q < line.size() && !is_blank(line[q]) && (extra == 0 || line[q] != extra)) ++q;
+    if (q == p) return false;
+    b = p;
+    e = q;
+    pos = q;
+    return true;
+}
+
+// An index read from its last character backwards; false for any character but digits and a
+// leading '-'.
+bool read_index(const std::string& line, size_t b, size_t e, int64_t& value) {
+    value = 0;
+    int64_t scale = 1;
+    for (size_t k = e; k-- > b;) {
+        const char c = line[k];
+        if (c >= '0' && c <= '9') {
+            if (scale > 100000000000000000ll) return false;
+            value += (c - '0') * scale;
+            scale *= 10;
+        } else if (c == '-' && k == b) {
+            value = -value;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A number field: infinities by name, otherwise a complete C number (exponents included).
+double read_number(const std::string& line, size_t b, size_t e) {
+    std::string t = line.substr(b, std::min<size_t>(e - b, 27));
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (t == "+inf" || t == "inf") return zt::lp::c_infinity;
+    if (t == "-inf") return -zt::lp::c_infinity;
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() && !std::isnan(v)) return v;
+    return 0.0;
+}
+
+// The name after a bracket part: blanks, tabs and double quotes delimit it.
+bool read_name(const std::string& line, size_t from, std::string& name) {
+    auto delim = [](char c) { return c == ' ' || c == '\t' || c == '"'; };
+    size_t p = from;
+    while (p < line.size() && delim(line[p])) ++p;
+    if (p >= line.size()) return false;
+    size_t q = p;
+    while (q < line.size() && !delim(line[q])) ++q;
+    name = line.substr(p, std::min<size_t>(q - p, 122));
+    return true;
+}
+
+zt::lp::ineq_type row_type_of(const std::string& t) {
+    if (t.size() >= 2) return zt::lp::ineq_type::equality;
+    switch (t.empty() ? ' ' : t[0]) {
+    case 'E': case 'e': return zt::lp::ineq_type::equality;
+    case 'L': case 'l': return zt::lp::ineq_type::less_equal;
+    case 'G': case 'g': return zt::lp::ineq_type::greater_equal;
+    case 'N': case 'n': return zt::lp::ineq_type::objective;
+    default: return zt::lp::ineq_type::unknown;
+    }
+}
+
+// Parses the integer value of a header pair: optional '-', digits up to the first other
+// character; 0 for nothing, a lone '-' or an overflow.
+int64_t header_integer(std::string v) {
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r' || v.back() == '\n')) v.pop_back();
+    size_t p = 0;
+    while (p < v.size() && (v[p] == ' ' || v[p] == '\t' || v[p] == '\r' || v[p] == '\n')) ++p;
+    bool neg = false;
+    if (p < v.size() && v[p] == '-') {
+        neg = true;
+        ++p;
+    }
+    int64_t n = 0;
+    size_t digits = 0;
+    for (; p < v.size() && v[p] >= '0' && v[p] <= '9'; ++p, ++digits) {
+        if (n > (INT64_MAX - (v[p] - '0')) / 10) return 0;
+        n = n * 10 + (v[p] - '0');
+    }
+    if (digits == 0) return 0;
+    return neg ? -n : n;
+}
+
+struct storage_counts {
+    size_t objectives = 0, lhs = 0, rhs = 0, bounds = 0;
+};
+
+storage_counts count_storage(const zt::lp::lp_storage& s) {
+    storage_counts c;
+    for (double v : s.get_objective()) c.objectives += std::fabs(v) > c_zero_eps;
+    for (const zt::lp::row_info& r : s.get_row_infos()) {
+        c.lhs += r.get_left_border() != 0.0 && r.get_left_border() != -zt::lp::c_infinity;
+        c.rhs += r.get_right_border() != 0.0 && r.get_right_border() != zt::lp::c_infinity;
+    }
+    for (const zt::lp::column_info& col : s.get_col_infos()) {
+        c.bounds += std::fabs(col.get_lower_var_bound()) > c_zero_eps || col.get_upper_var_bound() != zt::lp::c_infinity;
+    }
+    return c;
+}
+
+} // namespace
+
+tag_type get_tag(char c) {
+    switch (c) {
+    case 'p': return tag_type::parameter;
+    case 't': return tag_type::objective;
+    case 'r': return tag_type::row;
+    case 'c': return tag_type::column;
+    case 'a': return tag_type::cell;
+    default: return tag_type::unknown;
+    }
+}
+
+char get_tag_symbol(tag_type t) {
+    switch (t) {
+    case tag_type::parameter: return 'p';
+    case tag_type::objective: return 't';
+    case tag_type::row: return 'r';
+    case tag_type::column: return 'c';
+    case tag_type::cell: return 'a';
+    default: return 0;
+    }
+}
+
+zt::lp::var_type get_var_type(char c) {
+    switch (c) {
+    case 'i': return zt::lp::var_type::integer;
+    case 'b': return zt::lp::var_type::binary;
+    case 'm': return zt::lp::var_type::semi;
+    default: return zt::lp::var_type::floating;
+    }
+}
+
+ztlp_parser::ztlp_parser() : value_delimiters(" \t#") {
+    format_name_ = "ZTLP";
+    comment_char_ = '#';
+}
+
+void ztlp_parser::reset_counters() {
+    param_row_count = param_column_count = param_lhs_count = param_rhs_count = 0;
+    param_bound_count = param_objective_count = param_cell_count = 0;
+}
+
+bool ztlp_parser::get_key_and_value(std::string& key, std::string& value, const std::string& line, uint64_t& pos) {
+    const size_t eq = line.find('=', pos);
+    if (eq == std::string::npos) return false;
+    size_t ks = pos;
+    while (ks < line.size() && is_blank(line[ks])) ++ks;
+    if (ks >= eq) return false;
+    size_t ke = ks;
+    while (ke < line.size() && !is_blank(line[ke]) && line[ke] != '=') ++ke;
+    size_t vs = eq + 1;
+    while (vs < line.size() && is_blank(line[vs])) ++vs;
+    if (vs >= line.size()) return false;
+    const size_t ve = line.find_first_of(value_delimiters, vs);
+    if (ve == std::string::npos || ve == vs) return false;
+    key = line.substr(ks, ke - ks);
+    value = line.substr(vs, ve - vs);
+    pos = ve;
+    return true;
+}
+
+bool ztlp_parser::parse_param(const std::string& key_in, const std::string& value) {
+    if (!storage_ || key_in.empty() || value.empty()) return false;
+    std::string key = key_in;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const int64_t n = header_integer(value);
+    auto resize_checked = [&](auto&& fn) {
+        // Counts beyond 32-bit cell indexes, or too large to reserve, are refused.
+        if (n > 0xFFFFFFFFll) return false;
+        try {
+            fn();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    if (key == "name") {
+        storage_->set_model_name(value);
+        log_keld(level_type::info, __func__, __LINE__,
+                 [&] { return zt::ssb("Model %s from %s file = %s", "name", format_name_, value).c_str(); });
+        return true;
+    }
+    if (key == "objective_name") {
+        storage_->set_objective_name(value);
+        log_keld(level_type::info, __func__, __LINE__,
+                 [&] { return zt::ssb("<%s> from %s file = %s", "objective_name", format_name_, value).c_str(); });
+        return true;
+    }
+    if (key == "rows" && n >= 1) {
+        if (!resize_checked([&] { storage_->get_row_infos().resize(static_cast<size_t>(n)); })) return false;
+        param_row_count = static_cast<uint64_t>(n);
+        return true;
+    }
+    if (key == "columns" && n >= 1) {
+        if (!resize_checked([&] {
+                storage_->get_col_infos().resize(static_cast<size_t>(n));
+                storage_->update_objective_size(static_cast<size_t>(n));
+            }))
+            return false;
+        param_column_count = static_cast<uint64_t>(n);
+        return true;
+    }
+    if (key == "cells" && n >= 1) {
+        if (!resize_checked([&] { storage_->get_cells().reserve(static_cast<size_t>(n)); })) return false;
+        param_cell_count = static_cast<uint64_t>(n);
+        return true;
+    }
+    if (key == "objectives" && n >= 1) {
+        if (!resize_checked([&] { storage_->update_objective_size(static_cast<size_t>(n)); })) return false;
+        param_objective_count = static_cast<uint64_t>(n);
+        return true;
+    }
+    if (key == "lhs" && n >= 0) {
+        param_lhs_count = static_cast<uint64_t>(n);
+        return true;
+    }
+    if (key == "rhs" && n >= 0) {
+        param_rhs_count = static_cast<uint64_t>(n);
+        return true;
+    }
+    if (key == "bounds" && n >= 0) {
+        param_bound_count = static_cast<uint64_t>(n);
+        return true;
+    }
+    if (key == "c0") {
+        storage_->set_objective_offset(std::strtod(value.c_str(), nullptr));
+        return true;
+    }
+    if (key == "sense") {
+        std::string v = value;
+        for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (v == "min" || v == "max") {
+            storage_->set_maximization(v == "max");
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ztlp_parser::check_counters() const {
+    const storage_counts c = count_storage(*storage_);
+    bool ok = true;
+    auto check = [&](uint64_t param, size_t actual, const char* format) {
+        if (param == actual) return;
+        ok = false;
+        log_keld(level_type::warning, "check_counters", __LINE__,
+                 [&] { return zt::ssb(format, static_cast<size_t>(param), actual).c_str(); });
+    };
+    check(param_row_count, storage_->get_row_count(), "Checking counters: param <row count> (%zd) != storage row count (%zd)");
+    check(param_column_count, storage_->get_col_count(),
+          "Checking counters: param <column count> (%zd) != storage column count (%zd)");
+    check(param_objective_count, c.objectives,
+          "Checking counters: param <non-zero objective count> (%zd) != storage non-zero objective count (%zd)");
+    check(param_lhs_count, c.lhs, "Checking counters: param <LHS count> (%zd) != storage non-zero LHS count (%zd)");
+    check(param_rhs_count, c.rhs, "Checking counters: param <RHS count> (%zd) != storage non-zero RHS count (%zd)");
+    check(param_bound_count, c.bounds, "Checking counters: param <bound count> (%zd) != storage bound count (%zd)");
+    check(param_cell_count, storage_->get_cell_count(), "Checking counters: param cell count (%zd) != storage cell count (%zd)");
+    return ok;
+}
+
+bool ztlp_parser::parse_file_data(const std::string& file_name) {
+    zt::events::timer watch;
+    watch.start();
+    if (!load_data(file_name)) return false;
+    reset_counters();
+    reset_position();
+    size_t accepted = 0;
+    const std::string& text = file_text_;
+    size_t cursor = 0;
+    std::string line;
+    line.reserve(120);
+    auto where = [this] { return parse_report(); };
+    auto note_value = [this](double v) {
+        if (v < storage_->get_variable_min()) storage_->set_variable_min(v);
+        if (v > storage_->get_variable_max()) storage_->set_variable_max(v);
+    };
+    while (cursor < text.size()) {
+        line_start_ = cursor;
+        cursor = zt::str_util::get_next_line(text, cursor, line, 0, false);
+        ++line_number_;
+        if (line.size() < 3) continue;
+        current_line_ = line;
+        size_t tag_pos = 0;
+        while (tag_pos < line.size() && is_blank(line[tag_pos])) ++tag_pos;
+        if (tag_pos + 1 >= line.size()) continue;
+        const char tag_char = line[tag_pos];
+        if ((tag_char == '/' && line[tag_pos + 1] == '/') || tag_char == comment_char_) continue;
+        const size_t hash = line.find('#', tag_pos);
+        if (hash != std::string::npos) line.resize(hash);
+        const tag_type tag = get_tag(tag_char);
+        line_pos_ = tag_pos + 2;
+        if (tag == tag_type::parameter) {
+            std::string key, value;
+            uint64_t pos = line_pos_;
+            while (get_key_and_value(key, value, line, pos)) {
+                line_pos_ = pos;
+                if (!parse_param(key, value)) {
+                    log_keld(level_type::warning, __func__, __LINE__, [&] {
+                        return zt::ssb("Unable to set %s input parameter at parsing: key <%s>, value <%s> \t__ Info: %s",
+                                       format_name_, key, value, where())
+                            .c_str();
+                    });
+                }
+            }
+            continue;
+        }
+        if (tag == tag_type::unknown) {
+            log_keld(level_type::warning, __func__, __LINE__, [&] {
+                return zt::ssb("Unknown tag <%c> in %s file. \t__ Info: %s", tag_char, format_name_, where()).c_str();
+            });
+            continue;
+        }
+        size_t pos = line_pos_, b = 0, e = 0;
+        if (!next_field(line, pos, b, e)) continue;
+        line_pos_ = pos;
+        int64_t index = 0;
+        if (!read_index(line, b, e, index) || index < 0) continue;
+        const auto idx = static_cast<size_t>(index);
+        switch (tag) {
+        case tag_type::objective: {
+            if (!next_field(line, pos, b, e)) break;
+            line_pos_ = pos;
+            const double v = read_number(line, b, e);
+            if (v == 0.0) break;
+            if (idx < storage_->get_col_count() && std::fabs(v) > c_zero_eps) {
+                storage_->update_objective_size(idx + 1);
+                storage_->get_objective()[idx] = v;
+                note_value(v);
+                ++accepted;
+            } else {
+                log_keld(level_type::warning, __func__, __LINE__, [&] {
+                    return zt::ssb("Unable to set objective item: index = %zd, coef = %f __ Info: %s", idx, v, where())
+                        .c_str();
+                });
+            }
+            break;
+        }
+        case tag_type::row: {
+            const size_t open = line.find('[', pos);
+            size_t p2 = open == std::string::npos ? pos : open + 1;
+            size_t lb, le, tb, te, rb, re;
+            if (open == std::string::npos || !next_field(line, p2, lb, le) || !next_field(line, p2, tb, te) ||
+                !next_field(line, p2, rb, re, ']')) {
+                log_keld(level_type::warning, __func__, __LINE__,
+                         [&] { return zt::ssb("Invalid row line: index = %zd __ Info: %s", idx, where()).c_str(); });
+                break;
+            }
+            const size_t close = line.find(']', re);
+            if (close == std::string::npos) {
+                log_keld(level_type::warning, __func__, __LINE__,
+                         [&] { return zt::ssb("Invalid row line: index = %zd __ Info: %s", idx, where()).c_str(); });
+                break;
+            }
+            line_pos_ = close + 1;
+            const double left = read_number(line, lb, le);
+            const double right = read_number(line, rb, re);
+            const zt::lp::ineq_type type = row_type_of(line.substr(tb, te - tb));
+            std::string name;
+            if (!read_name(line, close + 1, name)) {
+                log_keld(level_type::warning, __func__, __LINE__,
+                         [&] { return zt::ssb("Unable to get name: index = %zd __ Info: %s", idx, where()).c_str(); });
+            }
+            if (idx >= storage_->get_row_count()) {
+                log_keld(level_type::warning, __func__, __LINE__, [&] {
+                    return zt::ssb("Unable to set row info: index = %zd, name <%s> __ Info: %s", idx, name, where()).c_str();
+                });
+                break;
+            }
+            zt::lp::row_info& r = storage_->get_row_infos()[idx];
+            r.set_name(zt::lp::name_t(name));
+            r.set_ineq_type(type);
+            r.set_borders(left, right);
+            break;
+        }
+        case tag_type::column: {
+            if (idx >= storage_->get_col_count()) {
+                log_keld(level_type::warning, __func__, __LINE__,
+                         [&] { return zt::ssb("Invalid index column = %zd __ Info: %s", idx, where()).c_str(); });
+                break;
+            }
+            zt::lp::column_info& col = storage_->get_col_infos()[idx];
+            const size_t open = line.find('[', pos);
+            size_t name_from = pos;
+            if (open == std::string::npos) {
+                // No bracket part: a floating column on [0, +inf), as the writer writes it.
+                col.set_var_type(zt::lp::var_type::floating);
+                col.set_lower_var_bound(0.0);
+                col.set_upper_var_bound(zt::lp::c_infinity);
+            } else {
+                const size_t close = line.find(']', open + 2);
+                if (close == std::string::npos || close - open - 1 < 3) break;
+                const char letter = close + 1 < line.size() ? line[close + 1] : ' ';
+                col.set_var_type(get_var_type(letter));
+                if (col.is_binary()) {
+                    col.set_lower_var_bound(0.0);
+                    col.set_upper_var_bound(1.0);
+                }
+                const std::string inner = line.substr(open + 1, close - open - 1);
+                size_t ip = 0, ib, ie;
+                if (next_field(inner, ip, ib, ie) && ie < inner.size() && is_blank(inner[ie]) && ie + 1 < inner.size()) {
+                    size_t up_from = ie + 1;
+                    size_t ub, ue;
+                    if (next_field(inner, up_from, ub, ue)) {
+                        col.set_lower_var_bound(read_number(inner, ib, ie));
+                        col.set_upper_var_bound(read_number(inner, ub, ue));
+                    }
+                } else {
+                    break;
+                }
+                name_from = close + 2;
+            }
+            line_pos_ = name_from;
+            std::string name;
+            if (!read_name(line, name_from, name)) {
+                log_keld(level_type::warning, __func__, __LINE__, [&] {
+                    return zt::ssb("Unable to get column(variable) name: index = %zd __ Info: %s", idx, where()).c_str();
+                });
+                name.clear();
+            }
+            col.set_name(zt::lp::name_t(name));
+            break;
+        }
+        case tag_type::cell: {
+            if (!next_field(line, pos, b, e)) break;
+            int64_t c = 0;
+            if (!read_index(line, b, e, c) || c < 0) break;
+            if (!next_field(line, pos, b, e)) break;
+            line_pos_ = pos;
+            const double v = read_number(line, b, e);
+            if (v == 0.0) break;
+            const auto col = static_cast<size_t>(c);
+            if (idx < storage_->get_row_count() && col < storage_->get_col_count() && std::fabs(v) > c_zero_eps &&
+                idx <= 0xFFFFFFFFu && col <= 0xFFFFFFFFu) {
+                storage_->get_cells().emplace_back(static_cast<uint32_t>(idx), static_cast<uint32_t>(col), v);
+                note_value(v);
+                ++accepted;
+            } else {
+                log_keld(level_type::warning, __func__, __LINE__, [&] {
+                    return zt::ssb("Unable to add cell (%zd; %zd), value = %f __ Info: %s", idx, col, v, where()).c_str();
+                });
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    line_start_ = cursor;
+    watch.stop();
+    bool ok = true;
+    const size_t objs = storage_->calc_non_zero_objective_cell_count();
+    const size_t mat = storage_->get_cell_count();
+    if (accepted != objs + mat) {
+        error_description_ = zt::ssb("wrong number of non-zero cells: read cells from lines(%d) != common cell count{ "
+                                     "all(%zd) = mat(%zd) + objs(%zd) } _ Difference = %d.",
+                                     static_cast<int>(accepted), objs + mat, mat, objs,
+                                     static_cast<int>(static_cast<int64_t>(accepted) - static_cast<int64_t>(objs + mat)))
+                                 .c_str();
+        log_keld(level_type::warning, __func__, __LINE__,
+                 [&] { return zt::ssb("%s format parsing warning: %s", format_name_, error_description_).c_str(); });
+        ok = false;
+    }
+    if (!storage_->check_column_infos()) {
+        log_keld(level_type::warning, __func__, __LINE__,
+                 [&] { return zt::ssb("%s format: invalid column infos (column names are empty)", format_name_).c_str(); });
+        ok = false;
+    }
+    if (!check_counters()) ok = false;
+    const size_t size = file_text_.size();
+    release_file_text();
+    log_keld(level_type::notice, __func__, __LINE__, [&] {
+        return zt::ssb("%s parser: parsed <%zd> cells (data size = %zd). Parsing duration = %s", format_name_,
+                       storage_->get_cell_count(), size, duration_text(watch))
+            .c_str();
+    });
+    return ok && storage_->get_row_count() > 0 && storage_->get_col_count() > 0 && storage_->get_cell_count() > 0 &&
+           storage_->get_objective_count() > 0;
+}
+
+zt::static_string_t<155> ztlp_parser::build_bound_str(uint64_t index) const {
+    if (!storage_ || storage_->get_row_count() == 0 || storage_->get_col_count() == 0 || storage_->get_cell_count() == 0 ||
+        storage_->get_objective_count() == 0) {
+        log_keld(level_type::error, __func__, __LINE__,
+                 [&] { return zt::ssb("LP storage for <%s> file is empty!", format_name_).c_str(); });
+        return {};
+    }
+    const zt::lp::column_info col = index < storage_->get_col_count() ? storage_->get_col_info(index) : zt::lp::column_info();
+    if (!col.is_valid()) return {};
+    std::string lower = zt::math::value_to_string(col.get_lower_var_bound()).c_str();
+    std::string upper = zt::math::value_to_string(col.get_upper_var_bound()).c_str();
+    char letter;
+    switch (col.get_var_type()) {
+    case zt::lp::var_type::binary:
+        lower = "0";
+        upper = "1";
+        letter = 'b';
+        break;
+    case zt::lp::var_type::integer: letter = 'i'; break;
+    case zt::lp::var_type::semi: letter = 'm'; break;
+    case zt::lp::var_type::floating:
+        if (std::fabs(col.get_lower_var_bound()) <= c_zero_eps && col.get_upper_var_bound() == zt::lp::c_infinity) return {};
+        letter = 'f';
+        break;
+    default: letter = 'f'; break;
+    }
+    return zt::static_string_t<155>(zt::ssb("[%s %s]%c", lower, upper, letter).c_str());
+}
+
+bool ztlp_parser::save_data_to_file(const std::string& file_name) {
+    zt::events::timer watch;
+    watch.start();
+    std::string path = file_name;
+    if (!basic_saving_to_file(path, "ztlp")) return false;
+    storage_->set_file_name(path);
+    std::string& out = file_text_;
+    out.clear();
+    const zt::lp::lp_storage& s = *storage_;
+    auto num = [](double v) { return std::string(zt::math::value_to_string(v).c_str()); };
+    // Lines are appended whole, whatever their length.
+    out += std::string("p name=") + s.get_model_name() + " \n";
+    out += std::string("p objective_name=") + s.get_objective_name() + " \n";
+    const storage_counts c = count_storage(s);
+    out += "p rows=" + std::to_string(s.get_row_count()) + "  columns=" + std::to_string(s.get_col_count()) +
+           "  cells=" + std::to_string(s.get_cell_count()) + "  objectives=" + std::to_string(c.objectives) +
+           "  lhs=" + std::to_string(c.lhs) + "  rhs=" + std::to_string(c.rhs) + "  bounds=" + std::to_string(c.bounds) +
+           "  c0=" + num(s.get_objective_offset()) + "  sense=" + (s.get_maximization() ? "max" : "min") + " \n";
+    const std::vector<double>& obj = s.get_objective();
+    for (size_t j = 0; j < obj.size(); ++j) {
+        if (obj[j] != 0.0) out += "t " + std::to_string(j) + " " + num(obj[j]) + "\n";
+    }
+    for (size_t i = 0; i < s.get_row_count(); ++i) {
+        const zt::lp::row_info& r = s.get_row_info(i);
+        const char* letter;
+        switch (r.get_ineq_type()) {
+        case zt::lp::ineq_type::equality: letter = "E"; break;
+        case zt::lp::ineq_type::less_equal: letter = "L"; break;
+        case zt::lp::ineq_type::greater_equal: letter = "G"; break;
+        case zt::lp::ineq_type::objective: letter = "N"; break;
+        default: // a row of unknown type takes the letter its borders give, so it reads back
+            letter = r.get_left_border() == r.get_right_border()    ? "E"
+                     : r.get_left_border() != -zt::lp::c_infinity && r.get_right_border() == zt::lp::c_infinity ? "G"
+                                                                                                             : "L";
+            break;
+        }
+        out += "r " + std::to_string(i) + " [" + num(r.get_left_border()) + " " + letter + " " +
+               num(r.get_right_border()) + "] \t\"" + r.get_name().c_str() + "\"\n";
+    }
+    for (size_t j = 0; j < s.get_col_count(); ++j) {
+        const zt::lp::column_info& col = s.get_col_info(j);
+        if (col.get_name().empty()) {
+            log_keld(level_type::warning, __func__, __LINE__,
+                     [j] { return zt::ssb("Variable name is empty - in column <%zd>", j).c_str(); });
+        }
+        out += "c " + std::to_string(j) + " " + build_bound_str(j).c_str() + " \t\"" + col.get_name().c_str() + "\"\n";
+    }
+    for (const auto& cell : s.get_cells()) {
+        if (cell.value != 0.0) {
+            out += "a " + std::to_string(cell.row) + " " + std::to_string(cell.col) + " " + num(cell.value) + "\n";
+        }
+    }
+    zt::global_root* root = zt::global_root::s_instance;
+    zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
+    if (fs == nullptr || !fs->write_str_to_file(path, out)) return false;
+    watch.stop();
+    const size_t size = out.size();
+    release_file_text();
+    log_keld(level_type::info, __func__, __LINE__, [&] {
+        return zt::ssb("%s data [size = %zd] successfully saved to file <%s>. Saving duration = %s", format_name_, size,
+                       path, duration_text(watch))
+            .c_str();
+    });
+    return true;
+}
+
+} // namespace zt::keld

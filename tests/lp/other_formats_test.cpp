@@ -1,0 +1,260 @@
+// The matrix and ZTLP readers, and the ZTLP writer.
+#include <random>
+#include <string>
+
+#include "engines/lp/readers/mps_parser.h"
+#include "engines/lp/readers/other_parsers.h"
+#include "reader_test_support.h"
+
+namespace {
+
+using namespace reader_test;
+using zt::lp::c_infinity;
+
+struct mtx_read {
+    bool ok;
+    std::string log;
+    std::shared_ptr<zt::lp::lp_storage> storage;
+};
+
+mtx_read read_mtx(lp_test::env& env, const std::string& text) {
+    write_text("m.mtx", text);
+    zt::keld::mtx_parser p;
+    mtx_read r{};
+    r.log = env.lines([&] { r.ok = p.parse_file_data("m.mtx"); });
+    r.storage = p.get_storage();
+    return r;
+}
+
+TEST(mtx_reader, banner_file_fills_the_storage_and_reports_false) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const mtx_read r = read_mtx(env, "%%MatrixMarket matrix coordinate real general\n3 4 2\n1 1 5\n3 4 -2.5\n");
+    EXPECT_FALSE(r.ok);
+    const zt::lp::lp_storage& s = *r.storage;
+    ASSERT_EQ(s.get_row_count(), 3u);
+    ASSERT_EQ(s.get_col_count(), 4u);
+    EXPECT_STREQ(s.get_row_info(2).get_name().c_str(), "row_2");
+    EXPECT_EQ(s.get_row_info(0).get_left_border(), -c_infinity);
+    EXPECT_STREQ(s.get_col_info(3).get_name().c_str(), "x_3");
+    ASSERT_EQ(s.get_cell_count(), 2u);
+    EXPECT_EQ(s.get_cell(1).row, 2u);
+    EXPECT_EQ(s.get_cell(1).col, 3u);
+    EXPECT_EQ(s.get_cell(1).value, -2.5);
+    EXPECT_EQ(s.get_variable_min(), -2.5);
+    EXPECT_EQ(s.get_variable_max(), 5.0);
+    EXPECT_NE(r.log.find("MTX parser: parsed <2> cells"), std::string::npos) << r.log;
+}
+
+TEST(mtx_reader, entry_lines) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const struct {
+        const char* entry;
+        size_t cells;
+        double value;
+        const char* warning;
+    } table[] = {{"2 3", 1, 1.0, nullptr},
+                 {"2 3 % a comment", 1, 1.0, nullptr},
+                 {"0 1 7", 0, 0, "incorrect row index (-1)"},
+                 {"4 1 7", 0, 0, "incorrect row or column indexes [3, 0]. Matrix resolution = {3, 4}"},
+                 {"1 1 0", 0, 0, "incorrect row or column indexes"},
+                 {"1 1 0.0", 0, 0, "incorrect row or column indexes"},
+                 {"1 1 2,5", 1, 2.0, nullptr},
+                 {"1 1 1e-3", 1, 1e-3, nullptr}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.entry);
+        const mtx_read r = read_mtx(env, std::string("3 4 1\n") + row.entry + "\n");
+        ASSERT_EQ(r.storage->get_cell_count(), row.cells) << r.log;
+        if (row.cells) {
+            EXPECT_EQ(r.storage->get_cell(0).value, row.value);
+        }
+        if (row.warning) {
+            EXPECT_NE(r.log.find(row.warning), std::string::npos) << r.log;
+        }
+    }
+}
+
+TEST(mtx_reader, size_line_errors_and_the_refused_save) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const struct {
+        const char* size;
+        const char* error;
+    } table[] = {{"3 0 2", "incorrect number of columns (0)"},
+                 {"3 4", "incorrect number of cells (0)"},
+                 {"3 -4 2", "incorrect number of columns (-4)"},
+                 {"3 4.5 2", "incorrect number of columns (5)"}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.size);
+        const mtx_read r = read_mtx(env, std::string(row.size) + "\n1 1 1\n");
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.log.find(row.error), std::string::npos) << r.log;
+    }
+    const mtx_read only_comments = read_mtx(env, "% one\n% two\n");
+    EXPECT_NE(only_comments.log.find("parsed <0> cells"), std::string::npos);
+    const mtx_read named = read_mtx(env, "% name: lp_test\n2 2 1\n1 1 1\n");
+    EXPECT_NE(named.log.find("Field <name> from MTX file: <lp_test>"), std::string::npos) << named.log;
+    EXPECT_EQ(named.storage->get_model_name(), "m");
+    zt::keld::mtx_parser p;
+    const std::string out = env.lines([&] { EXPECT_FALSE(p.save_data_to_file("x.mtx")); });
+    EXPECT_NE(out.find("Unable to save data to MTX file : x.mtx"), std::string::npos);
+}
+
+struct ztlp_read {
+    bool ok;
+    std::string log;
+    std::shared_ptr<zt::lp::lp_storage> storage;
+};
+
+ztlp_read read_ztlp(lp_test::env& env, const std::string& file) {
+    zt::keld::ztlp_parser p;
+    ztlp_read r{};
+    r.log = env.lines([&] { r.ok = p.parse_file_data(file); });
+    r.storage = p.get_storage();
+    return r;
+}
+
+const char* const c_small_ztlp =
+    "p name=small \n"
+    "p objective_name=cost \n"
+    "p rows=2  columns=2  cells=3  objectives=2  lhs=1  rhs=1  bounds=1  c0=1e3  SENSE=MAX \n"
+    "t 0 1.5\n"
+    "t 1 -2\n"
+    "r 0 [-inf L 10] \t\"c1\"\n"
+    "r 1 [3 G +inf] \t\"c2\"\n"
+    "c 0 [0 1]b \t\"y\"\n"
+    "c 1  \t\"z\"\n"
+    "a 0 0 2.5\n"
+    "a 0 1 1\n"
+    "a 1 1 0.3\n";
+
+TEST(ztlp_reader, a_small_model) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    write_text("s.ztlp", c_small_ztlp);
+    const ztlp_read r = read_ztlp(env, "s.ztlp");
+    ASSERT_TRUE(r.ok) << r.log;
+    const zt::lp::lp_storage& s = *r.storage;
+    EXPECT_EQ(s.get_model_name(), "small");
+    EXPECT_EQ(s.get_objective_name(), "cost");
+    EXPECT_TRUE(s.get_maximization());
+    EXPECT_EQ(s.get_objective_offset(), 1000.0);
+    EXPECT_EQ(s.get_row_info(0).get_ineq_type(), zt::lp::ineq_type::less_equal);
+    EXPECT_EQ(s.get_row_info(0).get_right_border(), 10.0);
+    EXPECT_STREQ(s.get_row_info(1).get_name().c_str(), "c2");
+    EXPECT_EQ(s.get_col_info(0).get_var_type(), zt::lp::var_type::binary);
+    EXPECT_EQ(s.get_col_info(1).get_upper_var_bound(), c_infinity);
+    EXPECT_STREQ(s.get_col_info(1).get_name().c_str(), "z");
+    EXPECT_EQ(s.get_cell_count(), 3u);
+    EXPECT_NEAR(s.get_cell(2).value, 0.3, 1e-15);
+}
+
+TEST(ztlp_reader, header_and_line_refusals) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const struct {
+        const char* line;
+        const char* warning;
+    } table[] = {{"p rows=0 \n", "Unable to set ZTLP input parameter at parsing: key <rows>, value <0>"},
+                 {"p sense=maximum \n", "key <sense>, value <maximum>"},
+                 {"x 1 2\n", "Unknown tag <x> in ZTLP file."},
+                 {"t 5 1.0\n", "Unable to set objective item: index = 5"},
+                 {"t 0 0.0000000000000000001\n", "Unable to set objective item: index = 0"},
+                 {"a 9 0 1\n", "Unable to add cell (9; 0)"},
+                 {"c 9 [0 1]b y\n", "Invalid index column = 9"},
+                 {"r 0 -inf L 10 c1\n", "Invalid row line: index = 0"}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.line);
+        write_text("h.ztlp", std::string("p rows=2  columns=2 \n") + row.line);
+        const ztlp_read r = read_ztlp(env, "h.ztlp");
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.log.find(row.warning), std::string::npos) << r.log;
+    }
+    write_text("c.ztlp", "p rows=5\n");
+    EXPECT_EQ(read_ztlp(env, "c.ztlp").storage->get_row_count(), 0u); // a value must be followed by a blank
+}
+
+// A storage of every kind of item, written, read and written again.
+std::shared_ptr<zt::lp::lp_storage> generated(uint32_t seed) {
+    std::mt19937 rng(seed);
+    auto s = std::make_shared<zt::lp::lp_storage>();
+    s->set_model_name("gen" + std::to_string(seed));
+    s->set_objective_name("cost");
+    s->set_maximization(seed % 2 == 0);
+    s->set_objective_offset(seed % 3 ? 2.5 : 0.0);
+    const zt::lp::var_type types[] = {zt::lp::var_type::floating, zt::lp::var_type::integer, zt::lp::var_type::binary,
+                                      zt::lp::var_type::semi};
+    const double values[] = {0.1234567, -3e7, 2, 0.5, 1.0 / 3, -1, 1e-7, 123456.789};
+    for (size_t j = 0; j < 10; ++j) {
+        const zt::lp::var_type t = types[rng() % 4];
+        double l = 0, u = c_infinity;
+        if (rng() % 2) l = -c_infinity;
+        if (rng() % 2) u = 4.5;
+        if (t == zt::lp::var_type::binary) l = 0, u = 1;
+        const std::string name = j == 4 ? std::string(118, 'v') + "_j4" : "x" + std::to_string(j);
+        s->get_col_infos().emplace_back(zt::lp::name_t(name), l, u, zt::lp::c_unknown_var_block, t);
+    }
+    for (size_t i = 0; i < 6; ++i) {
+        double l = -c_infinity, u = c_infinity;
+        if (i % 3 == 0) u = values[rng() % 8];
+        if (i % 3 == 1) l = values[rng() % 8];
+        if (i % 3 == 2) l = -1, u = 7;
+        s->get_row_infos().emplace_back(zt::lp::name_t(("r" + std::to_string(i)).c_str()), zt::lp::ineq_type::unknown, l, u);
+    }
+    s->create_ineq_type_by_borders();
+    for (size_t i = 0; i < 6; ++i)
+        for (size_t j = 0; j < 10; ++j)
+            if (rng() % 3 == 0) s->add_cell(i, j, values[rng() % 8]);
+    for (size_t j = 0; j < 10; ++j)
+        if (rng() % 2) s->add_objective_item(j, values[rng() % 8]);
+    s->update_objective_size(10);
+    return s;
+}
+
+std::string write_ztlp(lp_test::env& env, const std::shared_ptr<zt::lp::lp_storage>& s, const std::string& stem) {
+    zt::keld::ztlp_parser w;
+    w.set_storage(s);
+    std::string text;
+    env.lines([&] {
+        ASSERT_TRUE(w.save_data_to_file(stem));
+        text = read_text(s->get_file_name());
+    });
+    return text;
+}
+
+TEST(ztlp_round_trip, write_read_write_gives_the_same_text) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        const auto s = generated(seed);
+        const std::string first = write_ztlp(env, s, "a" + std::to_string(seed));
+        const ztlp_read r = read_ztlp(env, s->get_file_name());
+        ASSERT_TRUE(r.ok) << r.log;
+        expect_same(shape_of(*r.storage), shape_of(*s));
+        EXPECT_TRUE(write_ztlp(env, r.storage, "b" + std::to_string(seed)) == first);
+    }
+}
+
+TEST(ztlp_round_trip, netlib_files_read_by_the_mps_reader) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    for (const char* file : {"afiro.mps", "adlittle.mps", "blending.mps", "flugpl.mps"}) {
+        SCOPED_TRACE(file);
+        zt::keld::mps_parser mps;
+        env.lines([&] { mps.parse_file_data(instance(file)); });
+        const auto s = mps.get_storage();
+        ASSERT_TRUE(s && !s->is_empty());
+        // A header value ends at a blank: the MPS NAME line's extra words cannot travel in ZTLP.
+        const std::string name = s->get_model_name();
+        s->set_model_name(name.substr(0, name.find(' ')));
+        const std::string first = write_ztlp(env, s, "n");
+        const ztlp_read r = read_ztlp(env, s->get_file_name());
+        ASSERT_TRUE(r.ok) << r.log;
+        expect_same(shape_of(*r.storage), shape_of(*s));
+        EXPECT_TRUE(write_ztlp(env, r.storage, "m") == first);
+    }
+}
+
+} // namespace
