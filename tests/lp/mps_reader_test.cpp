@@ -220,7 +220,7 @@ TEST(parser_registry, extensions_and_reading_before_init) {
         {".mps", "Such LP parser for extension <> was not created."},
         {"", "Input LP file name is empty! (Parser system)"},
         {"absent.mps", "Failed load data from <mps>(1) file: <absent.mps>"},
-        {"m.mtx", "MTX format is not available in this build."},
+        {"m.mtx", "Failed load data from <mtx>(0) file: <m.mtx>"},
     };
     for (const row& t : rows) {
         SCOPED_TRACE(t.file);
@@ -251,10 +251,11 @@ TEST(parser_registry, save_names_and_statistics_line) {
     });
     EXPECT_NE(out.find("     LP storage : statistics saved successfully"), std::string::npos) << out;
     // An empty name takes the storage's file name with the type's word for its extension.
-    out = env.lines([&] { EXPECT_FALSE(sys.save_to_file("", zt::keld::parser_type::ztlp)); });
-    EXPECT_NE(out.find("ZTLP format is not available in this build."), std::string::npos) << out;
     ASSERT_TRUE(sys.save_to_file("", zt::keld::parser_type::mps));
     EXPECT_TRUE(std::filesystem::exists("data/afiromps"));
+    // The ZTLP writer names the storage after its output file.
+    out = env.lines([&] { EXPECT_TRUE(sys.save_to_file("", zt::keld::parser_type::ztlp)); });
+    EXPECT_NE(out.find("ZTLP data [size = "), std::string::npos) << out;
     out = env.lines([&] { EXPECT_FALSE(sys.save_to_file("", zt::keld::parser_type::type_5)); });
     EXPECT_NE(out.find("File name to save is empty and parser type is unknown!"), std::string::npos);
     out = env.lines([&] { EXPECT_FALSE(sys.save_to_file("", static_cast<zt::keld::parser_type>(9))); });
