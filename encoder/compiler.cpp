@@ -1,10 +1,16 @@
 #include "encoder/compiler.h"
 
+#include <algorithm>
+
 #include "core/log_manager.h"
 #include "core/param_manager.h"
 #include "core/root.h"
 #include "encoder/encoder_param.h"
 #include "encoder/metrics_store.h"
+#include "encoder/mission.h"
+#include "encoder/parser/formula_parse.h"
+#include "encoder/stmt_analyzer.h"
+#include "encoder/utils.h"
 #include "encoder/var_dictionary.h"
 
 namespace zt::enc {
@@ -80,12 +86,49 @@ void compiler::set_expr_info(const expression_info& info) {
     foralls_text_ = info.foralls;
 }
 
+namespace {
+
+constexpr int k_max_nesting = 200;
+
+// The deepest bracket nesting of a text, strings and comments left out.
+int bracket_depth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    char quote = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == '\\') ++i;
+            else if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') quote = c;
+        else if (c == '#') while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+        else if (c == '(' || c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+        else if ((c == ')' || c == ']' || c == '}') && depth > 0) --depth;
+    }
+    return deepest;
+}
+
+} // namespace
+
 bool compiler::parse_python_constraint() {
-    return not_built("parse_python_constraint", __LINE__);
+    util::append_text_to_file(constraint_ids_file_, ssb("%s ___ %s", expression_text_, foralls_text_).c_str() +
+                                                        std::string("\n"));
+    if (!create_mission(expression_text_ + "\n" + foralls_text_)) {
+        logs::print_log(logs::warning, logs::encd, 0, "parse_python_constraint", __LINE__,
+                        [this] { return ssb("Mission creation failed for compiler [%zd]", index_).c_str(); });
+        return false;
+    }
+    if (mission_->formula == nullptr) {
+        logs::print_log(logs::warning, logs::encd, 0, "parse_python_constraint", __LINE__,
+                        [] { return ssb("%s", "Error constraint parsing: formulas is empty!").c_str(); });
+        return false;
+    }
+    return true;
 }
 
 bool compiler::check_formulas() const {
-    return mission_ != nullptr;
+    return mission_ok_ && mission_ != nullptr && mission_->formula != nullptr;
 }
 
 bool compiler::check_ast() {
@@ -106,13 +149,44 @@ bool compiler::generate_all_constraints() {
     return not_built("generate_all_constraints", __LINE__);
 }
 
-bool compiler::create_mission(const std::string&) {
-    return not_built("create_mission", __LINE__);
+bool compiler::create_mission(const std::string& text) {
+    const auto refuse = [&](const char* why) {
+        logs::print_log(logs::error, logs::encd, 0, "create_mission", __LINE__, [&] {
+            return ssb("Constraint [%zd] <%s> is refused: %s.", index_, expression_text_, why).c_str();
+        });
+        return false;
+    };
+    mission_.reset();
+    mission_ok_ = false;
+    if (bracket_depth(text) > k_max_nesting) return refuse("brackets are nested deeper than 200 levels");
+    antlr_pp::formula_parse parse(text);
+    mission_ = std::make_shared<mission>(&parse.parser(), metrics_store_);
+    mission_->constraint_index = index_;
+    mission_->var_dict = var_dict_;
+    mission_->var_dict_view = var_dict_.get();
+    aux_var_manager_.resetAuxVarsTo(1);
+    antlr_pp::TParser2::File_inputContext* tree = parse.file_input();
+    bool ok = true;
+    if (tree == nullptr) {
+        ok = refuse("the text does not parse");
+    } else if (parse.syntax_errors() != 0) {
+        ok = refuse("the text has syntax errors");
+    } else if (!parse.at_eof()) {
+        ok = refuse("input is left after the statements");
+    } else {
+        main_formula_listener listener(mission_.get());
+        antlr4::tree::ParseTreeWalker::DEFAULT.walk(&listener, tree);
+        if (mission_->analysis_failed) ok = refuse("its analysis failed");
+    }
+    mission_->release_parser();
+    mission_ok_ = ok;
+    return ok;
 }
 
 void compiler::clear_data() {
     data_compile_.reset();
     mission_.reset();
+    mission_ok_ = false;
     result_vec_.clear();
     ast_checked_ = false;
     constraints_generated_ = false;

@@ -89,8 +89,11 @@ public:
     const std::string& get_var_indexes_file() const { return var_indexes_file_; }
     const std::string& get_constraint_ids_file() const { return constraint_ids_file_; }
 
-    // Parses one constraint text (expression, a line end, the "for all" statement) into the mission.
+    // Parses one constraint text (expression, a line end, the "for all" statement) into the
+    // mission; false, with an error naming the constraint, for a text nested deeper than 200
+    // brackets, a syntax error, input left unread, or an analysis that failed.
     bool create_mission(const std::string& text);
+    const std::shared_ptr<mission>& get_mission() const { return mission_; }
     void clear_data();
 
     // Hands stage 7 a finished clause list and stage 5 an auxiliary count, as the generation
@@ -120,6 +123,7 @@ private:
     std::vector<compiler_counters> counters_;
     indexes_of_range data_compile_;
     std::shared_ptr<mission> mission_;
+    bool mission_ok_ = false;  // the last create_mission succeeded
     std::shared_ptr<metrics_store> metrics_store_;
     bxpr::Context context_;
     AuxVarManager aux_var_manager_{1};

@@ -1,0 +1,58 @@
+// A constraint's compiler parses its two texts into a mission: clean texts give a formula, and a
+// syntax error, input left unread, a failed analysis or too deep nesting refuse the constraint.
+#include "tests/encoder/encoder_test_support.h"
+
+#include <string>
+
+#include "encoder/mission.h"
+
+using namespace encoder_test;
+
+TEST_F(encoder_env, ConstraintTextsBecomeMissionsOrAreRefused) {
+    auto encoder = new_encoder();
+    lines([&] { encoder->create_variables("x", {2, 3}); });
+    struct row {
+        std::string expression, foralls;
+        bool ok;
+        const char* message;
+    };
+    const std::string deep = std::string(201, '(') + "x[0, 0]" + std::string(201, ')');
+    const std::string fine = std::string(150, '(') + "x[0, 0]" + std::string(150, ')');
+    const row rows[] = {
+        {"bx.or_s([x(i, 0), x(i, 1)])", "Foralls: {'i': range(0, 2)}", true, ""},
+        {"FormulaPB(Sum(*[x(0, j).to_pb() for j in range(0, 3)]), pb.Comparator_type.LEQ, 1).to_bx(manager)",
+         "Foralls: {}", true, ""},
+        {fine, "Foralls: {}", true, ""},
+        {"bx.or_s([x(i, 0)", "Foralls: {}", false, "the text has syntax errors"},
+        {"x[0, 0]\n)", "Foralls: {}", false, "input is left after the statements"},
+        {"bx.nand_s(x[0, 0])", "Foralls: {}", false, "its analysis failed"},
+        {"x[0, 0]", "Foralls: {i: range(0, 10, 2)}", false, "its analysis failed"},
+        {deep, "Foralls: {}", false, "brackets are nested deeper than 200 levels"},
+        {"'(((' * 300", "Foralls: {}", false, "a constraint statement is"},
+        {"", "Foralls: {}", false, "Error constraint parsing: formulas is empty!"},
+    };
+    for (const row& r : rows) {
+        encoder->add_constraint(r.expression, r.foralls);
+        zt::enc::compiler& c = *encoder->impl().compilers.back();
+        bool ok = false;
+        const std::string out = lines([&] { ok = c.parse_python_constraint(); });
+        EXPECT_EQ(ok, r.ok) << r.expression << "\n" << out;
+        EXPECT_EQ(c.check_formulas(), r.ok) << r.expression;
+        EXPECT_NE(out.find(r.message), std::string::npos) << r.expression << "\n" << out;
+        if (r.ok) {
+            EXPECT_EQ(c.get_mission()->get_parser(), nullptr);
+        } else if (!r.expression.empty()) {
+            EXPECT_NE(out.find("Mission creation failed for compiler ["), std::string::npos) << out;
+        }
+    }
+}
+
+TEST_F(encoder_env, RunPrintCompilesAConstraintFileForInspection) {
+    auto encoder = new_encoder();
+    const std::string good = path("good.py"), bad = path("bad.py");
+    std::ofstream(good) << "bx.or_s([x(0).to_bx(), ~(x(1).to_bx())])\nForalls: {}\n";
+    std::ofstream(bad) << "bx.or_s([x(0)\n";
+    EXPECT_TRUE(lines([&] { EXPECT_TRUE(encoder->run_print(good)); }).find("ERROR") == std::string::npos);
+    const std::string out = lines([&] { EXPECT_FALSE(encoder->run_print(bad)); });
+    EXPECT_NE(out.find("the text has syntax errors"), std::string::npos) << out;
+}
