@@ -446,9 +446,10 @@ public:
     uint32_t shrink_along_reason(uint32_t lvl, uint32_t uip, bool resolve_large, bool& failed);
     uint64_t shrink_block(size_t begin, size_t end, uint32_t lvl, uint64_t max_trail);
     uint64_t minimize_block(size_t begin, size_t end);
-    // No strengthening yet: deduction goes on with the plain resolution.
-    clause* zevodo_on_the_fly_strengthen(clause*, uint32_t) { return nullptr; }
-    void zevodo_on_the_fly_subsume(clause*, clause*) {}
+    clause* zevodo_on_the_fly_strengthen(clause* c, uint32_t lit);
+    clause* binary_on_the_fly_strengthen(clause* c, uint32_t lit);
+    clause* large_on_the_fly_strengthen(clause* c, uint32_t lit);
+    void zevodo_on_the_fly_subsume(clause* c, clause* d);
     void zevodo_extend() { extended = true; }
     // Proof and checker entry points: nothing to write or check in this build.
     bool zevodo_check_and_add_clause(const clause*) { return true; }

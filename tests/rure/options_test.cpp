@@ -159,6 +159,8 @@ TEST_F(shrinking, learned_clauses_stay_implied_at_every_shrink_level) {
             // Binary clauses give the binary implication chains that level 1 shrinks along.
             cnf f = random_ksat(n, 34, 3, seed * 101);
             for (const auto& c : random_ksat(n, 14, 2, seed)) f.push_back(c);
+            // Longer clauses give reasons that strengthening shortens in place.
+            for (const auto& c : random_ksat(n, 12, 5, seed + 7)) f.push_back(c);
             rure::rure_solver s;
             s.init();
             ASSERT_TRUE(load(s, f, n));
@@ -167,8 +169,9 @@ TEST_F(shrinking, learned_clauses_stay_implied_at_every_shrink_level) {
             if (res == 10) {
                 EXPECT_TRUE(satisfies(model_of(s, n), f));
             }
+            // Learned clauses and the originals strengthened on the fly are implied by the input.
             s.walk_arena([&](rure::clause* c) {
-                if (!c->redundant() || c->garbage()) return;
+                if (c->garbage()) return;
                 std::vector<int> ext;
                 for (uint32_t i = 0; i < c->size(); ++i) ext.push_back(s.export_literal(c->lit(i)));
                 EXPECT_TRUE(implied_by_brute_force(f, n, ext));
@@ -228,6 +231,62 @@ TEST_F(rephasing, the_cycle_of_kinds_and_its_effect_on_the_phases) {
     EXPECT_TRUE(s->zevodo_rephasing());
     s->stable = false;
     EXPECT_FALSE(s->zevodo_rephasing());
+}
+
+} // namespace
+
+namespace {
+
+class strengthening : public root_fixture {};
+
+// x1 xor ... xor xn asserted odd by one chain of 4-literal XOR definitions (t = a xor b xor c) and
+// even by a second one: unsatisfiable by construction; the first chain alone is satisfiable.
+cnf xor3_chains(int n, bool both) {
+    cnf f;
+    int next = n + 1;
+    auto chain = [&](bool odd) {
+        int acc = 1;
+        for (int v = 2; v + 1 <= n; v += 2) {
+            const int t = next++;
+            for (int m = 0; m < 8; ++m) {
+                const int a = (m & 1) ? -acc : acc, b = (m & 2) ? -v : v, c = (m & 4) ? -(v + 1) : v + 1;
+                const int negatives = ((m & 1) != 0) + ((m & 2) != 0) + ((m & 4) != 0);
+                // Clause forbidding the assignment where acc, v, v+1 take the values making (a b c) false.
+                f.push_back({negatives % 2 == 0 ? -t : t, a, b, c});
+            }
+            acc = t;
+        }
+        f.push_back({odd ? acc : -acc});
+    };
+    chain(true);
+    if (both) chain(false);
+    return f;
+}
+
+// Parity chains strengthen reasons on the fly often: the contradicting pair of chains stays
+// unsatisfiable, a single chain gets a model that satisfies it.
+TEST_F(strengthening, on_the_fly_strengthening_keeps_answers_right) {
+    pm().set_bool(rure::rure_param::quiet_mode_use, true);
+    pm().set_int64(rure::rure_param::log_level, 0);
+    uint64_t strengthened = 0;
+    for (const int n : {17, 25, 33}) {
+        SCOPED_TRACE(n);
+        const cnf both = xor3_chains(n, true);
+        rure::rure_solver s;
+        s.init();
+        load(s, both, max_var(both));
+        EXPECT_EQ(s.zevodo_solve(), 20);
+        strengthened += s.stats.get(rure::stat_id::on_fly_strengthened);
+        // The first chain alone (its clauses up to and including its unit) is satisfiable.
+        const cnf one = xor3_chains(n, false);
+        rure::rure_solver t;
+        t.init();
+        load(t, one, max_var(one));
+        ASSERT_EQ(t.zevodo_solve(), 10);
+        EXPECT_TRUE(satisfies(model_of(t, max_var(one)), one));
+        EXPECT_FALSE(s.internal_error || t.internal_error);
+    }
+    EXPECT_GT(strengthened, 0u);
 }
 
 } // namespace

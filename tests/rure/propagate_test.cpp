@@ -104,6 +104,8 @@ bool rup_implied(const cnf& f, int n, const std::vector<int>& c) {
 }
 
 TEST_F(propagation, first_uip_clauses_are_implied_and_well_formed) {
+    // Plain deduction: no reason is strengthened on the way.
+    pm().set_bool(rure::rure_param::on_fly_strengthen_use, false);
     int deduced = 0;
     for (uint32_t seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE(seed);
