@@ -8,6 +8,11 @@ if ! command -v clasp >/dev/null; then
     apt-get install -y -q --no-install-recommends clasp >/dev/null 2>&1 ||
         (apt-get update -q && apt-get install -y -q --no-install-recommends clasp) || true
 fi
+# Debian's cbc and glpsol are the LP/MIP benchmark's peers (likewise, for the benchmark only).
+for peer in cbc:coinor-cbc glpsol:glpk-utils; do
+    command -v "${peer%%:*}" >/dev/null ||
+        apt-get install -y -q --no-install-recommends "${peer##*:}" >/dev/null 2>&1 || true
+done
 for b in "$ROOT/$BUILD"/bench/*_bench; do
     [ -x "$b" ] && { echo "== $(basename "$b")"; "$b"; }
 done
