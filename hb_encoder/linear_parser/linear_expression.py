@@ -24,13 +24,7 @@ def _is_number(value) -> bool:
 
 
 class LinearExpression:
-    """An expression specifying a single row of the constraint matrix
-
-    Example::
-
-        e = x[0] + 2 * x[1]   # x is a VariableArray
-        e <= 10                # e becomes the row x0 + 2 x1 <= 10
-    """
+    """An expression specifying a single row of the constraint matrix"""
 
     def __init__(self, lin_expression: tx.linear_expression = None) -> None:
         self._expr = tx.linear_expression() if lin_expression is None else lin_expression

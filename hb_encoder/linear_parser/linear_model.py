@@ -20,19 +20,7 @@ def _refuse(message: str):
 
 
 class LinearModel:
-    """An interface for initializing and solving a MILP problem with a quadratic objective function
-
-    One model per manager run: each new model gives the manager a new witness interpreter.
-
-    Example::
-
-        m = tx.manager(); m.init({"vevo.algorithm_enable": "true", "witness_interpreter_use": "true"})
-        lm = LinearModel(m, "plan")
-        x = lm.create_variable("x", tx.var_type.integer, [3], 0, 10)
-        lm.add_constraint(x[0] + x[1] <= 5)
-        lm.add_target(x.dot([1, 2, 3])); lm.set_maximization(True); lm.apply_storage()
-        m.run(); lm.get_result("x")   # array([ 0.,  5., 10.])
-    """
+    """An interface for initializing and solving a MILP problem with a quadratic objective function"""
 
     def __init__(self, tmanager: tx.manager, name: str) -> None:
         self._talv_manager = tmanager

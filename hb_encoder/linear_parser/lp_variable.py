@@ -18,13 +18,7 @@ def _refuse(exception, message: str):
 
 
 class VariableArray:
-    """Array of task variables
-
-    Example::
-
-        x = model.create_variable("x", tx.var_type.integer, [3], 0, 10)
-        e = x[0] + x[1:3].dot([1, 2])   # rows over the block's columns
-    """
+    """Array of task variables"""
 
     def __init__(self, storage: tx.lp_storage, name: str, shape: list, variable_type: tx.var_type,
                  lower_bound: float, upper_bound: float) -> None:

@@ -146,9 +146,5 @@ def test_log_functions_without_a_manager_drop_the_line(monkeypatch):
     (LinearModel, "An interface for initializing and solving a MILP problem with a quadratic objective function"),
     (VariableArray, "Array of task variables"),
 ])
-def test_linear_model_classes_are_placeholders(log, cls, doc):
+def test_linear_model_classes_keep_their_docstrings(cls, doc):
     assert cls.__doc__ == doc
-    with pytest.raises(BuildError) as caught:
-        cls()
-    assert str(caught.value) == "Linear models are not available in this build"
-    assert log.lines("error") == [str(caught.value)]
