@@ -383,6 +383,29 @@ TEST_F(vaza_search, constraint_clause_is_one_shot) {
     EXPECT_EQ(t.solve(), 20);
 }
 
+TEST_F(vaza_search, time_test_counts_only_while_the_search_clock_runs) {
+    InternalState s;
+    load(s, dade_test::random_ksat(20, 60, 3, 2), 20);
+    s.set_search_time_limit(1.0);
+    ASSERT_NE(s.solve(), 102);
+    s.stop_search_clock(); // as the external layer does after every solve
+    // Long after the solve started, but outside a solve: no stop request.
+    s.search_start -= 5000000;
+    EXPECT_FALSE(s.terminated_asynchronously(1));
+    EXPECT_FALSE(s.terminate_requested.load());
+    const int res = s.solve();
+    EXPECT_TRUE(res == 10 || res == 20);
+}
+
+TEST_F(vaza_search, error_state_refuses_every_later_solve) {
+    InternalState s;
+    load(s, {{1, 2}, {-1, 2}}, 2);
+    s.out_of_memory = true; // as left by a clause block that could not be allocated
+    const std::string out = capture([&] { EXPECT_EQ(s.solve(), 101); });
+    EXPECT_NE(out.find("Solving refused: the solver ran out of memory earlier."), std::string::npos) << out;
+    EXPECT_EQ(s.solve(), 101);
+}
+
 TEST_F(vaza_search, fresh_cores_are_deterministic) {
     const cnf f = dade_test::random_ksat(120, 510, 3, 42);
     InternalState a, b;
