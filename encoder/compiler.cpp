@@ -7,6 +7,7 @@
 #include "core/root.h"
 #include "encoder/encoder_param.h"
 #include "encoder/metrics_store.h"
+#include "encoder/mathematics.h"
 #include "encoder/mission.h"
 #include "encoder/parser/formula_parse.h"
 #include "encoder/stmt_analyzer.h"
@@ -133,7 +134,128 @@ bool compiler::check_formulas() const {
 
 bool compiler::check_ast() {
     ast_checked_ = false;
-    return not_built("check_ast", __LINE__);
+    if (!check_formulas()) return false;
+    std::map<std::string, std::string> counters_in_use;
+    if (!check_ast_formula_same_one_index(mission_->formula, counters_in_use, true)) {
+        logs::print_log(logs::error, logs::encd, 0, "check_ast", __LINE__, [this] {
+            return ssb("Error in the formula for checking the same index: %s", mission_->formula->to_string()).c_str();
+        });
+        logs::print_log(logs::error, logs::encd, 0, "check_ast", __LINE__, [&] {
+            return ssb("Number of error (indexes) = %zd", counters_in_use.size()).c_str();
+        });
+        return false;
+    }
+    ast_checked_ = true;
+    return true;
+}
+
+std::string compiler::get_expr_str(const base_expression* node) {
+    return node == nullptr ? "NONE" : node->get_class_name();
+}
+
+bool compiler::check_ast_not_using_index(const std::shared_ptr<base_expression>& node, const std::string& counter) {
+    if (node == nullptr) return true;
+    for (const std::shared_ptr<base_expression>& child : node->get_expressions()) {
+        if (child == nullptr) continue;
+        const bformula_type kind = child->get_formula_type();
+        if (kind == bformula_type::const_in_arg || kind == bformula_type::var_in_arg ||
+            kind == bformula_type::var_stmt || kind == bformula_type::constant) {
+            if (const var_stmt* v = child->cast_var_stmt(); v != nullptr && counter == v->name.c_str()) return true;
+        }
+        if (kind == bformula_type::mathem_var) {
+            if (const math_var* v = child->cast_math_var(); v != nullptr && counter == v->name.c_str()) return true;
+        }
+        if (check_ast_not_using_index(child, counter)) return true;
+    }
+    return false;
+}
+
+namespace {
+
+void warn_line(const char* function, int line, const std::string& text) {
+    logs::print_log(logs::warning, logs::encd, 0, function, line, [&] { return ssb("%s", text).c_str(); });
+}
+
+// Maps counter to the expression that introduced it, or warns that an enclosing one did already.
+void introduce(std::map<std::string, std::string>& counters, const std::string& counter, const std::string& expression) {
+    const auto it = counters.find(counter);
+    if (it == counters.end()) {
+        counters.emplace(counter, expression);
+        return;
+    }
+    warn_line("check_ast_formula_same_one_index", __LINE__, "In constraint:");
+    warn_line("check_ast_formula_same_one_index", __LINE__,
+              ssb("range with counter <%s> in expression <%s>, already used in the expression <%s>", counter,
+                  expression, it->second)
+                  .c_str());
+}
+
+} // namespace
+
+bool compiler::check_ast_formula_same_one_index(const std::shared_ptr<base_expression>& node,
+                                                std::map<std::string, std::string>& counters_in_use,
+                                                bool check_usage) {
+    if (node == nullptr) return false;
+    const std::map<std::string, std::string> saved = counters_in_use;
+    const auto not_using = [&](const std::string& counter, bool with_header) {
+        if (with_header) warn_line("check_ast_formula_same_one_index", __LINE__, "In constraint:");
+        warn_line("check_ast_formula_same_one_index", __LINE__,
+                  ssb("range with counter <%s> not using", counter).c_str());
+        check_usage = false;
+    };
+    switch (node->get_formula_type()) {
+    case bformula_type::function: {
+        const operation_expr* op = node->cast_operation_expr();
+        if (op == nullptr) return false;
+        for (const std::shared_ptr<range>& r : op->ranges) {
+            if (r == nullptr) continue;
+            const std::string counter = r->name.c_str();
+            if (check_usage && !check_ast_not_using_index(node, counter)) not_using(counter, false);
+            const std::string name = op->op == expr_op_type::ranged
+                                         ? (op->size() > 0 ? get_expr_str(op->get_expression(0).get()) : "NULL")
+                                         : op->get_class_name();
+            introduce(counters_in_use, counter, name);
+        }
+        break;
+    }
+    case bformula_type::bx_expression: {
+        const bx_expr* bx = node->cast_bx_expr();
+        if (bx == nullptr) return false;
+        for (const std::shared_ptr<base_expression>& item : bx->ranges) {
+            if (item == nullptr || item->get_formula_type() != bformula_type::range) continue;
+            const range* r = item->cast_range();
+            if (r == nullptr) {
+                logs::print_log(logs::error, logs::encd, 0, "check_ast_formula_same_one_index", __LINE__,
+                                [] { return ssb("%s", "Vector of range is empty").c_str(); });
+                continue;
+            }
+            const std::string counter = r->name.c_str();
+            if (check_usage && !check_ast_not_using_index(node, counter)) not_using(counter, true);
+            introduce(counters_in_use, counter, bx->get_class_name());
+        }
+        break;
+    }
+    case bformula_type::foralls_stmt: {
+        const foralls_stmt* statement = node->cast_foralls_stmt();
+        if (statement == nullptr) break;  // an argument analysed as a plain expression
+        for (const std::shared_ptr<range>& r : statement->foralls) {
+            if (r == nullptr) continue;
+            const std::string counter = r->name.c_str();
+            if (check_usage && !check_ast_not_using_index(statement->expression, counter)) not_using(counter, false);
+            introduce(counters_in_use, counter, get_expr_str(statement->expression.get()));
+        }
+        if (statement->expression != nullptr) {
+            check_ast_formula_same_one_index(statement->expression, counters_in_use, check_usage);
+        }
+        break;
+    }
+    default: break;
+    }
+    for (const std::shared_ptr<base_expression>& child : node->get_expressions()) {
+        if (child != nullptr) check_ast_formula_same_one_index(child, counters_in_use, check_usage);
+    }
+    counters_in_use = saved;
+    return true;
 }
 
 bool compiler::generate_foralls() {

@@ -3,6 +3,7 @@
 // data and the clauses it generates. The encoder's pipeline drives every compiler through the
 // same stages; a compiler is touched by one thread at a time.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,13 @@ public:
     const std::string& get_result_file() const { return result_file_; }
     const std::string& get_var_indexes_file() const { return var_indexes_file_; }
     const std::string& get_constraint_ids_file() const { return constraint_ids_file_; }
+
+    // Stage 2 helpers: warns about range counters that their expression does not use and about
+    // counters that a nested construct introduces again; fails only on a missing node.
+    bool check_ast_formula_same_one_index(const std::shared_ptr<base_expression>& node,
+                                          std::map<std::string, std::string>& counters_in_use, bool check_usage);
+    static bool check_ast_not_using_index(const std::shared_ptr<base_expression>& node, const std::string& counter);
+    static std::string get_expr_str(const base_expression* node);
 
     // Parses one constraint text (expression, a line end, the "for all" statement) into the
     // mission; false, with an error naming the constraint, for a text nested deeper than 200

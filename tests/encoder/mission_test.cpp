@@ -3,6 +3,7 @@
 #include "tests/encoder/encoder_test_support.h"
 
 #include <string>
+#include <vector>
 
 #include "encoder/mission.h"
 
@@ -55,4 +56,37 @@ TEST_F(encoder_env, RunPrintCompilesAConstraintFileForInspection) {
     EXPECT_TRUE(lines([&] { EXPECT_TRUE(encoder->run_print(good)); }).find("ERROR") == std::string::npos);
     const std::string out = lines([&] { EXPECT_FALSE(encoder->run_print(bad)); });
     EXPECT_NE(out.find("the text has syntax errors"), std::string::npos) << out;
+}
+
+TEST_F(encoder_env, TreeCheckWarnsAboutUnusedAndRepeatedCounters) {
+    auto encoder = new_encoder();
+    lines([&] { encoder->create_variables("x", {2, 3}); });
+    struct row {
+        const char* expression;
+        std::vector<const char*> warnings;
+    };
+    const row rows[] = {
+        {"Sum(x[i, 0] for i in range(0, 2))", {}},
+        {"Sum(x[0, 0] for i in range(0, 2))", {"range with counter <i> not using"}},
+        {"bx.and_s(*[bx.or_s([x(i, j) for i in range(0, 2)]) for i in range(0, 2)])",
+         {"In constraint:", "range with counter <i> in expression <elem_array_expr>, already used in the expression "
+                            "<or_s>"}},
+        {"bx.and_s([bx.or_s([x(i, 0) for i in range(0, 2)]), bx.or_s([x(i, 1) for i in range(0, 2)])])", {}},
+    };
+    for (const row& r : rows) {
+        encoder->add_constraint(r.expression, "Foralls: {}");
+        zt::enc::compiler& c = *encoder->impl().compilers.back();
+        lines([&] { ASSERT_TRUE(c.parse_python_constraint()); });
+        bool checked = false;
+        const std::string out = lines([&] { checked = c.check_ast(); });
+        EXPECT_TRUE(checked) << r.expression;
+        EXPECT_TRUE(c.is_ast_checked());
+        for (const char* w : r.warnings) EXPECT_NE(out.find(w), std::string::npos) << r.expression << "\n" << out;
+        if (r.warnings.empty()) {
+            EXPECT_EQ(out.find("WARNG"), std::string::npos) << r.expression << "\n" << out;
+        }
+    }
+    zt::enc::compiler unparsed(zt::enc::type_expr::hard);
+    EXPECT_FALSE(unparsed.check_ast());
+    EXPECT_EQ(zt::enc::compiler::get_expr_str(nullptr), "NONE");
 }
