@@ -112,7 +112,34 @@ bool vevo_algorithm_impl::init_memory() {
         return false;
     }
     wrapper_.set_solver_name("vevo_algorithm");
+    pmip_ = std::make_shared<zt::keld::pmip::pm_controller>();
+    if (!pmip_) {
+        log_vevo(level_type::error, "init_memory", __LINE__,
+                 [] { return zt::ssb("Memory allocation error for <%s>!", "PMIP controller").c_str(); });
+        return false;
+    }
     return true;
+}
+
+int vevo_algorithm_impl::run_parallel_mip() {
+    zt::store::i_param_manager* p = params();
+    zt::keld::pmip::work_limits limits;
+    if (p != nullptr) {
+        limits.thread_count = p->get_uint(5004);
+        limits.time_limit = p->get_double(5008);
+        limits.node_limit = p->get_uint(5005);
+        limits.iteration_limit = p->get_uint(5006);
+        limits.total_iteration_limit = p->get_uint(5007);
+    }
+    pmip_->init(limits);
+    // A file read by HiGHS itself has no storage: its model converted back stands in.
+    std::shared_ptr<zt::lp::lp_storage> storage = lp_storage ? lp_storage : wrapper_.get_main_lp_model().get_storage();
+    pmip_->create_model(storage);
+    const int result = pmip_->optimize();
+    const zt::lp::lp_solution& best = pmip_->get_best_solution();
+    lp_solution->set_full_x(best.get_full_x());
+    lp_solution->set_objective_value(best.get_objective_value());
+    return result;
 }
 
 bool vevo_algorithm_impl::init() {
@@ -296,22 +323,22 @@ int vevo_algorithm_impl::app_main() {
 
     zt::events::timer watch;
     watch.start();
-    if (param_bool(vevo_param::pmip_use) && !pmip_notice_given_) {
-        pmip_notice_given_ = true;
-        log_vevo(level_type::warning, "app_main", __LINE__,
-                 [] { return zt::ssb("Parallel MIP is not available in this build.", "").c_str(); });
+    const bool parallel = param_bool(vevo_param::pmip_use);
+    if (parallel) {
+        status = static_cast<zt::result_status>(run_parallel_mip());
+    } else {
+        solver.run();
+        const int model_status = static_cast<int>(solver.getModelStatus());
+        status = vevo_wrapper::get_result_status_from_model_status(model_status);
+        const zt::lp::lp_solution& hg_solution = wrapper_.get_main_lp_solution();
+        lp_solution->set_full_x(hg_solution.get_full_x());
+        lp_solution->set_objective_value(hg_solution.get_objective_value());
+        log_vevo(level_type::info, "app_main", __LINE__, [&] {
+            return zt::ssb("%s model status = %s (%d);  base time = %.3f sec", "VEVO",
+                           solver.modelStatusToString(solver.getModelStatus()), model_status, solver.getRunTime())
+                .c_str();
+        });
     }
-    solver.run();
-    const int model_status = static_cast<int>(solver.getModelStatus());
-    status = vevo_wrapper::get_result_status_from_model_status(model_status);
-    const zt::lp::lp_solution& hg_solution = wrapper_.get_main_lp_solution();
-    lp_solution->set_full_x(hg_solution.get_full_x());
-    lp_solution->set_objective_value(hg_solution.get_objective_value());
-    log_vevo(level_type::info, "app_main", __LINE__, [&] {
-        return zt::ssb("%s model status = %s (%d);  base time = %.3f sec", "VEVO",
-                       solver.modelStatusToString(solver.getModelStatus()), model_status, solver.getRunTime())
-            .c_str();
-    });
     watch.stop();
 
     // The objective of the returned point, recomputed from the linear costs plus the offset.
@@ -342,7 +369,25 @@ int vevo_algorithm_impl::app_main() {
     if (!solution_file.empty()) {
         // The model name comes from file text: only its safe last component joins the path.
         const std::string path = zt::keld::model_name_for_path(lp.model_name_) + "_" + solution_file;
-        solver.writeSolution(path, 0);
+        // The engine's own solver object took no part in the parallel run and holds no solution: the
+        // parallel solution is written through a solver object of the model with every column fixed
+        // at its value, so the file carries that point and its status. Without one no file is written.
+        if (!parallel) {
+            solver.writeSolution(path, 0);
+        } else if (!x.empty() && x.size() == static_cast<size_t>(lp.num_col_)) {
+            HighsLp fixed = lp;
+            fixed.col_lower_ = x;
+            fixed.col_upper_ = x;
+            Highs writer;
+            writer.setOptionValue("output_flag", false);
+            writer.passModel(fixed);
+            writer.run();
+            writer.writeSolution(path, 0);
+        } else {
+            log_vevo(level_type::warning, "app_main", __LINE__, [] {
+                return zt::ssb("No parallel MIP solution: the solution file is not written.", "").c_str();
+            });
+        }
     }
     return code;
 }

@@ -6,6 +6,7 @@
 
 #include "app/algorithm_base.h"
 #include "app/algorithm_general.h"
+#include "engines/lp/pmip/pm_controller.h"
 #include "engines/lp/readers/lp_parser_system.h"
 #include "engines/lp/vevo_wrapper.h"
 
@@ -30,10 +31,12 @@ public:
 
 private:
     void pass_options();
+    // The parallel MIP run in place of the single HiGHS run; returns the result status.
+    int run_parallel_mip();
 
     std::shared_ptr<zt::keld::lp_parser_system> parser_system_;
     vevo_wrapper wrapper_;
-    bool pmip_notice_given_ = false;
+    std::shared_ptr<zt::keld::pmip::pm_controller> pmip_;
 };
 
 class vevo_algorithm : public zt::algorithm_base {
