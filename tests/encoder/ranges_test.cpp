@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "encoder/check_type_formula.h"
 #include "encoder/mission.h"
 #include "encoder/parser/formula_parse.h"
 #include "encoder/ranges_analyzer.h"
@@ -50,11 +51,7 @@ analysed analyse(const std::string& text) {
 
 template <class T>
 T* find_first(antlr4::tree::ParseTree* node) {
-    if (auto* hit = dynamic_cast<T*>(node)) return hit;
-    for (antlr4::tree::ParseTree* child : node->children) {
-        if (T* hit = find_first<T>(child)) return hit;
-    }
-    return nullptr;
+    return utils_analyzeer::get_first_element<T>(node);
 }
 
 } // namespace
