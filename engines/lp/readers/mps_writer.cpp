@@ -207,7 +207,9 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
     }
     if (!ranges.empty()) {
         out += "RANGES\n";
-        for (const auto& [name, v] : ranges) {
+        for (const auto& entry : ranges) {
+            const zt::lp::name_t& name = entry.first;
+            const double v = entry.second;
             if (!is_finite(v)) {
                 log_keld(level_type::warning, "save_data_to_file", __LINE__, [&] {
                     return zt::ssb("Range of row <%s> is not finite (%s)", name, zt::math::value_to_string(v)).c_str();
