@@ -167,6 +167,9 @@ public:
     bool application_start();
     // The thread's work: init, proof, input, solve, verification, statistics, status.
     bool run_application();
+    // The end of a run on a search result: a model is checked against the input first (101 when a
+    // clause is violated), then the exit line, statistics and the status are written.
+    void publish_result(int result);
     bool init();
     // Search-state set-up of init (after the snapshot): statistics overflow mode, profiler, score
     // heap, queue, root frame, watching mode, reference marks.

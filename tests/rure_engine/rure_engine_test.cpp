@@ -216,4 +216,13 @@ TEST(rure_frame, a_model_that_violates_a_clause_fails_the_check) {
     std::swap(s.values[lit], s.values[lit ^ 1u]);
     const std::string log = app_test::capture_console([&] { EXPECT_FALSE(s.zevodo_check_satisfying_assignment()); });
     EXPECT_TRUE(rure_test::contains(log, "Error: unsatisfied clause (index = <")) << log;
+    // The run's end never publishes such a model: the instance's status becomes 101.
+    const std::string end = app_test::capture_console([&] { s.publish_result(10); });
+    EXPECT_EQ(s.status.load(), 101);
+    EXPECT_TRUE(rure_test::contains(end, "Error: unsatisfied clause (index = <")) << end;
+    EXPECT_TRUE(rure_test::contains(end, "exit code = 101 (ERROR)")) << end;
+    // Restored, the same model is published as it stands.
+    std::swap(s.values[lit], s.values[lit ^ 1u]);
+    s.publish_result(10);
+    EXPECT_EQ(s.status.load(), 10);
 }

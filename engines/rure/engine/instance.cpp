@@ -108,7 +108,11 @@ bool rure_solver::run_application() {
         status.store(101);
         return false;
     }
-    int result = zevodo_solve();
+    publish_result(zevodo_solve());
+    return true;
+}
+
+void rure_solver::publish_result(int result) {
     if (result != 0) {
         print_section("result");
         // A model is published only after it was checked against every input clause.
@@ -122,7 +126,6 @@ bool rure_solver::run_application() {
     zevodo_release_proof();
     if (result != 10 && result != 20) dump_all();
     status.store(static_cast<uint8_t>(result));
-    return true;
 }
 
 int rure_solver::wait_for_result() {
