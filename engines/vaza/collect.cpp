@@ -74,7 +74,24 @@ void InternalState::copy_clause(Clause* c) {
     c->copy = d;
 }
 
+size_t InternalState::flush_occs(int lit) {
+    Occs& os = occs(lit);
+    size_t j = 0;
+    for (Clause* c : os) {
+        if (c->garbage && !c->reason) continue;
+        os[j++] = c->moved ? c->copy : c;
+    }
+    os.resize(j);
+    os.shrink_to_fit();
+    return j;
+}
+
 void InternalState::flush_all_occs_and_watches() {
+    if (!otab.empty())
+        for (int v = 1; v <= max_var; ++v) {
+            flush_occs(v);
+            flush_occs(-v);
+        }
     if (wtab.empty()) return;
     for (int v = 1; v <= max_var; ++v) {
         for (const int lit : {v, -v}) {

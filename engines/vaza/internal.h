@@ -105,6 +105,14 @@ struct Reluctant {
     bool trigger = false, limited = false;
 };
 
+// Other literal and clause id of a binary clause, kept per literal in `bins`.
+struct bin_t {
+    int lit;
+    unsigned id;
+};
+using Occs = zt::zt_vector<Clause*>;
+using Bins = zt::zt_vector<bin_t>;
+
 class InternalState {
 public:
     InternalState();
@@ -141,6 +149,11 @@ public:
     Flags& flags(int lit) { return ftab[vidx(lit)]; }
     const Flags& flags(int lit) const { return ftab[vidx(lit)]; }
     Watches& watches(int lit) { return wtab[vlit(lit)]; }
+    // Per-literal index that maps a variable above max_var to variable 0.
+    unsigned tlit(int lit) const { return 2u * static_cast<unsigned>(vidx(lit)) + (lit < 0 ? 1u : 0u); }
+    Occs& occs(int lit) { return otab[tlit(lit)]; }
+    int64_t& noccs(int lit) { return ntab[tlit(lit)]; }
+    Bins& bins(int lit) { return big[tlit(lit)]; }
     int level() const { return static_cast<int>(levels.size()) - 1; }
     bool active(int lit) const { return flags(lit).is_active(); }
     int fixed(int lit) const { // value at level 0, else 0
@@ -177,6 +190,7 @@ public:
     void update_reason_references();
     void copy_clause(Clause* c);
     bool arenaing() const;
+    size_t flush_occs(int lit);
     void flush_all_occs_and_watches();
     void delete_garbage_clauses();
     void copy_non_garbage_clauses();
@@ -194,6 +208,15 @@ public:
     void reset_watches();
     void sort_watches();
     void connect_watches(bool irredundant_only);
+
+    // ---- occurrence lists, occurrence counters and binary lists (occs.cpp, bins.cpp) ----
+    // They exist only while an inprocessing procedure needs them; each reset frees the storage.
+    void init_occs();
+    void reset_occs();
+    void init_noccs();
+    void reset_noccs();
+    void init_bins();
+    void reset_bins();
 
     // ---- analysis and backtracking (analyze.cpp, backtrack.cpp, minimize.cpp) ----
     void analyze();
@@ -372,6 +395,9 @@ public:
     signed char* values = nullptr; // middle of a block of 2*vsize bytes
     signed char* values_block = nullptr;
     std::vector<Watches> wtab;
+    std::vector<Occs> otab;   // clauses per literal
+    std::vector<int64_t> ntab; // occurrence counters per literal
+    std::vector<Bins> big;     // binary clauses per literal
 
     score_heap scores{&stab};
     double score_inc = 1.0;
