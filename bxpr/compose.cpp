@@ -3,8 +3,10 @@
 #include "bxpr/builders.h"
 #include "bxpr/iterators.h"
 #include "bxpr/points.h"
+#include "bxpr/walk.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace bxpr {
 
@@ -60,16 +62,49 @@ expr_t Variable::restrict_(const point_t& p) const { return substitute_variable(
 expr_t Complement::compose(const subst_t& m) const { return substitute_complement(*this, m); }
 expr_t Complement::restrict_(const point_t& p) const { return substitute_complement(*this, p); }
 
-expr_t Operator::compose(const subst_t& m) const
+namespace {
+
+// Argument-wise substitution on an explicit stack: a native operator's arguments are substituted
+// stepwise, any other node by its own compose or restrict_. Restriction simplifies every rebuilt
+// operator, whose arguments are then already simplified.
+template <class Map>
+walk::step<expr_t> substitute(expr_t e, const Map* m);
+
+template <class Map>
+walk::step<expr_t> substituted(const expr_t& x, const Map* m)
 {
-    return transform([&m](const expr_t& a) { return a->compose(m); });
+    const BaseExpr& n = *need(x);
+    if (walk::is_native(n))
+        return substitute(x, m);
+    if constexpr (std::is_same_v<Map, point_t>)
+        return walk::step<expr_t>(n.restrict_(*m));
+    else
+        return walk::step<expr_t>(n.compose(*m));
 }
 
-expr_t Operator::restrict_(const point_t& p) const
+template <class Map>
+walk::step<expr_t> substitute(expr_t e, const Map* m)
 {
-    const expr_t r = transform([&p](const expr_t& a) { return a->restrict_(p); });
-    return r ? r->simplify() : r;
+    const Operator& op = static_cast<const Operator&>(*e);
+    const expr_vec& args = op.get_args();
+    expr_vec out(args.size());
+    bool changed = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        expr_t r = co_await substituted(args[i], m);
+        changed = changed || r != args[i];
+        out[i] = std::move(r);
+    }
+    expr_t r = changed ? op.from_args(out) : e;
+    if constexpr (std::is_same_v<Map, point_t>)
+        co_return r ? r->simplify() : r;
+    else
+        co_return r;
 }
+
+}  // namespace
+
+expr_t Operator::compose(const subst_t& m) const { return substitute(shared_from_this(), &m).run(); }
+expr_t Operator::restrict_(const point_t& p) const { return substitute(shared_from_this(), &p).run(); }
 
 expr_t BaseExpr::restrict2(const std::vector<var_t>& vars, const std::vector<std::shared_ptr<const Constant>>& consts) const
 {

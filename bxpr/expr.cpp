@@ -2,8 +2,10 @@
 
 #include "bxpr/builders.h"
 #include "bxpr/context.h"
+#include "bxpr/walk.h"
 
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
@@ -182,24 +184,55 @@ bool One::is_cnf() const { return true; }
 bool Literal::is_cnf() const { return true; }
 bool Literal::is_dnf() const { return true; }
 
-uint32_t Operator::depth() const
+bool walk::is_native(const BaseExpr& e)
 {
-    uint32_t d = 0;
-    for (const expr_t& a : args) {
-        const uint32_t ad = a->depth();
-        if (ad > d)
-            d = ad;
+    const std::type_info& t = typeid(e);
+    switch (e.get_kind()) {
+    case BaseExpr::OR: return t == typeid(Or);
+    case BaseExpr::AND: return t == typeid(And);
+    case BaseExpr::NOR: return t == typeid(Nor);
+    case BaseExpr::NAND: return t == typeid(Nand);
+    case BaseExpr::XOR: return t == typeid(Xor);
+    case BaseExpr::XNOR: return t == typeid(Xnor);
+    case BaseExpr::EQ: return t == typeid(Equal);
+    case BaseExpr::NEQ: return t == typeid(Unequal);
+    case BaseExpr::IMPL: return t == typeid(Implies);
+    case BaseExpr::NIMPL: return t == typeid(NotImplies);
+    case BaseExpr::ITE: return t == typeid(IfThenElse);
+    case BaseExpr::NITE: return t == typeid(NotIfThenElse);
+    default: return false;
     }
-    return d + 1;
 }
 
-uint32_t Operator::size() const
+namespace {
+
+// Depth (or size) of an argument: stepwise for native operators, else its own operation.
+walk::step<uint32_t> measure(const BaseExpr& e, bool depth);
+
+walk::step<uint32_t> measure_operator(const Operator& op, bool depth)
 {
-    uint32_t s = 1;
-    for (const expr_t& a : args)
-        s += a->size();
-    return s;
+    uint32_t r = depth ? 0 : 1;
+    for (const expr_t& a : op.get_args()) {
+        const uint32_t v = co_await measure(*a, depth);
+        if (!depth)
+            r += v;
+        else if (v > r)
+            r = v;
+    }
+    co_return depth ? r + 1 : r;
 }
+
+walk::step<uint32_t> measure(const BaseExpr& e, bool depth)
+{
+    if (walk::is_native(e))
+        return measure_operator(static_cast<const Operator&>(e), depth);
+    return walk::step<uint32_t>(depth ? e.depth() : e.size());
+}
+
+}  // namespace
+
+uint32_t Operator::depth() const { return measure_operator(*this, true).run(); }
+uint32_t Operator::size() const { return measure_operator(*this, false).run(); }
 
 bool Operator::is_cnf() const { return false; }
 bool Operator::is_dnf() const { return false; }

@@ -7,10 +7,12 @@
 // Thread-safety: nodes are immutable and may be read from several threads; a Context is not
 // synchronised (see context.h).
 // Every virtual operation is public so that nodes can be subclassed from the Python bindings.
-// Recursion: the destructor of operators, support() and dfs_iter are iterative; simplify(), depth(),
-// size(), the form rewrites, normal forms, composition, restriction, the text form and the Tseytin
-// encoding recurse once per nesting level and are meant for trees up to about 10^4 levels on a
-// default (8 MiB) stack.
+// Depth: every walk over an expression (destructor, support, dfs_iter, depth, size, simplify, the
+// form rewrites, normal forms, composition, restriction, text, DOT, Tseytin encoding and so sat and
+// equiv) keeps its pending nodes on the heap (walk.h), so nesting depth is bounded only by memory.
+// Walks of the library's own operator classes run stepwise; any other node (a subclass, a Python
+// node) is asked through its virtual operation. Growth by nature stays: simplify flattens nested
+// Or/And into one node, and a normal form can be exponential in the nesting.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // and no cut-off applies.
 #include "bxpr/builders.h"
 #include "bxpr/iterators.h"
+#include "bxpr/walk_forms.h"
 
 #include <set>
 
@@ -120,14 +121,12 @@ enum class form { cnf, dnf };
 expr_t join(form f, const expr_vec& parts) { return f == form::cnf ? and_(parts) : or_(parts); }
 expr_t group(form f, const expr_vec& lits) { return f == form::cnf ? or_(lits) : and_(lits); }
 
-// The lattice conversion shared by Or and And: convert the arguments (an Or's to DNF, an And's to
-// CNF), flatten by simplification, read the sets, absorb, distribute where the target form is the
-// dual of the operator, and rebuild.
-expr_t lattice_convert(const Operator& op, bool is_or, form target)
+// The end of the lattice conversion shared by Or and And, given the node with its arguments already
+// converted (an Or's to DNF, an And's to CNF): flatten by simplification, read the sets, absorb,
+// distribute where the target form is the dual of the operator, and rebuild.
+expr_t lattice_finish(const expr_t& converted, bool is_or, form target)
 {
-    const expr_t s = need(need(op.transform([is_or](const expr_t& a) {
-        return need(is_or ? a->to_dnf() : a->to_cnf());
-    }))->simplify());
+    const expr_t s = need(need(converted)->simplify());
     if (!is_operator_kind(s->get_kind()))
         return s;
     const Operator& so = as_operator(*s);
@@ -142,9 +141,6 @@ expr_t lattice_convert(const Operator& op, bool is_or, form target)
         parts.push_back(need(need(group(target, expr_vec(set.begin(), set.end())))->simplify()));
     return need(join(target, parts)->simplify());
 }
-
-expr_t cnf_of(const expr_t& e) { return need(need(e)->to_cnf()); }
-expr_t dnf_of(const expr_t& e) { return need(need(e)->to_dnf()); }
 
 expr_vec inverted_all(const expr_vec& a)
 {
@@ -189,6 +185,53 @@ expr_t xor_expansion(const expr_vec& x, form target)
     return join(target, parts);
 }
 
+walk::step<expr_t> cnf_step(expr_t e);
+walk::step<expr_t> dnf_step(expr_t e);
+
+expr_t own_cnf(const BaseExpr& n) { return n.to_cnf(); }
+expr_t own_dnf(const BaseExpr& n) { return n.to_dnf(); }
+
+constexpr walk::form_walk CNF{cnf_step, own_cnf};
+constexpr walk::form_walk DNF{dnf_step, own_dnf};
+
+walk::step<expr_t> lattice_form(expr_t e, bool is_or, form f)
+{
+    const expr_t converted = co_await walk::rewrite_args(std::move(e), is_or ? DNF : CNF);
+    co_return lattice_finish(converted, is_or, f);
+}
+
+// The two-level form of a native operator: Or and And convert their arguments to the form of the
+// dual level and finish locally; the others take the form of an equivalent expression built over
+// their arguments, stepwise too (the posop rewrite of a negated node runs as a walk of its own).
+walk::step<expr_t> normal_form(expr_t e, form f)
+{
+    const walk::form_walk& self = f == form::cnf ? CNF : DNF;
+    const bool cnf = f == form::cnf;
+    const Operator& op = static_cast<const Operator&>(*e);
+    const expr_vec& a = op.get_args();
+    expr_t next;  // the expression whose form is the answer
+    switch (e->get_kind()) {
+    case BaseExpr::OR:
+    case BaseExpr::AND: return lattice_form(e, e->get_kind() == BaseExpr::OR, f);
+    case BaseExpr::NOR:
+    case BaseExpr::NAND:
+    case BaseExpr::XNOR: next = need(op.to_posop()); break;
+    case BaseExpr::IMPL: next = ~a[0] | a[1]; break;
+    case BaseExpr::NIMPL: next = a[0] & ~a[1]; break;
+    case BaseExpr::ITE: next = cnf ? (~a[0] | a[1]) & (a[0] | a[2]) : (a[0] & a[1]) | (~a[0] & a[2]); break;
+    case BaseExpr::NITE: next = cnf ? (~a[0] | ~a[1]) & (a[0] | ~a[2]) : (a[0] & ~a[1]) | (~a[0] & ~a[2]); break;
+    case BaseExpr::EQ: next = cnf ? and_(pairwise(a, or2_)) : and_(inverted_all(a)) | and_(a); break;
+    case BaseExpr::NEQ: next = cnf ? or_(inverted_all(a)) & or_(a) : or_(pairwise(a, and2_)); break;
+    default: next = xor_expansion(a, f); break;  // XOR
+    }
+    return walk::rewrite(next, self);
+}
+
+walk::step<expr_t> cnf_step(expr_t e) { return normal_form(std::move(e), form::cnf); }
+walk::step<expr_t> dnf_step(expr_t e) { return normal_form(std::move(e), form::dnf); }
+
+expr_t run(const BaseExpr& e, form f) { return normal_form(e.shared_from_this(), f).run(); }
+
 }  // namespace
 
 expr_t Atom::to_cnf() const { return shared_from_this(); }
@@ -196,50 +239,21 @@ expr_t Atom::to_dnf() const { return shared_from_this(); }
 expr_t Operator::to_cnf() const { return {}; }
 expr_t Operator::to_dnf() const { return {}; }
 
-expr_t Or::to_cnf() const { return lattice_convert(*this, true, form::cnf); }
-expr_t Or::to_dnf() const { return lattice_convert(*this, true, form::dnf); }
-expr_t And::to_cnf() const { return lattice_convert(*this, false, form::cnf); }
-expr_t And::to_dnf() const { return lattice_convert(*this, false, form::dnf); }
-
-expr_t Nor::to_cnf() const { return cnf_of(to_posop()); }
-expr_t Nor::to_dnf() const { return dnf_of(to_posop()); }
-expr_t Nand::to_cnf() const { return cnf_of(to_posop()); }
-expr_t Nand::to_dnf() const { return dnf_of(to_posop()); }
-expr_t Xnor::to_cnf() const { return cnf_of(to_posop()); }
-expr_t Xnor::to_dnf() const { return dnf_of(to_posop()); }
-
-expr_t Implies::to_cnf() const { return cnf_of(~get_args()[0] | get_args()[1]); }
-expr_t Implies::to_dnf() const { return dnf_of(~get_args()[0] | get_args()[1]); }
-expr_t NotImplies::to_cnf() const { return cnf_of(get_args()[0] & ~get_args()[1]); }
-expr_t NotImplies::to_dnf() const { return dnf_of(get_args()[0] & ~get_args()[1]); }
-
-expr_t IfThenElse::to_cnf() const
-{
-    const expr_vec& a = get_args();
-    return cnf_of((~a[0] | a[1]) & (a[0] | a[2]));
-}
-expr_t IfThenElse::to_dnf() const
-{
-    const expr_vec& a = get_args();
-    return dnf_of((a[0] & a[1]) | (~a[0] & a[2]));
-}
-expr_t NotIfThenElse::to_cnf() const
-{
-    const expr_vec& a = get_args();
-    return cnf_of((~a[0] | ~a[1]) & (a[0] | ~a[2]));
-}
-expr_t NotIfThenElse::to_dnf() const
-{
-    const expr_vec& a = get_args();
-    return dnf_of((a[0] & ~a[1]) | (~a[0] & ~a[2]));
-}
-
-expr_t Equal::to_cnf() const { return cnf_of(and_(pairwise(get_args(), or2_))); }
-expr_t Equal::to_dnf() const { return dnf_of(and_(inverted_all(get_args())) | and_(get_args())); }
-expr_t Unequal::to_cnf() const { return cnf_of(or_(inverted_all(get_args())) & or_(get_args())); }
-expr_t Unequal::to_dnf() const { return dnf_of(or_(pairwise(get_args(), and2_))); }
-
-expr_t Xor::to_cnf() const { return cnf_of(xor_expansion(get_args(), form::cnf)); }
-expr_t Xor::to_dnf() const { return dnf_of(xor_expansion(get_args(), form::dnf)); }
+#define BXPR_NORMAL_FORMS(cls)                                       \
+    expr_t cls::to_cnf() const { return run(*this, form::cnf); }     \
+    expr_t cls::to_dnf() const { return run(*this, form::dnf); }
+BXPR_NORMAL_FORMS(Or)
+BXPR_NORMAL_FORMS(And)
+BXPR_NORMAL_FORMS(Nor)
+BXPR_NORMAL_FORMS(Nand)
+BXPR_NORMAL_FORMS(Xor)
+BXPR_NORMAL_FORMS(Xnor)
+BXPR_NORMAL_FORMS(Equal)
+BXPR_NORMAL_FORMS(Unequal)
+BXPR_NORMAL_FORMS(Implies)
+BXPR_NORMAL_FORMS(NotImplies)
+BXPR_NORMAL_FORMS(IfThenElse)
+BXPR_NORMAL_FORMS(NotIfThenElse)
+#undef BXPR_NORMAL_FORMS
 
 }  // namespace bxpr

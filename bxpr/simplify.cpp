@@ -1,31 +1,11 @@
 #include "bxpr/simplify.h"
 
 #include "bxpr/builders.h"
+#include "bxpr/walk_forms.h"
 
 namespace bxpr {
 
 expr_t Atom::simplify() const { return shared_from_this(); }
-
-expr_t Operator::simplify() const
-{
-    if (simple)
-        return shared_from_this();
-    return _simplify();
-}
-
-expr_t Operator::_simplify() const { return {}; }
-
-// Negated operators simplify their positive partner and invert the result; inversion keeps the
-// simple flag, so the result is again flagged simple.
-expr_t NegativeOperator::_simplify() const
-{
-    return need(need(need(invert())->simplify())->invert());
-}
-
-expr_t Or::_simplify() const { return OrArgSet(get_args()).reduce(); }
-expr_t And::_simplify() const { return AndArgSet(get_args()).reduce(); }
-expr_t Xor::_simplify() const { return XorArgSet(get_args()).reduce(); }
-expr_t Equal::_simplify() const { return EqArgSet(get_args()).reduce(); }
 
 namespace {
 
@@ -37,21 +17,18 @@ bool complementary(const expr_t& a, const expr_t& b)
     return is_literal_kind(a->get_kind()) && is_literal_kind(b->get_kind()) && b->invert() == a;
 }
 
-}  // namespace
-
-expr_t Implies::_simplify() const
+// Implies over simplified arguments.
+expr_t implies_rule(const expr_t& p, const expr_t& q)
 {
-    const expr_t p = need(get_args()[0]->simplify());
-    const expr_t q = need(get_args()[1]->simplify());
-    if (is(p, ILL) || is(q, ILL))
+    if (is(p, BaseExpr::ILL) || is(q, BaseExpr::ILL))
         return illogical();
-    if (is(p, ZERO) || is(q, ONE))
+    if (is(p, BaseExpr::ZERO) || is(q, BaseExpr::ONE))
         return one();
-    if (is(p, ONE))
+    if (is(p, BaseExpr::ONE))
         return q;
-    if (is(q, ZERO))
+    if (is(q, BaseExpr::ZERO))
         return need(p->invert());
-    if (is(p, LOG) || is(q, LOG))
+    if (is(p, BaseExpr::LOG) || is(q, BaseExpr::LOG))
         return logical();
     if (p == q)
         return one();
@@ -60,41 +37,40 @@ expr_t Implies::_simplify() const
     return std::make_shared<const Implies>(true, p, q);
 }
 
-expr_t IfThenElse::_simplify() const
+// IfThenElse over simplified arguments. The operators built here have simplified arguments, so
+// their own simplification is one level deep.
+expr_t ite_rule(const expr_t& s, const expr_t& d1, const expr_t& d0)
 {
-    const expr_t s = need(get_args()[0]->simplify());
-    const expr_t d1 = need(get_args()[1]->simplify());
-    const expr_t d0 = need(get_args()[2]->simplify());
     auto simp = [](const expr_t& e) { return need(e)->simplify(); };
-    if (is(s, ILL) || is(d1, ILL) || is(d0, ILL))
+    if (is(s, BaseExpr::ILL) || is(d1, BaseExpr::ILL) || is(d0, BaseExpr::ILL))
         return illogical();
-    if (is(s, ZERO))
+    if (is(s, BaseExpr::ZERO))
         return d0;
-    if (is(s, ONE))
+    if (is(s, BaseExpr::ONE))
         return d1;
-    if (is(d1, ZERO)) {
-        if (is(d0, ZERO))
+    if (is(d1, BaseExpr::ZERO)) {
+        if (is(d0, BaseExpr::ZERO))
             return zero();
-        if (is(d0, ONE))
+        if (is(d0, BaseExpr::ONE))
             return need(s->invert());
         return simp(and_({~s, d0}));
     }
-    if (is(d1, ONE)) {
-        if (is(d0, ZERO))
+    if (is(d1, BaseExpr::ONE)) {
+        if (is(d0, BaseExpr::ZERO))
             return s;
-        if (is(d0, ONE))
+        if (is(d0, BaseExpr::ONE))
             return one();
         return simp(or_({s, d0}));
     }
-    if (is(d0, ZERO))
+    if (is(d0, BaseExpr::ZERO))
         return simp(and_({s, d1}));
-    if (is(d0, ONE))
+    if (is(d0, BaseExpr::ONE))
         return simp(or_({~s, d1}));
-    if (is(d0, LOG) || is(d1, LOG))
+    if (is(d0, BaseExpr::LOG) || is(d1, BaseExpr::LOG))
         return logical();
     if (d1 == d0)
         return d1;
-    if (is(s, LOG))
+    if (is(s, BaseExpr::LOG))
         return logical();
     if (s == d1)
         return simp(or_({s, d0}));
@@ -102,6 +78,72 @@ expr_t IfThenElse::_simplify() const
         return simp(and_({s, d1}));
     return std::make_shared<const IfThenElse>(true, s, d1, d0);
 }
+
+walk::step<expr_t> simplify_step(expr_t e);
+
+expr_t own_simplify(const BaseExpr& n) { return n.simplify(); }
+
+// A native operator is simplified stepwise unless already simplified; any other node by its own
+// simplify().
+walk::step<expr_t> simplify_child(expr_t e)
+{
+    if (static_cast<const Operator&>(*e).get_simple())
+        return walk::step<expr_t>(std::move(e));
+    return simplify_step(std::move(e));
+}
+
+constexpr walk::form_walk S{simplify_child, own_simplify};
+
+// The node's own rule over its simplified arguments.
+expr_t simplify_rule(const expr_vec& s, const expr_t& e, int)
+{
+    switch (e->get_kind()) {
+    case BaseExpr::OR: return OrArgSet(s, true).reduce();
+    case BaseExpr::AND: return AndArgSet(s, true).reduce();
+    case BaseExpr::XOR: return XorArgSet(s, true).reduce();
+    case BaseExpr::EQ: return EqArgSet(s, true).reduce();
+    case BaseExpr::IMPL: return implies_rule(s[0], s[1]);
+    case BaseExpr::ITE: return ite_rule(s[0], s[1], s[2]);
+    // Negated operators simplify their positive partner and invert the result; inversion keeps the
+    // simple flag, so the result is again flagged simple.
+    default: return need(s[0]->invert());
+    }
+}
+
+// One native operator, whatever its simple flag: arguments first, then the node's own rule.
+walk::step<expr_t> simplify_step(expr_t e)
+{
+    const Operator& op = static_cast<const Operator&>(*e);
+    switch (e->get_kind()) {
+    case BaseExpr::OR:
+    case BaseExpr::AND:
+    case BaseExpr::XOR:
+    case BaseExpr::EQ:
+    case BaseExpr::IMPL:
+    case BaseExpr::ITE: return walk::combine(op.get_args(), S, simplify_rule, e);
+    default: return walk::combine({need(op.invert())}, S, simplify_rule, e);
+    }
+}
+
+expr_t run_simplify(const Operator& op) { return simplify_step(op.shared_from_this()).run(); }
+
+}  // namespace
+
+expr_t Operator::simplify() const
+{
+    if (simple)
+        return shared_from_this();
+    return walk::is_native(*this) ? run_simplify(*this) : _simplify();
+}
+
+expr_t Operator::_simplify() const { return {}; }
+expr_t NegativeOperator::_simplify() const { return run_simplify(*this); }
+expr_t Or::_simplify() const { return run_simplify(*this); }
+expr_t And::_simplify() const { return run_simplify(*this); }
+expr_t Xor::_simplify() const { return run_simplify(*this); }
+expr_t Equal::_simplify() const { return run_simplify(*this); }
+expr_t Implies::_simplify() const { return run_simplify(*this); }
+expr_t IfThenElse::_simplify() const { return run_simplify(*this); }
 
 // ---- argument sets --------------------------------------------------------------------------------
 
@@ -121,10 +163,10 @@ long ArgSet::find_complement(const expr_t& x) const
     return inv ? find(inv.get()) : -1;
 }
 
-void ArgSet::insert_all(const expr_vec& list)
+void ArgSet::insert_all(const expr_vec& list, bool simplified)
 {
     for (const expr_t& a : list)
-        insert(need(a->simplify()));
+        insert(simplified ? need(a) : need(a->simplify()));
 }
 
 bool ArgSet::unknown_step(int32_t& state, BaseExpr::Kind k)
@@ -144,10 +186,11 @@ bool ArgSet::unknown_step(int32_t& state, BaseExpr::Kind k)
     return false;
 }
 
-LatticeArgSet::LatticeArgSet(const expr_vec& list, BaseExpr::Kind kind, const expr_t& id, const expr_t& dom)
+LatticeArgSet::LatticeArgSet(const expr_vec& list, BaseExpr::Kind kind, const expr_t& id, const expr_t& dom,
+                             bool simplified)
     : op_kind(kind), identity(id), dominator(dom)
 {
-    insert_all(list);
+    insert_all(list, simplified);
 }
 
 void LatticeArgSet::insert(const expr_t& x)
@@ -196,13 +239,15 @@ expr_t LatticeArgSet::reduce() const
     }
 }
 
-OrArgSet::OrArgSet(const expr_vec& list) : LatticeArgSet(list, BaseExpr::OR, Or::identity(), Or::dominator()) {}
+OrArgSet::OrArgSet(const expr_vec& list, bool simplified)
+    : LatticeArgSet(list, BaseExpr::OR, Or::identity(), Or::dominator(), simplified) {}
 expr_t OrArgSet::to_op() const { return std::make_shared<const Or>(true, args); }
 
-AndArgSet::AndArgSet(const expr_vec& list) : LatticeArgSet(list, BaseExpr::AND, And::identity(), And::dominator()) {}
+AndArgSet::AndArgSet(const expr_vec& list, bool simplified)
+    : LatticeArgSet(list, BaseExpr::AND, And::identity(), And::dominator(), simplified) {}
 expr_t AndArgSet::to_op() const { return std::make_shared<const And>(true, args); }
 
-XorArgSet::XorArgSet(const expr_vec& list) { insert_all(list); }
+XorArgSet::XorArgSet(const expr_vec& list, bool simplified) { insert_all(list, simplified); }
 
 void XorArgSet::insert(const expr_t& x)
 {
@@ -247,7 +292,7 @@ expr_t XorArgSet::reduce() const
 
 expr_t XorArgSet::to_op() const { return std::make_shared<const Xor>(true, args); }
 
-EqArgSet::EqArgSet(const expr_vec& list) { insert_all(list); }
+EqArgSet::EqArgSet(const expr_vec& list, bool simplified) { insert_all(list, simplified); }
 
 void EqArgSet::insert(const expr_t& x)
 {

@@ -22,8 +22,9 @@ protected:
     long find(const BaseExpr* node) const;
     // Whether x is a literal whose inversion is already collected (its index, or -1).
     long find_complement(const expr_t& x) const;
-    // Simplifies and inserts each element; called by the concrete constructors.
-    void insert_all(const expr_vec& list);
+    // Simplifies (unless the list is already simplified) and inserts each element; called by the
+    // concrete constructors.
+    void insert_all(const expr_vec& list, bool simplified);
     // The Logical/Illogical transitions shared by the Xor and Equal sets (0 collecting, 1 Logical
     // seen, 2 Illogical seen); true when x needs no further handling.
     static bool unknown_step(int32_t& state, BaseExpr::Kind k);
@@ -34,7 +35,8 @@ protected:
 class LatticeArgSet : public ArgSet {
 public:
     // States: 0 empty, 1 collecting, 2 Logical seen, 3 dominated, 4 Illogical seen.
-    LatticeArgSet(const expr_vec& list, BaseExpr::Kind kind, const expr_t& identity, const expr_t& dominator);
+    LatticeArgSet(const expr_vec& list, BaseExpr::Kind kind, const expr_t& identity, const expr_t& dominator,
+                  bool simplified);
     expr_t reduce() const override;
     void insert(const expr_t& x) override;
 
@@ -49,20 +51,20 @@ protected:
 
 class OrArgSet : public LatticeArgSet {
 public:
-    explicit OrArgSet(const expr_vec& list);
+    explicit OrArgSet(const expr_vec& list, bool simplified = false);
     expr_t to_op() const override;
 };
 
 class AndArgSet : public LatticeArgSet {
 public:
-    explicit AndArgSet(const expr_vec& list);
+    explicit AndArgSet(const expr_vec& list, bool simplified = false);
     expr_t to_op() const override;
 };
 
 class XorArgSet : public ArgSet {
 public:
     // States: 0 collecting, 1 Logical seen, 2 Illogical seen. parity false: the result is inverted.
-    explicit XorArgSet(const expr_vec& list);
+    explicit XorArgSet(const expr_vec& list, bool simplified = false);
     expr_t reduce() const override;
     void insert(const expr_t& x) override;
     expr_t to_op() const override;
@@ -75,7 +77,7 @@ private:
 class EqArgSet : public ArgSet {
 public:
     // States: 0 collecting, 1 Logical seen, 2 Illogical seen.
-    explicit EqArgSet(const expr_vec& list);
+    explicit EqArgSet(const expr_vec& list, bool simplified = false);
     expr_t reduce() const override;
     void insert(const expr_t& x) override;
     expr_t to_op() const override;

@@ -5,6 +5,7 @@
 #include "bxpr/context.h"
 #include "bxpr/expr.h"
 #include "bxpr/iterators.h"
+#include "bxpr/walk.h"
 
 #include <cstdint>
 
@@ -38,16 +39,37 @@ void Complement::op_lsh(std::string& s) const
     ctx->get_name(s, get_id());
 }
 
+// Native operators below are written from an explicit stack of (operator, next argument); any other
+// node writes itself.
 void Operator::op_lsh(std::string& s) const
 {
+    struct frame {
+        const Operator* op;
+        size_t next;
+    };
+    std::vector<frame> stack{{this, 0}};
     s += opname_camel();
     s += '(';
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (i)
+    while (!stack.empty()) {
+        frame& f = stack.back();
+        const expr_vec& a = f.op->args;
+        if (f.next == a.size()) {
+            s += ')';
+            stack.pop_back();
+            continue;
+        }
+        if (f.next)
             s += ", ";
-        args[i]->to_string(s);
+        const BaseExpr& x = *a[f.next++];
+        if (walk::is_native(x)) {
+            const auto& op = static_cast<const Operator&>(x);
+            s += op.opname_camel();
+            s += '(';
+            stack.push_back({&op, 0});  // f is not used after this
+        } else {
+            x.to_string(s);
+        }
     }
-    s += ')';
 }
 
 // ---- DOT ------------------------------------------------------------------------------------------

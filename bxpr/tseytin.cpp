@@ -4,6 +4,7 @@
 // node gets its own variable and clauses.
 #include "bxpr/builders.h"
 #include "bxpr/context.h"
+#include "bxpr/walk.h"
 
 #include <stdexcept>
 
@@ -40,10 +41,51 @@ expr_t Operator::find_subop(bool& found, Context& ctx, const std::string& auxvar
 
 namespace {
 
-// Kept out of line so that the name's temporaries do not sit in every level of the recursion.
-[[gnu::noinline]] var_t aux_var(Context& ctx, const std::string& auxvarname, uint32_t n)
+var_t aux_var(Context& ctx, const std::string& auxvarname, uint32_t n)
 {
     return ctx.get_var(auxvarname + "_" + std::to_string(n));
+}
+
+// The state one encoding threads through its steps.
+struct encoding {
+    Context& ctx;
+    const std::string& auxvarname;
+    uint32_t& index;
+    std::vector<var2op_p>& records;
+};
+
+walk::step<op_t> con2_step(expr_t e, encoding* enc);
+
+// A native operator's variable: numbered before its arguments (pre-order), recorded after them.
+walk::step<var_t> con1_step(expr_t e, encoding* enc)
+{
+    const uint32_t n = enc->index++;
+    var_t v = aux_var(enc->ctx, enc->auxvarname, n);
+    op_t op = co_await con2_step(std::move(e), enc);
+    enc->records.push_back({v, std::move(op)});
+    co_return v;
+}
+
+// The operator over its arguments' variables; the node itself when no argument is an operator.
+walk::step<op_t> con2_step(expr_t e, encoding* enc)
+{
+    const Operator& self = static_cast<const Operator&>(*e);
+    const expr_vec& args = self.get_args();
+    expr_vec sub(args.size());
+    bool found = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const BaseExpr& a = *args[i];
+        if (walk::is_native(a)) {
+            found = true;
+            var_t v = co_await con1_step(args[i], enc);
+            sub[i] = std::move(v);
+        } else {
+            sub[i] = need(a.find_subop(found, enc->ctx, enc->auxvarname, enc->index, enc->records));
+        }
+    }
+    if (!found)
+        co_return std::static_pointer_cast<const Operator>(e);
+    co_return as_operator(self.from_args(sub));
 }
 
 }  // namespace
@@ -51,23 +93,15 @@ namespace {
 var_t Operator::to_con1(Context& ctx, const std::string& auxvarname, uint32_t& index,
                         std::vector<var2op_p>& records) const
 {
-    const uint32_t n = index++;
-    var_t v = aux_var(ctx, auxvarname, n);
-    op_t op = to_con2(ctx, auxvarname, index, records);
-    records.push_back({v, std::move(op)});
-    return v;
+    encoding enc{ctx, auxvarname, index, records};
+    return con1_step(shared_from_this(), &enc).run();
 }
 
 op_t Operator::to_con2(Context& ctx, const std::string& auxvarname, uint32_t& index,
                        std::vector<var2op_p>& records) const
 {
-    expr_vec sub(args.size());
-    bool found = false;
-    for (size_t i = 0; i < args.size(); ++i)
-        sub[i] = need(args[i]->find_subop(found, ctx, auxvarname, index, records));
-    if (!found)
-        return std::static_pointer_cast<const Operator>(shared_from_this());
-    return as_operator(from_args(sub));
+    encoding enc{ctx, auxvarname, index, records};
+    return con2_step(shared_from_this(), &enc).run();
 }
 
 // ---- clauses of one record ------------------------------------------------------------------------

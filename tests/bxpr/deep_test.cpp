@@ -2,7 +2,6 @@
 #include "expr_test_util.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <functional>
 
@@ -10,22 +9,6 @@ using namespace bxpr;
 using namespace bxpr_test;
 
 namespace {
-
-// Runs fn on a thread with a small stack, so that any per-level recursion would overflow.
-void on_small_stack(const std::function<void()>& fn, size_t bytes = 256 * 1024)
-{
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, bytes);
-    pthread_t th;
-    auto tramp = [](void* p) -> void* {
-        (*static_cast<const std::function<void()>*>(p))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&th, &attr, tramp, const_cast<std::function<void()>*>(&fn)), 0);
-    pthread_join(th, nullptr);
-    pthread_attr_destroy(&attr);
-}
 
 // x = x | v, n times: a left-leaning chain of n Or nodes.
 expr_t or_chain(const expr_t& v, unsigned n)

@@ -5,7 +5,11 @@
 #include "bxpr/context.h"
 #include "bxpr/expr.h"
 
+#include <gtest/gtest.h>
+#include <pthread.h>
+
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -114,6 +118,22 @@ private:
 };
 
 // A fresh shared context with variables named a, b, c, ... in that order.
+// Runs fn on a thread with a small stack, so that any per-level recursion would overflow.
+inline void on_small_stack(const std::function<void()>& fn, size_t bytes = 256 * 1024)
+{
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, bytes);
+    pthread_t th;
+    auto tramp = [](void* p) -> void* {
+        (*static_cast<const std::function<void()>*>(p))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&th, &attr, tramp, const_cast<std::function<void()>*>(&fn)), 0);
+    pthread_join(th, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
 struct vars_fixture {
     std::shared_ptr<Context> ctx = std::make_shared<Context>();
     std::vector<var_t> v;

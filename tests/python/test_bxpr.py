@@ -179,3 +179,23 @@ def test_literal_outliving_its_context_raises_runtime_error():
     del ctx
     with pytest.raises(RuntimeError):
         str(e)
+
+
+def test_implication_chain_of_40000_levels_through_every_walk(v):
+    # One level per implication: walks that recursed per level used to overflow the C stack here.
+    ctx, (a, b, c, d) = v
+    x = a
+    for _ in range(40000):
+        x = bx.impl(x, b)
+    # (..((a -> b) -> b) ..) -> b with an even count of levels is a | b.
+    flat = a | b
+    assert x.depth() == 40000 and x.size() == 80001
+    assert str(x).startswith("Implies(Implies(") and len(str(x)) == 1 + 40000 * len("Implies(, b)")
+    assert x.to_dot("") is True
+    for deep in (x.to_binop(), x.to_latop(), x.to_posop()):
+        assert deep.depth() >= 40000
+    for form in (x.simplify(), x.to_nnf(), x.to_cnf(), x.to_dnf()):
+        assert form.equiv(flat)
+    assert x.tseytin(bx.Context(), "t").is_cnf()
+    assert x.sat()[0] is True and x.equiv(flat)
+    assert x.restrict({a: bx.zero()}).equiv(b) and x.compose({a: c}).equiv(c | b)
