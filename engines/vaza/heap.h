@@ -2,6 +2,7 @@
 // Binary max-heap of variables ordered by score (higher first, equal scores: smaller index first).
 // Positions per variable; invalid_heap_position marks a variable outside the heap.
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

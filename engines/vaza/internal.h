@@ -11,6 +11,7 @@
 #include "engines/vaza/ema.h"
 #include "engines/vaza/flags.h"
 #include "engines/vaza/heap.h"
+#include "engines/vaza/iterators.h"
 #include "engines/vaza/limit.h"
 #include "engines/vaza/profile.h"
 #include "engines/vaza/reap.h"
@@ -458,13 +459,6 @@ private:
     int assignment_level(int lit, Clause* reason) const;
     Clause* allocate_clause(int size);
     void set_reason_marks(bool protect);
-};
-
-// Visitor over clauses in external literals.
-class ClauseIterator {
-public:
-    virtual ~ClauseIterator() = default;
-    virtual bool clause(const raw_clause& c) = 0;
 };
 
 } // namespace vaza
