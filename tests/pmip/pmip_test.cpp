@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <set>
 
 #include "engines/lp/pmip/mip_node.h"
 #include "engines/lp/pmip/mip_tree.h"
 #include "engines/lp/pmip/pm_scheduler.h"
+#include "engines/lp/pmip/pmip_lock.h"
 #include "engines/lp/pmip/presolve_unit.h"
 #include "engines/lp/pmip/root_worker.h"
 #include "engines/lp/vevo_wrapper.h"
@@ -130,6 +133,39 @@ std::set<std::vector<int>> points_of(const zt::lp::lp_model& m) {
     walk(0);
     return out;
 }
+
+TEST(pmip_presolve, a_rowless_reduced_model_is_solved_from_the_pre_model) {
+    lp_test::env env;
+    pmip_test::mip p = pmip_test::random_mip(*std::make_unique<std::mt19937>(4), 4, 2);
+    auto m = pmip_test::model_of(p);
+    presolve_unit unit;
+    ASSERT_TRUE(unit.init_pre_model(*m, "unit"));
+    unit.use_pre_model_as_reduced();
+    EXPECT_EQ(&unit.get_reduced_model(), &unit.get_pre_model());
+    zt::lp::lp_solution s;
+    s.set_full_x(zt::math::vec_t<double>(p.ub.size(), 1.0));
+    double obj = 0;
+    EXPECT_TRUE(unit.run_postsolve(s, obj));
+    double want = 0;
+    for (double c : p.cost) want += c; // the objective of the all-ones point, in the model's own terms
+    EXPECT_NEAR(obj, want, 1e-9);
+    EXPECT_EQ(unit.get_main_solution().get_x_size(), p.ub.size());
+}
+
+#ifndef NDEBUG
+TEST(pmip_lock_order_death, taking_a_lower_ranked_lock_inside_a_higher_one_aborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::mutex tree_m, scheduler_m;
+    EXPECT_DEATH(
+        {
+            ranked_lock inner(tree_m, lock_rank::tree);
+            ranked_lock outer(scheduler_m, lock_rank::scheduler);
+        },
+        "lock order");
+    ranked_lock first(scheduler_m, lock_rank::scheduler);
+    ranked_lock second(tree_m, lock_rank::tree); // the right order passes
+}
+#endif
 
 // A scheduler set up far enough for the tree: model, workers, the root worker busy.
 struct tree_fixture {

@@ -11,6 +11,7 @@
 #include "engines/lp/pmip/mip_node.h"
 #include "engines/lp/pmip/pm_scheduler.h"
 #include "engines/lp/pmip/pmip_log.h"
+#include "engines/lp/pmip/pmip_lock.h"
 
 namespace zt::keld::pmip {
 
@@ -63,12 +64,12 @@ std::shared_ptr<mip_node> mip_tree::node(size_t id) const {
 std::shared_ptr<mip_node> mip_tree::get_root() const { return node(root_id); }
 
 size_t mip_tree::waiting_count() const {
-    std::lock_guard<std::mutex> lock(set_mutex);
+    ranked_lock lock(set_mutex, lock_rank::set);
     return waiting_nodes.size();
 }
 
 size_t mip_tree::running_count() const {
-    std::lock_guard<std::mutex> lock(set_mutex);
+    ranked_lock lock(set_mutex, lock_rank::set);
     return running_nodes.size();
 }
 
@@ -79,7 +80,7 @@ void mip_tree::change_node_status(size_t id, node_status status) {
     case node_status::new_node: break;
     case node_status::waiting: {
         const set_key key = n->get_skey();
-        std::lock_guard<std::mutex> lock(set_mutex);
+        ranked_lock lock(set_mutex, lock_rank::set);
         if (waiting_nodes.erase(key) == 0) {
             log_pmip(level_type::warning, __func__, __LINE__,
                      [id] { return zt::ssb("Unable to remove node[id=%zd] from waiting nodes of MIP tree.", id).c_str(); });
@@ -88,7 +89,7 @@ void mip_tree::change_node_status(size_t id, node_status status) {
     }
     case node_status::running: {
         const set_key key = n->get_skey();
-        std::lock_guard<std::mutex> lock(set_mutex);
+        ranked_lock lock(set_mutex, lock_rank::set);
         if (running_nodes.erase(key) == 0) {
             log_pmip(level_type::warning, __func__, __LINE__,
                      [id] { return zt::ssb("Unable to remove node[id=%zd] from running nodes of MIP tree.", id).c_str(); });
@@ -96,12 +97,12 @@ void mip_tree::change_node_status(size_t id, node_status status) {
         break;
     }
     case node_status::branched_waiting: {
-        std::lock_guard<std::mutex> lock(set_mutex);
+        ranked_lock lock(set_mutex, lock_rank::set);
         branched_waiting_ids.erase(id);
         break;
     }
     case node_status::branched_running: {
-        std::lock_guard<std::mutex> lock(set_mutex);
+        ranked_lock lock(set_mutex, lock_rank::set);
         branched_running_ids.erase(id);
         break;
     }
@@ -118,30 +119,30 @@ void mip_tree::change_node_status(size_t id, node_status status) {
         break;
     case node_status::waiting: {
         const set_key key = n->get_skey();
-        std::lock_guard<std::mutex> lock(set_mutex);
+        ranked_lock lock(set_mutex, lock_rank::set);
         waiting_nodes.insert(key);
         break;
     }
     case node_status::running: {
         const set_key key = n->get_skey();
-        std::lock_guard<std::mutex> lock(set_mutex);
+        ranked_lock lock(set_mutex, lock_rank::set);
         running_nodes.insert(key);
         n->run_timer.start();
         break;
     }
     case node_status::branched_waiting: {
-        std::lock_guard<std::mutex> lock(set_mutex);
+        ranked_lock lock(set_mutex, lock_rank::set);
         branched_waiting_ids.insert(id);
         break;
     }
     case node_status::branched_running: {
-        std::lock_guard<std::mutex> lock(set_mutex);
+        ranked_lock lock(set_mutex, lock_rank::set);
         branched_running_ids.insert(id);
         break;
     }
     case node_status::end: {
         {
-            std::lock_guard<std::mutex> lock(set_mutex);
+            ranked_lock lock(set_mutex, lock_rank::set);
             end_ids.insert(id);
         }
         if (id == root_id && build_timer.running) build_timer.stop();
@@ -153,7 +154,7 @@ void mip_tree::change_node_status(size_t id, node_status status) {
 size_t mip_tree::select_waiting_node_to_branch() {
     size_t id;
     {
-        std::lock_guard<std::mutex> lock(set_mutex);
+        ranked_lock lock(set_mutex, lock_rank::set);
         if (waiting_nodes.empty()) return no_index;
         id = waiting_nodes.begin()->id;
         std::shared_ptr<mip_node> n = node(id);
@@ -172,7 +173,7 @@ size_t mip_tree::select_waiting_node_to_branch() {
 size_t mip_tree::select_running_node_to_branch() {
     size_t id;
     {
-        std::lock_guard<std::mutex> lock(set_mutex);
+        ranked_lock lock(set_mutex, lock_rank::set);
         if (running_nodes.empty()) return no_index;
         id = running_nodes.begin()->id;
         std::shared_ptr<mip_node> n = node(id);
@@ -192,13 +193,13 @@ void mip_tree::insert_waiting_nodes(size_t id) {
     std::shared_ptr<mip_node> n = node(id);
     if (!n) return;
     if (n->status == node_status::end) {
-        std::lock_guard<std::mutex> lock(set_mutex);
+        ranked_lock lock(set_mutex, lock_rank::set);
         end_ids.insert(id);
         return;
     }
     const set_key key = n->get_skey();
     {
-        std::lock_guard<std::mutex> lock(set_mutex);
+        ranked_lock lock(set_mutex, lock_rank::set);
         waiting_nodes.insert(key);
     }
     change_node_status(id, node_status::waiting);
@@ -246,7 +247,7 @@ bool mip_tree::elapsed_leaves_room(const zt::events::timer& run_timer) const {
 }
 
 void mip_tree::build_init_nodes(const zt::events::timer& run_timer) {
-    std::lock_guard<std::mutex> lock(tree_mutex);
+    ranked_lock lock(tree_mutex, lock_rank::tree);
     build_timer.start();
     if (!build_root_node() || root_node == nullptr) {
         log_pmip(level_type::error, __func__, __LINE__, [] { return "Unable to build root node"; });
@@ -267,7 +268,7 @@ void mip_tree::build_init_nodes(const zt::events::timer& run_timer) {
             if (waiting_count() + planned >= target) break;
         }
         {
-            std::lock_guard<std::mutex> ids_lock(new_ids_mutex);
+            ranked_lock ids_lock(new_ids_mutex, lock_rank::leaf);
             new_node_ids.clear();
         }
         partition_nodes(chosen);
@@ -302,7 +303,7 @@ void mip_tree::partition_nodes(const zt::zt_vector<unsigned long>& ids) {
         zt::zt_vector<unsigned long> children;
         if (!n->select_var_to_brach(children)) return;
         activate_nodes(children);
-        std::lock_guard<std::mutex> lock(new_ids_mutex);
+        ranked_lock lock(new_ids_mutex, lock_rank::leaf);
         new_node_ids.insert(new_node_ids.end(), children.begin(), children.end());
     });
     for (unsigned long id : ids) {
@@ -320,7 +321,7 @@ void mip_tree::activate_nodes(const zt::zt_vector<unsigned long>& ids) {
 }
 
 bool mip_tree::get_init_nodes_to_run(zt::zt_vector<unsigned long>& ids) {
-    std::lock_guard<std::mutex> lock(tree_mutex);
+    ranked_lock lock(tree_mutex, lock_rank::tree);
     ids.clear();
     for (const set_key& k : waiting_nodes) {
         if (ids.size() >= worker_slot_count) break;
@@ -332,7 +333,7 @@ bool mip_tree::get_init_nodes_to_run(zt::zt_vector<unsigned long>& ids) {
 }
 
 size_t mip_tree::get_node_id_to_run() {
-    std::lock_guard<std::mutex> lock(tree_mutex);
+    ranked_lock lock(tree_mutex, lock_rank::tree);
     if (is_end() || scheduler->is_root_worker_done() || !elapsed_leaves_room(scheduler->run_timer)) return no_index;
     while (waiting_count() == 0) {
         if (running_count() == 0) return no_index;
@@ -344,7 +345,7 @@ size_t mip_tree::get_node_id_to_run() {
             if (id != no_index && node(id)) chosen.push_back(id);
         }
         {
-            std::lock_guard<std::mutex> ids_lock(new_ids_mutex);
+            ranked_lock ids_lock(new_ids_mutex, lock_rank::leaf);
             new_node_ids.clear();
         }
         partition_nodes(chosen);
@@ -357,7 +358,7 @@ size_t mip_tree::get_node_id_to_run() {
     }
     size_t id;
     {
-        std::lock_guard<std::mutex> set_lock(set_mutex);
+        ranked_lock set_lock(set_mutex, lock_rank::set);
         id = waiting_nodes.begin()->id;
     }
     change_node_status(id, node_status::running);
@@ -368,7 +369,7 @@ bool mip_tree::inform_node_result(size_t id, int model_status, bool has_incumben
                                   double obj) {
     std::shared_ptr<mip_node> n = node(id);
     if (!n) return false;
-    std::lock_guard<std::mutex> lock(tree_mutex);
+    ranked_lock lock(tree_mutex, lock_rank::tree);
     if (n->status == node_status::end) {
         n->clear_model();
         return has_incumbent ? n->deal_end_feasible(solution, obj) : false;
@@ -404,7 +405,7 @@ bool mip_tree::update_best_node(double obj, size_t id) {
 void mip_tree::end_failed_node(size_t id) {
     std::shared_ptr<mip_node> n = node(id);
     if (!n) return;
-    std::lock_guard<std::mutex> lock(tree_mutex);
+    ranked_lock lock(tree_mutex, lock_rank::tree);
     if (n->status == node_status::end) return;
     change_node_status(id, node_status::end);
     n->clear_model();

@@ -17,6 +17,7 @@
 #include "engines/lp/pmip/mip_node.h"
 #include "engines/lp/pmip/node_worker.h"
 #include "engines/lp/pmip/pmip_log.h"
+#include "engines/lp/pmip/pmip_lock.h"
 #include "engines/lp/pmip/root_worker.h"
 
 namespace zt::keld::pmip {
@@ -29,7 +30,7 @@ pm_scheduler::~pm_scheduler() {
     // Nodes clear their subtrees through the table: release them while the table is still whole.
     std::vector<std::shared_ptr<mip_node>> table;
     {
-        std::lock_guard<std::mutex> lock(node_table_mutex);
+        ranked_lock lock(node_table_mutex, lock_rank::node_table);
         table.swap(nodes);
     }
     table.clear();
@@ -185,7 +186,7 @@ int pm_scheduler::solve() {
 }
 
 bool pm_scheduler::get_node_to_run(unsigned worker_id) {
-    std::lock_guard<std::mutex> lock(scheduler_mutex);
+    ranked_lock lock(scheduler_mutex, lock_rank::scheduler);
     if (tree.results_in_process.load() != 0) return false;
     if (tree.is_end() || is_root_worker_done() || limits.time_limit <= elapsed_seconds() + time_margin) return true;
     const size_t id = tree.get_node_id_to_run();
@@ -202,15 +203,15 @@ bool pm_scheduler::get_node_to_run(unsigned worker_id) {
 
 bool pm_scheduler::node_result(size_t id, const linhg::vevo_wrapper& wrapper, unsigned worker_id) {
     {
-        std::lock_guard<std::mutex> r(tree.results_mutex);
+        ranked_lock r(tree.results_mutex, lock_rank::leaf);
         ++tree.results_in_process;
     }
     auto done = [this](bool result) {
-        std::lock_guard<std::mutex> r(tree.results_mutex);
+        ranked_lock r(tree.results_mutex, lock_rank::leaf);
         --tree.results_in_process;
         return result;
     };
-    std::lock_guard<std::mutex> lock(scheduler_mutex);
+    ranked_lock lock(scheduler_mutex, lock_rank::scheduler);
     std::shared_ptr<mip_node> node = get_node(id);
     if (id == no_index || !node) return done(false);
     const int status = wrapper.get_model_status();
@@ -232,7 +233,7 @@ bool pm_scheduler::node_result(size_t id, const linhg::vevo_wrapper& wrapper, un
 }
 
 void pm_scheduler::end_failed_node(size_t id) {
-    std::lock_guard<std::mutex> lock(scheduler_mutex);
+    ranked_lock lock(scheduler_mutex, lock_rank::scheduler);
     tree.end_failed_node(id);
 }
 
@@ -265,7 +266,7 @@ size_t pm_scheduler::get_idle_worker_count() const {
 bool pm_scheduler::is_root_worker_done() const { return !root || !root->busy; }
 
 std::shared_ptr<mip_node> pm_scheduler::create_new_mip_node(size_t& id) {
-    std::lock_guard<std::mutex> lock(node_table_mutex);
+    ranked_lock lock(node_table_mutex, lock_rank::node_table);
     id = nodes.size();
     auto node = std::make_shared<mip_node>(id, this);
     nodes.push_back(node);
@@ -273,7 +274,7 @@ std::shared_ptr<mip_node> pm_scheduler::create_new_mip_node(size_t& id) {
 }
 
 std::shared_ptr<mip_node> pm_scheduler::get_node(size_t id) const {
-    std::lock_guard<std::mutex> lock(node_table_mutex);
+    ranked_lock lock(node_table_mutex, lock_rank::node_table);
     return id < nodes.size() ? nodes[id] : nullptr;
 }
 
