@@ -215,6 +215,9 @@ bool opb_reader::run() {
     int64_t declared_constraints = 0;
     read_word();
     if (!read_int64(declared_vars) || declared_vars < 0) return fail("cannot read the variable count of the header");
+    // Literals are 32-bit with room for their negation; product variables are numbered above the count.
+    if (declared_vars > std::numeric_limits<int32_t>::max() / 2)
+        return fail("variable count of the header out of range");
     read_word();
     if (!read_int64(declared_constraints)) return fail("cannot read the constraint count of the header");
     while (peek() == ' ' || peek() == '\t' || peek() == '\r') get();

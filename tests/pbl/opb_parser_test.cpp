@@ -100,6 +100,7 @@ TEST_F(pbl_opb, errors_fail_the_read) {
         {"missing second bound", "* #variable= 1 #constraint= 1\n+1 x1 B 1 ;\n"},
         {"variable zero", "* #variable= 1 #constraint= 1\n+1 x0 >= 1 ;\n"},
         {"bad header", "* #variable= many\n"},
+        {"variable count beyond literals", "* #variable= 9223372036854775807 #constraint= 1\n+1 x1 x2 >= 1 ;\n"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
