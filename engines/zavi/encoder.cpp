@@ -149,6 +149,11 @@ bool Encoder::encodePB(const zt::zt_vector<dade::Lit>& lits, const zt::zt_vector
         return gte.encode(l, c, rhs);
     }
     if (pb_encoding == 2) return adder.encode(lits, coeffs, rhs);
+    if (pb_encoding == 0) {
+        zt::zt_vector<dade::Lit> l = lits;
+        zt::zt_vector<uint64_t> c = coeffs;
+        return swc.encode(l, c, rhs);
+    }
     pb_error("encodePB", __LINE__, pb_encoding);
     return false;
 }
@@ -167,29 +172,42 @@ int Encoder::predictPB(const zt::zt_vector<dade::Lit>& lits, const zt::zt_vector
 bool Encoder::updatePB(uint64_t rhs) {
     if (pb_encoding == 1) return gte.update(rhs);
     if (pb_encoding == 2) return adder.update(rhs);
+    if (pb_encoding == 0) return swc.update(rhs);
     pb_error("updatePB", __LINE__, pb_encoding);
     return false;
 }
 
 bool Encoder::updatePBA(zt::zt_vector<dade::Lit>& assumptions, uint64_t rhs) {
     if (pb_encoding == 1) return gte.updateAssumps(assumptions, rhs);
+    if (pb_encoding == 0) return swc.updateAssumps(assumptions, rhs);
     pb_error("updatePBA", __LINE__, pb_encoding);
     return false;
 }
 
-bool Encoder::incEncodePB(zt::zt_vector<dade::Lit>&, zt::zt_vector<uint64_t>&, int64_t, zt::zt_vector<dade::Lit>&,
-                          int) {
+bool Encoder::incEncodePB(zt::zt_vector<dade::Lit>& lits, zt::zt_vector<uint64_t>& coeffs, int64_t rhs,
+                          zt::zt_vector<dade::Lit>& assumptions, int size) {
+    if (pb_encoding == 0) return swc.encode(lits, coeffs, static_cast<uint64_t>(rhs), assumptions, size);
     pb_inc_error("incEncodePB", __LINE__, pb_encoding);
     return false;
 }
 
-bool Encoder::incUpdatePB(const zt::zt_vector<dade::Lit>&, const zt::zt_vector<uint64_t>&, int64_t,
-                          zt::zt_vector<dade::Lit>&) {
+bool Encoder::incUpdatePB(const zt::zt_vector<dade::Lit>& lits, const zt::zt_vector<uint64_t>& coeffs, int64_t rhs,
+                          zt::zt_vector<dade::Lit>& assumptions) {
+    if (pb_encoding == 0) {
+        const bool updated = swc.update(static_cast<uint64_t>(rhs), assumptions);
+        const bool joined = swc.join(lits, coeffs, assumptions);
+        return updated && joined;
+    }
     pb_inc_error("incUpdatePB", __LINE__, pb_encoding);
     return false;
 }
 
-bool Encoder::incUpdatePBAssumptions(zt::zt_vector<dade::Lit>&) {
+bool Encoder::incUpdatePBAssumptions(zt::zt_vector<dade::Lit>& assumptions) {
+    if (pb_encoding == 0) {
+        assumptions.push_back(dade::neg(swc.blockLit));
+        for (const dade::Lit u : swc.unassignedLits) assumptions.push_back(dade::neg(u));
+        return true;
+    }
     pb_inc_error("incUpdatePBAssumptions", __LINE__, pb_encoding);
     return false;
 }

@@ -1,6 +1,9 @@
 #pragma once
-// Sequential weight counter (sum of weights of the true literals at most k), one-shot and
-// incremental. The layout of the encoding; the clause generation is not part of this build yet.
+// Sequential weight counter: sum of the weights of the true literals at most rhs, as a register
+// whose row i counts, in unary up to the bound, the weight of literals 1..i. One-shot form (bound
+// lowered by unit clauses or assumptions) and incremental form (overflow clauses guarded by an
+// activation literal, so the bound can rise and literals can join). Bound and weights are at most
+// 2147483646.
 #include <cstdint>
 
 #include "engines/zavi/encodings.h"
@@ -9,25 +12,21 @@ namespace omsat {
 
 class SWC : public Encodings {
 public:
-    void reset() override {
-        hasEncoding = false;
-        outputs.clear();
-        current_rhs = c_no_weight;
-        blockLit = lit_Undef;
-        other_block_lit = lit_Undef;
-        unassignedLits.clear();
-        unassignedCoeffs.clear();
-        registers.clear();
-        pbLits.clear();
-        pbCoeffs.clear();
-        n_lits = 0;
-        n_clauses = 0;
-    }
+    void reset() override;
+
+    bool encode(zt::zt_vector<dade::Lit>& lits, zt::zt_vector<uint64_t>& coeffs, uint64_t rhs);
+    bool update(uint64_t rhs);
+    bool updateAssumps(zt::zt_vector<dade::Lit>& assumps, uint64_t rhs);
+    bool encode(zt::zt_vector<dade::Lit>& lits, zt::zt_vector<uint64_t>& coeffs, uint64_t rhs,
+                zt::zt_vector<dade::Lit>& assumps, int size);
+    bool update(uint64_t rhs, zt::zt_vector<dade::Lit>& assumps);
+    bool join(const zt::zt_vector<dade::Lit>& lits, const zt::zt_vector<uint64_t>& coeffs,
+              zt::zt_vector<dade::Lit>& assumps);
 
     zt::zt_vector<dade::Lit> outputs;
     uint64_t current_rhs = c_no_weight;
-    dade::Lit blockLit = lit_Undef;
     dade::Lit other_block_lit = lit_Undef;
+    dade::Lit blockLit = lit_Undef;
     zt::zt_vector<dade::Lit> unassignedLits;
     zt::zt_vector<uint64_t> unassignedCoeffs;
     zt::zt_vector<zt::zt_vector<dade::Lit>> registers;
@@ -35,6 +34,13 @@ public:
     zt::zt_vector<uint64_t> pbCoeffs;
     int32_t n_lits = 0;
     int32_t n_clauses = 0;
+
+private:
+    // Clauses of row i (1-based) of register s over positions 1..rhs; the overflow clause carries
+    // block (lit_Undef for none).
+    void row_clauses(const zt::zt_vector<zt::zt_vector<dade::Lit>>& s, size_t i, dade::Lit x, uint64_t w, uint64_t rhs,
+                     dade::Lit block);
+    void fresh_row(zt::zt_vector<dade::Lit>& row, uint64_t from, uint64_t to);
 };
 
 } // namespace omsat

@@ -425,3 +425,73 @@ TEST_F(encodings, adder_network_encode_and_tightening_updates) {
     EXPECT_EQ(omsat::Adder::ld64(0), 0u);
     EXPECT_EQ(omsat::Adder::ld64(8), 4u);
 }
+
+TEST_F(encodings, sequential_weight_counter_one_shot_and_incremental) {
+    for (const auto& w : weight_table()) {
+        const uint64_t sum = total(w);
+        for (uint64_t k = 0; k <= sum + 1; ++k) {
+            fixture f = make_solver(static_cast<int>(w.size()));
+            Encoder enc(0, 2, 0, 0);
+            enc.init_solvers(f.solver, nullptr);
+            ASSERT_TRUE(enc.encodePB(f.inputs, coeffs_of(w), k));
+            expect_exact(f, w, k, {}, "swc encode");
+            if (k != sum + 1 || !enc.hasPBEncoding()) continue;
+            for (uint64_t b = k; b-- > 0;) {
+                ASSERT_TRUE(enc.updatePB(b));
+                expect_exact(f, w, b, {}, "swc update");
+            }
+        }
+        fixture f = make_solver(static_cast<int>(w.size()));
+        Encoder enc(0, 2, 0, 0);
+        enc.init_solvers(f.solver, nullptr);
+        ASSERT_TRUE(enc.encodePB(f.inputs, coeffs_of(w), sum));
+        zt::zt_vector<dade::Lit> assumps;
+        for (uint64_t b = sum; b-- > 0 && enc.hasPBEncoding();) {
+            ASSERT_TRUE(enc.updatePBA(assumps, b));
+            expect_exact(f, w, b, assumps, "swc assumptions");
+        }
+    }
+    // The incremental form: built at a low bound, then raised, with a literal joined.
+    const std::vector<uint64_t> w = {2, 1, 3, 1};
+    fixture f = make_solver(4);
+    Encoder enc(0, 2, 0, 0);
+    enc.init_solvers(f.solver, nullptr);
+    zt::zt_vector<dade::Lit> first(f.inputs.begin(), f.inputs.begin() + 3);
+    zt::zt_vector<uint64_t> first_w = {2, 1, 3};
+    zt::zt_vector<dade::Lit> assumps;
+    ASSERT_TRUE(enc.incEncodePB(first, first_w, 3, assumps, 4));
+    for (uint64_t bits = 0; bits < 8; ++bits) {  // the last literal not joined yet: kept false
+        zt::zt_vector<dade::Lit> a = assumps;
+        a.push_back(dade::neg(f.inputs[3]));
+        for (size_t i = 0; i < 3; ++i) a.push_back((bits >> i) & 1 ? f.inputs[i] : dade::neg(f.inputs[i]));
+        const bool within = weighted_count(w, bits) <= 3;
+        ASSERT_EQ(f.solver->solveLimited(a, false, false), within ? zt::result_status::sat : zt::result_status::unsat) << bits;
+    }
+    // Raise to 5 and join the last literal.
+    ASSERT_TRUE(enc.incUpdatePB({f.inputs[3]}, {1}, 5, assumps));
+    assumps.clear();
+    ASSERT_TRUE(enc.incUpdatePBAssumptions(assumps));
+    expect_exact(f, w, 5, assumps, "swc incremental raised to 5");
+}
+
+TEST_F(encodings, sequential_weight_counter_worked_example_and_limits) {
+    fixture f = make_solver(3);
+    omsat::SWC s;
+    s.dade_solver = f.solver;
+    zt::zt_vector<dade::Lit> lits = f.inputs;
+    zt::zt_vector<uint64_t> coeffs = {1, 2, 3};
+    const int vars = f.solver->nVars();
+    ASSERT_TRUE(s.encode(lits, coeffs, 3));
+    EXPECT_EQ(f.solver->nVars() - vars, 9);
+    EXPECT_EQ(s.outputs.size(), 3u);
+    const std::string out = capture([&] {
+        omsat::SWC t;
+        zt::zt_vector<dade::Lit> l = {0, 2};
+        zt::zt_vector<uint64_t> c = {1, 2147483647};
+        EXPECT_FALSE(t.encode(l, c, 5));
+        omsat::SWC u;
+        EXPECT_FALSE(u.join({0}, {1}, l));
+    });
+    EXPECT_TRUE(contains(out, "Overflow in the Encoding (2147483647)")) << out;
+    EXPECT_TRUE(contains(out, "Overflow in the Encoding (-1)")) << out;
+}

@@ -274,19 +274,16 @@ TEST(zavi_search, linear_su_encodings_and_levels_against_brute_force) {
             }
         }
     }
-    // The adder network as the PB bound.
-    for (int round = 0; round < 6; ++round) {
-        instance f = random_instance(rng, 9, 10, 8, round % 2 ? weights::huge : weights::random, 3);
-        const outcome o = run_manager(
-            {{"zavi.zavi_algorithm_type", "2"}, {"zavi.pb_encoding", "2"}, {"zavi.linear_search_bmo", "false"}}, storage_of(f));
-        expect_optimum(f, o, "linear-su adder round " + std::to_string(round), false);
+    // The adder network and the sequential weight counter as the PB bound.
+    for (const char* pb : {"0", "2"}) {
+        for (int round = 0; round < 6; ++round) {
+            instance f = random_instance(rng, 9, 10, 8, round % 2 && pb[0] == '2' ? weights::huge : weights::random, 3);
+            const outcome o = run_manager(
+                {{"zavi.zavi_algorithm_type", "2"}, {"zavi.pb_encoding", pb}, {"zavi.linear_search_bmo", "false"}},
+                storage_of(f));
+            expect_optimum(f, o, std::string("linear-su pb ") + pb + " round " + std::to_string(round), false);
+        }
     }
-    instance weighted = random_instance(rng, 5, 0, 4, weights::random);
-    weighted.soft.emplace_back(5, clause{1});
-    const outcome o = run_manager({{"zavi.zavi_algorithm_type", "2"}, {"zavi.pb_encoding", "0"}, {"zavi.linear_search_bmo", "false"}},
-                                  storage_of(weighted));
-    EXPECT_EQ(o.status, 101) << o.console;
-    EXPECT_TRUE(contains(o.console, "Error: Invalid PB encoding (0)")) << o.console;
 }
 
 TEST(zavi_search, msu3_on_unweighted_instances) {
