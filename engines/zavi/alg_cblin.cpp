@@ -8,6 +8,7 @@
 #include "core/dispatcher.h"
 #include "core/root.h"
 #include "core/static_string.h"
+#include "engines/zavi/algorithms.h"
 #include "engines/zavi/encoder.h"
 #include "engines/zavi/zavi_log.h"
 #include "engines/zavi/zavi_param.h"
@@ -277,10 +278,13 @@ void CBLIN::create_formula_data(const std::shared_ptr<MaxSATFormula>& source, so
 }
 
 void CBLIN::updateSolver(std::shared_ptr<cblin_formula>& f, solver_unit_type unit) {
+    const bool fresh = f->added_var_count == 0 && f->added_hard_count == 0;
     reserve_sat_variables(f->var_count, f->hard_clauses.size(), unit);
     if (f->var_count > f->added_var_count) add_new_solver_variables(f->var_count - f->added_var_count, unit);
     for (uint64_t i = f->added_hard_count; i < f->hard_clauses.size(); ++i)
         add_new_solver_clause(f->hard_clauses[i].clause, unit);
+    // A fresh solver receives the constraints of an OPB input too (its hard part).
+    if (fresh && unit == solver_unit_type::dade && dade_solver) encode_formula_constraints(*this, *f);
     f->update_added_counters();
 }
 

@@ -70,6 +70,8 @@ public:
 // Fresh DADE solver holding the formula's variables, hard clauses and pseudo-Boolean and
 // cardinality constraints (shared by the searches that rebuild their solver).
 bool rebuild_dade_solver(MaxSAT& search);
+// The formula's pseudo-Boolean and cardinality constraints into the search's DADE solver.
+bool encode_formula_constraints(MaxSAT& search, MaxSATFormula& formula);
 
 // Base of the partition-based searches: the formula split into partitions.
 class MaxSAT_Partition : public MaxSAT {

@@ -229,6 +229,9 @@ void MaxSATFormula::copyMaxSATFormula(const std::shared_ptr<MaxSATFormula>& targ
     target->updateSumWeights(sum_weights);
     target->set_max_weight(max_weight);
     target->hard_weight = hard_weight;
+    target->problem_format = problem_format;
+    target->cardinality_constraints = cardinality_constraints;
+    target->pb_constraints = pb_constraints;
     target->added_var_count = added_var_count;
     target->added_hard_count = added_hard_count;
     target->added_soft_count = added_soft_count;

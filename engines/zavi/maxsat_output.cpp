@@ -89,13 +89,7 @@ bool MaxSAT::print_model(zt::result_status status, bool hard_unsat) {
     }
     w.set_binary_format(param_bool(zavi_param::witness_binary_format, true));
     if (!maxsat_formula) return false;
-    if (maxsat_formula->problem_format != 0) {
-        const int format = maxsat_formula->problem_format;
-        log_line(log_error, "print_model", __LINE__, [format] {
-            return zt::ssb("Unable to print model cause MaxSAT formula format (%d) is not FORMAT_MAXSAT.", format).c_str();
-        });
-        return false;
-    }
+    // OPB input fills the record as well: the values of its variables in first-appearance order.
     const zt::zt_vector<dade::lbool>& model = maxsat_formula->model;
     if (status == zt::result_status::optimum || status == zt::result_status::sat) {
         // One value per variable of the input: auxiliary variables of the set-up and the search

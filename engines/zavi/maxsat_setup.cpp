@@ -19,6 +19,12 @@ bool MaxSAT::setup_formula() {
     if (preprocess_use) set_preprocessing_parameters(false, true, 20);
     if (global_timer) global_timer->start();
     if (!maxsat_formula) return false;
+    if (preprocessing_active &&
+        (!maxsat_formula->pb_constraints.empty() || !maxsat_formula->cardinality_constraints.empty())) {
+        log_text(log_warning, "setup_formula", __LINE__,
+                 "A formula with pseudo-Boolean or cardinality constraints is not preprocessed.");
+        preprocessing_active = false;
+    }
     original_softs = maxsat_formula->copySoftsFromFormula();
     std::shared_ptr<MaxSATFormula> f = preprocessing_active ? preprocessed_formula() : standardized_formula();
     if (!f) return false;
@@ -90,6 +96,11 @@ std::shared_ptr<MaxSATFormula> MaxSAT::standardized_formula() {
     f->hard_weight = w.hard_weight;
     f->set_prefatory_values(w.prefatory_values);
     f->problem_format = w.problem_format;
+    // The pseudo-Boolean and cardinality constraints of an OPB input go along: every search
+    // encodes them.
+    f->cardinality_constraints = w.cardinality_constraints;
+    f->pb_constraints = w.pb_constraints;
+    f->objective = w.objective;
     return f;
 }
 

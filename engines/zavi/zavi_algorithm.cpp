@@ -9,6 +9,7 @@
 #include "core/string_utils.h"
 #include "engines/zavi/algorithms.h"
 #include "engines/zavi/alg_cblin.h"
+#include "engines/zavi/pb_parser.h"
 #include "engines/zavi/zavi_log.h"
 #include "engines/zavi/zavi_param.h"
 #include "model/cnf_parser.h"
@@ -109,16 +110,23 @@ bool zavi_algorithm_impl::create_maxsat_formula() {
             }
         } else {
             log_text(log_notice, "create_maxsat_formula", __LINE__, c_section_pb);
+            auto parser = std::make_shared<ParserPB>();
+            parser->formula = maxsat_formula;
             zt::events::timer watch;
             watch.start();
-            log_text(log_error, "create_maxsat_formula", __LINE__, "The OPB reader is not available in this build.");
+            const bool read = parser->parse(cnf_file_name);
             watch.stop();
+            parser.reset();
             const std::string took = zt::events::timer::get_flex(watch.stop_time - watch.start_time);
             log_line(log_info, "create_maxsat_formula", __LINE__,
                      [&took] { return zt::ssb("File reading and PBFormula parsing time = %s", took).c_str(); });
-            log_line(log_error, "create_maxsat_formula", __LINE__,
-                     [this] { return zt::ssb("ParserPB cannot read file: <%s>", cnf_file_name).c_str(); });
-            return false;
+            if (!read) {
+                log_line(log_error, "create_maxsat_formula", __LINE__,
+                         [this] { return zt::ssb("ParserPB cannot read file: <%s>", cnf_file_name).c_str(); });
+                return false;
+            }
+            maxsat_formula->problem_format = 1;
+            return true;
         }
     }
     if (!cnf_parser->get_storage()) {

@@ -1,0 +1,191 @@
+// OPB input: the reader's lines and errors, and end-to-end optima of small pseudo-Boolean problems
+// checked by brute force over the constraints themselves.
+#include <random>
+
+#include "app/base_factory.h"
+#include "engines/zavi/maxsat_formula.h"
+#include "engines/zavi/pb_parser.h"
+#include "model/witness_data.h"
+#include "tests/app/app_test_support.h"
+#include "tests/zavi/zavi_test_support.h"
+
+using namespace zavi_test;
+using omsat::MaxSATFormula;
+
+namespace {
+
+class opb : public root_fixture {
+protected:
+    bool read(const std::string& text, std::shared_ptr<MaxSATFormula>& f, std::string& log) {
+        app_test::scratch_dir dir;
+        app_test::write_file("p.opb", text);
+        f = MaxSATFormula::create_new_formula(omsat::maxsat_formula_type::standard);
+        omsat::ParserPB parser;
+        parser.formula = f;
+        bool ok = false;
+        log = capture([&] { ok = parser.parse("p.opb"); });
+        return ok;
+    }
+};
+
+struct term {
+    int64_t c;
+    int var;  // 1-based
+};
+struct constraint {
+    std::vector<term> terms;
+    std::string op;
+    int64_t rhs;
+};
+struct problem {
+    int vars;
+    std::vector<term> objective;
+    std::vector<constraint> constraints;
+};
+
+bool holds(const constraint& k, uint64_t bits) {
+    int64_t s = 0;
+    for (const term& t : k.terms) s += ((bits >> (t.var - 1)) & 1) ? t.c : 0;
+    return k.op == ">=" ? s >= k.rhs : k.op == "<=" ? s <= k.rhs : s == k.rhs;
+}
+
+int64_t value_of(const problem& p, uint64_t bits) {
+    int64_t s = 0;
+    for (const term& t : p.objective) s += ((bits >> (t.var - 1)) & 1) ? t.c : 0;
+    return s;
+}
+
+bool feasible(const problem& p, uint64_t bits) {
+    for (const auto& k : p.constraints)
+        if (!holds(k, bits)) return false;
+    return true;
+}
+
+std::string text_of(const problem& p) {
+    std::string t = "* #variable= " + std::to_string(p.vars) + "\nmin:";
+    for (const term& x : p.objective) t += (x.c < 0 ? " " : " +") + std::to_string(x.c) + " x" + std::to_string(x.var);
+    t += " ;\n";
+    for (const auto& k : p.constraints) {
+        for (const term& x : k.terms) t += (x.c < 0 ? "" : "+") + std::to_string(x.c) + " x" + std::to_string(x.var) + " ";
+        t += k.op + " " + std::to_string(k.rhs) + " ;\n";
+    }
+    return t;
+}
+
+problem random_problem(std::mt19937& rng, int vars) {
+    problem p;
+    p.vars = vars;
+    std::uniform_int_distribution<int64_t> oc(-5, 6), cc(1, 4);
+    std::uniform_int_distribution<int> var(1, vars), kind(0, 3), len(2, 4);
+    for (int v = 1; v <= vars; ++v) p.objective.push_back({oc(rng), v});  // every variable, in order
+    for (int i = 0; i < 4; ++i) {
+        constraint k;
+        const int n = len(rng);
+        for (int j = 0; j < n; ++j) k.terms.push_back({kind(rng) == 0 ? 1 : cc(rng), var(rng)});
+        switch (kind(rng)) {
+        case 0: for (auto& t : k.terms) t.c = 1; k.op = ">="; k.rhs = 1; break;        // a clause
+        case 1: for (auto& t : k.terms) t.c = 1; k.op = "<="; k.rhs = 1; break;        // at most one
+        case 2: k.op = ">="; k.rhs = 3; break;                                         // PB
+        default: k.op = "="; k.rhs = k.terms[0].c; break;                               // equality
+        }
+        p.constraints.push_back(k);
+    }
+    return p;
+}
+
+} // namespace
+
+TEST_F(opb, reader_lines) {
+    std::shared_ptr<MaxSATFormula> f;
+    std::string log;
+    ASSERT_TRUE(read("* #variable= 3\nmin: +2 x1 -3 x2 ;\n+1 x1 +1 x2 +1 x3 >= 2 ;\n+1 x1 +1 x2 <= 1 ;\n", f, log)) << log;
+    EXPECT_EQ(f->var_count, 3u);
+    EXPECT_EQ(f->varID("x3"), 2);
+    ASSERT_TRUE(f->objective);
+    EXPECT_EQ(f->objective->coefficients, (zt::zt_vector<uint64_t>{2, 3}));
+    EXPECT_EQ(f->objective->literals, (zt::zt_vector<dade::Lit>{0, 3}));
+    EXPECT_EQ(f->objective->constant, -3);
+    ASSERT_EQ(f->cardinality_constraints.size(), 1u);
+    EXPECT_EQ(f->cardinality_constraints[0]->literals, (zt::zt_vector<dade::Lit>{1, 3, 5}));
+    EXPECT_EQ(f->cardinality_constraints[0]->rhs, 1);
+    ASSERT_EQ(f->hard_clauses.size(), 1u);
+    EXPECT_EQ(f->hard_clauses[0].clause, (zt::zt_vector<dade::Lit>{1, 3}));
+    ASSERT_TRUE(read("+2 x1 +3 x2 = 3 ;\n-1 x1 >= 0 ;\n\t+1\tx1 +1 x3 >= 1 ;\n", f, log)) << log;
+    EXPECT_EQ(f->pb_constraints.size(), 2u);
+    EXPECT_EQ(f->hard_clauses.size(), 2u);  // (not x1) and (x1 or x3)
+    ASSERT_TRUE(read("", f, log));
+    EXPECT_FALSE(f->objective);
+}
+
+TEST_F(opb, reader_errors) {
+    struct row {
+        const char* text;
+        const char* line;
+        const char* numbered;
+    };
+    const std::string long_name(300, 'v');
+    const std::vector<row> table = {
+        {"max: +1 x1 ;\n", "Error: Invalid objective function = <max:>", "Error: Parse Error in line = 1"},
+        {"* c\nm1 >= 1 ;\n", "Error: Invalid objective function = <m1>", "Error: Parse Error in line = 2"},
+        {"+1 x1 +1 x2\n", "Error: end of constraint line without sign (10)", "Error: Parse Error in line = 1"},
+        {"+1 x1 > 1 ;\n", "Error: invalid constraint sign (1)", "Error: Parse Error in line = 1"},
+        {"\r\n", "Error: end of constraint line without sign (13)", "Error: Parse Error in line = 1"},
+        {"+1 x1 \x01 >= 1 ;\n", "", "Error: Parse Error in line = 1"},
+        {"+1 x\xc3\xa9 >= 1 ;\n", "", "Error: Parse Error in line = 1"},
+    };
+    for (const row& r : table) {
+        std::shared_ptr<MaxSATFormula> f;
+        std::string log;
+        EXPECT_FALSE(read(r.text, f, log)) << r.text;
+        EXPECT_TRUE(contains(log, r.line)) << r.text << "\n" << log;
+        EXPECT_TRUE(contains(log, r.numbered)) << r.text << "\n" << log;
+    }
+    std::shared_ptr<MaxSATFormula> f;
+    std::string log;
+    EXPECT_FALSE(read("+1 " + long_name + " >= 1 ;\n", f, log));
+    EXPECT_TRUE(contains(log, "Error: Parse Error in line = 1")) << log;
+}
+
+TEST(opb_search, optima_against_brute_force) {
+    app_test::scratch_dir dir;
+    std::mt19937 rng(13);
+    for (int round = 0; round < 16; ++round) {
+        const problem p = random_problem(rng, 6 + round % 3);
+        app_test::write_file("r.opb", text_of(p));
+        bool any = false;
+        int64_t best = 0;
+        for (uint64_t bits = 0; bits < (uint64_t{1} << p.vars); ++bits) {
+            if (!feasible(p, bits)) continue;
+            const int64_t v = value_of(p, bits);
+            if (!any || v < best) best = v;
+            any = true;
+        }
+        for (const char* algorithm : {"1", "2"}) {
+            zt::base_factory factory;
+            factory.set_cnf_file("r.opb");
+            int status = -1;
+            std::shared_ptr<zt::wit::witness_data> w;
+            const std::string console = app_test::capture_console([&] {
+                ASSERT_TRUE(factory.init(app_test::no_config({{"zavi.algorithm_enable", "true"},
+                                                              {"zavi.use_c_solver", "false"},
+                                                              {"zavi.wbo_formula_type", "1"},
+                                                              {"zavi.zavi_algorithm_type", algorithm}})));
+                status = factory.run();
+                w = factory.get_witness_data(zt::algorithm_type::zavi);
+            });
+            const std::string what = "round " + std::to_string(round) + " algorithm " + algorithm + "\n" + text_of(p);
+            if (!any) {
+                EXPECT_EQ(status, 20) << what << console;
+                continue;
+            }
+            ASSERT_EQ(status, 30) << what << console;
+            ASSERT_TRUE(w);
+            ASSERT_EQ(w->get_witness().size(), static_cast<size_t>(p.vars)) << what;
+            uint64_t bits = 0;
+            for (int v = 0; v < p.vars; ++v)
+                if (w->get_witness()[static_cast<size_t>(v)] > 0) bits |= uint64_t{1} << v;
+            EXPECT_TRUE(feasible(p, bits)) << what;
+            EXPECT_EQ(value_of(p, bits), best) << what << console;
+        }
+    }
+}
