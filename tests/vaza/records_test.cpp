@@ -7,6 +7,7 @@
 #include "engines/vaza/iterators.h"
 #include "engines/vaza/mapper.h"
 #include "engines/vaza/observer.h"
+#include "engines/vaza/proof.h"
 
 namespace {
 
@@ -45,6 +46,11 @@ TEST_F(vaza_records, placeholders_answer_neutrally) {
     EXPECT_EQ(p.cb_decide(), 0);
     EXPECT_EQ(p.cb_propagate(), 0);
     EXPECT_EQ(p.cb_add_reason_clause_lit(1), 0);
+    vaza::Proof proof(s);
+    proof.add_derived_clause(c);
+    proof.finalize_proof(0);
+    EXPECT_TRUE(proof.observers.empty());
+    EXPECT_TRUE(proof.clause.literals.empty() && proof.chain.empty());
 }
 
 } // namespace
