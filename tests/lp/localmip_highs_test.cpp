@@ -295,4 +295,35 @@ TEST(localmip_step, the_better_candidate_is_submitted) {
     EXPECT_EQ(w.get_result_status_from_model(), zt::result_status::optimum);
 }
 
+TEST(localmip_step, one_empty_candidate_gives_way_to_the_other) {
+    lp_test::env env;
+    // Set covering: the zero point is infeasible, so a local MIP run cut off at once finds nothing
+    // while feasibility jump finds a cover; its point is submitted without the size line.
+    std::vector<lp_test::col_def> cols(12, {0, 1, zt::lp::var_type::integer});
+    std::vector<lp_test::row_def> rows;
+    std::vector<lp_test::cell_def> cells;
+    for (size_t e = 0; e < 10; ++e) {
+        rows.push_back({1.0, zt::lp::c_infinity});
+        cells.push_back({e, e, 1.0});
+        cells.push_back({e, (e + 1) % 12, 1.0});
+        cells.push_back({e, (e + 5) % 12, 1.0});
+    }
+    std::vector<double> cost(12);
+    for (size_t j = 0; j < 12; ++j) cost[j] = 1.0 + double(j % 4);
+    auto s = lp_test::make_storage(cols, rows, cells, cost);
+    zt::lp::lp_model m;
+    ASSERT_TRUE(m.init_from_storage(s, false));
+    linhg::vevo_wrapper w;
+    w.get_solver()->setOptionValue("mip_heuristic_run_local_mip", true);
+    w.get_solver()->setOptionValue("mip_heuristic_local_mip_abs_timeout", 0.0);
+    w.get_solver()->setOptionValue("mip_heuristic_local_mip_rel_timeout", 0.0);
+    w.get_solver()->setOptionValue("presolve", "off");
+    w.get_solver()->setOptionValue("log_dev_level", 1);
+    const std::string out = solve_lines(env, w, m);
+    EXPECT_NE(out.find("Time limit reached for localMIP"), std::string::npos) << out;
+    EXPECT_NE(out.find("Feasibility Jump result:"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Different solution sizes"), std::string::npos) << out;
+    EXPECT_EQ(w.get_result_status_from_model(), zt::result_status::optimum);
+}
+
 } // namespace
