@@ -27,6 +27,7 @@
 #include "engines/rure/profile.h"
 #include "engines/rure/rure_param.h"
 #include "engines/rure/statistics.h"
+#include "engines/rure/subsolver.h"
 #include "engines/rure/types.h"
 
 namespace zt::sat {
@@ -76,19 +77,6 @@ private:
 class checker_t {
 public:
     bool active = false;
-};
-
-// Interface through which the embedded sub-solver hands out the clauses of a clausal core.
-class i_lemma_extractor {
-public:
-    virtual ~i_lemma_extractor() = default;
-    virtual void add_lemma(uint32_t size, const uint32_t* lits) = 0;
-};
-
-// Embedded small CDCL sub-solver of the inprocessing passes (not used by the search yet).
-class subsolver {
-public:
-    uint32_t vars = 0;
 };
 
 struct smooth_data {
@@ -426,10 +414,74 @@ public:
     char rephase_walking();
     char rephase_inverted();
     char rephase_original();
+
+    // ---- inprocessing: the passes are not part of this build; every entry answers safely ---------
+    // Bounded variable elimination, resolvents, weakening and extension.
     bool zevodo_eliminating() { return false; }
     int zevodo_eliminate() { return 0; }
+    void do_eliminate() {}
+    void eliminate_variables() {}
+    bool eliminate_variable(uint32_t) { return false; }
+    bool can_eliminate_variable(uint32_t idx) const {
+        return var_flags[idx].has(flags::active) && var_flags[idx].has(flags::eliminate_candidate);
+    }
+    uint64_t eliminate_adjustment() const { return 0; }
+    void set_next_elimination_bound(bool) {}
+    void try_to_eliminate_all_variables_again() {}
+    void init_map_and_subsolver() {}
+    void reset_map_and_subsolver() { subsolver.reset(); }
+    void connect_resolvents() { resolvents.clear(); }
+    void weaken_clauses(uint32_t) {}
+    void zevodo_eliminate_binary(uint32_t, uint32_t) {}
+    void zevodo_flush_units_while_connected() {}
+    bool zevodo_generate_resolvents(uint32_t, uint32_t& pivot) {
+        pivot = INVALID_LIT;
+        return false;
+    }
+    uint32_t occurrences_literal(uint32_t) const { return 0; }
+    void zevodo_weaken_unit(uint32_t) {}
+    void zevodo_weaken_binary(uint32_t, uint32_t) {}
+    void zevodo_weaken_clause(uint32_t, const clause*) {}
+    void push_witness_literal(uint32_t) {}
+    void push_clause_literal(uint32_t) {}
+    void zevodo_extend() { extended = true; }
+    void undo_eliminated_assignment() {}
+    void extend_assign(std::vector<int8_t>&, int) {}
+    void inc_gate_eliminated() { stats.inc(stat_id::gates_eliminated); }
+    // Forward subsumption and dense mode.
+    bool zevodo_forward_subsume_during_elimination() { return true; }
+    void remove_all_duplicated_binary_clauses() {}
+    void zevodo_enter_dense_mode(std::vector<litpair>*, std::vector<litwatch>*) {}
+    void zevodo_resume_sparse_mode(bool, std::vector<litpair>*, std::vector<litwatch>*) {}
+    // Gates and definitions: none found.
+    bool zevodo_find_gates(uint32_t) {
+        resolve_gate = false;
+        return false;
+    }
+    void zevodo_get_antecedents(uint32_t) {}
+    bool zevodo_find_equivalence_gate(uint32_t) { return false; }
+    bool zevodo_find_and_gate(uint32_t, uint32_t) { return false; }
+    bool zevodo_find_if_then_else_gate(uint32_t, uint32_t) { return false; }
+    bool zevodo_find_definition(uint32_t) { return false; }
+    // Probing and the passes it runs.
     bool zevodo_probing() { return false; }
     int zevodo_probe() { return 0; }
+    void probe1() {}
+    bool zevodo_dense_propagate() { return true; }
+    bool non_watching_propagate_literal(uint32_t) { return true; }
+    void zevodo_propagate_beyond_conflicts() {}
+    void zevodo_substitute() {}
+    void zevodo_binary_clauses_backbone() {}
+    uint64_t compute_backbone() { return 0; }
+    void zevodo_vivify() {}
+    bool vivify_clause(clause*, std::vector<uint32_t>&, std::vector<uint32_t>&) { return false; }
+    void zevodo_sweep() {}
+    uint64_t occurrences_variables(uint32_t idx) const;
+    // Local search and warm-up.
+    bool zevodo_walking() const { return false; }
+    void zevodo_walk() {}
+    void walking_phase() {}
+    void zevodo_warmup() {}
     void zevodo_init_reluctant();
     void zevodo_tick_reluctant() { reluctant.tick(); }
     void zevodo_update_focused_restart_limit();
@@ -453,7 +505,6 @@ public:
     clause* binary_on_the_fly_strengthen(clause* c, uint32_t lit);
     clause* large_on_the_fly_strengthen(clause* c, uint32_t lit);
     void zevodo_on_the_fly_subsume(clause* c, clause* d);
-    void zevodo_extend() { extended = true; }
     // Proof and checker entry points: nothing to write or check in this build.
     bool zevodo_check_and_add_clause(const clause*) { return true; }
     bool zevodo_check_and_add_binary(uint32_t, uint32_t) { return true; }
@@ -477,7 +528,24 @@ public:
     void zevodo_release_proof() { proof.reset(); }
     void zevodo_print_proof_statistics(bool) const {}
     void zevodo_print_checker_statistics(bool) const {}
-    void dump_all() const {}
+
+    // ---- state dumps (debug mode, debug lines of module rure only) --------------------------------
+    void dump_all() const;
+    void dump_import() const;
+    void dump_export() const {}
+    void dump_map() const;
+    void dump_etrail() const {}
+    void dump_extend() const;
+    void dump_trail() const;
+    void dump_queue() const;
+    void dump_values() const;
+    void dump_binaries() const;
+    void dump_clauses() const;
+    void dump_vectors() const;
+    std::string dump_literal(uint32_t lit) const;
+    std::string dump_binary(uint32_t lit, uint32_t other) const;
+    std::string dump_clause(const clause* c) const;
+    std::string dump_ref(uint32_t ref);
 
     // ---- texts ------------------------------------------------------------------------------------
     std::string lit_to_string(uint32_t lit) const;
@@ -635,17 +703,32 @@ public:
     std::vector<import_t> imports;
     std::vector<int> export_lits;
     std::vector<int8_t> eliminated_values;
-    std::vector<extension_t> extension;
+    std::vector<extension_t> extension_stack;
     std::vector<int> fixed_units;
     std::vector<int> original;
     std::vector<int> external_lits;
     uint64_t last_input_offset = 0;
 
-    // Inprocessing state kept for the passes built later.
+    // Inprocessing state (elimination, gates, extension, dense mode, probing, sweeping).
+    uint64_t eliminate_reductions_limit = 0;
+    uint32_t eliminate_bound = 0;
+    uint64_t max_bound_completed = 0;
+    std::vector<uint32_t> resolvents;
+    std::vector<watch_unit> gates[2];
+    std::vector<watch_unit> antecedents[2];
+    bool resolve_gate = false;
+    // Temporary proof lemmas of definition extraction: each its length, then its literals.
+    std::vector<uint32_t> added_lemmas;
+    std::vector<uint32_t> eliminated_assigned;
     std::vector<litpair> dense_binaries;
     std::vector<litwatch> dense_watches;
+    uint64_t probe_reductions_limit = 0;
+    uint64_t propagation_ticks = 0;
+    bool backbone_computing = false;
+    bool vivifying = false;
+    bool large_clauses_watched_after_binary_clauses = false;
     std::vector<uint32_t> sweep_schedule;
-    std::shared_ptr<subsolver> sub_solver;
+    std::shared_ptr<rure::subsolver> subsolver;
     std::shared_ptr<checker_t> checker;
 
     statistic_store stats;

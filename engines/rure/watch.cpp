@@ -407,3 +407,13 @@ void rure_solver::zevodo_defrag_watches_if_needed() {
 }
 
 } // namespace rure
+
+namespace rure {
+
+uint64_t rure_solver::occurrences_variables(uint32_t idx) const {
+    const uint64_t pos = 2ull * idx;
+    if (pos + 1 >= watches.size()) return 0;
+    return watches[pos].size + watches[pos + 1].size;
+}
+
+} // namespace rure

@@ -454,7 +454,7 @@ int rure_solver::get_rure_value(int elit) {
     const import_t entry = imports[eidx];
     int v;
     if (entry.eliminated()) {
-        if (!extended && !extension.empty()) zevodo_extend();
+        if (!extended && !extension_stack.empty()) zevodo_extend();
         v = entry.lit() < eliminated_values.size() ? eliminated_values[entry.lit()] : 0;
     } else {
         v = values[entry.lit()];
@@ -466,7 +466,7 @@ int rure_solver::get_rure_value(int elit) {
 
 bool rure_solver::zevodo_check_satisfying_assignment() {
     if (!cnf_parser || !cnf_parser->get_storage()) return false;
-    if (!extended && !extension.empty()) zevodo_extend();
+    if (!extended && !extension_stack.empty()) zevodo_extend();
     const zt::zt_vector<int>& lits = cnf_parser->get_storage()->get_input_lits();
     size_t begin = 0;
     int64_t index = 0;
