@@ -376,6 +376,30 @@ bool cd_solver::disconnect_learner() {
     return true;
 }
 
+bool cd_solver::connect_external_propagator(std::shared_ptr<ExternalPropagator> propagator) {
+    if (!require_valid_state("connect_external_propagator")) return false;
+    if (!propagator) {
+        log_line(log_error, "connect_external_propagator", __LINE__, [] { return "Can not connect zero propagator"; });
+        return false;
+    }
+    if (external->propagator) disconnect_external_propagator();
+    external->propagator = std::move(propagator);
+    internal->external_prop = true;
+    internal->external_prop_is_lazy = external->propagator->models_only;
+    return true;
+}
+
+bool cd_solver::disconnect_external_propagator() {
+    if (!require_valid_state("disconnect_external_propagator")) return false;
+    if (external->propagator) external->reset_observed_vars();
+    external->propagator.reset();
+    internal->external_prop = false;
+    internal->external_prop_is_lazy = true;
+    return true;
+}
+
+std::shared_ptr<ExternalPropagator> cd_solver::get_propagator() const { return external->propagator; }
+
 int cd_solver::vars() {
     if (!require_valid_or_solving_state("vars")) return 0;
     return external->max_var;

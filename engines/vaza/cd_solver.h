@@ -11,6 +11,7 @@
 
 #include "app/result_status.h"
 #include "core/zt_vector.h"
+#include "engines/vaza/external_propagator.h"
 
 namespace zt::sat {
 class cnf_parser;
@@ -42,9 +43,6 @@ enum main_state : uint32_t {
 
 // Upper-case name of a state or mask; "wrong_main_state" for anything else.
 const char* main_state_text(uint32_t state);
-
-// The undefined literal of the interface, refused as input.
-constexpr int c_undefined_lit = 2147483647;
 
 class cd_solver {
 public:
@@ -93,6 +91,10 @@ public:
 
     bool connect_learner(Learner* learner);
     bool disconnect_learner();
+    // A second propagator replaces the first, whose observed variables are reset.
+    bool connect_external_propagator(std::shared_ptr<ExternalPropagator> propagator);
+    bool disconnect_external_propagator();
+    std::shared_ptr<ExternalPropagator> get_propagator() const;
 
     int vars();
     int64_t clauses() const;

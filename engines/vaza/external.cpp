@@ -108,6 +108,8 @@ void External::melt(int lit) {
     internal->melt(i);
 }
 
+void External::reset_observed_vars() { extended = false; }
+
 bool External::frozen(int lit) const {
     const size_t v = static_cast<size_t>(std::abs(lit));
     return v <= static_cast<size_t>(max_var) && v < frozen_counts.size() && frozen_counts[v] > 0;

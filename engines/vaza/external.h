@@ -12,6 +12,7 @@
 namespace vaza {
 
 class InternalState;
+class ExternalPropagator;
 struct raw_clause;
 
 // Receives the clauses the search core learns while connected (not owned).
@@ -39,6 +40,9 @@ public:
     void reset_constraint();
     void reset_limits();
     void reset_extended() { extended = false; }
+
+    // Observed variables of the connected propagator (frozen while observed).
+    void reset_observed_vars();
 
     void freeze(int lit);
     void melt(int lit);
@@ -85,6 +89,7 @@ public:
     bool extended = false;
     std::vector<unsigned> frozen_counts;
     Learner* learner = nullptr;
+    std::shared_ptr<ExternalPropagator> propagator; // shared with whoever connected it
     std::vector<int> original_literals;
     std::shared_ptr<InternalState> internal;
     std::vector<int8_t> solution;

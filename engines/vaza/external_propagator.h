@@ -5,9 +5,14 @@
 
 namespace vaza {
 
+// The undefined literal: refused as input, and the mark of an absent per-variable literal.
+constexpr int c_undefined_lit = 2147483647;
+
 class ExternalPropagator {
 public:
     virtual ~ExternalPropagator() = default;
+    // Read once at connection: when set, only the model check and the external clauses are used.
+    bool models_only = false;
     virtual void notify_assignment(int lit, bool is_fixed) = 0;
     virtual void notify_new_decision_level() = 0;
     virtual void notify_backtrack(int new_level) = 0;

@@ -431,6 +431,8 @@ public:
     bool unsat = false, iterating = false, localsearching = false, lookingahead = false, preprocessing = false,
          protected_reasons = false, force_saved_phase = false, lucky_searching = false, stable = false,
          reported = false, external_prop = false, out_of_memory = false;
+    // Only model checks and external clauses are asked of the propagator (its models_only flag).
+    bool external_prop_is_lazy = true;
     char last_rephase = 0;
     unsigned mode_flags = mode_search;
     Reluctant reluctant;

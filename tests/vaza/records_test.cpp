@@ -8,6 +8,8 @@
 #include "engines/vaza/mapper.h"
 #include "engines/vaza/observer.h"
 #include "engines/vaza/proof.h"
+#include "engines/vaza/propagator_one.h"
+#include "model/propagator_data.h"
 
 namespace {
 
@@ -35,14 +37,7 @@ TEST_F(vaza_records, placeholders_answer_neutrally) {
     EXPECT_TRUE(ww.witness(c, c));
     vaza::ClauseCounter k;
     EXPECT_TRUE(s.traverse_clauses(k));
-    struct propagator : vaza::ExternalPropagator {
-        void notify_assignment(int, bool) override {}
-        void notify_new_decision_level() override {}
-        void notify_backtrack(int) override {}
-        bool cb_check_found_model(const zt::zt_vector<int>&) override { return true; }
-        bool cb_has_external_clause() override { return false; }
-        int cb_add_external_clause_lit() override { return 0; }
-    } p;
+    vaza_test::accepting_propagator p;
     EXPECT_EQ(p.cb_decide(), 0);
     EXPECT_EQ(p.cb_propagate(), 0);
     EXPECT_EQ(p.cb_add_reason_clause_lit(1), 0);
@@ -51,6 +46,25 @@ TEST_F(vaza_records, placeholders_answer_neutrally) {
     proof.finalize_proof(0);
     EXPECT_TRUE(proof.observers.empty());
     EXPECT_TRUE(proof.clause.literals.empty() && proof.chain.empty());
+}
+
+// Until rows are loaded, a linear constraint refuses its input and the propagator never gets ready,
+// so no row can be enforced without being checked.
+TEST_F(vaza_records, linear_constraints_refuse_until_loaded) {
+    vaza::linear_constraint c;
+    EXPECT_FALSE(c.init(zt::zt_vector<int>{1, 2}, zt::zt_vector<double>{1.0, 1.0}, 1.0, false));
+    EXPECT_TRUE(c.propagate(1).empty());
+    EXPECT_TRUE(c.explain_failure().empty());
+    EXPECT_FALSE(c.falsified_by(zt::zt_vector<int>{1, 2}));
+    vaza::propagator_one p;
+    EXPECT_FALSE(p.models_only);
+    EXPECT_EQ(p.m_trail_head, vaza::c_undefined_lit);
+    EXPECT_EQ(p.m_frequency, 10);
+    EXPECT_TRUE(p.is_active());
+    EXPECT_FALSE(p.init(zt::sat::propagator_data{}, true, false, 1));
+    EXPECT_FALSE(p.cb_has_external_clause());
+    EXPECT_EQ(p.cb_propagate(), 0);
+    EXPECT_EQ(p.cb_decide(), 0);
 }
 
 } // namespace

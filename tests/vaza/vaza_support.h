@@ -14,6 +14,7 @@
 #include "core/log_manager.h"
 #include "core/param_manager.h"
 #include "core/root.h"
+#include "engines/vaza/external_propagator.h"
 #include "engines/vaza/internal.h"
 #include "engines/vaza/vaza_param.h"
 #include "tests/dade/cnf_gen.h"
@@ -22,6 +23,16 @@ namespace vaza_test {
 
 using cnf = dade_test::cnf;
 using P = vaza::vaza_param;
+
+// A propagator that accepts every model and adds nothing.
+struct accepting_propagator : vaza::ExternalPropagator {
+    void notify_assignment(int, bool) override {}
+    void notify_new_decision_level() override {}
+    void notify_backtrack(int) override {}
+    bool cb_check_found_model(const zt::zt_vector<int>&) override { return true; }
+    bool cb_has_external_clause() override { return false; }
+    int cb_add_external_clause_lit() override { return 0; }
+};
 
 class root_fixture : public ::testing::Test {
 protected:

@@ -69,6 +69,29 @@ TEST_F(vaza_solver, refusals_keep_the_state) {
     EXPECT_EQ(s.get_state(), unsigned(vaza::UNKNOWN));
 }
 
+TEST_F(vaza_solver, propagator_connection) {
+    using accepting = vaza_test::accepting_propagator;
+    cd_solver s;
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.connect_external_propagator(nullptr)); }, "cd_solver is in invalid state"));
+    s.init();
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.connect_external_propagator(nullptr)); }, "Can not connect zero propagator"));
+    auto first = std::make_shared<accepting>();
+    auto second = std::make_shared<accepting>();
+    second->models_only = true;
+    ASSERT_TRUE(s.connect_external_propagator(first));
+    EXPECT_EQ(s.get_propagator(), first);
+    EXPECT_TRUE(s.get_internal()->external_prop);
+    EXPECT_FALSE(s.get_internal()->external_prop_is_lazy);
+    ASSERT_TRUE(s.connect_external_propagator(second));
+    EXPECT_EQ(s.get_propagator(), second);
+    EXPECT_TRUE(s.get_internal()->external_prop_is_lazy);
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.set("vaza.lrat_use", 1)); }, "<lrat> is currently not compatible with external propagation"));
+    EXPECT_TRUE(s.disconnect_external_propagator());
+    EXPECT_EQ(s.get_propagator(), nullptr);
+    EXPECT_FALSE(s.get_internal()->external_prop);
+    EXPECT_FALSE(logged([&] { s.set("vaza.lrat_use", 0); }, "<lrat> is currently"));
+}
+
 TEST_F(vaza_solver, values_failed_literals_and_dropped_assumptions) {
     cd_solver s;
     s.init();

@@ -107,6 +107,21 @@ TEST(vaza_frame, input_errors) {
     EXPECT_TRUE(contains(s.console, "Solution file <")) << s.console;
 }
 
+// Rows of propagator data are never ignored: until the propagator loads them the run is an error.
+TEST(vaza_frame, propagator_rows_without_a_loading_propagator_end_with_an_error) {
+    auto with_rows = storage_of({1, 2, 0}, 2);
+    zt::lp::linear_expression e("row", zt::lp::ineq_type::less_equal, 0, 1);
+    e.set_one(1);
+    ASSERT_TRUE(with_rows->get_propagator_data()->add_linear_expression(e));
+    const outcome o = run_frame({{"vaza.extern_propagator_use", "true"}}, with_rows, "");
+    EXPECT_EQ(o.status, 101) << o.console;
+    EXPECT_TRUE(contains(o.console, "Failed to initialize external propagator")) << o.console;
+    const outcome off = run_frame({}, with_rows, "");
+    EXPECT_EQ(off.status, 10) << off.console;
+    const outcome none = run_frame({{"vaza.extern_propagator_use", "true"}}, storage_of({1, 2, 0}, 2), "");
+    EXPECT_EQ(none.status, 10) << none.console;
+}
+
 TEST(vaza_frame, witness_lines_file_and_prefatory_phases) {
     scratch_dir dir;
     const std::string file = dir.path() + "/small.cnf";

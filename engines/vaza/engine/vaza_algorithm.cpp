@@ -6,6 +6,7 @@
 #include "core/root.h"
 #include "core/static_string.h"
 #include "engines/vaza/cd_solver.h"
+#include "engines/vaza/propagator_one.h"
 #include "engines/vaza/text_utils.h"
 #include "engines/vaza/vaza_log.h"
 #include "engines/vaza/vaza_param.h"
@@ -163,12 +164,20 @@ int vaza_algorithm_impl::app_main() {
     const bool check_solution = param_bool(P::check_internal);
     if (param_int(P::verbose_level) > 0 && !param_bool(P::quiet_mode)) solver.section("proof tracing");
 
-    // The linear-constraint propagator is not part of this build: propagator data cannot be used.
+    // External propagator over the storage's linear rows; the previous run's one is released.
+    m_propagator.reset();
     if (param_bool(P::extern_propagator_use)) {
-        const auto data = storage->get_propagator_data();
+        const bool lazy = param_bool(P::propagat_lazy);
+        const int frequency = param_int(P::propagat_freq);
+        auto data = storage->get_propagator_data();
+        m_propagator = std::make_shared<propagator_one>();
         if (data && data->get_linear_expression_count() > 0) {
-            log_line(log_warning, "app_main", __LINE__, [] { return "Failed to initialize external propagator"; });
-            return fail();
+            if (!m_propagator->init(*data, true, lazy, frequency)) {
+                log_line(log_warning, "app_main", __LINE__, [] { return "Failed to initialize external propagator"; });
+                return fail();
+            }
+            solver.connect_external_propagator(m_propagator);
+            m_propagator->connect_solver(&solver);
         }
     }
 

@@ -13,6 +13,7 @@
 namespace vaza {
 
 class cd_solver;
+class propagator_one;
 
 class vaza_algorithm_impl : public zt::algorithm_general {
 public:
@@ -45,6 +46,8 @@ private:
     zt::result_status finish(zt::result_status s);
 
     std::shared_ptr<cd_solver> m_cd_solver;
+    // The linear-constraint propagator of the last run, or empty.
+    std::shared_ptr<propagator_one> m_propagator;
     int m_strictness = 0;
 };
 
