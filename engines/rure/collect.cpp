@@ -92,6 +92,8 @@ uint32_t rure_solver::sparse_sweep_garbage_clauses(uint32_t start_ref) {
     uint64_t dst = start_ref;
     uint32_t first_red = INVALID_REF, first_redundant = INVALID_REF, last_irr = INVALID_REF;
     uint64_t garbage = 0, satisfied = 0, falsified = 0;
+    // Shortened and satisfied clauses go to the checker and the proof whenever either records.
+    const bool recording = active_checker() != nullptr || (proof && proof->is_open());
     while (src < old_end) {
         clause* c = clause_at(static_cast<uint32_t>(src));
         const uint64_t next = src + footprint_bytes(c) / 16;
@@ -135,7 +137,10 @@ uint32_t rure_solver::sparse_sweep_garbage_clauses(uint32_t start_ref) {
         if (sat) {
             dec_clause(redundant);
             ++satisfied;
-            zevodo_remove_checker_clause(c);
+            if (recording) {
+                zevodo_remove_checker_internal(n, removed_lits.data());
+                zevodo_delete_internal_from_proof(n, removed_lits.data());
+            }
             continue;
         }
         if (added_lits.size() < 2) {
@@ -145,6 +150,14 @@ uint32_t rure_solver::sparse_sweep_garbage_clauses(uint32_t start_ref) {
             dropped = 0;
         }
         falsified += dropped;
+        if (recording && dropped != 0) {
+            // The shortened clause is recorded before the clause it replaces is deleted.
+            const uint32_t k = static_cast<uint32_t>(added_lits.size());
+            zevodo_check_and_add_internal(k, added_lits.data());
+            zevodo_add_lits_to_proof(k, added_lits.data());
+            zevodo_remove_checker_internal(n, removed_lits.data());
+            zevodo_delete_internal_from_proof(n, removed_lits.data());
+        }
         if (added_lits.size() == 2) {
             const uint16_t f = static_cast<uint16_t>(watch_unit::w_binary | (redundant ? watch_unit::w_redundant : 0));
             zevodo_push_vectors(watches[added_lits[0]], watch_unit(added_lits[1], f));

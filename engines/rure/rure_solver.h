@@ -23,8 +23,10 @@
 #include "app/result_status.h"
 #include "core/base_random.h"
 #include "core/zt_vector.h"
+#include "engines/rure/checker.h"
 #include "engines/rure/heap.h"
 #include "engines/rure/profile.h"
+#include "engines/rure/proof.h"
 #include "engines/rure/rure_param.h"
 #include "engines/rure/statistics.h"
 #include "engines/rure/subsolver.h"
@@ -59,25 +61,6 @@ const char* configuration_mode_name(configuration_mode mode);
 configuration_mode parse_configuration_mode(const std::string& text);
 // "UNKNOWN", "SAT", "UNSAT", "UNSAT_CORE", "OPTIMUM", "ERROR", "TIMEOUT", "ABORT", "wrong_status".
 const char* status_word(int status);
-
-// DRAT proof writer. Proof output is opened only when a proof path reaches the instance, which
-// nothing in this build supplies; the entry points accept every event and write nothing.
-class proof_t {
-public:
-    explicit proof_t(rure_solver* owner) : owner_(owner) {}
-    bool init(const std::string& path, bool binary);
-    bool is_binary() const { return binary_; }
-
-private:
-    rure_solver* owner_;
-    bool binary_ = true;
-};
-
-// Internal proof checker; inactive in this build (every entry point succeeds without checking).
-class checker_t {
-public:
-    bool active = false;
-};
 
 struct smooth_data {
     double value = 0;
@@ -505,29 +488,52 @@ public:
     clause* binary_on_the_fly_strengthen(clause* c, uint32_t lit);
     clause* large_on_the_fly_strengthen(clause* c, uint32_t lit);
     void zevodo_on_the_fly_subsume(clause* c, clause* d);
-    // Proof and checker entry points: nothing to write or check in this build.
-    bool zevodo_check_and_add_clause(const clause*) { return true; }
-    bool zevodo_check_and_add_binary(uint32_t, uint32_t) { return true; }
-    bool zevodo_check_and_add_unit(uint32_t) { return true; }
-    bool zevodo_check_and_add_empty() { return true; }
-    bool zevodo_check_and_add_internal(uint32_t, const uint32_t*) { return true; }
-    bool zevodo_remove_checker_clause(const clause*) { return true; }
-    bool zevodo_remove_checker_binary(uint32_t, uint32_t) { return true; }
-    bool zevodo_remove_checker_external(uint32_t, const int*) { return true; }
-    bool zevodo_add_unchecked_external(uint32_t, const int*) { return true; }
-    bool zevodo_add_clause_to_proof(const clause*) { return true; }
-    bool zevodo_add_binary_to_proof(uint32_t, uint32_t) { return true; }
-    bool zevodo_add_unit_to_proof(uint32_t) { return true; }
-    bool zevodo_add_empty_to_proof() { return true; }
-    bool zevodo_add_lits_to_proof(uint32_t, const uint32_t*) { return true; }
-    bool zevodo_delete_clause_from_proof(const clause*) { return true; }
-    bool zevodo_delete_binary_from_proof(uint32_t, uint32_t) { return true; }
-    bool zevodo_delete_external_from_proof(uint32_t, const int*) { return true; }
-    bool zevodo_init_checker() { return true; }
-    bool zevodo_release_checker() { return true; }
-    void zevodo_release_proof() { proof.reset(); }
-    void zevodo_print_proof_statistics(bool) const {}
-    void zevodo_print_checker_statistics(bool) const {}
+
+    // ---- proof writer: each entry does nothing unless a proof file is open ------------------------
+    void zevodo_add_empty_to_proof();
+    void zevodo_add_unit_to_proof(uint32_t lit);
+    void zevodo_add_binary_to_proof(uint32_t a, uint32_t b);
+    void zevodo_add_lits_to_proof(uint32_t n, const uint32_t* lits);
+    void zevodo_add_clause_to_proof(const clause* c);
+    void zevodo_delete_binary_from_proof(uint32_t a, uint32_t b);
+    void zevodo_delete_clause_from_proof(const clause* c);
+    void zevodo_delete_internal_from_proof(uint32_t n, const uint32_t* lits);
+    void zevodo_delete_external_from_proof(uint32_t n, const int* elits);
+    // The clause without `remove` (and without root-false literals other than `keep`) is added,
+    // then the clause as it stands is deleted.
+    void zevodo_shrink_clause_in_proof(const clause& c, uint32_t remove, uint32_t keep);
+    void zevodo_release_proof();
+    void zevodo_print_proof_statistics(bool verbose) const;
+
+    // ---- internal checker: active in debug mode with rure.check_level above 0; otherwise every
+    // entry returns true and touches nothing ---------------------------------------------------------
+    bool zevodo_init_checker();
+    bool zevodo_release_checker();
+    bool zevodo_check_and_add_empty();
+    bool zevodo_check_and_add_unit(uint32_t lit);
+    bool zevodo_check_and_add_binary(uint32_t a, uint32_t b);
+    bool zevodo_check_and_add_internal(uint32_t n, const uint32_t* lits);
+    bool zevodo_check_and_add_clause(const clause* c);
+    bool zevodo_add_unchecked_external(uint32_t n, const int* elits);
+    bool zevodo_add_unchecked_internal(uint32_t n, const uint32_t* lits);
+    bool zevodo_remove_checker_binary(uint32_t a, uint32_t b);
+    bool zevodo_remove_checker_clause(const clause* c);
+    bool zevodo_remove_checker_internal(uint32_t n, const uint32_t* lits);
+    bool zevodo_remove_checker_external(uint32_t n, const int* elits);
+    bool zevodo_check_shrink_clause(const clause* c, uint32_t remove, uint32_t keep);
+    bool zevodo_checker_contains_clause(const clause* c);
+    // Model check over the kept original clauses (checker active only): logs "Assignment satisfies
+    // all original clauses = %zd", or the first violated clause and false.
+    bool check_original_clauses();
+    void zevodo_print_checker_statistics(bool verbose) const;
+    std::string dump_checker() const;
+    checker_t* active_checker();
+    void import_checker_internal(checker_t& k, uint32_t n, const uint32_t* lits);
+    void import_checker_external(checker_t& k, uint32_t n, const int* elits);
+    void import_checker_clause(checker_t& k, const clause& c);
+    // "Error: unsatisfied clause (index = <%zd>): {%s }" with the clause's literals.
+    void report_unsatisfied_clause(int64_t index, const int* lits, size_t n) const;
+    bool check_and_store(checker_t& k);
 
     // ---- state dumps (debug mode, debug lines of module rure only) --------------------------------
     void dump_all() const;
@@ -705,7 +711,9 @@ public:
     std::vector<int8_t> eliminated_values;
     std::vector<extension_t> extension_stack;
     std::vector<int> fixed_units;
+    // Original clauses as given (0 after each), kept while the checker is active.
     std::vector<int> original;
+    uint64_t input_clauses = 0;
     std::vector<int> external_lits;
     uint64_t last_input_offset = 0;
 

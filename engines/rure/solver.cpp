@@ -90,12 +90,6 @@ void watch_store::set(uint64_t i, const watch_unit& u) {
     });
 }
 
-bool proof_t::init(const std::string&, bool binary) {
-    binary_ = binary;
-    (void)owner_;
-    return true;
-}
-
 const char* configuration_mode_name(configuration_mode mode) {
     switch (mode) {
     case configuration_mode::none: return "none";

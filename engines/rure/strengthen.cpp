@@ -52,6 +52,8 @@ clause* rure_solver::large_on_the_fly_strengthen(clause* c, uint32_t lit) {
     if (c->lit(0) == lit) c->swap_lits(0, 1);
     const uint32_t ref = reference_of(c);
     zevodo_remove_blocking_watch(watches[lit], ref);
+    zevodo_shrink_clause_in_proof(*c, lit, c->lit(0));
+    zevodo_check_shrink_clause(c, lit, c->lit(0));
     const uint32_t old_size = c->size();
     uint32_t j = 1;
     for (uint32_t i = 2; i < old_size; ++i) {

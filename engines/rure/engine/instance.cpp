@@ -336,12 +336,18 @@ bool rure_solver::zevodo_add(int elit) {
              [elit] { return zt::ssb("Incremental solving not supported for lit <%d>! (stat_id::searches)", elit).c_str(); });
         return false;
     }
+    // Input-clause bookkeeping for the checker and the proof (debug mode only).
+    const bool bookkeeping = debug_mode && (proof_mode || check_mode);
+    const int32_t checking = bookkeeping ? opt_check_level : 0;
+    const bool logging = bookkeeping && opt_log_level > 0;
+    const bool proving = bookkeeping && proof && proof->is_open();
     if (elit != 0) {
         if (elit == INT_MIN) {
             rlog(l_error, "zevodo_require_valid_external_internal", __LINE__,
                  [elit] { return zt::ssb("Invalid literal <%d> (zeror or INT_MIN)", elit).c_str(); });
             return false;
         }
+        if (checking > 0 || logging || proving) original.push_back(elit);
         const uint32_t lit = zevodo_import_literal(elit);
         if (lit == INVALID_LIT || lit >= 2ull * vars) return false;
         const int8_t v = values[lit];
@@ -360,6 +366,10 @@ bool rure_solver::zevodo_add(int elit) {
         }
         return true;
     }
+    ++input_clauses;
+    const uint32_t given = static_cast<uint32_t>(original.size() - last_input_offset);
+    const int* given_lits = original.data() + last_input_offset;
+    if (bookkeeping) zevodo_add_unchecked_external(given, given_lits);
     bool ok = true;
     if (!inconsistent && !clause_satisfied && !clause_trivial) {
         if (!zevodo_activate_literals(static_cast<uint32_t>(learned_lits.size()), learned_lits.data())) return false;
@@ -398,6 +408,29 @@ bool rure_solver::zevodo_add(int elit) {
             }
             if (internal_error) ok = false;
         }
+    }
+    if (bookkeeping) {
+        const uint32_t n = static_cast<uint32_t>(learned_lits.size());
+        if (clause_satisfied || clause_trivial) {
+            if (checking > 1) zevodo_remove_checker_external(given, given_lits);
+            if (proving && given != 1) zevodo_delete_external_from_proof(given, given_lits);
+        } else if (!inconsistent && clause_shrink) {
+            if (checking > 1) {
+                zevodo_check_and_add_internal(n, learned_lits.data());
+                zevodo_remove_checker_external(given, given_lits);
+            }
+            if (proving) {
+                zevodo_add_lits_to_proof(n, learned_lits.data());
+                zevodo_delete_external_from_proof(given, given_lits);
+            }
+        }
+    }
+    if (checking > 0) {
+        original.push_back(0);
+        last_input_offset = original.size();
+    } else if (logging || proving) {
+        original.clear();
+        last_input_offset = 0;
     }
     for (const uint32_t lit : learned_lits) {
         marks[lit] = 0;
@@ -479,18 +512,14 @@ bool rure_solver::zevodo_check_satisfying_assignment() {
         }
         if (i == lits.size() && begin == i) break;
         if (!satisfied) {
-            std::string text;
-            for (size_t k = begin; k < i; ++k) text += zt::ssb(" %d", lits[k]).c_str();
-            rlog(l_error, "zevodo_check_satisfying_assignment", __LINE__, [&] {
-                return zt::ssb("Error: unsatisfied clause (index = <%zd>): {%s }", index, text).c_str();
-            });
+            report_unsatisfied_clause(index, lits.data() + begin, i - begin);
             return false;
         }
         satisfied = false;
         begin = i + 1;
         ++index;
     }
-    return true;
+    return check_original_clauses();
 }
 
 bool rure_solver::print_witness(int st, int variable_count) {

@@ -1,0 +1,480 @@
+// DRAT proofs and the internal checker. The line formats against the byte sequences the format
+// fixes; whole proofs of formulas unsatisfiable by construction (or by brute force) checked by an
+// independent reverse-unit-propagation checker written here, in text and binary form; debug runs
+// with the internal checker on, which must report no failed check and no missing clause.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "tests/rure/rure_test_support.h"
+
+using namespace rure_test;
+
+namespace {
+
+using P = rure::rure_param;
+using bytes = std::vector<unsigned char>;
+
+std::string temp_path(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("rure_proof_" + std::to_string(::getpid()) + "_" + name)).string();
+}
+
+bytes read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string as_text(const bytes& b) {
+    return std::string(b.begin(), b.end());
+}
+
+// ---- an independent DRAT checker --------------------------------------------------------------
+
+struct drat_line {
+    bool deletion = false;
+    std::vector<int> lits;
+};
+
+std::vector<drat_line> parse_text(const bytes& data) {
+    std::vector<drat_line> out;
+    drat_line cur;
+    const std::string text = as_text(data);
+    size_t i = 0;
+    while (i < text.size()) {
+        const char ch = text[i];
+        if (ch == ' ' || ch == '\n') {
+            ++i;
+            continue;
+        }
+        if (ch == 'd') {
+            cur.deletion = true;
+            ++i;
+            continue;
+        }
+        size_t used = 0;
+        const int v = std::stoi(text.substr(i, 16), &used);
+        i += used;
+        if (v == 0) {
+            out.push_back(cur);
+            cur = drat_line();
+        } else {
+            cur.lits.push_back(v);
+        }
+    }
+    return out;
+}
+
+// Binary lines: 'a' or 'd', then 2|e| + sign in base-128 groups, then 0. False on a malformed stream.
+bool parse_binary(const bytes& data, std::vector<drat_line>& out) {
+    size_t i = 0;
+    while (i < data.size()) {
+        drat_line cur;
+        if (data[i] != 'a' && data[i] != 'd') return false;
+        cur.deletion = data[i++] == 'd';
+        for (;;) {
+            uint64_t x = 0;
+            int shift = 0;
+            for (;;) {
+                if (i >= data.size() || shift > 35) return false;
+                const unsigned char b = data[i++];
+                x |= uint64_t(b & 127) << shift;
+                shift += 7;
+                if ((b & 128) == 0) break;
+            }
+            if (x == 0) break;
+            const int v = static_cast<int>(x >> 1);
+            cur.lits.push_back((x & 1) ? -v : v);
+        }
+        out.push_back(cur);
+    }
+    return true;
+}
+
+// Forward DRAT check: every added line must follow by unit propagation from the clauses present
+// before it; a deletion removes one matching copy.
+class drat_checker {
+public:
+    explicit drat_checker(const cnf& f) {
+        for (const auto& c : f) add(c);
+    }
+
+    // False at the first added line that does not follow; `empty_added` tells whether the empty
+    // clause was added (and checked).
+    bool run(const std::vector<drat_line>& proof, bool& empty_added) {
+        empty_added = false;
+        for (const drat_line& l : proof) {
+            if (l.deletion) {
+                remove(l.lits);
+                continue;
+            }
+            if (!implied(l.lits)) return false;
+            if (l.lits.empty()) empty_added = true;
+            add(l.lits);
+        }
+        return true;
+    }
+
+private:
+    static size_t code(int l) { return 2 * static_cast<size_t>(std::abs(l)) + (l < 0 ? 1 : 0); }
+    int8_t value(int l) const {
+        const size_t v = static_cast<size_t>(std::abs(l));
+        if (v >= val_.size()) return 0;
+        return l > 0 ? val_[v] : static_cast<int8_t>(-val_[v]);
+    }
+    void grow(int l) {
+        const size_t v = static_cast<size_t>(std::abs(l));
+        if (v >= val_.size()) val_.resize(v + 1, 0);
+        if (code(-static_cast<int>(v)) >= watches_.size()) watches_.resize(code(-static_cast<int>(v)) + 1);
+    }
+    void add(std::vector<int> lits) {
+        std::sort(lits.begin(), lits.end());
+        lits.erase(std::unique(lits.begin(), lits.end()), lits.end());
+        for (const int l : lits) grow(l);
+        const size_t id = clauses_.size();
+        clauses_.push_back(lits);
+        alive_.push_back(true);
+        by_content_.emplace(lits, id);
+        if (lits.empty()) has_empty_ = true;
+        else if (lits.size() == 1) units_.push_back(id);
+        else {
+            watches_[code(lits[0])].push_back(id);
+            watches_[code(lits[1])].push_back(id);
+        }
+    }
+    void remove(std::vector<int> lits) {
+        std::sort(lits.begin(), lits.end());
+        lits.erase(std::unique(lits.begin(), lits.end()), lits.end());
+        const auto it = by_content_.find(lits);
+        if (it == by_content_.end()) return;  // deleting what is not there changes nothing
+        alive_[it->second] = false;
+        by_content_.erase(it);
+    }
+    void assign(int l) {
+        val_[static_cast<size_t>(std::abs(l))] = l > 0 ? 1 : -1;
+        trail_.push_back(l);
+    }
+    // Unit propagation of the trail; true on a conflict.
+    bool propagate() {
+        for (size_t head = 0; head < trail_.size(); ++head) {
+            const int falsified = -trail_[head];
+            std::vector<size_t>& ws = watches_[code(falsified)];
+            size_t j = 0;
+            bool conflict = false;
+            for (size_t i = 0; i < ws.size(); ++i) {
+                const size_t id = ws[i];
+                if (!alive_[id]) continue;
+                if (conflict) {
+                    ws[j++] = id;
+                    continue;
+                }
+                std::vector<int>& c = clauses_[id];
+                if (c[0] == falsified) std::swap(c[0], c[1]);
+                if (value(c[0]) > 0) {
+                    ws[j++] = id;
+                    continue;
+                }
+                size_t k = 2;
+                while (k < c.size() && value(c[k]) < 0) ++k;
+                if (k < c.size()) {
+                    std::swap(c[1], c[k]);
+                    watches_[code(c[1])].push_back(id);
+                    continue;
+                }
+                ws[j++] = id;
+                if (value(c[0]) < 0) conflict = true;
+                else assign(c[0]);
+            }
+            ws.resize(j);
+            if (conflict) return true;
+        }
+        return false;
+    }
+    bool implied(const std::vector<int>& lemma) {
+        for (const int l : lemma) grow(l);
+        std::fill(val_.begin(), val_.end(), 0);
+        trail_.clear();
+        bool conflict = has_empty_;
+        for (const size_t id : units_) {
+            if (conflict || !alive_[id]) continue;
+            const int u = clauses_[id][0];
+            if (value(u) < 0) conflict = true;
+            else if (value(u) == 0) assign(u);
+        }
+        for (const int l : lemma) {
+            if (conflict) break;
+            if (value(l) > 0) conflict = true;  // the lemma holds a literal implied at the root
+            else if (value(l) == 0) assign(-l);
+        }
+        return conflict || propagate();
+    }
+
+    std::vector<std::vector<int>> clauses_;
+    std::vector<bool> alive_;
+    std::multimap<std::vector<int>, size_t> by_content_;
+    std::vector<std::vector<size_t>> watches_;
+    std::vector<size_t> units_;
+    std::vector<int8_t> val_;
+    std::vector<int> trail_;
+    bool has_empty_ = false;
+};
+
+class proof : public root_fixture {
+protected:
+    void SetUp() override {
+        root_fixture::SetUp();
+        root_->log_manager()->set_console_output_level(zt::logs::warning);
+    }
+    void TearDown() override {
+        for (const std::string& p : paths_) std::remove(p.c_str());
+        root_fixture::TearDown();
+    }
+    std::string path(const std::string& name) {
+        paths_.push_back(temp_path(name));
+        return paths_.back();
+    }
+    // An instance on the current parameters with a proof file open.
+    std::unique_ptr<rure::rure_solver> proving_solver(const std::string& file, bool binary,
+                                                      rure::configuration_mode mode = rure::configuration_mode::none) {
+        pm().set_bool(P::proof_use, true);
+        pm().set_bool(P::quiet_mode_use, true);
+        pm().set_int64(P::log_level, 0);
+        auto s = std::make_unique<rure::rure_solver>();
+        s->configuration = mode;
+        s->init();
+        rure::start_param sp;
+        sp.proof_path = file;
+        sp.binary_proof = binary ? 0 : -1;
+        s->set_start_param(sp);
+        EXPECT_TRUE(s->write_proof());
+        return s;
+    }
+    std::vector<std::string> paths_;
+};
+
+// ---- line formats ---------------------------------------------------------------------------------
+
+TEST_F(proof, line_bytes_in_text_and_binary_form) {
+    struct row {
+        const char* name;
+        std::function<void(rure::rure_solver&)> write;
+        std::string text;
+        bytes binary;
+    };
+    pm().set_bool(P::tumble_use, false);
+    const std::vector<row> rows = {
+        {"empty clause", [](rure::rure_solver& s) { s.zevodo_add_empty_to_proof(); }, "0\n", {0x61, 0x00}},
+        {"unit 5", [](rure::rure_solver& s) { s.zevodo_add_unit_to_proof(8); }, "5 0\n", {0x61, 0x0a, 0x00}},
+        {"deletion of 1 -2", [](rure::rure_solver& s) { s.zevodo_delete_binary_from_proof(0, 3); }, "d 1 -2 0\n",
+         {0x64, 0x02, 0x05, 0x00}},
+        {"multi-byte literals",
+         [](rure::rure_solver& s) {
+             const int lits[2] = {64, -8192};
+             s.zevodo_delete_external_from_proof(2, lits);
+         },
+         "d 64 -8192 0\n", {0x64, 0x80, 0x01, 0x81, 0x80, 0x01, 0x00}},
+        {"three internal literals",
+         [](rure::rure_solver& s) {
+             const uint32_t lits[3] = {1, 2, 5};
+             s.zevodo_add_lits_to_proof(3, lits);
+         },
+         "-1 2 -3 0\n", {0x61, 0x03, 0x04, 0x07, 0x00}},
+    };
+    for (const row& r : rows) {
+        for (const bool binary : {false, true}) {
+            SCOPED_TRACE(testing::Message() << r.name << (binary ? " binary" : " text"));
+            const std::string file = path(std::string(binary ? "b_" : "t_") + std::to_string(&r - rows.data()));
+            auto s = proving_solver(file, binary);
+            ASSERT_TRUE(load(*s, {{1, 2, 3, 4, 5}}, 5));
+            r.write(*s);
+            EXPECT_EQ(s->proof->lines, 1u);
+            s->zevodo_release_proof();
+            const bytes got = read_file(file);
+            if (binary) EXPECT_EQ(got, r.binary);
+            else EXPECT_EQ(as_text(got), r.text);
+        }
+    }
+}
+
+TEST_F(proof, internal_literals_map_through_the_export_table) {
+    // With tumble on, the first variable seen (7) becomes internal variable 0: code 1 is -7.
+    const std::string file = path("map");
+    auto s = proving_solver(file, false);
+    ASSERT_TRUE(load(*s, {{7, 1, 2}}, 7));
+    s->zevodo_add_unit_to_proof(1);
+    s->zevodo_release_proof();
+    EXPECT_EQ(as_text(read_file(file)), "-7 0\n");
+}
+
+TEST_F(proof, shrinking_adds_the_short_clause_before_deleting_the_old_one) {
+    pm().set_bool(P::tumble_use, false);
+    for (const bool with_keep : {false, true}) {
+        SCOPED_TRACE(with_keep);
+        const std::string file = path(with_keep ? "shrink_keep" : "shrink");
+        auto s = proving_solver(file, false);
+        // 3 is false at the root.
+        ASSERT_TRUE(load(*s, {{-3}, {1, 2, 3, 4}}, 4));
+        alignas(16) rure::dsize_t words[2];
+        auto* c = reinterpret_cast<rure::clause*>(words);
+        c->set_size(3);
+        c->set_lit(0, 0);
+        c->set_lit(1, 2);
+        c->set_lit(2, 4);
+        s->zevodo_shrink_clause_in_proof(*c, 2, with_keep ? 4 : rure::INVALID_LIT);
+        s->zevodo_release_proof();
+        EXPECT_EQ(as_text(read_file(file)), with_keep ? "1 3 0\nd 1 2 3 0\n" : "1 0\nd 1 2 3 0\n");
+    }
+}
+
+TEST_F(proof, without_an_open_file_nothing_is_counted_and_a_bad_path_fails) {
+    auto s = std::make_unique<rure::rure_solver>();
+    s->init();
+    s->proof = std::make_shared<rure::proof_t>(s.get());
+    s->zevodo_add_empty_to_proof();
+    s->zevodo_add_unit_to_proof(0);
+    EXPECT_EQ(s->proof->lines + s->proof->added + s->proof->literals, 0u);
+    // A folder that cannot be created: the open fails with its message.
+    const std::string blocker = path("blocker");
+    std::ofstream(blocker) << "x";
+    const std::string out = capture([&] { EXPECT_FALSE(s->proof->init(blocker + "/sub/proof.drat", false)); });
+    EXPECT_TRUE(contains(out, "Failed to open proof file <" + blocker + "/sub/proof.drat> for writing"));
+    EXPECT_FALSE(s->proof->is_open());
+}
+
+// ---- whole proofs -------------------------------------------------------------------------------
+
+struct unsat_item {
+    std::string name;
+    cnf f;
+};
+
+std::vector<unsat_item> unsat_items() {
+    std::vector<unsat_item> items = {{"pigeonhole 5", pigeonhole(5)},
+                                     {"pigeonhole 6", pigeonhole(6)},
+                                     {"pigeonhole 7", pigeonhole(7)},
+                                     {"parity 8", parity_contradiction(8)},
+                                     {"parity 24", parity_contradiction(24)},
+                                     {"unit contradiction", {{3}, {-3}}}};
+    // Over-constrained random 3-SAT, unsatisfiable by brute force.
+    int found = 0;
+    for (uint32_t seed = 1; found < 4 && seed < 200; ++seed) {
+        const int n = seed % 2 ? 16 : 20;
+        const cnf f = random_ksat(n, n * 6, 3, seed * 31u);
+        if (brute_force_sat(f, n)) continue;
+        items.push_back({"random 3-SAT " + std::to_string(n) + " seed " + std::to_string(seed), f});
+        ++found;
+    }
+    EXPECT_EQ(found, 4);
+    return items;
+}
+
+TEST_F(proof, proofs_of_unsatisfiable_formulas_are_accepted_and_end_in_the_empty_clause) {
+    const auto items = unsat_items();
+    for (const rure::configuration_mode mode : {rure::configuration_mode::plain, rure::configuration_mode::none}) {
+        for (const unsat_item& it : items) {
+            for (const bool binary : {false, true}) {
+                SCOPED_TRACE(testing::Message() << it.name << " mode " << int(mode) << (binary ? " binary" : " text"));
+                const std::string file = path("run");
+                auto s = proving_solver(file, binary, mode);
+                const int n = std::max(max_var(it.f), 1);
+                load(*s, it.f, n);
+                ASSERT_EQ(s->zevodo_solve(), 20);
+                EXPECT_FALSE(s->internal_error);
+                s->zevodo_release_proof();
+                const bytes data = read_file(file);
+                std::vector<drat_line> lines;
+                if (binary) ASSERT_TRUE(parse_binary(data, lines));
+                else lines = parse_text(data);
+                drat_checker checker(it.f);
+                bool empty_added = false;
+                EXPECT_TRUE(checker.run(lines, empty_added));
+                EXPECT_TRUE(empty_added);
+                // Pigeonhole and parity need learned lemmas, not only the empty clause.
+                if (it.name.rfind("pigeonhole", 0) == 0 || it.name.rfind("parity", 0) == 0) EXPECT_GT(lines.size(), 3u);
+                std::remove(file.c_str());
+                paths_.pop_back();
+            }
+        }
+    }
+}
+
+TEST_F(proof, the_test_checker_refuses_a_lemma_that_does_not_follow) {
+    // (1 2) (-1 2) imply 2 but not -2.
+    const cnf f = {{1, 2}, {-1, 2}};
+    bool empty = false;
+    EXPECT_TRUE(drat_checker(f).run({{false, {2}}}, empty));
+    EXPECT_FALSE(drat_checker(f).run({{false, {-2}}}, empty));
+    // After deleting (-1 2), the unit 2 no longer follows.
+    EXPECT_FALSE(drat_checker(f).run({{true, {2, -1}}, {false, {2}}}, empty));
+    // Pigeonhole 5 does not refute by propagation alone.
+    EXPECT_FALSE(drat_checker(pigeonhole(5)).run({{false, {}}}, empty));
+}
+
+// ---- debug runs with the internal checker ---------------------------------------------------------
+
+TEST_F(proof, debug_runs_with_the_internal_checker_report_no_failure) {
+    pm().set_bool(P::debug_mode_use, true);
+    pm().set_int64(P::check_level, 2);
+    root_->log_manager()->set_console_output_level(zt::logs::info);
+    std::vector<unsat_item> items = unsat_items();
+    for (uint32_t seed = 1; seed <= 6; ++seed) items.push_back({"sat " + std::to_string(seed), random_ksat(20, 70, 3, seed)});
+    for (const rure::configuration_mode mode : {rure::configuration_mode::plain, rure::configuration_mode::none}) {
+        for (const unsat_item& it : items) {
+            SCOPED_TRACE(testing::Message() << it.name << " mode " << int(mode));
+            const std::string file = path("debug");
+            const int n = std::max(max_var(it.f), 1);
+            int res = 0;
+            std::unique_ptr<rure::rure_solver> s;
+            const std::string out = capture([&] {
+                s = proving_solver(file, true, mode);
+                load(*s, it.f, n);
+                res = s->zevodo_solve();
+                if (res == 10) EXPECT_TRUE(s->check_original_clauses());
+                s->zevodo_release_proof();
+            });
+            EXPECT_FALSE(contains(out, "Failed to check clause")) << out.substr(0, 2000);
+            EXPECT_FALSE(contains(out, "trying to remove non-existing clause")) << out.substr(0, 2000);
+            EXPECT_FALSE(s->internal_error);
+            if (res == 10) {
+                EXPECT_TRUE(satisfies(model_of(*s, n), it.f));
+                EXPECT_TRUE(contains(out, "Assignment satisfies all original clauses = " + std::to_string(it.f.size())));
+            } else {
+                EXPECT_EQ(res, 20);
+                EXPECT_FALSE(brute_force_sat(it.f, std::min(n, 20)) && n <= 20);
+            }
+            ASSERT_TRUE(s->checker);
+            EXPECT_GT(s->checker->checked, 0u);
+            std::remove(file.c_str());
+            paths_.pop_back();
+        }
+    }
+}
+
+TEST_F(proof, internal_checker_refuses_what_does_not_follow_and_finds_a_violated_clause) {
+    pm().set_bool(P::debug_mode_use, true);
+    pm().set_int64(P::check_level, 2);
+    pm().set_bool(P::tumble_use, false);
+    pm().set_bool(P::quiet_mode_use, true);
+    pm().set_int64(P::log_level, 0);
+    auto s = std::make_unique<rure::rure_solver>();
+    s->init();
+    ASSERT_TRUE(load(*s, {{1, 2}, {-1, 2}, {3, 4, 5}}, 5));
+    std::string out = capture([&] {
+        EXPECT_TRUE(s->zevodo_check_and_add_unit(2));   // 2 follows
+        EXPECT_FALSE(s->zevodo_check_and_add_unit(4));  // 3 false does not follow
+    });
+    EXPECT_TRUE(contains(out, "Failed to check clause: { 3 }"));
+    out = capture([&] { EXPECT_FALSE(s->zevodo_remove_checker_binary(6, 8)); });
+    EXPECT_TRUE(contains(out, "Error: trying to remove non-existing clause [size = 2]: { 4 5 }"));
+    // A model violating (3 4 5) fails the original-clause check with its number.
+    ASSERT_EQ(s->zevodo_solve(), 10);
+    for (uint32_t l = 4; l < 10; l += 2) {
+        s->values[l] = -1;
+        s->values[l + 1] = 1;
+    }
+    out = capture([&] { EXPECT_FALSE(s->check_original_clauses()); });
+    EXPECT_TRUE(contains(out, "Error: unsatisfied clause (index = <3>): { 3 4 5 }"));
+}
+
+} // namespace
