@@ -1,0 +1,226 @@
+#pragma once
+// Preprocessor: owns one preprocessing run's state (options, problem instance, trace, technique
+// log, subsumption search, random generator, SAT oracle, statistics, technique scratch) and holds
+// every technique as a member. preprocess() runs the fixed clean-up and label phases and interprets
+// the technique string letter by letter within the time plan. Techniques change the instance only
+// through its logging operations and setVariable, and record in the trace what reconstruction
+// needs. Single-threaded; no exception leaves preprocess().
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "core/base_random.h"
+#include "core/zt_vector.h"
+#include "engines/mxpr/ams_lex.h"
+#include "engines/mxpr/preprocessed_instance.h"
+#include "engines/mxpr/problem_instance.h"
+#include "engines/mxpr/technique_log.h"
+#include "engines/mxpr/trace.h"
+
+namespace dade {
+class solver_wrapper;
+}
+
+namespace mxpr {
+
+// Touched-list iterator names, one per reader.
+namespace itr {
+constexpr const char* UP = "UP";
+constexpr const char* DPCLRM = "DPCLRM";
+constexpr const char* BCE = "BCE";
+constexpr const char* BCR = "BCR";
+constexpr const char* BIG = "BIG";
+constexpr const char* BVA = "BVA";
+constexpr const char* BVAhash = "BVAhash";
+constexpr const char* BVE = "BVE";
+constexpr const char* FLE = "FLE";
+constexpr const char* GSLE = "GSLE";
+constexpr const char* LS = "LS";
+constexpr const char* SE = "SE";
+constexpr const char* SIE = "SIE";
+constexpr const char* SLE = "SLE";
+constexpr const char* SSR = "SSR";
+} // namespace itr
+
+class Preprocessor {
+public:
+    struct Options {
+        bool BVEgate = true;
+        bool BVEsortMaxFirst = false;
+        bool hardenInModelSearch = false;
+        bool MRED_trimBefore = false;
+        int skipTechnique = 0;
+        int skipSkipConstant = 4;
+        int modelSearchIterLimit = -1;
+        int modelSearchAsearchType = 1;
+        int BIG_tries = 9;
+        int BVE_sizelimit = 6;
+        int GSLE_tries = 10;
+        int FLE_redTechniques = 0;
+        double FLE_redTechniquesActivate = 1.0;
+        int MRED_minLitsInClause = 3;
+        int MRED_maxLitsInClause = 100;
+        int MRED_randomizedTries = 0;
+        int SE_Lim = 64;
+        int SE_HashLim = 10;
+        int SE_AmsLexLim = 30;
+        int SE_HashAmsLexLim2 = 10000;
+        int SSR_HashLim = 4;
+        int SSR_AmsLexLim = 8;
+        int SSR_HashAmsLexLim2 = 10000;
+        int BBTMS_maxVars = 200;
+        int HARD_asearchIterLimit = -1;
+        int HARD_wlsTries = 0;
+        int MRED_asearchIterLimit = 1;
+        int MRED_wlsTries = 0;
+        int LRED_minPartitions = 1;
+        int LRED_maxUNSATReductChecksPerLabel = 20;
+        uint64_t SSR_Lim = 50000;
+        double HARD_improveTimeLimit = 1.0;
+        double HARD_wlsTimeLimit = 0.0;
+        double MRED_improveTimeLimit = 0.0;
+        double MRED_wlsTimeLimit = 0.0;
+        double oracleTimeLimit = 600.0;
+    };
+
+    Preprocessor();
+    ~Preprocessor();
+    Preprocessor(const Preprocessor&) = delete;
+    Preprocessor& operator=(const Preprocessor&) = delete;
+
+    // Loading (signed 1-based literals, never 0), each followed by pre_init.
+    void init1(const zt::zt_vector<zt::zt_vector<int>>& clauses, const zt::zt_vector<uint64_t>& weights, uint64_t top);
+    void init2(const zt::zt_vector<zt::zt_vector<int>>& clauses,
+               const zt::zt_vector<std::pair<uint64_t, uint64_t>>& weights, uint64_t top);
+    void init3(const zt::zt_vector<zt::zt_vector<int>>& clauses, const zt::zt_vector<zt::zt_vector<uint64_t>>& weights,
+               uint64_t top);
+    void set_time_limit(double seconds);
+
+    // Driver: false on an invalid string, an aborted interpretation or an allocation failure.
+    bool preprocess(const std::string& techniques, double timeLimit, bool debug, bool BVEgate, bool firstRun,
+                    bool labelMatching);
+    int doPreprocess(const std::string& s, int start, int end, bool debug, bool top);
+    static bool validTechniques(const std::string& s);
+    static bool validPreTechniques(const std::string& s);
+    void printStats() const;
+
+    bool getPreprocessedInstance(PreprocessedInstance& out, bool addRemovedWeight, bool sortLabels);
+
+    // Variable fixing, unit propagation (u) and clean-up.
+    int setVariable(int v, bool value);
+    int tryUP(int l);
+    int tryUPAll();
+    int doUP();
+    bool doUP2();
+    bool isTautology(int c) const;
+    void removeTautologies();
+    int removeEmptyClauses();
+    int removeDuplicateClauses();
+    void prepareSatSolver();
+
+    // Labels.
+    void identifyLabels();
+    void createLabels();
+    int eliminateReduntantLabels();
+
+    // Techniques not built yet: passes return 0, debug checks true, the rest do nothing.
+    int doBCE();
+    int tryBCE(int l);
+    bool doBCE2();
+    int doBVE();
+    int tryBVE2(int x);
+    int tryBVE(int x);
+    bool doBVE2();
+    bool getBVEHash(const zt::zt_vector<int>& clauses, int x, int side, zt::zt_vector<uint64_t>& out) const;
+    bool tryBVEGE(int x, zt::zt_vector<int>& gate);
+    bool searchXor(int x, zt::zt_vector<int>& out) const;
+    bool searchAndOr(int a, size_t& best, const std::set<int>& partners, zt::zt_vector<int>& out) const;
+    bool searchITE(int x, zt::zt_vector<int>& out) const;
+    int doSE();
+    bool doSE2();
+    int doSSR();
+    bool doSSR2();
+    int doSLE();
+    bool doSLE2();
+    int doBCR();
+    int tryBCR(int c, int a);
+    bool doBCR2();
+    int doSIE();
+    bool doSIE2();
+    int doBIG(bool extra);
+    int tryBIG(int l, bool extra);
+    void BIGdfs1(int l, zt::zt_vector<int>& comp);
+    void BIGdfs2(zt::zt_vector<zt::zt_vector<int>>& G, int n, zt::zt_vector<int>& order);
+    void BIGdfs3(zt::zt_vector<zt::zt_vector<int>>& GT, int n, zt::zt_vector<int>& scc);
+    void genIndex(zt::zt_vector<zt::zt_vector<int>>& G, zt::zt_vector<zt::zt_vector<int>>& GT, int n, int xv, int yv,
+                  int& counter, zt::zt_vector<int>& pre, zt::zt_vector<int>& post, zt::zt_vector<int>& X,
+                  zt::zt_vector<int>& Y, int type);
+    bool BIGisPath(int u, int v, zt::zt_vector<int>& pre, zt::zt_vector<int>& post, zt::zt_vector<int>& X,
+                   zt::zt_vector<int>& Y);
+    bool doBIG2(bool extra);
+    int doBVA();
+    int tryBVA(int b, std::unordered_map<unsigned long, int>& table);
+    int canBVA(int c, int d, int b);
+    void addBVAHash(zt::zt_vector<int>& lits, std::unordered_map<unsigned long, int>& table);
+    bool doBVA2();
+    int doGSLE();
+    bool doGSLE2();
+    int doFLP();
+    int doLS();
+    int doAM1(bool reuseLabels, bool stratify, bool generalize);
+    int tryAM1(zt::zt_vector<int>& labels, int objective, bool reuseLabels, bool stratify, bool generalize);
+    int doTMS();
+    int doBBTMS(int maxVars);
+    int doLabelRED();
+    int doClauseRED();
+    int doModelCuttingRED();
+    int doUPLitRED();
+    int doHARD();
+    int doFLE(bool rle, bool eq, bool redEq, bool forced, bool redForced, int mask);
+    int tryFLE(int x, bool rle, bool eq, bool redEq, bool forced, bool redForced, int mask);
+    int tryFLE(int lit, zt::zt_vector<int>& implied, bool rle);
+    void handleEqLits(zt::zt_vector<int>& lits);
+    void replaceLit(int b, int c);
+    bool testBinaryRedundancy(int a, int b, const zt::zt_vector<int>& alpha, const zt::zt_vector<int>& equivalences,
+                              int mask);
+    bool testBinaryFPR(int a, int b, const zt::zt_vector<int>& alpha, const zt::zt_vector<int>& beta, bool up);
+    bool checkExtendedPositiveReduct(zt::zt_vector<int>& clause, zt::zt_vector<int>& implied,
+                                     zt::zt_vector<int>& equivalences);
+
+    Options opt;
+    ProblemInstance pi;
+    Trace trace;
+    AMSLEX amsLex;
+    Log rLog;
+    zt::random_generator rng;
+    std::shared_ptr<dade::solver_wrapper> satSolver;
+    int originalClauses = 0;
+    int originalVars = 0;
+    int shrinkLevel = 1;
+    int BVElocalGrowLimit = 0;
+    int BVEglobalGrowLimit = 0;
+    int bigRound = 1;
+    int redCounter = 0;
+    int flePosition = 0;
+    int fleActiveRedMask = 0;
+    uint64_t bestCost = 0;
+    bool bigHPhaseDone = false;
+    std::unordered_map<std::string, double> stats;
+    zt::zt_vector<bool> bestModel;
+    zt::zt_vector<int> bigStamp, bigMark, bigLocal;
+    zt::zt_vector<uint64_t> bvaSuffixHash, bvaPowers;
+    std::unordered_map<uint64_t, int> bvaHash;
+    std::unordered_set<int> tmsSet;
+
+private:
+    void pre_init();
+    bool runPreprocess(const std::string& techniques, double timeLimit, bool debug, bool firstRun, bool labelMatching);
+    // One letter under its repetition rule and debug check; -1 aborts the interpretation.
+    int runLetter(char c, bool debug);
+};
+
+} // namespace mxpr

@@ -1,0 +1,94 @@
+// Techniques whose bodies are not built yet: every pass reports no change and every debug check
+// finds nothing left, so any valid technique string runs.
+#include "engines/mxpr/preprocessor.h"
+
+namespace mxpr {
+
+int Preprocessor::doBCE() { return 0; }
+int Preprocessor::tryBCE(int) { return 0; }
+bool Preprocessor::doBCE2() { return true; }
+int Preprocessor::doBVE() { return 0; }
+int Preprocessor::tryBVE2(int) { return 0; }
+int Preprocessor::tryBVE(int) { return 0; }
+bool Preprocessor::doBVE2() { return true; }
+bool Preprocessor::getBVEHash(const zt::zt_vector<int>&, int, int, zt::zt_vector<uint64_t>& out) const {
+    out.clear();
+    return false;
+}
+bool Preprocessor::tryBVEGE(int, zt::zt_vector<int>& gate) {
+    gate.clear();
+    return false;
+}
+bool Preprocessor::searchXor(int, zt::zt_vector<int>& out) const {
+    out.clear();
+    return false;
+}
+bool Preprocessor::searchAndOr(int, size_t&, const std::set<int>&, zt::zt_vector<int>& out) const {
+    out.clear();
+    return false;
+}
+bool Preprocessor::searchITE(int, zt::zt_vector<int>& out) const {
+    out.clear();
+    return false;
+}
+int Preprocessor::doSE() { return 0; }
+bool Preprocessor::doSE2() { return true; }
+int Preprocessor::doSSR() { return 0; }
+bool Preprocessor::doSSR2() { return true; }
+int Preprocessor::doSLE() { return 0; }
+bool Preprocessor::doSLE2() { return true; }
+int Preprocessor::doBCR() { return 0; }
+int Preprocessor::tryBCR(int, int) { return 0; }
+bool Preprocessor::doBCR2() { return true; }
+int Preprocessor::doSIE() { return 0; }
+bool Preprocessor::doSIE2() { return true; }
+int Preprocessor::doBIG(bool) { return 0; }
+int Preprocessor::tryBIG(int, bool) { return 0; }
+void Preprocessor::BIGdfs1(int, zt::zt_vector<int>&) {}
+void Preprocessor::BIGdfs2(zt::zt_vector<zt::zt_vector<int>>&, int, zt::zt_vector<int>&) {}
+void Preprocessor::BIGdfs3(zt::zt_vector<zt::zt_vector<int>>&, int, zt::zt_vector<int>&) {}
+void Preprocessor::genIndex(zt::zt_vector<zt::zt_vector<int>>&, zt::zt_vector<zt::zt_vector<int>>&, int, int, int,
+                            int&, zt::zt_vector<int>&, zt::zt_vector<int>&, zt::zt_vector<int>&, zt::zt_vector<int>&,
+                            int) {}
+bool Preprocessor::BIGisPath(int, int, zt::zt_vector<int>&, zt::zt_vector<int>&, zt::zt_vector<int>&,
+                             zt::zt_vector<int>&) {
+    return false;
+}
+bool Preprocessor::doBIG2(bool) { return true; }
+int Preprocessor::doBVA() { return 0; }
+int Preprocessor::tryBVA(int, std::unordered_map<unsigned long, int>&) { return 0; }
+int Preprocessor::canBVA(int, int, int) { return -1; }
+void Preprocessor::addBVAHash(zt::zt_vector<int>&, std::unordered_map<unsigned long, int>&) {}
+bool Preprocessor::doBVA2() { return true; }
+int Preprocessor::doGSLE() { return 0; }
+bool Preprocessor::doGSLE2() { return true; }
+int Preprocessor::doFLP() { return 0; }
+int Preprocessor::doLS() { return 0; }
+int Preprocessor::doAM1(bool, bool, bool) { return 0; }
+int Preprocessor::tryAM1(zt::zt_vector<int>&, int, bool, bool, bool) { return 0; }
+int Preprocessor::doTMS() { return 0; }
+int Preprocessor::doBBTMS(int) { return 0; }
+int Preprocessor::doLabelRED() { return 0; }
+int Preprocessor::doClauseRED() { return 0; }
+int Preprocessor::doModelCuttingRED() { return 0; }
+int Preprocessor::doUPLitRED() { return 0; }
+int Preprocessor::doHARD() { return 0; }
+int Preprocessor::doFLE(bool, bool, bool, bool, bool, int) { return 0; }
+int Preprocessor::tryFLE(int, bool, bool, bool, bool, bool, int) { return 0; }
+int Preprocessor::tryFLE(int, zt::zt_vector<int>& implied, bool) {
+    implied.clear();
+    return 0;
+}
+void Preprocessor::handleEqLits(zt::zt_vector<int>&) {}
+void Preprocessor::replaceLit(int, int) {}
+bool Preprocessor::testBinaryRedundancy(int, int, const zt::zt_vector<int>&, const zt::zt_vector<int>&, int) {
+    return false;
+}
+bool Preprocessor::testBinaryFPR(int, int, const zt::zt_vector<int>&, const zt::zt_vector<int>&, bool) {
+    return false;
+}
+bool Preprocessor::checkExtendedPositiveReduct(zt::zt_vector<int>&, zt::zt_vector<int>&, zt::zt_vector<int>&) {
+    return false;
+}
+
+} // namespace mxpr

@@ -1,0 +1,30 @@
+#pragma once
+// Shared pieces of the preprocessor tests: literal and clause builders in the signed 1-based form
+// and the internal codes, and a service root whose log goes to the captured console.
+#include <cstdint>
+
+#include "core/zt_vector.h"
+#include "tests/dade_engine/dade_engine_support.h"
+
+namespace mxpr_test {
+
+using clauses = zt::zt_vector<zt::zt_vector<int>>;
+using weights = zt::zt_vector<uint64_t>;
+
+// Internal code of a signed 1-based literal.
+inline int code(int x) {
+    return x > 0 ? 2 * (x - 1) : 2 * (-x) - 1;
+}
+
+inline zt::zt_vector<int> codes(std::initializer_list<int> xs) {
+    zt::zt_vector<int> out;
+    for (const int x : xs) out.push_back(code(x));
+    return out;
+}
+
+using dade_engine_test::contains;
+
+// A service root whose log goes to the captured console.
+using root_fixture = dade_engine_test::root_fixture;
+
+} // namespace mxpr_test
