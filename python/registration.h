@@ -1,7 +1,6 @@
 #pragma once
 // Registration functions of the module, called by the module entry in a fixed order. Each group of
-// classes lives in its own bind_<area>.cpp; groups that are not bound yet have an empty body in
-// registration_stubs.cpp.
+// classes lives in its own bind_<area>.cpp.
 #include <pybind11/pybind11.h>
 
 namespace zt::pyb {

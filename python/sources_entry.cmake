@@ -1,5 +1,4 @@
 list(APPEND PY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/talv_binding.cpp
     ${CMAKE_CURRENT_LIST_DIR}/factory_binding.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/registration_stubs.cpp
 )

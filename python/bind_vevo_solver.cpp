@@ -1,0 +1,222 @@
+// vevo.LinearSolver: the HiGHS solver class, methods in their registered order. Members that map
+// one to one are bound directly; the others go through the conversion wrappers.
+#include <pybind11/stl.h>
+
+#include "python/vevo_solver.h"
+
+namespace zt::pyb::vevo {
+
+namespace {
+
+// Binds a wrapper whose first parameter is the HiGHS solver as a method of linear_solver.
+template <class R, class... A>
+auto on_solver(R (*f)(Highs&, A...)) {
+    return [f](linear_solver& s, A... a) -> R { return f(s, std::forward<A>(a)...); };
+}
+
+// Copies of records HiGHS returns by reference, made in place on the heap: the move constructors
+// of HighsOptions and HighsInfo take over option records that point into the moved-from object.
+template <class T, const T& (Highs::*Get)() const>
+std::unique_ptr<T> copy_of(const linear_solver& s) {
+    return std::make_unique<T>((s.*Get)());
+}
+
+// Local penalties: None, or any sequence of numbers with one entry per column or row.
+std::optional<std::vector<double>> penalties(const py::object& arg, const char* name, HighsInt expected) {
+    if (arg.is_none()) return std::nullopt;
+    std::vector<double> v;
+    try {
+        v = arg.cast<std::vector<double>>();
+    } catch (const py::cast_error&) {
+        throw std::runtime_error(std::string("feasibilityRelaxation: argument <") + name +
+                                 "> is neither None nor a sequence of numbers");
+    }
+    if (static_cast<int64_t>(v.size()) != expected) {
+        throw py::value_error("feasibilityRelaxation: argument <" + std::string(name) + "> must hold " +
+                              std::to_string(expected) + " elements, " + std::to_string(v.size()) + " given");
+    }
+    return v;
+}
+
+const double* data_or_null(const std::optional<std::vector<double>>& v) { return v ? v->data() : nullptr; }
+
+HighsStatus feasibility_relaxation(linear_solver& s, double global_lower, double global_upper, double global_rhs,
+                                   const py::object& local_lower, const py::object& local_upper,
+                                   const py::object& local_rhs) {
+    const auto lower = penalties(local_lower, "local_lower_penalty", s.getNumCol());
+    const auto upper = penalties(local_upper, "local_upper_penalty", s.getNumCol());
+    const auto rhs = penalties(local_rhs, "local_rhs_penalty", s.getNumRow());
+    s.clear_callback_error();
+    const HighsStatus status = s.feasibilityRelaxation(global_lower, global_upper, global_rhs, data_or_null(lower),
+                                                       data_or_null(upper), data_or_null(rhs));
+    s.raise_callback_error();
+    return status;
+}
+
+// run and presolve release the interpreter lock; an error the callback raised is raised after.
+template <HighsStatus (Highs::*Call)()>
+HighsStatus solve_without_gil(linear_solver& s) {
+    s.clear_callback_error();
+    HighsStatus status;
+    {
+        py::gil_scoped_release nogil;
+        status = (s.*Call)();
+    }
+    s.raise_callback_error();
+    return status;
+}
+
+using S = linear_solver;
+using H = Highs;
+
+} // namespace
+
+void bind_vevo_linear_solver(py::module_& m) {
+    py::class_<S> c(m, "LinearSolver", py::module_local());
+    c.def(py::init<>())
+        .def("version", [](const S&) { return get_vevo_version(); })
+        .def("clear", &H::clear)
+        .def("clearModel", &H::clearModel)
+        .def("clearSolver", &H::clearSolver)
+        .def("passModel", on_solver(&vevo_passModel))
+        .def("passModel", on_solver(&vevo_passModelPointers))
+        .def("passModel", on_solver(&vevo_passLp))
+        .def("passModel", on_solver(&vevo_passLpPointers))
+        .def("passHessian", on_solver(&vevo_passHessian))
+        .def("passHessian", on_solver(&vevo_passHessianPointers))
+        .def("addLinearObjective", on_solver(&vevo_addLinearObjective))
+        .def("clearLinearObjectives", &H::clearLinearObjectives)
+        .def("passColName", &H::passColName)
+        .def("passRowName", &H::passRowName)
+        .def("readModel", &H::readModel)
+        .def("readBasis", &H::readBasis)
+        .def("writeBasis", &H::writeBasis)
+        .def("postsolve", on_solver(&vevo_postsolve))
+        .def("postsolve2", on_solver(&vevo_mipPostsolve))
+        .def("run", &solve_without_gil<&H::run>)
+        .def_static("resetGlobalScheduler", &H::resetGlobalScheduler)
+        .def("feasibilityRelaxation", &feasibility_relaxation, py::arg("global_lower_penalty"),
+             py::arg("global_upper_penalty"), py::arg("global_rhs_penalty"),
+             py::arg("local_lower_penalty") = py::none(), py::arg("local_upper_penalty") = py::none(),
+             py::arg("local_rhs_penalty") = py::none())
+        .def("getIis", &H::getIis)
+        .def("getGap", [](const S& s) { return s.getInfo().mip_gap; })
+        .def("presolve", &solve_without_gil<&H::presolve>)
+        .def("writeSolution", on_solver(&vevo_writeSolution))
+        .def("readSolution", [](S& s, const std::string& file, int32_t style) { return s.readSolution(file, style); })
+        .def("setOptionValue",
+             [](S& s, const std::string& name, bool v) { return s.setOptionValue(name, v); })
+        .def("setOptionValue",
+             [](S& s, const std::string& name, int32_t v) { return s.setOptionValue(name, static_cast<HighsInt>(v)); })
+        .def("setOptionValue",
+             [](S& s, const std::string& name, double v) { return s.setOptionValue(name, v); })
+        .def("setOptionValue",
+             [](S& s, const std::string& name, const std::string& v) { return s.setOptionValue(name, v); })
+        .def("readOptions", &H::readOptions)
+        .def("passOptions", &H::passOptions)
+        .def("getOptions", &copy_of<HighsOptions, &H::getOptions>)
+        .def("getOptionValue", on_solver(&vevo_getOptionValue))
+        .def("getOptionType", on_solver(&vevo_getOptionType))
+        .def("resetOptions", &H::resetOptions)
+        .def("writeOptions", on_solver(&vevo_writeOptions))
+        .def("getInfo", &copy_of<HighsInfo, &H::getInfo>)
+        .def("getInfoValue", on_solver(&vevo_getInfoValue))
+        .def("getInfoType", on_solver(&vevo_getInfoType))
+        .def("writeInfo", &H::writeInfo)
+        .def("getInfinity", &H::getInfinity)
+        .def("getRunTime", &H::getRunTime)
+        .def("getPresolvedLp", &copy_of<HighsLp, &H::getPresolvedLp>)
+        .def("getLp", &copy_of<HighsLp, &H::getLp>)
+        .def("getModel", &copy_of<HighsModel, &H::getModel>)
+        .def("getSolution", &copy_of<HighsSolution, &H::getSolution>)
+        .def("getSavedMipSolutions", [](const S& s) { return s.getSavedMipSolutions(); })
+        .def("getBasis", &copy_of<HighsBasis, &H::getBasis>)
+        .def("getModelStatus", [](const S& s) { return vevo_getModelStatus(s); })
+        .def("getModelPresolveStatus", [](const S& s) { return s.getModelPresolveStatus(); })
+        .def("getRanging", on_solver(&vevo_getRanging))
+        .def("getObjectiveValue", &H::getObjectiveValue)
+        .def("getDualObjectiveValue",
+             [](const S& s) {
+                 double value = 0.0;
+                 const HighsStatus status = s.getDualObjectiveValue(value);
+                 return py::make_tuple(status, value);
+             })
+        .def("getBasicVariables", on_solver(&vevo_getBasicVariables))
+        .def("getBasisInverseRow", on_solver(&vevo_getBasisInverseRow))
+        .def("getBasisInverseRowSparse", on_solver(&vevo_getBasisInverseRowSparse))
+        .def("getBasisInverseCol", on_solver(&vevo_getBasisInverseCol))
+        .def("getBasisInverseColSparse", on_solver(&vevo_getBasisInverseColSparse))
+        .def("getBasisSolve", on_solver(&vevo_getBasisSolve))
+        .def("getBasisSolveSparse", on_solver(&vevo_getBasisSolveSparse))
+        .def("getBasisTransposeSolve", on_solver(&vevo_getBasisTransposeSolve))
+        .def("getBasisTransposeSolveSparse", on_solver(&vevo_getBasisTransposeSolveSparse))
+        .def("getReducedRow", on_solver(&vevo_getReducedRow))
+        .def("getReducedRowSparse", on_solver(&vevo_getReducedRowSparse))
+        .def("getReducedColumn", on_solver(&vevo_getReducedColumn))
+        .def("getReducedColumnSparse", on_solver(&vevo_getReducedColumnSparse))
+        .def("getDualRayExist", on_solver(&vevo_getDualRayExist))
+        .def("getDualRay", on_solver(&vevo_getDualRay))
+        .def("getDualUnboundednessDirectionExist", on_solver(&vevo_getDualUnboundednessDirectionExist))
+        .def("getDualUnboundednessDirection", on_solver(&vevo_getDualUnboundednessDirection))
+        .def("getPrimalRayExist", on_solver(&vevo_getPrimalRayExist))
+        .def("getPrimalRay", on_solver(&vevo_getPrimalRay))
+        .def("getNumCol", &H::getNumCol)
+        .def("getNumRow", &H::getNumRow)
+        .def("getNumNz", &H::getNumNz)
+        .def("getHessianNumNz", &H::getHessianNumNz)
+        .def("getObjectiveSense", on_solver(&vevo_getObjectiveSense))
+        .def("getObjectiveOffset", on_solver(&vevo_getObjectiveOffset))
+        .def("getCol", on_solver(&vevo_getCol))
+        .def("getColEntries", on_solver(&vevo_getColEntries))
+        .def("getColIntegrality", on_solver(&vevo_getColIntegrality))
+        .def("getRow", on_solver(&vevo_getRow))
+        .def("getRowEntries", on_solver(&vevo_getRowEntries))
+        .def("getCols", on_solver(&vevo_getCols))
+        .def("getColsEntries", on_solver(&vevo_getColsEntries))
+        .def("getRows", on_solver(&vevo_getRows))
+        .def("getRowsEntries", on_solver(&vevo_getRowsEntries))
+        .def("getColName", on_solver(&vevo_getColName))
+        .def("getColByName", on_solver(&vevo_getColByName))
+        .def("getRowName", on_solver(&vevo_getRowName))
+        .def("getRowByName", on_solver(&vevo_getRowByName))
+        .def("writeModel", &H::writeModel)
+        .def("writePresolvedModel", &H::writePresolvedModel)
+        .def("crossover", &H::crossover)
+        .def("changeObjectiveSense", &H::changeObjectiveSense)
+        .def("changeObjectiveOffset", &H::changeObjectiveOffset)
+        .def("changeColIntegrality", &H::changeColIntegrality)
+        .def("changeColCost", &H::changeColCost)
+        .def("changeColBounds", &H::changeColBounds)
+        .def("changeRowBounds", &H::changeRowBounds)
+        .def("changeCoeff", &H::changeCoeff)
+        .def("addRows", on_solver(&vevo_addRows))
+        .def("addRow", on_solver(&vevo_addRow))
+        .def("addCol", on_solver(&vevo_addCol))
+        .def("addCols", on_solver(&vevo_addCols))
+        .def("addVar", on_solver(&vevo_addVar))
+        .def("addVars", on_solver(&vevo_addVars))
+        .def("ensureColwise", &H::ensureColwise)
+        .def("ensureRowwise", &H::ensureRowwise)
+        .def("changeColsCost", on_solver(&vevo_changeColsCost))
+        .def("changeColsBounds", on_solver(&vevo_changeColsBounds))
+        .def("changeColsIntegrality", on_solver(&vevo_changeColsIntegrality))
+        .def("deleteCols", on_solver(&vevo_deleteCols))
+        .def("deleteVars", on_solver(&vevo_deleteCols))
+        .def("deleteRows", on_solver(&vevo_deleteRows))
+        .def("setSolution", on_solver(&vevo_setSolution))
+        .def("setSolution", on_solver(&vevo_setSparseSolution))
+        .def("setSolution2", on_solver(&vevo_setSolution2))
+        .def("setBasis", on_solver(&vevo_setBasis))
+        .def("setBasis", on_solver(&vevo_setLogicalBasis))
+        .def("modelStatusToString", &H::modelStatusToString)
+        .def("solutionStatusToString", &H::solutionStatusToString)
+        .def("basisStatusToString", &H::basisStatusToString)
+        .def("basisValidityToString", &H::basisValidityToString)
+        .def("setCallback", &vevo_setCallback)
+        .def("startCallback", py::overload_cast<const HighsCallbackType>(&H::startCallback))
+        .def("stopCallback", py::overload_cast<const HighsCallbackType>(&H::stopCallback))
+        .def("startCallbackInt", py::overload_cast<const int>(&H::startCallback))
+        .def("stopCallbackInt", py::overload_cast<const int>(&H::stopCallback));
+}
+
+} // namespace zt::pyb::vevo

@@ -1,0 +1,176 @@
+#pragma once
+// The solver object behind vevo.LinearSolver and the conversion wrappers between Python values
+// and the HiGHS programming interface.
+//
+// Every array argument is converted to a C-contiguous array of its element type (numpy's forced
+// casting) and checked at the boundary: its element count against what the HiGHS call reads, and
+// indices against the model where HiGHS does not check them itself. A mismatch raises ValueError
+// naming the argument, the expected and the given count, before HiGHS is called. HiGHS failures
+// come back as the returned status. Result arrays are new numpy arrays holding copies.
+// All wrappers run with the interpreter lock held unless they say otherwise.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Highs.h"
+
+namespace zt::pyb::vevo {
+
+namespace py = pybind11;
+
+static_assert(sizeof(HighsInt) == sizeof(int32_t), "the bindings pass 32-bit HiGHS indices");
+
+using f64_array = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using i32_array = py::array_t<int32_t, py::array::c_style | py::array::forcecast>;
+using u8_array = py::array_t<uint8_t, py::array::c_style | py::array::forcecast>;
+
+// The installed Python callback: owned references to the callable and the user data, and the first
+// error the callable raised during the current solve. Shared by the solver and the function object
+// HiGHS stores (and copies into its option records); the last owner releases it under the
+// interpreter lock, whatever thread that is.
+struct callback_state {
+    py::object callable;
+    py::object user_data;
+    class linear_solver* owner = nullptr;
+    std::optional<py::error_already_set> error;
+};
+
+// One HiGHS solver object with the system's log routing and LocalMIP hook installed, plus the
+// installed Python callback. Owned by its Python object.
+class linear_solver : public Highs {
+public:
+    linear_solver();
+    std::shared_ptr<callback_state> callback;
+
+    // Forgets an error left by an earlier solve; call before a call that may invoke the callback.
+    void clear_callback_error();
+    // Raises the error the callable raised during the last call, if any (clears it).
+    void raise_callback_error();
+};
+
+// Boundary checks. `method` and `arg` name the Python method and argument in the message.
+void check_count(const char* method, const char* arg, int32_t count);
+void check_size(const char* method, const char* arg, const py::array& a, int64_t expected);
+// Every index of `a` in [0, bound).
+void check_indices(const char* method, const char* arg, const i32_array& a, int64_t bound);
+
+// A new numpy array holding a copy of `n` elements of `data`.
+template <class T>
+py::array_t<T> copy_array(const T* data, size_t n) {
+    py::array_t<T> out(static_cast<py::ssize_t>(n));
+    if (n != 0) std::memcpy(out.mutable_data(), data, n * sizeof(T));
+    return out;
+}
+template <class T>
+py::array_t<T> copy_array(const std::vector<T>& v) { return copy_array(v.data(), v.size()); }
+
+// Model passing and editing.
+HighsStatus vevo_passModel(Highs& h, const HighsModel& model);
+HighsStatus vevo_passModelPointers(Highs& h, int32_t num_col, int32_t num_row, int32_t num_nz, int32_t q_num_nz,
+                                   int32_t a_format, int32_t q_format, int32_t sense, double offset,
+                                   const f64_array& col_cost, const f64_array& col_lower, const f64_array& col_upper,
+                                   const f64_array& row_lower, const f64_array& row_upper, const i32_array& a_start,
+                                   const i32_array& a_index, const f64_array& a_value, const i32_array& q_start,
+                                   const i32_array& q_index, const f64_array& q_value, const i32_array& integrality);
+HighsStatus vevo_passLp(Highs& h, const HighsLp& lp);
+HighsStatus vevo_passLpPointers(Highs& h, int32_t num_col, int32_t num_row, int32_t num_nz, int32_t a_format,
+                                int32_t sense, double offset, const f64_array& col_cost, const f64_array& col_lower,
+                                const f64_array& col_upper, const f64_array& row_lower, const f64_array& row_upper,
+                                const i32_array& a_start, const i32_array& a_index, const f64_array& a_value,
+                                const i32_array& integrality);
+HighsStatus vevo_passHessian(Highs& h, const HighsHessian& hessian);
+HighsStatus vevo_passHessianPointers(Highs& h, int32_t dim, int32_t num_nz, int32_t format, const i32_array& start,
+                                     const i32_array& index, const f64_array& value);
+HighsStatus vevo_addLinearObjective(Highs& h, const HighsLinearObjective& objective);
+HighsStatus vevo_addVar(Highs& h, double lower, double upper);
+HighsStatus vevo_addVars(Highs& h, int32_t count, const f64_array& lower, const f64_array& upper);
+HighsStatus vevo_addCol(Highs& h, double cost, double lower, double upper, int32_t num_nz, const i32_array& index,
+                        const f64_array& value);
+HighsStatus vevo_addCols(Highs& h, int32_t count, const f64_array& cost, const f64_array& lower,
+                         const f64_array& upper, int32_t num_nz, const i32_array& start, const i32_array& index,
+                         const f64_array& value);
+HighsStatus vevo_addRow(Highs& h, double lower, double upper, int32_t num_nz, const i32_array& index,
+                        const f64_array& value);
+HighsStatus vevo_addRows(Highs& h, int32_t count, const f64_array& lower, const f64_array& upper, int32_t num_nz,
+                         const i32_array& start, const i32_array& index, const f64_array& value);
+HighsStatus vevo_changeColsCost(Highs& h, int32_t count, const i32_array& index, const f64_array& cost);
+HighsStatus vevo_changeColsBounds(Highs& h, int32_t count, const i32_array& index, const f64_array& lower,
+                                  const f64_array& upper);
+HighsStatus vevo_changeColsIntegrality(Highs& h, int32_t count, const i32_array& index, const u8_array& types);
+HighsStatus vevo_deleteCols(Highs& h, int32_t count, const i32_array& index);
+HighsStatus vevo_deleteRows(Highs& h, int32_t count, const i32_array& index);
+
+// Forwarders.
+std::string get_vevo_version();
+HighsModelStatus vevo_getModelStatus(const Highs& h);
+HighsStatus vevo_postsolve(Highs& h, const HighsSolution& solution, const HighsBasis& basis);
+HighsStatus vevo_mipPostsolve(Highs& h, const HighsSolution& solution);
+HighsStatus vevo_writeSolution(Highs& h, const std::string& file, int32_t style);
+HighsStatus vevo_writeOptions(Highs& h, const std::string& file);
+
+// Queries: each returns (status, values...).
+py::tuple vevo_getOptionType(Highs& h, const std::string& name);
+py::tuple vevo_getInfoType(Highs& h, const std::string& name);
+py::tuple vevo_getObjectiveSense(Highs& h);
+py::tuple vevo_getObjectiveOffset(Highs& h);
+py::tuple vevo_getCol(Highs& h, int32_t col);
+py::tuple vevo_getRow(Highs& h, int32_t row);
+py::tuple vevo_getColIntegrality(Highs& h, int32_t col);
+py::tuple vevo_getColByName(Highs& h, const std::string& name);
+py::tuple vevo_getRowByName(Highs& h, const std::string& name);
+py::tuple vevo_getColName(Highs& h, int32_t col);
+py::tuple vevo_getRowName(Highs& h, int32_t row);
+py::tuple vevo_getDualRayExist(Highs& h);
+py::tuple vevo_getDualUnboundednessDirectionExist(Highs& h);
+py::tuple vevo_getPrimalRayExist(Highs& h);
+py::tuple vevo_getRanging(Highs& h);
+py::tuple vevo_getOptionValue(Highs& h, const std::string& name);
+py::tuple vevo_getInfoValue(Highs& h, const std::string& name);
+py::tuple vevo_getBasicVariables(Highs& h);
+py::tuple vevo_getBasisInverseRow(Highs& h, int32_t row);
+py::tuple vevo_getBasisInverseCol(Highs& h, int32_t col);
+py::tuple vevo_getReducedRow(Highs& h, int32_t row);
+py::tuple vevo_getReducedColumn(Highs& h, int32_t col);
+py::tuple vevo_getBasisSolve(Highs& h, const f64_array& rhs);
+py::tuple vevo_getBasisTransposeSolve(Highs& h, const f64_array& rhs);
+py::tuple vevo_getDualRay(Highs& h);
+py::tuple vevo_getDualUnboundednessDirection(Highs& h);
+py::tuple vevo_getPrimalRay(Highs& h);
+py::tuple vevo_getBasisInverseRowSparse(Highs& h, int32_t row);
+py::tuple vevo_getBasisInverseColSparse(Highs& h, int32_t col);
+py::tuple vevo_getReducedRowSparse(Highs& h, int32_t row);
+py::tuple vevo_getReducedColumnSparse(Highs& h, int32_t col);
+py::tuple vevo_getBasisSolveSparse(Highs& h, const f64_array& rhs);
+py::tuple vevo_getBasisTransposeSolveSparse(Highs& h, const f64_array& rhs);
+py::tuple vevo_getCols(Highs& h, int32_t count, const i32_array& index);
+py::tuple vevo_getRows(Highs& h, int32_t count, const i32_array& index);
+py::tuple vevo_getColEntries(Highs& h, int32_t col);
+py::tuple vevo_getRowEntries(Highs& h, int32_t row);
+py::tuple vevo_getColsEntries(Highs& h, int32_t count, const i32_array& index);
+py::tuple vevo_getRowsEntries(Highs& h, int32_t count, const i32_array& index);
+
+// Callbacks, user solutions and bases.
+HighsStatus vevo_setCallback(linear_solver& h, const py::object& callable, const py::object& user_data);
+HighsStatus hg_setcbSolution(HighsCallbackInput& in, const f64_array& values);
+HighsStatus hg_setcbSparseSolution(HighsCallbackInput& in, const i32_array& index, const f64_array& values);
+HighsStatus vevo_setSolution(Highs& h, const HighsSolution& solution);
+HighsStatus vevo_setSparseSolution(Highs& h, int32_t count, const i32_array& index, const f64_array& values);
+HighsStatus vevo_setSolution2(Highs& h, const f64_array& col_values);
+HighsStatus vevo_setBasis(Highs& h, const HighsBasis& basis);
+HighsStatus vevo_setLogicalBasis(Highs& h);
+
+// Registration groups of the submodule, in the order pybind_submodule_vevo calls them.
+void bind_vevo_enums(py::module_& m);
+void bind_vevo_model_records(py::module_& m);   // VevoSparseMatrix ... VevoOptions
+void bind_vevo_linear_solver(py::module_& m);   // LinearSolver
+void bind_vevo_result_records(py::module_& m);  // VevoIis ... VevoLinearObjective
+void bind_vevo_simplex_constants(py::module_& m);
+void bind_vevo_callback(py::module_& m);        // VevoCallbackType, VevoCallbackOutput, VevoCallbackInput
+
+} // namespace zt::pyb::vevo

@@ -1,0 +1,120 @@
+// The solver object, the Python user callback, user solutions and bases.
+#include "python/vevo_solver.h"
+
+#include "engines/lp/vevo_log.h"
+
+namespace zt::pyb::vevo {
+
+namespace {
+
+// The function object HiGHS stores as its user callback. It owns a share of the callback state,
+// so the callable and the user data live as long as HiGHS keeps any copy of it.
+struct callback_forwarder {
+    std::shared_ptr<callback_state> state;
+
+    void operator()(int type, const std::string& message, const HighsCallbackOutput* out, HighsCallbackInput* in,
+                    void*) const {
+        py::gil_scoped_acquire gil;
+        // A Python error must not unwind through HiGHS: it is kept for the caller of the solve,
+        // and the solve is asked to stop. The callable is not called again during that solve.
+        if (state->error) {
+            if (in != nullptr) in->user_interrupt = true;
+            return;
+        }
+        try {
+            // The records are the solver's own; they keep its Python object alive.
+            py::object owner = py::cast(state->owner, py::return_value_policy::reference);
+            py::object out_obj = py::cast(out, py::return_value_policy::reference_internal, owner);
+            py::object in_obj = py::cast(in, py::return_value_policy::reference_internal, owner);
+            state->callable(type, py::str(message), out_obj, in_obj, state->user_data);
+        } catch (py::error_already_set& e) {
+            state->error.emplace(std::move(e));
+        } catch (const std::exception& e) {
+            PyErr_SetString(PyExc_RuntimeError, e.what());
+            state->error.emplace();
+        }
+        if (state->error && in != nullptr) in->user_interrupt = true;
+    }
+};
+
+std::shared_ptr<callback_state> make_state() {
+    // The last share may go on a HiGHS worker thread: the references are dropped under the lock.
+    return std::shared_ptr<callback_state>(new callback_state(), [](callback_state* s) {
+        py::gil_scoped_acquire gil;
+        delete s;
+    });
+}
+
+} // namespace
+
+linear_solver::linear_solver() { linhg::route_highs_log(); }
+
+void linear_solver::clear_callback_error() {
+    if (callback) callback->error.reset();
+}
+
+void linear_solver::raise_callback_error() {
+    if (!callback || !callback->error) return;
+    py::error_already_set e = std::move(*callback->error);
+    callback->error.reset();
+    throw e;
+}
+
+HighsStatus vevo_setCallback(linear_solver& h, const py::object& callable, const py::object& user_data) {
+    if (callable.is_none()) {
+        const HighsStatus status = h.setCallback(HighsCallbackFunctionType(), nullptr);
+        h.callback.reset();
+        return status;
+    }
+    auto state = make_state();
+    state->callable = callable;
+    state->user_data = user_data;
+    state->owner = &h;
+    const HighsStatus status = h.setCallback(HighsCallbackFunctionType(callback_forwarder{state}), nullptr);
+    h.callback = std::move(state);
+    return status;
+}
+
+HighsStatus hg_setcbSolution(HighsCallbackInput& in, const f64_array& values) {
+    if (in.highs == nullptr) throw py::value_error("setSolution: the callback input belongs to no solver");
+    // HiGHS compares the count with the model's columns, but writes into the input's own vector.
+    if (static_cast<size_t>(values.size()) > in.user_solution.size() &&
+        values.size() <= static_cast<py::ssize_t>(in.highs->getNumCol())) {
+        check_size("setSolution", "values", values, static_cast<int64_t>(in.user_solution.size()));
+    }
+    return in.setSolution(static_cast<HighsInt>(values.size()), values.data());
+}
+
+HighsStatus hg_setcbSparseSolution(HighsCallbackInput& in, const i32_array& index, const f64_array& values) {
+    if (index.size() != values.size()) return HighsStatus::kError;
+    if (in.highs == nullptr) throw py::value_error("setSolution: the callback input belongs to no solver");
+    const int64_t cols = std::min<int64_t>(in.highs->getNumCol(), static_cast<int64_t>(in.user_solution.size()));
+    check_indices("setSolution", "indices", index, cols);
+    return in.setSolution(static_cast<HighsInt>(index.size()), index.data(), values.data());
+}
+
+HighsStatus vevo_setSolution(Highs& h, const HighsSolution& solution) { return h.setSolution(solution); }
+
+HighsStatus vevo_setSparseSolution(Highs& h, int32_t count, const i32_array& index, const f64_array& values) {
+    check_count("setSolution", "count", count);
+    check_size("setSolution", "indices", index, count);
+    check_size("setSolution", "values", values, count);
+    check_indices("setSolution", "indices", index, h.getNumCol());
+    return h.setSolution(count, index.data(), values.data());
+}
+
+HighsStatus vevo_setSolution2(Highs& h, const f64_array& col_values) {
+    const HighsInt cols = h.getNumCol();
+    check_size("setSolution2", "col_values", col_values, cols);
+    HighsSolution solution;
+    solution.value_valid = false;
+    solution.dual_valid = false;
+    if (cols >= 1) solution.col_value.assign(col_values.data(), col_values.data() + cols);
+    return h.setSolution(solution);
+}
+
+HighsStatus vevo_setBasis(Highs& h, const HighsBasis& basis) { return h.setBasis(basis, ""); }
+
+HighsStatus vevo_setLogicalBasis(Highs& h) { return h.setBasis(); }
+
+} // namespace zt::pyb::vevo

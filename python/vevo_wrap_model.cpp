@@ -1,0 +1,238 @@
+// Boundary checks, model passing, model editing and the plain forwarders of vevo.LinearSolver.
+#include "python/vevo_solver.h"
+
+#include <cstdio>
+
+namespace zt::pyb::vevo {
+
+namespace {
+
+constexpr const char* vevo_version = "1.1.115";
+
+[[noreturn]] void size_error(const char* method, const char* arg, int64_t expected, int64_t given) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s: argument <%s> must hold %lld elements, %lld given", method, arg,
+                  static_cast<long long>(expected), static_cast<long long>(given));
+    throw py::value_error(buf);
+}
+
+// Optional arrays (integrality codes): empty means none.
+const HighsInt* optional_data(const i32_array& a) { return a.size() == 0 ? nullptr : a.data(); }
+
+// The starts of a pointer-form matrix are read per column (column-wise) or per row (otherwise).
+int32_t start_count(int32_t format, int32_t num_col, int32_t num_row) {
+    return format == static_cast<int32_t>(MatrixFormat::kRowwise) ? num_row : num_col;
+}
+
+} // namespace
+
+void check_count(const char* method, const char* arg, int32_t count) {
+    if (count >= 0) return;
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s: argument <%s> must not be negative, %d given", method, arg, count);
+    throw py::value_error(buf);
+}
+
+void check_size(const char* method, const char* arg, const py::array& a, int64_t expected) {
+    if (static_cast<int64_t>(a.size()) != expected) size_error(method, arg, expected, a.size());
+}
+
+void check_indices(const char* method, const char* arg, const i32_array& a, int64_t bound) {
+    const int32_t* p = a.data();
+    for (py::ssize_t k = 0; k < a.size(); ++k) {
+        if (p[k] < 0 || p[k] >= bound) {
+            char buf[256];
+            std::snprintf(buf, sizeof buf, "%s: argument <%s> holds index %d at position %lld, outside [0, %lld)",
+                          method, arg, p[k], static_cast<long long>(k), static_cast<long long>(bound));
+            throw py::value_error(buf);
+        }
+    }
+}
+
+namespace {
+
+// The LP part of the pointer forms: what HiGHS reads for the given counts and format. The matrix
+// arrays are read only when there are entries, the integrality codes only when given.
+void check_lp_pointers(int32_t num_col, int32_t num_row, int32_t num_nz, int32_t a_format, const f64_array& col_cost,
+                       const f64_array& col_lower, const f64_array& col_upper, const f64_array& row_lower,
+                       const f64_array& row_upper, const i32_array& a_start, const i32_array& a_index,
+                       const f64_array& a_value, const i32_array& integrality) {
+    const char* m = "passModel";
+    check_count(m, "num_col", num_col);
+    check_count(m, "num_row", num_row);
+    check_count(m, "num_nz", num_nz);
+    check_size(m, "col_cost", col_cost, num_col);
+    check_size(m, "col_lower", col_lower, num_col);
+    check_size(m, "col_upper", col_upper, num_col);
+    check_size(m, "row_lower", row_lower, num_row);
+    check_size(m, "row_upper", row_upper, num_row);
+    if (num_nz > 0) {
+        check_size(m, "a_start", a_start, start_count(a_format, num_col, num_row));
+        check_size(m, "a_index", a_index, num_nz);
+        check_size(m, "a_value", a_value, num_nz);
+    }
+    if (integrality.size() != 0) check_size(m, "integrality", integrality, num_col);
+}
+
+} // namespace
+
+HighsStatus vevo_passModel(Highs& h, const HighsModel& model) { return h.passModel(HighsModel(model)); }
+
+HighsStatus vevo_passModelPointers(Highs& h, int32_t num_col, int32_t num_row, int32_t num_nz, int32_t q_num_nz,
+                                   int32_t a_format, int32_t q_format, int32_t sense, double offset,
+                                   const f64_array& col_cost, const f64_array& col_lower, const f64_array& col_upper,
+                                   const f64_array& row_lower, const f64_array& row_upper, const i32_array& a_start,
+                                   const i32_array& a_index, const f64_array& a_value, const i32_array& q_start,
+                                   const i32_array& q_index, const f64_array& q_value, const i32_array& integrality) {
+    const char* m = "passModel";
+    check_lp_pointers(num_col, num_row, num_nz, a_format, col_cost, col_lower, col_upper, row_lower, row_upper,
+                      a_start, a_index, a_value, integrality);
+    check_count(m, "q_num_nz", q_num_nz);
+    if (q_num_nz > 0) {
+        check_size(m, "q_start", q_start, num_col);
+        check_size(m, "q_index", q_index, q_num_nz);
+        check_size(m, "q_value", q_value, q_num_nz);
+    }
+    return h.passModel(num_col, num_row, num_nz, q_num_nz, a_format, q_format, sense, offset, col_cost.data(),
+                       col_lower.data(), col_upper.data(), row_lower.data(), row_upper.data(), a_start.data(),
+                       a_index.data(), a_value.data(), q_start.data(), q_index.data(), q_value.data(),
+                       optional_data(integrality));
+}
+
+HighsStatus vevo_passLp(Highs& h, const HighsLp& lp) { return h.passModel(HighsLp(lp)); }
+
+HighsStatus vevo_passLpPointers(Highs& h, int32_t num_col, int32_t num_row, int32_t num_nz, int32_t a_format,
+                                int32_t sense, double offset, const f64_array& col_cost, const f64_array& col_lower,
+                                const f64_array& col_upper, const f64_array& row_lower, const f64_array& row_upper,
+                                const i32_array& a_start, const i32_array& a_index, const f64_array& a_value,
+                                const i32_array& integrality) {
+    check_lp_pointers(num_col, num_row, num_nz, a_format, col_cost, col_lower, col_upper, row_lower, row_upper,
+                      a_start, a_index, a_value, integrality);
+    return h.passModel(num_col, num_row, num_nz, a_format, sense, offset, col_cost.data(), col_lower.data(),
+                       col_upper.data(), row_lower.data(), row_upper.data(), a_start.data(), a_index.data(),
+                       a_value.data(), optional_data(integrality));
+}
+
+HighsStatus vevo_passHessian(Highs& h, const HighsHessian& hessian) { return h.passHessian(HighsHessian(hessian)); }
+
+HighsStatus vevo_passHessianPointers(Highs& h, int32_t dim, int32_t num_nz, int32_t format, const i32_array& start,
+                                     const i32_array& index, const f64_array& value) {
+    const char* m = "passHessian";
+    check_count(m, "dim", dim);
+    check_count(m, "num_nz", num_nz);
+    if (dim > 0) check_size(m, "start", start, dim);
+    check_size(m, "index", index, num_nz);
+    check_size(m, "value", value, num_nz);
+    return h.passHessian(dim, num_nz, format, start.data(), index.data(), value.data());
+}
+
+HighsStatus vevo_addLinearObjective(Highs& h, const HighsLinearObjective& objective) {
+    return h.addLinearObjective(objective, -1);
+}
+
+HighsStatus vevo_addVar(Highs& h, double lower, double upper) { return h.addVars(1, &lower, &upper); }
+
+HighsStatus vevo_addVars(Highs& h, int32_t count, const f64_array& lower, const f64_array& upper) {
+    check_count("addVars", "count", count);
+    check_size("addVars", "lower", lower, count);
+    check_size("addVars", "upper", upper, count);
+    return h.addVars(count, lower.data(), upper.data());
+}
+
+HighsStatus vevo_addCol(Highs& h, double cost, double lower, double upper, int32_t num_nz, const i32_array& index,
+                        const f64_array& value) {
+    check_count("addCol", "num_nz", num_nz);
+    check_size("addCol", "indices", index, num_nz);
+    check_size("addCol", "values", value, num_nz);
+    return h.addCol(cost, lower, upper, num_nz, index.data(), value.data());
+}
+
+HighsStatus vevo_addCols(Highs& h, int32_t count, const f64_array& cost, const f64_array& lower,
+                         const f64_array& upper, int32_t num_nz, const i32_array& start, const i32_array& index,
+                         const f64_array& value) {
+    const char* m = "addCols";
+    check_count(m, "count", count);
+    check_count(m, "num_nz", num_nz);
+    check_size(m, "costs", cost, count);
+    check_size(m, "lower", lower, count);
+    check_size(m, "upper", upper, count);
+    if (num_nz > 0) check_size(m, "starts", start, count);
+    check_size(m, "indices", index, num_nz);
+    check_size(m, "values", value, num_nz);
+    return h.addCols(count, cost.data(), lower.data(), upper.data(), num_nz, start.data(), index.data(),
+                     value.data());
+}
+
+HighsStatus vevo_addRow(Highs& h, double lower, double upper, int32_t num_nz, const i32_array& index,
+                        const f64_array& value) {
+    check_count("addRow", "num_nz", num_nz);
+    check_size("addRow", "indices", index, num_nz);
+    check_size("addRow", "values", value, num_nz);
+    return h.addRow(lower, upper, num_nz, index.data(), value.data());
+}
+
+HighsStatus vevo_addRows(Highs& h, int32_t count, const f64_array& lower, const f64_array& upper, int32_t num_nz,
+                         const i32_array& start, const i32_array& index, const f64_array& value) {
+    const char* m = "addRows";
+    check_count(m, "count", count);
+    check_count(m, "num_nz", num_nz);
+    check_size(m, "lower", lower, count);
+    check_size(m, "upper", upper, count);
+    if (num_nz > 0) check_size(m, "starts", start, count);
+    check_size(m, "indices", index, num_nz);
+    check_size(m, "values", value, num_nz);
+    return h.addRows(count, lower.data(), upper.data(), num_nz, start.data(), index.data(), value.data());
+}
+
+HighsStatus vevo_changeColsCost(Highs& h, int32_t count, const i32_array& index, const f64_array& cost) {
+    check_count("changeColsCost", "count", count);
+    check_size("changeColsCost", "indices", index, count);
+    check_size("changeColsCost", "costs", cost, count);
+    return h.changeColsCost(count, index.data(), cost.data());
+}
+
+HighsStatus vevo_changeColsBounds(Highs& h, int32_t count, const i32_array& index, const f64_array& lower,
+                                  const f64_array& upper) {
+    check_count("changeColsBounds", "count", count);
+    check_size("changeColsBounds", "indices", index, count);
+    check_size("changeColsBounds", "lower", lower, count);
+    check_size("changeColsBounds", "upper", upper, count);
+    return h.changeColsBounds(count, index.data(), lower.data(), upper.data());
+}
+
+HighsStatus vevo_changeColsIntegrality(Highs& h, int32_t count, const i32_array& index, const u8_array& types) {
+    check_count("changeColsIntegrality", "count", count);
+    check_size("changeColsIntegrality", "indices", index, count);
+    check_size("changeColsIntegrality", "types", types, count);
+    return h.changeColsIntegrality(count, index.data(), reinterpret_cast<const HighsVarType*>(types.data()));
+}
+
+HighsStatus vevo_deleteCols(Highs& h, int32_t count, const i32_array& index) {
+    check_count("deleteCols", "count", count);
+    check_size("deleteCols", "indices", index, count);
+    return h.deleteCols(count, index.data());
+}
+
+HighsStatus vevo_deleteRows(Highs& h, int32_t count, const i32_array& index) {
+    check_count("deleteRows", "count", count);
+    check_size("deleteRows", "indices", index, count);
+    return h.deleteRows(count, index.data());
+}
+
+std::string get_vevo_version() { return vevo_version; }
+
+HighsModelStatus vevo_getModelStatus(const Highs& h) { return h.getModelStatus(); }
+
+HighsStatus vevo_postsolve(Highs& h, const HighsSolution& solution, const HighsBasis& basis) {
+    return h.postsolve(solution, basis);
+}
+
+HighsStatus vevo_mipPostsolve(Highs& h, const HighsSolution& solution) { return h.postsolve(solution); }
+
+HighsStatus vevo_writeSolution(Highs& h, const std::string& file, int32_t style) {
+    return h.writeSolution(file, style);
+}
+
+HighsStatus vevo_writeOptions(Highs& h, const std::string& file) { return h.writeOptions(file, false); }
+
+} // namespace zt::pyb::vevo

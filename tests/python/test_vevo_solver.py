@@ -1,0 +1,404 @@
+"""vevo.LinearSolver: passing, solving, editing, queries, options, solutions, bases and relaxation."""
+import itertools
+import os
+
+import numpy as np
+import pytest
+
+from dulmet.talvex import vevo
+from vevo_check import INF, brute_force, dense_columns, pass_dense, quiet_solver
+
+OK = vevo.VevoStatus.kOk
+ERR = vevo.VevoStatus.kError
+INSTANCES = os.path.join(os.path.dirname(__file__), "..", "..", "third_party", "highs", "check", "instances")
+
+# max x + y s.t. x + 2y <= 4, 3x + y <= 6, x, y >= 0: the vertex x = 1.6, y = 1.2 by hand.
+LP_A = [[1, 2], [3, 1]]
+
+
+def small_lp(h, sense=-1):
+    return pass_dense(h, [1, 1], [0, 0], [INF, INF], LP_A, [-INF, -INF], [4, 6], sense=sense)
+
+
+def solved(h):
+    assert h.run() == OK
+    assert h.getModelStatus() == vevo.VevoModelStatus.kOptimal
+    return h.getSolution()
+
+
+def test_an_lp_in_every_passing_form_gives_the_hand_optimum():
+    starts, index, value = dense_columns(LP_A)
+    lp = vevo.VevoLp()
+    lp.num_col_, lp.num_row_ = 2, 2
+    lp.col_cost_, lp.col_lower_, lp.col_upper_ = [1.0, 1.0], [0.0, 0.0], [INF, INF]
+    lp.row_lower_, lp.row_upper_ = [-INF, -INF], [4.0, 6.0]
+    lp.sense_ = vevo.ObjSense.kMaximize
+    lp.a_matrix_.format_ = vevo.MatrixFormat.kColwise
+    lp.a_matrix_.num_col_, lp.a_matrix_.num_row_ = 2, 2
+    lp.a_matrix_.start_, lp.a_matrix_.index_, lp.a_matrix_.value_ = starts + [len(index)], index, value
+    model = vevo.VevoModel()
+    model.lp_ = lp
+    passes = [
+        lambda h: small_lp(h),
+        lambda h: h.passModel(2, 2, 4, 0, 1, 0, -1, 0.0, [1, 1], [0, 0], [INF, INF], [-INF, -INF], [4, 6],
+                              starts, index, value, [], [], [], []),
+        lambda h: h.passModel(lp),
+        lambda h: h.passModel(model),
+    ]
+    for passing in passes:
+        h = quiet_solver()
+        assert passing(h) == OK
+        sol = solved(h)
+        assert sol.col_value == pytest.approx([1.6, 1.2])
+        assert h.getObjectiveValue() == pytest.approx(2.8)
+        assert h.getInfo().objective_function_value == pytest.approx(2.8)
+        assert h.getInfoValue("objective_function_value") == (OK, pytest.approx(2.8))
+        assert h.getDualObjectiveValue()[1] == pytest.approx(2.8)
+    # The solver took a copy: later changes to the Python model do not reach it.
+    model.lp_.col_cost_ = [5.0, 5.0]
+    assert h.getLp().col_cost_ == [1.0, 1.0]
+
+
+def test_a_quadratic_objective_through_both_hessian_forms():
+    # min x^2 + y^2 - 2x - 4y over the box [0, 10]^2: x = 1, y = 2, value -5.
+    for form in ("object", "pointers"):
+        h = quiet_solver()
+        assert h.passModel(2, 0, 0, 1, 1, 0.0, [-2, -4], [0, 0], [10, 10], [], [], [], [], [], []) == OK
+        if form == "object":
+            hess = vevo.VevoHessian()
+            hess.dim_, hess.format_ = 2, vevo.HessianFormat.kTriangular
+            hess.start_, hess.index_, hess.value_ = [0, 1, 2], [0, 1], [2.0, 2.0]
+            assert h.passHessian(hess) == OK
+        else:
+            assert h.passHessian(2, 2, int(vevo.HessianFormat.kTriangular), [0, 1], [0, 1], [2.0, 2.0]) == OK
+        assert h.getHessianNumNz() == 2
+        assert solved(h).col_value == pytest.approx([1, 2], abs=1e-5)
+        assert h.getObjectiveValue() == pytest.approx(-5, abs=1e-6)
+
+
+def test_a_small_mip_matches_brute_force():
+    cost, upper = [5, 4, 3, 7], [3, 3, 3, 2]
+    a, rhs = [[2, 3, 1, 4], [4, 1, 2, 3], [3, 4, 2, 5]], [9, 11, 12]
+    best, _ = brute_force(cost, upper, a, rhs)
+    h = quiet_solver()
+    assert pass_dense(h, cost, [0] * 4, upper, a, [-INF] * 3, rhs, sense=-1, integrality=[1] * 4) == OK
+    x = solved(h).col_value
+    assert h.getObjectiveValue() == pytest.approx(best)
+    assert all(abs(v - round(v)) < 1e-9 for v in x)
+    assert all(sum(r[j] * round(x[j]) for j in range(4)) <= b for r, b in zip(a, rhs))
+    assert h.getColIntegrality(0) == (OK, vevo.VevoVarType.kInteger)
+    assert h.getGap() == pytest.approx(0.0, abs=1e-9)
+    assert all(isinstance(s, vevo.VevoObjectiveSolution) for s in h.getSavedMipSolutions())
+
+
+@pytest.mark.parametrize("name, optimum", [
+    ("afiro.mps", -4.6475314286e02), ("adlittle.mps", 2.2549496316e05), ("israel.mps", -8.9664482186e05)])
+def test_netlib_models_read_by_file_give_their_published_optima(name, optimum):
+    h = quiet_solver()
+    assert h.readModel(os.path.join(INSTANCES, name)) == OK
+    solved(h)
+    assert h.getObjectiveValue() == pytest.approx(optimum, rel=1e-9)
+
+
+def lp_arrays(h):
+    """Costs, bounds and dense matrix of the solver's model, for comparing two models."""
+    lp = h.getLp()
+    a = np.zeros((lp.num_row_, lp.num_col_))
+    for j in range(lp.num_col_):
+        _, index, value = h.getColEntries(j)
+        nz = h.getCol(j)[4]
+        a[index[:nz], j] = value[:nz]
+    return lp.col_cost_, lp.col_lower_, lp.col_upper_, lp.row_lower_, lp.row_upper_, a.tolist()
+
+
+def test_editing_matches_a_model_built_from_scratch():
+    h = quiet_solver()
+    assert h.addVar(0, 4) == OK
+    assert h.addVars(2, [0, 0], [5, 6]) == OK
+    assert h.addRow(-INF, 8, 2, [0, 1], [1, 1]) == OK
+    assert h.addRows(2, [-INF, 1], [9, INF], 4, [0, 2], [0, 2, 1, 2], [2, 1, 1, 1]) == OK
+    assert h.addCol(3, 0, 2, 2, [0, 2], [1, 4]) == OK
+    assert h.addCols(2, [1, 1], [0, 0], [1, 1], 2, [0, 1], [1, 2], [3, 5]) == OK
+    assert h.changeColsCost(3, [0, 1, 2], [1, 2, -1]) == OK
+    assert h.changeColsBounds(1, [2], [1], [3]) == OK
+    assert h.changeColCost(5, -2) == OK
+    assert h.changeRowBounds(0, -INF, 7) == OK
+    assert h.changeCoeff(1, 1, 3) == OK
+    assert h.deleteCols(1, [4]) == OK
+    assert h.deleteVars(1, [0]) == OK
+    assert h.deleteRows(1, [2]) == OK
+    assert h.changeObjectiveSense(vevo.ObjSense.kMaximize) == OK
+    assert h.changeColsIntegrality(2, [0, 1], [1, 1]) == OK
+
+    # Column order after the deletions: old 1, 2, 3, 5; rows: old 0, 1.
+    cost = [2, -1, 3, -2]
+    a = [[1, 0, 1, 0], [3, 1, 0, 0]]
+    r = quiet_solver()
+    assert pass_dense(r, cost, [0, 1, 0, 0], [5, 3, 2, 1], a, [-INF, -INF], [7, 9], sense=-1,
+                      integrality=[1, 1, 0, 0]) == OK
+    assert lp_arrays(h) == lp_arrays(r)
+    assert h.getNumCol() == 4 and h.getNumRow() == 2 and h.getNumNz() == 4
+    solved(h)
+    solved(r)
+    assert h.getObjectiveValue() == pytest.approx(r.getObjectiveValue())
+
+
+def test_queries_of_columns_rows_and_entries():
+    h = quiet_solver()
+    assert pass_dense(h, [1, 0, 2], [0, 0, 0], [1, 2, 3], [[1, 1, 1], [0, 0, 2]], [0, 0], [5, 6]) == OK
+    st, n, cost, lower, upper, nz = h.getCols(0, [])
+    assert (st, n, nz) == (OK, 0, 0) and cost.tolist() == lower.tolist() == upper.tolist() == [0.0]
+    st, n, cost, lower, upper, nz = h.getCols(2, [0, 2])
+    assert (st, n, cost.tolist(), upper.tolist(), nz) == (OK, 2, [1, 2], [1, 3], 3)
+    assert h.getCol(2) == (OK, 2.0, 0.0, 3.0, 2)
+    assert h.getRow(1) == (OK, 0.0, 6.0, 1)
+    st, starts, index, value = h.getRowsEntries(2, [0, 1])
+    assert (starts.tolist(), index.tolist(), value.tolist()) == ([0, 3], [0, 1, 2, 2], [1, 1, 1, 2])
+    assert starts.dtype == np.int32 and value.dtype == np.float64
+    assert h.passColName(1, "y") == OK and h.getColByName("y") == (OK, 1) and h.getColName(1) == (OK, "y")
+    assert h.passRowName(0, "cap") == OK and h.getRowByName("cap") == (OK, 0)
+    empty = quiet_solver()
+    empty.addVars(1, [0], [1])
+    st, index, value = empty.getColEntries(0)
+    assert index.tolist() == [0] and value.tolist() == [0.0]
+    assert empty.getReducedRow(0)[1].tolist() == [0.0]      # columns, no rows: HiGHS not asked
+    assert empty.getDualRay()[0] == OK and empty.getDualRay()[2].shape == (0,)
+    assert quiet_solver().getPrimalRay()[2].shape == (0,)
+
+
+def test_basis_solves_match_a_dense_solve_of_the_basis_matrix():
+    a = np.array([[1, 1, 1], [1, 3, 0], [2, 1, 0]], dtype=float)
+    h = quiet_solver()
+    assert pass_dense(h, [-1, -2, 0], [0] * 3, [INF] * 3, a, [-INF] * 3, [4, 6, 5]) == OK
+    solved(h)
+    st, basic = h.getBasicVariables()
+    b = np.zeros((3, 3))
+    for k, v in enumerate(basic):
+        if v >= 0:
+            b[:, k] = a[:, v]
+        else:
+            b[-v - 1, k] = 1.0
+    rhs = np.array([1.0, -2.0, 3.0])
+    inv = np.linalg.inv(b)
+    assert h.getBasisSolve(rhs)[1] == pytest.approx(inv @ rhs)
+    assert h.getBasisTransposeSolve(rhs)[1] == pytest.approx(inv.T @ rhs)
+    st, values, nz, index = h.getBasisSolveSparse(rhs)
+    assert values == pytest.approx(inv @ rhs) and nz == 3
+    for i in range(3):
+        assert h.getBasisInverseRow(i)[1] == pytest.approx(inv[i])
+        assert h.getBasisInverseCol(i)[1] == pytest.approx(inv[:, i])
+        assert h.getReducedRow(i)[1] == pytest.approx((inv @ a)[i])
+        assert h.getReducedColumn(i)[1] == pytest.approx(inv @ a[:, i])
+    st, values, nz, index = h.getReducedRowSparse(0)
+    assert values.shape == (3,) and index.shape == (3,)
+
+
+def test_solution_and_basis_round_trips():
+    h = quiet_solver()
+    assert small_lp(h) == OK
+    sol = solved(h)
+    basis = h.getBasis()
+    assert basis.valid and len(basis.col_status) == 2
+    iterations = h.getInfo().simplex_iteration_count
+    assert iterations > 0
+
+    # The optimal basis given back solves with no iteration.
+    r = quiet_solver()
+    small_lp(r)
+    assert r.setBasis(basis) == OK
+    solved(r)
+    assert r.getInfo().simplex_iteration_count == 0
+    assert r.getSolution().col_value == pytest.approx(sol.col_value)
+    assert r.setBasis() == OK
+
+    # A starting solution in record, sparse and dense forms is accepted.
+    for give in (lambda s: s.setSolution(sol), lambda s: s.setSolution(2, [0, 1], [1.6, 1.2]),
+                 lambda s: s.setSolution2([1.6, 1.2])):
+        s = quiet_solver()
+        small_lp(s)
+        assert give(s) == OK
+        assert solved(s).col_value == pytest.approx([1.6, 1.2])
+
+    # Files: solution, basis and options written and read back.
+    assert h.writeSolution("lp.sol", 0) == OK
+    assert h.writeBasis("lp.bas") == OK
+    t = quiet_solver()
+    small_lp(t)
+    assert t.readBasis("lp.bas") == OK
+    assert t.getBasis().col_status == basis.col_status
+    assert t.readSolution("lp.sol", 0) == OK
+    assert t.getSolution().col_value == pytest.approx(sol.col_value)
+    assert h.writeOptions("all.opt") == OK
+    assert "mip_rel_gap" in open("all.opt").read()  # defaults are written too
+    assert t.readOptions("all.opt") == OK
+
+
+def test_options_by_name_and_by_record():
+    h = quiet_solver()
+    assert h.setOptionValue("mip_heuristic_run_local_mip", True) == OK
+    assert h.getOptionValue("mip_heuristic_run_local_mip") == (OK, True)
+    assert h.setOptionValue("time_limit", 5) == OK            # an int for a double option
+    assert h.getOptionValue("time_limit") == (OK, 5.0)
+    assert h.setOptionValue("mip_max_nodes", 7) == OK
+    assert h.setOptionValue("mip_rel_gap", 0.5) == OK
+    assert h.setOptionValue("presolve", "off") == OK
+    status, value = h.getOptionValue("output_flag")
+    assert status == OK and value is False
+    assert h.getOptionValue("presolve") == (OK, "off")
+    assert h.getOptionType("mip_max_nodes") == (OK, vevo.VevoOptionType.kInt)
+    assert h.getOptionValue("no_such_option") == (ERR, 0)
+    assert h.getInfoValue("no_such_info") == (ERR, 0)
+    assert h.getInfoType("mip_node_count") == (OK, vevo.VevoInfoType.kInt64)
+    opts = h.getOptions()
+    assert opts.mip_max_nodes == 7 and opts.presolve == "off" and opts.mip_rel_gap == 0.5
+    opts.mip_max_nodes = 9
+    assert h.getOptionValue("mip_max_nodes") == (OK, 7)       # a copy
+    assert h.passOptions(opts) == OK and h.getOptionValue("mip_max_nodes") == (OK, 9)
+    assert h.resetOptions() == OK and h.getOptionValue("mip_max_nodes")[1] != 9
+
+
+def test_feasibility_relaxation_of_an_infeasible_model():
+    # x + y >= 6 with x, y in [0, 2]: infeasible; relaxing the row costs 2, relaxing bounds less.
+    h = quiet_solver()
+    assert pass_dense(h, [0, 0], [0, 0], [2, 2], [[1, 1]], [6], [INF]) == OK
+    h.run()
+    assert h.getModelStatus() == vevo.VevoModelStatus.kInfeasible
+    assert h.feasibilityRelaxation(INF, INF, 1.0) == OK
+    x = h.getSolution().col_value
+    assert x == pytest.approx([2, 2]) and h.getInfo().objective_function_value == pytest.approx(2)
+    g = quiet_solver()
+    pass_dense(g, [0, 0], [0, 0], [2, 2], [[1, 1]], [6], [INF])
+    assert g.feasibilityRelaxation(global_rhs_penalty=10.0, global_lower_penalty=1.0, global_upper_penalty=1.0,
+                                   local_upper_penalty=[1.0, 3.0]) == OK
+    x = g.getSolution().col_value
+    assert x[0] + x[1] >= 6 - 1e-7
+    assert g.getInfo().objective_function_value == pytest.approx(2.0)    # x0 lifted to 4 at cost 1 each
+    with pytest.raises(RuntimeError):
+        g.feasibilityRelaxation(1.0, 1.0, 1.0, local_rhs_penalty="ab")
+    with pytest.raises(ValueError, match="local_lower_penalty"):
+        g.feasibilityRelaxation(1.0, 1.0, 1.0, local_lower_penalty=[1.0])
+
+
+def test_iis_ranging_and_rays():
+    h = quiet_solver()
+    pass_dense(h, [0, 0], [0, 0], [2, 2], [[1, 1]], [6], [INF])
+    iis = vevo.VevoIis()
+    assert h.getIis(iis) == OK
+    assert iis.valid and iis.row_index == [0]
+    h = quiet_solver()
+    small_lp(h)
+    solved(h)
+    st, ranging = h.getRanging()
+    assert st == OK and ranging.valid and ranging.col_cost_up.value_[:2] == pytest.approx([3.0, 2.0])
+    u = quiet_solver()
+    pass_dense(u, [-1, 0], [0, 0], [INF, INF], [[1, -1]], [-INF], [1])   # min -x with x - y <= 1: unbounded
+    u.run()
+    assert u.getModelStatus() == vevo.VevoModelStatus.kUnbounded
+    st, has, ray = u.getPrimalRay()
+    assert st == OK and has and ray[0] > 0
+    assert u.getPrimalRayExist() == (OK, True)
+
+
+def test_linear_objectives_are_forwarded():
+    h = quiet_solver()
+    small_lp(h)
+    obj = vevo.VevoLinearObjective()
+    obj.weight, obj.coefficients = 2.0, [0.0, 1.0]
+    assert h.addLinearObjective(obj) == OK
+    solved(h)
+    assert h.getLp().col_cost_ == [0.0, 2.0]     # one objective: its weighted coefficients
+    assert h.clearLinearObjectives() == OK
+    obj.coefficients = [1.0]
+    assert h.addLinearObjective(obj) == ERR
+
+
+def test_presolve_and_postsolve():
+    h = quiet_solver()
+    small_lp(h)
+    assert h.presolve() == OK
+    assert h.getModelPresolveStatus() in (vevo.VevoPresolveStatus.kReduced, vevo.VevoPresolveStatus.kNotReduced,
+                                          vevo.VevoPresolveStatus.kReducedToEmpty)
+    assert isinstance(h.getPresolvedLp(), vevo.VevoLp)
+    vevo.LinearSolver.resetGlobalScheduler(True)
+    assert h.modelStatusToString(vevo.VevoModelStatus.kOptimal) == "Optimal"
+    assert isinstance(h.basisStatusToString(vevo.VevoBasisStatus.kBasic), str)
+
+
+@pytest.mark.parametrize("call, argument", [
+    (lambda h: h.passModel(2, 2, 4, 1, -1, 0.0, [1], [0, 0], [9, 9], [0, 0], [4, 6], [0, 2], [0, 1, 0, 1],
+                           [1, 3, 2, 1], []), "col_cost"),
+    (lambda h: h.passModel(2, 2, 4, 1, -1, 0.0, [1, 1], [0, 0], [9, 9], [0, 0], [4, 6], [0, 2], [0, 1, 0],
+                           [1, 3, 2, 1], []), "a_index"),
+    (lambda h: h.passModel(2, 2, 4, 1, -1, 0.0, [1, 1], [0, 0], [9, 9], [0, 0], [4, 6], [0, 2], [0, 1, 0, 1],
+                           [1, 3, 2, 1], [1]), "integrality"),
+    (lambda h: h.passModel(2, 2, 4, 1, 1, 1, -1, 0.0, [1, 1], [0, 0], [9, 9], [0, 0], [4, 6], [0, 2],
+                           [0, 1, 0, 1], [1, 3, 2, 1], [0], [0], [1.0], []), "q_start"),
+    (lambda h: h.passHessian(2, 2, 1, [0, 1], [0], [1.0, 1.0]), "index"),
+    (lambda h: h.addVars(2, [0], [1, 1]), "lower"),
+    (lambda h: h.addCol(1, 0, 1, 2, [0], [1, 1]), "indices"),
+    (lambda h: h.addCols(2, [1, 1], [0, 0], [1, 1], 2, [0], [0, 1], [1, 1]), "starts"),
+    (lambda h: h.addRow(0, 1, 2, [0, 1], [1]), "values"),
+    (lambda h: h.addRows(1, [0], [1, 2], 1, [0], [0], [1]), "upper"),
+    (lambda h: h.changeColsCost(2, [0], [1, 1]), "indices"),
+    (lambda h: h.changeColsBounds(1, [0], [0], [1, 2]), "upper"),
+    (lambda h: h.changeColsIntegrality(2, [0, 1], [1]), "types"),
+    (lambda h: h.deleteCols(3, [0, 1]), "indices"),
+    (lambda h: h.deleteRows(-1, []), "count"),
+    (lambda h: h.getCols(2, [0]), "indices"),
+    (lambda h: h.getRowsEntries(1, [0, 1]), "indices"),
+    (lambda h: h.getBasisSolve([1.0]), "rhs"),
+    (lambda h: h.getBasisTransposeSolveSparse([1.0, 2.0, 3.0]), "rhs"),
+    (lambda h: h.setSolution(2, [0, 1], [1.0]), "values"),
+    (lambda h: h.setSolution(1, [2], [1.0]), "indices"),      # index == column count
+    (lambda h: h.setSolution2([1.0]), "col_values"),
+])
+def test_wrong_lengths_raise_value_error_before_highs_is_called(call, argument):
+    h = quiet_solver()
+    small_lp(h)
+    before = lp_arrays(h)
+    with pytest.raises(ValueError, match=f"<{argument}>"):
+        call(h)
+    assert lp_arrays(h) == before
+
+
+def test_wrong_types_raise_and_bad_indices_come_back_as_errors():
+    h = quiet_solver()
+    small_lp(h)
+    for call in (lambda: h.addVar("a", 1), lambda: h.changeColCost(0.5, 1.0), lambda: h.getCol("x"),
+                 lambda: h.addRows(1, [[0, 1], [2]], [1], 0, [], [], []), lambda: h.passModel(None),
+                 lambda: h.setCallback(None), lambda: h.startCallback(3)):
+        with pytest.raises(TypeError):
+            call()
+    assert h.changeColsCost(1, [5], [1.0]) == ERR
+    assert h.getCol(7)[0] == ERR
+    assert h.getColEntries(-1)[0] == ERR
+    assert h.getBasisInverseRow(9)[0] == ERR
+    assert h.changeCoeff(5, 5, 1.0) == ERR
+    assert h.deleteRows(1, [8]) == ERR
+    assert h.addRow(0, 1, 1, [9], [1.0]) == ERR
+    assert h.getColName(4)[0] == ERR
+    # Element types are converted with numpy's forced casting: 1.7 for an int32 index is 1.
+    assert h.changeColsCost(1, np.array([1.7]), np.array([3], dtype=np.int64)) == OK
+    assert h.getCol(1)[1] == 3.0
+
+
+def test_run_releases_the_interpreter_lock():
+    import threading
+    h = quiet_solver()
+    cost, upper = [5, 4, 3, 7, 6, 2], [9] * 6
+    assert pass_dense(h, cost, [0] * 6, upper, [[2, 3, 1, 4, 3, 1], [4, 1, 2, 3, 5, 2]], [-INF] * 2, [31, 37],
+                      sense=-1, integrality=[1] * 6) == OK
+    ticks = []
+    stop = threading.Event()
+
+    def count():
+        while not stop.is_set():
+            ticks.append(1)
+            stop.wait(0.0005)
+
+    t = threading.Thread(target=count)
+    t.start()
+    h.run()
+    stop.set()
+    t.join()
+    assert h.getModelStatus() == vevo.VevoModelStatus.kOptimal
