@@ -31,10 +31,7 @@ std::optional<std::vector<double>> penalties(const py::object& arg, const char* 
         throw std::runtime_error(std::string("feasibilityRelaxation: argument <") + name +
                                  "> is neither None nor a sequence of numbers");
     }
-    if (static_cast<int64_t>(v.size()) != expected) {
-        throw py::value_error("feasibilityRelaxation: argument <" + std::string(name) + "> must hold " +
-                              std::to_string(expected) + " elements, " + std::to_string(v.size()) + " given");
-    }
+    if (static_cast<int64_t>(v.size()) != expected) size_error("feasibilityRelaxation", name, expected, v.size());
     return v;
 }
 
@@ -181,7 +178,7 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("getRowByName", on_solver(&vevo_getRowByName))
         .def("writeModel", &H::writeModel)
         .def("writePresolvedModel", &H::writePresolvedModel)
-        .def("crossover", &H::crossover)
+        .def("crossover", on_solver(&vevo_crossover))
         .def("changeObjectiveSense", &H::changeObjectiveSense)
         .def("changeObjectiveOffset", &H::changeObjectiveOffset)
         .def("changeColIntegrality", &H::changeColIntegrality)

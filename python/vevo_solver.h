@@ -55,6 +55,7 @@ public:
 };
 
 // Boundary checks. `method` and `arg` name the Python method and argument in the message.
+[[noreturn]] void size_error(const char* method, const char* arg, int64_t expected, int64_t given);
 void check_count(const char* method, const char* arg, int32_t count);
 void check_size(const char* method, const char* arg, const py::array& a, int64_t expected);
 // Every index of `a` in [0, bound).
@@ -164,6 +165,7 @@ HighsStatus vevo_setSparseSolution(Highs& h, int32_t count, const i32_array& ind
 HighsStatus vevo_setSolution2(Highs& h, const f64_array& col_values);
 HighsStatus vevo_setBasis(Highs& h, const HighsBasis& basis);
 HighsStatus vevo_setLogicalBasis(Highs& h);
+HighsStatus vevo_crossover(Highs& h, const HighsSolution& solution);
 
 // Registration groups of the submodule, in the order pybind_submodule_vevo calls them.
 void bind_vevo_enums(py::module_& m);

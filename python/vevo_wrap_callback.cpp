@@ -1,7 +1,10 @@
 // The solver object, the Python user callback, user solutions and bases.
 #include "python/vevo_solver.h"
 
+#include <algorithm>
+
 #include "engines/lp/vevo_log.h"
+#include "parallel/HighsParallel.h"
 
 namespace zt::pyb::vevo {
 
@@ -113,7 +116,26 @@ HighsStatus vevo_setSolution2(Highs& h, const f64_array& col_values) {
     return h.setSolution(solution);
 }
 
-HighsStatus vevo_setBasis(Highs& h, const HighsBasis& basis) { return h.setBasis(basis, ""); }
+HighsStatus vevo_setBasis(Highs& h, const HighsBasis& basis) {
+    // For a model without rows HiGHS copies an alien basis column by column into its own basis
+    // without comparing sizes: the argument is checked, and the solver's basis sized first.
+    if (basis.alien && h.getNumRow() == 0) {
+        const size_t cols = static_cast<size_t>(std::max<HighsInt>(h.getNumCol(), 0));
+        if (basis.col_status.size() != cols) size_error("setBasis", "basis.col_status", cols, basis.col_status.size());
+        if (h.getBasis().col_status.size() != cols) h.setBasis();
+        if (h.getBasis().col_status.size() != cols) return HighsStatus::kError;
+    }
+    return h.setBasis(basis, "");
+}
+
+HighsStatus vevo_crossover(Highs& h, const HighsSolution& solution) {
+    // HiGHS starts crossover from the solution's column values without comparing their count.
+    const size_t cols = static_cast<size_t>(std::max<HighsInt>(h.getNumCol(), 0));
+    if (solution.col_value.size() != cols) size_error("crossover", "solution.col_value", cols, solution.col_value.size());
+    // IPX crossover polls the task scheduler, which only run and presolve start.
+    highs::parallel::initialize_scheduler(h.getOptions().threads);
+    return h.crossover(solution);
+}
 
 HighsStatus vevo_setLogicalBasis(Highs& h) { return h.setBasis(); }
 

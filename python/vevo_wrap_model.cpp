@@ -9,13 +9,6 @@ namespace {
 
 constexpr const char* vevo_version = "1.1.115";
 
-[[noreturn]] void size_error(const char* method, const char* arg, int64_t expected, int64_t given) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "%s: argument <%s> must hold %lld elements, %lld given", method, arg,
-                  static_cast<long long>(expected), static_cast<long long>(given));
-    throw py::value_error(buf);
-}
-
 // Optional arrays (integrality codes): empty means none.
 const HighsInt* optional_data(const i32_array& a) { return a.size() == 0 ? nullptr : a.data(); }
 
@@ -25,6 +18,13 @@ int32_t start_count(int32_t format, int32_t num_col, int32_t num_row) {
 }
 
 } // namespace
+
+[[noreturn]] void size_error(const char* method, const char* arg, int64_t expected, int64_t given) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s: argument <%s> must hold %lld elements, %lld given", method, arg,
+                  static_cast<long long>(expected), static_cast<long long>(given));
+    throw py::value_error(buf);
+}
 
 void check_count(const char* method, const char* arg, int32_t count) {
     if (count >= 0) return;
@@ -76,7 +76,25 @@ void check_lp_pointers(int32_t num_col, int32_t num_row, int32_t num_nz, int32_t
 
 } // namespace
 
-HighsStatus vevo_passModel(Highs& h, const HighsModel& model) { return h.passModel(HighsModel(model)); }
+namespace {
+
+// HiGHS checks the sizes of an LP's costs, bounds and matrix, but reads the integrality codes and
+// names per column and row whenever they are present.
+void check_lp_record(const char* method, const HighsLp& lp) {
+    const auto optional_size = [method](const char* arg, size_t size, HighsInt expected) {
+        if (size != 0 && static_cast<int64_t>(size) != expected) size_error(method, arg, expected, size);
+    };
+    optional_size("integrality_", lp.integrality_.size(), lp.num_col_);
+    optional_size("col_names_", lp.col_names_.size(), lp.num_col_);
+    optional_size("row_names_", lp.row_names_.size(), lp.num_row_);
+}
+
+} // namespace
+
+HighsStatus vevo_passModel(Highs& h, const HighsModel& model) {
+    check_lp_record("passModel", model.lp_);
+    return h.passModel(HighsModel(model));
+}
 
 HighsStatus vevo_passModelPointers(Highs& h, int32_t num_col, int32_t num_row, int32_t num_nz, int32_t q_num_nz,
                                    int32_t a_format, int32_t q_format, int32_t sense, double offset,
@@ -99,7 +117,10 @@ HighsStatus vevo_passModelPointers(Highs& h, int32_t num_col, int32_t num_row, i
                        optional_data(integrality));
 }
 
-HighsStatus vevo_passLp(Highs& h, const HighsLp& lp) { return h.passModel(HighsLp(lp)); }
+HighsStatus vevo_passLp(Highs& h, const HighsLp& lp) {
+    check_lp_record("passModel", lp);
+    return h.passModel(HighsLp(lp));
+}
 
 HighsStatus vevo_passLpPointers(Highs& h, int32_t num_col, int32_t num_row, int32_t num_nz, int32_t a_format,
                                 int32_t sense, double offset, const f64_array& col_cost, const f64_array& col_lower,

@@ -361,6 +361,50 @@ def test_wrong_lengths_raise_value_error_before_highs_is_called(call, argument):
     assert lp_arrays(h) == before
 
 
+def test_records_with_inconsistent_vectors_are_refused():
+    def lp_with(**fields):
+        lp = vevo.VevoLp()
+        lp.num_col_, lp.num_row_ = 2, 0
+        lp.col_cost_, lp.col_lower_, lp.col_upper_ = [1.0, 1.0], [0.0, 0.0], [1.0, 1.0]
+        lp.a_matrix_.num_col_, lp.a_matrix_.start_ = 2, [0, 0, 0]
+        for name, value in fields.items():
+            setattr(lp, name, value)
+        return lp
+
+    h = quiet_solver()
+    for fields, argument in (({"integrality_": [vevo.VevoVarType.kInteger]}, "integrality_"),
+                             ({"col_names_": ["a"]}, "col_names_"), ({"row_names_": ["r"]}, "row_names_")):
+        with pytest.raises(ValueError, match=f"<{argument}>"):
+            h.passModel(lp_with(**fields))
+        model = vevo.VevoModel()
+        model.lp_ = lp_with(**fields)
+        with pytest.raises(ValueError, match=f"<{argument}>"):
+            h.passModel(model)
+    assert h.passModel(lp_with(col_cost_=[1.0])) == ERR        # sizes HiGHS checks itself
+    assert h.passModel(lp_with(col_names_=["a", "b"])) == OK
+
+    # Rowless model, alien basis: HiGHS would copy it column by column without a size check.
+    basis = vevo.VevoBasis()
+    basis.col_status = [vevo.VevoBasisStatus.kLower]
+    with pytest.raises(ValueError, match="<basis.col_status>"):
+        h.setBasis(basis)
+    basis.col_status = [vevo.VevoBasisStatus.kBasic, vevo.VevoBasisStatus.kLower]
+    assert h.setBasis(basis) == OK
+    assert h.getBasis().col_status == [vevo.VevoBasisStatus.kNonbasic, vevo.VevoBasisStatus.kLower]
+
+    g = quiet_solver()
+    small_lp(g)
+    short = vevo.VevoSolution()
+    short.col_value = [1.0]
+    with pytest.raises(ValueError, match="<solution.col_value>"):
+        g.crossover(short)
+    start = vevo.VevoSolution()
+    start.value_valid, start.col_value = True, [1.0, 1.0]
+    assert g.crossover(start) != ERR          # never run before: crossover starts the scheduler itself
+    x = g.getSolution().col_value
+    assert len(x) == 2 and x[0] + 2 * x[1] <= 4 + 1e-9 and 3 * x[0] + x[1] <= 6 + 1e-9
+
+
 def test_wrong_types_raise_and_bad_indices_come_back_as_errors():
     h = quiet_solver()
     small_lp(h)
