@@ -7,7 +7,9 @@ list(APPEND LP_EXTRA_SOURCES
     readers/mps_writer.cpp
     readers/ibm_lp_reader.cpp
     readers/ibm_lp_writer.cpp
-    readers/other_parsers.cpp
+    readers/mpsc_parser.cpp
+    readers/mpsc_codes.cpp
+    readers/mpsc_mps_output.cpp
     readers/mtx_parser.cpp
     readers/ztlp_parser.cpp
     keld/keld_param.cpp

@@ -6,6 +6,7 @@
 namespace zt::keld {
 
 inline constexpr zt::store::param c_param_linear_parser_verbose_mode = 302;
+inline constexpr zt::store::param c_param_mpsc_out_mps_file_saving = 303;
 inline constexpr zt::store::param c_param_saving_statistics = 305;
 
 inline bool keld_bool_param(zt::store::param id) {

@@ -4,6 +4,7 @@
 #include "core/string_utils.h"
 #include "engines/lp/readers/ibm_lp_parser.h"
 #include "engines/lp/readers/keld_params.h"
+#include "engines/lp/readers/mpsc_parser.h"
 #include "engines/lp/readers/other_parsers.h"
 
 namespace zt::keld {

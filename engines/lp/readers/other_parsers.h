@@ -1,5 +1,5 @@
 #pragma once
-// The matrix, compressed MPS and ZTLP formats.
+// The matrix and ZTLP formats (the compressed MPS reader is in mpsc_parser.h).
 #include <cstdint>
 #include <string>
 
@@ -19,13 +19,6 @@ public:
 private:
     bool next_token(const std::string& line, size_t& begin, size_t& end);
     bool read_integer(const std::string& line, int64_t& value);
-};
-
-class mpsc_parser : public mps_parser {
-public:
-    mpsc_parser();
-    bool parse_file_data(const std::string& path) override;
-    bool save_data_to_file(const std::string& path) override;
 };
 
 // Line tags of the ZTLP format.
