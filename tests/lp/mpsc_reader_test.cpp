@@ -370,6 +370,36 @@ TEST(mpsc_reader, expanded_mps_output_reads_back) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// Netlib models read from their MPS text, written compressed by the test encoder: the compressed
+// read gives the same storage, and so does its expanded output read by the MPS reader.
+TEST(mpsc_reader, netlib_models_through_the_compressed_form) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    zt::store::i_param_manager* params = zt::global_root::s_instance->param_manager();
+    zt::keld::keld_param::init_map(*params);
+    params->set_bool(303, true);
+    zt::global_root::s_instance->log_manager()->set_log_file("logs/run.log");
+    for (const char* name : {"afiro", "adlittle", "25fv47", "80bau3b", "e226", "etamacro", "israel", "scrs8", "shell",
+                             "stair", "standmps", "greenbea"}) {
+        SCOPED_TRACE(name);
+        zt::keld::mps_parser mps;
+        env.lines([&] { ASSERT_TRUE(mps.parse_file_data(instance((std::string(name) + ".mps").c_str()))); });
+        const zt::lp::lp_storage& plain = *mps.get_storage();
+        ASSERT_EQ(plain.calc_vars_by_type_count(zt::lp::var_type::floating), plain.get_col_count());
+        const mpsc_test::model m = mpsc_test::from_storage(plain, name);
+        const mpsc_read r = read_mpsc(env, m.compressed(), std::string(name) + ".mpsc");
+        ASSERT_TRUE(r.ok) << r.log.substr(0, 4000);
+        EXPECT_EQ(r.log.find("Check sum"), std::string::npos);
+        EXPECT_EQ(r.log.find("Bad "), std::string::npos) << r.log.substr(0, 4000);
+        const shape want = shape_of(plain);
+        expect_same(shape_of(*r.storage), want);
+        zt::keld::mps_parser back;
+        const std::string out = std::string("logs/run.log_(") + name + ")_out.mps";
+        env.lines([&] { ASSERT_TRUE(back.parse_file_data(out)); });
+        expect_same(shape_of(*back.get_storage()), want);
+    }
+}
+
 TEST(mpsc_reader, name_and_statistics_lines) {
     app_test::scratch_dir dir;
     lp_test::env env;
@@ -494,6 +524,12 @@ TEST(mpsc_reader, rows_and_section_entries) {
         EXPECT_EQ(r.storage->get_cell_count() + r.storage->calc_non_zero_objective_cell_count(), t.cells) << r.log;
     }
     // Spot checks of effects.
+    {
+        // Declared entries beyond the end of the text: one report for each section, no waiting.
+        const mpsc_read r = read_mpsc(env, file("5 1 1 4000000000 0 4000000000 0 4000000000", "0 4000000000 0",
+                                                {x1, index_code(1) + one}));
+        EXPECT_EQ(lp_test::count_of(r.log, "Bad index in <>"), 4u) << r.log;
+    }
     {
         const mpsc_read r = read_mpsc(env, file("5 2 1 2 0 0 0 0", "0 0 0",
                                                 {index_code(2) + one + index_code(0), index_code(2) + one}));

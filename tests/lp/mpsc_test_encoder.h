@@ -3,10 +3,14 @@
 // definitions: the 92-character alphabet, index codes (base 46 with the last digit raised by 46),
 // integer and floating number codes, check characters and check lines. Also writes the same model
 // as plain MPS text, so both readers can be compared.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "math/value_text.h"
+#include "model/lp_storage.h"
 
 namespace mpsc_test {
 
@@ -53,11 +57,25 @@ inline std::string integer_code(int64_t value) {
     return base46_tail(n, 5, base);
 }
 
-// mantissa × 10^exponent with a mantissa of at most 31 bits.
+// Base-92 digits of v, at least `width`.
+inline std::vector<uint32_t> base92(uint64_t v, size_t width = 1) {
+    std::vector<uint32_t> d;
+    for (; v != 0; v /= 92) d.insert(d.begin(), static_cast<uint32_t>(v % 92));
+    while (d.size() < width) d.insert(d.begin(), 0);
+    return d;
+}
+
+// mantissa × 10^exponent. A mantissa beyond 31 bits is split: its first 9 decimal digits in five
+// base-92 digits, then "1" followed by the remaining digits (at most 9).
 inline std::string float_code(bool negative, uint64_t mantissa, int exponent) {
     std::vector<uint32_t> d;
-    for (uint64_t v = mantissa; v != 0; v /= 92) d.insert(d.begin(), static_cast<uint32_t>(v % 92));
-    if (d.empty()) d.push_back(0);
+    if (mantissa <= 0x7fffffffu) {
+        d = base92(mantissa);
+    } else {
+        const std::string digits = std::to_string(mantissa);
+        d = base92(std::stoull(digits.substr(0, 9)), 5);
+        for (const uint32_t x : base92(std::stoull("1" + digits.substr(9)))) d.push_back(x);
+    }
     const uint32_t c = static_cast<uint32_t>(d.size()) - 1;
     std::string s(1, ch(46 + (negative ? 23 : 0) + c));
     s.push_back(ch(static_cast<uint32_t>(exponent + 50)));
@@ -81,6 +99,7 @@ inline std::string number_code(const std::string& text) {
         exponent -= static_cast<int>(body.size() - dot - 1);
         body.erase(dot, 1);
     }
+    while (body.size() > 1 && body[0] == '0') body.erase(0, 1);
     uint64_t mantissa = std::stoull(body);
     while (mantissa != 0 && mantissa % 10 == 0) mantissa /= 10, ++exponent;
     if (exponent >= 0 && exponent <= 9) {
@@ -209,5 +228,49 @@ struct model {
         return out + "ENDATA\n";
     }
 };
+
+// The model of an LP storage read from a file (no integer columns): its rows with their MPS
+// right-hand sides and ranges, its cells by column and its bounds. Values are written as the
+// shortest text that reads back exactly.
+inline model from_storage(const zt::lp::lp_storage& s, const std::string& name) {
+    using zt::lp::c_infinity;
+    const auto text = [](double v) { return std::string(zt::math::value_to_string(v).c_str()); };
+    model m;
+    m.name_line = "NAME          " + name;
+    m.rows.push_back("N" + (s.get_objective_name().empty() ? std::string("COST") : s.get_objective_name()));
+    const auto& rows = s.get_row_infos();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const double l = rows[i].get_left_border(), u = rows[i].get_right_border();
+        const uint32_t row = static_cast<uint32_t>(i + 2);
+        char type = 'E';
+        double rhs = l;
+        if (l != u && l == -c_infinity) type = 'L', rhs = u;
+        if (l != u && l != -c_infinity) type = 'G';
+        m.rows.push_back(type + std::string(rows[i].get_name().c_str()));
+        if (rhs != 0.0 && std::isfinite(rhs)) m.rhs.push_back({row, text(rhs)});
+        if (type == 'G' && u != c_infinity) m.ranges.push_back({row, text(u - l)});
+    }
+    const auto& cols = s.get_col_infos();
+    m.columns.resize(cols.size());
+    for (size_t j = 0; j < cols.size(); ++j) {
+        m.columns[j].name = cols[j].get_name().c_str();
+        if (j < s.get_objective().size() && s.get_objective()[j] != 0.0)
+            m.columns[j].entries.push_back({1, text(s.get_objective()[j])});
+    }
+    for (const auto& c : s.get_cells()) m.columns[c.col].entries.push_back({c.row + 2, text(c.value)});
+    for (size_t j = 0; j < cols.size(); ++j) {
+        if (m.columns[j].entries.empty()) m.columns[j].entries.push_back({1, "0"});
+        const double l = cols[j].get_lower_var_bound(), u = cols[j].get_upper_var_bound();
+        const uint32_t col = static_cast<uint32_t>(j + 1);
+        if (l == u) {
+            m.bounds.push_back({col, text(l), 3});
+            continue;
+        }
+        if (l == -c_infinity) m.bounds.push_back({col, "", u == c_infinity ? 4u : 5u});
+        if (l != -c_infinity && l != 0.0) m.bounds.push_back({col, text(l), 2});
+        if (u != c_infinity && !(l == -c_infinity && u == 0.0)) m.bounds.push_back({col, text(u), 1});
+    }
+    return m;
+}
 
 } // namespace mpsc_test

@@ -93,7 +93,7 @@ bool mpsc_parser::check_char(const std::string& line) {
         if (ch == '\n') break;
         s = (s >> 1) + ((s & 1) != 0 ? 16384 : 0) + digit_value(ch);
     }
-    if (check_count < c_check_text_size) {
+    if (check_count < check_text.size()) {
         check_line_numbers[check_count] = line_number_;
         check_text[check_count] = c_alphabet[s % 92];
         ++check_count;
@@ -159,7 +159,7 @@ void mpsc_parser::bad_check(const std::string& got) {
 uint32_t mpsc_parser::expand_index(std::string_view& text) {
     const uint32_t x = text.empty() ? c_end_digit : digit_value(text[0]);
     if (x > 45) {
-        scream("Bad index in <" + std::string(text) + ">");
+        scream("Bad index in <" + shown(text) + ">");
         code_failed = true;
         return c_bad_index;
     }
@@ -170,7 +170,7 @@ uint32_t mpsc_parser::expand_index(std::string_view& text) {
     const base46_result r =
         continue_base46(x, text, 1, c_bad_index - 1, [this](char c) { return digit_value(c); });
     if (!r.ok || r.past) {
-        scream("Bad index in <" + std::string(text) + ">");
+        scream("Bad index in <" + shown(text) + ">");
         code_failed = true;
         text.remove_prefix(r.used);
         return c_bad_index;
@@ -220,8 +220,8 @@ mpsc_parser::number_text_t mpsc_parser::expand_form(std::string_view& text, doub
     if (x < 46) {
         const uint32_t k = expand_index(text);
         if (k == c_bad_index) return number_text_t();
-        if (kmax < 0 || k > static_cast<uint32_t>(kmax)) {
-            scream(zt::ssb("index [%d] > kmax [%d] in <%s>", static_cast<int32_t>(k), kmax, std::string(text)).c_str());
+        if (kmax < 0 || k > static_cast<uint32_t>(kmax) || k >= number_values.size()) {
+            scream(zt::ssb("index [%d] > kmax [%d] in <%s>", static_cast<int32_t>(k), kmax, shown(text)).c_str());
             return number_text_t();
         }
         value = number_values[k];
@@ -246,7 +246,7 @@ mpsc_parser::number_text_t mpsc_parser::expand_form(std::string_view& text, doub
             const base46_result r =
                 continue_base46(k, text, 1, INT32_MAX, [this](char ch) { return digit_value(ch); });
             if (!r.ok) {
-                scream("Bad number in <" + std::string(text) + ">: beyond 32 bits");
+                scream("Bad number in <" + shown(text) + ">: beyond 32 bits");
                 code_failed = true;
                 text.remove_prefix(r.used);
                 return number_text_t();
@@ -258,7 +258,7 @@ mpsc_parser::number_text_t mpsc_parser::expand_form(std::string_view& text, doub
     } else {
         const size_t length = c + 3;
         if (text.size() < length) {
-            scream("Bad number in <" + std::string(text) + ">: the code runs past the line");
+            scream("Bad number in <" + shown(text) + ">: the code runs past the line");
             code_failed = true;
             text.remove_prefix(text.size());
             return number_text_t();
@@ -278,7 +278,7 @@ mpsc_parser::number_text_t mpsc_parser::expand_form(std::string_view& text, doub
             ok = a <= INT32_MAX;
         }
         if (!ok) {
-            scream("Bad number in <" + std::string(text.substr(0, length)) + ">: beyond 32 bits");
+            scream("Bad number in <" + shown(text.substr(0, length)) + ">: beyond 32 bits");
             code_failed = true;
             text.remove_prefix(length);
             return number_text_t();

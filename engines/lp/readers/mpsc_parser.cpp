@@ -92,21 +92,24 @@ const mps_parser::name_t& mpsc_parser::get_row_col_name(uint64_t index) const {
 }
 
 void mpsc_parser::take_line() {
-    work = read_line();
+    code_line.assign(read_line());
+    work = code_line;
+    // Messages are cut at 2042 characters: the location text never needs more of the line.
+    if (current_line_.size() > c_shown_size) current_line_.resize(c_shown_size);
 }
 
 bool mpsc_parser::read_statistics() {
     uint32_t first[8] = {};
     check_count = 1;
     take_line();
-    if (read_unsigned_fields(current_line_, first, 8) < 8) {
-        scream("Bad statistics first line: <" + current_line_ + ">");
+    if (read_unsigned_fields(code_line, first, 8) < 8) {
+        scream("Bad statistics first line: <" + code_line + ">");
         return false;
     }
     uint32_t second[3] = {};
     take_line();
-    if (read_unsigned_fields(current_line_, second, 3) < 3) {
-        scream("Bad statistics second line: <" + current_line_ + ">");
+    if (read_unsigned_fields(code_line, second, 3) < 3) {
+        scream("Bad statistics second line: <" + code_line + ">");
         return false;
     }
     row_count = first[0];
@@ -183,21 +186,21 @@ bool mpsc_parser::parse_file_data(const std::string& file_name) {
     take_line();
     kmax = -1;
     check_count = 1;
-    std::string keyword = current_line_.substr(0, 4);
+    std::string keyword = code_line.substr(0, 4);
     for (char& c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (keyword == "NAME") {
         size_t b = 4;
-        while (b < current_line_.size() && is_blank(current_line_[b])) ++b;
-        size_t e = current_line_.size();
-        while (e > b && (is_blank(current_line_[e - 1]) || current_line_[e - 1] == '\n' || current_line_[e - 1] == '\r'))
+        while (b < code_line.size() && is_blank(code_line[b])) ++b;
+        size_t e = code_line.size();
+        while (e > b && (is_blank(code_line[e - 1]) || code_line[e - 1] == '\n' || code_line[e - 1] == '\r'))
             --e;
         if (e > b) {
-            const std::string name = current_line_.substr(b, e - b);
+            const std::string name = code_line.substr(b, e - b);
             log_keld(level_type::info, "parse_file_data", __LINE__,
                      [&] { return zt::ssb("<%s> from %s file = <%s>", "NAME", format_name_, name).c_str(); });
             storage_->set_model_name(name);
         }
-        if (save_mps) add_mps_line("%s\n", current_line_.c_str());
+        if (save_mps) add_mps_line("%s\n", code_line.c_str());
     }
 
     if (!read_statistics()) {
@@ -230,9 +233,9 @@ bool mpsc_parser::parse_file_data(const std::string& file_name) {
              [&] { return zt::ssb("Finding <ENDATA> in line: %d", line_number_).c_str(); });
     check_count = 1;
     take_line();
-    if (!current_line_.empty()) {
+    if (!code_line.empty()) {
         log_keld(level_type::warning, "parse_file_data", __LINE__,
-                 [&] { return zt::ssb("Data after <END DATA>: %s", current_line_).c_str(); });
+                 [&] { return zt::ssb("Data after <END DATA>: %s", code_line).c_str(); });
     }
     watch.stop();
 
@@ -266,12 +269,12 @@ void mpsc_parser::parse_rows() {
     for (uint32_t i = 1; i <= row_count; ++i) {
         take_line();
         // The rest of the rows would be empty lines: no row and no name.
-        if (current_line_.empty()) break;
+        if (code_line.empty()) break;
         if (save_mps && i == 1) add_mps_line("ROWS\n");
         name_t name;
-        name.set(current_line_.c_str() + 1, name.max_size());
+        name.set(code_line.c_str() + 1, name.max_size());
         blank_fix(name);
-        const char type_char = current_line_[0];
+        const char type_char = code_line[0];
         if (save_mps) add_mps_line(" %c  %s\n", type_char, name.c_str());
         set_row_col_name(i, name);
         ineq_type type = ineq_type::unknown;

@@ -105,9 +105,13 @@ private:
     uint32_t number_count = 0;
     uint32_t objective_hint = 0;
 
-    // The working copy of the current line and the data line kept while a check line is read.
+    // The last data line taken, whole (the base's current line keeps what messages can show),
+    // the codes still to read of it, and the data line kept while a check line is read.
+    std::string code_line;
     std::string_view work;
     std::string data_line;
+    static constexpr size_t c_shown_size = 2042;
+    static std::string shown(std::string_view text) { return std::string(text.substr(0, c_shown_size)); }
 };
 
 } // namespace zt::keld
