@@ -40,27 +40,31 @@ void rure_solver::update_large_reason(uint32_t forced, clause* c) {
     c->set_flag(clause::f_reason, false);
 }
 
-void rure_solver::zevodo_sparse_collect(bool, uint32_t start_ref) {
+void rure_solver::zevodo_sparse_collect(bool compact, uint32_t start_ref) {
     profile_scope scope(profiles, kis_profile_module::collect);
     stats.inc(stat_id::garbage_collections);
     stats.inc(stat_id::sparse_garbage_colls);
     zevodo_report(true, 'G', "garbage_collection");
-    flush_all_watched_clauses(start_ref);
-    const uint32_t move_from = sparse_sweep_garbage_clauses(start_ref);
+    uint32_t new_vars = vars, fixed_lit = INVALID_LIT;
+    if (compact) new_vars = zevodo_compact_literals(fixed_lit);
+    flush_all_watched_clauses(compact, start_ref);
+    const uint32_t move_from = sparse_sweep_garbage_clauses(compact, start_ref);
+    if (compact) zevodo_finalize_compacting(new_vars, fixed_lit);
     if (move_from != INVALID_REF) move_redundant_clauses_to_end(move_from);
     rewatch_clauses(start_ref);
     zevodo_report(true, 'C', "rewatch_clauses");
     stats.check_statistics();
 }
 
-void rure_solver::flush_all_watched_clauses(uint32_t start_ref) {
-    for (uint32_t l = 0; l < 2 * vars; ++l) flush_watched_clauses_by_literal(l, start_ref);
+void rure_solver::flush_all_watched_clauses(bool compact, uint32_t start_ref) {
+    for (uint32_t l = 0; l < 2 * vars; ++l) flush_watched_clauses_by_literal(l, compact, start_ref);
 }
 
-void rure_solver::flush_watched_clauses_by_literal(uint32_t lit, uint32_t start_ref) {
+void rure_solver::flush_watched_clauses_by_literal(uint32_t lit, bool compact, uint32_t start_ref) {
     watch_block& block = watches[lit];
     std::vector<watch_unit>& data = watch_stack.stack_data;
     const int fl = fixed_value(*this, lit);
+    const uint32_t mapped_lit = compact ? map_literal(lit) : lit;
     uint64_t j = block.begin_index;
     const uint64_t end = block.begin_index + block.size;
     for (uint64_t i = block.begin_index; i < end;) {
@@ -68,11 +72,14 @@ void rure_solver::flush_watched_clauses_by_literal(uint32_t lit, uint32_t start_
         if (u.binary()) {
             ++i;
             const uint32_t other = u.value();
-            if (fl > 0 || fixed_value(*this, other) > 0) {
+            const uint32_t mapped_other = compact ? map_literal(other) : other;
+            if (fl > 0 || fixed_value(*this, other) > 0 || mapped_other == INVALID_LIT) {
                 if (lit < other) zevodo_delete_binary(u.redundant(), lit, other);
                 continue;
             }
-            data[j++] = u;
+            watch_unit kept = u;
+            kept.set_value(mapped_other);
+            data[j++] = kept;
             continue;
         }
         const watch_unit tail = data[i + 1];
@@ -84,9 +91,14 @@ void rure_solver::flush_watched_clauses_by_literal(uint32_t lit, uint32_t start_
         }
     }
     zevodo_resize_vector(block, j - block.begin_index);
+    // The list moves down to its new literal; the map keeps the order, so that slot is free.
+    if (compact && mapped_lit != INVALID_LIT && mapped_lit < lit && fl == 0) {
+        watches[mapped_lit] = block;
+        watches[lit] = watch_block();
+    }
 }
 
-uint32_t rure_solver::sparse_sweep_garbage_clauses(uint32_t start_ref) {
+uint32_t rure_solver::sparse_sweep_garbage_clauses(bool compact, uint32_t start_ref) {
     const uint64_t old_end = arena.size();
     uint64_t src = start_ref;
     uint64_t dst = start_ref;
@@ -94,8 +106,17 @@ uint32_t rure_solver::sparse_sweep_garbage_clauses(uint32_t start_ref) {
     uint64_t garbage = 0, satisfied = 0, falsified = 0;
     // Shortened and satisfied clauses go to the checker and the proof whenever either records.
     const bool recording = active_checker() != nullptr || (proof && proof->is_open());
+    // The true literal whose assignment names the clause at `ref` as its reason (old numbering).
+    const auto forced_by = [this](uint32_t ref) {
+        for (const uint32_t l : added_lits) {
+            const assigned_t& a = assigned[l >> 1];
+            if (values[l] > 0 && !a.binary() && a.reason() == ref) return l;
+        }
+        return INVALID_LIT;
+    };
     while (src < old_end) {
         clause* c = clause_at(static_cast<uint32_t>(src));
+        const uint32_t src_ref = static_cast<uint32_t>(src);
         const uint64_t next = src + footprint_bytes(c) / 16;
         if (c->garbage()) {
             zevodo_delete_clause(c);
@@ -158,10 +179,13 @@ uint32_t rure_solver::sparse_sweep_garbage_clauses(uint32_t start_ref) {
             zevodo_remove_checker_internal(n, removed_lits.data());
             zevodo_delete_internal_from_proof(n, removed_lits.data());
         }
+        // Kept literals in the new numbering (old ones stay in `added_lits` for checker and proof).
+        mapped_lits.clear();
+        for (const uint32_t l : added_lits) mapped_lits.push_back(compact ? map_literal(l) : l);
         if (added_lits.size() == 2) {
             const uint16_t f = static_cast<uint16_t>(watch_unit::w_binary | (redundant ? watch_unit::w_redundant : 0));
-            zevodo_push_vectors(watches[added_lits[0]], watch_unit(added_lits[1], f));
-            zevodo_push_vectors(watches[added_lits[1]], watch_unit(added_lits[0], f));
+            zevodo_push_vectors(watches[mapped_lits[0]], watch_unit(mapped_lits[1], f));
+            zevodo_push_vectors(watches[mapped_lits[1]], watch_unit(mapped_lits[0], f));
             if (is_reason) {
                 if (forced == INVALID_LIT || other == INVALID_LIT) {
                     rlog(l_warning, "sparse_sweep_garbage_clauses", __LINE__, [] {
@@ -182,9 +206,10 @@ uint32_t rure_solver::sparse_sweep_garbage_clauses(uint32_t start_ref) {
         d->set_flags_word(fw);
         d->set_searched(2);
         d->set_size(static_cast<uint32_t>(added_lits.size()));
-        std::memcpy(d->lits_bytes(), added_lits.data(), 4 * added_lits.size());
+        std::memcpy(d->lits_bytes(), mapped_lits.data(), 4 * mapped_lits.size());
         const uint32_t dref = static_cast<uint32_t>(dst);
-        if (is_reason) update_large_reason(get_forced(d), d);
+        // Reasons are repaired in the old numbering; compaction renumbers the records afterwards.
+        if (is_reason) update_large_reason(compact ? forced_by(src_ref) : get_forced(d), d);
         if (redundant) {
             if (first_red == INVALID_REF && !d->keep()) first_red = dref;
             if (first_redundant == INVALID_REF) first_redundant = dref;
@@ -280,6 +305,64 @@ void rure_solver::rewatch_clauses(uint32_t start_ref) {
         zevodo_watch_blocking(c->lit(0), c->lit(1), ref);
         zevodo_watch_blocking(c->lit(1), c->lit(0), ref);
     }
+}
+
+} // namespace rure
+
+namespace rure {
+
+void rure_solver::update_first_reducible(uint64_t end, const clause* c) {
+    first_reducible = c != nullptr && reference_of(c) < end ? reference_of(c) : INVALID_REF;
+}
+
+void rure_solver::update_last_irredundant(uint64_t end, const clause* c) {
+    last_irredundant = c != nullptr && reference_of(c) < end ? reference_of(c) : INVALID_REF;
+}
+
+void rure_solver::zevodo_dense_collect() {
+    profile_scope scope(profiles, kis_profile_module::collect);
+    stats.inc(stat_id::garbage_collections);
+    stats.inc(stat_id::dense_garbage_colls);
+    zevodo_report(true, 'G', "garbage_collection");
+    dense_sweep_garbage_clauses();
+    zevodo_report(true, 'C', "rewatch_clauses");
+}
+
+void rure_solver::dense_sweep_garbage_clauses() {
+    const uint64_t old_end = arena.size();
+    uint64_t dst = 0, garbage = 0;
+    const clause* first_red = nullptr;
+    const clause* last_irr = nullptr;
+    for (uint64_t src = 0; src < old_end;) {
+        clause* c = clause_at(static_cast<uint32_t>(src));
+        src += footprint_bytes(c) / 16;
+        if (c->garbage()) {
+            zevodo_delete_clause(c);
+            ++garbage;
+        } else {
+            const uint32_t n = c->size();
+            clause* d = clause_at(static_cast<uint32_t>(dst));
+            if (d != c) std::memmove(static_cast<void*>(d), c, clause::header_bytes + 4ull * n);
+            // The moved clause keeps its literals and its size; a shrunken tail is left behind.
+            d->set_flags_word(static_cast<uint16_t>(d->flags_word() & ~(clause::f_garbage | clause::f_shrunken)));
+            if (d->redundant()) {
+                if (first_red == nullptr && !d->keep()) first_red = d;
+            } else {
+                last_irr = d;
+            }
+            dst += clause::words_for(n);
+        }
+    }
+    update_first_reducible(dst, first_red);
+    update_last_irredundant(dst, last_irr);
+    const std::string bytes = bytes_text((old_end - dst) * 16);
+    if (!quiet_mode) {
+        rure_phase("collect", stat_id::garbage_collections, zt::ssb("flushed <%zu> large garbage clauses", garbage).c_str());
+        rure_phase("collect", stat_id::garbage_collections, zt::ssb("collected %s in total", bytes).c_str());
+    }
+    if (metrics_mode) stats.add(stat_id::allocated_collected, (old_end - dst) * 16);
+    arena.resize(dst);
+    zevodo_shrink_arena();
 }
 
 } // namespace rure

@@ -29,8 +29,8 @@ int rure_solver::zevodo_reduce() {
     stats.inc(stat_id::reductions);
     rure_phase("reduce", stat_id::reductions,
                zt::ssb("reduce limit %zu hit after %zu conflicts", reduce_limit, stats.get(stat_id::conflicts)).c_str());
-    // Variable compaction is not part of this build: the collection always keeps the numbering.
-    const uint32_t start_ref = first_reducible;
+    const bool compact = compacting_due();
+    const uint32_t start_ref = compact ? 0 : first_reducible;
     if (start_ref == INVALID_REF) {
         rure_phase("reduce", stat_id::reductions, "nothing to reduce");
     } else {
@@ -47,7 +47,9 @@ int rure_solver::zevodo_reduce() {
         if (collect_reducibles(candidates, start_ref)) {
             sort_reducibles(candidates);
             mark_less_useful_clauses_as_garbage(candidates);
-            zevodo_sparse_collect(false, start_ref);
+            zevodo_sparse_collect(compact, start_ref);
+        } else if (compact) {
+            zevodo_sparse_collect(true, start_ref);
         } else {
             zevodo_unmark_reason_clauses(start_ref);
         }

@@ -374,9 +374,31 @@ public:
     void sort_reducibles(std::vector<reducible>& candidates);
     void mark_less_useful_clauses_as_garbage(std::vector<reducible>& candidates);
     void zevodo_sparse_collect(bool compact, uint32_t start_ref);
-    void flush_all_watched_clauses(uint32_t start_ref);
-    void flush_watched_clauses_by_literal(uint32_t lit, uint32_t start_ref);
-    uint32_t sparse_sweep_garbage_clauses(uint32_t start_ref);
+    void flush_all_watched_clauses(bool compact, uint32_t start_ref);
+    void flush_watched_clauses_by_literal(uint32_t lit, bool compact, uint32_t start_ref);
+    uint32_t sparse_sweep_garbage_clauses(bool compact, uint32_t start_ref);
+    // Dense collection (during elimination, no large watches): garbage clauses leave the arena.
+    void zevodo_dense_collect();
+    void dense_sweep_garbage_clauses();
+    void update_first_reducible(uint64_t end, const clause* c);
+    void update_last_irredundant(uint64_t end, const clause* c);
+
+    // ---- variable compaction (a mode of sparse collection) ----------------------------------------
+    // The new literal of an old one while compacting (INVALID_LIT without one), and of a variable.
+    uint32_t map_literal(uint32_t lit) const;
+    uint32_t map_idx(uint32_t idx) const;
+    void reimport_literal(uint32_t eidx, uint32_t lit);
+    uint32_t zevodo_compact_literals(uint32_t& fixed_lit);
+    void zevodo_finalize_compacting(uint32_t n, uint32_t fixed_lit);
+    void compact_literal(uint32_t new_lit, uint32_t old_lit);
+    void compact_trail();
+    void compact_units(uint32_t fixed_lit);
+    void compact_queue(uint32_t n);
+    void compact_sweep();
+    void compact_scores(uint32_t n);
+    void compact_frames();
+    void compact_export(uint32_t n);
+    void compact_best_and_target_values(uint32_t n);
     void move_redundant_clauses_to_end(uint32_t start_ref);
     void rewatch_clauses(uint32_t start_ref);
     void update_large_reason(uint32_t forced, clause* c);
@@ -701,6 +723,7 @@ public:
     uint64_t mode_start_ticks = 0;
     std::vector<uint32_t> added_lits;
     std::vector<uint32_t> removed_lits;
+    std::vector<uint32_t> mapped_lits;
     uint64_t mode_start_time = 0;
     uint64_t mode_stop_time = 0;
     uint64_t mode_accumulated_time = 0;

@@ -399,6 +399,40 @@ TEST_F(proof, proofs_of_unsatisfiable_formulas_are_accepted_and_end_in_the_empty
     }
 }
 
+TEST_F(proof, proofs_stay_valid_with_compaction_at_every_reduction) {
+    pm().set_int64(P::compact_lim, 0);
+    pm().set_int64(P::reduce_init_interval, 2);
+    pm().set_int64(P::reduce_interval, 2);
+    pm().set_bool(P::debug_mode_use, true);
+    pm().set_int64(P::check_level, 2);
+    root_->log_manager()->set_console_output_level(zt::logs::info);
+    uint64_t compacted = 0;
+    for (const unsat_item& it : unsat_items()) {
+        SCOPED_TRACE(it.name);
+        const std::string file = path("compact");
+        const int n = std::max(max_var(it.f), 1);
+        std::unique_ptr<rure::rure_solver> s;
+        int res = 0;
+        const std::string out = capture([&] {
+            s = proving_solver(file, false);
+            load(*s, it.f, n);
+            res = s->zevodo_solve();
+            s->zevodo_release_proof();
+        });
+        ASSERT_EQ(res, 20);
+        EXPECT_FALSE(contains(out, "Failed to check clause")) << out.substr(0, 2000);
+        EXPECT_FALSE(contains(out, "trying to remove non-existing clause")) << out.substr(0, 2000);
+        compacted += s->stats.get(rure::stat_id::compacted);
+        drat_checker checker(it.f);
+        bool empty_added = false;
+        EXPECT_TRUE(checker.run(parse_text(read_file(file)), empty_added));
+        EXPECT_TRUE(empty_added);
+        std::remove(file.c_str());
+        paths_.pop_back();
+    }
+    EXPECT_GT(compacted, 0u);
+}
+
 TEST_F(proof, the_test_checker_refuses_a_lemma_that_does_not_follow) {
     // (1 2) (-1 2) imply 2 but not -2.
     const cnf f = {{1, 2}, {-1, 2}};
