@@ -31,6 +31,10 @@ TEST_F(options, answers_hold_with_passes_switched_on_and_off) {
         {"target phases everywhere", {{P::target_mode, 2}, {P::mode_init, 10}}, {{P::phase_use, false}}},
         {"frequent rephasing", {{P::stable_mode, 2}, {P::rephase_init_interval, 10}, {P::rephase_interval, 10}}, {}},
         {"no rephasing", {{P::stable_mode, 2}}, {{P::rephase_use, false}}},
+        {"no minimisation", {}, {{P::minimize_use, false}}},
+        {"no on-the-fly strengthening", {}, {{P::on_fly_strengthen_use, false}}},
+        {"compaction at every reduction", {{P::compact_lim, 0}, {P::reduce_init_interval, 2}, {P::reduce_interval, 2}}, {}},
+        {"no compaction", {{P::reduce_init_interval, 2}, {P::reduce_interval, 2}}, {{P::compact_gc_use, false}}},
     };
     pm().set_bool(P::quiet_mode_use, true);
     pm().set_int64(P::log_level, 0);
@@ -41,7 +45,7 @@ TEST_F(options, answers_hold_with_passes_switched_on_and_off) {
         pm().set_int64(P::log_level, 0);
         for (const auto& [id, v] : r.ints) pm().set_int64(id, v);
         for (const auto& [id, v] : r.bools) pm().set_bool(id, v);
-        uint64_t reductions = 0, restarts = 0, switches = 0;
+        uint64_t reductions = 0, restarts = 0, switches = 0, compacted = 0;
         for (uint32_t seed = 1; seed <= 14; ++seed) {
             SCOPED_TRACE(seed);
             const bool small = seed <= 10;
@@ -65,6 +69,7 @@ TEST_F(options, answers_hold_with_passes_switched_on_and_off) {
             reductions += s.stats.get(rure::stat_id::reductions);
             restarts += s.stats.get(rure::stat_id::restarts);
             switches += s.stats.get(rure::stat_id::switched_modes);
+            compacted += s.stats.get(rure::stat_id::compacted);
         }
         const std::string name = r.name;
         if (name == "frequent reductions" || name == "tier limits 1 and 1") {
@@ -78,6 +83,12 @@ TEST_F(options, answers_hold_with_passes_switched_on_and_off) {
         }
         if (name == "no reduction") {
             EXPECT_EQ(reductions, 0u);
+        }
+        if (name == "compaction at every reduction") {
+            EXPECT_GT(compacted, 0u);
+        }
+        if (name == "no compaction") {
+            EXPECT_EQ(compacted, 0u);
         }
     }
 }
