@@ -291,7 +291,8 @@ bool PreprocessorInterface::reconstruct(const zt::zt_vector<int>& model, bool co
         const int v = outerToInner[static_cast<size_t>(j) - 1];
         inner.push_back(m > 0 ? v : -v);
     }
-    return preprocessor.trace.getSolution(inner, maxVar, inputVars, out);
+    // Every variable the trace names is below the preprocessor's count, also after a failed run.
+    return preprocessor.trace.getSolution(inner, std::max(maxVar, preprocessor.pi.vars), inputVars, out);
 }
 
 } // namespace mxpr

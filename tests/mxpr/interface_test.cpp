@@ -168,3 +168,19 @@ TEST_F(mxpr_interface, malformed_input_is_refused) {
         EXPECT_EQ(pif.inputVars, 0);
     }
 }
+
+TEST_F(mxpr_interface, reconstruction_after_a_failed_run_stays_in_range) {
+    // u fixes 1, which leaves the label of (1 2) in its soft unit only; P then fails the run. The
+    // hand-out fixes that label in the trace, beyond the variables the interface counted.
+    PreprocessorInterface pif;
+    pif.init1({{1, 2}, {1}}, {3, 10}, 10);
+    EXPECT_FALSE(pif.preprocess("#uP", 0, 1e9));
+    zt::zt_vector<zt::zt_vector<int>> clauses;
+    zt::zt_vector<uint64_t> weights;
+    zt::zt_vector<int> labels;
+    pif.getInstance(clauses, weights, labels, false, false);
+    EXPECT_TRUE(clauses.empty());
+    zt::zt_vector<int> out;
+    ASSERT_TRUE(pif.reconstruct({}, true, out));
+    EXPECT_EQ(out, (zt::zt_vector<int>{1, 2}));
+}
