@@ -218,6 +218,25 @@ void int_vector_to_string(std::string& text, const zt_vector<int>& values, const
     }
 }
 
+int32_t scan_int(const std::string& text) {
+    const char* const blanks = " \t\n\r";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return 0;
+    const size_t last = text.find_last_not_of(blanks);
+    size_t i = first;
+    const bool negative = text[i] == '-';
+    if (negative) ++i;
+    int64_t value = 0;
+    size_t digits = 0;
+    for (; i <= last && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+        value = value * 10 + (text[i] - '0');
+        if (value > int64_t{INT32_MAX} + 1) return 0;
+    }
+    if (digits == 0) return 0;
+    if (negative) value = -value;
+    return value < INT32_MIN || value > INT32_MAX ? 0 : static_cast<int32_t>(value);
+}
+
 bool wstr_from_string(const std::string& text, std::wstring& out) {
     out.clear();
     if (text.empty()) return false;

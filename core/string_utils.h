@@ -2,6 +2,7 @@
 // Stateless string helpers: line/field reader, splitting, path pieces, case handling, Boolean
 // texts, replacement, and the command-line argument map. Any thread; outputs are caller-owned.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ bool is_double(const std::string& text, double& value);
 void replace_string(std::string& text, const std::string& search, const std::string& replacement);
 void remove_CRLF(std::string& text);
 void int_vector_to_string(std::string& text, const zt_vector<int>& values, const char* separator);
+// Integer at the start of text (blanks around it dropped): an optional '-' and decimal digits up
+// to the first other character; 0 when there is no digit or the value leaves 32 bits.
+int32_t scan_int(const std::string& text);
 
 bool wstr_from_string(const std::string& text, std::wstring& out);
 bool str_from_wstring(const std::wstring& text, std::string& out);

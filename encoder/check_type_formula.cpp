@@ -28,6 +28,17 @@ P::ExprContext* get_expr_from_arg(antlr4::tree::ParseTree* node) {
     return e != nullptr && e->children.size() == 1 ? e : nullptr;
 }
 
+P::ExprContext* get_parenthesised_expr(antlr4::tree::ParseTree* node) {
+    if (dynamic_cast<P::ArgumentContext*>(node) != nullptr) return get_expr_from_arg(node);
+    if (auto* test = dynamic_cast<P::TestContext*>(node)) {
+        if (test->children.size() != 1 || test->logical_test().size() != 1) return nullptr;
+        P::ComparisonContext* cmp = test->logical_test(0)->comparison();
+        if (test->logical_test(0)->children.size() != 1 || cmp == nullptr || cmp->children.size() != 1) return nullptr;
+        return cmp->expr();
+    }
+    return dynamic_cast<P::ExprContext*>(node);
+}
+
 P::ExprContext* find_child_expr_once_child(antlr4::tree::ParseTree* node) {
     auto* e = dynamic_cast<P::ExprContext*>(node);
     if (e == nullptr || e->atom() == nullptr) return nullptr;
@@ -112,8 +123,11 @@ bool check_type_formula::check_next_expr(antlr4::tree::ParseTree* node) const {
 }
 
 bool check_type_formula::check_parent_expr(antlr4::tree::ParseTree* node) const {
-    auto* e = dynamic_cast<P::ExprContext*>(node);
+    // a parenthesised expression, also as a call argument
+    const bool wrapped = dynamic_cast<P::ExprContext*>(node) == nullptr;
+    P::ExprContext* e = utils_analyzeer::get_parenthesised_expr(node);
     if (e == nullptr || e->atom() == nullptr || e->atom()->testlist_comp() == nullptr) return false;
+    if (wrapped && e->atom()->OPEN_PAREN() == nullptr) return false;
     std::vector<P::TestContext*> tests = e->atom()->testlist_comp()->test();
     if (tests.empty() || tests[0]->logical_test().empty()) return false;
     P::ComparisonContext* cmp = tests[0]->logical_test(0)->comparison();

@@ -25,6 +25,8 @@ T* get_first_element(antlr4::tree::ParseTree* node) {
 antlr_pp::TParser2::ArgumentsContext* get_argument_context(antlr4::tree::ParseTree* node);
 antlr_pp::TParser2::ExprContext* get_expr_from_arg(antlr4::tree::ParseTree* node);
 antlr_pp::TParser2::ExprContext* find_child_expr_once_child(antlr4::tree::ParseTree* node);
+// The expression of node when it is one, or an argument or list element that holds only one.
+antlr_pp::TParser2::ExprContext* get_parenthesised_expr(antlr4::tree::ParseTree* node);
 
 } // namespace utils_analyzeer
 

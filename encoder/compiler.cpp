@@ -16,19 +16,6 @@
 
 namespace zt::enc {
 
-namespace {
-
-// The constraint compiler's analysis and generation stages are not part of this build.
-bool not_built(const char* function, int line) {
-    logs::print_log(logs::error, logs::encd, 0, function, line, [] {
-        return ssb("%s", "The constraint compiler is not part of this build: constraint texts are not compiled.")
-            .c_str();
-    });
-    return false;
-}
-
-} // namespace
-
 void compiler_init_param::fill_from_param_mng() {
     global_root* root = global_root::s_instance;
     if (root == nullptr) return;
@@ -123,7 +110,7 @@ bool compiler::parse_python_constraint() {
     if (mission_->formula == nullptr) {
         logs::print_log(logs::warning, logs::encd, 0, "parse_python_constraint", __LINE__,
                         [] { return ssb("%s", "Error constraint parsing: formulas is empty!").c_str(); });
-        return false;
+        return fail("the text holds no expression");
     }
     return true;
 }
@@ -143,7 +130,7 @@ bool compiler::check_ast() {
         logs::print_log(logs::error, logs::encd, 0, "check_ast", __LINE__, [&] {
             return ssb("Number of error (indexes) = %zd", counters_in_use.size()).c_str();
         });
-        return false;
+        return fail("its tree check failed");
     }
     ast_checked_ = true;
     return true;
@@ -258,26 +245,20 @@ bool compiler::check_ast_formula_same_one_index(const std::shared_ptr<base_expre
     return true;
 }
 
-bool compiler::generate_foralls() {
-    return not_built("generate_foralls", __LINE__);
-}
-
-bool compiler::compile() {
-    return not_built("compile", __LINE__);
-}
-
-bool compiler::generate_all_constraints() {
-    constraints_generated_ = false;
-    return not_built("generate_all_constraints", __LINE__);
+bool compiler::fail(const std::string& why) {
+    if (!failed_) {
+        failed_ = true;
+        failure_ = why;
+        logs::print_log(logs::error, logs::encd, 0, "fail", __LINE__, [&] {
+            return ssb("Constraint [%zd] <%s> is refused: %s.", index_, expression_text_, why).c_str();
+        });
+    }
+    result_vec_.clear();
+    return false;
 }
 
 bool compiler::create_mission(const std::string& text) {
-    const auto refuse = [&](const char* why) {
-        logs::print_log(logs::error, logs::encd, 0, "create_mission", __LINE__, [&] {
-            return ssb("Constraint [%zd] <%s> is refused: %s.", index_, expression_text_, why).c_str();
-        });
-        return false;
-    };
+    const auto refuse = [&](const char* why) { return fail(why); };
     mission_.reset();
     mission_ok_ = false;
     if (bracket_depth(text) > k_max_nesting) return refuse("brackets are nested deeper than 200 levels");
@@ -306,12 +287,11 @@ bool compiler::create_mission(const std::string& text) {
 }
 
 void compiler::clear_data() {
-    data_compile_.reset();
-    mission_.reset();
-    mission_ok_ = false;
-    result_vec_.clear();
-    ast_checked_ = false;
     constraints_generated_ = false;
+    data_compile_.reset();
+    context_ = std::make_shared<bxpr::Context>();
+    aux_var_manager_.resetAuxVarsTo(1);
+    result_vec_.clear();
 }
 
 } // namespace zt::enc

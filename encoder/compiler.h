@@ -13,6 +13,10 @@
 #include "encoder/compiler_data.h"
 #include "pbl/clause_database.h"
 
+namespace bxpr {
+class BaseExpr;
+}
+
 namespace zt::enc {
 
 class metrics_store;
@@ -70,8 +74,14 @@ public:
     bool generate_all_constraints();
 
     // Stage 5: auxiliary variables over all points, and the running total of the constraints before.
-    int offset() const { return static_cast<int>(data_compile_.aux_total); }
-    void set_offset_bx(int offset) { data_compile_.aux_base = offset; }
+    int64_t offset() const { return data_compile_.aux_total; }
+    void set_offset_bx(int64_t offset) { data_compile_.aux_base = offset; }
+
+    // A failed constraint adds no clause; the first failure is logged once, naming the constraint.
+    bool failed() const { return failed_; }
+    const std::string& get_failure() const { return failure_; }
+    // Marks the constraint failed (logging why, the first time); returns false.
+    bool fail(const std::string& why);
 
     // Stage 7.
     type_expr get_type() const { return type_; }
@@ -104,6 +114,44 @@ public:
     const std::shared_ptr<mission>& get_mission() const { return mission_; }
     void clear_data();
 
+    // For-all ranges and generation.
+    static bool generate_ranges(const std::vector<std::shared_ptr<range>>& ranges, std::vector<range_data>& out);
+    bool some_foralls_is_empty() const;
+    // Stores and returns (pb + bx auxiliaries per point) x points.
+    int64_t calc_offset(const char* what);
+    bool generate_constraints_by_foralls(const range_data_store& ranges);
+    static unsigned index_n_to_index(const zt_vector<int>& index, const zt_vector<int>& dims);
+
+    // Template compilation. known holds the counters of the comprehensions around a node.
+    using known = std::map<std::string, int64_t>;  // the index arithmetic's known_values
+    using expr_ptr = std::shared_ptr<const bxpr::BaseExpr>;
+    bool generate_template_formula();
+    void parse_expression(const base_expression* node);
+    bool compile_formula(const base_expression* node);
+    bool compile_func(const base_expression* node);
+    bool compile_bx_expr(const base_expression* node, known& counters);
+    expr_ptr get_bx_from_expr(const base_expression* node, known& counters);
+    expr_ptr compile_bx_under_foralls(const base_expression* node, known& counters);
+    expr_ptr compile_bx_under_range(const bx_expr* node, known& counters);
+    expr_ptr compile_bft_func(const base_expression* node, known& counters);
+    expr_ptr compile_logic(const base_expression* node, known& counters);
+    bool compile_logic_neg(const base_expression* node);
+    expr_ptr compile_inequality(const base_expression* node, known& counters);
+    int get_addtional_support_variable(const expr_ptr& expression) const;
+    // The bx operator over its operands (impl_s needs two, ite_s three), with the simplifying
+    // builders or the plain ones followed by one simplification.
+    expr_ptr combine_operands(bxpr_op_type op, const std::vector<expr_ptr>& operands, bool simplified);
+    bool are_templates_completed() const;
+
+    // Element references: the literal of x[i, j+1] (indexes known in counters written as numbers,
+    // the others as text), and the formula that is one reference.
+    expr_ptr compile_elem_array_under_foralls(const base_expression* node, const known& counters, bool negated);
+    bool compile_element_array(const base_expression* node);
+    static void apply_known_indexes(std::map<int, std::string>& names, const known& counters);
+    static void replace_all(std::string& text, const std::string& from, const std::string& to);
+    // The index text of one index node; false (with the constraint failed) when it has none.
+    bool index_text(const base_expression* node, const known& counters, std::string& out);
+
     // Hands stage 7 a finished clause list and stage 5 an auxiliary count, as the generation
     // stages would (for callers that assemble storages from known clauses).
     void set_result_vec(zt_vector<zt_vector<int>> clauses) { result_vec_ = std::move(clauses); }
@@ -133,7 +181,9 @@ private:
     std::shared_ptr<mission> mission_;
     bool mission_ok_ = false;  // the last create_mission succeeded
     std::shared_ptr<metrics_store> metrics_store_;
-    bxpr::Context context_;
+    std::shared_ptr<bxpr::Context> context_ = std::make_shared<bxpr::Context>();
+    bool failed_ = false;
+    std::string failure_;
     AuxVarManager aux_var_manager_{1};
     zt_vector<zt_vector<int>> result_vec_;
     std::string result_file_;

@@ -354,7 +354,7 @@ node_ptr expression_analyzer::parse_extract(antlr4::tree::ParseTree* tree) {
 }
 
 node_ptr expression_analyzer::parse_parent_expr(antlr4::tree::ParseTree* tree) {
-    auto* e = dynamic_cast<P::ExprContext*>(tree);
+    P::ExprContext* e = utils_analyzeer::get_parenthesised_expr(tree);
     if (e == nullptr || e->atom() == nullptr || e->atom()->testlist_comp() == nullptr) return nullptr;
     const std::vector<P::TestContext*> tests = e->atom()->testlist_comp()->test();
     if (tests.empty() || tests[0]->logical_test().empty() || tests[0]->logical_test(0)->comparison() == nullptr) {

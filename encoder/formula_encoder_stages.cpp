@@ -51,8 +51,18 @@ struct stage_run {
     uint64_t duration_us = 0;
 };
 
+// Runs one compiler's step; an exception is logged and fails that constraint only.
+void guarded(compiler& item, const std::function<void(compiler&)>& step) {
+    try {
+        step(item);
+    } catch (...) {
+        log_exception("run_pooled", __LINE__);
+        item.fail("an exception left its compilation");
+    }
+}
+
 // Calls step on every compiler, directly when threads is 1, else as named tasks on the shared
-// pool. An exception in a pool task is logged there and the stage goes on.
+// pool. An exception is logged, fails its constraint, and the stage goes on.
 stage_run run_pooled(std::vector<std::shared_ptr<compiler>>& compilers, uint32_t threads, const char* task_prefix,
                      const std::function<void(compiler&)>& step) {
     stage_run run;
@@ -66,17 +76,11 @@ stage_run run_pooled(std::vector<std::shared_ptr<compiler>>& compilers, uint32_t
     const uint64_t completed_before = pool != nullptr ? pool->get_completed_task_count() : 0;
     for (size_t i = 0; i < compilers.size(); ++i) {
         if (pool == nullptr) {
-            step(*compilers[i]);
+            guarded(*compilers[i], step);
             continue;
         }
         std::shared_ptr<compiler> item = compilers[i];
-        pool->add_task(task_prefix + std::to_string(i), [item, &step] {
-            try {
-                step(*item);
-            } catch (...) {
-                log_exception("run_pooled", __LINE__);
-            }
-        });
+        pool->add_task(task_prefix + std::to_string(i), [item, &step] { guarded(*item, step); });
     }
     if (pool != nullptr) {
         pool->start();
@@ -117,26 +121,26 @@ bool formula_encoder_impl::generate_cnf() {
     const uint64_t start = get_system_time();
     var_dict->get_mapping()->build_inverse_map();
     bool ok = true;
-    if (!compilers.empty()) {
-        // Stages 1 to 4 and 6 need the constraint compiler, which this build does not carry.
-        logs::print_log(logs::error, logs::encd, 0, "generate_cnf", __LINE__, [this] {
-            return ssb("The constraint compiler is not part of this build: %d constraints are not encoded.",
-                       static_cast<int>(compilers.size()))
+    try {
+        parse_all_python_constraint();
+        check_all_python_constraint();
+        compile_foralls();
+        compile_templates();
+        generate_offsets();
+        generate_constraints();
+        build_cnf_storage();
+    } catch (...) {
+        log_exception("generate_cnf", __LINE__);
+        ok = false;
+    }
+    // a failed constraint adds no clause and fails the run
+    const int failed = count_if_compilers(compilers, [](const compiler& c) { return c.failed(); });
+    if (failed != 0) {
+        ok = false;
+        logs::print_log(logs::error, logs::encd, 0, "generate_cnf", __LINE__, [&] {
+            return ssb("formula encoder : %d of %zd constraints failed and add no clauses.", failed, compilers.size())
                 .c_str();
         });
-        ok = false;
-    } else {
-        try {
-            parse_all_python_constraint();
-            check_all_python_constraint();
-            compile_foralls();
-            compile_templates();
-            generate_offsets();
-            generate_constraints();
-            build_cnf_storage();
-        } catch (...) {
-            log_exception("generate_cnf", __LINE__);
-        }
     }
     const uint64_t end = get_system_time();
     if (clear_compilers) compilers.clear();
@@ -213,6 +217,7 @@ void formula_encoder_impl::generate_offsets() {
     const size_t n = compilers.size();
     int64_t total = 0;
     int highest = 0;
+    if (n > 0) compilers[0]->set_offset_bx(0);
     for (size_t i = 0; i + 1 < n; ++i) {
         total += compilers[i]->offset();
         const int percent = static_cast<int>(100 * i / (n - 1));
@@ -220,7 +225,7 @@ void formula_encoder_impl::generate_offsets() {
             highest = percent;
             info("generate_offsets", __LINE__, [percent] { return ssb("%d %%", percent).c_str(); });
         }
-        compilers[i + 1]->set_offset_bx(static_cast<int>(total));
+        compilers[i + 1]->set_offset_bx(total);
     }
     const uint64_t end = get_system_time();
     info("generate_offsets", __LINE__, [&] {
@@ -260,6 +265,7 @@ void formula_encoder_impl::build_cnf_storage() {
     storage->set_model_name(model_name);
     zt_vector<int> sorted;
     for (const std::shared_ptr<compiler>& item : compilers) {
+        if (item->failed()) continue;
         switch (item->get_type()) {
         case type_expr::hard:
             for (const zt_vector<int>& clause : item->get_result_vec()) {

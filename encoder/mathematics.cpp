@@ -140,16 +140,24 @@ std::optional<int64_t> math_expr::evaluate(const known_values& known, std::strin
     return acc;
 }
 
-std::string math_expr::to_text() const {
+std::string math_var::to_text(const known_values* known) const {
+    if (known != nullptr) {
+        const auto it = known->find(name.c_str());
+        if (it != known->end()) return std::to_string(it->second);
+    }
+    return name.c_str();
+}
+
+std::string math_expr::to_text(const known_values* known) const {
     if (expressions.empty()) return source_text;
     if (expressions.size() == 1) {
         const base_math_arg* only = operand(expressions, 0);
         if (only == nullptr) return source_text;
         if (op == minus) {
-            const std::string inner = only->to_text();
+            const std::string inner = only->to_text(known);
             return precedence(only) < 3 ? "-(" + inner + ")" : "-" + inner;
         }
-        return only->to_text();
+        return only->to_text(known);
     }
     const char* symbol = op == plus ? "+" : op == minus ? "-" : op == multiply ? "*" : op == div ? "/" : "?";
     const int mine = precedence(this);
@@ -161,7 +169,7 @@ std::string math_expr::to_text() const {
         // the right operand of - and / needs parentheses at equal precedence as well
         const bool wrap = theirs < mine || (i > 0 && theirs == mine && (op == minus || op == div));
         if (i > 0) out += symbol;
-        out += wrap ? "(" + item->to_text() + ")" : item->to_text();
+        out += wrap ? "(" + item->to_text(known) + ")" : item->to_text(known);
     }
     return out;
 }

@@ -26,8 +26,9 @@ public:
     // The value when every name is known; nullopt otherwise (error set for overflow, a zero
     // divisor or an operator index arithmetic does not have; empty for an unknown name).
     virtual std::optional<int64_t> evaluate(const known_values& known, std::string& error) const = 0;
-    // Canonical text: names, numbers, operators, parentheses only where precedence needs them.
-    virtual std::string to_text() const = 0;
+    // Canonical text: names, numbers, operators, parentheses only where precedence needs them;
+    // names with a value in known are written as that value.
+    virtual std::string to_text(const known_values* known = nullptr) const = 0;
     // Folds the node with the mission's named constants: a number, the node itself when a name
     // stays unknown, or empty (with an error line) when the arithmetic has no value.
     std::shared_ptr<base_expression> solve() override;
@@ -46,7 +47,7 @@ public:
     std::string get_class_name() const override { return "math_var"; }
     const math_var* cast_math_var() const override { return this; }
     std::optional<int64_t> evaluate(const known_values& known, std::string& error) const override;
-    std::string to_text() const override { return name.c_str(); }
+    std::string to_text(const known_values* known = nullptr) const override;
     static_string_t<155> name;
 };
 
@@ -58,7 +59,7 @@ public:
     std::string get_class_name() const override { return "math_number"; }
     const math_number* cast_math_number() const override { return this; }
     std::optional<int64_t> evaluate(const known_values&, std::string&) const override { return value; }
-    std::string to_text() const override { return std::to_string(value); }
+    std::string to_text(const known_values* = nullptr) const override { return std::to_string(value); }
     int32_t value;
 };
 
@@ -73,7 +74,7 @@ public:
     const math_expr* cast_math_expr() const override { return this; }
     std::string get_str_op_math_expr() const;
     std::optional<int64_t> evaluate(const known_values& known, std::string& error) const override;
-    std::string to_text() const override;
+    std::string to_text(const known_values* known = nullptr) const override;
 
     // Fills this empty node from the first expr on the first-child path below tree.
     bool parse(antlr4::tree::ParseTree* tree);

@@ -15,11 +15,12 @@ void warn(const char* function, int line, const std::function<const char*()>& te
 } // namespace
 
 int64_t var_specification::get_inner_serial_index(const zt_vector<int>& indexes) const {
-    if (indexes.empty() || indexes.size() > shape.get_dimension()) {
+    // Positions after the last index count as 0; positions beyond the dimension count have size 1.
+    if (indexes.empty() || indexes.size() > math::mdn_shape::max_dimension) {
         logs::print_log(logs::error, logs::encd, 0, "get_inner_serial_index", __LINE__, [&] {
             return indexes.empty() ? ssb("%s", "Indexes dims is empty.").c_str()
-                                   : ssb("Variable <%s> has %d dimensions, %d indexes given.", name.c_str(),
-                                         static_cast<int>(shape.get_dimension()), static_cast<int>(indexes.size()))
+                                   : ssb("Variable <%s> has at most 9 dimensions, %d indexes given.", name.c_str(),
+                                         static_cast<int>(indexes.size()))
                                          .c_str();
         });
         return -1;

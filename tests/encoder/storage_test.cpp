@@ -87,15 +87,6 @@ TEST_F(encoder_env, EmptyRunBuildsAnEmptyStorageWithTheStageLines) {
     EXPECT_NE(encoder->get_cnf_storage(), storage);
 }
 
-TEST_F(encoder_env, ConstraintsFailTheRunWhileTheCompilerIsMissing) {
-    auto encoder = new_encoder();
-    encoder->add_constraint("bx.or_s([x(0)])", "Foralls: {}");
-    const std::string out = lines([&] { EXPECT_FALSE(encoder->generate_cnf()); });
-    EXPECT_NE(out.find("{ERROR}|[encd] The constraint compiler is not part of this build"), std::string::npos)
-        << out;
-    EXPECT_TRUE(encoder->impl().compilers.empty());
-}
-
 TEST_F(encoder_env, OffsetsAreRunningTotalsWithProgressLines) {
     auto encoder = new_encoder();
     const int aux[] = {3, 0, 7, 5};

@@ -72,3 +72,27 @@ def test_constraint_file_without_log_file_gives_no_encoder(capfd, tmp_path):
     assert "Unable to initialize formula encoder <enc>!" in out
     assert m.get_formula_encoder("enc") is None
     m.stop()
+
+
+def test_constraints_compile_into_the_storage(encoder, capfd):
+    encoder.create_variables("x", [2, 3])
+    encoder.add_constraint("bx.or_s([x(i, 0), x(i, 1)])", "Foralls: {i: range(0, 2)}")
+    encoder.add_soft_constraint("x[1, 2]", "Foralls: {}", 4, True)
+    assert encoder.generate_cnf() is True
+    storage = encoder.get_cnf_storage()
+    assert list(storage.get_input_lits()) == [1, 2, 0, 4, 5, 0]
+    assert storage.get_soft_clauses_count() == 1
+
+
+def test_bad_constraint_text_fails_the_run_with_its_diagnostics(encoder, capfd):
+    encoder.create_variables("x", [2, 3])
+    encoder.add_constraint("bx.or_s(x[0, 0], x[0, 1])", "Foralls: {}")
+    encoder.add_constraint("bx.or_s([x(i, 0)", "Foralls: {}")
+    encoder.add_constraint("bx.or_s(x(i - 1, 0), x(i, 1))", "Foralls: {i: range(0, 2)}")
+    capfd.readouterr()
+    assert encoder.generate_cnf() is False
+    out = capfd.readouterr().out
+    assert "Constraint [1] <bx.or_s([x(i, 0)> is refused: the text has syntax errors." in out
+    assert "Constraint [2] <bx.or_s(x(i - 1, 0), x(i, 1))> is refused" in out
+    assert "2 of 3 constraints failed and add no clauses." in out
+    assert list(encoder.get_cnf_storage().get_input_lits()) == [1, 2, 0]

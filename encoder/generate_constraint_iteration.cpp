@@ -1,0 +1,371 @@
+#include "encoder/generate_constraint_iteration.h"
+
+#include <cctype>
+#include <climits>
+
+#include "bxpr/builders.h"
+#include "bxpr/context.h"
+#include "bxpr/expr.h"
+#include "core/log_manager.h"
+#include "core/param_manager.h"
+#include "core/root.h"
+#include "core/string_utils.h"
+#include "encoder/encoder_param.h"
+#include "encoder/mission.h"
+#include "encoder/var_dictionary.h"
+
+namespace zt::enc {
+
+namespace {
+
+constexpr size_t k_max_indexes = 9;
+
+void error_line(const char* function, int line, const std::function<const char*()>& text) {
+    logs::print_log(logs::error, logs::encd, 0, function, line, text);
+}
+
+bool fits_int32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+// Recursive descent over one index text; every step checks the 32-bit range.
+class index_text_parser {
+public:
+    index_text_parser(const std::string& text, const std::function<std::optional<int64_t>(const std::string&)>& lookup,
+                      std::string& error)
+        : text_(text), lookup_(lookup), error_(error) {}
+
+    std::optional<int64_t> run() {
+        std::optional<int64_t> v = sum();
+        skip_blanks();
+        if (v && pos_ != text_.size()) return fail("unexpected character '" + std::string(1, text_[pos_]) + "'");
+        return v;
+    }
+
+private:
+    std::optional<int64_t> fail(const std::string& why) {
+        if (error_.empty()) error_ = why;
+        return std::nullopt;
+    }
+    void skip_blanks() {
+        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    }
+    bool take(char c) {
+        skip_blanks();
+        if (pos_ < text_.size() && text_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+    std::optional<int64_t> checked(int64_t v) {
+        if (!fits_int32(v)) return fail("the value leaves the 32-bit range");
+        return v;
+    }
+    std::optional<int64_t> sum() {
+        std::optional<int64_t> left = product();
+        while (left) {
+            if (take('+')) {
+                const std::optional<int64_t> right = product();
+                if (!right) return right;
+                left = checked(*left + *right);
+            } else if (take('-')) {
+                const std::optional<int64_t> right = product();
+                if (!right) return right;
+                left = checked(*left - *right);
+            } else {
+                break;
+            }
+        }
+        return left;
+    }
+    std::optional<int64_t> product() {
+        std::optional<int64_t> left = unary();
+        while (left) {
+            if (take('*')) {
+                const std::optional<int64_t> right = unary();
+                if (!right) return right;
+                left = checked(*left * *right);
+            } else if (take('/')) {
+                const std::optional<int64_t> right = unary();
+                if (!right) return right;
+                if (*right == 0) return fail("division by zero");
+                left = checked(*left / *right);  // truncates towards zero
+            } else {
+                break;
+            }
+        }
+        return left;
+    }
+    std::optional<int64_t> unary() {
+        if (++depth_ > 200) return fail("the text is nested too deeply");
+        std::optional<int64_t> v;
+        if (take('-')) {
+            v = unary();
+            if (v) v = checked(-*v);
+        } else {
+            v = primary();
+        }
+        --depth_;
+        return v;
+    }
+    std::optional<int64_t> primary() {
+        skip_blanks();
+        if (pos_ >= text_.size()) return fail("an operand is missing");
+        const char c = text_[pos_];
+        if (c == '(') {
+            ++pos_;
+            std::optional<int64_t> v = sum();
+            if (!v) return v;
+            if (!take(')')) return fail("a bracket does not close");
+            return v;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            int64_t v = 0;
+            while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+                v = v * 10 + (text_[pos_++] - '0');
+                if (v > int64_t{INT32_MAX} + 1) return fail("the value leaves the 32-bit range");
+            }
+            return checked(v);
+        }
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            const size_t start = pos_;
+            while (pos_ < text_.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
+                ++pos_;
+            }
+            const std::string name = text_.substr(start, pos_ - start);
+            const std::optional<int64_t> v = lookup_(name);
+            if (!v) return fail("<" + name + "> is no counter of the point");
+            return checked(*v);
+        }
+        return fail("unexpected character '" + std::string(1, c) + "'");
+    }
+
+    const std::string& text_;
+    const std::function<std::optional<int64_t>(const std::string&)>& lookup_;
+    std::string& error_;
+    size_t pos_ = 0;
+    int depth_ = 0;
+};
+
+// Splits the index list of a business text at the commas outside brackets.
+std::vector<std::string> split_indexes(const std::string& list) {
+    std::vector<std::string> out;
+    out.reserve(k_max_indexes);
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == '(') ++depth;
+        else if (list[i] == ')') --depth;
+        else if (list[i] == ',' && depth == 0) {
+            out.push_back(list.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    out.push_back(list.substr(start));
+    return out;
+}
+
+} // namespace
+
+std::optional<int64_t> evaluate_index_text(const std::string& text,
+                                           const std::function<std::optional<int64_t>(const std::string&)>& lookup,
+                                           std::string& error) {
+    error.clear();
+    return index_text_parser(text, lookup, error).run();
+}
+
+bool split_by_char(std::vector<std::string>& out, const std::string& text, char c) {
+    if (text.empty()) return false;
+    const size_t before = out.size();
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t next = text.find(c, start + 1);
+        if (next == std::string::npos) {
+            out.push_back(text.substr(start));
+            break;
+        }
+        out.push_back(text.substr(start, next - start));
+        start = text.find_first_not_of(c, next);
+        if (start == std::string::npos) break;
+    }
+    if (out.size() == before) out.push_back(text);
+    return true;
+}
+
+generate_constraint_iteration::generate_constraint_iteration(const indexes_of_range& compile_data,
+                                                             const bxpr::Context& context)
+    : compile_data_(&compile_data), context_(&context) {
+    global_root* root = global_root::s_instance;
+    if (root != nullptr) create_aux_var_names_ = root->param_manager()->get_bool(encd_param::create_aux_var_names);
+}
+
+int64_t generate_constraint_iteration::fail_resolution(const std::string& text, const std::string& why) {
+    error_line("parse_var", __LINE__, [&] { return ssb("Variable <%s> does not resolve: %s.", text, why).c_str(); });
+    return -1;
+}
+
+int64_t generate_constraint_iteration::parse_var(const std::string& text, const point_indexes& known, int32_t point,
+                                                 bool positive) {
+    (void)positive;  // selects a metrics counter; no metrics store is attached
+    if (text.empty()) {
+        error_line("parse_var", __LINE__, [&] { return ssb("Unknown variable string: <%s>", text).c_str(); });
+        return -1;
+    }
+    std::string body = text;
+    int64_t sign = 1;
+    if (body[0] == '-') {
+        body.erase(0, 1);
+        sign = -1;
+    }
+    size_t split = body.find('(');
+    const bool bracketed = split != std::string::npos;
+    if (!bracketed) split = body.find('_');
+    if (split == std::string::npos) {
+        error_line("parse_var", __LINE__, [] { return ssb("Unknown format variable (%zd)", int64_t{-1}).c_str(); });
+        return -1;
+    }
+    if (mission_ptr == nullptr || mission_ptr->var_dict_view == nullptr) {
+        error_line("parse_var", __LINE__, [] { return ssb("%s", "Parse variable: mission is null!").c_str(); });
+        return -1;
+    }
+    const int64_t w = static_cast<int64_t>(mission_ptr->var_dict_view->get_business_vars_count());
+    const std::string name = body.substr(0, split);
+    const std::string rest = body.substr(split + 1);
+    const bool is_pb = name == "pb", is_bx = name == "bx";
+    if (is_pb || is_bx) {
+        const int64_t p = compile_data_->pb_aux_count, b = compile_data_->bx_aux_count;
+        const int64_t k = str_util::scan_int(rest);
+        const int64_t count = is_pb ? p : b;
+        if (k < 0 || k >= count) {
+            return fail_resolution(text, "auxiliary number " + std::to_string(k) + " is outside the " +
+                                             std::to_string(count) + " of its point");
+        }
+        const int64_t index = w + compile_data_->aux_base + int64_t{point} * (p + b) + (is_bx ? p : 0) + k;
+        if (index < w || index > INT32_MAX) {
+            return fail_resolution(text, "its number " + std::to_string(index) + " leaves the literal range");
+        }
+        if (create_aux_var_names_) {
+            char aux_name[156];
+            snprintf(aux_name, sizeof aux_name, "%s[%d,%d,%d]", is_pb ? "_pbct_aux" : "_bxpr_aux",
+                     static_cast<int>(mission_ptr->constraint_index), static_cast<int>(point), static_cast<int>(k));
+            mission_ptr->var_dict_view->get_mapping()->add_var(aux_name, static_cast<uint64_t>(index));
+        }
+        return sign * index;
+    }
+    if (!bracketed || rest.empty() || rest.back() != ')') return fail_resolution(text, "its index list does not close");
+    const std::vector<std::string> pieces = split_indexes(rest.substr(0, rest.size() - 1));
+    if (pieces.size() > k_max_indexes) return fail_resolution(text, "it has more than 9 indexes");
+    index_pack tuple;
+    const auto lookup = [&known](const std::string& key) -> std::optional<int64_t> {
+        const auto it = known.find(static_string_t<155>(key));
+        if (it == known.end()) return std::nullopt;
+        return it->second;
+    };
+    std::string why;
+    for (const std::string& piece : pieces) {
+        if (piece.empty()) return fail_resolution(text, "an index is empty");
+        const std::optional<int64_t> v = evaluate_index_text(piece, lookup, why);
+        if (!v) return fail_resolution(text, "index <" + piece + ">: " + why);
+        if (*v < 0) return fail_resolution(text, "index <" + piece + "> is " + std::to_string(*v));
+        tuple.push_back(static_cast<int>(*v));
+    }
+    const int64_t index = get_global_index(name.substr(0, 155), tuple);
+    if (index == 0) return fail_resolution(text, "the reserved element is no literal");
+    if (index < 0) {
+        error_line("parse_var", __LINE__, [] { return ssb("Invalid var index (%zd)", int64_t{-1}).c_str(); });
+        return fail_resolution(text, "no element of a declared array");
+    }
+    return sign * index;
+}
+
+int64_t generate_constraint_iteration::get_global_index(const std::string& name, const index_pack& indexes) const {
+    if (mission_ptr == nullptr || mission_ptr->var_dict_view == nullptr) {
+        error_line("get_global_index", __LINE__, [] { return ssb("%s", "mission is empty!").c_str(); });
+        return -1;
+    }
+    if (name.empty()) {
+        error_line("get_global_index", __LINE__, [] { return ssb("%s", "var name is empty!").c_str(); });
+        return -1;
+    }
+    const var_dictionary& dictionary = *mission_ptr->var_dict_view;
+    const var_specification* array = dictionary.find(name);
+    if (array == nullptr) return -1;
+    const int64_t serial = array->get_inner_serial_index(indexes);
+    if (serial < 0 || static_cast<uint64_t>(serial) >= array->get_cell_count()) return -1;
+    const uint64_t global = static_cast<uint64_t>(serial) + array->get_base_index();
+    return global < dictionary.get_business_vars_count() ? static_cast<int64_t>(global) : -1;
+}
+
+bool generate_constraint_iteration::generate() {
+    if (mission_ptr == nullptr) {
+        error_line("generate", __LINE__, [] { return ssb("%s", "Generate: mission is null!").c_str(); });
+        complete_ = false;
+        return false;
+    }
+    std::string text;
+    const auto resolve = [&](const bxpr::BaseExpr& literal, bool complemented, const char* what) -> int64_t {
+        text.clear();
+        if (complemented) {
+            bxpr::operator~(literal.shared_from_this())->to_string(text);
+        } else {
+            literal.to_string(text);
+        }
+        const int64_t index = parse_var(text, known_indexes, serial, !complemented);
+        if (index == -1) {
+            error_line("generate", __LINE__, [&] {
+                return ssb("Generating constraint iteration (%s): invalid index for var: %s", what, text).c_str();
+            });
+            complete_ = false;
+            return 0;
+        }
+        return complemented ? -index : index;
+    };
+    // a template clause holding more than literals and constants would lose its meaning here
+    const auto not_a_clause = [this](const bxpr::BaseExpr& clause) {
+        error_line("generate", __LINE__, [&] {
+            std::string clause_text;
+            clause.to_string(clause_text);
+            return ssb("Generating constraint iteration: clause <%s> is not a disjunction of literals", clause_text)
+                .c_str();
+        });
+        complete_ = false;
+    };
+    for (const std::shared_ptr<const bxpr::BaseExpr>& clause : template_clauses) {
+        if (clause == nullptr) continue;
+        switch (clause->get_kind()) {
+        case bxpr::BaseExpr::OR: {
+            zt_vector<int> out;
+            bool satisfied = false;
+            for (const bxpr::expr_t& arg : static_cast<const bxpr::Operator&>(*clause).get_args()) {
+                const auto kind = arg->get_kind();
+                if (kind == bxpr::BaseExpr::COMP || kind == bxpr::BaseExpr::VAR) {
+                    const int64_t lit =
+                        resolve(*arg, kind == bxpr::BaseExpr::COMP, kind == bxpr::BaseExpr::COMP ? "IS_COMP" : "IS_VAR");
+                    if (lit != 0) out.push_back(static_cast<int>(lit));
+                } else if (kind == bxpr::BaseExpr::ONE) {
+                    satisfied = true;  // a clause holding the constant one is always true
+                } else if (kind != bxpr::BaseExpr::ZERO) {
+                    not_a_clause(*clause);
+                }
+            }
+            if (!satisfied) result_clauses.push_back(std::move(out));
+            break;
+        }
+        case bxpr::BaseExpr::VAR:
+        case bxpr::BaseExpr::COMP: {
+            const bool complemented = clause->get_kind() == bxpr::BaseExpr::COMP;
+            const int64_t lit = resolve(*clause, complemented, complemented ? "IS_COMP arg" : "IS_VAR arg");
+            if (lit != 0) result_clauses.push_back(zt_vector<int>{static_cast<int>(lit)});
+            break;
+        }
+        case bxpr::BaseExpr::ZERO:
+            complete_ = false;
+            return false;
+        case bxpr::BaseExpr::ONE: break;
+        default: not_a_clause(*clause); break;
+        }
+    }
+    return complete_;
+}
+
+} // namespace zt::enc

@@ -1,0 +1,82 @@
+#pragma once
+// One "for all" point of a constraint: turns the clauses of the compiled template into DIMACS
+// clauses by resolving every literal's variable text at the point. Business elements, x(i,j+1),
+// are numbered through the variable dictionary; the auxiliaries bx_k (Tseytin) and pb_k
+// (pseudo-Boolean) of the point get W + A + s*(P+B) + k (pb) and W + A + s*(P+B) + P + k (bx),
+// W being the business cell count, A the constraint's auxiliary base, s the point number and P, B
+// the per-point auxiliary counts. An iteration writes only its own clauses; the one shared
+// object it touches is the variable mapping (auxiliary names, under the mapping's mutex).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/static_string.h"
+#include "core/zt_vector.h"
+#include "encoder/compiler_data.h"
+
+namespace bxpr {
+class BaseExpr;
+class Context;
+} // namespace bxpr
+
+namespace zt::enc {
+
+class mission;
+class constraint_iteration_metric;
+
+// The counters of one point: counter name to value.
+using point_indexes = std::unordered_map<static_string_t<155>, int>;
+// The index tuple of one business element.
+using index_pack = zt_vector<int>;
+
+class generate_constraint_iteration {
+public:
+    generate_constraint_iteration(const indexes_of_range& compile_data, const bxpr::Context& context);
+
+    // Resolves every template clause; false when a literal does not resolve (reported, left out)
+    // or a clause is the constant zero (clauses before it stay), or there is no mission.
+    bool generate();
+    const std::vector<zt_vector<int>>& get_result() const { return result_clauses; }
+    // False once a literal of this point failed to resolve or a clause was the constant zero.
+    bool is_complete() const { return complete_; }
+
+    // Signed DIMACS literal of a variable text at the point ("-" before the text negates it), or
+    // -1 with an error line. positive only tells whether the template literal was positive.
+    int64_t parse_var(const std::string& text, const point_indexes& known, int32_t point, bool positive);
+    // Global index of an element of a declared array, or -1.
+    int64_t get_global_index(const std::string& name, const index_pack& indexes) const;
+
+    std::vector<zt_vector<int>> result_clauses;
+    point_indexes known_indexes;
+    range_data_store point_ranges;
+    int32_t serial = 0;
+    std::shared_ptr<constraint_iteration_metric> metric;
+    std::vector<std::shared_ptr<const bxpr::BaseExpr>> template_clauses;
+    const mission* mission_ptr = nullptr;
+
+private:
+    int64_t fail_resolution(const std::string& text, const std::string& why);
+
+    const indexes_of_range* compile_data_;
+    const bxpr::Context* context_;
+    bool create_aux_var_names_ = false;
+    bool complete_ = true;
+};
+
+// Appends the pieces of text between runs of c (a separator at the very start belongs to the
+// first piece); the whole text when no piece was found; false for an empty text.
+bool split_by_char(std::vector<std::string>& out, const std::string& text, char c);
+
+// Value of an index text: decimal numbers, names, + - * / with the usual precedence,
+// parentheses and unary minus, computed exactly (every intermediate value must fit 32 bits,
+// division truncates towards zero). lookup gives a name's value, nullopt for a name it does not
+// know. nullopt with error set when the text does not evaluate.
+std::optional<int64_t> evaluate_index_text(const std::string& text,
+                                           const std::function<std::optional<int64_t>(const std::string&)>& lookup,
+                                           std::string& error);
+
+} // namespace zt::enc

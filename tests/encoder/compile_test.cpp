@@ -1,0 +1,288 @@
+// Constraint compilation end to end: texts through generate_cnf into the storage, the for-all
+// points and their count, element references and their resolution at a point, and every kind
+// of failure, which fails the run, names the constraint and keeps the other constraints' clauses.
+#include "tests/encoder/encoder_test_support.h"
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "core/string_utils.h"
+#include "encoder/generate_constraint_iteration.h"
+#include "encoder/mission.h"
+#include "encoder/var_dictionary.h"
+#include "model/cnf_storage.h"
+
+using namespace encoder_test;
+
+namespace {
+
+std::vector<int> hard_stream(const zt::sat::wcnf_storage& storage) {
+    const zt::zt_vector<int>& lits = storage.get_input_lits();
+    return std::vector<int>(lits.begin(), lits.end());
+}
+
+struct outcome {
+    bool ok = false;
+    std::string log;
+    std::vector<int> hard;
+    std::vector<std::vector<int>> soft;
+};
+
+} // namespace
+
+class compile_env : public encoder_env {
+protected:
+    // x (2, 3) is 1..6, y (4) is 7..10.
+    outcome encode(const std::function<void(zt::enc::formula_encoder&)>& add) {
+        auto encoder = new_encoder();
+        outcome r;
+        r.log = lines([&] {
+            encoder->create_variables("x", {2, 3});
+            encoder->create_variables("y", {4});
+            add(*encoder);
+            r.ok = encoder->generate_cnf();
+        });
+        r.hard = hard_stream(*encoder->get_cnf_storage());
+        for (const auto& clause : encoder->get_cnf_storage()->get_soft_clauses()) {
+            r.soft.emplace_back(clause.lits.begin(), clause.lits.end());
+        }
+        return r;
+    }
+};
+
+TEST_F(compile_env, ConstraintsBecomeClausesOverTheirPoints) {
+    struct row {
+        const char* expression;
+        const char* foralls;
+        std::vector<int> hard;
+    };
+    const row rows[] = {
+        {"bx.or_s([x(i, 0), x(i, 1)])", "Foralls: {i: range(0, 2)}", {1, 2, 0, 4, 5, 0}},
+        {"bx.or_s([x[i, j] for j in range(0, 3)])", "Foralls: {i: [1, 0]}", {4, 5, 6, 0, 1, 2, 3, 0}},
+        // a single element with ranges: one unit clause per point, both element forms
+        {"x[i, j]", "Foralls: {i: range(0, 2), 'j': [2, 0]}", {3, 0, 1, 0, 6, 0, 4, 0}},
+        {"x(1, i - 1).to_bx()", "Foralls: {i: range(1, 3)}", {4, 0, 5, 0}},
+        {"~x[1, 2]", "Foralls: {}", {-6, 0}},
+        {"y[3]", "Foralls: {}", {10, 0}},
+        {"bx.or_s(~y[i], y[i + 1])", "Foralls: {i: range(0, 3)}", {-7, 8, 0, -8, 9, 0, -9, 10, 0}},
+        {"bx.and_s(*[bx.or_s(~x(i, 0), x(i, 2)) for i in range(0, 2)])", "Foralls: {}", {-1, 3, 0, -4, 6, 0}},
+        // comprehension counters are written as numbers, the for-all counters resolved per point
+        {"bx.or_s([x(i, (k + 1) * 2 - 2) for k in range(0, 2)])", "Foralls: {i: range(0, 2)}", {1, 3, 0, 4, 6, 0}},
+        {"bx.and_s(*[~x[k, j] for k in range(0, 2)])", "Foralls: {j: [0]}", {-1, 0, -4, 0}},
+        // an empty comprehension: an Or of nothing is false, an And of nothing is true
+        {"bx.or_s(y[0], bx.or_s([y[k] for k in range(2, 2)]))", "Foralls: {}", {7, 0}},
+        {"bx.or_s(y[0], bx.and_s([y[k] for k in range(2, 2)]))", "Foralls: {}", {}},
+        // no points: nothing, and no failure
+        {"bx.or_s(y[i], y[0])", "Foralls: {i: range(3, 3)}", {}},
+        {"bx.or_s(y[i], y[0])", "Foralls: {i: range(5, 2)}", {}},
+        {"bx.one()", "Foralls: {}", {}},
+    };
+    for (const row& r : rows) {
+        const outcome o = encode([&](zt::enc::formula_encoder& e) { e.add_constraint(r.expression, r.foralls); });
+        EXPECT_TRUE(o.ok) << r.expression << "\n" << o.log;
+        EXPECT_EQ(o.hard, r.hard) << r.expression << "\n" << o.log;
+    }
+}
+
+TEST_F(compile_env, ForallPointsAreEnumeratedInOrderWhateverTheThreads) {
+    for (const int threads : {1, 4}) {
+        params().set_int64(zt::enc::encd_param::generate_constraint_threads, threads);
+        params().set_bool(zt::enc::encd_param::multithreading_auto, false);
+        auto encoder = new_encoder();
+        bool ok = false;
+        const std::string out = lines([&] {
+            encoder->create_variables("z", {3, 8});
+            encoder->add_constraint("z[i, j]", "Foralls: {i: range(0, 3), j: [5, 7]}");
+            encoder->add_constraint("bx.or_s(z(i, j), z(i, j + 1))",
+                                    "Foralls: {i: range(0, 2), j: range(0, 3), k: [1, 2]}");
+            ok = encoder->generate_cnf();
+        });
+        ASSERT_TRUE(ok) << out;
+        std::vector<int> expected = {6, 0, 8, 0, 14, 0, 16, 0, 22, 0, 24, 0};
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                for (int k = 0; k < 2; ++k) expected.insert(expected.end(), {1 + i * 8 + j, 2 + i * 8 + j, 0});
+            }
+        }
+        EXPECT_EQ(hard_stream(*encoder->get_cnf_storage()), expected) << threads;
+        EXPECT_EQ(encoder->get_cnf_storage()->get_hard_clauses_count(), 6u + 12u);
+        EXPECT_NE(out.find("[3]     Foralls generation completed (items = 2). Non-empty foralls = 2."),
+                  std::string::npos)
+            << out;
+    }
+}
+
+TEST_F(compile_env, SoftConstraintsAndMinimizedElements) {
+    const outcome o = encode([](zt::enc::formula_encoder& e) {
+        e.add_soft_constraint("x[0, 1]", "Foralls: {}", 3, true);
+        e.add_soft_constraint("y[i]", "Foralls: {i: range(1, 3)}", 2, true);
+        e.add_soft_constraint("bx.or_s(y[0], ~y[1])", "Foralls: {}", 5, false);
+    });
+    ASSERT_TRUE(o.ok) << o.log;
+    EXPECT_TRUE(o.hard.empty());
+    EXPECT_EQ(o.soft, (std::vector<std::vector<int>>{{-2}, {-8}, {-9}, {7, -8}}));
+}
+
+TEST_F(compile_env, AuxiliaryVariablesOfEveryPointGetTheirOwnBlockAndNames) {
+    params().set_bool(zt::enc::encd_param::create_aux_var_names, true);
+    auto encoder = new_encoder();
+    bool ok = false;
+    const std::string out = lines([&] {
+        encoder->create_variables("x", {2, 3});
+        encoder->add_constraint("bx.or_s(x[0, 0], x[0, 1])", "Foralls: {}");
+        encoder->add_constraint("bx.xor_s(x[i, 0], x[i, 1])", "Foralls: {i: range(0, 2)}");
+        ok = encoder->generate_cnf();
+    });
+    ASSERT_TRUE(ok) << out;
+    const auto& names = encoder->get_var_mapping()->get_var_map();
+    // the xor of two literals needs one Tseytin variable per point, numbered after the seven
+    // business cells (dummy_var included)
+    ASSERT_EQ(names.count("_bxpr_aux[1,0,0]"), 1u);
+    ASSERT_EQ(names.count("_bxpr_aux[1,1,0]"), 1u);
+    EXPECT_EQ(names.at("_bxpr_aux[1,0,0]"), 7u);
+    EXPECT_EQ(names.at("_bxpr_aux[1,1,0]"), 8u);
+    EXPECT_EQ(encoder->get_cnf_storage()->get_variable_count(), 8u);
+}
+
+TEST_F(compile_env, EveryFailureFailsTheRunAndKeepsTheOtherConstraints) {
+    struct row {
+        std::string expression, foralls, message;
+    };
+    const std::vector<row> rows = {
+        {"bx.or_s([x(i, 0)", "Foralls: {}", "the text has syntax errors"},
+        {"bx.nand_s(x[0, 0])", "Foralls: {}", "its analysis failed"},
+        {"x[0, 0]", "Foralls: {i: range(0, 10, 2)}", "its analysis failed"},
+        {std::string(201, '(') + "x[0, 0]" + std::string(201, ')'), "Foralls: {}", "nested deeper than 200"},
+        {"", "Foralls: {}", "the text holds no expression"},
+        {"x[0, 0] & x[0, 1]", "Foralls: {}", "its analysis failed"},
+        {"bx.or_s(x[0, 0], x[0, 0] | x[1, 1])", "Foralls: {}", "only negation compiles"},
+        {"bx.impl_s(x[0, 0], x[0, 1], x[0, 2])", "Foralls: {}", "bx.impl_s takes 2 operands, not 3"},
+        {"bx.ite_s(x[0, 0], x[0, 1])", "Foralls: {}", "bx.ite_s takes 3 operands, not 2"},
+        {"bx.or_s()", "Foralls: {}", "bx.or_s has no arguments"},
+        {"bx.and_s(x[0, 0], ~x[0, 0])", "Foralls: {}", "it is always false"},
+        {"bx.or_s(x(i - 1, 0), x(i, 1))", "Foralls: {i: range(0, 2)}", "index <i-1> is -1"},
+        {"bx.or_s(x(i, 0), x(i, 3))", "Foralls: {i: range(0, 2)}", "no element of a declared array"},
+        {"bx.or_s(x(k, 0), y[0])", "Foralls: {i: range(0, 2)}", "<k> is no counter of the point"},
+        {"bx.or_s(x(i / (i - i), 0), y[0])", "Foralls: {i: range(0, 2)}", "division by zero"},
+        {"bx.or_s(x[1 / 0, 0], y[0])", "Foralls: {}", "does not evaluate: a division by zero"},
+        {"bx.or_s(z[0], y[0])", "Foralls: {}", "no element of a declared array"},
+        {"x[2, 0]", "Foralls: {}", "Compiling element array: invalid index for var: x(2,0)"},
+        {"bx.or_s(y[0], [y[k] for k in range(0, 2)])", "Foralls: {}", "the one argument of a bx operation"},
+        {"FormulaPB(Sum(*[y(i).to_pb() for i in range(0, 4)]), pb.LEQ, 2)", "Foralls: {}",
+         "pseudo-Boolean comparisons are not part of this build"},
+        {"Sum(y[i] for i in range(0, 4))", "Foralls: {}", "sums and AndIt over ranges are not part of this build"},
+        {"bx.xor_s(y[0], y[1])", "Foralls: {}", "needs encd.enable_tseytin"},
+    };
+    for (size_t n = 0; n < rows.size(); ++n) {
+        const row& r = rows[n];
+        params().set_bool(zt::enc::encd_param::enable_tseytin, n + 1 != rows.size());
+        const outcome o = encode([&](zt::enc::formula_encoder& e) {
+            e.add_constraint("bx.or_s(x[0, 0], x[0, 1])", "Foralls: {}");
+            e.add_constraint(r.expression, r.foralls);
+            e.add_constraint("bx.or_s(y[0], y[1])", "Foralls: {}");
+        });
+        EXPECT_FALSE(o.ok) << r.expression;
+        EXPECT_EQ(o.hard, (std::vector<int>{1, 2, 0, 7, 8, 0})) << r.expression << "\n" << o.log;
+        EXPECT_NE(o.log.find("{ERROR}|[encd] Constraint [1] <" + r.expression.substr(0, 40)), std::string::npos)
+            << r.expression << "\n" << o.log;
+        EXPECT_NE(o.log.find(r.message), std::string::npos) << r.expression << "\n" << o.log;
+        EXPECT_NE(o.log.find("1 of 3 constraints failed and add no clauses"), std::string::npos) << o.log;
+    }
+}
+
+// The resolution of variable texts at one point, against the worked numbering: W = 10 business
+// cells (dummy_var and x (3, 3)), P = 1, B = 3, A = 0, point 4, counters i = 2 and j = 0.
+TEST_F(encoder_env, VariableTextsResolveAtAPoint) {
+    auto dictionary = std::make_shared<zt::enc::var_dictionary>();
+    lines([&] {
+        ASSERT_TRUE(dictionary->add_new_variable("dummy_var", {1}));
+        ASSERT_TRUE(dictionary->add_new_variable("x", {3, 3}));
+    });
+    std::shared_ptr<zt::enc::metrics_store> no_store;
+    zt::enc::mission m(nullptr, no_store);
+    m.var_dict = dictionary;
+    m.var_dict_view = dictionary.get();
+    zt::enc::indexes_of_range data;
+    data.pb_aux_count = 1;
+    data.bx_aux_count = 3;
+    auto context = std::make_shared<bxpr::Context>();
+    zt::enc::generate_constraint_iteration item(data, *context);
+    item.mission_ptr = &m;
+    zt::enc::point_indexes point;
+    point[zt::static_string_t<155>("i")] = 2;
+    point[zt::static_string_t<155>("j")] = 0;
+    struct row {
+        const char* text;
+        int64_t index;
+        const char* message;
+    };
+    const row rows[] = {
+        {"x(i,j+1)", 8, ""},
+        {"x(2*(j+1)-i,i-(j+1))", 2, ""},
+        {"x(-(-i),-j+2)", 9, ""},
+        {"-x(0,2)", -3, ""},
+        {"pb_0", 26, ""},
+        {"bx_2", 29, ""},
+        {"-bx_2", -29, ""},
+        {"bx_3", -1, "auxiliary number 3 is outside the 3 of its point"},
+        {"pb_1", -1, "auxiliary number 1 is outside the 1 of its point"},
+        {"x(i-3,0)", -1, "index <i-3> is -1"},
+        {"x(3,0)", -1, "no element of a declared array"},
+        {"x(k,0)", -1, "<k> is no counter of the point"},
+        {"x(i/j,0)", -1, "division by zero"},
+        {"x(i*2147483647,0)", -1, "leaves the 32-bit range"},
+        {"x(0,0,0,0,0,0,0,0,0,0)", -1, "more than 9 indexes"},
+        {"x(0,0,0)", 1, ""},
+        {"x(0,0,1)", -1, "no element of a declared array"},
+        {"z(0)", -1, "no element of a declared array"},
+        {"x(0,1", -1, "its index list does not close"},
+        {"x(", -1, "its index list does not close"},
+        {"x_3", -1, "its index list does not close"},
+        {"x(,1)", -1, "an index is empty"},
+        {"dummy_var(0)", -1, "the reserved element is no literal"},
+        {"x", -1, "Unknown format variable (-1)"},
+        {"", -1, "Unknown variable string: <>"},
+    };
+    for (const row& r : rows) {
+        int64_t index = 0;
+        const std::string out = lines([&] { index = item.parse_var(r.text, point, 4, true); });
+        EXPECT_EQ(index, r.index) << r.text << "\n" << out;
+        EXPECT_NE(out.find(r.message), std::string::npos) << r.text << "\n" << out;
+        if (r.index == -1) {
+            EXPECT_NE(out.find("{ERROR}|[encd]"), std::string::npos) << r.text;
+        }
+    }
+    // an auxiliary number beyond the 32-bit literal range fails instead of wrapping
+    data.aux_base = INT32_MAX - 20;
+    const std::string out = lines([&] { EXPECT_EQ(item.parse_var("bx_0", point, 4, true), -1); });
+    EXPECT_NE(out.find("leaves the literal range"), std::string::npos) << out;
+}
+
+TEST(encoder_text_helpers, SplitByCharAndScanInt) {
+    struct split_row {
+        const char* text;
+        char c;
+        std::vector<std::string> pieces;
+    };
+    const split_row splits[] = {
+        {"a,,b", ',', {"a", "b"}}, {"-1", '-', {"-1"}}, {"i-1", '-', {"i", "1"}},
+        {",a", ',', {",a"}},       {"a,b,", ',', {"a", "b"}}, {"abc", ',', {"abc"}},
+    };
+    for (const split_row& r : splits) {
+        std::vector<std::string> out;
+        EXPECT_TRUE(zt::enc::split_by_char(out, r.text, r.c));
+        EXPECT_EQ(out, r.pieces) << r.text;
+    }
+    std::vector<std::string> none;
+    EXPECT_FALSE(zt::enc::split_by_char(none, "", ','));
+    EXPECT_TRUE(none.empty());
+    struct scan_row {
+        const char* text;
+        int32_t value;
+    };
+    const scan_row scans[] = {{"+5", 0},  {"abc", 0},         {"-", 0},           {"", 0},
+                              {" 7 ", 7}, {"12abc", 12},      {"4294967296", 0},  {"-2147483648", INT32_MIN},
+                              {"-42", -42}, {"2147483648", 0}, {"\t\n3\r", 3}};
+    for (const scan_row& r : scans) EXPECT_EQ(zt::str_util::scan_int(r.text), r.value) << r.text;
+}
