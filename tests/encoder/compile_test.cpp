@@ -286,3 +286,48 @@ TEST(encoder_text_helpers, SplitByCharAndScanInt) {
                               {"-42", -42}, {"2147483648", 0}, {"\t\n3\r", 3}};
     for (const scan_row& r : scans) EXPECT_EQ(zt::str_util::scan_int(r.text), r.value) << r.text;
 }
+
+TEST_F(compile_env, CompilerDebugFilesHoldIdsTemplatesAndRanges) {
+    const std::string base = open_log_file();
+    ASSERT_FALSE(base.empty());
+    for (zt::enc::encd_param p : {zt::enc::result_to_file, zt::enc::var_indexes_to_file,
+                                  zt::enc::constraint_ids_to_file}) {
+        params().set_bool(p, true);
+    }
+    const outcome o = encode([](zt::enc::formula_encoder& e) {
+        e.add_constraint("bx.or_s(x[i, 0], y[j])", "Foralls: {i: range(0, 2), j: [3, 1]}");
+    });
+    ASSERT_TRUE(o.ok) << o.log;
+    EXPECT_EQ(o.hard, (std::vector<int>{1, 10, 0, 1, 8, 0, 4, 10, 0, 4, 8, 0}));
+    EXPECT_EQ(read_file(base + "_constraint_ids.txt"),
+              "bx.or_s(x[i, 0], y[j]) ___ Foralls: {i: range(0, 2), j: [3, 1]}\n");
+    EXPECT_EQ(read_file(base + "_var_indexes.txt"), "i=range(0, 2); j=range[3, 1]; \n");
+    EXPECT_EQ(read_file(base + "_result.txt"), "Or(x(i,0), y(j))\nOr(x(i,0), y(j))\n");
+}
+
+TEST(compiler_offsets, AuxiliariesOverAllPoints) {
+    zt::enc::compiler c(zt::enc::type_expr::hard);
+    zt::enc::indexes_of_range& data = c.get_data_compile();
+    data.pb_aux_count = 2;
+    data.bx_aux_count = 3;
+    zt::enc::range_data four, five, empty;
+    four.kind = zt::enc::range_type::bounds;
+    four.name = zt::static_string_t<155>("i");
+    four.values = {1, 5};
+    five.kind = zt::enc::range_type::list;
+    five.name = zt::static_string_t<155>("j");
+    five.values = {0, 2, 4, 6, 8};
+    empty.kind = zt::enc::range_type::bounds;
+    empty.name = zt::static_string_t<155>("k");
+    empty.values = {5, 2};
+    data.forall_ranges = {four, five};
+    EXPECT_EQ(c.calc_offset("test"), 100);
+    EXPECT_FALSE(c.some_foralls_is_empty());
+    data.forall_ranges.push_back(empty);  // no factor, but no points either
+    EXPECT_EQ(c.calc_offset("test"), 100);
+    EXPECT_TRUE(c.some_foralls_is_empty());
+    data.forall_ranges.clear();
+    EXPECT_EQ(c.calc_offset("test"), 5);
+    EXPECT_EQ(zt::enc::compiler::index_n_to_index({1, 2}, {3, 4}), 7u);
+    EXPECT_EQ(zt::enc::compiler::index_n_to_index({1, 2}, {}), 0u);
+}
