@@ -1,5 +1,6 @@
 // The technique-string driver: validation, the fixed phases around the string, and the recursive
 // interpreter of letters and bracket groups.
+#include <climits>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,12 @@ bool valid_part(const std::string& s, const char* letters) {
         previous = c;
     }
     return depth == 0;
+}
+
+// The limit cut to an integer; limits beyond the int range (no limit) print as its bound.
+int whole_seconds(double limit) {
+    if (!(limit > -2147483648.0)) return limit != limit ? 0 : INT_MIN;
+    return limit < 2147483647.0 ? static_cast<int>(limit) : INT_MAX;
 }
 
 double seconds_since(uint64_t start) {
@@ -70,7 +77,7 @@ bool Preprocessor::runPreprocess(const std::string& techniques, double timeLimit
     log_line(log_info, "preprocess", __LINE__,
              [&techniques] { return zt::ssb("Preprocessor: techniques  = %s", techniques.c_str()).c_str(); });
     log_line(log_info, "preprocess", __LINE__, [timeLimit] {
-        return zt::ssb("Preprocessor: time limit  = %d (sec)", static_cast<int>(timeLimit)).c_str();
+        return zt::ssb("Preprocessor: time limit  = %d (sec)", whole_seconds(timeLimit)).c_str();
     });
 
     const size_t hash = techniques.find('#');

@@ -175,6 +175,8 @@ TEST_F(mxpr_preprocessor, empty_string_still_runs_the_fixed_phases) {
     EXPECT_TRUE(contains(text, "Preprocessor: variables   = 3, clauses = 5")) << text;
     EXPECT_TRUE(contains(text, "Preprocessor: techniques  = #")) << text;
     EXPECT_TRUE(contains(text, "Preprocessor: time limit  = 10 (sec)")) << text;
+    const std::string huge = capture([&] { p.preprocess("#", 1e12, false, false, false, false); });
+    EXPECT_TRUE(contains(huge, "Preprocessor: time limit  = 2147483647 (sec)")) << huge;
     EXPECT_TRUE(contains(text, "Removed duplicate clauses = 1")) << text;
     EXPECT_EQ(p.pi.isClauseRemoved[0], 1);
     EXPECT_EQ(p.trace.removedWeight, (zt::zt_vector<uint64_t>{2}));
