@@ -1,5 +1,8 @@
 #include "math/mat.h"
 
+#include <cstdio>
+#include <string>
+
 #include "core/static_string.h"
 #include "math/math_log.h"
 
@@ -11,6 +14,25 @@ void log_size_overflow(const char* function, uint64_t rows, uint64_t cols) {
                        static_cast<size_t>(rows), static_cast<size_t>(cols))
             .c_str();
     });
+}
+
+template <typename T>
+void mat_t<T>::data_to_log(const std::function<void(const char*)>& out, const char* separator, int precision) const {
+    if (rows == 0 || cols == 0) return;
+    char last[32];
+    std::snprintf(last, sizeof(last), "%%%d.%dg", precision + 4, precision);
+    std::string text;
+    for (uint64_t r = 0; r < rows; ++r) {
+        text.clear();
+        for (uint64_t c = 0; c < cols; ++c) {
+            char piece[28];
+            std::snprintf(piece, sizeof(piece), last, double(data[r * cols + c]));
+            if (c + 1 < cols) append_cut(piece, separator);
+            text += piece;
+        }
+        text += ";";
+        out(text.c_str());
+    }
 }
 
 template class mat_t<float>;

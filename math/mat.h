@@ -4,6 +4,7 @@
 // get/set and the row/column sums do not check positions. Not synchronised.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "math/num_limits.h"
@@ -242,6 +243,9 @@ public:
             }
         return true;
     }
+    // One call of out per row: each item with "%<precision + 4>.<precision>g", the separator after
+    // every item but the last (each piece cut to 27 characters), then ";". No call without rows.
+    void data_to_log(const std::function<void(const char*)>& out, const char* separator, int precision) const;
     // out = transpose(this) * v, one item per column; v must hold one item per row.
     bool mult_tr(vec_t<T>& out, const vec_t<T>& v) const {
         if (is_empty() || v.data.empty() || v.data.size() != rows || &out == &v) return false;

@@ -112,6 +112,14 @@ public:
     void show_data(bool full) const;
     void column_info_to_string(std::string& text) const;
 
+protected:
+    // Writable views for solver-side models that work on the vectors in place.
+    vector_t& objective_data() noexcept { return objective_; }
+    vector_t& lower_data() noexcept { return lower_limits_; }
+    vector_t& upper_data() noexcept { return upper_limits_; }
+    vector_t& solution_x() noexcept { return solution_.full_x(); }
+    void set_objective_value(double v) noexcept { solution_.set_objective_value(v); }
+
 private:
     // The linked storage, or an empty one standing in for a missing link.
     const lp_storage& source() const;

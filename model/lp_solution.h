@@ -23,6 +23,7 @@ public:
     uint64_t get_x_size() const noexcept { return x_.get_item_count(); }
     const zt::math::vec_t<double>& get_full_x() const noexcept { return x_; }
     void set_full_x(const zt::math::vec_t<double>& v) { x_.assign_from(v); }
+    zt::math::vec_t<double>& full_x() noexcept { return x_; }
     void set(const lp_solution& other) {
         x_.assign_from(other.x_);
         objective_value_ = other.objective_value_;

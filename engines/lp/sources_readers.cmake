@@ -14,6 +14,12 @@ list(APPEND LP_EXTRA_SOURCES
     readers/ztlp_parser.cpp
     keld/keld_param.cpp
     keld/keld_algorithm.cpp
+    keld/keld_algorithm_impl.cpp
+    keld/simplex_solver.cpp
+    keld/dual_simplex.cpp
+    keld/dual_model.cpp
+    keld/dual_model_iteration.cpp
+    keld/multi_basis.cpp
 )
 list(APPEND LP_EXTRA_SOURCES
     vevo/vevo_param.cpp

@@ -1,13 +1,14 @@
 #include "engines/lp/keld/keld_algorithm.h"
 
-#include "app/engine_placeholders.h"
 #include "core/root.h"
+#include "engines/lp/keld/keld_algorithm_impl.h"
 #include "engines/lp/keld/keld_param.h"
+#include "engines/lp/readers/keld_params.h"
 
 namespace zt::keld {
 
 keld_algorithm::keld_algorithm() {
-    impl_ = std::make_shared<zt::engine_placeholder_impl>(zt::get_engine_placeholder_info(zt::algorithm_type::keld));
+    impl_ = std::make_shared<keld_algorithm_impl>();
     zt::global_root* root = zt::global_root::s_instance;
     if (zt::store::i_param_manager* params = root != nullptr ? root->param_manager() : nullptr)
         keld_param::init_map(*params);
@@ -18,7 +19,11 @@ bool keld_algorithm::is_enabled() const {
 }
 
 bool keld_algorithm::is_enable() {
-    return zt::engine_placeholder_enabled(zt::algorithm_type::keld);
+    return keld_bool_param(301);
+}
+
+std::shared_ptr<keld_algorithm_impl> keld_algorithm::get_impl() const {
+    return std::dynamic_pointer_cast<keld_algorithm_impl>(impl_);
 }
 
 } // namespace zt::keld

@@ -10,14 +10,10 @@
 
 #include "core/dispatcher.h"
 #include "core/log_manager.h"
+#include "engines/lp/keld/keld_log.h"
 #include "model/lp_storage.h"
 
 namespace zt::keld {
-
-inline void log_keld(zt::logs::level_type level, const char* function, int line,
-                     const std::function<const char*()>& text) {
-    zt::logs::print_log(level, zt::logs::module_type::keld, 0, function, line, text);
-}
 
 // A model name made safe to become part of an output file name: only its last path component
 // ('/' and '\\' separate), no control characters; empty, "." and ".." become "model".

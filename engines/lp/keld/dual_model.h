@@ -1,0 +1,102 @@
+#pragma once
+// Working model of the KELD dual simplex: an lp_model in canonical form [A' | I] x = rhs (every
+// variable free or with lower limit 0), with the basis lists, the shifts and reflections that
+// lead back to the loaded variables, the reduced costs, the pivot vectors of one iteration and a
+// basis history shared with the phase-one model built from it.
+// Indexes: variables 0..n-1 are the columns, n+i the slack of row i. Limits, shifts and scopes go
+// by variable; basis_x (the base's solution vector), dn and alpha_row go by position (nonbasic
+// positions 0..n-1, then the basic positions n..n+m-1 in basis_x). The objective vector is read in
+// position order by the iteration operations.
+// The iteration operations allocate nothing once the vectors have their sizes. One thread.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engines/lp/keld/multi_basis.h"
+#include "model/lp_model.h"
+
+namespace zt::keld {
+
+class dual_model : public zt::lp::lp_model {
+public:
+    using vector_t = zt::math::vec_t<double>;
+    using history_t = zt::lp::multi_basis_t<double>;
+    // An index field that holds no position or variable.
+    static constexpr uint64_t none = UINT64_MAX;
+    // Degenerate iterations in a row after which pricing and the ratio test use the smallest-index
+    // rule, until the objective moves again (the method has no other protection against cycling).
+    static constexpr uint32_t degenerate_run_limit = 50;
+
+    dual_model();
+    explicit dual_model(const zt::lp::lp_model& model);
+
+    // Set-up.
+    // Loads model with a fresh history and the slack basis; false with an error line.
+    bool assign_from(const zt::lp::lp_model& model);
+    // Sizes for rows x cols with the slack basis; a non-empty history is shared, else a new one.
+    bool dual_init_memory(uint64_t rows, uint64_t cols, std::shared_ptr<history_t> history);
+    // Sense, slack limits, reflection, sign, shift and objective value; once per assign_from.
+    void generate_canonical();
+    // Dual feasibility of the nonbasic positions by dn (calc_dn must have run).
+    bool check_feasible() const;
+    // Fills phase1 (freshly constructed) with the phase-one model; false when it has no variable
+    // of kind negative, free or positive.
+    bool build_phase1_model(dual_model& phase1);
+    bool restore_solution();
+
+    // One iteration.
+    bool an_dot_vector(vector_t& output, const vector_t& input, uint64_t offset, bool transposed) const;
+    void calc_dn();
+    bool init_data();
+    bool pricing();
+    bool pricing_01();
+    bool pricing_02();
+    bool ratio_test();
+    bool ratio_test_bf();
+    bool update_basis();
+    // Basic values recomputed from the nonbasic values through the history, which removes the
+    // drift of the per-iteration updates. The objective value stays (after iterations the
+    // objective vector no longer follows the positions).
+    void refresh_basic_values();
+
+    // Value of the loaded variable k from its canonical value y: y + shift, negated when reflected.
+    double to_loaded_value(uint64_t k, double y) const {
+        const double v = y + shift.get(k);
+        return reflected[k] != 0 ? -v : v;
+    }
+    vector_t& basis_x() noexcept { return solution_x(); }
+    const vector_t& basis_x() const noexcept { return get_solution().get_full_x(); }
+    vector_t& objective_vector() noexcept { return objective_data(); }
+    bool smallest_index_rule() const noexcept { return bland_; }
+
+    std::shared_ptr<history_t> multi_basis;
+    std::vector<uint64_t> nonbasic_list;
+    std::vector<uint64_t> basic_list;
+    vector_t rhs;
+    vector_t dn;
+    uint64_t leaving_row = none;
+    uint64_t entering_pos = none;
+    uint64_t leaving_var = none;
+    uint64_t entering_var = none;
+    vector_t shift;
+    // By variable: 1 when generate_canonical reflected it (x = -(y + shift)).
+    std::vector<uint8_t> reflected;
+    double delta = 0.0;
+    double dual_step = 0.0;
+    vector_t rho;
+    vector_t alpha_row;
+    vector_t alpha_col;
+
+private:
+    // Offset plus the costs times basis_x over their common length, zero terms left out.
+    void update_objective_value();
+    // A ratio-test candidate by the sign rules (fixed variables never are).
+    bool is_candidate(uint64_t i, bool below) const;
+
+    uint32_t degenerate_run_ = 0;
+    bool bland_ = false;
+    vector_t scratch_;
+    std::vector<std::pair<double, uint64_t>> breakpoints_;
+};
+
+} // namespace zt::keld

@@ -1,0 +1,250 @@
+#include "engines/lp/keld/multi_basis.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "math/num_limits.h"
+
+namespace zt::lp {
+
+using zt::math::is_zero;
+
+template <typename T>
+T basis_iteration_t<T>::zero = T(0);
+
+template <typename T>
+basis_iteration_t<T>::basis_iteration_t(const basis_iteration_t& o) : storage(), index(o.index), count(o.count), fixed(o.fixed) {
+    if (o.fixed) {
+        std::memcpy(storage.cells, o.storage.cells, sizeof(storage.cells));
+        return;
+    }
+    storage.heap.heap_cells = nullptr;
+    storage.heap.heap_count = 0;
+    const uint64_t n = o.storage.heap.heap_count;
+    if (n == 0) return;
+    auto* block = static_cast<cell_t*>(std::malloc(n * sizeof(cell_t)));
+    if (block == nullptr) {
+        // Out of memory: the copy keeps the pivot but no cells.
+        fixed = true;
+        count = 0;
+        storage.cells[0] = cell_t();
+        return;
+    }
+    std::memcpy(block, o.storage.heap.heap_cells, n * sizeof(cell_t));
+    storage.heap.heap_cells = block;
+    storage.heap.heap_count = n;
+}
+
+template <typename T>
+basis_iteration_t<T>& basis_iteration_t<T>::operator=(const basis_iteration_t& o) {
+    if (this == &o) return *this;
+    if (o.fixed) {
+        release();
+        std::memcpy(storage.cells, o.storage.cells, sizeof(storage.cells));
+    } else {
+        const uint64_t n = o.storage.heap.heap_count;
+        cell_t* block = fixed ? nullptr : storage.heap.heap_cells;
+        if (fixed || storage.heap.heap_count != n) {
+            void* grown = n == 0 ? nullptr : std::realloc(block, n * sizeof(cell_t));
+            if (n != 0 && grown == nullptr) {
+                release();
+                index = o.index;
+                return *this;
+            }
+            if (n == 0) std::free(block);
+            block = static_cast<cell_t*>(grown);
+        }
+        if (n != 0) std::memcpy(block, o.storage.heap.heap_cells, n * sizeof(cell_t));
+        storage.heap.heap_cells = block;
+        storage.heap.heap_count = n;
+    }
+    index = o.index;
+    count = o.count;
+    fixed = o.fixed;
+    return *this;
+}
+
+template <typename T>
+void basis_iteration_t<T>::release() {
+    if (!fixed) std::free(storage.heap.heap_cells);
+    for (cell_t& c : storage.cells) c = cell_t();
+    index = 0;
+    count = 0;
+    fixed = true;
+}
+
+template <typename T>
+bool basis_iteration_t<T>::store(uint32_t pivot, const zt::math::vec_t<T>& column) {
+    index = pivot;
+    const T* v = column.get_data();
+    const uint64_t n = column.get_item_count();
+    uint32_t k = 0;
+    for (uint64_t i = 0; i < n; ++i) k += is_zero(v[i]) ? 0 : 1;
+    count = k;
+    if (k == 0) return true;
+    cell_t* out = storage.cells;
+    if (k > inline_capacity) {
+        if (fixed || storage.heap.heap_count != k) {
+            void* block = std::realloc(fixed ? nullptr : storage.heap.heap_cells, uint64_t(k) * sizeof(cell_t));
+            if (block == nullptr) {
+                release();
+                index = pivot;
+                return false;
+            }
+            fixed = false;
+            storage.heap.heap_cells = static_cast<cell_t*>(block);
+            storage.heap.heap_count = k;
+        }
+        out = storage.heap.heap_cells;
+    } else {
+        if (!fixed) std::free(storage.heap.heap_cells);
+        fixed = true;
+    }
+    uint32_t at = 0;
+    for (uint64_t i = 0; i < n; ++i) {
+        if (is_zero(v[i])) continue;
+        out[at].idx = static_cast<uint32_t>(i);
+        out[at].value = v[i];
+        ++at;
+    }
+    return true;
+}
+
+template <typename T>
+void multi_basis_t<T>::init(unsigned long n) {
+    iterations.clear();
+    dimension = n;
+    count = 0;
+    iterations.resize(static_cast<uint64_t>(1.25f * static_cast<float>(n)));
+}
+
+template <typename T>
+bool multi_basis_t<T>::add_iteration(unsigned long index, const zt::math::vec_t<T>& column) {
+    if (column.is_empty() || column.get_item_count() != dimension) return false;
+    if (count >= iterations.size()) {
+        const uint64_t size = iterations.size();
+        // A history of 0 or 1 records would not grow by the factor: it gains one record then.
+        uint64_t grown = static_cast<uint64_t>(1.6f * static_cast<float>(size));
+        if (grown <= size) grown = size + 1;
+        iterations.resize(grown);
+    }
+    // A heap block that cannot be obtained leaves a record without cells; the pivot stays recorded.
+    iterations[count].store(static_cast<uint32_t>(index), column);
+    ++count;
+    return true;
+}
+
+template <typename T>
+void multi_basis_t<T>::ftran(zt::math::vec_t<T>& x) const {
+    T* v = x.data.data();
+    const basis_iteration_t<T>* rec = iterations.data();
+    for (uint64_t k = 0; k < count; ++k) {
+        const basis_iteration_t<T>& r = rec[k];
+        const uint32_t p = r.index;
+        const T vp = v[p];
+        if (is_zero(vp)) {
+            v[p] = T(0);
+            continue;
+        }
+        const typename basis_iteration_t<T>::cell_t* cells = r.get_cells();
+        const uint32_t n = r.count;
+        for (uint32_t c = 0; c < n; ++c) {
+            const uint32_t i = cells[c].idx;
+            if (i != p)
+                v[i] += cells[c].value * vp;
+            else
+                v[p] = cells[c].value * vp;
+        }
+    }
+}
+
+template <typename T>
+void multi_basis_t<T>::btran(zt::math::vec_t<T>& r) const {
+    T* v = r.data.data();
+    const basis_iteration_t<T>* rec = iterations.data();
+    for (uint64_t k = count; k-- > 0;) {
+        const basis_iteration_t<T>& e = rec[k];
+        const typename basis_iteration_t<T>::cell_t* cells = e.get_cells();
+        const uint32_t n = e.count;
+        T s = T(0);
+        for (uint32_t c = 0; c < n; ++c) s += v[cells[c].idx] * cells[c].value;
+        v[e.index] = s;
+    }
+}
+
+template <typename T>
+bool multi_basis_t<T>::build_complete_basis_matrix(zt::math::mat_t<T>& m) const {
+    if (count == 0 && dimension != 0) return false;
+    zt::math::mat_t<T> result;
+    result.create_identity(dimension);
+    zt::math::mat_t<T> eta, product;
+    for (uint64_t k = count; k-- > 0;) {
+        const basis_iteration_t<T>& e = iterations[k];
+        eta.create_identity(dimension);
+        if (e.index < dimension) {
+            for (uint64_t i = 0; i < dimension; ++i) eta.set(i, e.index, T(0));
+            const typename basis_iteration_t<T>::cell_t* cells = e.get_cells();
+            for (uint32_t c = 0; c < e.count; ++c) eta.set(cells[c].idx, e.index, cells[c].value);
+        }
+        if (!result.mult(product, eta)) return false;
+        result.assign_from(product);
+    }
+    m.assign_from(result);
+    return true;
+}
+
+template <typename T>
+void multi_basis_t<T>::data_to_log(const std::function<void(const char*)>& sink, bool full) const {
+    std::string line;
+    char piece[156];
+    for (uint64_t k = 0; k < count; ++k) {
+        const basis_iteration_t<T>& e = iterations[k];
+        std::snprintf(piece, sizeof(piece), "[%zd] {var = %d}, column: {", static_cast<ssize_t>(k),
+                      static_cast<int>(e.index));
+        line = piece;
+        const typename basis_iteration_t<T>::cell_t* cells = e.get_cells();
+        if (full) {
+            uint32_t c = 0;
+            for (uint64_t i = 0; i < dimension; ++i) {
+                T value = basis_iteration_t<T>::zero;
+                if (c < e.count && cells[c].idx == i) value = cells[c++].value;
+                char number[28];
+                std::snprintf(number, sizeof(number), "%.3g", static_cast<double>(value));
+                if (i != 0) line += ' ';
+                line += number;
+            }
+        } else {
+            for (uint32_t c = 0; c < e.count; ++c) {
+                if (is_zero(cells[c].value)) continue;
+                std::snprintf(piece, sizeof(piece), "[%zd] %8.3f, ", static_cast<ssize_t>(cells[c].idx),
+                              static_cast<double>(cells[c].value));
+                line += piece;
+            }
+        }
+        line += '}';
+        sink(line.c_str());
+    }
+}
+
+template <typename T>
+void multi_basis_t<T>::count_cells(uint64_t& fixed_records, uint64_t& fixed_cells, uint64_t& heap_records,
+                                   uint64_t& heap_cells) const {
+    fixed_records = fixed_cells = heap_records = heap_cells = 0;
+    for (uint64_t k = 0; k < count; ++k) {
+        const basis_iteration_t<T>& e = iterations[k];
+        if (e.fixed) {
+            ++fixed_records;
+            fixed_cells += e.count;
+        } else {
+            ++heap_records;
+            heap_cells += e.storage.heap.heap_count;
+        }
+    }
+}
+
+template class basis_iteration_t<double>;
+template class multi_basis_t<double>;
+
+} // namespace zt::lp

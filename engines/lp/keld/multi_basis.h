@@ -1,0 +1,90 @@
+#pragma once
+// Product-form basis history of the KELD dual simplex: one eta record per basis change since the
+// last init, the starting basis being the identity. The basis inverse is E_(count-1) * ... * E_0,
+// where E_k is the identity with column `index` replaced by record k's eta column.
+// Records keep up to 64 nonzeros inline (no allocation) and longer columns in one C-allocated
+// block of exactly their size. ftran/btran touch only stored cells; their cost grows with the
+// number of records (there is no refactorisation). One thread at a time; no lock.
+// Instantiated for double only.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "math/mat.h"
+#include "math/sparse_vector.h"
+#include "math/vec.h"
+
+namespace zt::lp {
+
+template <typename T>
+class basis_iteration_t {
+public:
+    using cell_t = zt::math::sparse_cell_t<T>;
+    static constexpr uint32_t inline_capacity = 64;
+    static T zero;
+
+    basis_iteration_t() : storage() {}
+    basis_iteration_t(const basis_iteration_t& o);
+    basis_iteration_t& operator=(const basis_iteration_t& o);
+    ~basis_iteration_t() { release(); }
+
+    const cell_t* get_cells() const { return fixed ? storage.cells : storage.heap.heap_cells; }
+    // Stores the entries of column with magnitude above 2^-51, in position order; false when a
+    // heap block cannot be obtained (the record then holds no cells).
+    bool store(uint32_t pivot, const zt::math::vec_t<T>& column);
+    // Frees a heap block and returns to the default record.
+    void release();
+    uint64_t get_heap_count() const { return fixed ? 0 : storage.heap.heap_count; }
+
+    union cells_t {
+        cell_t cells[inline_capacity];
+        struct {
+            cell_t* heap_cells;
+            uint64_t heap_count;
+        } heap;
+        cells_t() : cells() {}
+    } storage;
+    uint32_t index = 0;
+    uint32_t count = 0;
+    bool fixed = true;
+};
+
+template <typename T>
+class multi_basis_t {
+public:
+    multi_basis_t() = default;
+    multi_basis_t(const multi_basis_t&) = default;
+    multi_basis_t& operator=(const multi_basis_t&) = default;
+
+    // Empties the history for eta columns of n entries (the identity basis).
+    void init(unsigned long n);
+    // Appends one record pivoting on position index; false (nothing changed) when the column is
+    // empty or not of dimension entries.
+    bool add_iteration(unsigned long index, const zt::math::vec_t<T>& column);
+    // x := B^-1 x in place (x has dimension entries).
+    void ftran(zt::math::vec_t<T>& x) const;
+    // r := r B^-1 in place (r has dimension entries).
+    void btran(zt::math::vec_t<T>& r) const;
+    // m := the product of all eta matrices; false when records are missing (count 0, dimension > 0).
+    bool build_complete_basis_matrix(zt::math::mat_t<T>& m) const;
+    // One line per record in use: dense column (full) or its nonzero cells.
+    void data_to_log(const std::function<void(const char*)>& sink, bool full) const;
+
+    uint64_t get_count() const { return count; }
+    uint64_t get_dimension() const { return dimension; }
+    uint64_t get_capacity() const { return iterations.size(); }
+    const basis_iteration_t<T>& get_iteration(uint64_t k) const { return iterations[k]; }
+    // Records in use in inline form with their cells, and in heap form with their heap cells.
+    void count_cells(uint64_t& fixed_records, uint64_t& fixed_cells, uint64_t& heap_records,
+                     uint64_t& heap_cells) const;
+
+private:
+    std::vector<basis_iteration_t<T>> iterations;
+    uint64_t count = 0;
+    uint64_t dimension = 0;
+};
+
+extern template class basis_iteration_t<double>;
+extern template class multi_basis_t<double>;
+
+} // namespace zt::lp

@@ -1,0 +1,298 @@
+// The KELD basis history, the canonical form of the dual model and its pricing, ratio test and
+// basis update, on small models whose answers are worked out by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keld_test_support.h"
+
+namespace {
+
+using keld_test::c_infinity;
+using zt::keld::dual_model;
+using zt::lp::multi_basis_t;
+using zt::lp::var_type;
+using vec = zt::math::vec_t<double>;
+
+constexpr var_type fl = var_type::floating;
+
+std::vector<std::string> lines_of(const multi_basis_t<double>& h, bool full) {
+    std::vector<std::string> out;
+    h.data_to_log([&](const char* line) { out.emplace_back(line); }, full);
+    return out;
+}
+
+vec make_vec(std::vector<double> v) {
+    vec r;
+    r.data = std::move(v);
+    return r;
+}
+
+TEST(keld_basis_history, prints_records_dense_and_compact) {
+    multi_basis_t<double> h;
+    h.init(3);
+    ASSERT_TRUE(h.add_iteration(1, make_vec({-0.5, 2, 0})));
+    ASSERT_TRUE(h.add_iteration(0, make_vec({0.25, 0, 1})));
+    EXPECT_EQ(lines_of(h, true),
+              (std::vector<std::string>{"[0] {var = 1}, column: {-0.5 2 0}", "[1] {var = 0}, column: {0.25 0 1}"}));
+    EXPECT_EQ(lines_of(h, false)[0], "[0] {var = 1}, column: {[0]   -0.500, [1]    2.000, }");
+}
+
+TEST(keld_basis_history, storage_forms_growth_and_refusals) {
+    multi_basis_t<double> h;
+    h.init(70);
+    EXPECT_EQ(h.get_capacity(), 87u);
+    std::vector<double> col(70, 0.0);
+    for (size_t i = 0; i < 64; ++i) col[i] = 1.0 + double(i);
+    ASSERT_TRUE(h.add_iteration(3, make_vec(col)));
+    col[64] = 5.0;
+    col[65] = 4e-16;  // within 2^-51 of zero: not stored
+    ASSERT_TRUE(h.add_iteration(4, make_vec(col)));
+    EXPECT_TRUE(h.get_iteration(0).fixed);
+    EXPECT_EQ(h.get_iteration(0).count, 64u);
+    EXPECT_FALSE(h.get_iteration(1).fixed);
+    EXPECT_EQ(h.get_iteration(1).count, 65u);
+    EXPECT_EQ(h.get_iteration(1).get_heap_count(), 65u);
+    uint64_t fr, fc, hr, hc;
+    h.count_cells(fr, fc, hr, hc);
+    EXPECT_EQ(std::vector<uint64_t>({fr, fc, hr, hc}), std::vector<uint64_t>({1, 64, 1, 65}));
+    // A copy of the history owns its own heap block.
+    multi_basis_t<double> copy = h;
+    EXPECT_NE(copy.get_iteration(1).get_cells(), h.get_iteration(1).get_cells());
+    EXPECT_EQ(copy.get_iteration(1).get_cells()[64].value, 5.0);
+    EXPECT_FALSE(h.add_iteration(0, make_vec({1, 2})));
+    EXPECT_FALSE(h.add_iteration(0, vec()));
+    EXPECT_EQ(h.get_count(), 2u);
+
+    multi_basis_t<double> grow;
+    grow.init(4);
+    EXPECT_EQ(grow.get_capacity(), 5u);
+    for (int k = 0; k < 6; ++k) ASSERT_TRUE(grow.add_iteration(0, make_vec({1, 0, 0, 0})));
+    EXPECT_EQ(grow.get_capacity(), 8u);
+    multi_basis_t<double> one;
+    one.init(1);
+    EXPECT_EQ(one.get_capacity(), 1u);
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(one.add_iteration(0, make_vec({2})));
+    EXPECT_EQ(one.get_count(), 3u);
+    multi_basis_t<double> none;
+    none.init(0);
+    EXPECT_EQ(none.get_capacity(), 0u);
+    EXPECT_FALSE(none.add_iteration(0, make_vec({1})));
+    zt::math::mat_t<double> m;
+    EXPECT_TRUE(none.build_complete_basis_matrix(m));
+    EXPECT_TRUE(grow.build_complete_basis_matrix(m));
+    multi_basis_t<double> empty;
+    empty.init(2);
+    EXPECT_FALSE(empty.build_complete_basis_matrix(m));
+}
+
+TEST(keld_basis_history, ftran_and_btran_apply_the_eta_matrices) {
+    multi_basis_t<double> h;
+    h.init(3);
+    vec x = make_vec({1, 2, 3});
+    h.ftran(x);
+    EXPECT_EQ(x.data, (std::vector<double>{1, 2, 3}));
+    ASSERT_TRUE(h.add_iteration(1, make_vec({0.5, 2, -1})));
+    h.ftran(x);
+    EXPECT_EQ(x.data, (std::vector<double>{2, 4, 1}));
+    vec zero = make_vec({1, 1e-16, 3});
+    h.ftran(zero);
+    EXPECT_EQ(zero.data, (std::vector<double>{1, 0, 3}));
+    vec r = make_vec({0, 1, 0});
+    h.btran(r);
+    EXPECT_EQ(r.data, (std::vector<double>{0, 2, 0}));
+
+    // Round trip: for a basis reached by two pivots, the recorded product is the inverse of the
+    // basis matrix, and ftran / btran agree with it.
+    multi_basis_t<double> b;
+    b.init(2);
+    // Basis columns a = (2, 1) at position 0, then c = (1, 3) at position 1.
+    vec a = make_vec({2, 1});
+    b.ftran(a);
+    b.add_iteration(0, make_vec({1 / a.get(0), -a.get(1) / a.get(0)}));
+    vec c = make_vec({1, 3});
+    b.ftran(c);
+    b.add_iteration(1, make_vec({-c.get(0) / c.get(1), 1 / c.get(1)}));
+    zt::math::mat_t<double> inv;
+    ASSERT_TRUE(b.build_complete_basis_matrix(inv));
+    const double basis[2][2] = {{2, 1}, {1, 3}};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            double s = 0;
+            for (int k = 0; k < 2; ++k) s += inv.get(i, k) * basis[k][j];
+            EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-12) << i << j;
+        }
+    for (int i = 0; i < 2; ++i) {
+        vec row = make_vec({0, 0});
+        row.data[i] = 1;
+        b.btran(row);
+        EXPECT_NEAR(row.get(0), inv.get(i, 0), 1e-12);
+        EXPECT_NEAR(row.get(1), inv.get(i, 1), 1e-12);
+    }
+}
+
+TEST(keld_matrix_text, dense_rows_to_log) {
+    zt::math::mat_t<double> m(2, 2, 0.0);
+    m.set(0, 0, 1);
+    m.set(0, 1, 0.5);
+    m.set(1, 0, -2);
+    m.set(1, 1, 1e-9);
+    std::vector<std::string> out;
+    m.data_to_log([&](const char* line) { out.emplace_back(line); }, " ", 3);
+    EXPECT_EQ(out, (std::vector<std::string>{"      1     0.5;", "     -2   1e-09;"}));
+}
+
+// A loaded lp_model of the given storage, and its canonical dual model.
+struct canonical {
+    keld_test::env e;
+    zt::lp::lp_model model;
+    dual_model d;
+    explicit canonical(const std::shared_ptr<zt::lp::lp_storage>& s) {
+        e.root.lines([&] {
+            EXPECT_TRUE(model.init_from_storage(s, false));
+            EXPECT_TRUE(d.assign_from(model));
+        });
+        d.generate_canonical();
+    }
+};
+
+TEST(keld_dual_model, canonical_form_shifts_and_reflections) {
+    // Columns [2, 10], (-inf, 5], [0, 10], free; rows [3, 3], (-inf, 7], [2, +inf).
+    auto s = lp_test::make_storage(
+        {{2, 10, fl}, {-c_infinity, 5, fl}, {0, 10, fl}, {-c_infinity, c_infinity, fl}},
+        {{3, 3}, {-c_infinity, 7}, {2, c_infinity}},
+        {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {2, 1, 1}, {1, 2, 4}, {2, 3, 1}}, {1, 2, 3, 4}, true);
+    canonical c(s);
+    const dual_model& d = c.d;
+    const size_t n = 4;
+    struct expect_t {
+        uint64_t k;
+        double shift, lower, upper;
+        bool reflected;
+    } table[] = {
+        {0, 2, 0, 8, false},           {1, -5, 0, c_infinity, true}, {2, 0, 0, 10, false},
+        {3, 0, -c_infinity, c_infinity, false}, {n + 0, 3, 0, 0, false}, {n + 1, -7, 0, c_infinity, true},
+        {n + 2, 2, 0, c_infinity, false},
+    };
+    for (const expect_t& t : table) {
+        SCOPED_TRACE(t.k);
+        EXPECT_EQ(d.shift.get(t.k), t.shift);
+        EXPECT_EQ(d.get_lower_limit(t.k), t.lower);
+        EXPECT_EQ(d.get_upper_limit(t.k), t.upper);
+        EXPECT_EQ(d.reflected[t.k] != 0, t.reflected);
+    }
+    // Maximisation: costs negated; the reflected column once more.
+    EXPECT_EQ(d.get_objective(0), -1);
+    EXPECT_EQ(d.get_objective(1), 2);
+    EXPECT_EQ(d.get_objective(2), -3);
+    // Cells negated by the sign step; column 1 and row 1 once more by their reflections.
+    const auto& a = d.get_constraint_matrix();
+    EXPECT_EQ(a.get(0, 0), -1);
+    EXPECT_EQ(a.get(1, 0), 2);   // row 1 reflected
+    EXPECT_EQ(a.get(0, 1), 3);   // column 1 reflected
+    EXPECT_EQ(a.get(2, 1), 1);
+    EXPECT_EQ(a.get(1, 2), 4);   // row 1 reflected
+    // rhs: -shift times each shifted column; the slacks add their own shift.
+    // Row 0: -(2 * -1) - (-5 * 3) - 3 = 14; row 1: -(2 * 2) + 7 = 3; row 2: -(-5 * 1) - 2 = 3.
+    EXPECT_EQ(d.rhs.data, (std::vector<double>{14, 3, 3}));
+    // Back to the loaded variables: x = y + shift, negated when reflected.
+    EXPECT_EQ(d.to_loaded_value(0, 1), 3);
+    EXPECT_EQ(d.to_loaded_value(1, 1), 4);
+    EXPECT_EQ(d.to_loaded_value(n + 1, 2), 5);
+}
+
+TEST(keld_dual_model, dual_feasibility_and_phase_one_model) {
+    auto s = lp_test::make_storage({{0, c_infinity, fl}, {-c_infinity, c_infinity, fl}, {1, 4, fl}, {2, 2, fl}},
+                                   {{-c_infinity, 1}}, {{0, 0, 1}, {0, 1, 1}, {0, 2, 1}, {0, 3, 1}}, {1, 0, 1, 1});
+    canonical c(s);
+    dual_model& d = c.d;
+    d.calc_dn();
+    EXPECT_TRUE(d.check_feasible());
+    d.dn.set(0, -1e-7);
+    EXPECT_TRUE(d.check_feasible());
+    d.dn.set(0, -1.0000001e-7);
+    EXPECT_FALSE(d.check_feasible());
+    d.dn.set(0, 0.0);
+    // A free nonbasic variable with a reduced cost is not dual feasible (it sends the run through
+    // phase one).
+    d.dn.set(1, 5.0);
+    EXPECT_FALSE(d.check_feasible());
+
+    dual_model p;
+    ASSERT_TRUE(d.build_phase1_model(p));
+    EXPECT_EQ(p.multi_basis, d.multi_basis);
+    const struct {
+        uint64_t k;
+        double lower, upper;
+    } limits[] = {{0, 0, 1}, {1, -10000, 10000}, {2, 0, 0}, {3, 0, 0}, {4, 0, 1}};
+    for (const auto& l : limits) {
+        SCOPED_TRACE(l.k);
+        EXPECT_EQ(p.get_lower_limit(l.k), l.lower);
+        EXPECT_EQ(p.get_upper_limit(l.k), l.upper);
+    }
+    auto boxed = lp_test::make_storage({{1, 4, fl}, {2, 2, fl}}, {{1, 1}}, {{0, 0, 1}, {0, 1, 1}}, {1, 1});
+    canonical b(boxed);
+    dual_model q;
+    EXPECT_FALSE(b.d.build_phase1_model(q));
+}
+
+TEST(keld_dual_model, pricing_ratio_ties_and_refused_pivot) {
+    auto s = lp_test::make_storage({{0, c_infinity, fl}, {0, c_infinity, fl}}, {{0, c_infinity}, {0, 2}},
+                                   {{0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}}, {1, 1});
+    canonical c(s);
+    dual_model& d = c.d;
+    d.calc_dn();
+    d.init_data();
+    zt::math::vec_t<double>& x = d.basis_x();
+    // Basic slacks: row 0 in [0, +inf), row 1 in [0, 2].
+    x.set(2, -1);
+    x.set(3, 5);
+    EXPECT_FALSE(d.pricing_01());
+    EXPECT_EQ(d.leaving_row, 0u);
+    EXPECT_EQ(d.delta, -1);
+    d.set_upper_limit(2, 2);
+    x.set(2, 5);
+    x.set(3, 2.5);
+    EXPECT_FALSE(d.pricing_01());
+    EXPECT_EQ(d.leaving_row, 1u);
+    EXPECT_EQ(d.delta, 0.5);
+    x.set(2, -1e-7);
+    x.set(3, 2 + 1e-7 + 2e-9);
+    EXPECT_TRUE(d.pricing_01());
+    EXPECT_EQ(d.leaving_row, dual_model::none);
+
+    // Leaving below its lower limit; both columns at their lower limit with alpha < 0.
+    d.set_upper_limit(2, c_infinity);
+    x.set(2, -3);
+    x.set(3, 1);
+    ASSERT_FALSE(d.pricing_01());
+    d.alpha_row = make_vec({-1, -2});
+    for (const auto& [second, taken] : std::vector<std::pair<double, uint64_t>>{{2 + 5e-13, 1}, {2 + 2e-12, 0}}) {
+        SCOPED_TRACE(second);
+        d.dn = make_vec({2, 2 * second});
+        EXPECT_FALSE(d.ratio_test());
+        EXPECT_EQ(d.entering_pos, taken);
+    }
+    d.alpha_row = make_vec({1, 0});
+    EXPECT_TRUE(d.ratio_test());
+    EXPECT_EQ(d.entering_pos, dual_model::none);
+    EXPECT_EQ(d.dual_step, 0.0);
+
+    d.alpha_row = make_vec({-1, -2});
+    d.dn = make_vec({2, 3});
+    ASSERT_FALSE(d.ratio_test());
+    d.alpha_col = make_vec({0, 1});
+    const auto basic = d.basic_list;
+    EXPECT_FALSE(d.update_basis());
+    EXPECT_EQ(d.basic_list, basic);
+    EXPECT_EQ(d.multi_basis->get_count(), 0u);
+    d.alpha_col = make_vec({-2, 1});
+    EXPECT_TRUE(d.update_basis());
+    EXPECT_EQ(d.basic_list[0], d.entering_var);
+    EXPECT_EQ(d.dn.get(d.entering_pos), -d.dual_step);
+    EXPECT_EQ(d.basis_x().get(2), 1.5);  // the entering column's new value: 0 + (-3 / -2)
+    EXPECT_EQ(d.multi_basis->get_count(), 1u);
+}
+
+} // namespace
