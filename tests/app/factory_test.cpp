@@ -290,14 +290,14 @@ TEST(factory, log_file_switch_and_folder) {
     }
 }
 
-TEST(factory, placeholder_engines_report_an_error_never_an_answer) {
+TEST(factory, enabled_engine_without_input_reports_an_error_never_an_answer) {
     scratch_dir dir;
     zt::base_factory factory;
     std::string console = capture_console([&] {
         ASSERT_TRUE(factory.init(no_config({{"keld.algorithm_enable", "true"}})));
         EXPECT_EQ(factory.run(), 101);
     });
-    EXPECT_NE(console.find("KELD algorithm is not available"), std::string::npos);
+    EXPECT_NE(console.find("Error parsing input data from LP storage. Returned (101)"), std::string::npos);
     const std::vector<std::pair<algorithm_type, zt::store::param>> ids = {
         {algorithm_type::vaza, 1001}, {algorithm_type::dade, 3001}, {algorithm_type::rure, 2001},
         {algorithm_type::zavi, 4001}, {algorithm_type::keld, 301},  {algorithm_type::vevo, 5001},

@@ -1,0 +1,53 @@
+// The KELD dual simplex on the netlib-style instances it loads (integer columns relaxed), against
+// HiGHS on the LP relaxation: optimum, verification and feasibility, or infeasibility.
+#include <gtest/gtest.h>
+
+#include "engines/lp/readers/lp_parser_system.h"
+#include "keld_test_support.h"
+#include "reader_test_support.h"
+
+namespace {
+
+std::shared_ptr<zt::lp::lp_storage> read_instance(keld_test::env& e, const char* name) {
+    zt::keld::lp_parser_system readers;
+    std::shared_ptr<zt::lp::lp_storage> s;
+    e.root.lines([&] {
+        if (readers.init() && readers.load_file_data(reader_test::instance(name))) s = readers.get_lp_storage();
+    });
+    return s;
+}
+
+TEST(keld_instances, optima_match_highs_and_verify) {
+    keld_test::env e;
+    for (const char* name : {"afiro.mps", "adlittle.mps", "avgas.mps", "blending.mps", "e226.mps", "scrs8.mps",
+                             "shell.mps", "stair.mps", "standata.mps", "standgub.mps", "standmps.mps", "qap04.mps",
+                             "bell5.mps", "dcmulti.mps", "egout.mps", "flugpl.mps", "gesa2.mps", "lseu.mps",
+                             "p0548.mps", "rgn.mps", "sp150x300d.mps", "gt2.mps", "2171.mps", "issue-2290.mps"}) {
+        SCOPED_TRACE(name);
+        auto s = read_instance(e, name);
+        ASSERT_TRUE(s);
+        const keld_test::highs_answer h = keld_test::run_highs(*s);
+        ASSERT_EQ(h.status, HighsModelStatus::kOptimal);
+        const keld_test::keld_answer a = keld_test::run_keld(e, s);
+        ASSERT_TRUE(a.ok);
+        EXPECT_TRUE(a.verified);
+        EXPECT_NEAR(a.objective, h.objective, 1e-6 * std::max(1.0, std::fabs(h.objective)));
+        EXPECT_LE(keld_test::max_violation(*s, a.x), 1e-7);
+    }
+}
+
+TEST(keld_instances, infeasible_relaxations_are_no_optimum) {
+    keld_test::env e;
+    for (const char* name : {"bgetam.mps", "box1.mps", "ex72a.mps", "forest6.mps", "galenet.mps", "klein1.mps",
+                             "refinery.mps", "woodinfe.mps"}) {
+        SCOPED_TRACE(name);
+        auto s = read_instance(e, name);
+        ASSERT_TRUE(s);
+        ASSERT_EQ(keld_test::run_highs(*s).status, HighsModelStatus::kInfeasible);
+        const keld_test::keld_answer a = keld_test::run_keld(e, s);
+        EXPECT_FALSE(a.ok);
+        EXPECT_TRUE(a.unbound);
+    }
+}
+
+} // namespace
