@@ -475,7 +475,7 @@ TEST_F(proof, debug_runs_with_the_internal_checker_report_no_failure) {
                 EXPECT_TRUE(contains(out, "Assignment satisfies all original clauses = " + std::to_string(it.f.size())));
             } else {
                 EXPECT_EQ(res, 20);
-                EXPECT_FALSE(brute_force_sat(it.f, std::min(n, 20)) && n <= 20);
+                if (n <= 20) EXPECT_FALSE(brute_force_sat(it.f, n));
             }
             ASSERT_TRUE(s->checker);
             EXPECT_GT(s->checker->checked, 0u);
@@ -509,6 +509,95 @@ TEST_F(proof, internal_checker_refuses_what_does_not_follow_and_finds_a_violated
     }
     out = capture([&] { EXPECT_FALSE(s->check_original_clauses()); });
     EXPECT_TRUE(contains(out, "Error: unsatisfied clause (index = <3>): { 3 4 5 }"));
+}
+
+// ---- the checker's own rules ----------------------------------------------------------------------
+
+class checker_rules : public root_fixture {
+protected:
+    void SetUp() override {
+        root_fixture::SetUp();
+        root_->log_manager()->set_console_output_level(zt::logs::critical);
+        solver_ = std::make_unique<rure::rure_solver>();
+        checker_ = std::make_unique<rure::checker_t>(solver_.get());
+    }
+    rure::checker_t& k() { return *checker_; }
+    void line(std::initializer_list<int> lits) {
+        k().imported.clear();
+        for (const int l : lits) k().import_external(l);
+    }
+    void store(std::initializer_list<int> lits) {
+        line(lits);
+        k().store_imported();
+    }
+    bool check(std::initializer_list<int> lits) {
+        line(lits);
+        return k().check_line();
+    }
+    bool remove(std::initializer_list<int> lits) {
+        line(lits);
+        return k().remove_imported();
+    }
+    std::unique_ptr<rure::rure_solver> solver_;
+    std::unique_ptr<rure::checker_t> checker_;
+};
+
+TEST_F(checker_rules, storing_simplifies_at_the_root) {
+    store({1, -1});
+    EXPECT_EQ(k().buckets, 0u);
+    store({2});  // a unit is assigned, not stored
+    EXPECT_EQ(k().buckets, 0u);
+    EXPECT_EQ(k().added, 0u);
+    EXPECT_EQ(k().values[2], 1);
+    store({-2, 3});  // one unassigned literal left: 3 is assigned
+    EXPECT_EQ(k().buckets, 0u);
+    EXPECT_EQ(k().values[4], 1);
+    store({4, 5, -2});
+    EXPECT_EQ(k().buckets, 1u);
+    EXPECT_FALSE(k().inconsistent);
+    store({-2, -3});  // every literal false at the root
+    EXPECT_TRUE(k().inconsistent);
+    EXPECT_FALSE(check({4, 5}));
+    EXPECT_TRUE(remove({4, 5, -2}));
+}
+
+TEST_F(checker_rules, checks_count_their_assumptions) {
+    store({-1, 2});
+    store({-2, 3});
+    const uint64_t d0 = k().decisions;
+    EXPECT_TRUE(check({-1, 3}));  // follows by propagation
+    EXPECT_EQ(k().decisions, d0 + 2);
+    EXPECT_FALSE(check({-3, 1}));
+    store({7});
+    const uint64_t d1 = k().decisions;
+    EXPECT_TRUE(check({7, 8}));  // a literal true at the root: no assumption
+    EXPECT_EQ(k().decisions, d1);
+    // A unit implied by the stored binaries takes one assumption.
+    store({-9, 10});
+    store({9, 10});
+    const uint64_t d2 = k().decisions;
+    EXPECT_TRUE(check({10}));
+    EXPECT_EQ(k().decisions, d2 + 1);
+}
+
+TEST_F(checker_rules, copies_are_removed_one_at_a_time) {
+    store({1, 2, 3});
+    store({3, 2, 1});
+    EXPECT_EQ(k().buckets, 2u);
+    EXPECT_TRUE(remove({2, 1, 3}));
+    EXPECT_TRUE(remove({1, 2, 3}));
+    EXPECT_EQ(k().buckets, 0u);
+    EXPECT_EQ(k().removed, 2u);
+    EXPECT_FALSE(remove({1, 2, 3}));
+}
+
+TEST_F(checker_rules, line_hashes_use_the_nonces_by_position_after_sorting) {
+    for (const uint32_t n : k().nonces) EXPECT_EQ(n & 1u, 1u);
+    store({3, -5});  // codes 4 and 9
+    store({-5, 3});
+    ASSERT_EQ(k().table.size(), 2u);
+    const uint32_t expected = k().nonces[0] * 4u + k().nonces[1] * 9u;
+    for (const auto& entry : k().table) EXPECT_EQ(entry.first, expected);
 }
 
 } // namespace
