@@ -226,6 +226,79 @@ def structured():
     return items
 
 
+def parity_chain(n, seed, odd_twice):
+    """x1 xor ... xor xn = 1 through a chain of xor definitions; with odd_twice, a second chain over a
+    shuffled order asserts parity 0, so the formula is unsatisfiable."""
+    rng = random.Random(seed)
+    out = []
+    nxt = [n]
+
+    def chain(order, rhs):
+        acc = order[0]
+        for v in order[1:]:
+            nxt[0] += 1
+            t = nxt[0]
+            out.extend([[-t, acc, v], [-t, -acc, -v], [t, -acc, v], [t, acc, -v]])
+            acc = t
+        out.append([acc if rhs else -acc])
+
+    order = list(range(1, n + 1))
+    chain(order, True)
+    if odd_twice:
+        rng.shuffle(order)
+        chain(order, False)
+    return nxt[0], out
+
+
+def gate_chain(kind, n, seed, closed):
+    """A chain of n gates (equivalence, AND or if-then-else) from variable 1, its output asserted.
+    closed makes it unsatisfiable: the AND chain gets one of its inputs asserted false; the other
+    two get the inputs that pass variable 1 through to the output, and variable 1 asserted false."""
+    rng = random.Random(seed)
+    out = []
+    prev = 1
+    nvars = 1
+    pass_units = []
+    ands = []
+    for _ in range(n):
+        x = nvars + 1
+        g = nvars + 2
+        nvars += 2
+        if kind == "equiv":
+            # g <-> (prev <-> x)
+            out.extend([[-g, prev, -x], [-g, -prev, x], [g, prev, x], [g, -prev, -x]])
+            pass_units.append([x])
+        elif kind == "and":
+            out.extend([[-g, prev], [-g, x], [g, -prev, -x]])
+            ands.append(x)
+        else:
+            # g <-> (x ? prev : e)
+            nvars += 1
+            e = nvars
+            out.extend([[-x, -prev, g], [-x, prev, -g], [x, -e, g], [x, e, -g]])
+            pass_units.append([x])
+        prev = g
+    out.append([prev])
+    if closed:
+        if kind == "and":
+            out.append([-ands[rng.randrange(len(ands))]])
+        else:
+            out.extend(pass_units)
+            out.append([-1])
+    return nvars, out
+
+
+def chains():
+    items = []
+    for n, s in ((32, 1), (40, 2)):
+        items.append(("parity_sat_n%d" % n, parity_chain(n, s, False)))
+        items.append(("parity_unsat_n%d" % n, parity_chain(n, s, True)))
+    for kind in ("equiv", "and", "ite"):
+        items.append(("%s_chain_sat" % kind, gate_chain(kind, 20000, 7, False)))
+        items.append(("%s_chain_unsat" % kind, gate_chain(kind, 20000, 7, True)))
+    return items
+
+
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else "sat_bench"
     os.makedirs(out_dir, exist_ok=True)
@@ -244,6 +317,7 @@ def main():
     for n in (100, 300):
         items.append(("tseitin_sat_v%d" % n, tseitin(n, n, False)))
     items += structured()
+    items += chains()
     for name, (nvars, clauses) in items:
         write_cnf(os.path.join(out_dir, name + ".cnf"), nvars, clauses)
     print("%d instances in %s" % (len(items), out_dir))
