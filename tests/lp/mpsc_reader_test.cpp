@@ -353,6 +353,19 @@ TEST(mpsc_reader, expanded_mps_output_reads_back) {
     ASSERT_TRUE(mps_ok) << log;
     expect_same(shape_of(*mps.get_storage()), shape_of(*p.get_storage()));
 
+    // A model name from the file joins the output path only as its last component; a long row name
+    // is whole in its row line and cut to 8 characters in the entry lines.
+    mpsc_test::model named = small_model();
+    named.name_line = "NAME ../../elsewhere/x";
+    named.rows[1] = "LLONGROWNAME12";
+    write_text("n.mpsc", named.compressed());
+    zt::keld::mpsc_parser named_reader;
+    env.lines([&] { EXPECT_TRUE(named_reader.parse_file_data("n.mpsc")); });
+    EXPECT_TRUE(std::filesystem::exists("logs/run.log_(x)_out.mps"));
+    EXPECT_NE(named_reader.get_mps_text().find("\n L  LONGROWNAME12\n"), std::string::npos);
+    EXPECT_NE(named_reader.get_mps_text().find("\n    X01       LONGROWN" + std::string(15, ' ') + "1.\n"), std::string::npos)
+        << named_reader.get_mps_text();
+
     // Empty RANGES and BOUNDS have no header, empty COLUMNS and RHS keep theirs; no NAME line.
     write_text("e.mpsc", mpsc_test::with_checks({"first line", "2 0 0 0 0 0 0 0", "0 0 0"}, {"NCOST", "LR1"}));
     zt::keld::mpsc_parser empty_sections;

@@ -163,7 +163,8 @@ TEST(ztlp_reader, header_and_line_refusals) {
                  {"t 0 0.0000000000000000001\n", "Unable to set objective item: index = 0"},
                  {"a 9 0 1\n", "Unable to add cell (9; 0)"},
                  {"c 9 [0 1]b y\n", "Invalid index column = 9"},
-                 {"r 0 -inf L 10 c1\n", "Invalid row line: index = 0"}};
+                 {"r 0 -inf L 10 c1\n", "Invalid row line: index = 0"},
+                 {"p objectives=1914174582 \n", "key <objectives>, value <1914174582>"}};
     for (const auto& row : table) {
         SCOPED_TRACE(row.line);
         write_text("h.ztlp", std::string("p rows=2  columns=2 \n") + row.line);

@@ -198,8 +198,10 @@ bool ztlp_parser::parse_param(const std::string& key_in, const std::string& valu
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const int64_t n = header_integer(value);
     auto resize_checked = [&](auto&& fn) {
-        // Counts beyond 32-bit cell indexes, or too large to reserve, are refused.
-        if (n > 0xFFFFFFFFll) return false;
+        // Counts beyond 32-bit cell indexes, or too large to reserve, are refused. Every row,
+        // column, cell and objective item takes a line of the file, so a count above the file's
+        // length is too large (filling such a reservation would take the memory of a huge model).
+        if (n > 0xFFFFFFFFll || static_cast<uint64_t>(n) > file_text_.size()) return false;
         try {
             fn();
             return true;
