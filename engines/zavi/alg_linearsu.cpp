@@ -32,14 +32,7 @@ void LinearSU::initRelaxation() {
 }
 
 bool LinearSU::rebuildSolver(uint64_t min_weight) {
-    if (!rebuild_dade_solver(*this)) return false;
-    zt::zt_vector<dade::Lit> clause;
-    for (const Soft& s : maxsat_formula->soft_clauses) {
-        if (s.weight < min_weight) continue;
-        clause = s.clause;
-        clause.insert(clause.end(), s.relaxation_lits.begin(), s.relaxation_lits.end());
-        dade_solver->addClause(clause);
-    }
+    if (!rebuild_with_relaxed_softs(*this, min_weight)) return false;
     encoder->init_solvers(dade_solver, vaza_solver);
     return true;
 }

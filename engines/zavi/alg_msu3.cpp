@@ -6,17 +6,6 @@
 
 namespace omsat {
 
-namespace {
-void totalizer_only(const char* fn, int line, int selector) {
-    log_line(log_error, fn, line, [selector] {
-        return zt::ssb("Error: Currently algorithm MSU3 with iterative encoding only supports the totalizer encoding (%d)",
-                       selector)
-            .c_str();
-    });
-    log_text(log_error, fn, line, "s UNKNOWN");
-}
-} // namespace
-
 void MSU3::printConfiguration() {
     print_MSU3_configuration();
     print_Card_configuration(1);
@@ -29,7 +18,7 @@ zt::result_status MSU3::search() {
         return zt::result_status::error;
     }
     if (incremental_strategy == 3 && cardinality_encoding != 1) {
-        totalizer_only("search", __LINE__, cardinality_encoding);
+        totalizer_only_error("search", __LINE__, "MSU3", cardinality_encoding, "");
         return zt::result_status::error;
     }
     printConfiguration();
@@ -46,20 +35,13 @@ void MSU3::initRelaxation() {
 }
 
 bool MSU3::rebuildSolver() {
-    if (!rebuild_dade_solver(*this)) return false;
-    zt::zt_vector<dade::Lit> clause;
-    for (const Soft& s : maxsat_formula->soft_clauses) {
-        clause = s.clause;
-        clause.insert(clause.end(), s.relaxation_lits.begin(), s.relaxation_lits.end());
-        dade_solver->addClause(clause);
-    }
-    return true;
+    return rebuild_with_relaxed_softs(*this, 0);
 }
 
 zt::result_status MSU3::MSU3_iterative() {
     using zt::result_status;
     if (cardinality_encoding != 1) {
-        totalizer_only("MSU3_iterative", __LINE__, cardinality_encoding);
+        totalizer_only_error("MSU3_iterative", __LINE__, "MSU3", cardinality_encoding, "");
         return result_status::error;
     }
     initRelaxation();

@@ -1,10 +1,20 @@
-// The solver rebuild shared by the searches that make their own DADE solver.
+// The solver rebuilds shared by the searches that make their own DADE solver, and their common
+// configuration error.
 #include "core/static_string.h"
 #include "engines/zavi/algorithms.h"
 #include "engines/zavi/encoder.h"
 #include "engines/zavi/zavi_log.h"
 
 namespace omsat {
+
+void totalizer_only_error(const char* function, int line, const char* algorithm, int selector, const char* end) {
+    log_line(log_error, function, line, [algorithm, selector, end] {
+        return zt::ssb("Error: Currently algorithm %s with iterative encoding only supports the totalizer encoding (%d)%s",
+                       algorithm, selector, end)
+            .c_str();
+    });
+    log_text(log_error, function, line, "s UNKNOWN");
+}
 
 bool encode_formula_constraints(MaxSAT& s, MaxSATFormula& f) {
     Encoder local(0, 2, 0, 1);
@@ -38,20 +48,35 @@ bool encode_formula_constraints(MaxSAT& s, MaxSATFormula& f) {
     return true;
 }
 
-bool rebuild_dade_solver(MaxSAT& s) {
+bool fresh_dade_solver(MaxSAT& s, const char* function, const char* message) {
     if (!s.use_vaza_solver) s.dade_solver = s.new_dade_solver();
     if (!s.dade_solver) {
         const bool flag = s.use_vaza_solver;
-        log_line(log_error, "rebuildSolver", __LINE__, [flag] {
-            return zt::ssb("rebuild solver: Invalid solver (vaza_solver = %s)", flag ? "true" : "false").c_str();
-        });
+        log_line(log_error, function, __LINE__,
+                 [message, flag] { return zt::ssb(message, flag ? "true" : "false").c_str(); });
         return false;
     }
     MaxSATFormula& f = *s.maxsat_formula;
     s.reserve_sat_variables(f.var_count, f.hard_clauses.size(), solver_unit_type::dade);
     MaxSAT::new_sat_variables(s.dade_solver, f.var_count);
     for (const Hard& h : f.hard_clauses) s.dade_solver->addClause(h.clause);
-    return encode_formula_constraints(s, f);
+    return true;
+}
+
+bool rebuild_dade_solver(MaxSAT& s) {
+    return fresh_dade_solver(s, "rebuildSolver", c_invalid_solver) && encode_formula_constraints(s, *s.maxsat_formula);
+}
+
+bool rebuild_with_relaxed_softs(MaxSAT& s, uint64_t min_weight) {
+    if (!rebuild_dade_solver(s)) return false;
+    zt::zt_vector<dade::Lit> clause;
+    for (const Soft& soft : s.maxsat_formula->soft_clauses) {
+        if (soft.weight < min_weight) continue;
+        clause = soft.clause;
+        clause.insert(clause.end(), soft.relaxation_lits.begin(), soft.relaxation_lits.end());
+        s.dade_solver->addClause(clause);
+    }
+    return true;
 }
 
 } // namespace omsat

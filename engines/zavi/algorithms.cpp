@@ -8,9 +8,10 @@ namespace omsat {
 
 bool WBO::init() {
     MaxSAT::init();
-    weight_strategy = static_cast<int32_t>(param_int(zavi_param::wbo_weight_strategy, 2));
-    symmetry_limit = static_cast<int32_t>(param_int(zavi_param::wbo_symmetry_limit, 500000));
-    symmetry = param_bool(zavi_param::wbo_symmetry, true);
+    weightMode = static_cast<int32_t>(param_int(zavi_param::wbo_weight_strategy, 2));
+    symmetryLimit = static_cast<int32_t>(param_int(zavi_param::wbo_symmetry_limit, 500000));
+    symmetryOn = param_bool(zavi_param::wbo_symmetry, true);
+    softsInSolver = 0;
     return true;
 }
 
@@ -37,14 +38,20 @@ bool PartMSU3::init() {
     return true;
 }
 
-OLL_ITER::OLL_ITER() {
-    core_mapping.max_load_factor(1.0f);
-    core_cardinality.max_load_factor(1.0f);
+bool OLL::init() {
+    MaxSAT::init();
+    currentWeight = 1;
+    return true;
 }
 
 bool OLL_ITER::init() {
     MaxSAT::init();
-    reconstruct_costs = param_bool(zavi_param::preprocess_reconstruct, false);
+    currentWeight = 1;
+    reconstructModels = param_bool(zavi_param::preprocess_reconstruct, false);
+    pendingCores = 0;
+    removedLits = 0;
+    hardenedCount = 0;
+    activeLits.clear();
     return true;
 }
 

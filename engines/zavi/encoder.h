@@ -45,7 +45,8 @@ public:
                      zt::zt_vector<dade::Lit>& assumptions);
     bool incUpdatePBAssumptions(zt::zt_vector<dade::Lit>& assumptions);
 
-    zt::zt_vector<dade::Lit>& lits() { return totalizer.cardinality_inlits; }
+    // The totalizer's inputs (those of its build and its joins) and its outputs in position order.
+    zt::zt_vector<dade::Lit>& lits() { return totalizer.ilits; }
     zt::zt_vector<dade::Lit>& outputs() { return totalizer.cardinality_outlits; }
     const zt::zt_vector<dade::Lit>& outputs() const { return totalizer.cardinality_outlits; }
 

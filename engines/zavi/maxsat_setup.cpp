@@ -52,6 +52,9 @@ std::shared_ptr<MaxSATFormula> MaxSAT::standardized_formula() {
     std::map<int, weight_t> units;
     zt::zt_vector<dade::Lit> lits;
     for (const Soft& s : w.soft_clauses) {
+        // A soft clause of weight 0 (an objective term with coefficient 0) never costs anything;
+        // the searches take positive weights only.
+        if (s.weight == 0) continue;
         if (s.clause.size() == 1) {
             units[lit_to_dimacs(s.clause[0])] += s.weight;
             continue;

@@ -351,6 +351,9 @@ TEST_F(encodings, iterative_totalizer_build_join_merge_and_raised_bounds) {
             Encoder enc(3, 1, 0, 0);
             enc.init_solvers(f.solver, nullptr);
             enc.buildCardinality(f.inputs, 1);
+            // The inputs stay readable after the build (the core-guided searches copy them).
+            EXPECT_EQ(enc.lits(), f.inputs) << what;
+            EXPECT_EQ(enc.outputs().size(), f.inputs.size()) << what;
             zt::zt_vector<dade::Lit> assumps, none;
             for (const int k : {1, n - 1, 0, n / 2, n}) {
                 enc.incUpdateCardinality(none, f.inputs, k, assumps);
@@ -370,6 +373,7 @@ TEST_F(encodings, iterative_totalizer_build_join_merge_and_raised_bounds) {
                 enc.incUpdateCardinality(join, f.inputs, k, assumps);
                 expect_exact(f, ones, static_cast<uint64_t>(k), assumps, what + " joined k=" + std::to_string(k));
             }
+            EXPECT_EQ(enc.lits(), f.inputs) << what;  // the first half, then the joined second half
         }
         {  // two totalizers merged under a new root
             fixture f = make_solver(n);

@@ -204,7 +204,7 @@ TEST_F(engine, algorithm_types) {
     EXPECT_TRUE(contains(out, "Error: Invalid algorithm type (7)")) << out;
     EXPECT_TRUE(contains(out, "s UNKNOWN")) << out;
     EXPECT_TRUE(contains(out, "ZAVI algorithm is not initialized")) << out;
-    // -1 is stored as the minimum 0: the core-guided search, whose search is not in this build.
+    // -1 is stored as the minimum 0: the core-guided WBO search.
     params().set_int64(omsat::zavi_param::zavi_algorithm_type, -1);
     EXPECT_EQ(params().get_int64(omsat::zavi_param::zavi_algorithm_type), 0);
     capture([&] { ok = impl.init(); });
@@ -215,6 +215,11 @@ TEST_F(engine, algorithm_types) {
     f.soft = {{1, {1}}};
     impl.cnf_storage = storage_of(f);
     std::string console;
+    EXPECT_EQ(run(impl, console), 30) << console;
+    // The partitioned MSU3, whose search is not in this build.
+    params().set_int64(omsat::zavi_param::zavi_algorithm_type, 4);
+    capture([&] { ok = impl.init(); });
+    EXPECT_NE(std::dynamic_pointer_cast<omsat::PartMSU3>(impl.get_maxsat_algorithm()), nullptr);
     EXPECT_EQ(run(impl, console), 101);
     EXPECT_TRUE(contains(console, "Error: Invalid ZAVI algorithm. Did not implement AA::search() function.")) << console;
     params().set_int64(omsat::zavi_param::zavi_algorithm_type, 1);

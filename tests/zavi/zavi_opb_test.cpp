@@ -160,7 +160,7 @@ TEST(opb_search, optima_against_brute_force) {
             if (!any || v < best) best = v;
             any = true;
         }
-        for (const char* algorithm : {"1", "2"}) {
+        for (const char* algorithm : {"0", "1", "2", "5", "6"}) {
             zt::base_factory factory;
             factory.set_cnf_file("r.opb");
             int status = -1;

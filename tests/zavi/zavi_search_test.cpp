@@ -9,69 +9,12 @@
 #include "model/cnf_storage.h"
 #include "model/witness_data.h"
 #include "tests/app/app_test_support.h"
-#include "tests/zavi/zavi_test_support.h"
+#include "tests/zavi/zavi_run_support.h"
 
 using namespace zavi_test;
 using zt::algorithm_type;
 
 namespace {
-
-struct outcome {
-    int status = -1;
-    std::string console;
-    std::shared_ptr<zt::wit::witness_data> witness;
-    bool timer_left = true;
-};
-
-outcome run_manager(zt::application::string_map params, const std::shared_ptr<zt::sat::cnf_storage>& storage,
-                    const std::string& file = "") {
-    outcome r;
-    params.emplace("zavi.algorithm_enable", "true");
-    params.emplace("zavi.use_c_solver", "false");
-    zt::base_factory factory;
-    if (storage) factory.set_input_cnf_storage(storage);
-    if (!file.empty()) factory.set_cnf_file(file);
-    r.console = app_test::capture_console([&] {
-        if (!factory.init(app_test::no_config(params))) return;
-        r.status = factory.run();
-        r.witness = factory.get_witness_data(algorithm_type::zavi);
-        r.timer_left = zt::global_root::s_instance->dispatcher()->find_timer("global_timer") != nullptr;
-    });
-    return r;
-}
-
-std::vector<int> model_of(const outcome& o) {
-    if (!o.witness) return {};
-    return std::vector<int>(o.witness->get_witness().begin(), o.witness->get_witness().end());
-}
-
-// The value of the last "bound = " line.
-std::string last_bound(const std::string& console) {
-    const size_t at = console.rfind("bound = ");
-    if (at == std::string::npos) return "";
-    const size_t end = console.find_first_of("\n\r", at);
-    return console.substr(at + 8, end - at - 8);
-}
-
-void expect_optimum(const instance& f, const outcome& o, const std::string& what, bool core_boosted = true) {
-    const uint64_t optimum = brute_force_optimum(f);
-    if (optimum == c_infeasible) {
-        EXPECT_EQ(o.status, 20) << what << "\n" << o.console;
-        if (core_boosted) {
-            EXPECT_TRUE(contains(o.console, "No solutions for instance: hard clauses solving = <UNSAT> (solver = dade)"))
-                << what;
-        }
-        return;
-    }
-    ASSERT_EQ(o.status, 30) << what << "\n" << o.console;
-    const std::vector<int> m = model_of(o);
-    ASSERT_EQ(m.size(), static_cast<size_t>(f.vars)) << what;
-    EXPECT_TRUE(hard_ok(f, m)) << what;
-    EXPECT_EQ(cost_of(f, m), optimum) << what << "\n" << o.console;
-    EXPECT_EQ(last_bound(o.console), std::to_string(optimum)) << what << "\n" << o.console;
-    EXPECT_EQ(static_cast<uint64_t>(o.witness->get_optimum_value()), optimum) << what;
-    EXPECT_FALSE(o.timer_left) << what;
-}
 
 struct family {
     const char* name;
@@ -271,6 +214,7 @@ TEST(zavi_search, linear_su_encodings_and_levels_against_brute_force) {
                     {{"zavi.zavi_algorithm_type", "2"}, {"zavi.cardinality_encoding", card}, {"zavi.linear_search_bmo", bmo}},
                     storage_of(f));
                 expect_optimum(f, o, std::string("linear-su card ") + card + " bmo " + bmo, false);
+                expect_dade_only(o, std::string("linear-su card ") + card);
             }
         }
     }
@@ -282,6 +226,7 @@ TEST(zavi_search, linear_su_encodings_and_levels_against_brute_force) {
                 {{"zavi.zavi_algorithm_type", "2"}, {"zavi.pb_encoding", pb}, {"zavi.linear_search_bmo", "false"}},
                 storage_of(f));
             expect_optimum(f, o, std::string("linear-su pb ") + pb + " round " + std::to_string(round), false);
+            expect_dade_only(o, std::string("linear-su pb ") + pb);
         }
     }
 }
@@ -293,6 +238,7 @@ TEST(zavi_search, msu3_on_unweighted_instances) {
         instance f = random_instance(rng, 10, round % 3 == 0 ? 0 : 10, 10, weights::unit, 3);
         const outcome o = run_manager({{"zavi.zavi_algorithm_type", "3"}}, storage_of(f));
         expect_optimum(f, o, "msu3 round " + std::to_string(round), false);
+        expect_dade_only(o, "msu3 round " + std::to_string(round));
     }
     instance weighted = random_instance(rng, 5, 3, 4, weights::random);
     weighted.soft.emplace_back(7, clause{1});
