@@ -15,7 +15,12 @@ void InternalState::learn_empty_clause() {
     const size_t count = clauses.size();
     log_line(log_info, "learn_empty_clause", __LINE__,
              [count] { return zt::ssb("Learned empty clause (count = %zd)", count).c_str(); });
+    build_chain_for_empty();
     const unsigned id = ++clause_id;
+    if (proof) {
+        if (lrat_chains()) proof->add_derived_empty_clause(id, lrat_chain);
+        else proof->add_derived_empty_clause(id);
+    }
     unsat = true;
     conflict_id = id;
     lrat_chain.clear();
@@ -24,7 +29,16 @@ void InternalState::learn_empty_clause() {
 void InternalState::learn_unit_clause(int lit) {
     const unsigned id = ++clause_id;
     unit_ids[vlit(lit)] = id;
+    if (proof) {
+        if (lrat_chains()) proof->add_derived_unit_clause(id, lit, lrat_chain);
+        else proof->add_derived_unit_clause(id, lit);
+    }
     mark_fixed(lit);
+}
+
+void InternalState::clear_unit_analyzed() {
+    for (const int lit : unit_analyzed) ftab[std::abs(lit)].seen = false;
+    unit_analyzed.clear();
 }
 
 void InternalState::iterate() {
@@ -187,16 +201,26 @@ Clause* InternalState::on_the_fly_strengthen(Clause* c, int uip) {
     ++stats.otfs_strengthened;
     int* lits = c->begin();
     const int other = lits[0] ^ lits[1] ^ uip;
-    // Drop the root-false literals and uip; `other` goes in front.
+    if (proof) clause_buffer_old.literals.assign(c->begin(), c->end());
+    if (lrat_chains()) {
+        // The resolvent so far follows from the root units, then the reasons walked back to front.
+        otfs_chain.assign(unit_chain.begin(), unit_chain.end());
+        otfs_chain.insert(otfs_chain.end(), lrat_chain.rbegin(), lrat_chain.rend());
+        lrat_chain.clear();
+        unit_chain.clear();
+        clear_unit_analyzed();
+    }
+    // Drop uip and the root-false literals. `other` goes in front unless chronological assignment
+    // has fixed it false at the root since: the resolvent does not hold it then.
     int j = 0;
+    if (fixed(other) >= 0) lits[j++] = other;
     for (int i = 0; i < c->size; ++i) {
         const int lit = lits[i];
         if (lit == uip || lit == other) continue;
         if (fixed(lit) < 0) continue;
-        lits[++j] = lit;
+        lits[j++] = lit;
     }
-    lits[0] = other;
-    const int new_size = j + 1;
+    const int new_size = j;
     // Remove the watch of uip; `other` keeps its watch list entry, updated below.
     auto unwatch = [this, c](int lit) {
         Watches& ws = watches(lit);
@@ -217,6 +241,11 @@ Clause* InternalState::on_the_fly_strengthen(Clause* c, int uip) {
         std::swap(lits[p], lits[best]);
     }
     shrink_clause(*c, new_size);
+    if (proof) {
+        if (lrat_chains()) proof->otfs_strengthen_clause(*c, clause_buffer_old, otfs_chain);
+        else proof->add_derived_clause(*c);
+    }
+    otfs_chain.clear();
     if (!c->redundant) {
         Flags& f = flags(uip);
         if (!f.elim) {
@@ -227,6 +256,7 @@ Clause* InternalState::on_the_fly_strengthen(Clause* c, int uip) {
     }
     c->used = 1;
     watch_clause(c);
+    if (lrat_chains()) lrat_chain.push_back(c->id);
     return c;
 }
 
@@ -303,7 +333,9 @@ void InternalState::analyze() {
         const int conflict_level = find_conflict_level(forced);
         if (forced) {
             backtrack(conflict_level - 1);
+            build_chain_for_units(forced, conflict, false);
             search_assign_driving(forced, conflict);
+            lrat_chain.clear();
             conflict = nullptr;
             stop(profile_module::analyze);
             return;
@@ -318,6 +350,7 @@ void InternalState::analyze() {
     }
 
     Clause* reason = conflict;
+    const bool lrat = lrat_chains();
     int open = 0, resolvent_size = 0, conflict_size = 0, resolved = 0, uip = 0;
     size_t i = trail.size();
     const int current = level();
@@ -330,12 +363,20 @@ void InternalState::analyze() {
             if (g < reason->glue) promote_clause(*reason, g);
             else if (used_before && reason->glue <= static_cast<unsigned>(opts.reduce_tier2_glue)) reason->used = 2;
         }
+        if (lrat) lrat_chain.push_back(reason->id);
         int antecedent_size = 1;
         for (const int other : *reason) {
             if (other == uip) continue;
             const int v = std::abs(other);
             const Var& x = vtab[v];
-            if (x.level == 0) continue;
+            if (x.level == 0) {
+                if (lrat && !ftab[v].seen) {
+                    ftab[v].seen = true;
+                    unit_analyzed.push_back(other);
+                    unit_chain.push_back(unit_ids[vlit(-other)]);
+                }
+                continue;
+            }
             ++antecedent_size;
             Flags& f = ftab[v];
             if (f.seen) continue;
@@ -371,6 +412,9 @@ void InternalState::analyze() {
                     conflict = nullptr;
                     clear_analyzed_literals();
                     clear_analyzed_levels();
+                    clear_unit_analyzed();
+                    unit_chain.clear();
+                    lrat_chain.clear();
                     buffer.clear();
                     stop(profile_module::analyze);
                     return;
@@ -409,6 +453,11 @@ void InternalState::analyze() {
     if (buffer.size() == 1) ++stats.learned_units;
     if (buffer.size() == 2) ++stats.learned_binaries;
     averages.current.size.update(static_cast<double>(buffer.size()), "averages.current.size");
+    if (lrat) {
+        lrat_chain.insert(lrat_chain.end(), unit_chain.begin(), unit_chain.end());
+        unit_chain.clear();
+        std::reverse(lrat_chain.begin(), lrat_chain.end());
+    }
 
     int jump = 0;
     Clause* driving = new_driving_clause(glue, jump);
@@ -425,6 +474,7 @@ void InternalState::analyze() {
     if (stable) tick_reluctant();
     clear_analyzed_literals();
     clear_analyzed_levels();
+    clear_unit_analyzed();
     buffer.clear();
     lrat_chain.clear();
     conflict = nullptr;

@@ -72,7 +72,11 @@ void InternalState::failing() {
             walk = false;
         }
     }
-    if (walk) {
+    if (walk && lrat_chains() && !unsat_constraint && is_real_reason(var(clause_buffer.literals[0]).reason)) {
+        const int start = clause_buffer.literals[0];
+        assume_analyze_reason(start, var(start).reason);
+        for (const int x : clause_buffer.literals) mark_failed_lit(-x);
+    } else if (walk) {
         for (size_t i = 0; i < analyzed.size(); ++i) {
             const int t = analyzed[i];
             const Var& x = var(t);
@@ -92,9 +96,53 @@ void InternalState::failing() {
         }
     }
     clear_analyzed_literals();
+    if (proof && walk) {
+        // The complements of the failed assumptions (with each constraint literal) are implied.
+        auto derive = [this] {
+            clause_buffer.id = ++clause_id;
+            if (lrat_chains() && !unsat_constraint) proof->add_derived_clause(clause_buffer, lrat_chain);
+            else proof->add_derived_clause(clause_buffer);
+            proof->delete_clause(clause_buffer);
+            clause_buffer.id = 0;
+        };
+        if (!unsat_constraint) {
+            derive();
+        } else {
+            for (const int c : constraint) {
+                clause_buffer.literals.push_back(c);
+                derive();
+                clause_buffer.literals.pop_back();
+            }
+        }
+    }
     clause_buffer.literals.clear();
     lrat_chain.clear();
     stop(profile_module::analyze);
+}
+
+void InternalState::assume_analyze_reason(int lit, Clause* reason) {
+    // Depth first over the reasons of the false literals met; a reason's id follows the ids of the
+    // literals it depends on. An explicit stack: the walk is bounded only by the trail.
+    assume_stack.clear();
+    assume_stack.push_back({reason, lit, 0});
+    while (!assume_stack.empty()) {
+        auto& frame = assume_stack.back();
+        if (frame.next == frame.reason->size) {
+            lrat_chain.push_back(frame.reason->id);
+            assume_stack.pop_back();
+            continue;
+        }
+        const int o = frame.reason->literals[frame.next++];
+        if (o == frame.skip) continue;
+        Flags& f = flags(o);
+        if (f.seen) continue;
+        f.seen = true;
+        analyzed.push_back(o);
+        const Var& x = var(o);
+        if (x.level == 0) lrat_chain.push_back(unit_ids[vlit(-o)]);
+        else if (!is_real_reason(x.reason)) clause_buffer.literals.push_back(o); // a decided assumption
+        else assume_stack.push_back({x.reason, -o, 0});                          // moves `frame`
+    }
 }
 
 } // namespace vaza

@@ -123,17 +123,28 @@ void InternalState::watch_clause(Clause* c) {
 
 Clause* InternalState::new_learned_redundant_clause(int glue) {
     Clause* c = new_clause(true, static_cast<unsigned>(glue));
-    if (c != nullptr) watch_clause(c);
+    if (c == nullptr) return c;
+    if (proof) {
+        if (lrat_chains()) proof->add_derived_clause(*c, lrat_chain);
+        else proof->add_derived_clause(*c);
+    }
+    watch_clause(c);
     return c;
 }
 
 void InternalState::add_new_original_clause(unsigned id) {
     if (level() > 0) backtrack(0);
     clause_buffer.literals.clear();
+    // The input clause as given, for the proof's deletions.
+    auto delete_input = [this, id] {
+        if (proof) proof->delete_clause(raw_clause{id, original});
+    };
     if (unsat) {
+        delete_input();
         lrat_chain.clear();
         return;
     }
+    const bool lrat = lrat_chains();
     bool skip = false;
     for (const int lit : original) {
         const int v = vidx(lit);
@@ -148,14 +159,31 @@ void InternalState::add_new_original_clause(unsigned id) {
         const signed char value = values[lit];
         if (value > 0) skip = true;
         else if (value == 0) clause_buffer.literals.push_back(lit);
+        else if (lrat) lrat_chain.push_back(unit_ids[vlit(-lit)]);
     }
     for (const int lit : original) marks[vidx(lit)] = 0;
     if (skip) {
+        delete_input();
         clause_buffer.literals.clear();
         lrat_chain.clear();
         return;
     }
-    if (clause_buffer.literals.size() < original.size()) id = ++clause_id;
+    if (clause_buffer.literals.size() < original.size()) {
+        // Dropped literals: the shorter clause is derived under a fresh id from the input clause.
+        const unsigned input_id = id;
+        id = ++clause_id;
+        if (proof) {
+            clause_buffer.id = id;
+            if (lrat) {
+                lrat_chain.push_back(input_id);
+                proof->add_derived_clause(clause_buffer, lrat_chain);
+            } else {
+                proof->add_derived_clause(clause_buffer);
+            }
+            clause_buffer.id = 0;
+            proof->delete_clause(raw_clause{input_id, original});
+        }
+    }
     lrat_chain.clear();
     const size_t size = clause_buffer.literals.size();
     if (size == 0) {
@@ -219,6 +247,8 @@ size_t InternalState::shrink_clause(Clause& c, int new_size) {
 
 void InternalState::mark_garbage(Clause& c) {
     assert(!c.garbage);
+    // Binary clauses leave the proof only when their record is freed.
+    if (proof && c.size != 2) proof->delete_clause(c);
     --stats.current.all;
     if (c.redundant) {
         --stats.current.redundant;
@@ -252,6 +282,7 @@ void InternalState::delete_clause(Clause* c) {
         stats.garbage.bytes -= static_cast<int64_t>(bytes);
         --stats.garbage.clauses;
         stats.garbage.literals -= c->size;
+        if (proof && c->size == 2) proof->delete_clause(*c);
     }
     deallocate_clause(c);
 }

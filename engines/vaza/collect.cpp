@@ -23,6 +23,7 @@ void InternalState::remove_falsified_literals(Clause& c) {
         if (num_non_false >= 2) break;
     }
     if (num_non_false < 2) return;
+    if (proof) proof->flush_clause(c);
     int* lits = c.begin();
     int j = 0;
     for (int i = 0; i < c.size; ++i)

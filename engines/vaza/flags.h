@@ -18,6 +18,7 @@ struct Flags {
     bool removable : 1 = false;
     bool shrinkable : 1 = false;
     bool added : 1 = false;
+    bool chained : 1 = false; // its reason ids are already in the LRAT chain
     // scheduling marks (set on a new variable)
     bool elim : 1 = true;
     bool subsume : 1 = true;

@@ -14,6 +14,7 @@
 #include "engines/vaza/iterators.h"
 #include "engines/vaza/limit.h"
 #include "engines/vaza/profile.h"
+#include "engines/vaza/proof.h"
 #include "engines/vaza/reap.h"
 #include "engines/vaza/stats.h"
 #include "engines/vaza/watch.h"
@@ -35,6 +36,10 @@ namespace vaza {
 class External;
 class cd_solver;
 class ClauseIterator;
+class Checker;
+class Tracer;
+class LratBuilder;
+class LratChecker;
 
 enum InternalMode : unsigned {
     mode_block = 1, mode_condition = 2, mode_cover = 4, mode_decompose = 8, mode_deduplicate = 16, mode_elim = 32,
@@ -136,6 +141,9 @@ public:
     void section(const char* title);
     // Error state: a clause or arena block could not be allocated; every later solve gives 101.
     bool failed_state() const { return out_of_memory; }
+    // The core builds the LRAT chain of every clause it derives (vaza.lrat_use without
+    // vaza.lrat_external_use); the chains reach the proof when one exists.
+    bool lrat_chains() const { return opts.lrat_use && !opts.lrat_external_use; }
 
     // ---- literal helpers ----
     int vidx(int lit) const {
@@ -203,6 +211,9 @@ public:
     void assign_unit(int lit);
     void search_assign_driving(int lit, Clause* reason);
     void search_assign_external(int lit);
+    // LRAT chains of root-level units implied by `reason` and of the empty clause from `conflict`.
+    void build_chain_for_units(int lit, Clause* reason, bool force);
+    void build_chain_for_empty();
     void init_watches() { init_watches_ex(2 * static_cast<size_t>(vsize)); }
     void init_watches_ex(size_t n);
     void clear_watches();
@@ -240,6 +251,11 @@ public:
     void iterate();
     void minimize_clause();
     bool minimize_literal(int lit, int depth);
+    // Appends, after their own antecedents, the reason ids that show the true `lit` removable
+    // (explicit stack: the walk is bounded only by the trail).
+    void calculate_minimize_chain(int lit);
+    void clear_minimized_literals();
+    void clear_unit_analyzed();
     void shrink_and_minimize_clause();
     int shrink_block(size_t first, size_t last, int blevel, int max_trail, int uip0, int64_t& minimized_count);
     int shrink_literal(int lit, int blevel, int max_trail);
@@ -366,6 +382,8 @@ public:
     void reset_assumptions();
     bool failed(int lit);
     void failing();
+    // Collects the decided assumptions behind `reason` (which implies `lit`) and their LRAT chain.
+    void assume_analyze_reason(int lit, Clause* reason);
 
     // ---- profiling helpers ----
     void start(profile_module m) { profiler.start_profiling_module(m); }
@@ -416,11 +434,23 @@ public:
     bool marked_failed = true;
     std::vector<int> original;
     raw_clause clause_buffer;
+    raw_clause clause_buffer_old; // literals of a clause before on-the-fly strengthening
     std::vector<int> analyzed;
     std::vector<int> analyzed_levels;
     std::vector<int> minimized;
     std::vector<int> shrinkable;
-    std::vector<unsigned> lrat_chain;
+    lrat_ids lrat_chain;     // chain of the clause being derived
+    std::vector<int> unit_analyzed; // root-level literals met while chains are built
+    lrat_ids unit_chain;     // unit ids of those literals
+    lrat_ids otfs_chain;     // chain of an on-the-fly strengthened reason
+    lrat_ids minimize_chain; // ids of one removed literal
+    lrat_ids removal_chain;  // ids of all literals removed from one learned clause
+    std::vector<std::pair<int, int>> chain_stack; // (literal, next reason position)
+    struct assume_frame {
+        Clause* reason;
+        int skip, next;
+    };
+    std::vector<assume_frame> assume_stack;
     std::vector<Clause*> reduce_candidates;
     Watches watch_scratch;
     std::vector<uint64_t> sort_keys;
@@ -442,6 +472,12 @@ public:
     Inc inc;
     Stats stats;
     profile_system profiler;
+    // Proof objects, made on demand; null while no proof exists.
+    std::shared_ptr<Proof> proof;
+    std::shared_ptr<Checker> checker;
+    std::shared_ptr<Tracer> tracer;
+    std::shared_ptr<LratChecker> lrat_checker;
+    std::shared_ptr<LratBuilder> lrat_builder;
     Arena arena;
     Reap reap;
 

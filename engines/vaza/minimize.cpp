@@ -36,31 +36,86 @@ bool InternalState::minimize_literal(int lit, int depth) {
 void InternalState::minimize_clause() {
     start(profile_module::minimize);
     std::vector<int>& lits = clause_buffer.literals;
-    // The literals of the clause count as kept while their own redundancy is tested.
-    for (const int lit : lits) ftab[std::abs(lit)].retained = true;
-    const int uip = lits.back();
+    // Ascending trail position: a reason only holds earlier literals, so every clause literal that
+    // the recursion meets has been decided (kept or removable) already.
+    auto rank = [this](int lit) { return static_cast<uint64_t>(static_cast<uint32_t>(vtab[std::abs(lit)].trail)); };
+    if (lits.size() > static_cast<size_t>(opts.radix_sort_limit)) rsort(lits.begin(), lits.end(), rank);
+    else std::sort(lits.begin(), lits.end(), [&rank](int a, int b) { return rank(a) < rank(b); });
+    const bool lrat = lrat_chains();
     size_t j = 0;
-    for (size_t i = 0; i + 1 < lits.size(); ++i) {
+    for (size_t i = 0; i < lits.size(); ++i) {
         const int lit = lits[i];
-        Flags& f = ftab[std::abs(lit)];
-        f.retained = false;
         if (minimize_literal(-lit, 0)) {
+            if (lrat) {
+                calculate_minimize_chain(-lit);
+                removal_chain.insert(removal_chain.end(), minimize_chain.begin(), minimize_chain.end());
+                minimize_chain.clear();
+            }
             ++stats.minimized;
         } else {
             lits[j++] = lit;
+            ftab[std::abs(lit)].retained = true;
         }
-        f.retained = true;
     }
-    lits[j++] = uip;
     lits.resize(j);
-    // Removed clause literals are in `minimized` too: their retained marks go with the others.
+    clear_minimized_literals();
+    if (lrat) {
+        lrat_chain.insert(lrat_chain.end(), removal_chain.rbegin(), removal_chain.rend());
+        removal_chain.clear();
+    }
+    stop(profile_module::minimize);
+}
+
+void InternalState::clear_minimized_literals() {
     for (const int lit : minimized) {
         Flags& f = ftab[std::abs(lit)];
-        f.removable = f.poison = f.retained = false;
+        f.removable = f.poison = f.shrinkable = f.chained = false;
+        // Removed clause literals are in `minimized` too: their kept marks go with the others.
+        f.retained = false;
     }
     minimized.clear();
-    for (const int lit : lits) ftab[std::abs(lit)].retained = false;
-    stop(profile_module::minimize);
+    for (const int lit : clause_buffer.literals) {
+        Flags& f = ftab[std::abs(lit)];
+        f.retained = f.shrinkable = f.chained = false;
+    }
+}
+
+void InternalState::calculate_minimize_chain(int lit) {
+    chain_stack.clear();
+    chain_stack.emplace_back(lit, -1);
+    while (!chain_stack.empty()) {
+        auto& [l, next] = chain_stack.back();
+        const int v = std::abs(l);
+        Flags& f = ftab[v];
+        const Var& x = vtab[v];
+        if (next < 0) {
+            if (f.retained || f.chained) {
+                chain_stack.pop_back();
+                continue;
+            }
+            if (x.level == 0) {
+                if (!f.seen) {
+                    f.seen = true;
+                    unit_analyzed.push_back(l);
+                    unit_chain.push_back(unit_ids[vlit(l)]);
+                }
+                chain_stack.pop_back();
+                continue;
+            }
+            f.chained = true;
+            minimized.push_back(l);
+            next = 0;
+        }
+        const Clause* r = x.reason;
+        assert(is_real_reason(r));
+        if (next < r->size) {
+            const int o = r->literals[next++];
+            if (o != l) chain_stack.emplace_back(-o, -1); // may move the frame: `l`, `next` are dead
+            continue;
+        }
+        minimize_chain.push_back(r->id);
+        chain_stack.pop_back();
+    }
 }
 
 // Marks the literal as final in the learned clause; cleared with the minimisation marks.
@@ -186,6 +241,8 @@ void InternalState::shrink_and_minimize_clause() {
     else std::sort(lits.begin(), lits.end(), [&key](int a, int b) { return key(a) < key(b); });
     const int uip0 = lits[0];
     int64_t shrunken = 0, minimized_count = 0;
+    const bool lrat = lrat_chains();
+    if (lrat) clause_buffer_old.literals.assign(lits.begin(), lits.end());
     // Blocks from the lowest decision level upwards; the conflict level's literal stays.
     size_t pos = lits.size();
     while (pos > 1) {
@@ -199,19 +256,25 @@ void InternalState::shrink_and_minimize_clause() {
         pos = first;
     }
     size_t j = 1;
-    for (size_t i = 1; i < lits.size(); ++i)
+    for (size_t i = 1; i < lits.size(); ++i) {
+        if (lrat && lits[i] != clause_buffer_old.literals[i]) {
+            calculate_minimize_chain(-clause_buffer_old.literals[i]);
+            removal_chain.insert(removal_chain.end(), minimize_chain.begin(), minimize_chain.end());
+            minimize_chain.clear();
+        }
         if (lits[i] != uip0) lits[j++] = lits[i];
+    }
     lits.resize(j);
     stats.shrunken += shrunken;
     stats.minimized += minimized_count;
     stop(profile_module::shrink);
     start(profile_module::minimize);
-    for (const int lit : minimized) {
-        Flags& f = ftab[std::abs(lit)];
-        f.removable = f.poison = f.retained = f.shrinkable = false;
-    }
-    minimized.clear();
+    clear_minimized_literals();
     stop(profile_module::minimize);
+    if (lrat) {
+        lrat_chain.insert(lrat_chain.end(), removal_chain.rbegin(), removal_chain.rend());
+        removal_chain.clear();
+    }
 }
 
 } // namespace vaza

@@ -1,33 +1,232 @@
-// Proof hub (the events are fanned out once observers exist).
+// Proof hub: assembles each event in external literals and fans it out to the observers.
 #include "engines/vaza/proof.h"
 
+#include "core/static_string.h"
+#include "engines/vaza/internal.h"
+#include "engines/vaza/lrat_checker.h"
+#include "engines/vaza/vaza_log.h"
+#include "engines/vaza/vaza_param.h"
+
 namespace vaza {
+
+using P = vaza_param;
+
+Proof::Proof(InternalState& s)
+    : internal(s), lrat(param_bool(P::lrat_use)), lrat_external(param_bool(P::lrat_external_use)) {}
+
+Proof::~Proof() {
+    observers.clear();
+    lrat_checker.reset();
+    lrat_builder.reset();
+    tracer.reset();
+    checker.reset();
+}
 
 void Proof::connect_checker(std::shared_ptr<Checker>&) {}
 void Proof::connect_tracer(std::shared_ptr<Tracer>&) {}
 void Proof::connect_lrat_builder(std::shared_ptr<LratBuilder>&) {}
-void Proof::connect_lrat_checker(std::shared_ptr<LratChecker>&) {}
+
+void Proof::connect_lrat_checker(std::shared_ptr<LratChecker>& p) {
+    lrat_checker = p;
+    observers[observer_type::lrat_checker] = p;
+}
+
 void Proof::set_first_id(unsigned) {}
-void Proof::add_external_original_clause(const raw_clause&) {}
-void Proof::delete_external_original_clause(const raw_clause&) {}
-void Proof::add_derived_clause(const Clause&) {}
-void Proof::add_derived_clause(const Clause&, const lrat_ids&) {}
-void Proof::add_derived_clause(const raw_clause&) {}
-void Proof::add_derived_clause(const raw_clause&, const lrat_ids&) {}
-void Proof::add_derived_empty_clause(unsigned) {}
-void Proof::add_derived_empty_clause(unsigned, const lrat_ids&) {}
-void Proof::add_derived_unit_clause(unsigned, int) {}
-void Proof::add_derived_unit_clause(unsigned, int, const lrat_ids&) {}
-void Proof::delete_clause(const Clause&) {}
-void Proof::delete_clause(const raw_clause&) {}
-void Proof::flush_clause(const Clause&) {}
-void Proof::strengthen_clause(Clause&, int) {}
-void Proof::strengthen_clause(Clause&, int, const lrat_ids&) {}
-void Proof::otfs_strengthen_clause(const Clause&, const raw_clause&, const lrat_ids&) {}
-void Proof::finalize_external_unit(unsigned, int) {}
-void Proof::finalize_unit(unsigned, int) {}
-void Proof::finalize_clause(const Clause&) {}
-void Proof::finalize_clause(const raw_clause&) {}
-void Proof::finalize_proof(unsigned) {}
+
+int Proof::externalize(int lit) const {
+    const size_t v = static_cast<size_t>(std::abs(lit));
+    const int e = v < internal.i2e.size() && internal.i2e[v] != 0 ? internal.i2e[v] : static_cast<int>(v);
+    return lit < 0 ? -e : e;
+}
+
+void Proof::add_literals(const int* begin, const int* end) {
+    for (const int* p = begin; p != end; ++p) clause.literals.push_back(externalize(*p));
+}
+
+unsigned Proof::next_id() { return ++internal.clause_id; }
+
+void Proof::fan_out_original() {
+    for (auto& [type, observer] : observers) observer->add_original_clause(clause);
+    clause.literals.clear();
+    clause.id = 0;
+}
+
+void Proof::fan_out_derived() {
+    if (lrat_checker) {
+        if (lrat) lrat_checker->add_derived_clause(clause, chain);
+        else lrat_checker->add_derived_clause(clause);
+    }
+    chain.clear();
+    clause.literals.clear();
+    clause.id = 0;
+}
+
+void Proof::fan_out_delete() {
+    for (auto& [type, observer] : observers) observer->delete_clause(clause);
+    clause.literals.clear();
+    clause.id = 0;
+}
+
+void Proof::fan_out_finalize() {
+    for (auto& [type, observer] : observers) observer->finalize_clause(clause);
+    clause.literals.clear();
+    clause.id = 0;
+}
+
+void Proof::add_original_clause(const raw_clause& c) {
+    clause.id = c.id;
+    add_literals(c.literals.data(), c.literals.data() + c.literals.size());
+    fan_out_original();
+}
+
+void Proof::add_external_original_clause(const raw_clause& c) {
+    clause.id = c.id;
+    clause.literals = c.literals;
+    fan_out_original();
+}
+
+void Proof::delete_external_original_clause(const raw_clause& c) {
+    clause.id = c.id;
+    clause.literals = c.literals;
+    fan_out_delete();
+}
+
+void Proof::add_derived_clause(const Clause& c) {
+    clause.id = c.id;
+    add_literals(c.begin(), c.end());
+    fan_out_derived();
+}
+
+void Proof::add_derived_clause(const Clause& c, const lrat_ids& ids) {
+    chain = ids;
+    add_derived_clause(c);
+}
+
+void Proof::add_derived_clause(const raw_clause& c) {
+    clause.id = c.id;
+    add_literals(c.literals.data(), c.literals.data() + c.literals.size());
+    fan_out_derived();
+}
+
+void Proof::add_derived_clause(const raw_clause& c, const lrat_ids& ids) {
+    chain = ids;
+    add_derived_clause(c);
+}
+
+void Proof::add_derived_empty_clause(unsigned id) {
+    clause.id = id;
+    fan_out_derived();
+}
+
+void Proof::add_derived_empty_clause(unsigned id, const lrat_ids& ids) {
+    chain = ids;
+    add_derived_empty_clause(id);
+}
+
+void Proof::add_derived_unit_clause(unsigned id, int lit) {
+    clause.id = id;
+    clause.literals.push_back(externalize(lit));
+    fan_out_derived();
+}
+
+void Proof::add_derived_unit_clause(unsigned id, int lit, const lrat_ids& ids) {
+    chain = ids;
+    add_derived_unit_clause(id, lit);
+}
+
+void Proof::delete_clause(const Clause& c) {
+    clause.id = c.id;
+    add_literals(c.begin(), c.end());
+    fan_out_delete();
+}
+
+void Proof::delete_clause(const raw_clause& c) {
+    clause.id = c.id;
+    add_literals(c.literals.data(), c.literals.data() + c.literals.size());
+    fan_out_delete();
+}
+
+void Proof::delete_unit_clause(unsigned id, int lit) {
+    clause.id = id;
+    clause.literals.push_back(externalize(lit));
+    fan_out_delete();
+}
+
+void Proof::flush_clause(Clause& c) {
+    log_line(log_info, "flush_clause", __LINE__, [&c] {
+        std::string text;
+        c.data_to_string(text, false);
+        return zt::ssb("PROOF flushing falsified literals in clause: %s", text.c_str()).c_str();
+    });
+    for (const int lit : c) {
+        if (internal.fixed(lit) < 0) chain.push_back(internal.unit_ids[InternalState::vlit(-lit)]);
+        else clause.literals.push_back(externalize(lit));
+    }
+    chain.push_back(c.id);
+    const unsigned id = next_id();
+    clause.id = id;
+    fan_out_derived();
+    delete_clause(c);
+    c.id = id;
+}
+
+void Proof::strengthen_clause(Clause& c, int lit) {
+    for (const int other : c)
+        if (other != lit) clause.literals.push_back(externalize(other));
+    const unsigned id = next_id();
+    clause.id = id;
+    fan_out_derived();
+    delete_clause(c);
+    c.id = id;
+}
+
+void Proof::strengthen_clause(Clause& c, int lit, const lrat_ids& ids) {
+    chain = ids;
+    strengthen_clause(c, lit);
+}
+
+void Proof::otfs_strengthen_clause(Clause& c, const raw_clause& old) {
+    add_literals(c.begin(), c.end());
+    const unsigned id = next_id();
+    clause.id = id;
+    fan_out_derived();
+    clause.id = c.id;
+    add_literals(old.literals.data(), old.literals.data() + old.literals.size());
+    fan_out_delete();
+    c.id = id;
+}
+
+void Proof::otfs_strengthen_clause(Clause& c, const raw_clause& old, const lrat_ids& ids) {
+    chain = ids;
+    otfs_strengthen_clause(c, old);
+}
+
+void Proof::finalize_external_unit(unsigned id, int elit) {
+    clause.id = id;
+    clause.literals.push_back(elit);
+    fan_out_finalize();
+}
+
+void Proof::finalize_unit(unsigned id, int lit) {
+    clause.id = id;
+    clause.literals.push_back(externalize(lit));
+    fan_out_finalize();
+}
+
+void Proof::finalize_clause(const Clause& c) {
+    clause.id = c.id;
+    add_literals(c.begin(), c.end());
+    fan_out_finalize();
+}
+
+void Proof::finalize_clause(const raw_clause& c) {
+    clause.id = c.id;
+    add_literals(c.literals.data(), c.literals.data() + c.literals.size());
+    fan_out_finalize();
+}
+
+void Proof::finalize_proof(unsigned) {
+    if (lrat_checker) lrat_checker->finalize_check();
+}
 
 } // namespace vaza

@@ -1,6 +1,7 @@
 #pragma once
 // Hub of proof events: the search core reports every clause event once and the hub fans it out,
-// in external literals, to each connected observer in the order of their types.
+// in external literals, to each connected observer in the order of their types. One clause and one
+// chain buffer are reused for every event; events are handled before the call returns.
 #include "core/zt_vector.h"
 #include "engines/vaza/observer.h"
 
@@ -23,35 +24,45 @@ using lrat_ids = zt::zt_vector<unsigned>;
 
 class Proof {
 public:
-    explicit Proof(InternalState& s) : internal(s) {}
+    // Reads vaza.lrat_use and vaza.lrat_external_use.
+    explicit Proof(InternalState& s);
+    ~Proof();
 
-    // Each stub below reports nothing yet: no observer is connected before proofs are built.
-    void connect_checker(std::shared_ptr<Checker>& p);        // stub
-    void connect_tracer(std::shared_ptr<Tracer>& p);          // stub
-    void connect_lrat_builder(std::shared_ptr<LratBuilder>& p); // stub
-    void connect_lrat_checker(std::shared_ptr<LratChecker>& p); // stub
-    void set_first_id(unsigned id);                            // stub
-    void add_external_original_clause(const raw_clause& c);    // stub
-    void delete_external_original_clause(const raw_clause& c); // stub
-    void add_derived_clause(const Clause& c);                  // stub
-    void add_derived_clause(const Clause& c, const lrat_ids& chain);     // stub
-    void add_derived_clause(const raw_clause& c);                        // stub
-    void add_derived_clause(const raw_clause& c, const lrat_ids& chain); // stub
-    void add_derived_empty_clause(unsigned id);                          // stub
-    void add_derived_empty_clause(unsigned id, const lrat_ids& chain);   // stub
-    void add_derived_unit_clause(unsigned id, int lit);                  // stub
-    void add_derived_unit_clause(unsigned id, int lit, const lrat_ids& chain); // stub
-    void delete_clause(const Clause& c);     // stub
-    void delete_clause(const raw_clause& c); // stub
-    void flush_clause(const Clause& c);      // stub
-    void strengthen_clause(Clause& c, int lit);                         // stub
-    void strengthen_clause(Clause& c, int lit, const lrat_ids& chain);  // stub
-    void otfs_strengthen_clause(const Clause& strengthened, const raw_clause& old, const lrat_ids& chain); // stub
-    void finalize_external_unit(unsigned id, int elit); // stub
-    void finalize_unit(unsigned id, int lit);           // stub
-    void finalize_clause(const Clause& c);              // stub
-    void finalize_clause(const raw_clause& c);          // stub
-    void finalize_proof(unsigned conflict_id);          // stub
+    // The checker, tracer and chain builder are not built yet: connecting them is a no-op.
+    void connect_checker(std::shared_ptr<Checker>& p);
+    void connect_tracer(std::shared_ptr<Tracer>& p);
+    void connect_lrat_builder(std::shared_ptr<LratBuilder>& p);
+    void connect_lrat_checker(std::shared_ptr<LratChecker>& p);
+    void set_first_id(unsigned id);
+
+    // Literals of raw clauses are internal unless the name says external.
+    void add_original_clause(const raw_clause& c);
+    void add_external_original_clause(const raw_clause& c);
+    void delete_external_original_clause(const raw_clause& c);
+    void add_derived_clause(const Clause& c);
+    void add_derived_clause(const Clause& c, const lrat_ids& chain);
+    void add_derived_clause(const raw_clause& c);
+    void add_derived_clause(const raw_clause& c, const lrat_ids& chain);
+    void add_derived_empty_clause(unsigned id);
+    void add_derived_empty_clause(unsigned id, const lrat_ids& chain);
+    void add_derived_unit_clause(unsigned id, int lit);
+    void add_derived_unit_clause(unsigned id, int lit, const lrat_ids& chain);
+    void delete_clause(const Clause& c);
+    void delete_clause(const raw_clause& c);
+    void delete_unit_clause(unsigned id, int lit);
+    // Replaces c by its copy without the root-falsified literals under a new id.
+    void flush_clause(Clause& c);
+    // Announce c without lit (or, for otfs, c as already shrunk from `old`) under a new id, delete
+    // the old clause and give c the new id.
+    void strengthen_clause(Clause& c, int lit);
+    void strengthen_clause(Clause& c, int lit, const lrat_ids& chain);
+    void otfs_strengthen_clause(Clause& c, const raw_clause& old);
+    void otfs_strengthen_clause(Clause& c, const raw_clause& old, const lrat_ids& chain);
+    void finalize_external_unit(unsigned id, int elit);
+    void finalize_unit(unsigned id, int lit);
+    void finalize_clause(const Clause& c);
+    void finalize_clause(const raw_clause& c);
+    void finalize_proof(unsigned conflict_id);
 
     InternalState& internal;
     raw_clause clause;
@@ -63,6 +74,16 @@ public:
     std::shared_ptr<Tracer> tracer;
     std::shared_ptr<LratBuilder> lrat_builder;
     std::shared_ptr<LratChecker> lrat_checker;
+
+private:
+    int externalize(int lit) const;
+    void add_literals(const int* begin, const int* end);
+    unsigned next_id();
+    // Fan-out of the assembled clause; each empties it (the derived one also the chain).
+    void fan_out_original();
+    void fan_out_derived();
+    void fan_out_delete();
+    void fan_out_finalize();
 };
 
 } // namespace vaza

@@ -35,7 +35,36 @@ inline void InternalState::assign(int lit, Clause* reason, int lvl) {
     values[-lit] = -1;
     if (!lucky_searching) phases.saved[v] = lit < 0 ? -1 : 1;
     trail.push_back(lit);
-    if (lvl == 0 && reason != s_decision_reason_clause) learn_unit_clause(lit);
+    if (lvl == 0 && reason != s_decision_reason_clause) {
+        // A root-level implication becomes a unit clause whose chain is its reason's.
+        if (opts.lrat_use && is_real_reason(reason)) {
+            lrat_chain.clear();
+            build_chain_for_units(lit, reason, true);
+        }
+        learn_unit_clause(lit);
+        if (opts.lrat_use) lrat_chain.clear();
+    }
+}
+
+void InternalState::build_chain_for_units(int lit, Clause* reason, bool force) {
+    if (!lrat_chains()) return;
+    if (!force) {
+        if (opts.chrono_use && is_real_reason(reason)) {
+            for (const int other : *reason)
+                if (other != lit && vtab[std::abs(other)].level > 0) return;
+        } else if (level() != 0) {
+            return;
+        }
+    }
+    for (const int other : *reason)
+        if (other != lit && values[other] != 0) lrat_chain.push_back(unit_ids[vlit(-other)]);
+    lrat_chain.push_back(reason->id);
+}
+
+void InternalState::build_chain_for_empty() {
+    if (!lrat_chains() || !lrat_chain.empty() || conflict == nullptr) return;
+    for (const int lit : *conflict) lrat_chain.push_back(unit_ids[vlit(-lit)]);
+    lrat_chain.push_back(conflict->id);
 }
 
 void InternalState::search_assume_decision(int lit) {

@@ -48,12 +48,7 @@ const std::vector<variant>& variants() {
 
 class vaza_search : public vaza_test::root_fixture {
 protected:
-    void apply(const variant& v) {
-        for (const auto& [id, value] : v.settings) {
-            if (params().get_param_desc(id).type == zt::store::value_type::vt_bool) params().set_bool(id, value != 0);
-            else params().set_int64(id, value);
-        }
-    }
+    void apply(const variant& v) { set_params(v.settings); }
     void reset() { params().reset_all_to_default(); }
 };
 

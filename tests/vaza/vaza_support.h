@@ -50,6 +50,14 @@ protected:
 
     zt::store::i_param_manager& params() { return *root_->param_manager(); }
 
+    // Writes each (id, value) pair; bool parameters take 0/1.
+    void set_params(const std::vector<std::pair<unsigned, int64_t>>& settings) {
+        for (const auto& [id, value] : settings) {
+            if (params().get_param_desc(id).type == zt::store::value_type::vt_bool) params().set_bool(id, value != 0);
+            else params().set_int64(id, value);
+        }
+    }
+
     // Console lines (info and above) written while fn runs; outside it the tests stay quiet.
     std::string capture(const std::function<void()>& fn) {
         root_->log_manager()->set_console_output_level(zt::logs::info);
