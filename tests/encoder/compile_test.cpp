@@ -33,8 +33,25 @@ struct outcome {
 
 class compile_env : public encoder_env {
 protected:
-    // x (2, 3) is 1..6, y (4) is 7..10.
+    // x (2, 3) is 1..6, y (4) is 7..10. Runs once with every stage and the per-constraint
+    // generation on one thread and once on three; both runs must give the same storage.
     outcome encode(const std::function<void(zt::enc::formula_encoder&)>& add) {
+        const outcome one = encode_with(add, 1);
+        const outcome three = encode_with(add, 3);
+        EXPECT_EQ(one.ok, three.ok) << three.log;
+        EXPECT_EQ(one.hard, three.hard) << three.log;
+        EXPECT_EQ(one.soft, three.soft) << three.log;
+        return one;
+    }
+
+    outcome encode_with(const std::function<void(zt::enc::formula_encoder&)>& add, int64_t threads) {
+        using zt::enc::encd_param;
+        params().set_bool(encd_param::multithreading_auto, false);
+        for (encd_param p : {encd_param::generate_ast_threads, encd_param::checking_ast_threads,
+                             encd_param::generate_forall_threads, encd_param::generate_template_threads,
+                             encd_param::generate_constraint_threads}) {
+            params().set_int64(p, threads);
+        }
         auto encoder = new_encoder();
         outcome r;
         r.log = lines([&] {
@@ -294,9 +311,11 @@ TEST_F(compile_env, CompilerDebugFilesHoldIdsTemplatesAndRanges) {
                                   zt::enc::constraint_ids_to_file}) {
         params().set_bool(p, true);
     }
-    const outcome o = encode([](zt::enc::formula_encoder& e) {
-        e.add_constraint("bx.or_s(x[i, 0], y[j])", "Foralls: {i: range(0, 2), j: [3, 1]}");
-    });
+    const outcome o = encode_with(
+        [](zt::enc::formula_encoder& e) {
+            e.add_constraint("bx.or_s(x[i, 0], y[j])", "Foralls: {i: range(0, 2), j: [3, 1]}");
+        },
+        1);
     ASSERT_TRUE(o.ok) << o.log;
     EXPECT_EQ(o.hard, (std::vector<int>{1, 10, 0, 1, 8, 0, 4, 10, 0, 4, 8, 0}));
     EXPECT_EQ(read_file(base + "_constraint_ids.txt"),
