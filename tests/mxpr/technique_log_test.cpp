@@ -8,7 +8,8 @@ using namespace mxpr;
 
 namespace {
 
-// Makes technique t look as if it started `seconds` ago.
+// Makes technique t look as if it started `seconds` ago. The clock moves on between this set-up
+// and the request, hence the tolerances of 0.05 s below.
 void started_ago(Log& log, Log::Technique t, double seconds) {
     log.techniqueTimers[t].start_time = zt::get_system_time() - static_cast<uint64_t>(seconds * 1e6);
 }
@@ -84,7 +85,7 @@ TEST(mxpr_log, no_limit_above_5e8) {
 TEST(mxpr_log, request_before_any_plan_is_refused) {
     Log log;
     EXPECT_FALSE(log.requestTime(Log::UP));
-    EXPECT_LT(log.allocatedTimeLeft(Log::UP), 0);
+    EXPECT_LE(log.allocatedTimeLeft(Log::UP), 0); // 0 when the process clock has just started
     log.neverAgain('u');
     EXPECT_EQ(log.spareTime, 0);
 }
@@ -101,9 +102,9 @@ TEST(mxpr_log, exhausted_technique_takes_a_third_of_what_the_others_left) {
     started_ago(log, Log::SE, 0);
     started_ago(log, Log::SSR, 0);
     log.requestTime(Log::BVE);
-    EXPECT_NEAR(log.allocatedTime[Log::BVE], 1 + 4.0 / 3 + 1, 1e-3);
-    EXPECT_NEAR(log.allocatedTime[Log::SE], 4 - 4.0 / 3, 1e-3);
-    EXPECT_NEAR(log.allocatedTime[Log::SSR], 2, 1e-3);
+    EXPECT_NEAR(log.allocatedTime[Log::BVE], 1 + 4.0 / 3 + 1, 0.05);
+    EXPECT_NEAR(log.allocatedTime[Log::SE], 4 - 4.0 / 3, 0.05);
+    EXPECT_NEAR(log.allocatedTime[Log::SSR], 2, 0.05);
     EXPECT_EQ(log.requestHistory.back(), Log::BVE);
 }
 
@@ -122,7 +123,7 @@ TEST(mxpr_log, overrun_techniques_give_nothing) {
     EXPECT_EQ(log.spareTime, 0);
     started_ago(log, Log::SE, 0);
     log.neverAgain('s');
-    EXPECT_NEAR(log.spareTime, 1, 1e-3);
+    EXPECT_NEAR(log.spareTime, 1, 0.05);
     EXPECT_TRUE(log.requestTime(Log::BVE)); // takes the spare pool
     EXPECT_EQ(log.spareTime, 0);
 }
