@@ -107,6 +107,17 @@ TEST_F(mxpr_preprocessor, duplicate_clauses) {
     }
 }
 
+TEST_F(mxpr_preprocessor, duplicates_found_from_the_modified_literals) {
+    Preprocessor p;
+    p.init1({{1, 2}, {1, 2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 1}}, {9, 9, 9, 9, 9, 9}, 9);
+    EXPECT_EQ(p.removeDuplicateClauses(), 0); // first read: every literal, full scan
+    p.pi.removeLiteralFromClause(code(3), 1, true);
+    EXPECT_EQ(p.removeDuplicateClauses(), 1); // two modified literals: scanned per literal
+    EXPECT_EQ(p.pi.isClauseRemoved[1], 1);
+    EXPECT_EQ(p.pi.isClauseRemoved[0], 0);
+    EXPECT_EQ(p.removeDuplicateClauses(), 0);
+}
+
 TEST_F(mxpr_preprocessor, duplicate_of_a_label_unit) {
     // Beside a hard twin the label's literal is fixed true: both go with every clause holding it.
     Preprocessor hard;
