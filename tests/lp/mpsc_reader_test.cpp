@@ -221,6 +221,11 @@ TEST(mpsc_check_lines, blocks_of_71_lines) {
     EXPECT_EQ(lp_test::count_of(r5.log, "Checking line ("), 1u) << r5.log;
     EXPECT_EQ(r5.storage->get_row_count(), 150u);
 
+    // The line after the 71st data line is the check line also when it is a ':' line.
+    bad = good;
+    bad[first_check] = ':';
+    EXPECT_EQ(lp_test::count_of(read_mpsc(env, bad).log, "MPCS Check sum error"), 1u);
+
     // Not beginning with a blank: the error line only.
     bad = good;
     bad[first_check] = '*';
@@ -497,6 +502,8 @@ TEST(mpsc_reader, rows_and_section_entries) {
          "There is no row (equation) with this name <r9>", 0, nullptr},
         {"reference beyond kmax", "5 1 1 2 0 0 0 0", "0 0 1", {x1, index_code(1) + index_code(2) + index_code(2) + index_code(1)},
          {integer_code(7)}, "index [2] > kmax [1] in <", 1, nullptr},
+        {"reference to entry 1 without a table", "5 1 1 1 0 0 0 0", "0 0 0", {x1, index_code(2) + index_code(1)}, {},
+         "index [1] > kmax [0] in <>", 0, nullptr},
         {"reference to entry 0: silent zero", "5 1 1 1 0 0 0 0", "0 0 0", {x1, index_code(2) + index_code(0)}, {},
          nullptr, 0, "kmax"},
         {"reference while the table is read", "5 1 1 1 0 0 0 0", "0 0 1", {x1, index_code(2) + one},
