@@ -318,6 +318,9 @@ TEST_F(encodings, cardinality_networks_and_totalizer_encode_and_tightening_updat
                 const std::string what = "selector " + std::to_string(selector) + " n=" + std::to_string(n);
                 expect_exact(f, ones, static_cast<uint64_t>(k), {}, what + " encode");
                 if (!enc.hasCardEncoding()) continue;
+                // A bound above the built one adds nothing: the encoded bound stays.
+                enc.updateCardinality(k + 1);
+                expect_exact(f, ones, static_cast<uint64_t>(k), {}, what + " update above");
                 for (int b = k - 1; b >= 0; --b) {
                     enc.updateCardinality(b);
                     expect_exact(f, ones, static_cast<uint64_t>(b), {}, what + " update");

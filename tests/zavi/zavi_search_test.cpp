@@ -206,29 +206,32 @@ TEST(zavi_search, linear_su_encodings_and_levels_against_brute_force) {
         int soft_len;
     };
     const std::vector<fam> kinds = {{weights::unit, 3}, {weights::random, 3}, {weights::bmo, 1}, {weights::huge, 2}};
-    for (const char* card : {"0", "1", "2"}) {
-        for (const char* bmo : {"true", "false"}) {
-            for (const fam& k : kinds) {
-                instance f = random_instance(rng, 9, 10, 8, k.kind, k.soft_len);
-                const outcome o = run_manager(
-                    {{"zavi.zavi_algorithm_type", "2"}, {"zavi.cardinality_encoding", card}, {"zavi.linear_search_bmo", bmo}},
-                    storage_of(f));
-                expect_optimum(f, o, std::string("linear-su card ") + card + " bmo " + bmo, false);
-                expect_dade_only(o, std::string("linear-su card ") + card);
+    // Every bound encoding: the cardinality selector bounds unweighted and multilevel searches, the
+    // pseudo-Boolean one (sequential weight counter, generalized totalizer, adder) weighted ones.
+    for (const char* pb : {"0", "1", "2"}) {
+        for (const char* card : {"0", "1", "2"}) {
+            for (const char* bmo : {"true", "false"}) {
+                for (const fam& k : kinds) {
+                    // The sequential weight counter holds weights below 2^31 only (refused below).
+                    const weights kind = pb[0] == '0' && k.kind == weights::huge ? weights::random : k.kind;
+                    instance f = random_instance(rng, 9, 10, 8, kind, k.soft_len);
+                    const std::string what = std::string("linear-su pb ") + pb + " card " + card + " bmo " + bmo;
+                    const outcome o = run_manager({{"zavi.zavi_algorithm_type", "2"},
+                                                   {"zavi.pb_encoding", pb},
+                                                   {"zavi.cardinality_encoding", card},
+                                                   {"zavi.linear_search_bmo", bmo}},
+                                                  storage_of(f));
+                    expect_optimum(f, o, what, false);
+                    expect_dade_only(o, what);
+                }
             }
         }
     }
-    // The adder network and the sequential weight counter as the PB bound.
-    for (const char* pb : {"0", "2"}) {
-        for (int round = 0; round < 6; ++round) {
-            instance f = random_instance(rng, 9, 10, 8, round % 2 && pb[0] == '2' ? weights::huge : weights::random, 3);
-            const outcome o = run_manager(
-                {{"zavi.zavi_algorithm_type", "2"}, {"zavi.pb_encoding", pb}, {"zavi.linear_search_bmo", "false"}},
-                storage_of(f));
-            expect_optimum(f, o, std::string("linear-su pb ") + pb + " round " + std::to_string(round), false);
-            expect_dade_only(o, std::string("linear-su pb ") + pb);
-        }
-    }
+    instance f = random_instance(rng, 9, 10, 8, weights::huge, 2);
+    const outcome o = run_manager(
+        {{"zavi.zavi_algorithm_type", "2"}, {"zavi.pb_encoding", "0"}, {"zavi.linear_search_bmo", "false"}}, storage_of(f));
+    EXPECT_EQ(o.status, 101) << o.console;
+    EXPECT_TRUE(contains(o.console, "Overflow in the Encoding (")) << o.console;
 }
 
 TEST(zavi_search, msu3_on_unweighted_instances) {
