@@ -5,6 +5,8 @@
 #include <chrono>
 #include <random>
 
+#include "engines/zavi/algorithms.h"
+#include "engines/zavi/maxsat_formula.h"
 #include "tests/zavi/zavi_run_support.h"
 
 using namespace zavi_test;
@@ -230,4 +232,103 @@ TEST(zavi_core_guided, forced_time_out_ends_every_search_with_sat_or_timeout) {
             }
         }
     }
+}
+
+namespace {
+
+std::shared_ptr<omsat::MaxSATFormula> unit_softs(const std::vector<uint64_t>& weights, int vars) {
+    auto f = std::make_shared<omsat::MaxSATFormula>();
+    f->raise_var_count(static_cast<uint64_t>(vars));
+    for (size_t i = 0; i < weights.size(); ++i)
+        f->addSoftClause(weights[i], zt::zt_vector<dade::Lit>(1, dade::mkLit(static_cast<int>(i), false)));
+    return f;
+}
+
+} // namespace
+
+TEST(zavi_core_guided, wbo_symmetry_clauses_and_their_limit) {
+    for (const int limit : {2147483647, 0}) {
+        omsat::WBO w;
+        w.maxsat_formula = unit_softs({1, 1}, 2);
+        w.symmetryLimit = limit;
+        w.initSymmetry();
+        std::vector<dade::Lit> relax;
+        // Both soft clauses relaxed in core 1 (r1, s1) and in core 2 (r2, s2).
+        for (int core = 1; core <= 2; ++core) {
+            w.unsat_calls = core;
+            for (uint64_t soft = 0; soft < 2; ++soft) {
+                const dade::Lit r = w.maxsat_formula->newLiteral(false);
+                relax.push_back(r);
+                w.maxsat_formula->soft_clauses[soft].relaxation_lits.push_back(r);
+                w.symmetryLog(soft);
+            }
+        }
+        w.symmetryBreaking();
+        if (limit == 0) {
+            EXPECT_TRUE(w.softCoreIds[0].empty());
+            EXPECT_TRUE(w.maxsat_formula->hard_clauses.empty());
+            continue;
+        }
+        // Only (not r1 or not s2): the pairs (r1, r2) and (s1, s2) belong to one soft clause each.
+        ASSERT_EQ(w.maxsat_formula->hard_clauses.size(), 1u);
+        EXPECT_EQ(w.maxsat_formula->hard_clauses[0].clause,
+                  (zt::zt_vector<dade::Lit>{dade::neg(relax[0]), dade::neg(relax[3])}));
+        EXPECT_EQ(w.symmetry_clauses, 1);
+        EXPECT_TRUE(w.symmetryPending.empty());
+        w.symmetryPending = {0, 1};
+        w.symmetryBreaking();  // the pair is known: nothing is added twice
+        EXPECT_EQ(w.maxsat_formula->hard_clauses.size(), 1u);
+    }
+}
+
+TEST(zavi_core_guided, wbo_exactly_one_against_brute_force) {
+    for (int n = 1; n <= 5; ++n) {
+        omsat::WBO w;
+        w.maxsat_formula = unit_softs({}, n);
+        zt::zt_vector<dade::Lit> lits;
+        for (int i = 0; i < n; ++i) lits.push_back(dade::mkLit(i, false));
+        w.encodeEO(lits);
+        const omsat::MaxSATFormula& f = *w.maxsat_formula;
+        const int vars = static_cast<int>(f.var_count);
+        // The clauses admit an assignment of the literals exactly when one of them is true.
+        std::vector<bool> admitted(size_t{1} << n, false);
+        for (uint64_t bits = 0; bits < (uint64_t{1} << vars); ++bits) {
+            bool ok = true;
+            for (const omsat::Hard& h : f.hard_clauses) {
+                bool sat = false;
+                for (const dade::Lit l : h.clause) sat = sat || (((bits >> dade::var(l)) & 1) != 0) != dade::sign(l);
+                ok = ok && sat;
+            }
+            if (ok) admitted[bits & ((uint64_t{1} << n) - 1)] = true;
+        }
+        for (uint64_t x = 0; x < (uint64_t{1} << n); ++x)
+            EXPECT_EQ(admitted[x], __builtin_popcountll(x) == 1) << "n=" << n << " x=" << x;
+    }
+}
+
+TEST(zavi_core_guided, stratification_levels) {
+    omsat::WBO w;
+    w.maxsat_formula = unit_softs({10, 10, 10, 10, 10, 10, 10, 10, 9, 9}, 10);
+    w.sat_calls = 1;
+    EXPECT_EQ(w.findNextWeightDiversity(10), 10u);  // 8 clauses of one weight
+    w.maxsat_formula = unit_softs({1, 5, 10}, 3);
+    w.maxsat_formula->max_weight = 10;
+    w.updateCurrentWeight(1);
+    EXPECT_EQ(w.maxsat_formula->max_weight, 5u);  // the first solver holds weights 5 and 10
+    w.updateCurrentWeight(1);
+    EXPECT_EQ(w.maxsat_formula->max_weight, 1u);
+    omsat::OLL o;
+    o.maxsat_formula = unit_softs({8, 4, 2, 1}, 4);
+    o.sat_calls = 1;
+    const std::set<dade::Lit> none;
+    EXPECT_EQ(o.findNextWeightDiversity(8, none), 1u);  // no level is diverse until everything is in
+    o.maxsat_formula = unit_softs({3, 3, 3}, 3);
+    EXPECT_EQ(o.findNextWeightDiversity(3, none), 3u);
+    omsat::OLL_ITER it;
+    it.maxsat_formula = unit_softs({8, 4, 2, 1}, 4);
+    it.sat_calls = 1;
+    EXPECT_EQ(it.findNextWeightDiversity(8), 1u);
+    it.sat_calls = 2;
+    it.maxsat_formula = unit_softs({6, 6, 6, 2, 2}, 5);
+    EXPECT_EQ(it.findNextWeightDiversity(7), 6u);  // with more models the next lower weight comes first
 }
