@@ -509,6 +509,10 @@ TEST_F(proof, internal_checker_refuses_what_does_not_follow_and_finds_a_violated
     }
     out = capture([&] { EXPECT_FALSE(s->check_original_clauses()); });
     EXPECT_TRUE(contains(out, "Error: unsatisfied clause (index = <3>): { 3 4 5 }"));
+    // Clauses were added but none was kept: the check fails instead of passing over nothing.
+    s->original.clear();
+    out = capture([&] { EXPECT_FALSE(s->check_original_clauses()); });
+    EXPECT_TRUE(contains(out, "no original clauses kept for the model check (3 clauses added)"));
 }
 
 // ---- the checker's own rules ----------------------------------------------------------------------
