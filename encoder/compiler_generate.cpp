@@ -1,6 +1,8 @@
 // A compiler's "for all" ranges (stage 3), its auxiliary count over all points (stage 5) and the
 // generation of its clauses point by point (stage 6), on a pool of its own when it has more than
 // one constraint thread. Clauses are collected in point order whatever the thread count.
+#include <algorithm>
+#include <climits>
 #include <exception>
 
 #include "bxpr/expr.h"
@@ -136,6 +138,15 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
         templates.assign(args.begin(), args.end());
     }
     if (templates.empty()) return false;
+    // points are numbered with 32-bit serials
+    int64_t points = 1;
+    for (const range_data& r : ranges) {
+        const int64_t n = r.kind == range_type::bounds && r.values.size() == 2
+                              ? std::max<int64_t>(0, int64_t{r.values[1]} - r.values[0])
+                              : static_cast<int64_t>(r.values.size());
+        points = n == 0 ? 0 : std::min<int64_t>(points * n, int64_t{INT32_MAX} + 1);
+    }
+    if (points > INT32_MAX) return fail("its ranges have more than 2147483647 points");
 
     std::vector<item_ptr> items;
     point_indexes counters;

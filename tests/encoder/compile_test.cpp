@@ -189,6 +189,8 @@ TEST_F(compile_env, EveryFailureFailsTheRunAndKeepsTheOtherConstraints) {
         {"FormulaPB(Sum(*[y(i).to_pb() for i in range(0, 4)]), pb.LEQ, 2)", "Foralls: {}",
          "pseudo-Boolean comparisons are not part of this build"},
         {"Sum(y[i] for i in range(0, 4))", "Foralls: {}", "sums and AndIt over ranges are not part of this build"},
+        {"bx.or_s(y[0], x(i, j))", "Foralls: {i: range(0, 100000), j: range(-100000, 100000)}",
+         "its ranges have more than 2147483647 points"},
         {"bx.xor_s(y[0], y[1])", "Foralls: {}", "needs encd.enable_tseytin"},
     };
     for (size_t n = 0; n < rows.size(); ++n) {
