@@ -149,8 +149,6 @@ public:
     bool compile_element_array(const base_expression* node);
     static void apply_known_indexes(std::map<int, std::string>& names, const known& counters);
     static void replace_all(std::string& text, const std::string& from, const std::string& to);
-    // The index text of one index node; false (with the constraint failed) when it has none.
-    bool index_text(const base_expression* node, const known& counters, std::string& out);
 
     // Hands stage 7 a finished clause list and stage 5 an auxiliary count, as the generation
     // stages would (for callers that assemble storages from known clauses).

@@ -340,51 +340,15 @@ bool compiler::are_templates_completed() const {
     return !result_vec_.empty() || data_compile_.template_expression != nullptr;
 }
 
-bool compiler::index_text(const base_expression* node, const known& counters, std::string& out) {
-    out.clear();
-    if (node == nullptr) return false;
-    if (const var_stmt* v = node->cast_var_stmt()) {
-        if (v->name.size() != 0) {
-            const auto it = counters.find(v->name.c_str());
-            out = it != counters.end() ? std::to_string(it->second) : std::string(v->name.c_str());
-            return true;
-        }
-        if (v->get_int() == INT_MAX) return false;
-        out = v->get_int_as_str().c_str();
-        return true;
-    }
-    if (const auto* m = dynamic_cast<const base_math_arg*>(node)) {
-        std::string error;
-        const std::optional<int64_t> value = m->evaluate(counters, error);
-        if (value) {
-            out = std::to_string(*value);
-            return true;
-        }
-        if (!error.empty()) {
-            fail("index <" + m->to_text() + "> does not evaluate: " + error);
-            return false;
-        }
-        out = m->to_text(&counters);
-        return !out.empty();
-    }
-    return false;
-}
-
 compiler::expr_ptr compiler::compile_elem_array_under_foralls(const base_expression* node, const known& counters,
                                                               bool negated) {
     const elem_array_expr* element = node != nullptr ? node->cast_elem_array_expr() : nullptr;
     if (element == nullptr) return nullptr;
-    std::string name = element->name_arr + "(";
-    std::string piece;
-    for (size_t i = 0; i < element->size(); ++i) {
-        if (!index_text(element->get_expression(i).get(), counters, piece)) {
-            fail("an index of " + element->name_arr + " cannot be read");
-            return nullptr;
-        }
-        if (i != 0) name += ',';
-        name += piece;
+    std::string name, error;
+    if (!element_text(*element, counters, name, error)) {
+        fail("an index of " + element->name_arr + " cannot be read: " + error);
+        return nullptr;
     }
-    name += ')';
     data_compile_.remain_vars[aux_var_manager_.getVariable()] = name;
     expr_ptr literal = context_->get_var(name);
     return negated ? bxpr::operator~(literal) : literal;

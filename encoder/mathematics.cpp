@@ -6,6 +6,7 @@
 
 #include "core/log_manager.h"
 #include "encoder/mission.h"
+#include "encoder/stmt.h"
 
 namespace zt::enc {
 
@@ -172,6 +173,56 @@ std::string math_expr::to_text(const known_values* known) const {
         out += wrap ? "(" + item->to_text(known) + ")" : item->to_text(known);
     }
     return out;
+}
+
+bool index_text(const base_expression* node, const known_values& known, std::string& out, std::string& error) {
+    out.clear();
+    error.clear();
+    if (node == nullptr) {
+        error = "an index is missing";
+        return false;
+    }
+    if (const var_stmt* v = node->cast_var_stmt()) {
+        if (v->name.size() != 0) {
+            const auto it = known.find(v->name.c_str());
+            out = it != known.end() ? std::to_string(it->second) : std::string(v->name.c_str());
+            return true;
+        }
+        if (v->get_int() == INT_MAX) {
+            error = "an index holds no number";
+            return false;
+        }
+        out = v->get_int_as_str().c_str();
+        return true;
+    }
+    if (const auto* m = dynamic_cast<const base_math_arg*>(node)) {
+        const std::optional<int64_t> value = m->evaluate(known, error);
+        if (value) {
+            out = std::to_string(*value);
+            return true;
+        }
+        if (!error.empty()) {
+            error = "index <" + m->to_text() + "> does not evaluate: " + error;
+            return false;
+        }
+        out = m->to_text(&known);
+        if (out.empty()) error = "an index has no text";
+        return !out.empty();
+    }
+    error = std::string("a node of kind ") + node->type_to_string() + " is no index";
+    return false;
+}
+
+bool element_text(const elem_array_expr& element, const known_values& known, std::string& out, std::string& error) {
+    out = element.name_arr + "(";
+    std::string piece;
+    for (size_t i = 0; i < element.size(); ++i) {
+        if (!index_text(element.get_expression(i).get(), known, piece, error)) return false;
+        if (i != 0) out += ',';
+        out += piece;
+    }
+    out += ')';
+    return true;
 }
 
 bool math_expr::parse(antlr4::tree::ParseTree* tree) {

@@ -86,6 +86,13 @@ public:
     std::string source_text;  // the parsed text, for messages
 };
 
+// The text of one element index: the decimal value when every name in it is known, else its
+// canonical text with the known names written as their values (never empty). False, with error
+// set, for a node that is no index or arithmetic that has no value (a division by zero, overflow).
+bool index_text(const base_expression* node, const known_values& known, std::string& out, std::string& error);
+// The variable text of an element, "x(i+1,2)": the array name and its index texts in brackets.
+bool element_text(const elem_array_expr& element, const known_values& known, std::string& out, std::string& error);
+
 // Reads a decimal literal; nullopt when it does not fit into 32 bits.
 std::optional<int32_t> read_int32(const std::string& text);
 

@@ -245,7 +245,9 @@ TEST_F(compile_random, ThreadCountsGiveTheSameStorageAndDisjointAuxiliaryBlocks)
             EXPECT_TRUE(numbers.insert(index).second) << name;
         }
         for (int l : many.stream) {
-            if (std::abs(l) > k_business) EXPECT_EQ(numbers.count(static_cast<uint64_t>(std::abs(l))), 1u) << l;
+            if (std::abs(l) > k_business) {
+                EXPECT_EQ(numbers.count(static_cast<uint64_t>(std::abs(l))), 1u) << l;
+            }
         }
         check_models(cases, many);
         if (HasFatalFailure()) return;
