@@ -80,7 +80,7 @@ bool cd_solver::init_memory() {
 bool cd_solver::init() {
     state = INITIALIZING;
     if (witness) witness->reset_data();
-    api_tracing = param_bool(P::solver_api_tracing);
+    set_api_tracing(param_bool(P::solver_api_tracing));
     check_internal = param_bool(P::check_internal);
     check_proof = param_bool(P::check_proof);
     if (external) external->read_options();
@@ -148,6 +148,7 @@ bool cd_solver::set_state(uint32_t s) {
 }
 
 void cd_solver::transition_to_unknown_state() {
+    if (state == CONFIGURING && check_internal && check_proof) internal->check();
     if (state == SATISFIED || state == UNSATISFIED) {
         external->reset_assumptions();
         external->reset_constraint();
@@ -326,6 +327,47 @@ int cd_solver::fixed(int lit) {
     return external->fixed(lit);
 }
 
+bool cd_solver::require_flip_state(const char* function, const char* propagator_message) {
+    if (state != SATISFIED) {
+        const uint32_t s = state;
+        log_line(log_error, function, __LINE__, [s] {
+            return zt::ssb("Can only flip value in satisfied state (%d)", static_cast<int>(s)).c_str();
+        });
+        return false;
+    }
+    if (external->propagator) {
+        log_line(log_error, function, __LINE__, [propagator_message] { return propagator_message; });
+        return false;
+    }
+    return true;
+}
+
+bool cd_solver::flip(int lit) {
+    if (!require_valid_state("flip") || !require_valid_lit("flip", lit)) return false;
+    if (!require_flip_state("flip", "Can only flip when no external propagator is present")) return false;
+    return external->flip(lit);
+}
+
+bool cd_solver::flippable(int lit) {
+    if (!require_valid_state("flippable") || !require_valid_lit("flippable", lit)) return false;
+    if (!require_flip_state("flippable", "Can only <flippable> when no external propagator is present")) return false;
+    return external->flippable(lit);
+}
+
+int cd_solver::lookahead() {
+    if (!require_valid_or_solving_state("lookahead")) return 0;
+    int res = 0;
+    VAZA_GUARDED("lookahead", res = external->lookahead();)
+    return res;
+}
+
+bool cd_solver::generate_cubes(CubesWithStatus& out, int depth, int min_depth) {
+    if (!require_valid_or_solving_state("generate_cubes")) return false;
+    bool res = false;
+    VAZA_GUARDED("generate_cubes", res = external->generate_cubes(out, depth, min_depth);)
+    return res;
+}
+
 bool cd_solver::do_phase(int lit) {
     if (!require_valid_or_solving_state("do_phase") || !require_valid_lit("do_phase", lit)) return false;
     VAZA_GUARDED("do_phase", external->do_phase(lit);)
@@ -399,6 +441,40 @@ bool cd_solver::disconnect_external_propagator() {
 }
 
 std::shared_ptr<ExternalPropagator> cd_solver::get_propagator() const { return external->propagator; }
+
+void cd_solver::add_observed_var(int lit) {
+    if (!require_valid_or_solving_state("add_observed_var") || !require_valid_lit("add_observed_var", lit)) return;
+    VAZA_GUARDED("add_observed_var", external->add_observed_var(lit);)
+}
+
+bool cd_solver::remove_observed_var(int lit) {
+    if (!require_valid_state("remove_observed_var") || !require_valid_lit("remove_observed_var", lit)) return false;
+    external->remove_observed_var(lit);
+    return true;
+}
+
+bool cd_solver::reset_observed_vars() {
+    if (!require_valid_or_solving_state("reset_observed_vars")) return false;
+    external->reset_observed_vars();
+    return true;
+}
+
+bool cd_solver::observed(int lit) {
+    if (!require_valid_or_solving_state("observed") || !require_valid_lit("observed", lit)) return false;
+    return external->observed(lit);
+}
+
+bool cd_solver::is_witness(int lit) {
+    if (!require_valid_or_solving_state("is_witness") || !require_valid_lit("is_witness", lit)) return false;
+    return external->is_witness(lit);
+}
+
+bool cd_solver::is_decision(int lit) {
+    if (!require_valid_or_solving_state("is_decision") || !require_valid_lit("is_decision", lit)) return false;
+    bool res = false;
+    VAZA_GUARDED("is_decision", res = external->is_decision(lit);)
+    return res;
+}
 
 int cd_solver::vars() {
     if (!require_valid_or_solving_state("vars")) return 0;
@@ -489,10 +565,70 @@ bool cd_solver::configure(const char* option) {
         return true;
     }
     if (std::strcmp(option, "plain") == 0) {
-        for (const unsigned id : c_plain_switches) pm->set_bool(id, false);
+        disable_preprocessing();
         return true;
     }
     return false;
+}
+
+bool cd_solver::is_valid_configuration(const char* option) const { return option != nullptr && config.has(option); }
+
+void cd_solver::configurations() const { config.usage(); }
+
+void cd_solver::disable_preprocessing() {
+    zt::store::i_param_manager* pm = params();
+    if (pm == nullptr) return;
+    for (const unsigned id : c_plain_switches) pm->set_bool(id, false);
+}
+
+void cd_solver::set_api_tracing(bool flag) {
+    api_tracing = flag;
+    api_trace_level = flag ? 8 : 11;
+}
+
+void cd_solver::prefix(const char* text) {
+    if (!require_valid_or_solving_state("prefix") || text == nullptr) return;
+    internal->prefix = text;
+}
+
+void cd_solver::dump_cnf() { internal->dump(); }
+
+bool cd_solver::trace_proof(const std::string& path) {
+    if (!require_valid_state("trace_proof")) return false;
+    if (state != CONFIGURING) {
+        const uint32_t s = state;
+        log_line(log_error, "trace_proof", __LINE__, [&path, s] {
+            return zt::ssb("Can only start proof tracing to <%s> right after initialization. State: <%d>", path.c_str(),
+                           static_cast<int>(s))
+                .c_str();
+        });
+        return false;
+    }
+    if (internal->tracer) {
+        log_line(log_error, "trace_proof", __LINE__, [] { return "Already tracing proof"; });
+        return false;
+    }
+    return internal->trace(path);
+}
+
+bool cd_solver::flush_proof_trace() {
+    if (!require_valid_state("flush_proof_trace")) return false;
+    if (!internal->tracer) {
+        log_line(log_error, "flush_proof_trace", __LINE__, [] { return "proof is not traced"; });
+        return false;
+    }
+    internal->flush_trace();
+    return true;
+}
+
+bool cd_solver::close_proof_trace() {
+    if (!require_valid_state("close_proof_trace")) return false;
+    if (!internal->tracer) {
+        log_line(log_error, "close_proof_trace", __LINE__, [] { return "proof is not traced"; });
+        return false;
+    }
+    internal->close_trace();
+    return true;
 }
 
 bool cd_solver::traverse_clauses(ClauseIterator& it) {

@@ -11,7 +11,9 @@
 
 #include "app/result_status.h"
 #include "core/zt_vector.h"
+#include "engines/vaza/clause.h"
 #include "engines/vaza/external_propagator.h"
+#include "engines/vaza/vaza_config.h"
 
 namespace zt::sat {
 class cnf_parser;
@@ -44,6 +46,13 @@ enum main_state : uint32_t {
 // Upper-case name of a state or mask; "wrong_main_state" for anything else.
 const char* main_state_text(uint32_t state);
 
+// Cubes of a cube generation: status 20 when the formula was found unsatisfiable, else 0; each
+// cube's literals (external) form one conjunction.
+struct CubesWithStatus {
+    uint8_t status = 0;
+    std::vector<raw_clause> cubes;
+};
+
 class cd_solver {
 public:
     cd_solver();
@@ -74,6 +83,9 @@ public:
     // Solving: 10, 20, 0 (budget or stop), 101 (error state), 102 (time-out); 0 when refused.
     int solve();
     int simplify(int rounds);
+    // The lookahead literal, 0 when none; cubes from the core's cube generation.
+    int lookahead();
+    bool generate_cubes(CubesWithStatus& out, int depth, int min_depth);
     void mark_terminate();
     bool inconsistent() const;
 
@@ -82,6 +94,10 @@ public:
     bool failed(int lit);
     bool constraint_failed();
     int fixed(int lit);
+    // Only in SATISFIED and without a propagator: change (or test changing) one value of the model
+    // with every clause still satisfied.
+    bool flip(int lit);
+    bool flippable(int lit);
 
     bool do_phase(int lit);
     bool do_unphase(int lit);
@@ -95,6 +111,12 @@ public:
     bool connect_external_propagator(std::shared_ptr<ExternalPropagator> propagator);
     bool disconnect_external_propagator();
     std::shared_ptr<ExternalPropagator> get_propagator() const;
+    void add_observed_var(int lit);
+    bool remove_observed_var(int lit);
+    bool reset_observed_vars();
+    bool observed(int lit);
+    bool is_witness(int lit);
+    bool is_decision(int lit);
 
     int vars();
     int64_t clauses() const;
@@ -113,7 +135,18 @@ public:
     double get_search_time_limit() const;
     void restore_time_limit();
     bool set_check_internal(bool value);
+    void set_api_tracing(bool flag);
     bool configure(const char* name);
+    bool is_valid_configuration(const char* name) const;
+    void configurations() const;
+    // Switches off the twelve inprocessing options of "plain" in the parameter store.
+    void disable_preprocessing();
+    void prefix(const char* text);
+    void dump_cnf();
+    // Proof trace control: opening is allowed only right after initialization.
+    bool trace_proof(const std::string& path);
+    bool flush_proof_trace();
+    bool close_proof_trace();
     bool traverse_clauses(ClauseIterator& it);
 
     // Reporting.
@@ -140,6 +173,9 @@ public:
     bool api_tracing = false;
     bool check_internal = false;
     bool check_proof = false;
+    uint8_t api_trace_level = 11; // above every log level while API tracing is off
+    uint8_t api_trace_module = 6;
+    vaza_config config;
     bool incremental = false;
     std::vector<int> cubes;
     int strictness = 1; // mode of the own DIMACS reader
@@ -149,6 +185,7 @@ private:
     bool require_ready_state(const char* function);
     bool require_valid_or_solving_state(const char* function);
     bool require_valid_lit(const char* function, int lit);
+    bool require_flip_state(const char* function, const char* propagator_message);
     void transition_to_unknown_state();
     int call_external_solve_and_check_results(bool preprocess_only);
 

@@ -52,6 +52,10 @@ int External::internalize(int lit) {
     if (lit == 0) return 0;
     const int v = std::abs(lit);
     if (v > max_var) init(v);
+    if (check_frozen && static_cast<size_t>(v) < molten_bits.size() && molten_bits[static_cast<size_t>(v)]) {
+        log_line(log_error, "internalize", __LINE__, [v] { return zt::ssb("can not reuse molten literal <%d>", v).c_str(); });
+        return 0;
+    }
     const int i = ext_to_int[static_cast<size_t>(v)];
     Flags& f = internal->flags(i);
     if (f.is_unused()) internal->mark_active(i);
@@ -104,11 +108,115 @@ void External::melt(int lit) {
     extended = false;
     const int i = internalize(lit);
     const size_t v = static_cast<size_t>(std::abs(lit));
-    if (v < frozen_counts.size() && frozen_counts[v] != ~0u && frozen_counts[v] > 0) --frozen_counts[v];
+    if (v < frozen_counts.size() && frozen_counts[v] != ~0u && frozen_counts[v] > 0) {
+        if (--frozen_counts[v] == 0 && observed(lit)) {
+            ++frozen_counts[v];
+            const int var = std::abs(lit);
+            log_line(log_warning, "melt", __LINE__, [var] {
+                return zt::ssb("external variable <%d> is observed, can not be completely molten", var).c_str();
+            });
+        }
+    }
     internal->melt(i);
 }
 
-void External::reset_observed_vars() { extended = false; }
+void External::update_molten_literals() {
+    if (!check_frozen) return;
+    if (molten_bits.size() < static_cast<size_t>(max_var) + 1) molten_bits.resize(static_cast<size_t>(max_var) + 1, false);
+    for (int v = 1; v <= max_var; ++v) {
+        const size_t i = static_cast<size_t>(v);
+        if (!molten_bits[i] && (i >= frozen_counts.size() || frozen_counts[i] == 0)) molten_bits[i] = true;
+    }
+}
+
+void External::add_observed_var(int lit) {
+    if (!propagator) return;
+    extended = false;
+    const size_t v = static_cast<size_t>(std::abs(lit));
+    if (observed_bits.size() < v + 1) observed_bits.resize(v + 1, false);
+    if (observed_bits[v]) return;
+    freeze(lit);
+    observed_bits[v] = true;
+    internal->add_observed_var(internalize(lit));
+    if (propagator->models_only) return;
+    const int f = fixed(lit);
+    if (f != 0) propagator->notify_assignment(f > 0 ? static_cast<int>(v) : -static_cast<int>(v), true);
+}
+
+void External::remove_observed_var(int lit) {
+    if (!propagator) return;
+    const int v = std::abs(lit);
+    if (v > max_var || !observed(lit)) return;
+    internal->remove_observed_var(ext_to_int[static_cast<size_t>(v)]);
+    observed_bits[static_cast<size_t>(v)] = false;
+    melt(lit);
+}
+
+void External::reset_observed_vars() {
+    extended = false;
+    for (int v = 1; v <= max_var; ++v) {
+        if (!observed(v)) continue;
+        internal->remove_observed_var(internalize(v));
+        observed_bits[static_cast<size_t>(v)] = false;
+        melt(v);
+    }
+    internal->notified = 0;
+}
+
+bool External::observed(int lit) const {
+    const size_t v = static_cast<size_t>(std::abs(lit));
+    return v <= static_cast<size_t>(max_var) && v < observed_bits.size() && observed_bits[v];
+}
+
+namespace {
+size_t literal_code(int lit) { return 2 * (static_cast<size_t>(std::abs(lit)) - 1) + (lit < 0 ? 1 : 0); }
+} // namespace
+
+bool External::is_witness(int lit) const {
+    if (std::abs(lit) > max_var) return false;
+    const size_t c = literal_code(lit);
+    return (c < witness_bits.size() && witness_bits[c]) || ((c ^ 1) < witness_bits.size() && witness_bits[c ^ 1]);
+}
+
+bool External::flip(int lit) {
+    const int v = std::abs(lit);
+    if (v > max_var || ext_to_int[static_cast<size_t>(v)] == 0) return false;
+    const size_t c = literal_code(lit);
+    if (c < witness_bits.size() && witness_bits[c]) return false;
+    const bool res = internal->flip(ext_to_int[static_cast<size_t>(v)]);
+    if (res && extended) extended = false;
+    return res;
+}
+
+bool External::flippable(int lit) {
+    const int v = std::abs(lit);
+    if (v > max_var || ext_to_int[static_cast<size_t>(v)] == 0) return false;
+    const size_t c = literal_code(lit);
+    if (c < witness_bits.size() && witness_bits[c]) return false;
+    return internal->flippable(ext_to_int[static_cast<size_t>(v)]);
+}
+
+bool External::is_decision(int lit) {
+    if (std::abs(lit) > max_var) return false;
+    return internal->is_decision(internalize(lit));
+}
+
+int External::lookahead() {
+    extended = false;
+    update_molten_literals();
+    return externalize(internal->lookahead());
+}
+
+bool External::generate_cubes(CubesWithStatus& out, int depth, int min_depth) {
+    extended = false;
+    update_molten_literals();
+    reset_limits();
+    const bool res = internal->generate_cubes(out.cubes, depth, min_depth);
+    out.status = internal->unsat ? 20 : 0;
+    for (raw_clause& cube : out.cubes)
+        for (int& l : cube.literals) l = externalize(l);
+    return res;
+}
 
 bool External::frozen(int lit) const {
     const size_t v = static_cast<size_t>(std::abs(lit));
@@ -139,6 +247,7 @@ void External::do_unphase(int lit) { internal->do_unphase(internalize(lit)); }
 
 int External::solve(bool preprocess_only) {
     extended = false;
+    update_molten_literals();
     internal->reset_vals();
     const int status = internal->solve(preprocess_only);
     internal->stop_search_clock();

@@ -14,6 +14,7 @@ namespace vaza {
 class InternalState;
 class ExternalPropagator;
 struct raw_clause;
+struct CubesWithStatus;
 
 // Receives the clauses the search core learns while connected (not owned).
 class Learner {
@@ -42,7 +43,20 @@ public:
     void reset_extended() { extended = false; }
 
     // Observed variables of the connected propagator (frozen while observed).
+    void add_observed_var(int lit);
+    void remove_observed_var(int lit);
     void reset_observed_vars();
+    bool observed(int lit) const;
+
+    // Queries on the last model and trail; false without touching anything for unknown variables.
+    bool flip(int lit);
+    bool flippable(int lit);
+    bool is_witness(int lit) const;
+    bool is_decision(int lit);
+    int lookahead();
+    bool generate_cubes(CubesWithStatus& out, int depth, int min_depth);
+    // With vaza.check_frozen: variables not frozen at a solve become molten for good.
+    void update_molten_literals();
 
     void freeze(int lit);
     void melt(int lit);
@@ -87,7 +101,10 @@ public:
     std::vector<int> assumptions;
     std::vector<int> constraint;
     bool extended = false;
-    std::vector<unsigned> frozen_counts;
+    std::vector<unsigned> frozen_counts; // saturate at 4294967295
+    std::vector<bool> molten_bits;
+    std::vector<bool> observed_bits;
+    std::vector<bool> witness_bits; // by literal code 2*(|lit|-1) + (lit < 0)
     Learner* learner = nullptr;
     std::shared_ptr<ExternalPropagator> propagator; // shared with whoever connected it
     std::vector<int> original_literals;

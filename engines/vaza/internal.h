@@ -369,6 +369,17 @@ public:
     bool compacting() const { return false; }
     bool conditioning() const { return false; }
     bool external_propagate() { return true; }
+    // Lookahead and cubes are not built yet: no literal and no cube.
+    int lookahead() { return 0; }
+    bool generate_cubes(std::vector<raw_clause>& cubes, int, int) {
+        cubes.clear();
+        return false;
+    }
+    // Proof tracing and checking are not built yet: no tracer, no checker.
+    bool trace(const std::string&) { return false; }
+    void check() {}
+    void flush_trace() {}
+    void close_trace() {}
     bool external_check_solution() { return true; }
     bool start_simplifier(profile_module m, InternalMode mode);
     bool stop_simplifier(profile_module m, InternalMode mode);
@@ -376,6 +387,17 @@ public:
     bool stop_inner_walk();
     bool start_outer_walk();
     bool stop_outer_walk();
+
+    // ---- observed variables and flipping (flip.cpp) ----
+    void add_observed_var(int lit);
+    void remove_observed_var(int lit);
+    bool is_decision(int lit);
+    // Whether the variable of `lit` can change its value in the current model with every clause
+    // still satisfied; `flip` does it.
+    bool flippable(int lit);
+    bool flip(int lit);
+    // Every clause watched by a false trail literal gets a true other watch.
+    void proper_gate();
 
     // ---- assumptions (assume.cpp) ----
     void assume(int lit);
@@ -463,6 +485,7 @@ public:
          reported = false, external_prop = false, out_of_memory = false;
     // Only model checks and external clauses are asked of the propagator (its models_only flag).
     bool external_prop_is_lazy = true;
+    size_t notified = 0; // trail entries already reported to the propagator
     char last_rephase = 0;
     unsigned mode_flags = mode_search;
     Reluctant reluctant;
@@ -496,6 +519,8 @@ private:
     void assign(int lit, Clause* reason, int lvl);
     int assignment_level(int lit, Clause* reason) const;
     Clause* allocate_clause(int size);
+    void move_watch(Clause& c, int lit, int other, int r);
+    bool rewatch_away_from(int lit);
     void set_reason_marks(bool protect);
 };
 

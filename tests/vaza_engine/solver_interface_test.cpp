@@ -92,6 +92,163 @@ TEST_F(vaza_solver, propagator_connection) {
     EXPECT_FALSE(logged([&] { s.set("vaza.lrat_use", 0); }, "<lrat> is currently"));
 }
 
+TEST_F(vaza_solver, flips_keep_the_model_satisfying) {
+    EXPECT_TRUE(logged([&] {
+        cd_solver s;
+        s.init();
+        s.add_clause(1, 2);
+        EXPECT_FALSE(s.flip(1));
+    }, "Can only flip value in satisfied state (4)"));
+    int flipped = 0, refused = 0;
+    for (uint32_t seed = 0; seed < 12; ++seed) {
+        const int n = 40;
+        std::vector<bool> planted;
+        const cnf f = dade_test::planted_ksat(n, 150, 3, 70 + seed, planted);
+        cd_solver s;
+        s.init();
+        for (const auto& c : f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+        ASSERT_EQ(s.solve(), 10);
+        auto model = [&s, n] {
+            std::vector<bool> m(static_cast<size_t>(n) + 1);
+            for (int v = 1; v <= n; ++v) m[static_cast<size_t>(v)] = s.val(v) > 0;
+            return m;
+        };
+        std::mt19937 rng(seed);
+        for (int round = 0; round < 3 * n; ++round) {
+            const int v = static_cast<int>(rng() % n) + 1;
+            const std::vector<bool> before = model();
+            const bool can = s.flippable(v);
+            const bool did = s.flip(v);
+            EXPECT_EQ(can, did) << v;
+            std::vector<bool> expected = before;
+            if (did) expected[static_cast<size_t>(v)] = !expected[static_cast<size_t>(v)];
+            ASSERT_EQ(model(), expected) << v;
+            ASSERT_TRUE(dade_test::satisfies(f, model())) << seed << " after flipping " << v;
+            if (s.fixed(v)) EXPECT_FALSE(did);
+            // The only true literal of a clause can never flip.
+            bool sole = false;
+            for (const auto& c : f) {
+                int true_lits = 0;
+                bool has_v = false;
+                for (const int l : c) {
+                    if ((l > 0) == before[static_cast<size_t>(std::abs(l))]) {
+                        ++true_lits;
+                        has_v = has_v || std::abs(l) == v;
+                    }
+                }
+                sole = sole || (true_lits == 1 && has_v);
+            }
+            if (sole) EXPECT_FALSE(did);
+            (did ? flipped : refused) += 1;
+        }
+        s.add_clause(1, 2, 3);
+        ASSERT_EQ(s.solve(), 10); // the solver goes on from a flipped model
+        EXPECT_TRUE(dade_test::satisfies(f, model()));
+    }
+    EXPECT_GT(flipped, 50);
+    EXPECT_GT(refused, 50);
+}
+
+TEST_F(vaza_solver, observed_variables_stay_frozen) {
+    cd_solver s;
+    s.init();
+    s.add_clause(1, 2, 3);
+    s.add_observed_var(3); // no propagator: nothing happens
+    EXPECT_FALSE(s.observed(3));
+    EXPECT_FALSE(s.frozen(3));
+    auto p = std::make_shared<vaza_test::accepting_propagator>();
+    ASSERT_TRUE(s.connect_external_propagator(p));
+    s.add_observed_var(3);
+    s.add_observed_var(3);
+    EXPECT_TRUE(s.observed(3));
+    EXPECT_TRUE(s.frozen(3));
+    EXPECT_TRUE(logged([&] { EXPECT_TRUE(s.melt(3)); }, "external variable <3> is observed, can not be completely molten"));
+    EXPECT_TRUE(s.frozen(3));
+    EXPECT_TRUE(s.remove_observed_var(3));
+    EXPECT_FALSE(s.observed(3));
+    EXPECT_FALSE(s.frozen(3));
+    s.add_observed_var(2);
+    s.add_observed_var(-1);
+    EXPECT_EQ(s.get_internal()->observed[static_cast<size_t>(s.get_external()->ext_to_int[1])], 1u);
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.flip(2)); }, "Can only flip value in satisfied state"));
+    ASSERT_EQ(s.solve(), 10);
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.flip(2)); }, "Can only flip when no external propagator is present"));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.flippable(2)); }, "Can only <flippable> when no external propagator is present"));
+    EXPECT_TRUE(s.disconnect_external_propagator());
+    EXPECT_FALSE(s.observed(1) || s.observed(2));
+    EXPECT_FALSE(s.frozen(1) || s.frozen(2));
+    EXPECT_EQ(s.get_internal()->observed[static_cast<size_t>(s.get_external()->ext_to_int[1])], 0u);
+}
+
+TEST_F(vaza_solver, molten_variables_are_not_reused_under_the_frozen_check) {
+    params().set_bool(P::check_frozen, true);
+    cd_solver s;
+    s.init();
+    s.add_clause(1, 2);
+    s.add_clause(3, -2);
+    ASSERT_TRUE(s.freeze(3));
+    ASSERT_EQ(s.solve(), 10);
+    s.melt(3);
+    ASSERT_EQ(s.solve(), 10);
+    // 1 and 2 were never frozen; 3 was frozen at the first solve but not at the second.
+    for (const int v : {1, 2, 3}) {
+        SCOPED_TRACE(v);
+        EXPECT_TRUE(logged([&] { s.add(v); }, "can not reuse molten literal <" + std::to_string(v) + ">"));
+    }
+    s.add(0);
+    EXPECT_FALSE(logged([&] { s.add_clause(4, 5); }, "can not reuse"));
+    params().set_bool(P::check_frozen, false);
+}
+
+TEST_F(vaza_solver, decisions_witnesses_lookahead_and_cubes) {
+    cd_solver s;
+    s.init();
+    for (const auto& c : dade_test::random_ksat(30, 100, 3, 5)) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+    s.add_clause(7);
+    ASSERT_EQ(s.solve(), 10);
+    int decisions = 0;
+    for (int v = 1; v <= 30; ++v) decisions += s.is_decision(v) ? 1 : 0;
+    EXPECT_GT(decisions, 0);
+    EXPECT_FALSE(s.is_decision(7)); // fixed at the root
+    EXPECT_FALSE(s.is_decision(99));
+    EXPECT_FALSE(s.is_witness(3));
+    EXPECT_EQ(s.lookahead(), 0);
+    vaza::CubesWithStatus cubes;
+    cubes.cubes.push_back({});
+    s.generate_cubes(cubes, 2, 1);
+    EXPECT_TRUE(cubes.cubes.empty());
+    EXPECT_EQ(cubes.status, 0);
+}
+
+TEST_F(vaza_solver, options_presets_and_proof_trace_control) {
+    cd_solver s;
+    EXPECT_EQ(s.api_trace_level, 11);
+    EXPECT_EQ(s.api_trace_module, 6);
+    s.set_api_tracing(true);
+    EXPECT_EQ(s.api_trace_level, 8);
+    s.set_api_tracing(false);
+    EXPECT_EQ(s.api_trace_level, 11);
+    s.init();
+    EXPECT_TRUE(s.is_valid_configuration("sat"));
+    EXPECT_FALSE(s.is_valid_configuration("fast"));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.configure("sat")); }, ""));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.flush_proof_trace()); }, "proof is not traced"));
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.close_proof_trace()); }, "proof is not traced"));
+    EXPECT_FALSE(s.trace_proof("proof.drat")); // no tracer is built yet
+    s.prefix("x ");
+    EXPECT_EQ(s.get_internal()->prefix, "x ");
+    s.disable_preprocessing();
+    EXPECT_FALSE(params().get_bool(P::vivify));
+    EXPECT_FALSE(params().get_bool(P::elim_use));
+    params().reset_all_to_default();
+    s.add(1);
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.trace_proof("p.drat")); },
+                       "Can only start proof tracing to <p.drat> right after initialization. State: <8>"));
+    s.add(0);
+    EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.trace_proof("p.drat")); }, "State: <4>"));
+    s.dump_cnf();
+}
+
 TEST_F(vaza_solver, values_failed_literals_and_dropped_assumptions) {
     cd_solver s;
     s.init();
