@@ -26,12 +26,7 @@ zt::result_status MSU3::search() {
 }
 
 void MSU3::initRelaxation() {
-    for (Soft& s : maxsat_formula->soft_clauses) {
-        const dade::Lit r = maxsat_formula->newLiteral(false);
-        s.relaxation_lits.push_back(r);
-        s.assumption_lit = r;
-        objectiveLits.push_back(r);
-    }
+    relax_every_soft(*maxsat_formula, objectiveLits);
 }
 
 bool MSU3::rebuildSolver() {

@@ -16,6 +16,15 @@ void totalizer_only_error(const char* function, int line, const char* algorithm,
     log_text(log_error, function, line, "s UNKNOWN");
 }
 
+void relax_every_soft(MaxSATFormula& f, zt::zt_vector<dade::Lit>& objective) {
+    for (Soft& s : f.soft_clauses) {
+        const dade::Lit r = f.newLiteral(false);
+        s.relaxation_lits.push_back(r);
+        s.assumption_lit = r;
+        objective.push_back(r);
+    }
+}
+
 bool encode_formula_constraints(MaxSAT& s, MaxSATFormula& f) {
     Encoder local(0, 2, 0, 1);
     local.init_solvers(s.dade_solver, s.vaza_solver);

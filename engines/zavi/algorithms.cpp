@@ -23,21 +23,6 @@ bool LinearSU::init() {
     return true;
 }
 
-bool MaxSAT_Partition::init() {
-    MaxSAT::init();
-    random_seed = 0;
-    random_partitions = 16;
-    partition_count = 0;
-    return true;
-}
-
-bool PartMSU3::init() {
-    MaxSAT_Partition::init();
-    partition_strategy = static_cast<int32_t>(param_int(zavi_param::partition_strategy, 2));
-    graph_type = static_cast<int32_t>(param_int(zavi_param::graph_type, 2));
-    return true;
-}
-
 bool OLL::init() {
     MaxSAT::init();
     currentWeight = 1;

@@ -1,7 +1,6 @@
 #pragma once
 // The search algorithms besides the core-boosted linear search, with the parameters each reads in
-// init. The partitioned MSU3 has no search of its own in this build: its search is the base's,
-// which logs that it is not implemented and answers 101.
+// init (the partitioned MSU3 has a header of its own).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engines/zavi/alg_partmsu3.h"
 #include "engines/zavi/maxsat.h"
 
 namespace omsat {
@@ -136,30 +136,11 @@ bool rebuild_with_relaxed_softs(MaxSAT& search, uint64_t min_weight);
 // The two error lines of MSU3 and the OLL searches for a cardinality selector other than the
 // totalizer; end is the text after the selector ("." for OLL).
 void totalizer_only_error(const char* function, int line, const char* algorithm, int selector, const char* end);
+// Every soft clause gets a fresh relaxation literal, also its assumption literal, appended to
+// objective in soft-clause order.
+void relax_every_soft(MaxSATFormula& formula, zt::zt_vector<dade::Lit>& objective);
 // The formula's pseudo-Boolean and cardinality constraints into the search's DADE solver.
 bool encode_formula_constraints(MaxSAT& search, MaxSATFormula& formula);
-
-// Base of the partition-based searches: the formula split into partitions.
-class MaxSAT_Partition : public MaxSAT {
-public:
-    bool init() override;
-
-    std::shared_ptr<dade::i_solver> split_solver;
-    zt::zt_vector<int32_t> soft_partition;
-    int32_t random_seed = 0;
-    uint64_t random_partitions = 16;
-    uint64_t partition_count = 0;
-};
-
-// MSU3 over partitions of the formula.
-class PartMSU3 : public MaxSAT_Partition {
-public:
-    bool init() override;
-    void printConfiguration() override {}
-
-    int32_t graph_type = 2;
-    int32_t partition_strategy = 2;
-};
 
 // Where a totalizer output literal stands: its totalizer (an index into the search's list), the
 // bound that assuming its complement imposes, and the weight a violation of that bound costs.

@@ -210,7 +210,7 @@ TEST(zavi_core_guided, forced_time_out_ends_every_search_with_sat_or_timeout) {
         hard_php.hard.push_back(c);
     }
     hard_php.soft.emplace_back(1, clause{-1});
-    for (const char* type : {"0", "2", "3", "5", "6"}) {
+    for (const char* type : {"0", "2", "3", "4", "5", "6"}) {
         for (const instance* f : {&soft_php, &hard_php}) {
             const std::string what = std::string("type ") + type + (f == &soft_php ? " soft" : " hard");
             const auto start = std::chrono::steady_clock::now();

@@ -216,12 +216,10 @@ TEST_F(engine, algorithm_types) {
     impl.cnf_storage = storage_of(f);
     std::string console;
     EXPECT_EQ(run(impl, console), 30) << console;
-    // The partitioned MSU3, whose search is not in this build.
     params().set_int64(omsat::zavi_param::zavi_algorithm_type, 4);
     capture([&] { ok = impl.init(); });
     EXPECT_NE(std::dynamic_pointer_cast<omsat::PartMSU3>(impl.get_maxsat_algorithm()), nullptr);
-    EXPECT_EQ(run(impl, console), 101);
-    EXPECT_TRUE(contains(console, "Error: Invalid ZAVI algorithm. Did not implement AA::search() function.")) << console;
+    EXPECT_EQ(run(impl, console), 30) << console;
     params().set_int64(omsat::zavi_param::zavi_algorithm_type, 1);
     capture([&] { ok = impl.init(); });
     EXPECT_NE(std::dynamic_pointer_cast<omsat::CBLIN>(impl.get_maxsat_algorithm()), nullptr);
