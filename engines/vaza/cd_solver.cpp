@@ -6,6 +6,7 @@
 #include "engines/vaza/external.h"
 #include "engines/vaza/internal.h"
 #include "engines/vaza/parser.h"
+#include "engines/vaza/proof_observers.h"
 #include "engines/vaza/vaza_config.h"
 #include "engines/vaza/vaza_log.h"
 #include "engines/vaza/vaza_param.h"
@@ -617,6 +618,10 @@ bool cd_solver::flush_proof_trace() {
         log_line(log_error, "flush_proof_trace", __LINE__, [] { return "proof is not traced"; });
         return false;
     }
+    if (internal->tracer->closed()) {
+        log_line(log_error, "flush_proof_trace", __LINE__, [] { return "proof trace already closed"; });
+        return false;
+    }
     internal->flush_trace();
     return true;
 }
@@ -625,6 +630,10 @@ bool cd_solver::close_proof_trace() {
     if (!require_valid_state("close_proof_trace")) return false;
     if (!internal->tracer) {
         log_line(log_error, "close_proof_trace", __LINE__, [] { return "proof is not traced"; });
+        return false;
+    }
+    if (internal->tracer->closed()) {
+        log_line(log_error, "close_proof_trace", __LINE__, [] { return "proof trace already closed"; });
         return false;
     }
     internal->close_trace();

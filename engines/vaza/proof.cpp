@@ -4,6 +4,7 @@
 #include "core/static_string.h"
 #include "engines/vaza/internal.h"
 #include "engines/vaza/lrat_checker.h"
+#include "engines/vaza/proof_observers.h"
 #include "engines/vaza/vaza_log.h"
 #include "engines/vaza/vaza_param.h"
 
@@ -22,16 +23,29 @@ Proof::~Proof() {
     checker.reset();
 }
 
-void Proof::connect_checker(std::shared_ptr<Checker>&) {}
-void Proof::connect_tracer(std::shared_ptr<Tracer>&) {}
-void Proof::connect_lrat_builder(std::shared_ptr<LratBuilder>&) {}
+void Proof::connect_checker(std::shared_ptr<Checker>& p) {
+    checker = p;
+    observers[observer_type::checker] = p;
+}
+
+void Proof::connect_tracer(std::shared_ptr<Tracer>& p) {
+    tracer = p;
+    observers[observer_type::tracer] = p;
+}
+
+void Proof::connect_lrat_builder(std::shared_ptr<LratBuilder>& p) {
+    lrat_builder = p;
+    observers[observer_type::lrat_builder] = p;
+}
 
 void Proof::connect_lrat_checker(std::shared_ptr<LratChecker>& p) {
     lrat_checker = p;
     observers[observer_type::lrat_checker] = p;
 }
 
-void Proof::set_first_id(unsigned) {}
+void Proof::set_first_id(unsigned id) {
+    if (tracer) tracer->set_first_id(id);
+}
 
 int Proof::externalize(int lit) const {
     const size_t v = static_cast<size_t>(std::abs(lit));
@@ -52,9 +66,18 @@ void Proof::fan_out_original() {
 }
 
 void Proof::fan_out_derived() {
+    if (lrat_builder) {
+        if (lrat && lrat_external) lrat_builder->add_clause_get_proof(clause, chain);
+        else lrat_builder->add_derived_clause(clause);
+    }
     if (lrat_checker) {
         if (lrat) lrat_checker->add_derived_clause(clause, chain);
         else lrat_checker->add_derived_clause(clause);
+    }
+    if (checker) checker->add_derived_clause(clause);
+    if (tracer) {
+        if (lrat) tracer->add_derived_clause(clause, chain);
+        else tracer->add_derived_clause(clause);
     }
     chain.clear();
     clause.literals.clear();
@@ -225,8 +248,9 @@ void Proof::finalize_clause(const raw_clause& c) {
     fan_out_finalize();
 }
 
-void Proof::finalize_proof(unsigned) {
+void Proof::finalize_proof(unsigned id) {
     if (lrat_checker) lrat_checker->finalize_check();
+    if (tracer) tracer->veripb_finalize_proof(id);
 }
 
 } // namespace vaza

@@ -28,7 +28,7 @@ public:
     explicit Proof(InternalState& s);
     ~Proof();
 
-    // The checker, tracer and chain builder are not built yet: connecting them is a no-op.
+    // Each replaces an earlier observer of its type; observers are never disconnected.
     void connect_checker(std::shared_ptr<Checker>& p);
     void connect_tracer(std::shared_ptr<Tracer>& p);
     void connect_lrat_builder(std::shared_ptr<LratBuilder>& p);
