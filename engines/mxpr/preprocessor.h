@@ -127,7 +127,8 @@ public:
     void createLabels();
     int eliminateReduntantLabels();
 
-    // Techniques not built yet: passes return 0, debug checks true, the rest do nothing.
+    // Techniques. Passes return their number of changes; debug checks return true when nothing
+    // is left to do (they perform what they find). Techniques not built yet return 0 and true.
     int doBCE();
     int tryBCE(int l);
     bool doBCE2();
@@ -142,8 +143,23 @@ public:
     bool searchITE(int x, zt::zt_vector<int>& out) const;
     int doSE();
     bool doSE2();
+    void trySEgen(int l, zt::zt_vector<int>& out);
+    void trySE(const zt::zt_vector<int>& list, zt::zt_vector<int>& out);
+    void trySEAmsLex(const zt::zt_vector<int>& list, zt::zt_vector<int>& out);
+    void trySEHash(const zt::zt_vector<int>& list, int l, zt::zt_vector<int>& out);
+    int trySESlow(int l);
+    // Every literal of clause b occurs in clause a.
+    bool isSubsumed(int a, int b) const;
     int doSSR();
     bool doSSR2();
+    int trySSRgen(int v);
+    int trySSR2(int v);
+    int trySSRAmsLex(int v);
+    int trySSRHash(int v);
+    int trySSR(int v);
+    bool SSRC(int c1, int c2, int v);
+    // |c1| <= |c2| and every literal of c1 other than those of v occurs in c2.
+    bool canSSR(int v, int c1, int c2) const;
     int doSLE();
     bool doSLE2();
     int doBCR();
@@ -169,6 +185,11 @@ public:
     bool doBVA2();
     int doGSLE();
     bool doGSLE2();
+    bool tryGSLE(int h, int k);
+    bool GSLEtryBackTrack(zt::zt_vector<zt::zt_vector<int>>& R, const zt::zt_vector<uint64_t>& weights,
+                          uint64_t budget, int limit);
+    void GSLEBT(size_t i, uint64_t budget, zt::zt_vector<int>& used, const zt::zt_vector<uint64_t>& weights,
+                const zt::zt_vector<zt::zt_vector<int>>& R, bool& found, int& steps);
     int doFLP();
     int doLS();
     int doAM1(bool reuseLabels, bool stratify, bool generalize);
@@ -215,12 +236,20 @@ public:
     zt::zt_vector<uint64_t> bvaSuffixHash, bvaPowers;
     std::unordered_map<uint64_t, int> bvaHash;
     std::unordered_set<int> tmsSet;
+    // Soft clauses that took the weights of an identical twin in the running subsumption pass.
+    zt::zt_vector<int> pouredInto;
 
 private:
     void pre_init();
     bool runPreprocess(const std::string& techniques, double timeLimit, bool debug, bool firstRun, bool labelMatching);
     // One letter under its repetition rule and debug check; -1 aborts the interpretation.
     int runLetter(char c, bool debug);
+    // The pair rule of subsumption; the equal-size case only when equalSizes.
+    void seePair(int x, int y, bool equalSizes, zt::zt_vector<int>& out);
+    // Resolves x away within `bound` resolvents, gate pairs only when the marks are given; false
+    // (nothing changed) when the bound is passed. `saved`: clauses removed minus added.
+    bool eliminateVariable(int x, int bound, const zt::zt_vector<char>& posGate, const zt::zt_vector<char>& negGate,
+                           int& saved);
 };
 
 } // namespace mxpr

@@ -7,34 +7,6 @@ namespace mxpr {
 int Preprocessor::doBCE() { return 0; }
 int Preprocessor::tryBCE(int) { return 0; }
 bool Preprocessor::doBCE2() { return true; }
-int Preprocessor::doBVE() { return 0; }
-int Preprocessor::tryBVE2(int) { return 0; }
-int Preprocessor::tryBVE(int) { return 0; }
-bool Preprocessor::doBVE2() { return true; }
-bool Preprocessor::getBVEHash(const zt::zt_vector<int>&, int, int, zt::zt_vector<uint64_t>& out) const {
-    out.clear();
-    return false;
-}
-bool Preprocessor::tryBVEGE(int, zt::zt_vector<int>& gate) {
-    gate.clear();
-    return false;
-}
-bool Preprocessor::searchXor(int, zt::zt_vector<int>& out) const {
-    out.clear();
-    return false;
-}
-bool Preprocessor::searchAndOr(int, size_t&, const std::set<int>&, zt::zt_vector<int>& out) const {
-    out.clear();
-    return false;
-}
-bool Preprocessor::searchITE(int, zt::zt_vector<int>& out) const {
-    out.clear();
-    return false;
-}
-int Preprocessor::doSE() { return 0; }
-bool Preprocessor::doSE2() { return true; }
-int Preprocessor::doSSR() { return 0; }
-bool Preprocessor::doSSR2() { return true; }
 int Preprocessor::doSLE() { return 0; }
 bool Preprocessor::doSLE2() { return true; }
 int Preprocessor::doBCR() { return 0; }

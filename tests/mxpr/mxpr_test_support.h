@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/zt_vector.h"
+#include "engines/mxpr/preprocessor.h"
 #include "tests/dade_engine/dade_engine_support.h"
 
 namespace mxpr_test {
@@ -23,6 +24,19 @@ inline zt::zt_vector<int> codes(std::initializer_list<int> xs) {
 }
 
 using dade_engine_test::contains;
+
+// Number of live clauses, and whether a live clause has exactly these literal codes.
+inline int live(const mxpr::Preprocessor& p) {
+    int n = 0;
+    for (const int r : p.pi.isClauseRemoved) n += r ? 0 : 1;
+    return n;
+}
+
+inline bool has_live(const mxpr::Preprocessor& p, const zt::zt_vector<int>& lits) {
+    for (size_t c = 0; c < p.pi.clauses.size(); ++c)
+        if (!p.pi.isClauseRemoved[c] && p.pi.clauses[c].lit == lits) return true;
+    return false;
+}
 
 // A service root whose log goes to the captured console.
 using root_fixture = dade_engine_test::root_fixture;

@@ -13,22 +13,12 @@ using namespace mxpr;
 using mxpr_test::code;
 using mxpr_test::codes;
 using mxpr_test::contains;
+using mxpr_test::has_live;
+using mxpr_test::live;
 
 namespace {
 
 constexpr double c_unlimited = 1e9;
-
-int live(const Preprocessor& p) {
-    int n = 0;
-    for (const int r : p.pi.isClauseRemoved) n += r ? 0 : 1;
-    return n;
-}
-
-bool has_live(const Preprocessor& p, const zt::zt_vector<int>& lits) {
-    for (size_t c = 0; c < p.pi.clauses.size(); ++c)
-        if (!p.pi.isClauseRemoved[c] && p.pi.clauses[c].lit == lits) return true;
-    return false;
-}
 
 class mxpr_preprocessor : public mxpr_test::root_fixture {};
 

@@ -1,0 +1,161 @@
+// Every clause-side technique letter, alone and in combined strings, against brute force on
+// random weighted partial instances built with labels, duplicate clauses, gate definitions,
+// mutually exclusive labels and complementary label pairs; the debug checks run and must pass.
+#include "tests/mxpr/brute_force.h"
+
+using namespace mxpr;
+using namespace mxpr_test;
+
+namespace {
+
+// Distinct variables 1 .. vars, drawn without repetition.
+zt::zt_vector<int> distinct_vars(std::mt19937& rng, int vars, int k) {
+    zt::zt_vector<int> all;
+    for (int v = 1; v <= vars; ++v) all.push_back(v);
+    std::shuffle(all.begin(), all.end(), rng);
+    all.resize(static_cast<size_t>(k));
+    return all;
+}
+
+int signed_lit(std::mt19937& rng, int v) {
+    return std::uniform_int_distribution<int>(0, 1)(rng) ? v : -v;
+}
+
+void hard(weighted& f, zt::zt_vector<int> c) {
+    f.cls.push_back(std::move(c));
+    f.w.emplace_back();
+}
+
+void soft(weighted& f, zt::zt_vector<int> c, std::mt19937& rng, int objectives, uint64_t fixed = 0) {
+    std::uniform_int_distribution<int> weight(1, 9);
+    zt::zt_vector<uint64_t> w;
+    for (int j = 0; j < objectives; ++j) w.push_back(fixed != 0 ? fixed : static_cast<uint64_t>(weight(rng)));
+    f.cls.push_back(std::move(c));
+    f.w.push_back(std::move(w));
+}
+
+// A gate definition of x over other variables: AND/OR, if-then-else or a three-variable XOR.
+void add_gate(weighted& f, std::mt19937& rng) {
+    const auto v = distinct_vars(rng, f.vars, 4);
+    const int x = signed_lit(rng, v[0]), a = signed_lit(rng, v[1]), b = signed_lit(rng, v[2]),
+              c = signed_lit(rng, v[3]);
+    switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+    case 0: // x <-> (-a & -b), and a longer one
+        hard(f, {x, a, b});
+        hard(f, {-x, -a});
+        hard(f, {-x, -b});
+        break;
+    case 1:
+        hard(f, {x, a, b, c});
+        hard(f, {-x, -a});
+        hard(f, {-x, -b});
+        hard(f, {-x, -c});
+        break;
+    case 2: // x <-> (a ? -c : -b)
+        hard(f, {x, a, b});
+        hard(f, {-x, a, -b});
+        hard(f, {x, -a, c});
+        hard(f, {-x, -a, -c});
+        break;
+    default: // x ^ a ^ b fixed parity
+        hard(f, {x, a, b});
+        hard(f, {x, -a, -b});
+        hard(f, {-x, -a, b});
+        hard(f, {-x, a, -b});
+        break;
+    }
+}
+
+// Labels on either polarity of which the hard clauses let at most one soft unit be satisfied.
+void add_exclusive_labels(weighted& f, std::mt19937& rng, int objectives) {
+    const int k = std::uniform_int_distribution<int>(2, 3)(rng);
+    const auto v = distinct_vars(rng, f.vars, k);
+    zt::zt_vector<int> label;
+    for (const int x : v) label.push_back(signed_lit(rng, x));
+    for (int i = 0; i < k; ++i)
+        for (int j = i + 1; j < k; ++j) hard(f, {-label[static_cast<size_t>(i)], -label[static_cast<size_t>(j)]});
+    const uint64_t same = std::uniform_int_distribution<int>(0, 1)(rng) ? 3 : 0;
+    for (const int l : label) soft(f, {l}, rng, objectives, same);
+}
+
+// Two labels of equal weight whose soft units cannot both hold, with clauses around them.
+void add_complementary_pair(weighted& f, std::mt19937& rng, int objectives) {
+    const auto v = distinct_vars(rng, f.vars, 4);
+    const int p = signed_lit(rng, v[0]), q = signed_lit(rng, v[1]);
+    hard(f, {-p, -q});
+    hard(f, {-p, signed_lit(rng, v[2])});
+    hard(f, {-q, signed_lit(rng, v[3])});
+    const uint64_t w = static_cast<uint64_t>(std::uniform_int_distribution<int>(1, 9)(rng));
+    soft(f, {p}, rng, objectives, w);
+    soft(f, {q}, rng, objectives, w);
+}
+
+weighted structured_instance(std::mt19937& rng, int objectives) {
+    std::uniform_int_distribution<int> vars(5, 10), len(2, 3), count(1, 5), coin(0, 2);
+    weighted f;
+    f.vars = vars(rng);
+    const int hards = count(rng);
+    for (int i = 0; i < hards; ++i) hard(f, random_clause(rng, f.vars, len(rng)));
+    if (coin(rng) != 0) add_gate(f, rng);
+    if (coin(rng) != 0) add_exclusive_labels(f, rng, objectives);
+    if (coin(rng) == 0) add_complementary_pair(f, rng, objectives);
+    const int softs = count(rng);
+    for (int i = 0; i < softs; ++i) {
+        // Soft units of either polarity, some longer soft clauses, some repeated.
+        if (i > 0 && coin(rng) == 0) {
+            f.cls.push_back(f.cls.back());
+            f.w.push_back(f.w.back().empty() ? zt::zt_vector<uint64_t>(static_cast<size_t>(objectives), 2)
+                                             : f.w.back());
+            continue;
+        }
+        soft(f, random_clause(rng, f.vars, coin(rng) == 0 ? 2 : 1), rng, objectives);
+    }
+    if (coin(rng) == 0) hard(f, f.cls[0]);
+    return f;
+}
+
+struct letter_case {
+    std::string techniques;
+    run_settings settings;
+};
+
+void run_table(const zt::zt_vector<letter_case>& table, int seeds) {
+    for (const letter_case& c : table) {
+        for (uint32_t seed = 1; seed <= static_cast<uint32_t>(seeds); ++seed) {
+            SCOPED_TRACE(c.techniques + " skip " + std::to_string(c.settings.skip) + " gate " +
+                         std::to_string(c.settings.gate) + " seed " + std::to_string(seed));
+            std::mt19937 rng(seed * 104729u);
+            round_trip(structured_instance(rng, 1), loading::single, 1, c.techniques, c.settings);
+            if (seed % 4 == 0) round_trip(structured_instance(rng, 2), loading::pairs, 2, c.techniques, c.settings);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+zt::zt_vector<letter_case> letter_table(const char* letters) {
+    zt::zt_vector<letter_case> table;
+    for (const char* p = letters; *p != 0; ++p) {
+        const std::string alone = std::string("#[") + *p + "]";
+        table.push_back({alone, {0, true, false, false}});
+        table.push_back({std::string("[u]#[u") + *p + "]", {0, true, false, false}});
+        table.push_back({alone, {20, true, false, false}});
+    }
+    return table;
+}
+
+} // namespace
+
+TEST(mxpr_technique_round_trip, each_letter_alone_against_brute_force) {
+    run_table(letter_table("vsr"), 60);
+}
+
+TEST(mxpr_technique_round_trip, elimination_with_gates_against_brute_force) {
+    run_table({{"#[v]", {0, true, true, false}}, {"[u]#[uv]", {20, true, true, false}}}, 80);
+}
+
+TEST(mxpr_technique_round_trip, combined_strings_against_brute_force) {
+    run_table({{"[u]#[uvsrgVGc]", {20, true, false, true}},
+               {"[u]#[uvsrgVGc]", {0, true, true, false}},
+               {"#[vs][rv]", {0, true, false, false}}},
+              60);
+}
