@@ -533,3 +533,78 @@ TEST_F(partition_fixture, searches_without_soft_clauses_or_with_one) {
         }
     }
 }
+
+TEST_F(partition_fixture, algorithm_choice_thresholds) {
+    std::vector<clause> softs(7, clause{-1});
+    auto p = make(1, {}, softs);
+    // Five partitions whose graph lists one entry: sparsity 1/25 = 0.04 exactly.
+    auto g = std::make_shared<Graph>(5);
+    g->addEdge(0, 0, 1.0);
+    set_partitions(*p, {2, 2, 1, 1, 1}, g);
+    EXPECT_DOUBLE_EQ(p->computeSparsity(), 0.04);
+    EXPECT_EQ(p->chooseAlgorithm(), 4);
+    p->maxsat_formula->soft_clauses.pop_back();  // 5 / 6 > 0.8
+    EXPECT_EQ(p->chooseAlgorithm(), 3);
+    softs.push_back({-1});
+    auto q = make(1, {}, softs);
+    set_partitions(*q, {2, 2, 1, 1, 1}, std::make_shared<Graph>(5));
+    EXPECT_EQ(q->chooseAlgorithm(), 3);  // sparsity 0
+    set_partitions(*q, {8}, std::make_shared<Graph>(1));
+    EXPECT_EQ(q->chooseAlgorithm(), 3);  // one partition
+    // No partition yet: the choice runs the split first.
+    auto r = make(2, {{1, 2}}, {{-1}, {-2}});
+    EXPECT_EQ(r->chooseAlgorithm(), 3);
+    EXPECT_GE(r->n_partitions, 1u);
+}
+
+TEST_F(partition_fixture, one_partition_under_every_graph_and_strategy) {
+    // One long hard clause makes the variable graph a clique; every soft clause resolves with it,
+    // so the resolution graph is a star.
+    const std::vector<clause> hard = {{1, 2, 3, 4, 5}};
+    const std::vector<clause> soft = {{-1}, {-2}, {-3}, {-4}, {-5}, {-5}};
+    instance f;
+    f.vars = 5;
+    f.hard = hard;
+    for (const auto& c : soft) f.soft.emplace_back(1, c);
+    const uint64_t optimum = brute_force_optimum(f);
+    for (const int type : {0, 2}) {
+        for (const int strategy : {0, 1, 2}) {
+            SCOPED_TRACE("graph " + std::to_string(type) + " strategy " + std::to_string(strategy));
+            auto p = make(5, hard, soft);
+            p->maxsat_formula->problem_type = 0;
+            p->graphType = type;
+            p->partitionStrategy = strategy;
+            zt::result_status status = zt::result_status::unknown;
+            capture([&] { status = p->search(); });
+            EXPECT_EQ(p->n_partitions, 1u);
+            EXPECT_EQ(status, zt::result_status::optimum);
+            EXPECT_EQ(p->ubCost, optimum);
+            EXPECT_EQ(p->lbCost, optimum);
+        }
+    }
+}
+
+TEST_F(partition_fixture, sequential_strategies_open_partitions_in_their_order) {
+    // Partitions of 3, 1, 0 and 2 soft clauses and no hard clause: every call is satisfiable.
+    // Strategy 0 opens partition 0, then 3, then the single 1; strategy 1 opens the sorted order
+    // (0 and 3, then the single). Either way the fourth model ends the search.
+    for (const int strategy : {0, 1}) {
+        SCOPED_TRACE("strategy " + std::to_string(strategy));
+        auto p = make(6, {}, {{-1}, {-2}, {-3}, {-4}, {-5}, {-6}});
+        p->maxsat_formula->problem_type = 0;
+        p->partitionStrategy = strategy;
+        p->n_partitions = 4;
+        p->partitions.assign(4, omsat::Partition{});
+        p->partitions[0].sclauses = {0, 1, 2};
+        p->partitions[1].sclauses = {3};
+        p->partitions[3].sclauses = {4, 5};
+        zt::zt_vector<int> order;
+        p->sortPartitions(order);
+        EXPECT_EQ(order, (zt::zt_vector<int>{0, 3, 1}));
+        zt::result_status status = zt::result_status::unknown;
+        capture([&] { status = p->search(); });
+        EXPECT_EQ(status, zt::result_status::optimum);
+        EXPECT_EQ(p->sat_calls, 4);
+        EXPECT_EQ(p->ubCost, 0u);
+    }
+}
