@@ -16,6 +16,7 @@ void InternalState::learn_empty_clause() {
     log_line(log_info, "learn_empty_clause", __LINE__,
              [count] { return zt::ssb("Learned empty clause (count = %zd)", count).c_str(); });
     build_chain_for_empty();
+    if (checking_solution()) external->check_no_solution_after_learning_empty_clause();
     const unsigned id = ++clause_id;
     if (proof) {
         if (lrat_chains()) proof->add_derived_empty_clause(id, lrat_chain);
@@ -27,6 +28,7 @@ void InternalState::learn_empty_clause() {
 }
 
 void InternalState::learn_unit_clause(int lit) {
+    if (checking_solution()) external->check_solution_on_learned_unit_clause(lit);
     const unsigned id = ++clause_id;
     unit_ids[vlit(lit)] = id;
     if (proof) {
@@ -246,6 +248,7 @@ Clause* InternalState::on_the_fly_strengthen(Clause* c, int uip) {
         else proof->add_derived_clause(*c);
     }
     otfs_chain.clear();
+    if (checking_solution()) external->check_solution_on_shrunken_clause(c);
     if (!c->redundant) {
         Flags& f = flags(uip);
         if (!f.elim) {

@@ -2,6 +2,8 @@
 // garbage and freeing.
 #include "engines/vaza/internal.h"
 
+#include "engines/vaza/external.h"
+
 #include "core/static_string.h"
 #include "engines/vaza/vaza_log.h"
 
@@ -122,6 +124,7 @@ void InternalState::watch_clause(Clause* c) {
 }
 
 Clause* InternalState::new_learned_redundant_clause(int glue) {
+    if (checking_solution()) external->check_solution_on_learned_clause();
     Clause* c = new_clause(true, static_cast<unsigned>(glue));
     if (c == nullptr) return c;
     if (proof) {
@@ -186,6 +189,7 @@ void InternalState::add_new_original_clause(unsigned id) {
     }
     lrat_chain.clear();
     const size_t size = clause_buffer.literals.size();
+    const bool dropped = size < original.size();
     if (size == 0) {
         if (!original.empty()) ++absorbed_units;
         unsat = true;
@@ -200,6 +204,7 @@ void InternalState::add_new_original_clause(unsigned id) {
             watch_clause(c);
         }
     }
+    if (dropped && checking_solution()) external->check_solution_on_learned_clause();
     clause_buffer.literals.clear();
 }
 

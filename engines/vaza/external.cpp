@@ -304,6 +304,54 @@ bool External::set_solution_value(size_t v, int8_t value) {
     return false;
 }
 
+bool InternalState::checking_solution() const { return external != nullptr && external->has_solution(); }
+
+bool External::solution_true(int ilit) const {
+    const int e = externalize(ilit);
+    const size_t v = static_cast<size_t>(std::abs(e));
+    if (e == 0 || v > static_cast<size_t>(max_var)) return false;
+    const int s = get_solution_value(v);
+    return e < 0 ? s < 0 : s > 0;
+}
+
+namespace {
+std::string clause_text(const std::vector<int>& lits);
+} // namespace
+
+bool External::check_solution_on_learned_clause() {
+    const std::vector<int>& lits = internal->clause_buffer.literals;
+    for (const int lit : lits)
+        if (solution_true(lit)) return true;
+    const std::string text = clause_text(lits);
+    log_line(log_error, "check_solution_on_learned_clause", __LINE__,
+             [&text] { return zt::ssb("Learned clause unsatisfied by solution: %s", text.c_str()).c_str(); });
+    return false;
+}
+
+bool External::check_solution_on_shrunken_clause(const Clause* c) {
+    for (const int lit : *c)
+        if (solution_true(lit)) return true;
+    std::string text;
+    if (c->redundant) text = zt::ssb("glue <%d> redundant", static_cast<int>(c->glue)).c_str();
+    text += zt::ssb(" [ci=%zd] {size=%d}: ", static_cast<size_t>(c->id), c->size).c_str();
+    c->data_to_string(text, false);
+    log_line(log_error, "check_solution_on_shrunken_clause", __LINE__,
+             [&text] { return zt::ssb("Clause unsatisfied: %s", text.c_str()).c_str(); });
+    return false;
+}
+
+bool External::check_solution_on_learned_unit_clause(int ilit) {
+    if (solution_true(ilit)) return true;
+    log_line(log_error, "check_solution_on_learned_unit_clause", __LINE__,
+             [ilit] { return zt::ssb("learned unit <%d> contradicts solution", ilit).c_str(); });
+    return false;
+}
+
+void External::check_no_solution_after_learning_empty_clause() {
+    log_line(log_error, "check_no_solution_after_learning_empty_clause", __LINE__,
+             [] { return "learned empty clause but got solution"; });
+}
+
 namespace {
 std::string clause_text(const std::vector<int>& lits) {
     std::string s = zt::ssb(" [ci=%zd] {size=%zd}: ", size_t{0}, lits.size()).c_str();

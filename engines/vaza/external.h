@@ -15,6 +15,7 @@ class InternalState;
 class ExternalPropagator;
 struct raw_clause;
 struct CubesWithStatus;
+struct Clause;
 
 // Receives the clauses the search core learns while connected (not owned).
 class Learner {
@@ -84,6 +85,14 @@ public:
     // Every variable assigned consistently and every recorded input clause satisfied under f.
     bool check_assignment(const std::function<int(int)>& f, size_t& count);
 
+    // Checks of derived clauses against a loaded reference solution (only while `solution` is not
+    // empty): each logs an error line when the solution falsifies the clause; results only report.
+    bool has_solution() const { return !solution.empty(); }
+    bool check_solution_on_learned_clause();
+    bool check_solution_on_shrunken_clause(const Clause* c);
+    bool check_solution_on_learned_unit_clause(int ilit);
+    void check_no_solution_after_learning_empty_clause();
+
     // Learned-clause export to the connected learner (internal literals in, external out).
     void export_learned_empty_clause();
     void export_learned_unit_clause(int ilit);
@@ -113,6 +122,11 @@ public:
     bool check_internal = false, check_witness = false, check_failed = false, check_frozen = false,
          check_assumptions = false, check_constraint = false, lrat = false, lrat_external = false;
 
+private:
+    // True when the internal literal is true in the reference solution.
+    bool solution_true(int ilit) const;
+
+public:
     // Re-reads the cached checking options (construction and cd_solver::init).
     void read_options();
 };

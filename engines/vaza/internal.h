@@ -144,6 +144,8 @@ public:
     // The core builds the LRAT chain of every clause it derives (vaza.lrat_use without
     // vaza.lrat_external_use); the chains reach the proof when one exists.
     bool lrat_chains() const { return opts.lrat_use && !opts.lrat_external_use; }
+    // The external layer holds a reference solution that derived clauses are checked against.
+    bool checking_solution() const;
 
     // ---- literal helpers ----
     int vidx(int lit) const {

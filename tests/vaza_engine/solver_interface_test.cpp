@@ -555,3 +555,49 @@ TEST_F(vaza_reader, solution_files_are_checked_against_the_clauses) {
 }
 
 } // namespace
+
+namespace {
+
+// With a solution loaded, every learned clause and unit is checked against it: a model of the
+// formula satisfies them all, and a refuted formula reports its empty clause.
+TEST_F(vaza_reader, learned_clauses_are_checked_against_a_loaded_solution) {
+    params().set_bool(P::check_internal, true);
+    params().set_bool(P::check_witness, true);
+    struct row {
+        const char* name;
+        cnf f;
+        int status;
+    };
+    std::vector<bool> planted;
+    const std::vector<row> rows = {
+        {"planted", dade_test::planted_ksat(80, 340, 3, 11, planted), 10},
+        {"pigeonhole", dade_test::pigeonhole(6), 20},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const int n = dade_test::max_var(r.f);
+        std::string text = "s SATISFIABLE\nv";
+        for (int v = 1; v <= n; ++v) text += " " + std::to_string(r.status == 10 && !planted[static_cast<size_t>(v)] ? -v : v);
+        text += " 0\n";
+        const std::string path = ::testing::TempDir() + "vaza_solution_learned.txt";
+        std::ofstream(path) << text;
+        cd_solver s;
+        s.cnf_parser = std::make_shared<zt::sat::cnf_parser>();
+        s.init();
+        for (const auto& c : r.f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+        capture([&] { s.read_solution(path); });
+        ASSERT_FALSE(s.get_external()->solution.empty());
+        int res = 0;
+        const std::string out = capture([&] { res = s.solve(); });
+        EXPECT_EQ(res, r.status);
+        const bool refuted = out.find("learned empty clause but got solution") != std::string::npos;
+        EXPECT_EQ(refuted, r.status == 20) << out;
+        if (r.status == 10) {
+            EXPECT_EQ(out.find("unsatisfied by solution"), std::string::npos) << out;
+            EXPECT_EQ(out.find("contradicts solution"), std::string::npos) << out;
+        }
+    }
+    params().set_bool(P::check_internal, false);
+}
+
+} // namespace
