@@ -293,6 +293,31 @@ TEST(keld_dual_model, pricing_ratio_ties_and_refused_pivot) {
     EXPECT_EQ(d.dn.get(d.entering_pos), -d.dual_step);
     EXPECT_EQ(d.basis_x().get(2), 1.5);  // the entering column's new value: 0 + (-3 / -2)
     EXPECT_EQ(d.multi_basis->get_count(), 1u);
+
+    // Fifty iterations that leave the objective where it is switch to the smallest-index rule;
+    // a moving one switches back.
+    const auto degenerate_step = [&](double step) {
+        d.leaving_row = 0;
+        d.entering_pos = 0;
+        d.leaving_var = d.basic_list[0];
+        d.entering_var = d.nonbasic_list[0];
+        d.delta = -1;
+        d.dual_step = step;
+        d.alpha_col = make_vec({-2, 1});
+        ASSERT_TRUE(d.update_basis());
+    };
+    for (uint32_t k = 1; k < dual_model::degenerate_run_limit; ++k) degenerate_step(0.0);
+    EXPECT_FALSE(d.smallest_index_rule());
+    degenerate_step(0.0);
+    EXPECT_TRUE(d.smallest_index_rule());
+    // Under the rule pricing takes the infeasible variable of lowest index, not the furthest out.
+    d.basic_list = {3, 2};
+    x.set(2, -5);  // variable 3 (row 1's slack, [0, 2])
+    x.set(3, -1);  // variable 2 (row 0's slack)
+    ASSERT_FALSE(d.pricing_01());
+    EXPECT_EQ(d.leaving_var, 2u);
+    degenerate_step(1.0);
+    EXPECT_FALSE(d.smallest_index_rule());
 }
 
 } // namespace

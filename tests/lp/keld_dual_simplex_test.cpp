@@ -172,4 +172,33 @@ TEST(keld_dual_simplex, degenerate_lp_and_iteration_limit) {
     keld_test::env::params().set_int64(311, 1000000000);
 }
 
+// Progress lines every f iterations, counted from 0 per run across both phases.
+TEST(keld_dual_simplex, progress_lines_by_phase_and_frequency) {
+    keld_test::env e;
+    auto& params = keld_test::env::params();
+    params.set_bool(309, true);
+    // max x + y needs phase one (the slack basis is not dual feasible) and phase two.
+    auto s = lp_test::make_storage({{0, c_infinity, fl}, {0, c_infinity, fl}}, {{-c_infinity, 4}, {-c_infinity, 6}},
+                                   {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 1}}, {1, 1}, true);
+    const keld_test::keld_answer every = keld_test::run_keld(e, s);
+    ASSERT_TRUE(every.ok);
+    EXPECT_NE(every.log.find("ph{1}_iter[0]: (p->q) "), std::string::npos) << every.log;
+    EXPECT_EQ(lp_test::count_of(every.log, "_iter["), every.iterations);
+    // Phase two only: min x + 2y, x + y >= 2, x >= 1 from a dual feasible slack basis.
+    auto two = lp_test::make_storage({{0, c_infinity, fl}, {0, c_infinity, fl}}, {{2, c_infinity}, {1, c_infinity}},
+                                     {{0, 0, 1}, {0, 1, 1}, {1, 0, 1}}, {1, 2});
+    const keld_test::keld_answer phase_two = keld_test::run_keld(e, two);
+    ASSERT_TRUE(phase_two.ok);
+    EXPECT_NE(phase_two.log.find("ph{2}_iter[0]: (p->q) "), std::string::npos) << phase_two.log;
+    EXPECT_EQ(phase_two.log.find("ph{1}"), std::string::npos);
+    params.set_int64(316, 2);
+    // Two runs per solve now; each prints iterations 0, 2, 4, ...
+    const keld_test::keld_answer second = keld_test::run_keld(e, s);
+    ASSERT_TRUE(second.ok);
+    EXPECT_EQ(lp_test::count_of(second.log, "_iter["), 2 * ((second.iterations + 1) / 2)) << second.log;
+    EXPECT_EQ(second.log.find("_iter[1]"), std::string::npos);
+    params.set_int64(316, 1);
+    params.set_bool(309, false);
+}
+
 } // namespace
