@@ -87,7 +87,7 @@ result run_keld(const std::string& self, const std::string& file, int limit) {
     result r;
     double wall = 0;
     const std::string out =
-        run_command("timeout " + std::to_string(limit) + " " + self + " --one " + file, wall);
+        run_command("timeout " + std::to_string(limit) + " " + self + " --one '" + file + "'", wall);
     if (out.find("KELD ok=1") == std::string::npos) {
         r.seconds = wall;
         return r;
@@ -101,7 +101,7 @@ result run_keld(const std::string& self, const std::string& file, int limit) {
 
 result run_glpsol(const std::string& file, int limit) {
     result r;
-    const std::string out = run_command("glpsol --simplex --nomip --tmlim " + std::to_string(limit) + " --freemps " + file,
+    const std::string out = run_command("glpsol --simplex --nomip --tmlim " + std::to_string(limit) + " --freemps '" + file + "'",
                                         r.seconds);
     if (out.find("OPTIMAL LP SOLUTION FOUND") == std::string::npos) return r;
     r.solved = true;
