@@ -294,17 +294,23 @@ void rure_solver::rewatch_clauses(uint32_t start_ref) {
             internal_error = true;
             return;
         }
-        sort_buffer.resize(n);
-        for (uint32_t i = 0; i < n; ++i) sort_buffer[i] = c->lit(i);
-        const bool sorted = zevodo_sort_literals(n, sort_buffer.data());
-        for (uint32_t i = 0; sorted && i < n; ++i) c->set_lit(i, sort_buffer[i]);
-        sort_buffer.clear();
-        if (!sorted) continue;
-        c->set_searched(2);
-        const uint32_t ref = reference_of(c);
-        zevodo_watch_blocking(c->lit(0), c->lit(1), ref);
-        zevodo_watch_blocking(c->lit(1), c->lit(0), ref);
+        rewatch_large_clause(c);
     }
+}
+
+bool rure_solver::rewatch_large_clause(clause* c) {
+    const uint32_t n = c->size();
+    sort_buffer.resize(n);
+    for (uint32_t i = 0; i < n; ++i) sort_buffer[i] = c->lit(i);
+    const bool sorted = zevodo_sort_literals(n, sort_buffer.data());
+    for (uint32_t i = 0; sorted && i < n; ++i) c->set_lit(i, sort_buffer[i]);
+    sort_buffer.clear();
+    if (!sorted) return false;
+    c->set_searched(2);
+    const uint32_t ref = reference_of(c);
+    zevodo_watch_blocking(c->lit(0), c->lit(1), ref);
+    zevodo_watch_blocking(c->lit(1), c->lit(0), ref);
+    return true;
 }
 
 } // namespace rure

@@ -401,6 +401,8 @@ public:
     void compact_best_and_target_values(uint32_t n);
     void move_redundant_clauses_to_end(uint32_t start_ref);
     void rewatch_clauses(uint32_t start_ref);
+    // Sorts the literals for watching and watches the clause by its first two; false when sorting fails.
+    bool rewatch_large_clause(clause* c);
     void update_large_reason(uint32_t forced, clause* c);
     uint32_t get_forced(const clause* c) const;
     bool zevodo_switching_search_mode();
@@ -420,60 +422,86 @@ public:
     char rephase_inverted();
     char rephase_original();
 
-    // ---- inprocessing: the passes are not part of this build; every entry answers safely ---------
-    // Bounded variable elimination, resolvents, weakening and extension.
-    bool zevodo_eliminating() { return false; }
-    int zevodo_eliminate() { return 0; }
-    void do_eliminate() {}
-    void eliminate_variables() {}
-    bool eliminate_variable(uint32_t) { return false; }
+    // ---- inprocessing ---------------------------------------------------------------------------
+    // Bounded variable elimination (level 0, dense mode); 20 from zevodo_eliminate when the empty
+    // clause was derived.
+    bool zevodo_eliminating();
+    int zevodo_eliminate();
+    void do_eliminate();
+    void eliminate_variables();
+    bool eliminate_variable(uint32_t idx);
     bool can_eliminate_variable(uint32_t idx) const {
         return var_flags[idx].has(flags::active) && var_flags[idx].has(flags::eliminate_candidate);
     }
-    uint64_t eliminate_adjustment() const { return 0; }
-    void set_next_elimination_bound(bool) {}
-    void try_to_eliminate_all_variables_again() {}
-    void init_map_and_subsolver() {}
+    uint64_t eliminate_adjustment() const;
+    void set_next_elimination_bound(bool complete);
+    void try_to_eliminate_all_variables_again();
+    void init_map_and_subsolver();
     void reset_map_and_subsolver() { subsolver.reset(); }
-    void connect_resolvents() { resolvents.clear(); }
-    void weaken_clauses(uint32_t) {}
-    void zevodo_eliminate_binary(uint32_t, uint32_t) {}
-    void zevodo_flush_units_while_connected() {}
-    bool zevodo_generate_resolvents(uint32_t, uint32_t& pivot) {
-        pivot = INVALID_LIT;
-        return false;
-    }
-    uint32_t occurrences_literal(uint32_t) const { return 0; }
-    void zevodo_weaken_unit(uint32_t) {}
-    void zevodo_weaken_binary(uint32_t, uint32_t) {}
-    void zevodo_weaken_clause(uint32_t, const clause*) {}
-    void push_witness_literal(uint32_t) {}
-    void push_clause_literal(uint32_t) {}
-    void zevodo_extend() { extended = true; }
-    void undo_eliminated_assignment() {}
-    void extend_assign(std::vector<int8_t>&, int) {}
+    void connect_resolvents();
+    void weaken_clauses(uint32_t pivot);
+    // Removes the irredundant binary (lit, other) from other's list and deletes it; lit's own list is
+    // left to the caller.
+    void zevodo_eliminate_binary(uint32_t lit, uint32_t other);
+    // Propagates new root units over the occurrence lists and drops the large clauses they satisfy.
+    void zevodo_flush_units_while_connected();
+    // Resolvents of one variable (marks and the two scratch clauses, no allocation per pair).
+    bool zevodo_generate_resolvents(uint32_t idx, uint32_t& pivot);
+    uint32_t occurrences_literal(uint32_t lit);
+    bool generate_resolvents(uint32_t pivot, const std::vector<watch_unit>& a, const std::vector<watch_unit>& b,
+                             uint64_t& count, uint64_t limit);
+    clause* watch_to_clause(conflict_storage& scratch, uint32_t lit, const watch_unit& w);
+    // Weakening onto the extension stack (external literals) and the lazy model extension.
+    void zevodo_weaken_unit(uint32_t lit);
+    void zevodo_weaken_binary(uint32_t lit, uint32_t other);
+    void zevodo_weaken_clause(uint32_t lit, const clause* c);
+    void push_witness_literal(uint32_t lit);
+    void push_clause_literal(uint32_t lit);
+    void zevodo_extend();
+    void undo_eliminated_assignment();
+    void extend_assign(std::vector<int8_t>& slots, int elit);
     void inc_gate_eliminated() { stats.inc(stat_id::gates_eliminated); }
-    // Forward subsumption and dense mode.
-    bool zevodo_forward_subsume_during_elimination() { return true; }
-    void remove_all_duplicated_binary_clauses() {}
-    void zevodo_enter_dense_mode(std::vector<litpair>*, std::vector<litwatch>*) {}
-    void zevodo_resume_sparse_mode(bool, std::vector<litpair>*, std::vector<litwatch>*) {}
-    // Gates and definitions: none found.
-    bool zevodo_find_gates(uint32_t) {
-        resolve_gate = false;
-        return false;
-    }
-    void zevodo_get_antecedents(uint32_t) {}
-    bool zevodo_find_equivalence_gate(uint32_t) { return false; }
-    bool zevodo_find_and_gate(uint32_t, uint32_t) { return false; }
-    bool zevodo_find_if_then_else_gate(uint32_t, uint32_t) { return false; }
-    bool zevodo_find_definition(uint32_t) { return false; }
+    // Forward subsumption and strengthening of one elimination round; true when nothing is left.
+    bool zevodo_forward_subsume_during_elimination();
+    void remove_all_duplicated_binary_clauses();
+    uint64_t remove_duplicated_binaries_with_literal(uint32_t lit);
+    bool forward_subsume_all_clauses();
+    void find_forward_subsumption_candidates(std::vector<uint32_t>& candidates);
+    void sort_forward_subsumption_candidates(std::vector<uint32_t>& candidates);
+    bool forward_subsumed_clause(clause* c, bool& strengthened, std::vector<uint32_t>& new_binaries);
+    bool forward_marked_clause(clause* c, uint32_t& remove);
+    bool forward_literal(uint32_t lit, bool binaries, uint32_t& remove, uint64_t limit);
+    void connect_subsuming(uint64_t limit, clause* c);
+    // Dense mode: large clauses unwatched, binaries optionally moved into the given vectors.
+    void zevodo_enter_dense_mode(std::vector<litpair>* pairs, std::vector<litwatch>* binaries);
+    void flush_large_watches(std::vector<litpair>* pairs, std::vector<litwatch>* binaries);
+    void zevodo_resume_sparse_mode(bool after_elimination, std::vector<litpair>* pairs, std::vector<litwatch>* binaries);
+    void resume_watching_irredundant_binaries(const std::vector<litpair>& pairs);
+    void completely_resume_watching_binaries(const std::vector<litwatch>& binaries);
+    void resume_watching_binaries_after_elimination(const std::vector<litwatch>& binaries);
+    void resume_watching_large_clauses_after_elimination();
+    // Gates of a pivot literal in the occurrence lists; their clauses go to `gates`.
+    bool zevodo_find_gates(uint32_t lit);
+    void zevodo_get_antecedents(uint32_t lit);
+    bool zevodo_find_equivalence_gate(uint32_t lit);
+    bool zevodo_find_and_gate(uint32_t lit, uint32_t negative);
+    bool zevodo_find_if_then_else_gate(uint32_t lit, uint32_t negative);
+    bool zevodo_find_definition(uint32_t lit);
+    uint32_t zevodo_mark_binaries(uint32_t lit);
+    void zevodo_unmark_binaries(uint32_t lit);
+    static constexpr uint64_t INVALID_POS = ~uint64_t(0);
+    bool get_ternary_clause(uint32_t ref, uint32_t& a, uint32_t& b, uint32_t& c);
+    uint64_t find_ternary_clause(uint64_t& steps, uint32_t a, uint32_t b, uint32_t c);
+    bool match_ternary_watch(const watch_unit& w, uint32_t a, uint32_t b, uint32_t c);
+    bool match_ternary_ref(uint32_t ref, uint32_t a, uint32_t b, uint32_t c);
+    // Root propagation over full occurrence lists (dense mode); false on a conflict, which derives
+    // the empty clause.
+    bool zevodo_dense_propagate();
+    bool non_watching_propagate_literal(uint32_t lit);
     // Probing and the passes it runs.
     bool zevodo_probing() { return false; }
     int zevodo_probe() { return 0; }
     void probe1() {}
-    bool zevodo_dense_propagate() { return true; }
-    bool non_watching_propagate_literal(uint32_t) { return true; }
     void zevodo_propagate_beyond_conflicts() {}
     void zevodo_substitute() {}
     void zevodo_binary_clauses_backbone() {}
@@ -748,6 +776,10 @@ public:
     std::vector<watch_unit> gates[2];
     std::vector<watch_unit> antecedents[2];
     bool resolve_gate = false;
+    // If-then-else gates found (kept apart from the printed statistics) and the gate kind of the
+    // last successful search (0 none, 1 equivalence, 2 AND, 3 if-then-else, 4 definition).
+    uint64_t if_then_else_extracted = 0;
+    uint8_t gate_kind = 0;
     // Temporary proof lemmas of definition extraction: each its length, then its literals.
     std::vector<uint32_t> added_lemmas;
     std::vector<uint32_t> eliminated_assigned;

@@ -4,8 +4,8 @@
 // variables, with its work counted in the owner's statistic `subsolver_ticks`.
 //
 // Owned by the solver instance for the length of one pass (shared pointer) and used only on that
-// instance's thread. The search engine of this class is not part of this build: every operation
-// accepts its input and answers as a sub-solver that decided nothing (status unknown, no values).
+// instance's thread. No restarts, no clause deletion: the store only grows until it is cleared or
+// cut down to a clausal core. Misuse of the interface is logged and the operation carries on.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,37 +51,38 @@ class subsolver {
 public:
     explicit subsolver(rure_solver* owner) : solver(owner) {}
 
-    // Formula, assumptions and limits.
+    // Formula, assumptions and limits (external literals: the owner's literal codes).
     void subsolver_clear();
-    void subsolver_track_antecedents() { tracking = true; }
+    void subsolver_track_antecedents();
     void subsolver_clause_with_id_and_exception(uint32_t id, size_t size, const uint32_t* lits, uint32_t except);
     void subsolver_clause(size_t size, const uint32_t* lits) {
         subsolver_clause_with_id_and_exception(INVALID_IDX, size, lits, INVALID_LIT);
     }
     void subsolver_unit(uint32_t lit) { subsolver_clause(1, &lit); }
     void subsolver_binary(uint32_t a, uint32_t b) {
-        const uint32_t lits[2] = {a, b};
-        subsolver_clause(2, lits);
+        const uint32_t pair[2] = {a, b};
+        subsolver_clause(2, pair);
     }
-    void subsolver_assume(uint32_t lit) { assumptions.push_back(lit); }
+    void subsolver_assume(uint32_t lit);
     void subsolver_set_ticks_limit(uint64_t delta);
     void subsolver_no_ticks_limit() { ticks_limit = ~uint64_t(0); }
-    void subsolver_randomize_phases() {}
-    void subsolver_flip_phases() {}
-    void subsolver_shuffle_clauses() {}
+    void subsolver_randomize_phases();
+    void subsolver_flip_phases();
+    void subsolver_shuffle_clauses();
 
-    // Solving and the model: unknown, no values, nothing failed, nothing flipped.
+    // Solving: 10, 20 or 101 (tick limit, termination, store exhausted); then the model or the
+    // failed assumptions.
     zt::result_status subsolver_solve();
-    signed char subsolver_value(uint32_t) const { return 0; }
-    bool subsolver_failed(uint32_t) const { return false; }
-    bool subsolver_flip_literal(uint32_t) { return false; }
+    signed char subsolver_value(uint32_t lit);
+    bool subsolver_failed(uint32_t lit);
+    bool subsolver_flip_literal(uint32_t lit);
     uint64_t get_subsolver_ticks() const;
 
-    // Clausal cores: empty.
+    // Clausal cores of an unsatisfiable answer (antecedents tracked).
     uint64_t subsolver_compute_clausal_core(uint64_t* learned_count);
-    void subsolver_traverse_core_ids(definition_extractor&) {}
-    void subsolver_traverse_core_clauses(i_lemma_extractor&) {}
-    void subsolver_shrink_to_clausal_core() {}
+    void subsolver_traverse_core_ids(definition_extractor& extractor);
+    void subsolver_traverse_core_clauses(i_lemma_extractor& extractor);
+    void subsolver_shrink_to_clausal_core();
 
     void subsolver_release();
 
@@ -118,6 +119,46 @@ public:
     std::vector<uint32_t> trail;
     std::vector<uint32_t> units;
     uint64_t ticks_limit = ~uint64_t(0);
+    // Set when the store could not hand out another reference; the next solve answers 101.
+    bool exhausted = false;
+
+private:
+    static constexpr uint32_t core_flag = 1;
+    static constexpr uint32_t learned_flag = 2;
+    uint32_t k_size(uint32_t ref) const { return klauses[ref + 1]; }
+    bool k_learned(uint32_t ref) const { return (klauses[ref + 2] & learned_flag) != 0; }
+    bool k_core(uint32_t ref) const { return (klauses[ref + 2] & core_flag) != 0; }
+    uint32_t* k_lits(uint32_t ref) { return klauses.data() + ref + 3; }
+    uint32_t k_next(uint32_t ref) const;
+    uint32_t var_of(uint32_t ilit) const { return ilit >> 1; }
+    void invalid_api_usage(const char* text) const;
+    bool require_status(zt::result_status expected) const;
+    uint32_t import_literal(uint32_t elit);
+    uint32_t find_literal(uint32_t elit) const;
+    void grow(uint64_t needed);
+    void enqueue(uint32_t var);
+    void dequeue(uint32_t var);
+    void move_to_front(uint32_t var);
+    uint32_t new_reference();
+    void connect(uint32_t ref);
+    uint32_t new_learned_klause();
+    void assign(uint32_t ilit, uint32_t reason);
+    void unassign(uint32_t ilit);
+    // Moves the watch of `lit` in the clause to the first literal from position 2 on whose value is
+    // at least `min_value` (the other watched literal goes to position 0); false when there is none.
+    bool replace_watch(uint32_t ref, uint32_t other, uint32_t lit, int8_t min_value);
+    uint32_t propagate_literal(uint32_t ilit);
+    uint32_t propagate();
+    void analyze(uint32_t conflict);
+    void backtrack(uint32_t target);
+    void completely_backtrack_to_root_level();
+    int decide();
+    void failing();
+    void inconsistent(uint32_t conflict);
+    int propagate_units();
+    void reset_incremental();
+    void reset_core();
+    void add_ticks(uint64_t t);
 };
 
 std::shared_ptr<subsolver> subsolver_create(rure_solver* owner);

@@ -250,6 +250,30 @@ protected:
         EXPECT_TRUE(s->write_proof());
         return s;
     }
+    // Solves the unsatisfiable formula with a text proof open; the checker's lines must report no
+    // failure and the proof must be accepted and end in the empty clause. Returns the instance.
+    std::unique_ptr<rure::rure_solver> checked_unsat_run(const cnf& f, const std::string& name) {
+        const std::string file = path(name);
+        const int n = std::max(max_var(f), 1);
+        std::unique_ptr<rure::rure_solver> s;
+        int res = 0;
+        const std::string out = capture([&] {
+            s = proving_solver(file, false);
+            load(*s, f, n);
+            res = s->zevodo_solve();
+            s->zevodo_release_proof();
+        });
+        EXPECT_EQ(res, 20);
+        EXPECT_FALSE(contains(out, "Failed to check clause")) << out.substr(0, 2000);
+        EXPECT_FALSE(contains(out, "trying to remove non-existing clause")) << out.substr(0, 2000);
+        drat_checker checker(f);
+        bool empty_added = false;
+        EXPECT_TRUE(checker.run(parse_text(read_file(file)), empty_added));
+        EXPECT_TRUE(empty_added);
+        std::remove(file.c_str());
+        paths_.pop_back();
+        return s;
+    }
     std::vector<std::string> paths_;
 };
 
@@ -409,26 +433,7 @@ TEST_F(proof, proofs_stay_valid_with_compaction_at_every_reduction) {
     uint64_t compacted = 0;
     for (const unsat_item& it : unsat_items()) {
         SCOPED_TRACE(it.name);
-        const std::string file = path("compact");
-        const int n = std::max(max_var(it.f), 1);
-        std::unique_ptr<rure::rure_solver> s;
-        int res = 0;
-        const std::string out = capture([&] {
-            s = proving_solver(file, false);
-            load(*s, it.f, n);
-            res = s->zevodo_solve();
-            s->zevodo_release_proof();
-        });
-        ASSERT_EQ(res, 20);
-        EXPECT_FALSE(contains(out, "Failed to check clause")) << out.substr(0, 2000);
-        EXPECT_FALSE(contains(out, "trying to remove non-existing clause")) << out.substr(0, 2000);
-        compacted += s->stats.get(rure::stat_id::compacted);
-        drat_checker checker(it.f);
-        bool empty_added = false;
-        EXPECT_TRUE(checker.run(parse_text(read_file(file)), empty_added));
-        EXPECT_TRUE(empty_added);
-        std::remove(file.c_str());
-        paths_.pop_back();
+        compacted += checked_unsat_run(it.f, "compact")->stats.get(rure::stat_id::compacted);
     }
     EXPECT_GT(compacted, 0u);
 }
@@ -602,6 +607,26 @@ TEST_F(checker_rules, line_hashes_use_the_nonces_by_position_after_sorting) {
     ASSERT_EQ(k().table.size(), 2u);
     const uint32_t expected = k().nonces[0] * 4u + k().nonces[1] * 9u;
     for (const auto& entry : k().table) EXPECT_EQ(entry.first, expected);
+}
+
+} // namespace
+
+namespace {
+
+// Elimination at the first decision, with gates, definitions and forward subsumption: resolvents,
+// strengthened clauses and the lemmas towards definition units all follow by unit propagation.
+TEST_F(proof, proofs_with_elimination_are_accepted) {
+    pm().set_int64(P::eliminate_init_interval, 0);
+    for (const bool debug : {false, true}) {
+        pm().set_bool(P::debug_mode_use, debug);
+        pm().set_int64(P::check_level, debug ? 2 : 0);
+        uint64_t eliminated = 0;
+        for (const unsat_item& it : unsat_items()) {
+            SCOPED_TRACE(testing::Message() << it.name << (debug ? " debug" : ""));
+            eliminated += checked_unsat_run(it.f, "eliminate")->stats.get(rure::stat_id::eliminated);
+        }
+        EXPECT_GT(eliminated, 0u);
+    }
 }
 
 } // namespace
