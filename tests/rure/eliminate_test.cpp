@@ -149,6 +149,7 @@ TEST_F(eliminate, answers_and_extended_models_agree_with_independent_answers) {
         {"gates and definitions", true, true, true, false, false},
         {"incremental weakening", true, true, true, true, false},
         {"all inprocessing on", true, true, true, false, true},
+        {"compaction at every reduction", true, true, true, false, false},
     };
     for (const setting& st : settings) {
         pm().set_bool(P::forward_bve_use, st.forward);
@@ -156,6 +157,10 @@ TEST_F(eliminate, answers_and_extended_models_agree_with_independent_answers) {
         pm().set_bool(P::definitions_use, st.definitions);
         pm().set_bool(P::incremental_solv_use, st.incremental);
         inprocessing(st.others);
+        const bool compacting = std::string(st.name) == "compaction at every reduction";
+        pm().set_int64(P::compact_lim, compacting ? 0 : 10);
+        pm().set_int64(P::reduce_init_interval, compacting ? 2 : 1000);
+        pm().set_int64(P::reduce_interval, compacting ? 2 : 1000);
         uint64_t eliminated = 0, gates = 0, definitions = 0, ite = 0, forward = 0;
         for (const item& it : all) {
             SCOPED_TRACE(testing::Message() << st.name << ": " << it.name);
@@ -216,6 +221,7 @@ TEST_F(eliminate, debug_runs_with_the_internal_checker_report_no_failed_check) {
         EXPECT_FALSE(contains(out, "Failed to check clause")) << out.substr(0, 2000);
         EXPECT_FALSE(contains(out, "trying to remove non-existing clause")) << out.substr(0, 2000);
         EXPECT_FALSE(contains(out, "can not remove")) << out.substr(0, 2000);
+        EXPECT_FALSE(contains(out, "not found")) << out.substr(0, 2000);
     }
 }
 
@@ -297,6 +303,41 @@ TEST_F(gate_fixture, a_one_sided_definition_learns_the_pivot_as_a_unit) {
     EXPECT_EQ(s->stats.get(rure::stat_id::definition_units), 1u);
     EXPECT_EQ(s->values[p], 1);
     EXPECT_TRUE(s->resolve_gate);
+}
+
+TEST_F(gate_fixture, forward_subsumption_removes_duplicates_subsumed_and_strengthens) {
+    struct row {
+        const char* name;
+        cnf f;
+        rure::stat_id counter;
+        bool complete;
+    };
+    const row rows[] = {
+        {"duplicated binary", {{1, 2}, {1, 2}, {3, 4, 5}}, rure::stat_id::duplicated, true},
+        {"subsumed by a binary", {{1, 2}, {1, 2, 3}}, rure::stat_id::forward_subsumed, true},
+        {"subsumed by a checked clause", {{1, 2, 3}, {1, 2, 3, 4}}, rure::stat_id::forward_subsumed, true},
+        {"strengthened to a binary", {{1, -2}, {1, 2, 3}}, rure::stat_id::forward_strengthened, false},
+        {"strengthened in place", {{-1, 2, 3}, {1, 2, 3, 4}}, rure::stat_id::forward_strengthened, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto s = dense(r.f);
+        // Forward subsumption starts with only binaries in the lists.
+        s->zevodo_flush_large_connected();
+        const uint64_t irredundant = s->stats.get(rure::stat_id::clauses_irredundant);
+        EXPECT_EQ(s->zevodo_forward_subsume_during_elimination(), r.complete);
+        EXPECT_EQ(s->stats.get(r.counter), 1u);
+        EXPECT_FALSE(s->inconsistent);
+        if (r.counter != rure::stat_id::forward_strengthened) {
+            EXPECT_EQ(s->stats.get(rure::stat_id::clauses_irredundant), irredundant - 1);
+        }
+        for (const int8_t m : s->marks) EXPECT_EQ(m, 0);
+    }
+    // (1 or 2) and (1 or -2): 1 is a unit.
+    auto s = dense({{1, 2}, {1, -2}, {3, 4, 5}});
+    s->zevodo_flush_large_connected();
+    s->zevodo_forward_subsume_during_elimination();
+    EXPECT_EQ(s->values[lit(*s, 1)], 1);
 }
 
 TEST_F(gate_fixture, a_zero_occurrence_limit_finds_no_if_then_else) {
