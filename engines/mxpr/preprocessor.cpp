@@ -1,5 +1,6 @@
 #include "engines/mxpr/preprocessor.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engines/dade/solver_wrapper.h"
@@ -53,5 +54,14 @@ void Preprocessor::pre_init() {
 }
 
 void Preprocessor::printStats() const {}
+
+void Preprocessor::sortByOccurrences(zt::zt_vector<int>& variables, bool maxFirst) const {
+    auto occurrences = [this](int v) {
+        return pi.litClauses[2 * static_cast<size_t>(v)].size() + pi.litClauses[2 * static_cast<size_t>(v) + 1].size();
+    };
+    std::sort(variables.begin(), variables.end(), [&](int a, int b) {
+        return maxFirst ? occurrences(a) > occurrences(b) : occurrences(a) < occurrences(b);
+    });
+}
 
 } // namespace mxpr

@@ -103,6 +103,7 @@ public:
     // Driver: false on an invalid string, an aborted interpretation or an allocation failure.
     bool preprocess(const std::string& techniques, double timeLimit, bool debug, bool BVEgate, bool firstRun,
                     bool labelMatching);
+    // The changes the techniques of s[start..end] report; -1 when the interpretation was aborted.
     int doPreprocess(const std::string& s, int start, int end, bool debug, bool top);
     static bool validTechniques(const std::string& s);
     static bool validPreTechniques(const std::string& s);
@@ -240,12 +241,19 @@ public:
     zt::zt_vector<int> pouredInto;
 
 private:
+    // Set when a debug check fails or a letter is unknown; a letter's count (at-most-one detection
+    // can report -1) never aborts the interpretation by its value.
+    bool aborted = false;
     void pre_init();
     bool runPreprocess(const std::string& techniques, double timeLimit, bool debug, bool firstRun, bool labelMatching);
     // One letter under its repetition rule and debug check; -1 aborts the interpretation.
     int runLetter(char c, bool debug);
     // The pair rule of subsumption; the equal-size case only when equalSizes.
     void seePair(int x, int y, bool equalSizes, zt::zt_vector<int>& out);
+    // Sorts variables by ascending |occ(2v)| + |occ(2v+1)| (descending with maxFirst); not stable.
+    void sortByOccurrences(zt::zt_vector<int>& variables, bool maxFirst = false) const;
+    // One binary core removal around the label variable v; true when a step was carried out.
+    bool tryBCRVariable(int v);
     // Resolves x away within `bound` resolvents, gate pairs only when the marks are given; false
     // (nothing changed) when the bound is passed. `saved`: clauses removed minus added.
     bool eliminateVariable(int x, int bound, const zt::zt_vector<char>& posGate, const zt::zt_vector<char>& negGate,

@@ -43,15 +43,8 @@ int Preprocessor::doBVE() {
         return 0;
     }
     zt::zt_vector<int> candidates = pi.touched.getTouchedVariables(itr::BVE);
-    auto occurrences = [this](int v) {
-        return pi.litClauses[2 * static_cast<size_t>(v)].size() + pi.litClauses[2 * static_cast<size_t>(v) + 1].size();
-    };
-    if (rLog.isTimeLimit())
-        std::sort(candidates.begin(), candidates.end(),
-                  [&](int a, int b) { return occurrences(a) < occurrences(b); });
-    if (opt.BVEsortMaxFirst)
-        std::sort(candidates.begin(), candidates.end(),
-                  [&](int a, int b) { return occurrences(a) > occurrences(b); });
+    if (rLog.isTimeLimit()) sortByOccurrences(candidates);
+    if (opt.BVEsortMaxFirst) sortByOccurrences(candidates, true);
     int count = 0;
     if (opt.skipTechnique > 0 &&
         static_cast<size_t>(opt.skipTechnique) * static_cast<size_t>(opt.skipSkipConstant) <= candidates.size()) {

@@ -71,6 +71,7 @@ bool Preprocessor::preprocess(const std::string& techniques, double timeLimit, b
 bool Preprocessor::runPreprocess(const std::string& techniques, double timeLimit, bool debug, bool firstRun,
                                  bool labelMatching) {
     const uint64_t start = zt::get_system_time();
+    aborted = false;
     log_line(log_info, "preprocess", __LINE__, [this] {
         return zt::ssb("Preprocessor: variables   = %d, clauses = %d", originalVars, originalClauses).c_str();
     });
@@ -103,7 +104,8 @@ bool Preprocessor::runPreprocess(const std::string& techniques, double timeLimit
         if (!prePart.empty()) {
             rLog.timePlan(timeLimit - 2 * seconds_since(start), mainPart);
             rLog.startTimer();
-            if (doPreprocess(prePart, 0, static_cast<int>(prePart.size()) - 1, debug, false) == -1) return false;
+            doPreprocess(prePart, 0, static_cast<int>(prePart.size()) - 1, debug, false);
+            if (aborted) return false;
         }
         removeEmptyClauses();
         identifyLabels();
@@ -119,7 +121,8 @@ bool Preprocessor::runPreprocess(const std::string& techniques, double timeLimit
         rLog.timePlan(timeLimit - seconds_since(start), mainPart);
         rLog.startTimer();
     }
-    if (doPreprocess(mainPart, 0, mainEnd, debug, true) == -1) return false;
+    doPreprocess(mainPart, 0, mainEnd, debug, true);
+    if (aborted) return false;
 
     rLog.stopTimer();
     removeEmptyClauses();
@@ -143,7 +146,11 @@ int Preprocessor::runLetter(char c, bool debug) {
         for (int n = pass(); n != 0; n = pass()) sum += n;
         return sum;
     };
-    auto checked = [debug](int count, auto&& check) { return debug && !check() ? -1 : count; };
+    auto checked = [this, debug](int count, auto&& check) {
+        if (!debug || check()) return count;
+        aborted = true;
+        return -1;
+    };
     switch (c) {
     case 'u': return checked(until0([this] { return doUP(); }), [this] { return doUP2(); });
     case 'b': return checked(until0([this] { return doBCE(); }), [this] { return doBCE2(); });
@@ -174,6 +181,7 @@ int Preprocessor::runLetter(char c, bool debug) {
     case 'R': return doFLE(true, true, true, true, true, opt.FLE_redTechniques);
     default:
         log_line(log_error, "doPreprocess", __LINE__, [c] { return zt::ssb("Wrong technique type = <%c>", c).c_str(); });
+        aborted = true;
         return -1;
     }
 }
@@ -182,7 +190,7 @@ int Preprocessor::doPreprocess(const std::string& s, int start, int end, bool de
     if (start > end) return 0;
     if (start == end) {
         const int count = runLetter(s[static_cast<size_t>(start)], debug);
-        if (count == -1) return -1;
+        if (aborted) return -1;
         pi.touched.shrink_list();
         return count;
     }
@@ -201,7 +209,7 @@ int Preprocessor::doPreprocess(const std::string& s, int start, int end, bool de
             if (--depth != 0) continue;
             for (;;) {
                 const int n = doPreprocess(s, groupStart + 1, i - 1, debug, false);
-                if (n == -1) return -1;
+                if (aborted) return -1;
                 if (n == 0) break;
                 sum += n;
             }
@@ -213,7 +221,7 @@ int Preprocessor::doPreprocess(const std::string& s, int start, int end, bool de
             groupStart = i + 1;
         } else if (depth == 0) {
             const int n = doPreprocess(s, i, i, debug, false);
-            if (n == -1) return -1;
+            if (aborted) return -1;
             sum += n;
             groupStart = i + 1;
             if (top && lastOccurrence(c, i)) rLog.neverAgain(c);

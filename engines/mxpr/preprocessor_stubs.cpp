@@ -9,9 +9,6 @@ int Preprocessor::tryBCE(int) { return 0; }
 bool Preprocessor::doBCE2() { return true; }
 int Preprocessor::doSLE() { return 0; }
 bool Preprocessor::doSLE2() { return true; }
-int Preprocessor::doBCR() { return 0; }
-int Preprocessor::tryBCR(int, int) { return 0; }
-bool Preprocessor::doBCR2() { return true; }
 int Preprocessor::doSIE() { return 0; }
 bool Preprocessor::doSIE2() { return true; }
 int Preprocessor::doBIG(bool) { return 0; }
@@ -32,12 +29,8 @@ int Preprocessor::tryBVA(int, std::unordered_map<unsigned long, int>&) { return 
 int Preprocessor::canBVA(int, int, int) { return -1; }
 void Preprocessor::addBVAHash(zt::zt_vector<int>&, std::unordered_map<unsigned long, int>&) {}
 bool Preprocessor::doBVA2() { return true; }
-int Preprocessor::doGSLE() { return 0; }
-bool Preprocessor::doGSLE2() { return true; }
 int Preprocessor::doFLP() { return 0; }
 int Preprocessor::doLS() { return 0; }
-int Preprocessor::doAM1(bool, bool, bool) { return 0; }
-int Preprocessor::tryAM1(zt::zt_vector<int>&, int, bool, bool, bool) { return 0; }
 int Preprocessor::doTMS() { return 0; }
 int Preprocessor::doBBTMS(int) { return 0; }
 int Preprocessor::doLabelRED() { return 0; }

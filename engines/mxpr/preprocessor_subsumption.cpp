@@ -318,14 +318,7 @@ int Preprocessor::doSSR() {
         return 0;
     }
     zt::zt_vector<int> variables = pi.touched.getModVariables(itr::SSR);
-    if (rLog.isTimeLimit()) {
-        auto occurrences = [this](int v) {
-            return pi.litClauses[2 * static_cast<size_t>(v)].size() +
-                   pi.litClauses[2 * static_cast<size_t>(v) + 1].size();
-        };
-        std::sort(variables.begin(), variables.end(),
-                  [&](int a, int b) { return occurrences(a) < occurrences(b); });
-    }
+    if (rLog.isTimeLimit()) sortByOccurrences(variables);
     int sum = 0;
     if (opt.skipTechnique >= 1 &&
         variables.size() >= static_cast<size_t>(opt.skipTechnique) * static_cast<size_t>(opt.skipSkipConstant)) {
