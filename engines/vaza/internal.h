@@ -364,6 +364,12 @@ public:
     void finalize() {}
     bool reset_solving();
     void report_solving(int res);
+    // Inprocessing phases, not built yet: they change nothing (and are never due below).
+    void probe(bool) {}
+    void subsume(bool) {}
+    void elim(bool) {}
+    void compact() {}
+    void condition(bool) {}
     // Inprocessing that this core does not run: never due.
     bool probing() const { return false; }
     bool subsuming() const { return false; }

@@ -84,8 +84,19 @@ int InternalState::already_solved() {
 }
 
 bool InternalState::preprocess_round(int) {
-    // No preprocessing procedure is part of this core.
-    return false;
+    if (unsat || max_var == 0) return false;
+    start(profile_module::preprocess);
+    ++stats.preprocessings;
+    preprocessing = true;
+    const int64_t before = stats.active, bound = lim.elim_bound;
+    if (opts.probe_use) probe(false);
+    if (opts.elim_use) elim(false);
+    if (opts.condition_use) condition(false);
+    preprocessing = false;
+    report('P');
+    stop(profile_module::preprocess);
+    if (unsat) return false;
+    return stats.active < before || lim.elim_bound > bound;
 }
 
 int InternalState::preprocess() {
@@ -153,12 +164,12 @@ int InternalState::cdcl_loop_with_inprocessing() {
         else if (restarting()) restart();
         else if (rephasing()) rephase();
         else if (reducing()) reduce();
-        else if (probing()) {
-        } else if (subsuming()) {
-        } else if (eliminating()) {
-        } else if (compacting()) {
-        } else if (conditioning()) {
-        } else res = decide();
+        else if (probing()) probe(true);
+        else if (subsuming()) subsume(true);
+        else if (eliminating()) elim(true);
+        else if (compacting()) compact();
+        else if (conditioning()) condition(true);
+        else res = decide();
     }
     if (out_of_memory) res = 101;
     report(stable ? ']' : '}');

@@ -133,6 +133,18 @@ TEST_F(vaza_records, proof_hub_fans_out_in_order_and_renumbers) {
     EXPECT_NE(c->id, old_id);
 }
 
+// The inprocessing phases change nothing yet: a preprocessing budget of three rounds stops after
+// the first, which shrank nothing, and the formula is untouched.
+TEST_F(vaza_records, preprocessing_rounds_stop_when_nothing_changes) {
+    vaza::InternalState s;
+    vaza_test::load(s, {{1, 2}, {-1, 3}, {-2, -3}}, 3);
+    s.limit("preprocessing", 3);
+    EXPECT_EQ(s.solve(true), 0);
+    EXPECT_EQ(s.stats.preprocessings, 1);
+    EXPECT_EQ(s.stats.current.irredundant, 3);
+    EXPECT_EQ(s.solve(), 10);
+}
+
 // Until rows are loaded, a linear constraint refuses its input and the propagator never gets ready,
 // so no row can be enforced without being checked.
 TEST_F(vaza_records, linear_constraints_refuse_until_loaded) {
