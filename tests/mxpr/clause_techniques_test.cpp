@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 
 #include "engines/mxpr/preprocessor.h"
@@ -328,5 +329,48 @@ TEST_F(mxpr_clause_techniques, self_subsuming_resolution) {
         load_hard(p, {{1, 2, 3}, {1, -3}});
         const std::string text = capture([&] { EXPECT_FALSE(p.doSSR2()); });
         EXPECT_TRUE(contains(text, "fail SSR = 3")) << text;
+    }
+}
+
+TEST_F(mxpr_clause_techniques, subsumption_leaves_exactly_one_copy_of_each_minimal_hard_clause) {
+    // Short clauses go pairwise; 80 long clauses sharing a literal go to the AMS-lex candidates.
+    struct shape {
+        int clauses, vars, minLen, maxLen;
+    };
+    for (const shape s : {shape{60, 7, 1, 4}, shape{80, 40, 30, 36}}) {
+        for (uint32_t seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE(std::to_string(s.clauses) + " seed " + std::to_string(seed));
+            std::mt19937 rng(seed);
+            std::uniform_int_distribution<int> var(2, s.vars), len(s.minLen, s.maxLen), sign(0, 1);
+            mxpr_test::clauses cls;
+            for (int i = 0; i < s.clauses; ++i) {
+                zt::zt_vector<int> c{1};
+                for (int k = len(rng); k > 1; --k) c.push_back(sign(rng) ? var(rng) : -var(rng));
+                if (i > 0 && sign(rng) && sign(rng)) c = cls[static_cast<size_t>(i - 1)]; // duplicates
+                if (s.minLen > 1 && i % 7 == 0) c.resize(c.size() - 5);                // proper subsets
+                cls.push_back(c);
+            }
+            Preprocessor p;
+            load_hard(p, cls);
+            p.removeTautologies();
+            std::set<zt::zt_vector<int>> minimal;
+            for (size_t a = 0; a < p.pi.clauses.size(); ++a) {
+                if (p.pi.isClauseRemoved[a]) continue;
+                const auto& A = p.pi.clauses[a].lit;
+                bool proper = false;
+                for (size_t b = 0; b < p.pi.clauses.size() && !proper; ++b) {
+                    const auto& B = p.pi.clauses[b].lit;
+                    proper = !p.pi.isClauseRemoved[b] && B.size() < A.size() &&
+                             std::includes(A.begin(), A.end(), B.begin(), B.end());
+                }
+                if (!proper) minimal.insert(A);
+            }
+            p.doSE();
+            std::multiset<zt::zt_vector<int>> left;
+            for (size_t c = 0; c < p.pi.clauses.size(); ++c)
+                if (!p.pi.isClauseRemoved[c]) left.insert(p.pi.clauses[c].lit);
+            EXPECT_EQ(left, std::multiset<zt::zt_vector<int>>(minimal.begin(), minimal.end()));
+            EXPECT_TRUE(p.doSE2());
+        }
     }
 }

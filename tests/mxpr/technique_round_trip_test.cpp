@@ -166,3 +166,40 @@ TEST_F(mxpr_technique_round_trip, combined_strings_against_brute_force) {
                {"[u]#[uc][ug]", {0, true, false, false}}},
               60);
 }
+
+TEST_F(mxpr_technique_round_trip, every_group_of_at_most_one_detection_is_implied_by_the_hard_clauses) {
+    int groups = 0;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed * 104729u);
+        const weighted f = structured_instance(rng, 1);
+        PreprocessorInterface pif;
+        load(pif, f, loading::single);
+        Preprocessor& p = pif.preprocessor;
+        ASSERT_TRUE(p.preprocess("#", 1e9, false, false, true, false));
+        const int varsBefore = p.pi.vars;
+        const size_t clausesBefore = p.pi.clauses.size();
+        zt::zt_vector<zt::zt_vector<int>> hardBefore;
+        for (size_t c = 0; c < clausesBefore; ++c)
+            if (!p.pi.isClauseRemoved[c] && p.pi.clauses[c].isHard()) hardBefore.push_back(p.pi.clauses[c].lit);
+        ASSERT_LE(varsBefore, 20);
+        p.rLog.timePlan(1e9, "m");
+        p.doAM1(true, false, false);
+        for (size_t c = clausesBefore; c < p.pi.clauses.size(); ++c) {
+            const ClauseMP& cl = p.pi.clauses[c];
+            if (!cl.isHard() || cl.lit.empty() || (cl.lit.back() >> 1) < varsBefore) continue;
+            ++groups;
+            // At most one group literal is true in any model of the hard clauses before.
+            for (uint64_t bits = 0; bits < (uint64_t{1} << varsBefore); ++bits) {
+                auto value = [bits](int l) { return (((bits >> (l >> 1)) & 1) != 0) == ((l & 1) == 0); };
+                bool model = true;
+                for (const auto& h : hardBefore) model = model && std::any_of(h.begin(), h.end(), value);
+                if (!model) continue;
+                int trueLits = 0;
+                for (size_t k = 0; k + 1 < cl.lit.size(); ++k) trueLits += value(cl.lit[k]);
+                ASSERT_LE(trueLits, 1) << "clause " << c;
+            }
+        }
+    }
+    EXPECT_GT(groups, 10);
+}
