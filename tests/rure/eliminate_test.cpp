@@ -236,6 +236,31 @@ TEST_F(eliminate, a_set_abort_flag_ends_the_pass_before_any_resolution) {
     EXPECT_TRUE(s->watching);
 }
 
+TEST_F(eliminate, complete_passes_raise_the_bound_up_to_its_maximum) {
+    pm().set_bool(P::quiet_mode_use, false);
+    // Without search ticks the effort comes from the floor; a large one lets every pass complete.
+    pm().set_int64(P::min_effort, 100000);
+    pm().set_int64(P::eliminate_rounds, 10000);
+    const cnf f = random_ksat(40, 170, 3, 5);
+    auto s = make_solver();
+    ASSERT_TRUE(load(*s, f, 40));
+    const uint32_t bounds[] = {1, 2, 4, 8, 16, 16, 16};
+    for (const uint32_t b : bounds) {
+        ASSERT_EQ(s->zevodo_eliminate(), 0);
+        EXPECT_EQ(s->eliminate_bound, b);
+    }
+    EXPECT_EQ(s->max_bound_completed, 2u);
+    EXPECT_EQ(s->stats.get(rure::stat_id::eliminations), 7u);
+    EXPECT_TRUE(s->watching);
+    // The formula left after seven passes still gives a model of the input.
+    const cnf g = random_ksat(40, 120, 3, 5);
+    auto t = make_solver();
+    ASSERT_TRUE(load(*t, g, 40));
+    for (int k = 0; k < 7; ++k) ASSERT_EQ(t->zevodo_eliminate(), 0);
+    ASSERT_EQ(t->zevodo_solve(), 10);
+    EXPECT_TRUE(satisfies(model_of(*t, 40), g));
+}
+
 // ---- gate finders on hand-built encodings ---------------------------------------------------------
 
 class gate_fixture : public root_fixture {
