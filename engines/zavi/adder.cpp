@@ -1,5 +1,7 @@
 #include "engines/zavi/adder.h"
 
+#include "engines/vaza/cd_solver.h"
+
 namespace omsat {
 
 void Adder::reset() {
@@ -12,6 +14,8 @@ void Adder::reset() {
 
 dade::Lit Adder::new_lit() {
     if (unit_type == solver_unit_type::dade && dade_solver) return dade::mkLit(dade_solver->newVar(true, true), false);
+    // The VAZA unit's variable comes into being with the clause that uses it at once.
+    if (unit_type == solver_unit_type::vaza && vaza_solver) return dade::mkLit(vaza_solver->vars() + 1, false);
     return 0;
 }
 
@@ -141,6 +145,7 @@ void Adder::comparator(const zt::zt_vector<dade::Lit>& xs, const zt::zt_vector<u
             assumps->push_back(dade::neg(b));
         }
         if (unit_type == solver_unit_type::dade && dade_solver) dade_solver->addClause(clause);
+        else if (unit_type == solver_unit_type::vaza) send_clause();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/dispatcher.h"
 #include "core/root.h"
 #include "core/static_string.h"
+#include "engines/vaza/cd_solver.h"
 #include "engines/zavi/algorithms.h"
 #include "engines/zavi/encoder.h"
 #include "engines/zavi/zavi_log.h"
@@ -168,13 +169,8 @@ zt::result_status CBLIN::big_search(solver_unit_type unit) {
     }
     result_status r = result_status::unknown;
     switch (s) {
-    case 0:
-    case 1:
-        log_line(log_error, "big_search", __LINE__, [name, s] {
-            return zt::ssb("The core-guided search (%s, strategy %d) is not available in this build.", name, s).c_str();
-        });
-        r = result_status::error;
-        break;
+    case 0: r = weightSearch(unit); break;
+    case 1: r = coreGuidedLinearSearch(unit); break;
     case 2: r = linearSearch(unit); break;
     default: break;
     }
@@ -283,8 +279,13 @@ void CBLIN::updateSolver(std::shared_ptr<cblin_formula>& f, solver_unit_type uni
     if (f->var_count > f->added_var_count) add_new_solver_variables(f->var_count - f->added_var_count, unit);
     for (uint64_t i = f->added_hard_count; i < f->hard_clauses.size(); ++i)
         add_new_solver_clause(f->hard_clauses[i].clause, unit);
-    // A fresh solver receives the constraints of an OPB input too (its hard part).
-    if (fresh && unit == solver_unit_type::dade && dade_solver) encode_formula_constraints(*this, *f);
+    // A fresh solver receives the constraints of an OPB input too (its hard part). Their auxiliary
+    // variables are the solver's: the formula's later variables come after them.
+    if (fresh && (f->pb_constraints.size() + f->cardinality_constraints.size()) > 0 &&
+        ((unit == solver_unit_type::dade && dade_solver) || (unit == solver_unit_type::vaza && vaza_solver))) {
+        encode_formula_constraints(*this, *f, unit);
+        f->raise_var_count(get_solver_variable_count(unit));
+    }
     f->update_added_counters();
 }
 
@@ -318,6 +319,7 @@ bool CBLIN::setup_timers(solver_unit_type unit) {
     const double limit = get_single_search_time_limit(unit);
     const double factor = param_double(zavi_param::iter_exp_time_factor, 0.0);
     if (unit == solver_unit_type::dade && dade_solver) dade_solver->set_search_time_limit(limit);
+    else if (unit == solver_unit_type::vaza && vaza_solver) vaza_solver->set_search_time_limit(limit);
     const double cpl = core_phase_limit;
     const double cut = static_cast<double>(global_timer->limit) / 1000000.0;
     const char* uname = unit_name(unit);
@@ -351,6 +353,7 @@ bool CBLIN::update_time_limit(solver_unit_type unit) {
         t = limit;
     } else {
         if (unit == solver_unit_type::dade && dade_solver) dade_solver->set_search_time_limit(t);
+        else if (unit == solver_unit_type::vaza && vaza_solver) vaza_solver->set_search_time_limit(t);
         log_line(log_notice, "update_time_limit", __LINE__,
                  [uname, t] { return zt::ssb("<%s> new search time limit = %.3f (sec)", uname, t).c_str(); });
     }

@@ -1,10 +1,11 @@
 #pragma once
 // Core-boosted linear search, the engine's default algorithm: a hard-clause check warm-started
-// from the soft literals and prefatory values, then (strategy 2) a SAT-UNSAT search over a
-// generalized-totalizer bound on the objective, first at coarse resolution (weights divided by
+// from the soft literals and prefatory values; then a core-guided phase (strategies 0 and 1:
+// disjoint cores at a stratification weight, MaxRes relaxation, hardening by the gap) and/or
+// (strategies 1 and 2) a SAT-UNSAT search over a generalized-totalizer bound on the objective, first at coarse resolution (weights divided by
 // powers of ten), tightened below each model's cost and refined until UNSAT at full resolution
 // proves the optimum. One working formula per solver unit. Creates the dispatcher timer
-// "global_timer", which every DADE solve consults.
+// "global_timer", which every DADE and VAZA solve consults.
 #include <cstdint>
 #include <set>
 
@@ -31,6 +32,12 @@ public:
     void updateSolver(std::shared_ptr<cblin_formula>& f, solver_unit_type unit);
     void resetSolver(std::shared_ptr<cblin_formula>& f);
     void print_bound(weight_t bound, const std::shared_ptr<cblin_formula>& f);
+
+    // Core-guided phase: disjoint cores at the stratification weight, MaxRes relaxation, hardening.
+    zt::result_status weightDisjointCores(std::shared_ptr<cblin_formula>& f);
+    zt::result_status weightSearch(solver_unit_type unit);
+    zt::result_status coreGuidedLinearSearch(solver_unit_type unit);
+    zt::result_status getModelAfterCG(std::shared_ptr<cblin_formula>& f);
 
     // Linear SAT-UNSAT phase.
     zt::result_status linearSearch(solver_unit_type unit);

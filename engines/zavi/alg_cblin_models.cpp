@@ -5,6 +5,7 @@
 
 #include "core/dispatcher.h"
 #include "core/static_string.h"
+#include "engines/vaza/cd_solver.h"
 #include "engines/zavi/alg_cblin.h"
 #include "engines/zavi/zavi_log.h"
 
@@ -164,7 +165,15 @@ bool CBLIN::minimize_linear_solution(const zt::zt_vector<dade::lbool>& model_in,
 
 void CBLIN::savePhase(solver_unit_type unit) {
     std::shared_ptr<cblin_formula> f = formula(unit);
-    if (!f || unit != solver_unit_type::dade || !dade_solver) return;
+    if (!f) return;
+    if (unit == solver_unit_type::vaza && vaza_solver) {
+        for (size_t v = 0; v < f->model.size(); ++v) {
+            const int d = static_cast<int>(v) + 1;
+            vaza_solver->do_phase(f->model[v] == dade::l_True ? d : -d);
+        }
+        return;
+    }
+    if (unit != solver_unit_type::dade || !dade_solver) return;
     dade_solver->user_phase_clear();
     zt::zt_vector<dade::lbool>& phases = dade_solver->get_user_phase_saving();
     for (const dade::lbool v : f->model) phases.push_back(v);
@@ -203,6 +212,10 @@ bool CBLIN::merge_soft_clauses_prefatory(solver_unit_type unit, prefatory_set& s
 bool CBLIN::softsSatisfied(solver_unit_type unit) {
     prefatory_set set;
     if (!merge_soft_clauses_prefatory(unit, set)) return false;
+    if (unit == solver_unit_type::vaza && vaza_solver) {
+        for (const int k : set) vaza_solver->do_phase(k);
+        return true;
+    }
     if (unit != solver_unit_type::dade || !dade_solver) return false;
     const int vars = dade_solver->nVars();
     for (const int k : set) {
@@ -213,7 +226,13 @@ bool CBLIN::softsSatisfied(solver_unit_type unit) {
 }
 
 void CBLIN::clearFixingsonSoft(solver_unit_type unit) {
-    if (unit == solver_unit_type::dade && dade_solver) dade_solver->resetFixes();
+    if (unit == solver_unit_type::dade && dade_solver) {
+        dade_solver->resetFixes();
+    } else if (unit == solver_unit_type::vaza && vaza_solver) {
+        if (std::shared_ptr<cblin_formula> f = formula(unit))
+            for (const Soft& s : f->soft_clauses)
+                if (!s.clause.empty()) vaza_solver->do_unphase(lit_to_dimacs(s.clause[0]));
+    }
 }
 
 } // namespace omsat

@@ -1,6 +1,7 @@
 // The solver rebuilds shared by the searches that make their own DADE solver, and their common
 // configuration error.
 #include "core/static_string.h"
+#include "engines/vaza/cd_solver.h"
 #include "engines/zavi/algorithms.h"
 #include "engines/zavi/encoder.h"
 #include "engines/zavi/zavi_log.h"
@@ -25,7 +26,39 @@ void relax_every_soft(MaxSATFormula& f, zt::zt_vector<dade::Lit>& objective) {
     }
 }
 
-bool encode_formula_constraints(MaxSAT& s, MaxSATFormula& f) {
+// The constraints of an OPB input on the VAZA unit: an empty clause stands for a bound that cannot
+// be met, and a refused clause of an inconsistent solver leaves the answer to the solve.
+static bool encode_vaza_constraints(MaxSAT& s, MaxSATFormula& f) {
+    if (!s.vaza_solver) return true;
+    Encoder local(0, 2, 0, 1);
+    local.init_solvers(s.dade_solver, s.vaza_solver);
+    local.set_unit_type(solver_unit_type::vaza);
+    for (const auto& pb : f.pb_constraints) {
+        local.reset_data();
+        if (!pb->sign) pb->changeSign();
+        if (pb->rhs < 0) {
+            s.vaza_solver->add(0);
+            continue;
+        }
+        if (!local.encodePB(pb->literals, pb->coefficients, static_cast<uint64_t>(pb->rhs)) &&
+            !s.vaza_solver->inconsistent())
+            return false;
+    }
+    for (const auto& card : f.cardinality_constraints) {
+        local.reset_data();
+        if (card->rhs < 0) {
+            s.vaza_solver->add(0);
+            continue;
+        }
+        zt::zt_vector<dade::Lit> lits = card->literals;
+        const bool ok = card->rhs == 1 ? local.encodeAMO(lits) : local.encodeCardinality(lits, card->rhs);
+        if (!ok && !s.vaza_solver->inconsistent()) return false;
+    }
+    return true;
+}
+
+bool encode_formula_constraints(MaxSAT& s, MaxSATFormula& f, solver_unit_type unit) {
+    if (unit == solver_unit_type::vaza) return encode_vaza_constraints(s, f);
     Encoder local(0, 2, 0, 1);
     local.init_solvers(s.dade_solver, s.vaza_solver);
     for (const auto& pb : f.pb_constraints) {

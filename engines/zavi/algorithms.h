@@ -140,7 +140,8 @@ void totalizer_only_error(const char* function, int line, const char* algorithm,
 // objective in soft-clause order.
 void relax_every_soft(MaxSATFormula& formula, zt::zt_vector<dade::Lit>& objective);
 // The formula's pseudo-Boolean and cardinality constraints into the search's DADE solver.
-bool encode_formula_constraints(MaxSAT& search, MaxSATFormula& formula);
+bool encode_formula_constraints(MaxSAT& search, MaxSATFormula& formula,
+                                solver_unit_type unit = solver_unit_type::dade);
 
 // Where a totalizer output literal stands: its totalizer (an index into the search's list), the
 // bound that assuming its complement imposes, and the weight a violation of that bound costs.

@@ -301,6 +301,14 @@ uint64_t cblin_formula::relax_core(const zt::zt_vector<dade::Lit>& core, weight_
         if (s.weight == 0) {
             s.assumption_lit = lit_Undef;
             ++softs_removed;
+            // Soft clauses of the same literal share the assumption: the next one still assumed
+            // takes over the entry, so that a later core on it is paid and relaxed there.
+            for (size_t j = 0; shared_soft_vars && j < soft_clauses.size(); ++j) {
+                if (soft_clauses[j].assumption_lit == a && soft_clauses[j].weight > 0) {
+                    it->second = j;
+                    break;
+                }
+            }
         }
     }
     encode_max_res(core, w);
@@ -313,7 +321,9 @@ uint64_t cblin_formula::calc_soft_flags() {
     for (const Soft& s : soft_clauses) {
         if (s.clause.empty()) continue;
         const size_t v = static_cast<size_t>(dade::var(s.clause[0]));
-        if (v < soft_flags.size()) soft_flags[v] = true;
+        if (v >= soft_flags.size()) continue;
+        if (soft_flags[v]) shared_soft_vars = true;
+        soft_flags[v] = true;
     }
     return soft_flags.size();
 }

@@ -62,6 +62,8 @@ public:
     int32_t weight_strategy = 2;
     int32_t division_base = 10;
     bool reinit_solver = true;
+    // Two soft clauses are on one variable (set by calc_soft_flags).
+    bool shared_soft_vars = false;
 
 private:
     // Soft clauses of weight >= x and the number of distinct weights among them.

@@ -2,6 +2,7 @@
 
 #include "core/dispatcher.h"
 #include "core/root.h"
+#include "engines/vaza/cd_solver.h"
 
 namespace omsat {
 
@@ -30,8 +31,15 @@ bool Encodings::send_clause() {
     case solver_unit_type::dade:
         return dade_solver ? dade_solver->addClause(clause) : true;
     case solver_unit_type::vaza:
-        // The VAZA unit is not part of this build: without its solver the clause has no target.
-        return true;
+        if (!vaza_solver) return true;
+        for (const dade::Lit l : clause) {
+            // A refused literal still ends the clause, so that no half-built clause runs on into the next.
+            if (!vaza_solver->add(lit_to_dimacs(l))) {
+                vaza_solver->add(0);
+                return false;
+            }
+        }
+        return vaza_solver->add(0);
     }
     return true;
 }
@@ -72,12 +80,14 @@ bool Encodings::addQuaternaryClause(dade::Lit a, dade::Lit b, dade::Lit c, dade:
 
 int Encodings::unitVarCount() const {
     if (unit_type == solver_unit_type::dade && dade_solver) return dade_solver->nVars();
+    if (unit_type == solver_unit_type::vaza && vaza_solver) return vaza_solver->vars();
     return 0;
 }
 
 dade::Lit Encodings::freshLit() {
     const dade::Lit l = dade::mkLit(unitVarCount(), false);
     if (unit_type == solver_unit_type::dade && dade_solver) dade_solver->newVar(true, true);
+    else if (unit_type == solver_unit_type::vaza && vaza_solver) vaza_solver->reserve_vars(vaza_solver->vars() + 1);
     return l;
 }
 

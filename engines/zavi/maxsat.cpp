@@ -6,6 +6,8 @@
 #include "core/static_string.h"
 #include "engines/dade/engine/dade_algorithm.h"
 #include "engines/dade/solver_wrapper.h"
+#include "engines/vaza/cd_solver.h"
+#include "engines/vaza/engine/vaza_algorithm.h"
 #include "engines/zavi/encoder.h"
 #include "engines/zavi/zavi_log.h"
 #include "engines/zavi/zavi_param.h"
@@ -71,8 +73,12 @@ std::shared_ptr<dade::i_solver> MaxSAT::new_dade_solver() {
 }
 
 std::shared_ptr<vaza::cd_solver> MaxSAT::new_vaza_solver() {
-    // The VAZA unit is not part of this build: no solver, so every unit-1 operation finds none.
-    return nullptr;
+    auto solver = std::make_shared<vaza::cd_solver>();
+    solver->name = zt::ssb("C_%u", s_solver_index2.load()).c_str();
+    solver->set_check_internal(false);
+    solver->init();
+    s_solver_index2.fetch_add(1);
+    return solver;
 }
 
 void MaxSAT::create_new_sat_solver(solver_unit_type unit) {
@@ -88,6 +94,9 @@ void MaxSAT::reserve_sat_variables(uint64_t variables, uint64_t clauses, solver_
     if (unit == solver_unit_type::dade && dade_solver) {
         dade_solver->reserve_vars(variables);
         dade_solver->reserve_clauses(clauses);
+    } else if (unit == solver_unit_type::vaza && vaza_solver) {
+        vaza_solver->reserve_vars(static_cast<int>(variables));
+        vaza_solver->init();
     }
 }
 
@@ -102,6 +111,10 @@ void MaxSAT::new_sat_variables(const std::shared_ptr<dade::i_solver>& solver, ui
 
 bool MaxSAT::add_new_solver_clause(const zt::zt_vector<dade::Lit>& clause, solver_unit_type unit) {
     if (unit == solver_unit_type::dade && dade_solver) return dade_solver->addClause(clause);
+    if (unit == solver_unit_type::vaza && vaza_solver) {
+        for (const dade::Lit l : clause) vaza_solver->add(lit_to_dimacs(l));
+        return vaza_solver->add(0);
+    }
     return false;
 }
 
@@ -118,19 +131,24 @@ double MaxSAT::set_solver_time_budget(solver_unit_type unit, bool use_budget, do
             dade_solver->budgetOff();
             dade_solver->set_search_time_limit(seconds);
         }
+    } else if (unit == solver_unit_type::vaza && vaza_solver) {
+        vaza_solver->set_search_time_limit(seconds);
     }
     return seconds;
 }
 
 uint64_t MaxSAT::get_solver_variable_count(solver_unit_type unit) const {
+    if (unit == solver_unit_type::vaza && vaza_solver) return static_cast<uint64_t>(vaza_solver->vars());
     return unit == solver_unit_type::dade && dade_solver ? static_cast<uint64_t>(dade_solver->nVars()) : 0;
 }
 
 uint64_t MaxSAT::get_solver_clause_count(solver_unit_type unit) const {
+    if (unit == solver_unit_type::vaza && vaza_solver) return static_cast<uint64_t>(vaza_solver->clauses());
     return unit == solver_unit_type::dade && dade_solver ? dade_solver->clauses() : 0;
 }
 
 uint64_t MaxSAT::get_solver_unit_clause_count(solver_unit_type unit) const {
+    if (unit == solver_unit_type::vaza && vaza_solver) return static_cast<uint64_t>(vaza_solver->unit_clauses());
     return unit == solver_unit_type::dade && dade_solver ? dade_solver->unit_clauses() : 0;
 }
 
@@ -151,13 +169,16 @@ zt::result_status MaxSAT::search_dade_sat_solver(const std::shared_ptr<dade::i_s
 }
 
 zt::result_status MaxSAT::search_vaza_sat_solver(const std::shared_ptr<vaza::cd_solver>& solver,
-                                                 const zt::zt_vector<dade::Lit>&) {
+                                                 const zt::zt_vector<dade::Lit>& assumptions) {
     if (!solver) {
         log_line(log_warning, "search_vaza_sat_solver", __LINE__, [] {
-            return zt::ssb("%s SAT solver: search is not possible - Solver is null!", "VAZA").c_str();
+            return zt::ssb("%s SAT solver: search is not possible - Solver is null!", vaza::vaza_algorithm::get_name())
+                .c_str();
         });
+        return zt::result_status::error;
     }
-    return zt::result_status::error;
+    for (const dade::Lit l : assumptions) solver->assume(lit_to_dimacs(l));
+    return static_cast<zt::result_status>(solver->solve());
 }
 
 zt::result_status MaxSAT::search_sat_solver(solver_unit_type unit, const zt::zt_vector<dade::Lit>& assumptions) {
@@ -182,14 +203,26 @@ zt::result_status MaxSAT::searchSATSolverE(const std::shared_ptr<dade::i_solver>
 
 zt::zt_vector<dade::lbool>& MaxSAT::get_solver_model(solver_unit_type unit) {
     if (unit == solver_unit_type::dade && dade_solver) return dade_solver->get_model();
+    if (unit == solver_unit_type::vaza && vaza_solver && vaza_model.empty()) {
+        const int n = vaza_solver->vars();
+        vaza_model.resize(static_cast<size_t>(n));
+        for (int v = 1; v <= n; ++v) {
+            const int value = vaza_solver->val(v);
+            vaza_model[static_cast<size_t>(v - 1)] = value > 0 ? dade::l_True : value < 0 ? dade::l_False : dade::l_Undef;
+        }
+    }
     return vaza_model;
 }
 
-bool MaxSAT::get_core_list(solver_unit_type unit, const zt::zt_vector<dade::Lit>&, zt::zt_vector<dade::Lit>& core) {
+bool MaxSAT::get_core_list(solver_unit_type unit, const zt::zt_vector<dade::Lit>& assumptions,
+                           zt::zt_vector<dade::Lit>& core) {
     core.clear();
     if (unit == solver_unit_type::dade && dade_solver) {
         const auto& c = dade_solver->get_conflict_list();
         core.assign(c.begin(), c.end());
+    } else if (unit == solver_unit_type::vaza && vaza_solver) {
+        for (const dade::Lit a : assumptions)
+            if (vaza_solver->failed(lit_to_dimacs(a))) core.push_back(dade::neg(a));
     }
     return !core.empty();
 }

@@ -31,7 +31,7 @@ TEST(zavi_host, wcnf_file_optimum_witness_and_result_file) {
     }
 }
 
-TEST(zavi_host, bad_input_and_the_missing_vaza_unit) {
+TEST(zavi_host, bad_input_and_the_default_vaza_unit) {
     app_test::scratch_dir dir;
     app_test::write_file("bad.wcnf", "p wcnf 2 x\n1 1 0\n");
     app_test::outcome o = run_tvx("-cnf=bad.wcnf -zavi.algorithm_enable=true -zavi.use_c_solver=false -zavi.univ_wcnf_parser_use=false");
@@ -39,6 +39,7 @@ TEST(zavi_host, bad_input_and_the_missing_vaza_unit) {
     EXPECT_TRUE(contains(o.output, "ZAVI formula cannot get data from file: <bad.wcnf>")) << o.output;
     app_test::write_file("f.wcnf", "p wcnf 2 3 10\n10 1 2 0\n3 -1 0\n5 -2 0\n");
     o = run_tvx("-cnf=f.wcnf -zavi.algorithm_enable=true");
-    EXPECT_EQ(o.status, 101) << o.output;
-    EXPECT_TRUE(contains(o.output, "(solver = vaza)")) << o.output;
+    EXPECT_EQ(o.status, 30) << o.output;
+    EXPECT_TRUE(contains(o.output, "Unsat search (solver = vaza) finished: result = SAT (10)")) << o.output;
+    EXPECT_TRUE(contains(o.output, "ZAVI algorithm result = 30 (OPTIMUM)")) << o.output;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Runs of the MaxSAT engine through the manager on the DADE unit, and the checks of an answer
+// Runs of the MaxSAT engine through the manager (on the DADE unit unless the parameters ask for VAZA), and the checks of an answer
 // against brute force: status, model on the hard clauses, its cost and the reported bound.
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@ struct outcome {
     std::string console;
     std::shared_ptr<zt::wit::witness_data> witness;
     bool timer_left = true;
+    std::string unit = "dade";  // the solver unit the core-boosted search used
 };
 
 inline outcome run_manager(zt::application::string_map params, const std::shared_ptr<zt::sat::cnf_storage>& storage,
@@ -26,6 +27,7 @@ inline outcome run_manager(zt::application::string_map params, const std::shared
     outcome r;
     params.emplace("zavi.algorithm_enable", "true");
     params.emplace("zavi.use_c_solver", "false");
+    if (params["zavi.use_c_solver"] == "true") r.unit = "vaza";
     zt::base_factory factory;
     if (storage) factory.set_input_cnf_storage(storage);
     if (!file.empty()) factory.set_cnf_file(file);
@@ -56,7 +58,8 @@ inline void expect_optimum(const instance& f, const outcome& o, const std::strin
     if (optimum == c_infeasible) {
         EXPECT_EQ(o.status, 20) << what << "\n" << o.console;
         if (core_boosted) {
-            EXPECT_TRUE(contains(o.console, "No solutions for instance: hard clauses solving = <UNSAT> (solver = dade)"))
+            EXPECT_TRUE(contains(o.console, "No solutions for instance: hard clauses solving = <UNSAT> (solver = " +
+                                                o.unit + ")"))
                 << what;
         }
         return;

@@ -1,6 +1,6 @@
 // The default search (core-boosted linear search, linear phase, DADE unit) through the manager,
-// against brute force on seeded random weighted partial instances and parameter variants; the
-// VAZA unit's absence; the global timer across runs and managers; the time limit.
+// against brute force on seeded random weighted partial instances and parameter variants; every
+// strategy on both solver units; the global timer across runs and managers; the time limit.
 #include <random>
 
 #include "app/base_factory.h"
@@ -122,19 +122,60 @@ TEST(zavi_search, prefatory_values_are_a_warm_start) {
     }
 }
 
-TEST(zavi_search, vaza_unit_is_not_in_this_build) {
+// Every strategy of the core-boosted search on both solver units: weight search, core-guided
+// linear search (stratified or with relaxed stratification, phase budget off or tiny) and the
+// linear search alone.
+TEST(zavi_search, strategies_and_units_against_brute_force) {
     app_test::scratch_dir dir;
-    instance f;
-    f.vars = 2;
-    f.hard = {{1, 2}};
-    f.soft = {{3, {-1}}};
-    const outcome o = run_manager({{"zavi.use_c_solver", "true"}}, storage_of(f));
-    EXPECT_EQ(o.status, 101) << o.console;
-    EXPECT_TRUE(contains(o.console, "No solutions for instance: hard clauses solving = <ERROR> (solver = vaza)"))
-        << o.console;
-    const outcome c = run_manager({{"zavi.core_g_linear_strategy", "1"}}, storage_of(f));
-    EXPECT_EQ(c.status, 101) << c.console;
-    EXPECT_TRUE(contains(c.console, "is not available in this build")) << c.console;
+    const std::vector<zt::application::string_map> strategies = {
+        {{"zavi.core_g_linear_strategy", "0"}},
+        {{"zavi.core_g_linear_strategy", "1"}, {"zavi.core_g_phase_limit", "-1"}},
+        {{"zavi.core_g_linear_strategy", "1"}, {"zavi.core_g_phase_limit", "0.001"}},
+        {{"zavi.core_g_linear_strategy", "1"}, {"zavi.core_g_relax_stratific", "true"}, {"zavi.core_g_phase_limit", "-1"}},
+        {{"zavi.core_g_linear_strategy", "1"}, {"zavi.core_g_relax_stratific", "true"}, {"zavi.core_g_phase_limit", "0.001"}},
+        {{"zavi.core_g_linear_strategy", "2"}},
+    };
+    std::mt19937 rng(606);
+    for (const char* unit : {"false", "true"}) {
+        for (size_t k = 0; k < strategies.size(); ++k) {
+            for (const family& fam : families()) {
+                for (int round = 0; round < 2; ++round) {
+                    instance f = random_instance(rng, fam.vars, fam.hards, fam.softs, fam.kind, fam.soft_len);
+                    if (round == 1) {
+                        // x1 -> x2 -> not x1 with x1: the hard part is unsatisfiable in half the rounds.
+                        if (rng() % 2 == 0) f.hard.insert(f.hard.end(), {{-1, 2}, {-2, -1}, {1}});
+                    }
+                    zt::application::string_map params = strategies[k];
+                    params["zavi.use_c_solver"] = unit;
+                    const outcome o = run_manager(params, storage_of(f));
+                    const std::string what = std::string(fam.name) + " unit " + o.unit + " strategy set " +
+                                             std::to_string(k) + " round " + std::to_string(round);
+                    expect_optimum(f, o, what);
+                    EXPECT_TRUE(contains(o.console, "CBLIN solver unit = " + std::string(o.unit == "vaza" ? "1" : "0") +
+                                                        " [" + o.unit + "]"))
+                        << what;
+                    EXPECT_FALSE(contains(o.console, std::string(o.unit == "vaza" ? "[dade]" : "[vaza]"))) << what;
+                }
+            }
+        }
+    }
+}
+
+TEST(zavi_search, vaza_unit_hard_part_checks) {
+    app_test::scratch_dir dir;
+    instance hard_only;
+    hard_only.vars = 3;
+    hard_only.hard = {{1, 2}, {-1, 3}, {-3}};
+    const outcome h = run_manager({{"zavi.use_c_solver", "true"}}, storage_of(hard_only));
+    EXPECT_EQ(h.status, 30) << h.console;
+    EXPECT_TRUE(hard_ok(hard_only, model_of(h)));
+    instance unsat = hard_only;
+    unsat.hard.push_back({-2});
+    unsat.soft = {{3, {1}}};
+    for (const char* s : {"0", "1", "2"}) {
+        const outcome u = run_manager({{"zavi.use_c_solver", "true"}, {"zavi.core_g_linear_strategy", s}}, storage_of(unsat));
+        expect_optimum(unsat, u, std::string("unsat strategy ") + s);
+    }
 }
 
 TEST(zavi_search, dade_solves_normally_after_a_zavi_run) {
