@@ -106,6 +106,7 @@ struct run_settings {
     bool debug = false;
     bool gate = false;
     bool matching = false;
+    double timeLimit = 1e9; // below 5e8 seconds the time plan is real
 };
 
 inline void round_trip(const weighted& f, loading how, int objectives, const std::string& techniques,
@@ -113,11 +114,11 @@ inline void round_trip(const weighted& f, loading how, int objectives, const std
     PreprocessorInterface pif;
     load(pif, f, how);
     if (s.skip == 0 && !s.debug && !s.gate && !s.matching) {
-        ASSERT_TRUE(pif.preprocess(techniques, 0, 1e9));
+        ASSERT_TRUE(pif.preprocess(techniques, 0, s.timeLimit));
     } else {
         pif.preprocessor.opt = pif.options;
         pif.preprocessor.opt.skipTechnique = s.skip;
-        ASSERT_TRUE(pif.preprocessor.preprocess(techniques, 1e9, s.debug, s.gate, true, s.matching));
+        ASSERT_TRUE(pif.preprocessor.preprocess(techniques, s.timeLimit, s.debug, s.gate, true, s.matching));
         pif.preprocessed = true;
         pif.maxVar = std::max(pif.maxVar, pif.preprocessor.pi.vars);
     }

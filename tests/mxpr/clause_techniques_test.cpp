@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "core/base_random.h"
 #include "engines/mxpr/preprocessor.h"
 #include "tests/mxpr/mxpr_test_support.h"
 
@@ -372,5 +373,36 @@ TEST_F(mxpr_clause_techniques, subsumption_leaves_exactly_one_copy_of_each_minim
             EXPECT_EQ(left, std::multiset<zt::zt_vector<int>>(minimal.begin(), minimal.end()));
             EXPECT_TRUE(p.doSE2());
         }
+    }
+}
+
+TEST_F(mxpr_clause_techniques, elimination_skip_test_samples_long_candidate_lists_only) {
+    // Labels everywhere but one eliminable variable that the 20 draws of the reseeded generator miss:
+    // with 80 candidates the sample finds nothing and the pass ends; with 79 there is no sample.
+    zt::random_generator draws;
+    draws.set_seed(321);
+    std::set<size_t> drawn;
+    for (int i = 0; i < 20; ++i) drawn.insert(draws.pick_vector_index(80));
+    int e = 0;
+    while (drawn.count(static_cast<size_t>(e)) != 0) ++e;
+    for (const int n : {80, 79}) {
+        SCOPED_TRACE(n);
+        mxpr_test::clauses cls;
+        zt::zt_vector<uint64_t> w;
+        for (int v = 1; v <= n; ++v) {
+            if (v == e + 1) continue;
+            cls.push_back({v});
+            w.push_back(3);
+        }
+        cls.push_back({e + 1, e == 0 ? 2 : 1});
+        w.push_back(1000);
+        Preprocessor p;
+        p.init1(cls, w, 1000);
+        p.identifyLabels();
+        p.rLog.timePlan(c_unlimited, "v");
+        p.rLog.startTimer();
+        p.opt.skipTechnique = 20;
+        EXPECT_EQ(p.doBVE(), n == 80 ? 0 : 1);
+        EXPECT_EQ(p.pi.isVarRemoved(e), n == 79);
     }
 }

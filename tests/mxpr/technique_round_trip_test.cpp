@@ -124,7 +124,8 @@ void run_table(const zt::zt_vector<letter_case>& table, int seeds) {
     for (const letter_case& c : table) {
         for (uint32_t seed = 1; seed <= static_cast<uint32_t>(seeds); ++seed) {
             SCOPED_TRACE(c.techniques + " skip " + std::to_string(c.settings.skip) + " gate " +
-                         std::to_string(c.settings.gate) + " seed " + std::to_string(seed));
+                         std::to_string(c.settings.gate) + " limit " + std::to_string(c.settings.timeLimit) +
+                         " seed " + std::to_string(seed));
             std::mt19937 rng(seed * 104729u);
             round_trip(structured_instance(rng, 1), loading::single, 1, c.techniques, c.settings);
             if (seed % 4 == 0) round_trip(structured_instance(rng, 2), loading::pairs, 2, c.techniques, c.settings);
@@ -162,6 +163,7 @@ TEST_F(mxpr_technique_round_trip, combined_strings_against_brute_force) {
     run_table({{"[u]#[uvsrgVGc]", {20, false, false, true}},
                {"[u]#[uvsrgVGc]", {0, false, true, false}},
                {"[u]#[uvsrgcmGSQ]", {20, false, false, false}},
+               {"[u]#[uvsrgcmGSQ]", {20, false, true, false, 60.0}}, // candidates sorted by occurrences
                {"#[vs][rv]", {0, true, false, false}},
                {"[u]#[uc][ug]", {0, true, false, false}}},
               60);
