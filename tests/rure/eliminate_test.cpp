@@ -161,7 +161,7 @@ TEST_F(eliminate, answers_and_extended_models_agree_with_independent_answers) {
         pm().set_int64(P::compact_lim, compacting ? 0 : 10);
         pm().set_int64(P::reduce_init_interval, compacting ? 2 : 1000);
         pm().set_int64(P::reduce_interval, compacting ? 2 : 1000);
-        uint64_t eliminated = 0, gates = 0, definitions = 0, ite = 0, forward = 0;
+        uint64_t eliminated = 0, gates = 0, definitions = 0, ite = 0, forward = 0, compacted = 0;
         for (const item& it : all) {
             SCOPED_TRACE(testing::Message() << st.name << ": " << it.name);
             auto s = make_solver();
@@ -175,6 +175,7 @@ TEST_F(eliminate, answers_and_extended_models_agree_with_independent_answers) {
             definitions += s->stats.get(rure::stat_id::definits_extracted);
             ite += s->if_then_else_extracted;
             forward += s->stats.get(rure::stat_id::forward_subsumptions);
+            compacted += s->stats.get(rure::stat_id::compacted);
         }
         EXPECT_GT(eliminated, 0u) << st.name;
         if (st.extract) EXPECT_GT(gates, 0u) << st.name;
@@ -182,6 +183,7 @@ TEST_F(eliminate, answers_and_extended_models_agree_with_independent_answers) {
         if (st.definitions) EXPECT_GT(definitions, 0u) << st.name;
         if (!st.extract) EXPECT_EQ(gates, 0u) << st.name;
         EXPECT_EQ(forward > 0, st.forward) << st.name;
+        if (compacting) EXPECT_GT(compacted, 0u);
     }
 }
 
@@ -223,6 +225,36 @@ TEST_F(eliminate, debug_runs_with_the_internal_checker_report_no_failed_check) {
         EXPECT_FALSE(contains(out, "can not remove")) << out.substr(0, 2000);
         EXPECT_FALSE(contains(out, "not found")) << out.substr(0, 2000);
     }
+}
+
+TEST_F(eliminate, larger_random_formulas_under_the_checker_give_checked_models) {
+    pm().set_bool(P::debug_mode_use, true);
+    pm().set_int64(P::check_level, 2);
+    pm().set_int64(P::eliminate_interval, 10);
+    root_->log_manager()->set_console_output_level(zt::logs::info);
+    int sat = 0;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        const int n = 40 + static_cast<int>(seed % 4) * 20;
+        const cnf f = random_ksat(n, static_cast<int>(4.2 * n), 3, seed * 7919u);
+        SCOPED_TRACE(testing::Message() << "n " << n << " seed " << seed);
+        int res = 0;
+        std::vector<int> model;
+        const std::string out = capture([&] {
+            auto s = make_solver();
+            load(*s, f, n);
+            res = s->zevodo_solve();
+            if (res == 10) model = model_of(*s, n);
+        });
+        ASSERT_TRUE(res == 10 || res == 20);
+        if (res == 10) {
+            ++sat;
+            EXPECT_TRUE(satisfies(model, f));
+        }
+        EXPECT_FALSE(contains(out, "Failed to check clause")) << out.substr(0, 2000);
+        EXPECT_FALSE(contains(out, "trying to remove non-existing clause")) << out.substr(0, 2000);
+        EXPECT_FALSE(contains(out, "not found")) << out.substr(0, 2000);
+    }
+    EXPECT_GT(sat, 0);
 }
 
 TEST_F(eliminate, a_set_abort_flag_ends_the_pass_before_any_resolution) {
