@@ -60,6 +60,11 @@ int External::internalize(int lit) {
     Flags& f = internal->flags(i);
     if (f.is_unused()) internal->mark_active(i);
     else if (!f.is_active() && !f.is_fixed()) internal->reactivate(i);
+    const size_t code = 2 * (static_cast<size_t>(v) - 1) + (lit < 0 ? 1 : 0);
+    if ((code ^ 1) < witness_bits.size() && witness_bits[code ^ 1]) {
+        if (tainted_bits.size() <= code) tainted_bits.resize(code + 1, false);
+        tainted_bits[code] = true;
+    }
     return lit < 0 ? -i : i;
 }
 
@@ -254,15 +259,6 @@ int External::solve(bool preprocess_only) {
     check_solve_result(status);
     reset_limits();
     return status;
-}
-
-void External::extend() {
-    model_values.assign(static_cast<size_t>(max_var) + 1, false);
-    for (int v = 1; v <= max_var; ++v) {
-        const int i = ext_to_int[static_cast<size_t>(v)];
-        model_values[static_cast<size_t>(v)] = i != 0 && internal->val(i) > 0;
-    }
-    extended = true;
 }
 
 bool External::model_value(int lit) const {

@@ -16,6 +16,9 @@ class ExternalPropagator;
 struct raw_clause;
 struct CubesWithStatus;
 struct Clause;
+class WitnessIterator;
+class ClauseIterator;
+struct Clause;
 
 // Receives the clauses the search core learns while connected (not owned).
 class Learner {
@@ -70,8 +73,27 @@ public:
     void do_unphase(int lit);
 
     int solve(bool preprocess_only);
-    // Builds the external model from the current assignment.
+    // Builds the external model from the current assignment, then repairs it with the extension
+    // stack from the newest entry to the oldest (extension.cpp).
     void extend();
+
+    // ---- extension stack (extension.cpp): entries 0, witness literals, 0, clause literals, all
+    // external; pushes take internal literals and translate them at once ----
+    void push_zero_on_extension_stack();
+    void push_clause_literal_on_extension_stack(int ilit);
+    void push_witness_literal_on_extension_stack(int ilit);
+    void push_clause_on_extension_stack(Clause* c);
+    void push_clause_on_extension_stack(Clause* c, int pivot);
+    void push_binary_clause_on_extension_stack(int pivot, int other);
+    void push_external_clause_and_witness_on_extension_stack(const raw_clause& clause, const raw_clause& witness);
+    bool traverse_witnesses_backward(WitnessIterator& it);
+    bool traverse_witnesses_forward(WitnessIterator& it);
+    bool traverse_all_non_frozen_units_as_witnesses(WitnessIterator& it);
+    bool traverse_all_frozen_units_as_clauses(ClauseIterator& it);
+    // Puts the clauses of tainted entries (every entry with vaza.restore_all) back into the formula.
+    void do_restore_clauses();
+    void restore_clause(const int* first, const int* last);
+    bool has_tainted_literals() const;
     // True when literal `lit` is true in the extended model (false beyond the known variables).
     bool model_value(int lit) const;
 
@@ -114,6 +136,8 @@ public:
     std::vector<bool> molten_bits;
     std::vector<bool> observed_bits;
     std::vector<bool> witness_bits; // by literal code 2*(|lit|-1) + (lit < 0)
+    std::vector<bool> tainted_bits; // literals used again after their complement became a witness
+    std::vector<int> extension_stack;
     Learner* learner = nullptr;
     std::shared_ptr<ExternalPropagator> propagator; // shared with whoever connected it
     std::vector<int> original_literals;

@@ -1,6 +1,7 @@
 #include "engines/vaza/internal.h"
 
 #include "core/static_string.h"
+#include "engines/vaza/external.h"
 #include "engines/vaza/vaza_log.h"
 #include "engines/vaza/vaza_param.h"
 
@@ -290,8 +291,18 @@ void InternalState::all_clauses_to_string(std::string& out) const {
 }
 
 int InternalState::restore_clauses() {
-    // Nothing is ever taken out of the formula by this core, so there is nothing to restore.
-    report('*');
+    if (param_int(vaza_param::restore_all) <= 1 && (external == nullptr || !external->has_tainted_literals())) {
+        report('*');
+        return 0;
+    }
+    report('+');
+    if (external != nullptr) external->do_restore_clauses();
+    report('r');
+    if (unsat) return 0;
+    if (!propagate()) {
+        learn_empty_clause();
+        return 20;
+    }
     return 0;
 }
 

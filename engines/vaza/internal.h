@@ -364,14 +364,18 @@ public:
     void finalize() {}
     bool reset_solving();
     void report_solving(int res);
+    // ---- probing, substitution and duplicate binaries (probe.cpp, decompose.cpp) ----
+    bool probing() const;
+    void probe(bool update_limits);
+    void decompose();
+    bool decompose_round();
+    void mark_duplicated_binary_clauses_as_garbage();
     // Inprocessing phases, not built yet: they change nothing (and are never due below).
-    void probe(bool) {}
     void subsume(bool) {}
     void elim(bool) {}
     void compact() {}
     void condition(bool) {}
     // Inprocessing that this core does not run: never due.
-    bool probing() const { return false; }
     bool subsuming() const { return false; }
     bool eliminating() const { return false; }
     bool compacting() const { return false; }
@@ -487,6 +491,7 @@ public:
 
     unsigned clause_id = 0, original_id = 0, reserved_ids = 0, conflict_id = 0;
     int64_t absorbed_units = 0;
+    int64_t probe_mark_propagations = 0, probe_mark_reductions = 0; // at the end of the last probing phase
     int64_t target_assigned = 0, best_assigned = 0;
     bool unsat = false, iterating = false, localsearching = false, lookingahead = false, preprocessing = false,
          protected_reasons = false, force_saved_phase = false, lucky_searching = false, stable = false,

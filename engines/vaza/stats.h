@@ -33,6 +33,14 @@ struct Stats {
     int64_t eager_subsumed = 0, eager_tried = 0, strengthened = 0, otfs_strengthened = 0, otfs_subsumed = 0;
     int64_t minimized = 0, shrunken = 0;
     int64_t glue_stamp = 0, bumped = 0, rescored = 0, shuffled = 0, root_units = 0;
+    // extension stack and restore
+    int64_t extension_clauses = 0, extension_literals = 0, extend_calls = 0, extend_flips = 0, restore_calls = 0,
+            restored_clauses = 0, restored_literals = 0;
+    // equivalent-literal substitution and duplicate binary clauses
+    int64_t decompositions = 0, substitutions = 0, deduplications = 0, duplicated = 0, dedup_units = 0,
+            elim_marked = 0, block_marked = 0;
+    // failed-literal probing
+    int64_t probings = 0, probe_rounds = 0, probe_propagations = 0, failed_literals = 0, hbrs = 0;
     int64_t walk_minimum = INT64_MAX;
     double start_time = 0.0;
 

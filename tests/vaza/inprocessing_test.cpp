@@ -1,0 +1,249 @@
+// Inprocessing of the search core against independent answers: the extension stack and its restore,
+// equivalent-literal substitution and duplicate binary clauses. Each step is forced (preprocessing
+// rounds) and its counters show that it ran; answers equal brute force, models extended through the
+// stack satisfy every clause added so far, and derived clauses follow from their LRAT chains.
+#include "tests/vaza/vaza_support.h"
+
+#include "engines/vaza/external.h"
+#include "tests/vaza/chain_checker.h"
+
+namespace {
+
+using vaza::External;
+using vaza::InternalState;
+using vaza_test::cnf;
+using vaza_test::P;
+using vaza_test::chain_checker;
+
+// A core with its external layer, fed and solved through the external layer.
+struct solver {
+    std::shared_ptr<InternalState> core = std::make_shared<InternalState>();
+    External ext{core};
+    chain_checker* chk = nullptr;
+
+    explicit solver(chain_checker* checker = nullptr) : chk(checker) {
+        if (!chk) return;
+        core->proof = std::make_shared<vaza::Proof>(*core);
+        std::shared_ptr<vaza::LratChecker> observer(chk, [](vaza::LratChecker*) {});
+        core->proof->connect_lrat_checker(observer);
+    }
+    void add(const cnf& f) {
+        for (const auto& c : f) {
+            if (chk) {
+                // The checker knows input clauses under the id they receive.
+                std::vector<int> internal;
+                for (const int l : c) internal.push_back(l);
+                chk->known[core->clause_id + 1] = internal;
+            }
+            for (const int l : c) ext.add(l);
+            ext.add(0);
+        }
+    }
+    int solve(int preprocessing_rounds = 2) {
+        core->limit("preprocessing", preprocessing_rounds);
+        return ext.solve(false);
+    }
+    bool model_satisfies(const cnf& f) {
+        ext.extend();
+        for (const auto& c : f) {
+            bool sat = false;
+            for (const int l : c) sat = sat || ext.model_value(l);
+            if (!sat) return false;
+        }
+        return true;
+    }
+};
+
+// Random formulas rich in equivalences: cycles of binary implications over random literals, some
+// random binary and ternary clauses; `vars` at most 14.
+cnf equivalence_formula(int vars, uint32_t seed) {
+    std::mt19937 rng(seed);
+    auto lit = [&] {
+        const int v = static_cast<int>(rng() % static_cast<uint32_t>(vars)) + 1;
+        return rng() % 2 ? v : -v;
+    };
+    cnf f;
+    const int cycles = 1 + static_cast<int>(rng() % 3);
+    for (int k = 0; k < cycles; ++k) {
+        const int len = 2 + static_cast<int>(rng() % 3);
+        std::vector<int> cyc;
+        for (int i = 0; i < len; ++i) cyc.push_back(lit());
+        for (int i = 0; i < len; ++i) f.push_back({-cyc[static_cast<size_t>(i)], cyc[static_cast<size_t>((i + 1) % len)]});
+    }
+    const int binaries = static_cast<int>(rng() % 4), ternaries = vars + static_cast<int>(rng() % (2 * vars));
+    for (int i = 0; i < binaries; ++i) f.push_back({lit(), lit()});
+    for (int i = 0; i < ternaries; ++i) f.push_back({lit(), lit(), lit()});
+    return f;
+}
+
+class vaza_inprocessing : public vaza_test::root_fixture {};
+
+TEST_F(vaza_inprocessing, extension_entries_repair_the_model_newest_first) {
+    solver s;
+    s.add({{-1}, {-2}, {-3}});
+    ASSERT_EQ(s.solve(0), 10);
+    // (1 or 2) with witness 1: the model has both false, so 1 is flipped.
+    s.ext.push_binary_clause_on_extension_stack(1, 2);
+    EXPECT_EQ(s.ext.extension_stack, (std::vector<int>{0, 1, 0, 1, 2}));
+    s.ext.extend();
+    EXPECT_TRUE(s.ext.model_value(1));
+    EXPECT_EQ(s.core->stats.extend_flips, 1);
+    // Oldest to newest: (-3 or 1) witnessed by 3 (true through -3: 3 stays false), (2 or -1)
+    // witnessed by 2, (1 or 3) witnessed by 1. The newest flips 1 first; the older one then sees
+    // 1 true and flips 2.
+    solver t;
+    t.add({{-1}, {-2}, {-3}});
+    ASSERT_EQ(t.solve(0), 10);
+    auto push = [&t](std::vector<int> clause, std::vector<int> witness) {
+        t.ext.push_external_clause_and_witness_on_extension_stack(vaza::raw_clause{0, std::move(clause)},
+                                                                  vaza::raw_clause{0, std::move(witness)});
+    };
+    push({-3, 1}, {3});
+    push({2, -1}, {2});
+    push({1, 3}, {1});
+    t.ext.extend();
+    EXPECT_TRUE(t.ext.model_value(1));
+    EXPECT_TRUE(t.ext.model_value(2));
+    EXPECT_FALSE(t.ext.model_value(3));
+    EXPECT_EQ(t.core->stats.extend_flips, 2);
+}
+
+TEST_F(vaza_inprocessing, restore_follows_taint_restore_all_and_flush) {
+    struct row {
+        int restore_all;
+        bool flush, reuse;
+        int64_t restored; // clauses put back by the next solve
+    };
+    const std::vector<row> rows = {
+        {0, false, false, 0}, {0, false, true, 1}, {1, false, false, 0},
+        {1, false, true, 2},  {2, false, false, 2}, {2, true, false, 1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.restore_all << r.flush << r.reuse);
+        params().reset_all_to_default();
+        set_params({{P::restore_all, r.restore_all}, {P::restore_flush, r.flush}});
+        solver s;
+        s.add({{1, 2, 3}, {-4}});
+        ASSERT_EQ(s.solve(0), 10);
+        // Two removed clauses: (-1 or 2) witnessed by -1, and (4 or 5), true at the root by... no:
+        // (-4 or 5) is true at the root since 4 is false.
+        s.ext.push_external_clause_and_witness_on_extension_stack(vaza::raw_clause{0, {-1, 2}}, vaza::raw_clause{0, {-1}});
+        s.ext.push_external_clause_and_witness_on_extension_stack(vaza::raw_clause{0, {-4, 5}}, vaza::raw_clause{0, {5}});
+        if (r.reuse) s.add({{1, 3}}); // 1 used again while -1 is a witness
+        ASSERT_EQ(s.solve(0), 10);
+        EXPECT_EQ(s.core->stats.restored_clauses, r.restored);
+        EXPECT_TRUE(s.model_satisfies({{1, 2, 3}, {-4}, {-1, 2}, {-4, 5}}));
+        if (r.reuse) {
+            EXPECT_TRUE(s.model_satisfies({{1, 3}}));
+            EXPECT_FALSE(s.ext.is_witness(1));
+        }
+    }
+}
+
+TEST_F(vaza_inprocessing, substitution_cases) {
+    {
+        // (-1 or 2)(-2 or 1): 2 is replaced by 1 and becomes substituted, with two entries.
+        solver s;
+        s.add({{-1, 2}, {-2, 1}, {2, 3, 4}, {-2, -3}});
+        ASSERT_EQ(s.solve(), 10);
+        EXPECT_GT(s.core->stats.decompositions, 0);
+        EXPECT_EQ(s.core->stats.substitutions, 2); // 2 by 1 and -2 by -1
+        EXPECT_TRUE(s.core->flags(2).is_substituted());
+        EXPECT_EQ(s.ext.extension_stack, (std::vector<int>{0, -2, 0, -2, 1, 0, 2, 0, 2, -1}));
+        EXPECT_TRUE(s.model_satisfies({{-1, 2}, {-2, 1}, {2, 3, 4}, {-2, -3}}));
+        for (const vaza::Clause* c : s.core->clauses) {
+            if (c->garbage) continue;
+            for (const int l : *c) EXPECT_NE(std::abs(l), 2);
+        }
+    }
+    {
+        // A component holding 1 and -1.
+        solver s;
+        s.add({{-1, 2}, {-2, -1}, {1, 3}, {-3, 1}, {2, 3, 4}});
+        EXPECT_EQ(s.solve(), 20);
+        EXPECT_TRUE(s.core->unsat);
+    }
+    {
+        // (1 or 2)(1 or -2) gives the unit 1 through deduplication.
+        params().reset_all_to_default();
+        set_params({{P::decompose_use, 0}});
+        solver s;
+        s.add({{1, 2}, {1, -2}, {-1, 3, 4}, {1, 2}});
+        ASSERT_EQ(s.solve(), 10);
+        EXPECT_EQ(s.core->stats.dedup_units, 1);
+        EXPECT_GT(s.core->fixed(1), 0);
+        params().reset_all_to_default();
+    }
+    {
+        // A frozen variable keeps its literals; the other member is mapped to the representative.
+        solver s;
+        s.ext.freeze(1);
+        s.add({{-1, 2}, {-2, 1}, {-2, 3}, {-3, 2}, {1, 4}});
+        ASSERT_EQ(s.solve(), 10);
+        EXPECT_FALSE(s.core->flags(1).is_substituted());
+        EXPECT_TRUE(s.core->flags(3).is_substituted() || s.core->flags(2).is_substituted());
+    }
+}
+
+TEST_F(vaza_inprocessing, substitution_keeps_answers_models_and_chains) {
+    const std::vector<std::vector<std::pair<unsigned, int64_t>>> settings = {
+        {}, {{P::deduplicate_use, 0}}, {{P::decompose_use, 0}}, {{P::decompose_rounds, 1}}, {{P::lrat_use, 1}}};
+    int64_t substituted = 0, duplicates = 0;
+    for (size_t k = 0; k < settings.size(); ++k) {
+        for (uint32_t seed = 1; seed <= 150; ++seed) {
+            params().reset_all_to_default();
+            set_params(settings[k]);
+            const int n = 6 + static_cast<int>(seed % 9);
+            const cnf f = equivalence_formula(n, seed);
+            chain_checker chk;
+            solver s(k == 4 ? &chk : nullptr);
+            s.add(f);
+            const int res = s.solve();
+            ASSERT_EQ(res, dade_test::brute_force_sat(f, n) ? 10 : 20) << k << " " << seed;
+            if (res == 10) {
+                ASSERT_TRUE(s.model_satisfies(f)) << k << " " << seed;
+            }
+            substituted += s.core->stats.substitutions;
+            duplicates += s.core->stats.duplicated + s.core->stats.dedup_units;
+            if (k == 4) {
+                ASSERT_TRUE(chk.failures.empty()) << seed << ": " << chk.failures.front();
+                if (res == 20) {
+                    ASSERT_EQ(chk.empty, 1) << seed;
+                }
+            }
+        }
+    }
+    EXPECT_GT(substituted, 100);
+    EXPECT_GT(duplicates, 0);
+}
+
+TEST_F(vaza_inprocessing, clauses_added_after_substitution_are_restored) {
+    int64_t restored = 0;
+    for (int restore_all = 0; restore_all <= 2; ++restore_all)
+        for (const bool flush : {false, true})
+            for (uint32_t seed = 1; seed <= 60; ++seed) {
+                params().reset_all_to_default();
+                set_params({{P::restore_all, restore_all}, {P::restore_flush, flush}});
+                const int n = 6 + static_cast<int>(seed % 7);
+                cnf f = equivalence_formula(n, seed);
+                solver s;
+                s.add(f);
+                std::mt19937 rng(seed);
+                for (int step = 0; step < 4; ++step) {
+                    const int res = s.solve();
+                    ASSERT_EQ(res, dade_test::brute_force_sat(f, n) ? 10 : 20) << restore_all << flush << seed << step;
+                    if (res == 20) break;
+                    ASSERT_TRUE(s.model_satisfies(f)) << restore_all << flush << seed << step;
+                    // New clauses over random (often substituted) variables.
+                    cnf more = {{static_cast<int>(rng() % n) + 1, -(static_cast<int>(rng() % n) + 1)},
+                                {-(static_cast<int>(rng() % n) + 1), static_cast<int>(rng() % n) + 1,
+                                 static_cast<int>(rng() % n) + 1}};
+                    s.add(more);
+                    f.insert(f.end(), more.begin(), more.end());
+                }
+                restored += s.core->stats.restored_clauses;
+            }
+    EXPECT_GT(restored, 0);
+}
+
+} // namespace
