@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zt::events {
@@ -367,6 +368,29 @@ public:
     // ---- probing, substitution and duplicate binaries (probe.cpp, decompose.cpp) ----
     bool probing() const;
     void probe(bool update_limits);
+    bool probe_round();
+    bool is_binary_clause(Clause* c, int& a, int& b) const;
+    void count_probe_noccs();
+    void sort_probes();
+    void generate_probes();
+    void flush_probes();
+    int next_probe();
+    void probe_assign(int lit, int parent);
+    void probe_assign_decision(int lit);
+    void probe_assign_unit(int lit);
+    int parent_of(int lit) const;
+    int probe_dominator(int a, int b) const;
+    bool probe_propagate();
+    void probe_propagate_binaries();
+    int hyper_binary_resolve(Clause* reason);
+    void failed_literal(int probe);
+    void probe_lrat_for_units(int lit);
+    void probe_dominator_lrat(int dom, Clause* reason);
+    // Chains of the resolvents not added (internal LRAT chains with vaza.probe_hbr off), keyed by
+    // (dominator, literal) codes.
+    bool probehbr_lrat() const;
+    void set_probehbr_lrat(int dom, int lit);
+    void get_probehbr_lrat(int dom, int lit);
     void decompose();
     bool decompose_round();
     void mark_duplicated_binary_clauses_as_garbage();
@@ -491,6 +515,9 @@ public:
 
     unsigned clause_id = 0, original_id = 0, reserved_ids = 0, conflict_id = 0;
     int64_t absorbed_units = 0;
+    std::vector<int> probes; // probe schedule, taken from the back
+    Clause* probe_reason = nullptr;
+    std::unordered_map<uint64_t, lrat_ids> probehbr_chains;
     int64_t probe_mark_propagations = 0, probe_mark_reductions = 0; // at the end of the last probing phase
     int64_t target_assigned = 0, best_assigned = 0;
     bool unsat = false, iterating = false, localsearching = false, lookingahead = false, preprocessing = false,

@@ -54,14 +54,40 @@ struct solver {
     }
 };
 
+// Every clause the core keeps (in external literals) holds in every model of f (brute force).
+bool kept_clauses_implied(solver& s, const cnf& f, int vars) {
+    const std::vector<uint32_t> models = vaza_test::all_models(f, vars);
+    for (const vaza::Clause* c : s.core->clauses) {
+        if (c->garbage) continue;
+        std::vector<int> lits;
+        for (const int l : *c) lits.push_back(s.ext.externalize(l));
+        for (const uint32_t m : models)
+            if (!vaza_test::mask_satisfies(m, lits)) return false;
+    }
+    return true;
+}
+
+int random_lit(std::mt19937& rng, int vars) {
+    const int v = static_cast<int>(rng() % static_cast<uint32_t>(vars)) + 1;
+    return rng() % 2 ? v : -v;
+}
+
+// Mostly binary clauses over few literals (probes are one-sided binary roots), some ternary.
+cnf implication_formula(int vars, uint32_t seed) {
+    std::mt19937 rng(seed);
+    const auto lit = [&rng, vars] { return random_lit(rng, vars); };
+    cnf f;
+    const int binaries = vars + static_cast<int>(rng() % static_cast<uint32_t>(vars));
+    for (int i = 0; i < binaries; ++i) f.push_back({lit(), lit()});
+    for (int i = 0; i < vars; ++i) f.push_back({lit(), lit(), lit()});
+    return f;
+}
+
 // Random formulas rich in equivalences: cycles of binary implications over random literals, some
 // random binary and ternary clauses; `vars` at most 14.
 cnf equivalence_formula(int vars, uint32_t seed) {
     std::mt19937 rng(seed);
-    auto lit = [&] {
-        const int v = static_cast<int>(rng() % static_cast<uint32_t>(vars)) + 1;
-        return rng() % 2 ? v : -v;
-    };
+    const auto lit = [&rng, vars] { return random_lit(rng, vars); };
     cnf f;
     const int cycles = 1 + static_cast<int>(rng() % 3);
     for (int k = 0; k < cycles; ++k) {
@@ -244,6 +270,72 @@ TEST_F(vaza_inprocessing, clauses_added_after_substitution_are_restored) {
                 restored += s.core->stats.restored_clauses;
             }
     EXPECT_GT(restored, 0);
+}
+
+TEST_F(vaza_inprocessing, failed_literal_learns_the_negated_probe_and_its_path) {
+    // 1 -> 2 -> 3, 3 -> 4, 3 -> 5, (-4 or -5): probing 1 fails with dominator 3, so -3, -2 and -1
+    // become root units.
+    params().reset_all_to_default();
+    set_params({{P::decompose_use, 0}});
+    solver s;
+    s.add({{-1, 2}, {-2, 3}, {-3, 4}, {-3, 5}, {-4, -5, 6}, {-4, -5, -6}, {4, 5, 6}});
+    ASSERT_EQ(s.solve(1), 10);
+    EXPECT_GT(s.core->stats.failed_literals, 0);
+    for (const int v : {1, 2, 3}) EXPECT_LT(s.core->fixed(v), 0) << v;
+    EXPECT_GT(s.core->stats.hbrs, 0); // (-3 or 6) from the first ternary clause
+}
+
+TEST_F(vaza_inprocessing, probing_keeps_answers_models_and_implied_clauses) {
+    struct mode {
+        const char* name;
+        std::vector<std::pair<unsigned, int64_t>> settings;
+        bool chains;
+    };
+    const std::vector<mode> modes = {
+        {"probe_hbr", {{P::decompose_use, 0}, {P::deduplicate_use, 0}}, false},
+        {"probe_no_hbr", {{P::decompose_use, 0}, {P::deduplicate_use, 0}, {P::probe_hbr, 0}}, false},
+        {"probe_hbr_lrat", {{P::decompose_use, 0}, {P::lrat_use, 1}}, true},
+        {"probe_no_hbr_lrat", {{P::decompose_use, 0}, {P::probe_hbr, 0}, {P::lrat_use, 1}}, true},
+        {"all_lrat", {{P::lrat_use, 1}, {P::probe_rounds, 3}}, true},
+        {"in_search", {{P::probe_interval, 1}, {P::reduce_interval, 2}}, false},
+    };
+    for (const mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        int64_t rounds = 0, failed = 0, hbrs = 0;
+        for (uint32_t seed = 1; seed <= 150; ++seed) {
+            params().reset_all_to_default();
+            set_params(m.settings);
+            const int n = 6 + static_cast<int>(seed % 9);
+            const cnf f = seed % 2 ? implication_formula(n, seed) : equivalence_formula(n, seed);
+            chain_checker chk;
+            solver s(m.chains ? &chk : nullptr);
+            s.add(f);
+            const int res = s.solve(std::string(m.name) == "in_search" ? 0 : 2);
+            ASSERT_EQ(res, dade_test::brute_force_sat(f, n) ? 10 : 20) << seed;
+            if (res == 10) {
+                ASSERT_TRUE(s.model_satisfies(f)) << seed;
+            }
+            if (!s.core->unsat) {
+                ASSERT_TRUE(kept_clauses_implied(s, f, n)) << seed;
+            }
+            if (m.chains) {
+                ASSERT_TRUE(chk.failures.empty()) << seed << ": " << chk.failures.front();
+            }
+            rounds += s.core->stats.probe_rounds;
+            failed += s.core->stats.failed_literals;
+            hbrs += s.core->stats.hbrs;
+        }
+        EXPECT_GT(rounds, 0);
+        if (std::string(m.name) != "in_search") {
+            EXPECT_GT(failed, 0);
+        }
+        if (m.settings.size() < 3 && std::string(m.name) == "probe_hbr") {
+            EXPECT_GT(hbrs, 0);
+        }
+        if (std::string(m.name).find("no_hbr") != std::string::npos) {
+            EXPECT_EQ(hbrs, 0);
+        }
+    }
 }
 
 } // namespace
