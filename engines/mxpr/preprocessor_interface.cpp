@@ -274,6 +274,21 @@ uint64_t PreprocessorInterface::getTopWeight() const {
     return topWeight;
 }
 
+uint64_t PreprocessorInterface::getBestCost() const {
+    return preprocessor.bestCost;
+}
+
+zt::zt_vector<bool> PreprocessorInterface::getBestModel() const {
+    zt::zt_vector<bool> out;
+    if (preprocessor.bestModel.empty()) return out;
+    out.reserve(outerToInner.size());
+    for (const int inner : outerToInner) {
+        const size_t v = static_cast<size_t>(inner) - 1;
+        out.push_back(v < preprocessor.bestModel.size() && preprocessor.bestModel[v]);
+    }
+    return out;
+}
+
 zt::zt_vector<uint64_t> PreprocessorInterface::getRemovedWeight() const {
     return preprocessor.trace.removedWeight;
 }

@@ -46,6 +46,10 @@ public:
     void getInstance(zt::zt_vector<zt::zt_vector<int>>& clauses, zt::zt_vector<zt::zt_vector<uint64_t>>& weights,
                      zt::zt_vector<int>& labels, bool flag1, bool flag2);
     uint64_t getTopWeight() const;
+    // The cheapest complete model met while preprocessing (HARDWEIGHT: none) and that model, one
+    // value per variable of the handed-out instance; read after getInstance.
+    uint64_t getBestCost() const;
+    zt::zt_vector<bool> getBestModel() const;
     zt::zt_vector<uint64_t> getRemovedWeight() const;
     bool reconstruct(const zt::zt_vector<int>& model, bool convert, zt::zt_vector<int>& out);
 

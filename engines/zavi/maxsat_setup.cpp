@@ -1,6 +1,7 @@
 // Formula set-up before the search (standardisation; preprocessing), literal conversions,
 // reconstruction of models, the prefatory comparison and the BMO test.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -8,8 +9,11 @@
 
 #include "core/base_time.h"
 #include "core/static_string.h"
+#include "engines/dade/solver_wrapper.h"
+#include "engines/mxpr/preprocessor_interface.h"
 #include "engines/zavi/maxsat.h"
 #include "engines/zavi/zavi_log.h"
+#include "engines/zavi/zavi_param.h"
 #include "model/cnf_storage.h"
 #include "model/witness_data.h"
 
@@ -108,13 +112,104 @@ std::shared_ptr<MaxSATFormula> MaxSAT::standardized_formula() {
 }
 
 std::shared_ptr<MaxSATFormula> MaxSAT::preprocessed_formula() {
-    log_text(log_error, "preprocessed_formula", __LINE__, "The MaxSAT preprocessor is not available in this build.");
-    const std::string techs = preprocess_techniques;
-    const double limit = preprocess_time_limit;
-    log_line(log_error, "preprocessed_formula", __LINE__, [&techs, limit] {
-        return zt::ssb("Preprocessing failed!   Techs: %s,   preprocess build time = %.3f (sec)", techs, limit).c_str();
-    });
-    return nullptr;
+    preprocess_time_limit = param_double(zavi_param::preprocess_build_time, 34.0);
+    const MaxSATFormula& w = *maxsat_formula;
+    const uint64_t top = w.sum_weights + 1;
+    zt::zt_vector<zt::zt_vector<int>> clauses;
+    zt::zt_vector<uint64_t> weights;
+    clauses.reserve(w.hard_clauses.size() + w.soft_clauses.size());
+    weights.reserve(w.hard_clauses.size() + w.soft_clauses.size());
+    zt::zt_vector<int> pp;
+    for (const Hard& h : w.hard_clauses) {
+        solClause2ppClause(h.clause, pp);
+        clauses.push_back(pp);
+        weights.push_back(top);
+    }
+    for (const Soft& s : w.soft_clauses) {
+        if (s.weight == 0) continue;
+        solClause2ppClause(s.clause, pp);
+        clauses.push_back(pp);
+        weights.push_back(s.weight);
+    }
+    preprocessor = std::make_shared<mxpr::PreprocessorInterface>();
+    preprocessor->init1(clauses, weights, top);
+    preprocessor->set_time_limit(param_double(zavi_param::global_time_limit, 18005.0));
+    preprocessor->setBVEGateExtraction(bve_gate_extraction);
+    preprocessor->setLabelMatching(label_matching);
+    preprocessor->setSkipTechnique(skip_technique);
+    if (!preprocessor->preprocess(preprocess_techniques, preprocess_option, preprocess_time_limit)) {
+        const std::string techs = preprocess_techniques;
+        const double limit = preprocess_time_limit;
+        log_line(log_error, "preprocessed_formula", __LINE__, [&techs, limit] {
+            return zt::ssb("Preprocessing failed!   Techs: %s,   preprocess build time = %.3f (sec)", techs, limit)
+                .c_str();
+        });
+        return nullptr;
+    }
+    const zt::zt_vector<uint64_t> removed = preprocessor->getRemovedWeight();
+    const weight_t r = removed.empty() ? 0 : removed[0];
+    removed_weight += r;
+    lbCost += removed_weight;
+
+    zt::zt_vector<int> labels;
+    preprocessor->getInstance(clauses, weights, labels, false, false);
+    const uint64_t top2 = preprocessor->getTopWeight();
+    // The best model is read after getInstance: only then is it in the handed-out numbering.
+    preprocess_ub = preprocessor->getBestCost();
+    zt::zt_vector<dade::lbool> best;
+    dade::solver_wrapper::bools_to_lbools(preprocessor->getBestModel(), best);
+    {
+        const weight_t ub = preprocess_ub;
+        const weight_t lb = lbCost;
+        log_line(log_info, "preprocessed_formula", __LINE__, [ub, r, lb] {
+            return zt::ssb("Preprocessing result: {UB = %s, LB = %s, lbCost = %s}", zt::sat::weight_to_str(ub),
+                           zt::sat::weight_to_str(r), zt::sat::weight_to_str(lb))
+                .c_str();
+        });
+        if (ub == static_cast<weight_t>(INT64_MAX)) {
+            log_line(log_info, "preprocessed_formula", __LINE__, [ub] {
+                return zt::ssb("Unable to calculate UpperBound (UB) in preprocessing. (UB = %s).",
+                               zt::sat::weight_to_str(ub))
+                    .c_str();
+            });
+        }
+        const uint64_t n = clauses.size();
+        log_line(log_info, "preprocessed_formula", __LINE__, [n, top2] {
+            return zt::ssb("Preprocessing: clauses size = %zd,   top = %s", n, zt::sat::weight_to_str(top2)).c_str();
+        });
+    }
+
+    std::shared_ptr<MaxSATFormula> f = MaxSATFormula::create_new_formula(maxsat_formula_type::standard);
+    f->problem_type = w.problem_type;
+    f->hard_weight = top2;
+    f->model = best;
+    f->set_prefatory_values(w.prefatory_values);
+    f->problem_format = w.problem_format;
+    weight_t soft_sum = 0, soft_max = 0;
+    uint64_t largest = 0;
+    for (size_t c = 0; c < clauses.size(); ++c) {
+        if (weights[c] < top2) {
+            soft_sum += weights[c];
+            soft_max = std::max(soft_max, weights[c]);
+        }
+        for (const int l : clauses[c]) largest = std::max<uint64_t>(largest, static_cast<uint64_t>(std::abs(l)));
+    }
+    // Reconstructed models hold one value per input variable, and the answer prints that many: the
+    // input's count stays the formula's initial count even when the instance uses fewer variables.
+    f->initial_var_count = std::max<uint64_t>(largest, w.initial_var_count);
+    f->updateSumWeights(soft_sum);
+    if (soft_max != top2) f->max_weight = soft_max;
+    f->raise_var_count(largest);
+    // Merged labels carry weights above 1: an unweighted input then needs the weighted searches,
+    // which count weights, not clauses.
+    if (soft_max > 1) f->problem_type = 1;
+    zt::zt_vector<dade::Lit> lits;
+    for (size_t c = 0; c < clauses.size(); ++c) {
+        ppClause2SolClause(lits, clauses[c]);
+        if (weights[c] >= top2) f->addHardClause(lits);
+        else f->addSoftClause(weights[c], lits);
+    }
+    return f;
 }
 
 void MaxSAT::solClause2ppClause(const zt::zt_vector<dade::Lit>& clause, zt::zt_vector<int>& out) {
@@ -129,12 +224,17 @@ void MaxSAT::ppClause2SolClause(zt::zt_vector<dade::Lit>& out, const zt::zt_vect
 
 void MaxSAT::reconstruct_model_prepro(const zt::zt_vector<dade::lbool>& model, zt::zt_vector<dade::lbool>& out,
                                       bool clear) {
-    // Without a preprocessor the model is already one of the input variables.
-    if (clear) out.clear();
+    zt::zt_vector<int> literals;
+    literals.reserve(model.size());
     for (size_t i = 0; i < model.size(); ++i) {
+        const int v = static_cast<int>(i) + 1;
         const dade::Lit neg_lit = dade::mkLit(static_cast<int>(i), true);
-        out.push_back(literalTrueInModel(neg_lit, model) ? dade::l_False : dade::l_True);
+        literals.push_back(literalTrueInModel(neg_lit, model) ? -v : v);
     }
+    // Without a preprocessor the model is already one of the input variables.
+    if (preprocessor) preprocessor->reconstruct(literals, true, literals);
+    if (clear) out.clear();
+    for (const int l : literals) out.push_back(l > 0 ? dade::l_True : dade::l_False);
 }
 
 void MaxSAT::reconstruct_original_model() {

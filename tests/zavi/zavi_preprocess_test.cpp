@@ -1,0 +1,130 @@
+// The engine with preprocessing on, through the manager: every search on seeded random weighted
+// partial instances against brute force (status, original optimum, the reported model in input
+// variables on the input's hard clauses at the reported cost), technique strings one letter at a
+// time and under a tiny build time, reconstruction on and off, and a failed preprocessing.
+#include <random>
+
+#include "tests/app/app_test_support.h"
+#include "tests/zavi/zavi_run_support.h"
+
+using namespace zavi_test;
+
+namespace {
+
+struct family {
+    const char* name;
+    weights kind;
+    int vars, hards, softs, soft_len;
+};
+
+const std::vector<family>& families() {
+    static const std::vector<family> t = {
+        {"unweighted", weights::unit, 9, 10, 10, 3},      {"random weights", weights::random, 10, 12, 12, 3},
+        {"multilevel weights", weights::bmo, 9, 8, 10, 2}, {"weights up to 2^40", weights::huge, 9, 10, 10, 3},
+        {"empty hard set", weights::random, 8, 0, 12, 3}, {"unit softs only", weights::random, 9, 10, 14, 1},
+        {"binary hard part", weights::random, 10, 16, 10, 2},
+    };
+    return t;
+}
+
+std::vector<instance> sample(uint32_t seed, int rounds) {
+    std::mt19937 rng(seed);
+    std::vector<instance> out;
+    for (const family& fam : families()) {
+        for (int round = 0; round < rounds; ++round) {
+            instance f = random_instance(rng, fam.vars, fam.hards, fam.softs, fam.kind, fam.soft_len);
+            if (round == 1) {
+                // Repeated and conflicting unit softs on one variable.
+                f.soft.emplace_back(f.soft[0].first, clause{3});
+                f.soft.emplace_back(f.soft[0].first + 1, clause{-3});
+            }
+            if (round == 2) f.hard.push_back({2}); // a fixed variable
+            out.push_back(f);
+        }
+    }
+    return out;
+}
+
+zt::application::string_map with_preprocessing(zt::application::string_map params) {
+    params.emplace("zavi.preprocess_use", "true");
+    return params;
+}
+
+// The searches that map their best model back to the input variables, on both solver units.
+struct search {
+    const char* name;
+    zt::application::string_map params;
+};
+
+const std::vector<search>& searches() {
+    static const std::vector<search> t = {
+        {"core-boosted", {}},
+        {"core-boosted reconstruct", {{"zavi.preprocess_reconstruct", "true"}}},
+        {"core-boosted vaza", {{"zavi.use_c_solver", "true"}}},
+        {"core-boosted vaza reconstruct", {{"zavi.use_c_solver", "true"}, {"zavi.preprocess_reconstruct", "true"}}},
+        {"oll-iter", {{"zavi.zavi_algorithm_type", "6"}}},
+        {"oll-iter reconstruct", {{"zavi.zavi_algorithm_type", "6"}, {"zavi.preprocess_reconstruct", "true"}}},
+    };
+    return t;
+}
+
+} // namespace
+
+TEST(zavi_preprocess, searches_with_the_default_string_against_brute_force) {
+    app_test::scratch_dir dir;
+    int k = 0;
+    for (const instance& f : sample(65, 4)) {
+        for (const search& s : searches()) {
+            const std::string what = std::string(s.name) + " instance " + std::to_string(k);
+            const outcome o = run_manager(with_preprocessing(s.params), storage_of(f));
+            expect_optimum(f, o, what, false);
+            EXPECT_FALSE(contains(o.console, "Preprocessor disabled.")) << what;
+        }
+        ++k;
+    }
+}
+
+TEST(zavi_preprocess, technique_strings_against_brute_force) {
+    app_test::scratch_dir dir;
+    const std::vector<zt::application::string_map> strings = {
+        {{"zavi.preprocess_techniques", "[u]#[uvsrgVGc]"}, {"zavi.preprocess_build_time", "0.1"}},
+        {{"zavi.preprocess_techniques", "u"}},  {{"zavi.preprocess_techniques", "v"}},
+        {{"zavi.preprocess_techniques", "s"}},  {{"zavi.preprocess_techniques", "r"}},
+        {{"zavi.preprocess_techniques", "g"}},  {{"zavi.preprocess_techniques", "c"}},
+        {{"zavi.preprocess_techniques", "G"}},  {{"zavi.preprocess_techniques", "S"}},
+        {{"zavi.preprocess_techniques", "Q"}},  {{"zavi.preprocess_techniques", "m"}},
+        {{"zavi.preprocess_techniques", "p"}},  {{"zavi.preprocess_techniques", "T"}},
+        {{"zavi.preprocess_techniques", "V"}},
+    };
+    int k = 0;
+    for (const instance& f : sample(66, 2)) {
+        for (const auto& p : strings) {
+            for (const char* reconstruct : {"false", "true"}) {
+                auto params = with_preprocessing(p);
+                params.emplace("zavi.preprocess_reconstruct", reconstruct);
+                const std::string what =
+                    p.begin()->second + " reconstruct " + reconstruct + " instance " + std::to_string(k);
+                expect_optimum(f, run_manager(params, storage_of(f)), what, false);
+            }
+        }
+        ++k;
+    }
+}
+
+TEST(zavi_preprocess, unsat_hard_part_and_failed_preprocessing) {
+    app_test::scratch_dir dir;
+    std::mt19937 rng(9);
+    instance unsat = random_instance(rng, 6, 4, 5, weights::random);
+    for (int v = 1; v < 6; ++v) unsat.hard.push_back({-v, v + 1});
+    unsat.hard.push_back({-6, -1});
+    unsat.hard.push_back({1});
+    for (const search& s : searches()) {
+        const outcome o = run_manager(with_preprocessing(s.params), storage_of(unsat));
+        EXPECT_EQ(o.status, 20) << s.name << "\n" << o.console;
+    }
+    const instance f = random_instance(rng, 6, 4, 5, weights::random);
+    const outcome o = run_manager(with_preprocessing({{"zavi.preprocess_techniques", "[u]#[uvPsr]"}}), storage_of(f));
+    EXPECT_EQ(o.status, 101);
+    EXPECT_TRUE(contains(o.console, "Preprocessing failed!   Techs: [u]#[uvPsr],   preprocess build time = 34.000 (sec)"))
+        << o.console;
+}
