@@ -4,6 +4,7 @@
 // same stages; a compiler is touched by one thread at a time.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,7 +137,16 @@ public:
     expr_ptr compile_bft_func(const base_expression* node, known& counters);
     expr_ptr compile_logic(const base_expression* node, known& counters);
     bool compile_logic_neg(const base_expression* node);
+    // A comparison: its left side as weighted literals (constant terms folded into the bound,
+    // strict comparisons made non-strict), encoded with the adder encoding into clauses whose
+    // new variables are named pb_0, pb_1, ... in first-occurrence order.
     expr_ptr compile_inequality(const base_expression* node, known& counters);
+    // The value of a number node; nullopt for anything else.
+    static std::optional<int64_t> compile_const(const base_expression* node);
+    bool pb_from_expr(const std::vector<PBL::WeightedLit>& lits, PBL::Comparator cmp, int64_t bound,
+                      zt_vector<zt_vector<int>>& clauses, std::string& text);
+    // The conjunction of the clauses over named variables (remaining variables or new pb_N).
+    expr_ptr clauses_to_bx(const zt_vector<zt_vector<int>>& clauses);
     int get_addtional_support_variable(const expr_ptr& expression) const;
     // The bx operator over its operands (impl_s needs two, ite_s three), with the simplifying
     // builders or the plain ones followed by one simplification.

@@ -15,6 +15,7 @@
 #include "encoder/generate_constraint_iteration.h"
 #include "encoder/mathematics.h"
 #include "encoder/mission.h"
+#include "encoder/range_walk.h"
 #include "encoder/stmt.h"
 #include "encoder/utils.h"
 
@@ -122,10 +123,6 @@ bool compiler::compile_formula(const base_expression* node) {
     return true;
 }
 
-bool compiler::compile_func(const base_expression*) {
-    return fail("sums and AndIt over ranges are not part of this build");
-}
-
 bool compiler::compile_bx_expr(const base_expression* node, known& counters) {
     data_compile_.template_expression = get_bx_from_expr(node, counters);
     calc_offset("compile_bx_expr");
@@ -145,7 +142,7 @@ compiler::expr_ptr compiler::get_bx_from_expr(const base_expression* node, known
             return nullptr;
         }
         if (op != nullptr && op->op != expr_op_type::ranged) {
-            fail("sums and AndIt over ranges are not part of this build");
+            fail("a sum compiles as a whole constraint or as the left side of a comparison");
             return nullptr;
         }
         return compile_bft_func(node, counters);
@@ -197,38 +194,16 @@ compiler::expr_ptr compiler::compile_bx_under_foralls(const base_expression* nod
             return nullptr;
         }
         // first range outermost; past the last one the body is compiled with the counters set
-        const auto expand = [&](auto&& self, size_t depth) -> bool {
-            if (depth == ranges.size()) {
-                expr_ptr e = compile_bft_func(a, counters);
-                if (e == nullptr) {
-                    fail("the body of a comprehension does not compile");
-                    return false;
-                }
-                operands.push_back(std::move(e));
-                return true;
+        const bool expanded = for_each_point(ranges, counters, [&] {
+            expr_ptr e = compile_bft_func(a, counters);
+            if (e == nullptr) {
+                fail("the body of a comprehension does not compile");
+                return false;
             }
-            const range_data& r = ranges[depth];
-            const std::string name = r.name.c_str();
-            const auto saved = counters.find(name);
-            const bool had = saved != counters.end();
-            const int64_t before = had ? saved->second : 0;
-            bool ok = true;
-            if (r.kind == range_type::bounds && r.values.size() == 2) {
-                for (int64_t v = r.values[0]; ok && v < r.values[1]; ++v) {
-                    counters[name] = v;
-                    ok = self(self, depth + 1);
-                }
-            } else if (r.kind == range_type::list) {
-                for (size_t i = 0; ok && i < r.values.size(); ++i) {
-                    counters[name] = r.values[i];
-                    ok = self(self, depth + 1);
-                }
-            }
-            if (had) counters[name] = before;
-            else counters.erase(name);
-            return ok;
-        };
-        if (!expand(expand, 0)) return nullptr;
+            operands.push_back(std::move(e));
+            return true;
+        });
+        if (!expanded) return nullptr;
     } else if (a != nullptr && a->get_formula_type() == bformula_type::extract) {
         for (const auto& element : a->get_expressions()) {
             if (!add(element.get())) return nullptr;
@@ -315,11 +290,6 @@ bool compiler::compile_logic_neg(const base_expression* node) {
     if (e == nullptr) return false;
     data_compile_.template_expression = bxpr::operator~(e);
     return true;
-}
-
-compiler::expr_ptr compiler::compile_inequality(const base_expression*, known&) {
-    fail("pseudo-Boolean comparisons are not part of this build");
-    return nullptr;
 }
 
 int compiler::get_addtional_support_variable(const expr_ptr& expression) const {

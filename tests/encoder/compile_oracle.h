@@ -274,6 +274,17 @@ private:
     std::mt19937 rng_;
 };
 
+// The clauses of a zero-terminated literal stream.
+inline std::vector<std::vector<int>> split_clauses(const std::vector<int>& stream) {
+    std::vector<std::vector<int>> out(1);
+    for (int l : stream) {
+        if (l == 0) out.emplace_back();
+        else out.back().push_back(l);
+    }
+    out.pop_back();
+    return out;
+}
+
 // True when clauses, with the business variables fixed by a, can be satisfied by some values of
 // the other variables.
 inline bool satisfiable_with(const std::vector<std::vector<int>>& clauses, assignment a, int max_var) {

@@ -32,16 +32,6 @@ struct run_result {
     std::map<std::string, uint64_t> aux_names;
 };
 
-std::vector<std::vector<int>> split_clauses(const std::vector<int>& stream) {
-    std::vector<std::vector<int>> out(1);
-    for (int l : stream) {
-        if (l == 0) out.emplace_back();
-        else out.back().push_back(l);
-    }
-    out.pop_back();
-    return out;
-}
-
 // Whether the constraint holds at every point under a.
 bool holds(const constraint_case& c, assignment a) {
     env e;
