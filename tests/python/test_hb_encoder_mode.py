@@ -1,9 +1,11 @@
 """A Model in encoder mode: Boolean constraints compiled by the formula encoder have the same models,
 over the business variables, as the same constraints built by the formula container."""
 import itertools
+import random
 
 import pytest
 
+from hb_encoder._exceptions import BuildError
 from hb_encoder import And, AndIt, Equiv, IfThenElse, Implication, Model, Or, OrIt, Xor, XorIt
 from hb_check import hard_clauses, log, tmanager  # noqa: F401 (fixtures)
 from pb_check import satisfiable
@@ -45,3 +47,119 @@ def test_encoder_mode_has_the_models_of_container_mode(tmanager, name, add):
         assert by_encoder == by_container, point
         restrictive = restrictive or not by_encoder
     assert restrictive
+
+
+# Random programs of every operator, aggregate and pseudo-Boolean comparison, built in both modes.
+from test_hb_model import FORALLS, PARAMS, assignments, direct, points, random_expression  # noqa: E402
+from hb_encoder import Sum, SumIt  # noqa: E402
+from hb_encoder._exceptions import FormulaError  # noqa: E402
+from hb_check import soft_clauses  # noqa: E402
+from sat_check import dade  # noqa: E402,F401 (fixture)
+
+
+def two_models(tmanager, name):
+    built = []
+    for use_encoder in (False, True):
+        model = Model(tmanager, ("enc_" if use_encoder else "box_") + name, use_formula_encoder=use_encoder)
+        x = model.create_variables("x", i=3)
+        y = model.create_variables("y", j=2, k=2)
+        built.append((model, x, y, dict(zip("ijk", model.get_indexes(["i", "j", "k"])))))
+    return built
+
+
+def business(model):
+    """DIMACS number of every model variable, by mapping name."""
+    return {n: v for n, v in model.get_var_mapping().get_var_map().items() if n[:2] in ("x[", "y[")}
+
+
+def solve_and_read(tmanager, model):
+    """DADE's answer read through the model's witness interpreter, as one assignment of the 7 cells."""
+    status = tmanager.run()
+    values = None
+    if status == 10:
+        interpreter = tmanager.get_witness_interpreter()
+        values = list(interpreter.get_sat_var_values("x").get_data()) + \
+            list(interpreter.get_sat_var_values("y").get_data())
+    tmanager.stop()
+    assert tmanager.init(PARAMS)
+    return status, values
+
+
+@pytest.mark.parametrize("seed", range(10))
+def test_random_hard_programs_have_the_same_models_in_both_modes(dade, tmanager, seed):
+    rng = random.Random(500 + seed)
+    (box, bx_x, bx_y, bx_ix), (enc, en_x, en_y, en_ix) = two_models(tmanager, "hard%d" % seed)
+    kept = []
+    for _ in range(rng.randint(2, 4)):
+        foralls = dict(rng.choice(FORALLS))
+        state = rng.getstate()
+        box_expr = random_expression(rng, bx_x, bx_y, {n: bx_ix[n] for n in foralls}, rng.randint(0, 2))
+        rng.setstate(state)
+        enc_expr = random_expression(rng, en_x, en_y, {n: en_ix[n] for n in foralls}, rng.randint(0, 2))
+        assert str(box_expr) == str(enc_expr)
+        try:
+            box.add_constraint(box_expr, **foralls)
+        except FormulaError:
+            continue                   # a contradiction container mode refuses at once
+        enc.add_constraint(enc_expr, **foralls)
+        kept.append((box_expr, foralls))
+    expected = [all(direct(box, e, p, a) for e, f in kept for p in points(f)) for a in assignments(7)]
+    results = []
+    for model in (box, enc):
+        assert model.build_cnf() is True
+        names = business(model)
+        assert len(names) == 7
+        clauses = hard_clauses(model.get_cnf_storage())
+        order = sorted(names, key=lambda n: names[n])
+        got = [satisfiable(clauses, {names[n]: a[k + 1] for k, n in enumerate(order)}) for a in assignments(7)]
+        assert got == expected, model.get_name()
+        status, values = solve_and_read(tmanager, model)
+        assert status == (10 if any(expected) else 20)
+        if values is not None:
+            assert set(values) <= {0, 1}
+            assert expected[int("".join(str(v) for v in values), 2)]
+        results.append(got)
+    assert results[0] == results[1]
+
+
+@pytest.mark.parametrize("seed", range(6))
+def test_random_soft_programs_have_the_same_optimum_in_both_modes(tmanager, seed):
+    rng = random.Random(900 + seed)
+    (box, bx_x, bx_y, bx_ix), (enc, en_x, en_y, en_ix) = two_models(tmanager, "soft%d" % seed)
+    optima = []
+    plan = [(rng.choice(range(4)), rng.randint(1, 3), rng.random() < 0.5) for _ in range(rng.randint(1, 3))]
+    hard_pick = rng.randrange(3)
+    for model, x, y, ix in ((box, bx_x, bx_y, bx_ix), (enc, en_x, en_y, en_ix)):
+        i, j = ix["i"], ix["j"]
+        model.add_constraint([x[0] | y[0, 0], Sum(y[j, "b"], b=range(2)) <= 1, ~x[2] | (x[0] + x[1] >= 1)][hard_pick],
+                             **({"j": range(2)} if hard_pick == 1 else {}))
+        forms = [(lambda: Sum(y[j, "b"], b=range(2)), {"j": [0, 1]}), (lambda: Sum(x["a"], a=range(3)), {}),
+                 (lambda: SumIt([x[2], y[j, 0]]), {"j": range(2)}), (lambda: SumIt([x[i], x[i + 1]]), {"i": range(2)})]
+        for form, weight, minimization in plan:
+            make, foralls = forms[form]
+            model.add_soft_constraint(make(), weight=weight, minimization=minimization, **foralls)
+        assert model.build_wcnf() is True
+        names = business(model)
+        order = sorted(names, key=lambda n: names[n])
+        storage = model.get_cnf_storage()
+        clauses, softs = hard_clauses(storage), soft_clauses(storage)
+        assert all(abs(l) <= 7 for lits, _ in softs for l in lits)
+        costs = {}
+        for a in assignments(7):
+            fixed = {names[n]: a[k + 1] for k, n in enumerate(order)}
+            if satisfiable(clauses, fixed):
+                costs[tuple(a.values())] = sum(w for lits, w in softs if not any(fixed[abs(l)] == (l > 0) for l in lits))
+        best = min(costs.values())
+        optima.append((best, sorted(k for k, c in costs.items() if c == best)))
+    assert optima[0] == optima[1]
+
+
+def test_pseudo_boolean_texts_encoder_mode_refuses(tmanager):
+    """A weighted soft sum and a non-linear left side fail the build in encoder mode with their reason."""
+    for name, add in [("weighted", lambda m, x: m.add_soft_constraint(3 * x[0] + 2 * x[1], weight=1)),
+                      ("bad_left", lambda m, x: m.add_constraint(Sum(x["a"], a=range(4)) <= 1))]:
+        model = Model(tmanager, "bad_" + name, use_formula_encoder=True)
+        x = model.create_variables("x", i=3)
+        add(model, x)
+        with pytest.raises(BuildError):
+            model.build_wcnf() if name == "weighted" else model.build_cnf()
