@@ -1,8 +1,10 @@
 """Places eight queens on a chessboard so that none attacks another, stated as a Model of hb_encoder:
 one queen per row and per column (cardinality constraints over for-all ranges) and at most one per
 diagonal. DADE solves the built clause storage, and the board is read back as the named values q[r,c].
+With the argument "encoder" the same model is built by the formula encoder instead of the formula
+container.
 
-Run with PYTHONPATH=<build>/python python3 examples/queens.py
+Run with PYTHONPATH=<build>/python python3 examples/queens.py [encoder]
 """
 import sys
 
@@ -12,14 +14,14 @@ from hb_encoder import Model, Sum, SumIt
 N = 8
 
 
-def main():
+def main(use_encoder=False):
     manager = tx.manager()
     if not manager.init({"dade.algorithm_enable": "true", "witness_interpreter_use": "true",
                          "log_console_enable": "false"}):
         print("the manager could not be initialised")
         return 1
 
-    model = Model(manager, "queens")
+    model = Model(manager, "queens", use_formula_encoder=use_encoder)
     q = model.create_variables("q", r=N, c=N)
     r, c = model.get_indexes(["r", "c"])
     model.add_constraint(Sum(q[r, c], c=range(N)) == 1, r=range(N))      # one queen in every row
@@ -46,4 +48,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:] == ["encoder"]))

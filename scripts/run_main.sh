@@ -28,11 +28,14 @@ if [ -x "$ROOT/$BUILD/tvx" ]; then
 else
     echo "talvex core library built: $ROOT/$BUILD/libtalvex_core.a"
 fi
-# The Python main road: the colouring example (clauses) and the queens example (an hb_encoder Model),
+# The Python main road: the colouring example (clauses) and the queens example (an hb_encoder Model,
+# in container and in encoder mode),
 # when the Python module was built.
 if compgen -G "$ROOT/$BUILD/python/dulmet/talvex*.so" > /dev/null; then
     PYWORK=$(mktemp -d)
     (cd "$PYWORK" && PYTHONPATH="$ROOT/$BUILD/python" /usr/bin/python3 "$ROOT/examples/colouring.py")
     (cd "$PYWORK" && PYTHONPATH="$ROOT/$BUILD/python:$ROOT" /usr/bin/python3 "$ROOT/examples/queens.py")
+    # the same model built by the formula encoder
+    (cd "$PYWORK" && PYTHONPATH="$ROOT/$BUILD/python:$ROOT" /usr/bin/python3 "$ROOT/examples/queens.py" encoder)
     rm -rf "$PYWORK"
 fi
