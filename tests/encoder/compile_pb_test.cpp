@@ -158,6 +158,15 @@ TEST_F(compile_pb, ComparisonsHaveTheModelsOfTheirDirectEvaluation) {
         }
     }
     EXPECT_EQ(restrictive, static_cast<int>(std::size(cases)));
+
+    // all of them in one run: the storage does not depend on the thread counts
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const pb_case& c : cases) all.emplace_back(c.text, c.foralls);
+    const run_result one = run(all, 1, {{"x", {3, 2}}, {"y", {4}}}, true);
+    const run_result many = run(all, 3, {{"x", {3, 2}}, {"y", {4}}}, true);
+    ASSERT_TRUE(one.ok) << one.log;
+    EXPECT_EQ(one.hard, many.hard);
+    EXPECT_EQ(one.names, many.names);
 }
 
 TEST_F(compile_pb, PerRowLimitNamesItsAuxiliariesAboveTheBusinessBlock) {
