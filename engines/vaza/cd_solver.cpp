@@ -609,6 +609,12 @@ bool cd_solver::trace_proof(const std::string& path) {
         log_line(log_error, "trace_proof", __LINE__, [] { return "Already tracing proof"; });
         return false;
     }
+    // Without chains a VeriPB file would hold DRAT lines.
+    if (param_bool(P::lrat_veri_pb) && !internal->opts.lrat_use) {
+        log_line(log_error, "trace_proof", __LINE__,
+                 [] { return "VeriPB proof tracing needs LRAT chains (vaza.lrat_use)"; });
+        return false;
+    }
     return internal->trace(path);
 }
 

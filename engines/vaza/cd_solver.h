@@ -143,7 +143,12 @@ public:
     void disable_preprocessing();
     void prefix(const char* text);
     void dump_cnf();
-    // Proof trace control: opening is allowed only right after initialization.
+    // Proof trace control: opening is allowed only right after initialization, before the first
+    // clause. The format comes from vaza.binary_mode, vaza.lrat_frat and vaza.lrat_veri_pb when the
+    // file is opened, LRAT chains from the core's vaza.lrat_use; VeriPB is refused without them.
+    // A file holds one solve without a connected propagator and without restored clauses (such
+    // clauses are original events that DRAT and LRAT files do not show). LRAT deletions after the
+    // last addition are not written. False, with a warning, when the file cannot be created.
     bool trace_proof(const std::string& path);
     bool flush_proof_trace();
     bool close_proof_trace();

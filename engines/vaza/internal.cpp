@@ -2,6 +2,7 @@
 
 #include "core/static_string.h"
 #include "engines/vaza/external.h"
+#include "engines/vaza/proof_observers.h"
 #include "engines/vaza/vaza_log.h"
 #include "engines/vaza/vaza_param.h"
 
@@ -225,6 +226,7 @@ void InternalState::add_original_lit(int lit) {
     } else {
         id = ++clause_id;
     }
+    if (proof) proof->add_original_clause(raw_clause{id, original});
     add_new_original_clause(id);
     original.clear();
 }
@@ -232,6 +234,7 @@ void InternalState::add_original_lit(int lit) {
 void InternalState::reserve_ids(unsigned n) {
     reserved_ids = n;
     clause_id = n;
+    if (proof) proof->set_first_id(n);
 }
 
 bool InternalState::traverse_clauses(ClauseIterator& it) {
@@ -306,7 +309,10 @@ int InternalState::restore_clauses() {
     return 0;
 }
 
-void InternalState::print_statistics(cd_solver& solver) { Stats::print_stat(*this, solver); }
+void InternalState::print_statistics(cd_solver& solver) {
+    Stats::print_stat(*this, solver);
+    if (checker) checker->print_stats(solver);
+}
 
 void InternalState::print_resource_usage() {
     const double mb = static_cast<double>(app_memory_bytes(true)) / 1048576.0;

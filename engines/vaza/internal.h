@@ -411,11 +411,15 @@ public:
         cubes.clear();
         return false;
     }
-    // Proof tracing and checking are not built yet: no tracer, no checker.
-    bool trace(const std::string&) { return false; }
-    void check() {}
-    void flush_trace() {}
-    void close_trace() {}
+    // Proof objects on demand (proof.cpp). trace connects a tracer even when its file cannot be
+    // opened and then returns false; check connects the LRAT checker (vaza.check_proof_lrat) and
+    // the online checker. flush_trace and close_trace need a tracer.
+    void new_proof_on_demand();
+    void build_full_lrat();
+    bool trace(const std::string& path);
+    void check();
+    void flush_trace();
+    void close_trace();
     bool external_check_solution() { return true; }
     bool start_simplifier(profile_module m, InternalMode mode);
     bool stop_simplifier(profile_module m, InternalMode mode);

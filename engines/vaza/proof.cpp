@@ -6,14 +6,11 @@
 #include "engines/vaza/lrat_checker.h"
 #include "engines/vaza/proof_observers.h"
 #include "engines/vaza/vaza_log.h"
-#include "engines/vaza/vaza_param.h"
 
 namespace vaza {
 
-using P = vaza_param;
-
-Proof::Proof(InternalState& s)
-    : internal(s), lrat(param_bool(P::lrat_use)), lrat_external(param_bool(P::lrat_external_use)) {}
+// The core's copies of the options, so the hub agrees with the chains the core builds.
+Proof::Proof(InternalState& s) : internal(s), lrat(s.opts.lrat_use), lrat_external(s.opts.lrat_external_use) {}
 
 Proof::~Proof() {
     observers.clear();
@@ -252,5 +249,41 @@ void Proof::finalize_proof(unsigned id) {
     if (lrat_checker) lrat_checker->finalize_check();
     if (tracer) tracer->veripb_finalize_proof(id);
 }
+
+void InternalState::new_proof_on_demand() {
+    if (proof) return;
+    proof = std::make_shared<Proof>(*this);
+    build_full_lrat();
+}
+
+void InternalState::build_full_lrat() {
+    if (!opts.lrat_external_use) return;
+    lrat_builder = std::make_shared<LratBuilder>(*this);
+    proof->connect_lrat_builder(lrat_builder);
+}
+
+bool InternalState::trace(const std::string& path) {
+    new_proof_on_demand();
+    if (!proof) return false;
+    tracer = std::make_shared<Tracer>();
+    const bool opened = tracer->init(path, opts.lrat_use);
+    proof->connect_tracer(tracer);
+    return opened;
+}
+
+void InternalState::check() {
+    new_proof_on_demand();
+    if (!proof) return;
+    if (opts.check_proof_lrat) {
+        lrat_checker = std::make_shared<LratChecker>(*this);
+        proof->connect_lrat_checker(lrat_checker);
+    }
+    checker = std::make_shared<Checker>(*this);
+    proof->connect_checker(checker);
+}
+
+void InternalState::flush_trace() { tracer->flush(); }
+
+void InternalState::close_trace() { tracer->close(); }
 
 } // namespace vaza

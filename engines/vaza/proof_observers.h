@@ -1,37 +1,70 @@
 #pragma once
 // The proof observers besides the LRAT checker: the proof file writer, the LRAT chain builder and
-// the online RUP checker. They are not built yet: nothing makes them, and their operations answer
-// as an observer that keeps nothing would (the writer has no file, the builder builds no chain).
+// the online RUP checker.
 #include "engines/vaza/observer.h"
 #include "engines/vaza/proof.h"
 
+#include "core/stdio_file.h"
+
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace vaza {
 
 class InternalState;
 class cd_solver;
 
-// Writes DRAT, LRAT, FRAT or VeriPB proofs, as text or binary.
+// Writes DRAT, LRAT, FRAT or VeriPB proofs, as text or binary (VeriPB is always text). The format
+// options are read when the file is opened; LRAT comes from the core's copy made at its
+// construction. Without a file every operation warns and writes nothing.
 class Tracer : public Observer {
 public:
     Tracer() = default;
-    // True when the proof file is open.
-    bool init(const std::string& path);
+    // True when the proof file is open. `lrat_chains` is the core's vaza.lrat_use.
+    bool init(const std::string& path, bool lrat_chains);
     bool add_original_clause(const raw_clause& c) override;
     bool add_derived_clause(const raw_clause& c) override;
     bool add_derived_clause(const raw_clause& c, const lrat_ids& chain);
     bool delete_clause(const raw_clause& c) override;
     bool finalize_clause(const raw_clause& c) override;
-    void set_first_id(unsigned id) { latest_id = id; }
+    // Remembers the first id; with VeriPB writes the proof header.
+    void set_first_id(unsigned id);
+    // The VeriPB footer, once, when the empty clause was derived.
     void veripb_finalize_proof(unsigned id);
     void flush();
+    // Flushes, writes a VeriPB footer not yet written, and closes the file.
     void close();
     // True after close, or when no file was ever opened.
-    bool closed() const { return true; }
+    bool closed() const { return !file || !file->is_open(); }
 
+    std::string path;
+    std::shared_ptr<zt::fs::i_file> file;
+    bool binary = false;
+    bool lrat = false;
+    bool frat = false;
+    bool veripb = false;
     bool flushed = false;
     unsigned latest_id = 0;
+    std::vector<unsigned> pending_deletions;
+
+private:
+    bool has_file(const char* function, const char* message);
+    void put(const std::string& text);
+    void put_number(uint64_t n);
+    void put_lit(int lit) { put_number(lit < 0 ? 2ull * static_cast<uint64_t>(-static_cast<int64_t>(lit)) + 1 : 2ull * static_cast<uint64_t>(lit)); }
+    void drat_record(char type, const raw_clause& c);
+    void id_record(char type, const raw_clause& c);
+    void frat_chain(const lrat_ids& chain);
+    void lrat_add(const raw_clause& c, const lrat_ids& chain);
+    void lrat_flush_deletions();
+    void veripb_add(const raw_clause& c, const lrat_ids& chain);
+    void veripb_footer();
+
+    std::string piece;
+    unsigned empty_clause_id = 0;
+    bool refuted = false;
+    bool footer_written = false;
 };
 
 // Builds LRAT chains for derived clauses by unit propagation over the clauses it was told of.
@@ -48,20 +81,83 @@ public:
     InternalState& internal;
 };
 
-// Checks every derived clause online by reverse unit propagation.
+struct CheckerClause {
+    CheckerClause* next;
+    uint64_t hash;
+    uint32_t size; // 0: deleted or collected
+    int literals[1]; // `size` literals inline; positions 0 and 1 are watched
+};
+
+struct CheckerWatch {
+    int blit;
+    uint32_t size; // 2: binary, propagated from the watch alone
+    CheckerClause* clause;
+};
+
+// Checks every derived clause online by reverse unit propagation over its own copy of the clause
+// set: the negated clause on top of the root-level units must propagate to a conflict. Units live
+// on as root assignments; deleted clauses are unlinked at once and freed in batches (a deleted
+// binary clause still propagates until then). Once the clause set is refuted it ignores events.
 class Checker : public Observer {
 public:
-    explicit Checker(InternalState& s) : internal(s) {}
+    explicit Checker(InternalState& s);
+    ~Checker() override;
+    Checker(const Checker&) = delete;
+    Checker& operator=(const Checker&) = delete;
+
     bool add_original_clause(const raw_clause& c) override;
     bool add_derived_clause(const raw_clause& c) override;
     bool delete_clause(const raw_clause& c) override;
     bool finalize_clause(const raw_clause& c) override;
+    // The "checker statistics" section, when any clause was added or deleted.
     void print_stats(cd_solver& solver);
     // Appends a DIMACS text of the stored clauses.
     void dump(std::string& out) const;
 
     InternalState& internal;
+    uint64_t size_vars = 0;
+    std::vector<signed char> vals;
+    std::vector<zt::zt_vector<CheckerWatch>> watchers;
+    std::vector<signed char> marks;
     bool inconsistent = false;
+    uint64_t num_clauses = 0;
+    uint64_t num_garbage = 0;
+    std::vector<CheckerClause*> clauses;
+    CheckerClause* garbage = nullptr;
+    raw_clause imported_clause;
+    std::vector<int> simplified;
+    std::vector<int> trail;
+    uint32_t next_to_propagate = 0;
+    uint64_t nonces[4] = {};
+    uint64_t last_hash = 0;
+    unsigned last_id = 0;
+    uint64_t added = 0, original = 0, derived = 0, deleted = 0, assumptions = 0, propagations = 0, insertions = 0,
+             collisions = 0, searches = 0, checks = 0, collections = 0, units = 0;
+
+private:
+    void import(const raw_clause& c);
+    void finish();
+    signed char val(int lit) const;
+    signed char& mark(int lit) { return marks[slot(lit)]; }
+    zt::zt_vector<CheckerWatch>& get_watcher(int lit) { return watchers[slot(lit)]; }
+    void assign(int lit);
+    bool backtrack(uint32_t previously_propagated);
+    bool propagate();
+    bool check();
+    bool tautological();
+    void add_clause();
+    CheckerClause* new_clause();
+    void insert();
+    CheckerClause** find();
+    uint64_t compute_hash();
+    bool enlarge_clauses();
+    bool enlarge_vars(uint64_t idx);
+    bool clause_satisfied(const CheckerClause* c) const;
+    void collect_garbage_clauses();
+    bool delete_clause1(CheckerClause* c);
+    static size_t slot(int lit) {
+        return lit > 0 ? 2 * static_cast<size_t>(lit) - 2 : 2 * static_cast<size_t>(-static_cast<int64_t>(lit)) - 1;
+    }
 };
 
 } // namespace vaza

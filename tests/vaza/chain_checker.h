@@ -3,6 +3,7 @@
 // clauses its chain names by unit propagation, in chain order (each antecedent unit or falsified
 // under the negated clause, the last one falsified), and no chain may name a clause that is unknown
 // or already deleted.
+#include "engines/vaza/internal.h"
 #include "engines/vaza/lrat_checker.h"
 #include "engines/vaza/proof.h"
 
@@ -14,8 +15,15 @@
 
 namespace vaza_test {
 
+// The base checker needs a core only for its profiling; the overrides below do the checking.
+inline vaza::InternalState& unused_core() {
+    static vaza::InternalState core;
+    return core;
+}
+
 class chain_checker : public vaza::LratChecker {
 public:
+    chain_checker() : vaza::LratChecker(unused_core()) {}
     bool add_derived_clause(const vaza::raw_clause& c, const vaza::lrat_ids& chain) override {
         if (chain.empty()) ++chainless;
         std::string why;

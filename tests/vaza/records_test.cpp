@@ -68,7 +68,9 @@ TEST_F(vaza_records, proof_hub_fans_out_in_order_and_renumbers) {
     auto note = [&order](const char* who, const char* what, const vaza::raw_clause& c) {
         order.push_back(std::string(who) + " " + what + " " + std::to_string(c.id));
     };
+    vaza::InternalState s;
     struct lrat : recording<vaza::LratChecker> {
+        using recording<vaza::LratChecker>::recording;
         std::vector<unsigned>* chain = nullptr;
         using recording<vaza::LratChecker>::add_derived_clause;
         bool add_derived_clause(const vaza::raw_clause& c, const vaza::lrat_ids& ids) override {
@@ -76,12 +78,11 @@ TEST_F(vaza_records, proof_hub_fans_out_in_order_and_renumbers) {
             return f("derived", c), true;
         }
     };
-    vaza::InternalState s;
     vaza_test::load(s, {{1, 2, 3}, {-4}, {-5}}, 5);
     auto t = std::make_shared<recording<vaza::Tracer>>();
     auto k = std::make_shared<recording<vaza::Checker>>(s);
     auto b = std::make_shared<recording<vaza::LratBuilder>>(s);
-    auto l = std::make_shared<lrat>();
+    auto l = std::make_shared<lrat>(s);
     t->f = [&note](const char* w, const vaza::raw_clause& c) { note("tracer", w, c); };
     k->f = [&note](const char* w, const vaza::raw_clause& c) { note("checker", w, c); };
     b->f = [&note](const char* w, const vaza::raw_clause& c) { note("builder", w, c); };

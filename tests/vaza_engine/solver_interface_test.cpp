@@ -234,7 +234,6 @@ TEST_F(vaza_solver, options_presets_and_proof_trace_control) {
     EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.configure("sat")); }, ""));
     EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.flush_proof_trace()); }, "proof is not traced"));
     EXPECT_TRUE(logged([&] { EXPECT_FALSE(s.close_proof_trace()); }, "proof is not traced"));
-    EXPECT_FALSE(s.trace_proof("proof.drat")); // no tracer is built yet
     s.prefix("x ");
     EXPECT_EQ(s.get_internal()->prefix, "x ");
     s.disable_preprocessing();

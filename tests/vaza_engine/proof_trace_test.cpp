@@ -1,0 +1,563 @@
+// Proofs of solver runs on formulas unsatisfiable by construction, written in every format and
+// replayed by small checkers written here (DRAT by reverse unit propagation, LRAT and FRAT by chain
+// replay) and by the engine's own checkers; corrupted proofs must be rejected. Also the online
+// checkers during runs and the refusals of the proof-trace calls.
+#include "tests/vaza/vaza_support.h"
+
+#include "engines/vaza/cd_solver.h"
+#include "engines/vaza/internal.h"
+#include "engines/vaza/lrat_checker.h"
+#include "engines/vaza/proof_observers.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using vaza::cd_solver;
+using vaza_test::cnf;
+using vaza_test::P;
+
+// One proof step as read back from a file.
+struct step {
+    char type = 'a';            // a add, d delete, o original, f finalize
+    unsigned id = 0;            // 0 in DRAT
+    std::vector<int> lits;      // none for LRAT deletions
+    std::vector<unsigned> ids;  // chain of an addition, or the ids of an LRAT deletion
+    bool has_chain = false;
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct byte_reader {
+    const std::string& s;
+    size_t pos = 0;
+    bool ok = true;
+    bool done() const { return pos >= s.size(); }
+    uint64_t number() {
+        uint64_t n = 0;
+        for (unsigned shift = 0;; shift += 7) {
+            if (pos >= s.size() || shift > 35) {
+                ok = false;
+                return 0;
+            }
+            const auto b = static_cast<unsigned char>(s[pos++]);
+            n |= static_cast<uint64_t>(b & 0x7f) << shift;
+            if (!(b & 0x80)) return n;
+        }
+    }
+    int lit(uint64_t n) const { return (n & 1) ? -static_cast<int>(n / 2) : static_cast<int>(n / 2); }
+    void lits(std::vector<int>& out) {
+        for (uint64_t n = number(); ok && n != 0; n = number()) out.push_back(lit(n));
+    }
+    void ids(std::vector<unsigned>& out) {
+        for (uint64_t n = number(); ok && n != 0; n = number()) out.push_back(static_cast<unsigned>(n / 2));
+    }
+};
+
+enum class fmt { drat, lrat, frat };
+
+// Parses a proof file; false when it is malformed.
+bool parse(const std::string& text, fmt f, bool binary, std::vector<step>& out) {
+    if (binary) {
+        byte_reader r{text};
+        while (r.ok && !r.done()) {
+            step s;
+            s.type = text[r.pos++];
+            if (s.type == 'l' && f == fmt::frat && !out.empty()) {
+                r.ids(out.back().ids);
+                out.back().has_chain = true;
+                continue;
+            }
+            if (s.type != 'a' && s.type != 'd' && s.type != 'o' && s.type != 'f') return false;
+            if (f == fmt::drat) {
+                r.lits(s.lits);
+            } else if (f == fmt::lrat && s.type == 'd') {
+                r.ids(s.ids);
+            } else {
+                s.id = static_cast<unsigned>(r.number());
+                r.lits(s.lits);
+                if (f == fmt::lrat) {
+                    r.ids(s.ids);
+                    s.has_chain = true;
+                }
+            }
+            out.push_back(s);
+        }
+        return r.ok;
+    }
+    std::istringstream in(text);
+    std::string line;
+    auto numbers = [](std::istringstream& ls, auto& v) {
+        long long x;
+        while (ls >> x) {
+            if (x == 0) return true;
+            v.push_back(static_cast<typename std::decay_t<decltype(v)>::value_type>(x));
+        }
+        return false;
+    };
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        step s;
+        if (f == fmt::drat) {
+            if (line.rfind("d ", 0) == 0) {
+                s.type = 'd';
+                ls.ignore(2);
+            }
+            if (!numbers(ls, s.lits)) return false;
+        } else if (f == fmt::lrat) {
+            std::string second;
+            if (!(ls >> s.id)) return false;
+            const auto mark = ls.tellg();
+            if ((ls >> second) && second == "d") {
+                s.type = 'd';
+                if (!numbers(ls, s.ids)) return false;
+            } else {
+                ls.clear();
+                ls.seekg(mark);
+                if (!numbers(ls, s.lits)) return false;
+                std::string chain;
+                if (!std::getline(in, chain)) return false;
+                std::istringstream cs(chain);
+                if (!numbers(cs, s.ids)) return false;
+                s.has_chain = true;
+            }
+        } else {
+            std::string type;
+            ls >> type;
+            if (type == "l" && !out.empty()) {
+                if (!numbers(ls, out.back().ids)) return false;
+                out.back().has_chain = true;
+                continue;
+            }
+            if (type.size() != 1 || std::string("oadf").find(type[0]) == std::string::npos) return false;
+            s.type = type[0];
+            if (!(ls >> s.id) || !numbers(ls, s.lits)) return false;
+        }
+        out.push_back(s);
+    }
+    return true;
+}
+
+// Value of a literal under a partial assignment (variable -> +1/-1).
+int value(const std::map<int, int>& a, int lit) {
+    const auto it = a.find(std::abs(lit));
+    return it == a.end() ? 0 : (lit < 0 ? -it->second : it->second);
+}
+
+// True when unit propagation over `db` reaches a conflict from the negation of `clause`.
+bool rup(const std::vector<std::vector<int>>& db, const std::vector<int>& clause) {
+    std::map<int, int> a;
+    for (const int l : clause) {
+        if (value(a, l) > 0) return true;
+        a[std::abs(l)] = l < 0 ? 1 : -1;
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& c : db) {
+            int open = 0, unit = 0;
+            bool sat = false;
+            for (const int l : c) {
+                const int v = value(a, l);
+                if (v > 0) {
+                    sat = true;
+                    break;
+                }
+                if (v == 0 && l != unit) ++open, unit = l;
+            }
+            if (sat) continue;
+            if (open == 0) return true;
+            if (open == 1) {
+                a[std::abs(unit)] = unit < 0 ? -1 : 1;
+                changed = true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<int> sorted(std::vector<int> v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+// Replays DRAT steps: every addition must be RUP, every deletion must name a present clause.
+std::string check_drat(const cnf& f, const std::vector<step>& steps) {
+    std::vector<std::vector<int>> db(f.begin(), f.end());
+    for (size_t k = 0; k < steps.size(); ++k) {
+        const step& s = steps[k];
+        if (s.type == 'd') {
+            const auto key = sorted(s.lits);
+            const auto it = std::find_if(db.begin(), db.end(), [&](const auto& c) { return sorted(c) == key; });
+            if (it == db.end()) return "step " + std::to_string(k) + ": deleted clause not present";
+            db.erase(it);
+            continue;
+        }
+        if (!rup(db, s.lits)) return "step " + std::to_string(k) + ": addition is not RUP";
+        if (s.lits.empty()) return "";
+        db.push_back(s.lits);
+    }
+    return "no empty clause";
+}
+
+// Replays LRAT or FRAT steps: each antecedent unit or falsified in chain order, the last one
+// falsified; deleted and finalized clauses must match the stored ones.
+std::string check_chains(const cnf& f, const std::vector<step>& steps, bool frat) {
+    std::map<unsigned, std::vector<int>> db;
+    for (size_t i = 0; i < f.size(); ++i) db[static_cast<unsigned>(i + 1)] = f[i];
+    bool empty = false;
+    for (size_t k = 0; k < steps.size(); ++k) {
+        const step& s = steps[k];
+        const std::string where = "step " + std::to_string(k) + " (id " + std::to_string(s.id) + "): ";
+        if (s.type == 'o') {
+            const auto it = db.find(s.id);
+            if (it == db.end() || sorted(it->second) != sorted(s.lits)) return where + "original clause differs";
+            continue;
+        }
+        if (s.type == 'f' || (s.type == 'd' && frat)) {
+            const auto it = db.find(s.id);
+            if (it == db.end() || sorted(it->second) != sorted(s.lits)) return where + "clause not present";
+            if (s.type == 'd') db.erase(it);
+            continue;
+        }
+        if (s.type == 'd') {
+            for (const unsigned id : s.ids)
+                if (db.erase(id) == 0) return where + "deleted id not present";
+            continue;
+        }
+        if (!s.has_chain) return where + "addition without chain";
+        std::map<int, int> a;
+        bool conflict = false;
+        for (const int l : s.lits) a[std::abs(l)] = l < 0 ? 1 : -1;
+        for (const unsigned id : s.ids) {
+            const auto it = db.find(id);
+            if (it == db.end()) return where + "unknown antecedent " + std::to_string(id);
+            int open = 0, unit = 0;
+            for (const int l : it->second) {
+                const int v = value(a, l);
+                if (v > 0) return where + "satisfied antecedent " + std::to_string(id);
+                if (v == 0 && l != unit) ++open, unit = l;
+            }
+            if (open > 1) return where + "antecedent not unit " + std::to_string(id);
+            if (open == 0) {
+                conflict = true;
+                break;
+            }
+            a[std::abs(unit)] = unit < 0 ? -1 : 1;
+        }
+        if (!conflict) return where + "chain ends without conflict";
+        if (db.count(s.id)) return where + "id used twice";
+        db[s.id] = s.lits;
+        if (s.lits.empty()) empty = true;
+    }
+    return empty ? "" : "no empty clause";
+}
+
+struct format_case {
+    const char* name;
+    bool lrat, binary, frat, veripb;
+    fmt kind;
+};
+
+const std::vector<format_case>& formats() {
+    static const std::vector<format_case> f = {
+        {"drat text", false, false, false, false, fmt::drat},  {"drat binary", false, true, false, false, fmt::drat},
+        {"lrat text", true, false, false, false, fmt::lrat},   {"lrat binary", true, true, false, false, fmt::lrat},
+        {"frat text", true, false, true, false, fmt::frat},    {"frat binary", true, true, true, false, fmt::frat},
+        {"veripb", true, false, false, true, fmt::drat},
+    };
+    return f;
+}
+
+struct instance {
+    std::string name;
+    cnf f;
+    int vars;
+};
+
+std::vector<instance> instances() {
+    std::vector<instance> in;
+    for (int p = 5; p <= 7; ++p) in.push_back({"pigeonhole " + std::to_string(p), dade_test::pigeonhole(p), p * (p - 1)});
+    in.push_back({"parity ladder", vaza_test::parity_ladder(12, true), 18});
+    // Over-constrained random 3-SAT, kept only when brute force finds no model.
+    for (uint32_t seed = 1; in.size() < 7 && seed < 40; ++seed) {
+        cnf f = dade_test::random_ksat(14, 110, 3, seed);
+        if (vaza_test::all_models(f, 14).empty()) in.push_back({"random 3-SAT " + std::to_string(seed), f, 14});
+    }
+    return in;
+}
+
+class vaza_proof_trace : public vaza_test::root_fixture {
+protected:
+    void SetUp() override {
+        root_fixture::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / ("vaza_proof_trace_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir_);
+        root_fixture::TearDown();
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Solves f with the proof written to `file` in format `fc`; returns the status.
+    int solve_traced(const instance& in, const format_case& fc, bool plain, const std::string& file) {
+        params().reset_all_to_default();
+        params().set_bool(P::lrat_use, fc.lrat);
+        params().set_bool(P::binary_mode, fc.binary);
+        params().set_bool(P::lrat_frat, fc.frat);
+        params().set_bool(P::lrat_veri_pb, fc.veripb);
+        cd_solver s;
+        s.init();
+        if (plain) {
+            EXPECT_TRUE(s.configure("plain"));
+        }
+        EXPECT_TRUE(s.trace_proof(file));
+        s.reserve_clauses(in.f.size());
+        for (const auto& c : in.f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+        const int res = s.solve();
+        EXPECT_TRUE(s.close_proof_trace());
+        return res;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(vaza_proof_trace, proofs_of_unsat_formulas_replay_to_the_empty_clause) {
+    int k = 0;
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "plain" : "defaults");
+        for (const instance& in : instances()) {
+            SCOPED_TRACE(in.name);
+            for (const format_case& fc : formats()) {
+                SCOPED_TRACE(fc.name);
+                const std::string file = path("p" + std::to_string(k++));
+                std::string console;
+                int res = 0;
+                console = capture([&] { res = solve_traced(in, fc, plain, file); });
+                ASSERT_EQ(res, 20);
+                EXPECT_EQ(console.find("rror"), std::string::npos) << console;
+                const std::string text = read_file(file);
+                if (fc.veripb) {
+                    // Every derived clause, read as a clause, follows by unit propagation.
+                    EXPECT_EQ(text.rfind("pseudo-Boolean proof version 2.0\nf " + std::to_string(in.f.size()) + "\n", 0), 0u);
+                    EXPECT_NE(text.find("output NONE\nconclusion UNSAT : "), std::string::npos);
+                    std::vector<std::vector<int>> db(in.f.begin(), in.f.end());
+                    std::istringstream lines(text);
+                    std::string line;
+                    int checked = 0;
+                    bool empty = false;
+                    while (std::getline(lines, line)) {
+                        if (line.rfind("e -1 ", 0) != 0) continue;
+                        std::istringstream ls(line.substr(5));
+                        std::vector<int> c;
+                        std::string coeff, var;
+                        while (ls >> coeff && coeff == "1" && ls >> var) {
+                            const bool neg = var[0] == '~';
+                            const int v = std::stoi(var.substr(neg ? 2 : 1));
+                            c.push_back(neg ? -v : v);
+                        }
+                        ASSERT_TRUE(rup(db, c)) << line;
+                        ++checked;
+                        empty = empty || c.empty();
+                        db.push_back(c);
+                    }
+                    EXPECT_GT(checked, 0);
+                    EXPECT_TRUE(empty);
+                    continue;
+                }
+                std::vector<step> steps;
+                ASSERT_TRUE(parse(text, fc.kind, fc.binary, steps));
+                const std::string why = fc.kind == fmt::drat ? check_drat(in.f, steps)
+                                                             : check_chains(in.f, steps, fc.kind == fmt::frat);
+                EXPECT_EQ(why, "");
+                const auto additions = std::count_if(steps.begin(), steps.end(), [](const step& x) { return x.type == 'a'; });
+                EXPECT_GT(additions, 3);
+            }
+        }
+    }
+}
+
+// The engine's own checkers fed from a file: originals 1..m, then the steps.
+struct own_replay {
+    std::string log;
+    bool empty = false;
+};
+
+class vaza_proof_replay : public vaza_proof_trace {
+protected:
+    own_replay replay(const cnf& f, const std::vector<step>& steps, bool chains) {
+        params().reset_all_to_default();
+        params().set_bool(P::lrat_use, chains);
+        vaza::InternalState core;
+        vaza::LratChecker lrat(core);
+        vaza::Checker rup_checker(core);
+        own_replay r;
+        r.log = capture([&] {
+            for (size_t i = 0; i < f.size(); ++i) {
+                const vaza::raw_clause c{static_cast<unsigned>(i + 1), f[i]};
+                if (chains) lrat.add_original_clause(c);
+                else rup_checker.add_original_clause(c);
+            }
+            for (const step& s : steps) {
+                if (s.type == 'o') continue;
+                if (s.type == 'd' && chains && s.lits.empty()) {
+                    for (const unsigned id : s.ids) lrat.delete_clause(vaza::raw_clause{id, lrat_literals(lrat, id)});
+                    continue;
+                }
+                const vaza::raw_clause c{s.id, s.lits};
+                if (s.type == 'd') {
+                    chains ? lrat.delete_clause(c) : rup_checker.delete_clause(c);
+                } else if (s.type == 'a') {
+                    if (chains) lrat.add_derived_clause(c, vaza::lrat_ids(s.ids.begin(), s.ids.end()));
+                    else rup_checker.add_derived_clause(c);
+                    r.empty = r.empty || s.lits.empty();
+                }
+            }
+        });
+        if (!chains) r.empty = r.empty && rup_checker.inconsistent;
+        return r;
+    }
+    // LRAT deletions name ids only; the checker wants the clause, which the replay looks up.
+    static std::vector<int> lrat_literals(vaza::LratChecker& chk, unsigned id) {
+        for (vaza::LratCheckerClause* head : chk.clauses)
+            for (const vaza::LratCheckerClause* c = head; c != nullptr; c = c->next)
+                if (c->id == id) return c->literals;
+        return {};
+    }
+};
+
+TEST_F(vaza_proof_replay, own_checkers_accept_written_proofs_and_reject_corrupted_ones) {
+    const instance in{"pigeonhole 6", dade_test::pigeonhole(6), 30};
+    for (const format_case& fc : formats()) {
+        if (fc.veripb || fc.binary) continue;
+        SCOPED_TRACE(fc.name);
+        const std::string file = path(std::string("r_") + fc.name);
+        capture([&] { ASSERT_EQ(solve_traced(in, fc, false, file), 20); });
+        std::vector<step> steps;
+        const std::string text = read_file(file);
+        ASSERT_TRUE(parse(text, fc.kind, false, steps));
+        const bool chains = fc.kind != fmt::drat;
+        const own_replay good = replay(in.f, steps, chains);
+        EXPECT_EQ(good.log.find("rror"), std::string::npos) << good.log;
+        EXPECT_TRUE(good.empty);
+
+        // The first derived clause with at least two literals and a chain of two or more ids.
+        size_t target = steps.size();
+        for (size_t k = 0; k < steps.size() && target == steps.size(); ++k)
+            if (steps[k].type == 'a' && steps[k].lits.size() >= 2 && steps[k].ids.size() >= 2) target = k;
+        if (!chains)
+            for (size_t k = 0; k < steps.size() && target == steps.size(); ++k)
+                if (steps[k].type == 'a' && steps[k].lits.size() >= 2) target = k;
+        ASSERT_LT(target, steps.size());
+
+        // A flipped literal: dropped from the clause, its negation in its place.
+        std::vector<step> flipped = steps;
+        flipped[target].lits.back() = -flipped[target].lits.back();
+        flipped[target].lits.erase(flipped[target].lits.begin());
+        const std::string checked = chains ? check_chains(in.f, flipped, fc.kind == fmt::frat) : check_drat(in.f, flipped);
+        EXPECT_NE(checked, "");
+        EXPECT_NE(replay(in.f, flipped, chains).log.find("Failed to check derived clause: "), std::string::npos);
+
+        if (chains) {
+            std::vector<step> wrong = steps;
+            wrong[target].ids.front() = wrong[target].ids.back();
+            EXPECT_NE(check_chains(in.f, wrong, fc.kind == fmt::frat), "");
+            EXPECT_NE(replay(in.f, wrong, true).log.find("Failed to check derived clause: "), std::string::npos);
+        }
+
+        // A truncated file reaches no empty clause (or fails to parse).
+        std::vector<step> cut;
+        if (parse(text.substr(0, text.size() / 2), fc.kind, false, cut)) {
+            EXPECT_NE(chains ? check_chains(in.f, cut, fc.kind == fmt::frat) : check_drat(in.f, cut), "");
+            EXPECT_FALSE(replay(in.f, cut, chains).empty);
+        }
+    }
+}
+
+// The online checkers during runs: with and without chains, every derived clause passes and the
+// statistics carry the "checks:" line.
+TEST_F(vaza_proof_trace, online_checkers_accept_the_solvers_own_runs) {
+    for (const bool lrat : {false, true}) {
+        SCOPED_TRACE(lrat ? "lrat" : "rup only");
+        for (const bool plain : {true, false}) {
+            for (const instance& in : instances()) {
+                SCOPED_TRACE(in.name);
+                params().reset_all_to_default();
+                params().set_bool(P::lrat_use, lrat);
+                params().set_bool(P::check_internal, true);
+                params().set_bool(P::check_proof, true);
+                int res = 0;
+                const std::string out = capture([&] {
+                    cd_solver s;
+                    s.init();
+                    if (plain) s.configure("plain");
+                    s.reserve_clauses(in.f.size());
+                    for (const auto& c : in.f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+                    res = s.solve();
+                    s.statistics();
+                });
+                EXPECT_EQ(res, 20);
+                EXPECT_EQ(out.find("rror"), std::string::npos) << out;
+                EXPECT_NE(out.find("checker statistics"), std::string::npos);
+                EXPECT_NE(out.find("checks:"), std::string::npos);
+            }
+        }
+    }
+}
+
+TEST_F(vaza_proof_trace, trace_refusals_and_unopenable_paths) {
+    params().reset_all_to_default();
+    {
+        cd_solver s;
+        s.init();
+        const std::string file = path("one.drat");
+        EXPECT_TRUE(s.trace_proof(file));
+        const std::string again = capture([&] { EXPECT_FALSE(s.trace_proof(file)); });
+        EXPECT_NE(again.find("Already tracing proof"), std::string::npos);
+        s.add_clause(zt::zt_vector<int>{1});
+        s.add_clause(zt::zt_vector<int>{-1});
+        EXPECT_EQ(s.solve(), 20);
+        EXPECT_TRUE(s.flush_proof_trace());
+        EXPECT_TRUE(s.close_proof_trace());
+        EXPECT_NE(capture([&] { EXPECT_FALSE(s.close_proof_trace()); }).find("proof trace already closed"), std::string::npos);
+        EXPECT_NE(capture([&] { EXPECT_FALSE(s.flush_proof_trace()); }).find("proof trace already closed"), std::string::npos);
+        EXPECT_FALSE(read_file(file).empty());
+    }
+    {
+        cd_solver s;
+        s.init();
+        s.add(1);
+        EXPECT_NE(capture([&] { EXPECT_FALSE(s.trace_proof(path("late.drat"))); }).find("right after initialization"),
+                  std::string::npos);
+    }
+    {
+        // A folder cannot be made below a plain file.
+        const std::string blocker = path("plain_file");
+        std::ofstream(blocker) << "x";
+        const std::string bad = blocker + "/sub/p.drat";
+        cd_solver s;
+        s.init();
+        bool ok = true;
+        const std::string out = capture([&] { ok = s.trace_proof(bad); });
+        EXPECT_FALSE(ok);
+        EXPECT_NE(out.find("Unable to create file: <" + bad + ">"), std::string::npos) << out;
+    }
+    {
+        params().set_bool(P::lrat_veri_pb, true);
+        cd_solver s;
+        s.init();
+        EXPECT_NE(capture([&] { EXPECT_FALSE(s.trace_proof(path("p.veripb"))); }).find("needs LRAT chains"),
+                  std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(path("p.veripb")));
+    }
+}
+
+} // namespace
