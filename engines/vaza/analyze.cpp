@@ -245,6 +245,8 @@ Clause* InternalState::on_the_fly_strengthen(Clause* c, int uip) {
     shrink_clause(*c, new_size);
     if (proof) {
         if (lrat_chains()) proof->otfs_strengthen_clause(*c, clause_buffer_old, otfs_chain);
+        // Chains built outside the core need the strengthened clause under a new id, the old one deleted.
+        else if (opts.lrat_use) proof->otfs_strengthen_clause(*c, clause_buffer_old);
         else proof->add_derived_clause(*c);
     }
     otfs_chain.clear();

@@ -6,6 +6,7 @@
 
 #include "core/stdio_file.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,18 +68,82 @@ private:
     bool footer_written = false;
 };
 
-// Builds LRAT chains for derived clauses by unit propagation over the clauses it was told of.
+struct LratBuilderClause {
+    unsigned id = 0;
+    std::vector<int> literals; // positions 0 and 1 are watched
+    LratBuilderClause* next = nullptr;
+    uint64_t hash = 0;
+    bool garbage = false;
+};
+
+struct LratBuilderWatch {
+    int blit;
+    uint32_t size;
+    LratBuilderClause* clause;
+};
+
+// Builds LRAT chains for derived clauses by itself: it keeps its own copy of the clauses (external
+// literals, by id) with a root-level assignment, assumes the negated clause, propagates, and on a
+// conflict collects the ids of the clauses that took part, conflict last. A chain request while
+// the clauses are refuted at root answers the chain of that refutation, computed once.
 class LratBuilder : public Observer {
 public:
-    explicit LratBuilder(InternalState& s) : internal(s) {}
+    explicit LratBuilder(InternalState& s);
+    ~LratBuilder() override;
+    LratBuilder(const LratBuilder&) = delete;
+    LratBuilder& operator=(const LratBuilder&) = delete;
+
     bool add_original_clause(const raw_clause& c) override;
     bool add_derived_clause(const raw_clause& c) override;
-    // Empties `out`; true with the chain in `out` when one could be built.
+    // Empties `out`; true with the chain in `out` (and the clause stored) when one could be built.
     bool add_clause_get_proof(const raw_clause& c, lrat_ids& out);
     bool delete_clause(const raw_clause& c) override;
     bool finalize_clause(const raw_clause& c) override;
 
     InternalState& internal;
+    std::vector<signed char> vals; // per variable
+    std::vector<std::vector<LratBuilderWatch>> watchers;
+    std::vector<LratBuilderClause*> reasons;
+    std::vector<LratBuilderClause*> unit_of_var;
+    std::vector<LratBuilderClause*> units;
+    std::vector<bool> justified, done;
+    std::vector<unsigned> chain, reverse_chain, inconsistent_chain;
+    uint32_t open = 0;
+    uint32_t next_to_propagate = 0;
+    bool tautological = false;
+    bool inconsistent = false;
+    uint64_t num_clauses = 0, num_garbage = 0;
+    raw_clause imported_clause;
+    raw_clause simplified;
+    std::vector<int> trail;
+    std::vector<LratBuilderClause*> clauses;
+    LratBuilderClause* garbage = nullptr;
+    LratBuilderClause assumption;
+    LratBuilderClause* inconsistent_clause = nullptr;
+    LratBuilderClause* conflict = nullptr;
+    uint64_t nonces[4] = {};
+    uint64_t last_hash = 0;
+    unsigned last_id = 0;
+
+private:
+    void import(const raw_clause& c);
+    void clear_working_clause();
+    signed char val(int lit) const {
+        const signed char v = vals[static_cast<size_t>(std::abs(lit))];
+        return lit < 0 ? static_cast<signed char>(-v) : v;
+    }
+    std::vector<LratBuilderWatch>& watches(int lit) {
+        return watchers[lit > 0 ? 2 * static_cast<size_t>(lit - 1) : 2 * static_cast<size_t>(-lit - 1) + 1];
+    }
+    void assign(int lit, LratBuilderClause* reason);
+    void unassign_down_to(size_t trail_size);
+    bool propagate();
+    void add_clause();
+    bool build_chain_if_possible();
+    void construct_chain();
+    void mark_justified(const LratBuilderClause& c);
+    LratBuilderClause** find(unsigned id);
+    void collect_garbage_clauses();
 };
 
 struct CheckerClause {

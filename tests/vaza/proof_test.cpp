@@ -305,3 +305,48 @@ TEST_F(vaza_proof, online_checker_grows_its_tables_and_collects) {
 }
 
 } // namespace
+
+namespace {
+
+using vaza::lrat_ids;
+using vaza::raw_clause;
+
+class vaza_lrat_builder : public vaza_proof {
+protected:
+    std::vector<unsigned> chain_of(vaza::LratBuilder& b, const raw_clause& c, bool* built = nullptr) {
+        lrat_ids out{99};
+        const bool ok = b.add_clause_get_proof(c, out);
+        if (built) *built = ok;
+        return std::vector<unsigned>(out.begin(), out.end());
+    }
+};
+
+TEST_F(vaza_lrat_builder, builds_chains_by_propagation) {
+    vaza::InternalState core;
+    vaza::LratBuilder b(core);
+    EXPECT_TRUE(logged([&] { b.delete_clause(raw_clause{1, {1}}); }, "Deleted clause not in proof: "));
+    b.add_original_clause(raw_clause{5, {1, 2}});
+    b.add_original_clause(raw_clause{6, {-2, 3}});
+    EXPECT_EQ(chain_of(b, raw_clause{7, {1, 3}}), (std::vector<unsigned>{5, 6}));
+    // Not implied: no chain, the clause is not stored, and the next request starts clean.
+    bool built = true;
+    EXPECT_TRUE(logged([&] { chain_of(b, raw_clause{8, {3}}, &built); }, "Failed to build chain for clause: "));
+    EXPECT_FALSE(built);
+    EXPECT_TRUE(chain_of(b, raw_clause{9, {4, -4}}, &built).empty());
+    EXPECT_TRUE(built);
+    // A root unit: a clause with a literal true at the root gets that literal's derivation.
+    b.add_original_clause(raw_clause{10, {-1}});
+    EXPECT_EQ(chain_of(b, raw_clause{11, {2, 5}}), (std::vector<unsigned>{10, 5}));
+    EXPECT_EQ(chain_of(b, raw_clause{12, {3}}), (std::vector<unsigned>{10, 7})); // 3 forced by the derived (1 3)
+    // Deleting the unit undoes what it forced.
+    b.delete_clause(raw_clause{10, {-1}});
+    EXPECT_TRUE(logged([&] { chain_of(b, raw_clause{13, {2}}); }, "Failed to build chain"));
+    // An empty clause makes every later request answer the chain of the refutation.
+    b.add_original_clause(raw_clause{14, {-3}});
+    b.add_original_clause(raw_clause{15, {-1}});
+    const auto refutation = chain_of(b, raw_clause{16, {}});
+    EXPECT_FALSE(refutation.empty());
+    EXPECT_EQ(chain_of(b, raw_clause{17, {8}}), refutation);
+}
+
+} // namespace

@@ -208,8 +208,9 @@ std::string check_drat(const cnf& f, const std::vector<step>& steps) {
 }
 
 // Replays LRAT or FRAT steps: each antecedent unit or falsified in chain order, the last one
-// falsified; deleted and finalized clauses must match the stored ones.
-std::string check_chains(const cnf& f, const std::vector<step>& steps, bool frat) {
+// falsified; deleted and finalized clauses must match the stored ones. `lenient` lets an antecedent
+// that is already satisfied pass as implying nothing new, as the engine's checker does.
+std::string check_chains(const cnf& f, const std::vector<step>& steps, bool frat, bool lenient = false) {
     std::map<unsigned, std::vector<int>> db;
     for (size_t i = 0; i < f.size(); ++i) db[static_cast<unsigned>(i + 1)] = f[i];
     bool empty = false;
@@ -240,11 +241,14 @@ std::string check_chains(const cnf& f, const std::vector<step>& steps, bool frat
             const auto it = db.find(id);
             if (it == db.end()) return where + "unknown antecedent " + std::to_string(id);
             int open = 0, unit = 0;
+            bool satisfied = false;
             for (const int l : it->second) {
                 const int v = value(a, l);
-                if (v > 0) return where + "satisfied antecedent " + std::to_string(id);
+                if (v > 0 && lenient) satisfied = true;
+                if (v > 0 && !lenient) return where + "satisfied antecedent " + std::to_string(id);
                 if (v == 0 && l != unit) ++open, unit = l;
             }
+            if (satisfied) continue;
             if (open > 1) return where + "antecedent not unit " + std::to_string(id);
             if (open == 0) {
                 conflict = true;
@@ -509,6 +513,43 @@ TEST_F(vaza_proof_trace, online_checkers_accept_the_solvers_own_runs) {
                 EXPECT_NE(out.find("checker statistics"), std::string::npos);
                 EXPECT_NE(out.find("checks:"), std::string::npos);
             }
+        }
+    }
+}
+
+// With vaza.lrat_external_use the chain builder computes the chains: they pass the online LRAT
+// checker during the run and the chain replay of the written LRAT file.
+TEST_F(vaza_proof_trace, chains_of_the_chain_builder_pass_both_checks) {
+    int k = 0;
+    for (const bool plain : {true, false}) {
+        for (const instance& in : instances()) {
+            SCOPED_TRACE(in.name);
+            params().reset_all_to_default();
+            params().set_bool(P::lrat_use, true);
+            params().set_bool(P::lrat_external_use, true);
+            params().set_bool(P::binary_mode, false);
+            params().set_bool(P::check_internal, true);
+            params().set_bool(P::check_proof, true);
+            const std::string file = path("b" + std::to_string(k++));
+            int res = 0;
+            const std::string out = capture([&] {
+                cd_solver s;
+                s.init();
+                if (plain) s.configure("plain");
+                EXPECT_TRUE(s.trace_proof(file));
+                s.reserve_clauses(in.f.size());
+                for (const auto& c : in.f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+                res = s.solve();
+                s.close_proof_trace();
+                ASSERT_TRUE(s.get_internal()->lrat_builder);
+            });
+            EXPECT_EQ(res, 20);
+            EXPECT_EQ(out.find("rror"), std::string::npos) << out;
+            std::vector<step> steps;
+            ASSERT_TRUE(parse(read_file(file), fmt::lrat, false, steps));
+            // A clause with a literal true at the root gets that literal's derivation, whose clauses
+            // the other literals of the clause may already satisfy.
+            EXPECT_EQ(check_chains(in.f, steps, false, true), "");
         }
     }
 }
