@@ -1,5 +1,6 @@
 // OPB input: the reader's lines and errors, and end-to-end optima of small pseudo-Boolean problems
 // checked by brute force over the constraints themselves.
+#include <array>
 #include <random>
 
 #include "app/base_factory.h"
@@ -160,20 +161,26 @@ TEST(opb_search, optima_against_brute_force) {
             if (!any || v < best) best = v;
             any = true;
         }
-        for (const char* algorithm : {"0", "1", "2", "5", "6"}) {
+        // Algorithm, solver unit (VAZA or DADE) and core-boosted strategy.
+        const std::vector<std::array<const char*, 3>> runs = {
+            {"0", "false", "2"}, {"1", "false", "2"}, {"2", "false", "2"}, {"5", "false", "2"}, {"6", "false", "2"},
+            {"1", "false", "0"}, {"1", "false", "1"}, {"1", "true", "0"},  {"1", "true", "1"},  {"1", "true", "2"}};
+        for (const auto& [algorithm, vaza_unit, strategy] : runs) {
             zt::base_factory factory;
             factory.set_cnf_file("r.opb");
             int status = -1;
             std::shared_ptr<zt::wit::witness_data> w;
             const std::string console = app_test::capture_console([&] {
                 ASSERT_TRUE(factory.init(app_test::no_config({{"zavi.algorithm_enable", "true"},
-                                                              {"zavi.use_c_solver", "false"},
+                                                              {"zavi.use_c_solver", vaza_unit},
+                                                              {"zavi.core_g_linear_strategy", strategy},
                                                               {"zavi.wbo_formula_type", "1"},
                                                               {"zavi.zavi_algorithm_type", algorithm}})));
                 status = factory.run();
                 w = factory.get_witness_data(zt::algorithm_type::zavi);
             });
-            const std::string what = "round " + std::to_string(round) + " algorithm " + algorithm + "\n" + text_of(p);
+            const std::string what = "round " + std::to_string(round) + " algorithm " + algorithm + " vaza " + vaza_unit +
+                                     " strategy " + strategy + "\n" + text_of(p);
             if (!any) {
                 EXPECT_EQ(status, 20) << what << console;
                 continue;

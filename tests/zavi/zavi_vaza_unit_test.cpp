@@ -1,10 +1,12 @@
 // The VAZA solver unit of the MaxSAT base and of the encodings: DIMACS mapping of clauses,
 // assumptions, cores and models, solver names, fresh literals, and the encodings against a
-// brute-force oracle on the VAZA unit (every input assignment, after encoding and after tightening).
+// brute-force oracle on the VAZA unit (every input assignment, after encoding and after tightening);
+// incremental solver updates on the VAZA unit against the DADE unit.
 #include <algorithm>
 
 #include "engines/vaza/cd_solver.h"
 #include "engines/vaza/vaza_param.h"
+#include "engines/zavi/alg_cblin.h"
 #include "engines/zavi/encoder.h"
 #include "engines/zavi/maxsat.h"
 #include "tests/zavi/zavi_test_support.h"
@@ -138,6 +140,54 @@ TEST_F(vaza_unit, encodings_against_brute_force) {
                 if (sel.pb < 0) ASSERT_TRUE(enc.updateCardinality(static_cast<int64_t>(tighter))) << what;
                 else ASSERT_TRUE(enc.updatePB(tighter)) << what;
                 expect_exact(s, inputs, w, tighter, what + " update");
+            }
+        }
+    }
+}
+
+// Hard clauses handed over step by step (each update re-reserves the variables and calls the VAZA
+// solver's init again): both units hold every clause and answer alike under the same assumptions.
+TEST_F(vaza_unit, incremental_updates_agree_with_the_dade_unit) {
+    std::mt19937 rng(31);
+    for (int round = 0; round < 6; ++round) {
+        omsat::CBLIN c;
+        auto source = std::make_shared<omsat::MaxSATFormula>();
+        for (int v = 0; v < 6; ++v) source->newLiteral(false);
+        c.create_formula_data(source, solver_unit_type::dade);
+        c.create_formula_data(source, solver_unit_type::vaza);
+        c.create_new_sat_solver(solver_unit_type::dade);
+        c.create_new_sat_solver(solver_unit_type::vaza);
+        std::vector<clause> all;
+        for (int step = 0; step < 4; ++step) {
+            // Fresh variables in both formulas, then clauses over old and new ones.
+            for (const solver_unit_type u : {solver_unit_type::dade, solver_unit_type::vaza}) c.formula(u)->newLiteral(false);
+            const int vars = static_cast<int>(c.formula(solver_unit_type::vaza)->var_count);
+            for (int k = 0; k < 4; ++k) {
+                clause d = random_clause(rng, vars, 3, 3);
+                all.push_back(d);
+                zt::zt_vector<dade::Lit> lits;
+                for (const int l : d) lits.push_back(omsat::dimacs_to_lit(l));
+                for (const solver_unit_type u : {solver_unit_type::dade, solver_unit_type::vaza})
+                    c.formula(u)->addHardClause(lits);
+            }
+            for (const solver_unit_type u : {solver_unit_type::dade, solver_unit_type::vaza}) {
+                std::shared_ptr<omsat::cblin_formula> f = c.formula(u);
+                c.updateSolver(f, u);
+            }
+            for (int probe = 0; probe < 8; ++probe) {
+                zt::zt_vector<dade::Lit> assumptions;
+                for (const int l : random_clause(rng, vars, 1, 4)) assumptions.push_back(omsat::dimacs_to_lit(l));
+                const zt::result_status d = c.search_sat_solver(solver_unit_type::dade, assumptions);
+                const zt::result_status v = c.search_sat_solver(solver_unit_type::vaza, assumptions);
+                ASSERT_EQ(d, v) << "round " << round << " step " << step << " probe " << probe;
+                if (v != zt::result_status::sat) continue;
+                const zt::zt_vector<dade::lbool>& m = c.get_solver_model(solver_unit_type::vaza);
+                std::vector<int> model(m.size());
+                for (size_t i = 0; i < m.size(); ++i) model[i] = m[i] == dade::l_True ? static_cast<int>(i) + 1 : -static_cast<int>(i) - 1;
+                instance check;
+                check.vars = vars;
+                check.hard = all;
+                EXPECT_TRUE(hard_ok(check, model)) << "round " << round << " step " << step;
             }
         }
     }

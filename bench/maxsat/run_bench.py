@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Runs the MaxSAT benchmark set through build/tvx (ZAVI with its default algorithm) beside Debian's
+clasp in its optimisation mode (when installed), and prints per instance time and status, then the
+solved counts, PAR-2 per column and the ratio of the PAR-2 totals to clasp's. Every ZAVI model is
+checked (hard clauses satisfied, cost equal to the reported bound) and every optimum both report is
+compared; a mismatch is printed as WRONG and fails the run (exit code 1).
+
+--algorithms adds the other ZAVI algorithms (types 0 and 2-6) and the core-boosted search on the
+DADE unit and with its core-guided strategies.
+
+Example: python3 run_bench.py build --limit 60
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+DEFAULT = ("default", [])
+ALGORITHMS = [
+    ("cblin-cg", ["-zavi.core_g_linear_strategy=1"]),
+    ("cblin-ws", ["-zavi.core_g_linear_strategy=0"]),
+    ("cblin-dade", ["-zavi.use_c_solver=false"]),
+    ("wbo", ["-zavi.zavi_algorithm_type=0"]),
+    ("linsu", ["-zavi.zavi_algorithm_type=2"]),
+    ("msu3", ["-zavi.zavi_algorithm_type=3"]),
+    ("pmsu3", ["-zavi.zavi_algorithm_type=4"]),
+    ("oll", ["-zavi.zavi_algorithm_type=5"]),
+    ("oll-it", ["-zavi.zavi_algorithm_type=6"]),
+]
+
+
+def read_wcnf(path):
+    hard, soft, top = [], [], None
+    with open(path) as f:
+        for line in f:
+            t = line.split()
+            if not t or t[0] == "c":
+                continue
+            if t[0] == "p":
+                top = int(t[4])
+                continue
+            w, lits = int(t[0]), [int(x) for x in t[1:-1]]
+            (hard if w >= top else soft).append((w, lits))
+    return hard, soft
+
+
+def check_model(bits, hard, soft):
+    """Cost of the model, or None when it breaks a hard clause."""
+    def true(lit):
+        v = abs(lit) - 1
+        return v < len(bits) and (bits[v] == "1") == (lit > 0)
+
+    if any(not any(true(l) for l in c) for _, c in hard):
+        return None
+    return sum(w for w, c in soft if not any(true(l) for l in c))
+
+
+def run(cmd, limit, cwd):
+    start = time.monotonic()
+    try:
+        proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=limit + 10, cwd=cwd)
+    except subprocess.TimeoutExpired:
+        return None, limit, ""
+    return proc.returncode, time.monotonic() - start, proc.stdout.decode(errors="replace")
+
+
+def run_zavi(tvx, path, extra, limit):
+    """(status word, seconds, cost or None, problem text or None)."""
+    with tempfile.TemporaryDirectory() as cwd:
+        cmd = [tvx, "-c=(no)", "-cnf=" + path, "-zavi.algorithm_enable=true", "-log_file_enable=false",
+               "-zavi.global_time_limit=%g" % limit, "-zavi.witness_output=true",
+               "-zavi.witness_in_result_file=true"] + extra
+        rc, secs, out = run(cmd, limit, cwd)
+        bound = None
+        for line in out.splitlines():
+            at = line.find("] bound = ")
+            if at >= 0:
+                bound = int(line[at + 10:].split()[0])
+        bits = None
+        result = os.path.join(cwd, "zavi_result.w")
+        if os.path.exists(result):
+            for line in open(result).read().split("\n"):
+                if line.startswith("v "):
+                    bits = line[2:].strip()
+    word = {30: "OPT", 20: "UNSAT", 10: "SAT"}.get(rc, "TIMEOUT" if rc in (None, 0, 102) else "ERR%s" % rc)
+    problem = None
+    if rc in (10, 30):
+        hard, soft = read_wcnf(path)
+        cost = check_model(bits or "", hard, soft)
+        if cost is None:
+            problem = "model breaks a hard clause"
+        elif cost != bound:
+            problem = "model cost %s != reported bound %s" % (cost, bound)
+    return word, secs, bound, problem
+
+
+def run_clasp(clasp, path, limit):
+    rc, secs, out = run([clasp, "--time-limit=%d" % max(1, int(limit)), "--quiet=1", path], limit, tempfile.gettempdir())
+    cost = None
+    for line in out.splitlines():
+        if line.startswith("o "):
+            cost = int(line.split()[1])
+    # clasp: 30 optimum, 20 unsatisfiable, 10 satisfiable, +1 when interrupted.
+    word = {30: "OPT", 20: "UNSAT", 10: "SAT"}.get(rc, "TIMEOUT" if rc in (None, 11, 1, 0) else "ERR%s" % rc)
+    return word, secs, cost
+
+
+def par2(rows, limit):
+    return sum(secs if word in ("OPT", "UNSAT") else 2 * limit for word, secs in rows)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build", help="build folder holding tvx")
+    ap.add_argument("--limit", type=float, default=60.0, help="seconds per instance and solver")
+    ap.add_argument("--dir", default=None, help="instance folder (generated when missing)")
+    ap.add_argument("--algorithms", action="store_true", help="also the other ZAVI algorithms")
+    ap.add_argument("--only", default=None, help="instances whose name contains this text")
+    args = ap.parse_args()
+    tvx = os.path.abspath(os.path.join(args.build, "tvx"))
+    if not os.path.exists(tvx):
+        sys.exit("no tvx in %s" % args.build)
+    folder = args.dir or os.path.join(tempfile.gettempdir(), "tvx_maxsat_bench")
+    if not os.path.isdir(folder) or not os.listdir(folder):
+        subprocess.run([sys.executable, os.path.join(HERE, "gen_instances.py"), folder], check=True,
+                       stdout=subprocess.DEVNULL)
+    names = sorted(n for n in os.listdir(folder) if n.endswith(".wcnf") and (not args.only or args.only in n))
+    columns = [DEFAULT] + (ALGORITHMS if args.algorithms else [])
+    clasp = shutil.which("clasp")
+    if not clasp:
+        print("clasp not found: ZAVI columns only (install Debian's clasp to compare)")
+    header = "%-12s" % "instance" + "".join("%18s" % c for c, _ in columns) + ("%18s" % "clasp" if clasp else "")
+    print(header)
+    results = {c: [] for c, _ in columns}
+    clasp_rows = []
+    wrong = 0
+    for name in names:
+        path = os.path.join(folder, name)
+        line = "%-12s" % name[:-5]
+        optima = {}
+        notes = []
+        for column, extra in columns:
+            word, secs, cost, problem = run_zavi(tvx, path, extra, args.limit)
+            results[column].append((word, secs))
+            if problem:
+                wrong += 1
+                notes.append("WRONG %s: %s" % (column, problem))
+            if word == "OPT":
+                optima[column] = cost
+            line += "%18s" % ("%s %.2f" % (word, secs))
+        if clasp:
+            word, secs, cost = run_clasp(clasp, path, args.limit)
+            clasp_rows.append((word, secs))
+            if word == "OPT":
+                optima["clasp"] = cost
+            line += "%18s" % ("%s %.2f" % (word, secs))
+        if len(set(optima.values())) > 1:
+            wrong += 1
+            notes.append("WRONG optima differ: %s" % optima)
+        print(line + ("   " + "; ".join(notes) if notes else ""), flush=True)
+    print()
+    solved = lambda rows: sum(1 for w, _ in rows if w in ("OPT", "UNSAT"))
+    for column, _ in columns:
+        print("%-12s solved %2d/%d   PAR-2 %10.2f" % (column, solved(results[column]), len(names),
+                                                     par2(results[column], args.limit)))
+    if clasp:
+        c = par2(clasp_rows, args.limit)
+        print("%-12s solved %2d/%d   PAR-2 %10.2f" % ("clasp", solved(clasp_rows), len(names), c))
+        for column, _ in columns:
+            print("ratio %s / clasp = %.3f" % (column, par2(results[column], args.limit) / c if c > 0 else float("inf")))
+    if wrong:
+        print("%d WRONG" % wrong)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
