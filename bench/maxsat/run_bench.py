@@ -110,8 +110,14 @@ def run_clasp(clasp, path, limit):
     return word, secs, cost
 
 
+def solved_in_time(word, secs, limit):
+    # Searches without a time limit of their own are stopped by the outer time-out only: an answer
+    # after the limit does not count.
+    return word in ("OPT", "UNSAT") and secs <= limit + 1.0
+
+
 def par2(rows, limit):
-    return sum(secs if word in ("OPT", "UNSAT") else 2 * limit for word, secs in rows)
+    return sum(secs if solved_in_time(word, secs, limit) else 2 * limit for word, secs in rows)
 
 
 def main():
@@ -164,7 +170,7 @@ def main():
             notes.append("WRONG optima differ: %s" % optima)
         print(line + ("   " + "; ".join(notes) if notes else ""), flush=True)
     print()
-    solved = lambda rows: sum(1 for w, _ in rows if w in ("OPT", "UNSAT"))
+    solved = lambda rows: sum(1 for w, secs in rows if solved_in_time(w, secs, args.limit))
     for column, _ in columns:
         print("%-12s solved %2d/%d   PAR-2 %10.2f" % (column, solved(results[column]), len(names),
                                                      par2(results[column], args.limit)))
