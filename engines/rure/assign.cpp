@@ -153,6 +153,8 @@ void rure_solver::zevodo_backtrack_after_conflict(uint32_t new_level) {
 clause* rure_solver::zevodo_backtrack_propagate_and_flush_trail() {
     if (level == 0) return nullptr;
     zevodo_backtrack_in_consistent_state(0);
+    // Inside a probing pass the root propagation is booked as probing propagation.
+    if (probing) return zevodo_probing_propagate(nullptr, true);
     return zevodo_search_propagate();
 }
 

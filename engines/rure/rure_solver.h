@@ -498,16 +498,59 @@ public:
     // the empty clause.
     bool zevodo_dense_propagate();
     bool non_watching_propagate_literal(uint32_t lit);
-    // Probing and the passes it runs.
-    bool zevodo_probing() { return false; }
-    int zevodo_probe() { return 0; }
-    void probe1() {}
-    void zevodo_propagate_beyond_conflicts() {}
-    void zevodo_substitute() {}
-    void zevodo_binary_clauses_backbone() {}
-    uint64_t compute_backbone() { return 0; }
-    void zevodo_vivify() {}
-    bool vivify_clause(clause*, std::vector<uint32_t>&, std::vector<uint32_t>&) { return false; }
+    // Probing and the passes it runs (level 0, large clauses watched).
+    bool zevodo_probing();
+    int zevodo_probe();
+    void probe1();
+    // Propagation with two watched literals at any level, skipping `ignore`; with `flush` a
+    // conflict-free root propagation flushes the trail. A root conflict derives the empty clause.
+    clause* zevodo_probing_propagate(const clause* ignore, bool flush);
+    // Propagates the whole pending trail past conflicting clauses (booked as search propagation).
+    void zevodo_propagate_beyond_conflicts();
+    void propagate_literals_beyond_conflicts();
+    // Equivalent-literal substitution over the strongly connected components of the binary
+    // implication graph; replaced variables go to the extension stack.
+    void zevodo_substitute();
+    void substitute_rounds();
+    bool substitute_round(uint32_t round);
+    void determine_representatives(std::vector<uint32_t>& reprs);
+    void assign_and_propagate_units(std::vector<uint32_t>& units);
+    bool add_representative_equivalences(const std::vector<uint32_t>& reprs, std::vector<bool>& replaced);
+    void substitute_binaries(const std::vector<uint32_t>& reprs);
+    void substitute_clauses(const std::vector<uint32_t>& reprs);
+    void remove_representative_equivalences(const std::vector<uint32_t>& reprs, std::vector<bool>& replaced);
+    // Binary-clause backbone: failed literals over binary clauses on a private trail above level 0.
+    void zevodo_binary_clauses_backbone();
+    uint64_t compute_backbone();
+    void schedule_backbone_candidates(std::vector<uint32_t>& candidates);
+    void keep_backbone_candidates(const std::vector<uint32_t>& candidates);
+    void backbone_assign(uint32_t lit, bool redundant, uint32_t reason);
+    clause* backbone_propagate();
+    clause* backbone_propagate_literal(bool stop_at_large, uint32_t lit);
+    uint32_t backbone_analyze(clause* conflict);
+    void backbone_backtrack(uint64_t trail_size, uint32_t new_level);
+    void check_large_clauses_watched_after_binary_clauses();
+    // Vivification of redundant clauses of tiers 2 and 1.
+    void zevodo_vivify();
+    void vivify_round(bool tier2, uint64_t delta, double share);
+    uint64_t vivify_adjustment() const;
+    void schedule_vivification_candidates(const char* name, std::vector<uint32_t>& schedule,
+                                          std::vector<uint32_t>& counts, bool tier2);
+    bool simplify_vivification_candidate(clause* c);
+    void count_clause(const clause* c, std::vector<uint32_t>& counts);
+    void sort_vivification_candidates(std::vector<uint32_t>& schedule, const std::vector<uint32_t>& counts);
+    void vivify_sort_clause_by_counts(clause* c, const std::vector<uint32_t>& counts);
+    void vivify_sort_stack_by_counts(std::vector<uint32_t>& stack, const std::vector<uint32_t>& counts);
+    void vivify_sort_lits_by_counts(size_t n, uint32_t* lits, const std::vector<uint32_t>& counts);
+    bool worse_candidate(const std::vector<uint32_t>& counts, uint32_t a, uint32_t b);
+    // One candidate: true when it was removed, replaced or shortened.
+    bool vivify_clause(clause* c, std::vector<uint32_t>& sorted, std::vector<uint32_t>& counts);
+    void vivify_binary_or_large_conflict(clause* conflict);
+    bool vivify_analyze(clause* c, clause* conflict);
+    bool vivify_learn(clause* c, uint32_t nonfalse);
+    void reset_vivify_analyzed();
+    void vivify_inc_subsume();
+    void vivify_inc_strengthened();
     void zevodo_sweep() {}
     uint64_t occurrences_variables(uint32_t idx) const;
     // Local search and warm-up.
@@ -791,6 +834,8 @@ public:
     bool vivifying = false;
     bool large_clauses_watched_after_binary_clauses = false;
     std::vector<uint32_t> sweep_schedule;
+    // Literals analysed by vivification (their variables carry the analysed flag).
+    std::vector<uint32_t> vivify_analyzed;
     std::shared_ptr<rure::subsolver> subsolver;
     std::shared_ptr<checker_t> checker;
 

@@ -112,30 +112,6 @@ protected:
     }
 };
 
-// Every irredundant clause left in the instance (binary or large, in external literals).
-cnf irredundant_clauses(rure::rure_solver& s) {
-    cnf out;
-    for (uint32_t l = 0; l < 2 * s.vars; ++l) {
-        const rure::watch_block& b = s.watches[l];
-        for (uint64_t i = b.begin_index; i < b.begin_index + b.size; ++i) {
-            const rure::watch_unit& u = s.watch_stack.stack_data[i];
-            if (!u.binary()) {
-                if (s.watching) ++i;
-                continue;
-            }
-            if (u.redundant() || l > u.value()) continue;
-            out.push_back({s.export_literal(l), s.export_literal(u.value())});
-        }
-    }
-    s.walk_arena([&](rure::clause* c) {
-        if (c->garbage() || c->redundant()) return;
-        std::vector<int> lits;
-        for (uint32_t k = 0; k < c->size(); ++k) lits.push_back(s.export_literal(c->lit(k)));
-        out.push_back(lits);
-    });
-    return out;
-}
-
 TEST_F(eliminate, answers_and_extended_models_agree_with_independent_answers) {
     const auto all = items();
     struct setting {
@@ -199,7 +175,7 @@ TEST_F(eliminate, a_pass_keeps_only_clauses_the_input_implies_and_its_answers) {
             continue;
         }
         EXPECT_GT(s->stats.get(rure::stat_id::eliminations), 0u);
-        for (const auto& c : irredundant_clauses(*s)) EXPECT_TRUE(implied_by_brute_force(it.f, it.vars, c));
+        for (const auto& c : held_clauses(*s, true)) EXPECT_TRUE(implied_by_brute_force(it.f, it.vars, c));
         for (const int u : s->fixed_units) EXPECT_TRUE(implied_by_brute_force(it.f, it.vars, {u}));
         // The search finishes on the reduced formula; the extension completes its model.
         EXPECT_EQ(s->zevodo_solve(), it.expected);

@@ -630,3 +630,53 @@ TEST_F(proof, proofs_with_elimination_are_accepted) {
 }
 
 } // namespace
+
+namespace {
+
+// Probing at the first decision and after every second reduction, each pass alone and all
+// together: substituted clauses, equivalences, backbone units and vivified clauses all follow by
+// unit propagation.
+TEST_F(proof, proofs_with_probing_are_accepted) {
+    pm().set_int64(P::probe_init_interval, 0);
+    pm().set_int64(P::probe_interval, 2);
+    pm().set_int64(P::reduce_init_interval, 2);
+    pm().set_int64(P::reduce_interval, 2);
+    pm().set_bool(P::probing_use, true);
+    pm().set_bool(P::sweep_use, true);
+    std::vector<unsat_item> items = unsat_items();
+    // 1 = 2 = 3 = -4 and 4 = 1 through binary clauses, with large clauses over them.
+    items.push_back({"equivalence contradiction",
+                     {{-1, 2}, {1, -2}, {-2, 3}, {2, -3}, {-3, -4}, {3, 4}, {-4, 1}, {4, -1}, {1, 5, 6}, {-2, -5, 6}, {3, -6, 7}}});
+    struct row {
+        const char* name;
+        bool substitute;
+        int backbone;
+        bool vivify;
+    };
+    const row rows[] = {{"substitution", true, 0, false}, {"backbone", false, 1, false}, {"vivification", false, 0, true},
+                        {"all", true, 1, true}};
+    for (const bool debug : {false, true}) {
+        pm().set_bool(P::debug_mode_use, debug);
+        pm().set_int64(P::check_level, debug ? 2 : 0);
+        for (const row& r : rows) {
+            pm().set_bool(P::substitute_use, r.substitute);
+            pm().set_int64(P::backbone, r.backbone);
+            pm().set_bool(P::vivify_use, r.vivify);
+            uint64_t probings = 0, substituted = 0, backbones = 0, checks = 0;
+            for (const unsat_item& it : items) {
+                SCOPED_TRACE(testing::Message() << it.name << " " << r.name << (debug ? " debug" : ""));
+                const auto s = checked_unsat_run(it.f, "probe");
+                probings += s->stats.get(rure::stat_id::probings);
+                substituted += s->stats.get(rure::stat_id::substituted) + s->stats.get(rure::stat_id::substitute_units);
+                backbones += s->stats.get(rure::stat_id::backbone_units);
+                checks += s->stats.get(rure::stat_id::vivify_checks);
+            }
+            EXPECT_GT(probings, 0u);
+            EXPECT_EQ(substituted > 0, r.substitute) << r.name;
+            EXPECT_EQ(backbones > 0, r.backbone != 0) << r.name;
+            EXPECT_EQ(checks > 0, r.vivify) << r.name;
+        }
+    }
+}
+
+} // namespace

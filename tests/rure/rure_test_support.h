@@ -213,6 +213,31 @@ inline bool watches_consistent(rure::rure_solver& s) {
     return ok;
 }
 
+// The clauses the instance holds (binary and large; only irredundant ones when asked), in
+// external literals.
+inline cnf held_clauses(rure::rure_solver& s, bool irredundant_only) {
+    cnf out;
+    for (uint32_t l = 0; l < 2 * s.vars; ++l) {
+        const rure::watch_block& b = s.watches[l];
+        for (uint64_t i = b.begin_index; i < b.begin_index + b.size; ++i) {
+            const rure::watch_unit& u = s.watch_stack.stack_data[i];
+            if (!u.binary()) {
+                if (s.watching) ++i;
+                continue;
+            }
+            if (l > u.value() || (irredundant_only && u.redundant())) continue;
+            out.push_back({s.export_literal(l), s.export_literal(u.value())});
+        }
+    }
+    s.walk_arena([&](rure::clause* c) {
+        if (c->garbage() || (irredundant_only && c->redundant())) return;
+        std::vector<int> lits;
+        for (uint32_t k = 0; k < c->size(); ++k) lits.push_back(s.export_literal(c->lit(k)));
+        out.push_back(lits);
+    });
+    return out;
+}
+
 // Unit propagation over the clause list from the given true literals (external). Returns false on
 // a falsified clause; `truth` gets every literal implied.
 inline bool naive_fixpoint(const cnf& f, int n, std::vector<int>& truth) {
