@@ -141,11 +141,7 @@ TEST_F(eliminate, answers_and_extended_models_agree_with_independent_answers) {
         for (const item& it : all) {
             SCOPED_TRACE(testing::Message() << st.name << ": " << it.name);
             auto s = make_solver();
-            ASSERT_TRUE(load(*s, it.f, it.vars));
-            const int res = s->zevodo_solve();
-            ASSERT_EQ(res, it.expected);
-            EXPECT_FALSE(s->internal_error);
-            if (res == 10) EXPECT_TRUE(satisfies(model_of(*s, it.vars), it.f));
+            expect_answer(*s, it.f, it.vars, it.expected);
             eliminated += s->stats.get(rure::stat_id::eliminated);
             gates += s->stats.get(rure::stat_id::gates_extracted);
             definitions += s->stats.get(rure::stat_id::definits_extracted);

@@ -141,11 +141,7 @@ TEST_F(probe, every_pass_alone_and_all_together_keep_answers_and_models) {
         for (const item& it : all) {
             SCOPED_TRACE(testing::Message() << r.name << ": " << it.name);
             auto s = make_solver();
-            ASSERT_TRUE(load(*s, it.f, it.vars));
-            const int res = s->zevodo_solve();
-            ASSERT_EQ(res, it.expected);
-            EXPECT_FALSE(s->internal_error);
-            if (res == 10) EXPECT_TRUE(satisfies(model_of(*s, it.vars), it.f));
+            expect_answer(*s, it.f, it.vars, it.expected);
             probings += s->stats.get(rure::stat_id::probings);
             substituted += s->stats.get(rure::stat_id::substituted);
             backbone_units += s->stats.get(rure::stat_id::backbone_computations);

@@ -178,6 +178,16 @@ inline std::vector<int> model_of(rure::rure_solver& s, int vars) {
     return m;
 }
 
+// Loads and solves: the answer must be `expected`, a model must satisfy the input, and no internal
+// inconsistency may have been seen.
+inline void expect_answer(rure::rure_solver& s, const cnf& f, int vars, int expected) {
+    ASSERT_TRUE(load(s, f, vars));
+    const int res = s.zevodo_solve();
+    ASSERT_EQ(res, expected);
+    EXPECT_FALSE(s.internal_error);
+    if (res == 10) EXPECT_TRUE(satisfies(model_of(s, vars), f));
+}
+
 } // namespace rure_test
 
 namespace rure_test {
