@@ -130,14 +130,14 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
         return false;
     }
     const bxpr::expr_t& t = data_compile_.template_expression;
-    std::vector<bxpr::expr_t> templates;
+    auto templates = std::make_shared<std::vector<bxpr::expr_t>>();
     if (t->get_kind() == bxpr::BaseExpr::OR || !(t->get_kind() & 16)) {
-        templates.push_back(t);
+        templates->push_back(t);
     } else {
         const auto& args = static_cast<const bxpr::Operator&>(*t).get_args();
-        templates.assign(args.begin(), args.end());
+        templates->assign(args.begin(), args.end());
     }
-    if (templates.empty()) return false;
+    if (templates->empty()) return false;
     // points are numbered with 32-bit serials
     int64_t points = 1;
     for (const range_data& r : ranges) {

@@ -330,7 +330,8 @@ bool generate_constraint_iteration::generate() {
         });
         complete_ = false;
     };
-    for (const std::shared_ptr<const bxpr::BaseExpr>& clause : template_clauses) {
+    if (template_clauses == nullptr) return complete_;
+    for (const std::shared_ptr<const bxpr::BaseExpr>& clause : *template_clauses) {
         if (clause == nullptr) continue;
         switch (clause->get_kind()) {
         case bxpr::BaseExpr::OR: {

@@ -55,7 +55,8 @@ public:
     range_data_store point_ranges;
     int32_t serial = 0;
     std::shared_ptr<constraint_iteration_metric> metric;
-    std::vector<std::shared_ptr<const bxpr::BaseExpr>> template_clauses;
+    // The template's clauses, one list shared by every point of the constraint.
+    std::shared_ptr<const std::vector<std::shared_ptr<const bxpr::BaseExpr>>> template_clauses;
     const mission* mission_ptr = nullptr;
 
 private:
