@@ -250,6 +250,19 @@ size_t InternalState::shrink_clause(Clause& c, int new_size) {
     return freed;
 }
 
+void InternalState::mark_removed(int lit) {
+    Flags& f = flags(lit);
+    if (!f.elim) {
+        f.elim = true;
+        ++stats.mark.elim;
+    }
+    const unsigned bit = Flags::polarity_bit(-lit);
+    if (!(f.block & bit)) {
+        f.block |= bit;
+        ++stats.mark.block;
+    }
+}
+
 void InternalState::mark_garbage(Clause& c) {
     assert(!c.garbage);
     // Binary clauses leave the proof only when their record is freed.
@@ -260,18 +273,7 @@ void InternalState::mark_garbage(Clause& c) {
     } else {
         --stats.current.irredundant;
         stats.irr_lits -= c.size;
-        for (const int lit : c) {
-            Flags& f = flags(lit);
-            if (!f.elim) {
-                f.elim = true;
-                ++stats.mark.elim;
-            }
-            const unsigned bit = Flags::polarity_bit(-lit);
-            if (!(f.block & bit)) {
-                f.block |= bit;
-                ++stats.mark.block;
-            }
-        }
+        for (const int lit : c) mark_removed(lit);
     }
     ++stats.garbage.clauses;
     stats.garbage.bytes += static_cast<int64_t>(c.bytes());

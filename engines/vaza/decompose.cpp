@@ -232,18 +232,7 @@ bool InternalState::decompose_round() {
                 mark_garbage(*c);
             } else if (clause_buffer.literals[0] == c->literals[0] && clause_buffer.literals[1] == c->literals[1]) {
                 if (!c->redundant)
-                    for (const int lit : *c) {
-                        Flags& f = flags(lit);
-                        if (!f.elim) {
-                            f.elim = true;
-                            ++stats.elim_marked;
-                        }
-                        const unsigned bit = Flags::polarity_bit(-lit);
-                        if (!(f.block & bit)) {
-                            f.block |= bit;
-                            ++stats.block_marked;
-                        }
-                    }
+                    for (const int lit : *c) mark_removed(lit);
                 raw_clause old;
                 if (proof) old = raw_clause{c->id, std::vector<int>(c->begin(), c->end())};
                 std::copy(clause_buffer.literals.begin() + 2, clause_buffer.literals.end(), c->begin() + 2);

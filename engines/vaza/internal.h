@@ -188,6 +188,9 @@ public:
     void promote_clause(Clause& c, unsigned new_glue);
     size_t shrink_clause(Clause& c, int new_size);
     void mark_garbage(Clause& c);
+    // The variable of a literal leaving an irredundant clause is due for elimination, and the
+    // negated literal for blocking (each mark counted when newly set).
+    void mark_removed(int lit);
     void delete_clause(Clause* c);
     void deallocate_clause(Clause* c);
     bool likely_to_be_kept_clause(const Clause& c) const;
@@ -393,14 +396,20 @@ public:
     void get_probehbr_lrat(int dom, int lit);
     void decompose();
     bool decompose_round();
+    // ---- subsumption and strengthening (subsume.cpp) ----
+    bool subsuming() const;
+    void subsume(bool update_limits);
+    bool subsume_round();
+    int try_to_subsume_clause(Clause& c, std::vector<Clause*>& shrunken);
+    int subsume_check(Clause* subsuming, Clause* subsumed);
+    void subsume_clause(Clause* subsuming, Clause* subsumed);
+    void strengthen_clause(Clause& c, int lit);
     void mark_duplicated_binary_clauses_as_garbage();
     // Inprocessing phases, not built yet: they change nothing (and are never due below).
-    void subsume(bool) {}
     void elim(bool) {}
     void compact() {}
     void condition(bool) {}
     // Inprocessing that this core does not run: never due.
-    bool subsuming() const { return false; }
     bool eliminating() const { return false; }
     bool compacting() const { return false; }
     bool conditioning() const { return false; }

@@ -37,10 +37,11 @@ struct Stats {
     int64_t extension_clauses = 0, extension_literals = 0, extend_calls = 0, extend_flips = 0, restore_calls = 0,
             restored_clauses = 0, restored_literals = 0;
     // equivalent-literal substitution and duplicate binary clauses
-    int64_t decompositions = 0, substitutions = 0, deduplications = 0, duplicated = 0, dedup_units = 0,
-            elim_marked = 0, block_marked = 0;
+    int64_t decompositions = 0, substitutions = 0, deduplications = 0, duplicated = 0, dedup_units = 0;
     // failed-literal probing
     int64_t probings = 0, probe_rounds = 0, probe_propagations = 0, failed_literals = 0, hbrs = 0;
+    // subsumption
+    int64_t subsume_phases = 0, subsume_rounds = 0, subsume_checks = 0, subsume_strengthened = 0;
     int64_t walk_minimum = INT64_MAX;
     double start_time = 0.0;
 

@@ -72,6 +72,21 @@ int random_lit(std::mt19937& rng, int vars) {
     return rng() % 2 ? v : -v;
 }
 
+// The answer equals brute force, a model (extended) satisfies f, every kept clause is implied by
+// f, and with a checker every derived clause follows from its chain.
+void check_run(solver& s, const cnf& f, int vars, int res, const chain_checker* chk) {
+    ASSERT_EQ(res, dade_test::brute_force_sat(f, vars) ? 10 : 20);
+    if (res == 10) {
+        ASSERT_TRUE(s.model_satisfies(f));
+    }
+    if (!s.core->unsat) {
+        ASSERT_TRUE(kept_clauses_implied(s, f, vars));
+    }
+    if (chk) {
+        ASSERT_TRUE(chk->failures.empty()) << chk->failures.front();
+    }
+}
+
 // Mostly binary clauses over few literals (probes are one-sided binary roots), some ternary.
 cnf implication_formula(int vars, uint32_t seed) {
     std::mt19937 rng(seed);
@@ -311,16 +326,7 @@ TEST_F(vaza_inprocessing, probing_keeps_answers_models_and_implied_clauses) {
             solver s(m.chains ? &chk : nullptr);
             s.add(f);
             const int res = s.solve(std::string(m.name) == "in_search" ? 0 : 2);
-            ASSERT_EQ(res, dade_test::brute_force_sat(f, n) ? 10 : 20) << seed;
-            if (res == 10) {
-                ASSERT_TRUE(s.model_satisfies(f)) << seed;
-            }
-            if (!s.core->unsat) {
-                ASSERT_TRUE(kept_clauses_implied(s, f, n)) << seed;
-            }
-            if (m.chains) {
-                ASSERT_TRUE(chk.failures.empty()) << seed << ": " << chk.failures.front();
-            }
+            ASSERT_NO_FATAL_FAILURE(check_run(s, f, n, res, m.chains ? &chk : nullptr)) << seed;
             rounds += s.core->stats.probe_rounds;
             failed += s.core->stats.failed_literals;
             hbrs += s.core->stats.hbrs;
@@ -336,6 +342,95 @@ TEST_F(vaza_inprocessing, probing_keeps_answers_models_and_implied_clauses) {
             EXPECT_EQ(hbrs, 0);
         }
     }
+}
+
+TEST_F(vaza_inprocessing, subsumption_cases) {
+    // (1 2) subsumes (1 2 3); (1 -2 4) is strengthened by (1 2) to (1 4), which subsumes (1 3 4).
+    solver s;
+    s.add({{1, 2, 3}, {1, -2, 4}, {1, 3, 4}, {1, 2}, {-1, 5, 6}, {-5, -6, 2}});
+    s.core->subsume(false);
+    EXPECT_EQ(s.core->stats.subsume_rounds, 1);
+    EXPECT_GE(s.core->stats.subsumed.total, 2);
+    EXPECT_GE(s.core->stats.strengthened, 1);
+    bool found = false;
+    for (const vaza::Clause* c : s.core->clauses) {
+        if (c->garbage) continue;
+        std::vector<int> lits(c->begin(), c->end());
+        std::sort(lits.begin(), lits.end());
+        found = found || lits == std::vector<int>{1, 4};
+        EXPECT_NE(lits, (std::vector<int>{1, 2, 3}));
+    }
+    EXPECT_TRUE(found);
+    ASSERT_EQ(s.solve(0), 10);
+    EXPECT_TRUE(s.model_satisfies({{1, 2, 3}, {1, -2, 4}, {1, 3, 4}, {1, 2}, {-1, 5, 6}, {-5, -6, 2}}));
+}
+
+TEST_F(vaza_inprocessing, subsumption_keeps_answers_models_implied_clauses_and_chains) {
+    struct mode {
+        const char* name;
+        std::vector<std::pair<unsigned, int64_t>> settings;
+        bool chains, direct;
+    };
+    const std::vector<mode> modes = {
+        {"direct", {}, false, true},
+        {"no_strengthen", {{P::subsume_strengthen, 0}}, false, true},
+        {"lrat", {{P::lrat_use, 1}}, true, true},
+    };
+    for (const mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        int64_t rounds = 0, subsumed = 0, strengthened = 0;
+        for (uint32_t seed = 1; seed <= 150; ++seed) {
+            params().reset_all_to_default();
+            set_params(m.settings);
+            const int n = 6 + static_cast<int>(seed % 9);
+            cnf f = dade_test::random_ksat(n, m.direct ? 3 * n : 13 * n / 3, 3, seed);
+            const cnf g = implication_formula(n, seed + 1000);
+            if (m.direct) f.insert(f.end(), g.begin(), g.begin() + static_cast<long>(g.size() / 3));
+            chain_checker chk;
+            solver s(m.chains ? &chk : nullptr);
+            s.add(f);
+            if (m.direct) s.core->subsume(false);
+            const int res = s.solve(0);
+            ASSERT_NO_FATAL_FAILURE(check_run(s, f, n, res, m.chains ? &chk : nullptr)) << seed;
+            rounds += s.core->stats.subsume_rounds;
+            subsumed += s.core->stats.subsumed.total;
+            strengthened += s.core->stats.subsume_strengthened;
+        }
+        EXPECT_GT(rounds, 0);
+        if (m.direct) {
+            EXPECT_GT(subsumed, 0);
+        }
+        if (std::string(m.name) == "direct") {
+            EXPECT_GT(strengthened, 0);
+        }
+    }
+}
+
+// The search's own schedules: with short intervals probing and subsumption run between searches
+// on instances that take many conflicts.
+TEST_F(vaza_inprocessing, in_search_schedules_run_the_steps) {
+    params().reset_all_to_default();
+    set_params({{P::subsume_interval, 1}, {P::reduce_interval, 5}, {P::probe_interval, 1}});
+    for (const int holes : {5, 6}) {
+        solver s;
+        s.add(dade_test::pigeonhole(holes));
+        EXPECT_EQ(s.solve(0), 20) << holes;
+        EXPECT_GT(s.core->stats.probings, 0);
+        EXPECT_GT(s.core->stats.subsume_rounds, 0);
+    }
+    int64_t probings = 0, subsumes = 0;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        std::vector<bool> planted;
+        const cnf f = dade_test::planted_ksat(60, 250, 3, seed, planted);
+        solver s;
+        s.add(f);
+        ASSERT_EQ(s.solve(0), 10) << seed;
+        ASSERT_TRUE(s.model_satisfies(f)) << seed;
+        probings += s.core->stats.probings;
+        subsumes += s.core->stats.subsume_rounds;
+    }
+    EXPECT_GT(probings, 0);
+    EXPECT_GT(subsumes, 0);
 }
 
 } // namespace
