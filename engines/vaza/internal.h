@@ -396,6 +396,15 @@ public:
     void get_probehbr_lrat(int dom, int lit);
     void decompose();
     bool decompose_round();
+    // ---- hyper ternary resolution and transitive reduction (ternary.cpp, transred.cpp) ----
+    bool ternary();
+    bool ternary_round(int64_t& steps, int64_t& htrs);
+    void ternary_idx(int idx, int64_t& steps, int64_t& htrs);
+    void ternary_lit(int pivot, int64_t& steps, int64_t& htrs);
+    bool hyper_ternary_resolve(Clause* c, int pivot, Clause* d);
+    bool ternary_find_binary_clause(int a, int b);
+    bool ternary_find_ternary_clause(int a, int b, int c);
+    void transred();
     // ---- subsumption and strengthening (subsume.cpp) ----
     bool subsuming() const;
     void subsume(bool update_limits);
@@ -531,6 +540,7 @@ public:
     std::vector<int> probes; // probe schedule, taken from the back
     Clause* probe_reason = nullptr;
     std::unordered_map<uint64_t, lrat_ids> probehbr_chains;
+    int64_t transred_mark_propagations = 0; // search propagations at the end of the last transred
     int64_t probe_mark_propagations = 0, probe_mark_reductions = 0; // at the end of the last probing phase
     int64_t target_assigned = 0, best_assigned = 0;
     bool unsat = false, iterating = false, localsearching = false, lookingahead = false, preprocessing = false,

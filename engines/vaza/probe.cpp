@@ -29,6 +29,7 @@ void InternalState::probe(bool update_limits) {
     }
     ++stats.probings;
     decompose();
+    if (ternary()) decompose();
     mark_duplicated_binary_clauses_as_garbage();
     const int64_t rounds = param_int(P::probe_rounds);
     for (int64_t round = 0; round < rounds; ++round)

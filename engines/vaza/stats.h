@@ -40,6 +40,9 @@ struct Stats {
     int64_t decompositions = 0, substitutions = 0, deduplications = 0, duplicated = 0, dedup_units = 0;
     // failed-literal probing
     int64_t probings = 0, probe_rounds = 0, probe_propagations = 0, failed_literals = 0, hbrs = 0;
+    // hyper ternary resolution and transitive reduction
+    int64_t ternary_calls = 0, htr_attempts = 0, htrs = 0, htrs2 = 0, htrs3 = 0, transreds = 0, transitive = 0,
+            transred_units = 0, transred_propagations = 0;
     // subsumption
     int64_t subsume_phases = 0, subsume_rounds = 0, subsume_checks = 0, subsume_strengthened = 0;
     int64_t walk_minimum = INT64_MAX;

@@ -291,7 +291,7 @@ TEST_F(vaza_inprocessing, failed_literal_learns_the_negated_probe_and_its_path) 
     // 1 -> 2 -> 3, 3 -> 4, 3 -> 5, (-4 or -5): probing 1 fails with dominator 3, so -3, -2 and -1
     // become root units.
     params().reset_all_to_default();
-    set_params({{P::decompose_use, 0}});
+    set_params({{P::decompose_use, 0}, {P::ternary_mode, 0}});
     solver s;
     s.add({{-1, 2}, {-2, 3}, {-3, 4}, {-3, 5}, {-4, -5, 6}, {-4, -5, -6}, {4, 5, 6}});
     ASSERT_EQ(s.solve(1), 10);
@@ -431,6 +431,99 @@ TEST_F(vaza_inprocessing, in_search_schedules_run_the_steps) {
     }
     EXPECT_GT(probings, 0);
     EXPECT_GT(subsumes, 0);
+}
+
+// Sorted literal lists of the clauses the core keeps.
+std::vector<std::vector<int>> kept(const solver& s) {
+    std::vector<std::vector<int>> out;
+    for (const vaza::Clause* c : s.core->clauses) {
+        if (c->garbage) continue;
+        std::vector<int> lits(c->begin(), c->end());
+        std::sort(lits.begin(), lits.end());
+        out.push_back(lits);
+    }
+    return out;
+}
+
+bool holds(const std::vector<std::vector<int>>& clauses, std::vector<int> c) {
+    std::sort(c.begin(), c.end());
+    return std::find(clauses.begin(), clauses.end(), c) != clauses.end();
+}
+
+TEST_F(vaza_inprocessing, ternary_resolution_cases) {
+    {
+        solver s;
+        s.add({{1, 2, 3}, {-1, 2, 4}});
+        s.core->last_run.ternary.marked = -1; // as a solve's first limits set it
+        EXPECT_FALSE(s.core->ternary());
+        const auto k = kept(s);
+        EXPECT_TRUE(holds(k, {2, 3, 4}));
+        EXPECT_TRUE(holds(k, {1, 2, 3}));
+        EXPECT_TRUE(holds(k, {-1, 2, 4}));
+        EXPECT_EQ(s.core->stats.htrs3, 1);
+    }
+    {
+        solver s;
+        s.add({{1, 2, 3}, {-1, 2, -3}, {5, 6, 7}});
+        s.core->last_run.ternary.marked = -1; // as a solve's first limits set it
+        EXPECT_FALSE(s.core->ternary());
+        EXPECT_EQ(s.core->stats.htrs, 0); // tautological on 3
+    }
+    {
+        solver s;
+        s.add({{1, 2, 3}, {-1, 2, 3}});
+        s.core->last_run.ternary.marked = -1;
+        EXPECT_TRUE(s.core->ternary());
+        const auto k = kept(s);
+        EXPECT_TRUE(holds(k, {2, 3}));
+        EXPECT_FALSE(holds(k, {1, 2, 3}));
+        EXPECT_EQ(s.core->stats.htrs2, 1);
+        ASSERT_EQ(s.solve(0), 10);
+        EXPECT_TRUE(s.model_satisfies({{1, 2, 3}, {-1, 2, 3}}));
+    }
+}
+
+TEST_F(vaza_inprocessing, transitive_reduction_cases) {
+    {
+        solver s;
+        s.add({{-1, 2}, {-2, 3}, {-1, 3}, {1, 2, 3, 4}});
+        s.core->transred();
+        EXPECT_EQ(s.core->stats.transitive, 1);
+        EXPECT_FALSE(holds(kept(s), {-1, 3}));
+        EXPECT_TRUE(holds(kept(s), {-1, 2}));
+    }
+    {
+        // (1 -> 2), (1 -> -2): 1 is failed, -1 becomes a unit.
+        solver s;
+        s.add({{-1, 2}, {-1, -2}, {-1, 4}, {1, 3, 4}});
+        s.core->transred();
+        EXPECT_LT(s.core->fixed(1), 0);
+        EXPECT_EQ(s.core->stats.transred_units, 1);
+    }
+}
+
+TEST_F(vaza_inprocessing, ternary_and_transred_keep_answers_models_implied_clauses_and_chains) {
+    for (const bool chains : {false, true}) {
+        int64_t htrs = 0, transitive = 0;
+        for (uint32_t seed = 1; seed <= 150; ++seed) {
+            params().reset_all_to_default();
+            if (chains) set_params({{P::lrat_use, 1}});
+            const int n = 6 + static_cast<int>(seed % 9);
+            cnf f = seed % 2 ? dade_test::random_ksat(n, 3 * n, 3, seed) : implication_formula(n, seed);
+            chain_checker chk;
+            solver s(chains ? &chk : nullptr);
+            s.add(f);
+            s.core->last_run.ternary.marked = -1;
+            s.core->ternary();
+            s.core->transred();
+            const int res = s.solve(0);
+            ASSERT_NO_FATAL_FAILURE(check_run(s, f, n, res, chains ? &chk : nullptr)) << seed;
+            htrs += s.core->stats.htrs;
+            transitive += s.core->stats.transitive + s.core->stats.transred_units;
+        }
+        EXPECT_GT(htrs, 0);
+        EXPECT_GT(transitive, 0);
+    }
 }
 
 } // namespace
