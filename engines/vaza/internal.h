@@ -362,7 +362,21 @@ public:
     int preprocess();
     bool preprocess_round(int round);
     int local_search();
-    int lucky_phases() { return 0; }
+    // ---- lucky phases (lucky.cpp) ----
+    int lucky_phases();
+    int unlucky(int status);
+    bool lucky_assign(int lit);
+    int lucky_sweep(bool ascending, bool positive, unsigned factor, int64_t& counter);
+    int lucky_precheck(bool positive);
+    int horn_satisfiable(bool positive, int64_t& counter);
+    int trivially_false_satisfiable();
+    int trivially_true_satisfiable();
+    int forward_false_satisfiable();
+    int forward_true_satisfiable();
+    int backward_false_satisfiable();
+    int backward_true_satisfiable();
+    int positive_horn_satisfiable();
+    int negative_horn_satisfiable();
     int try_to_satisfy_formula_by_saved_phases();
     void produce_failed_assumptions();
     void finalize() {}

@@ -43,6 +43,12 @@ struct Stats {
     // hyper ternary resolution and transitive reduction
     int64_t ternary_calls = 0, htr_attempts = 0, htrs = 0, htrs2 = 0, htrs3 = 0, transreds = 0, transitive = 0,
             transred_units = 0, transred_propagations = 0;
+    // lucky phases
+    int64_t lucky_tried = 0, lucky_succeeded = 0;
+    struct {
+        int64_t trivially_false = 0, trivially_true = 0, forward_false = 0, forward_true = 0, backward_false = 0,
+                backward_true = 0, positive_horn = 0, negative_horn = 0;
+    } lucky;
     // subsumption
     int64_t subsume_phases = 0, subsume_rounds = 0, subsume_checks = 0, subsume_strengthened = 0;
     int64_t walk_minimum = INT64_MAX;

@@ -526,4 +526,64 @@ TEST_F(vaza_inprocessing, ternary_and_transred_keep_answers_models_implied_claus
     }
 }
 
+TEST_F(vaza_inprocessing, lucky_strategies_each_satisfy_some_formula) {
+    // Counters of the eight strategies, in the order they are tried.
+    const auto counters = [](const vaza::Stats& st) {
+        return std::vector<int64_t>{st.lucky.trivially_false, st.lucky.trivially_true, st.lucky.forward_true,
+                                    st.lucky.forward_false,   st.lucky.backward_false, st.lucky.backward_true,
+                                    st.lucky.positive_horn,   st.lucky.negative_horn};
+    };
+    std::vector<int64_t> total(8, 0);
+    // The two Horn strategies are rarely the first to succeed: one formula for each, then random
+    // small formulas until every other strategy has satisfied one.
+    const std::vector<cnf> horn = {
+        {{-2, 3, -2}, {1, -5, 4, -2}, {-5, 1, 1}, {4, -4, 1, 5}, {-2, 3, -5, -2}, {-3, -5, -4}, {2, -2, 1},
+         {-3, 4, 2}, {3, -3}, {5, -2, -4}, {-2, 5, 4, -1}, {2, 3}, {1, 1, 5}},
+        {{-3, -1}, {1, 5}, {-4, 1}, {-6, 5}, {5, -4, -6}, {-1, 3, -3}, {5, 3}, {2, 3}, {-5, 2, -3}, {-2, -1}},
+    };
+    for (uint32_t seed = 1; seed <= 100000 && std::count(total.begin(), total.end(), 0) > 0; ++seed) {
+        std::mt19937 rng(seed);
+        int n = 3 + static_cast<int>(rng() % 5);
+        cnf f;
+        if (seed <= horn.size()) {
+            f = horn[seed - 1];
+            n = dade_test::max_var(f);
+        } else {
+            const int m = 2 + static_cast<int>(rng() % 12);
+            for (int i = 0; i < m; ++i) {
+                std::vector<int> c;
+                const int k = 1 + static_cast<int>(rng() % 3);
+                for (int j = 0; j < k; ++j) c.push_back(random_lit(rng, n));
+                f.push_back(c);
+            }
+        }
+        solver s;
+        s.add(f);
+        const int res = s.solve(0);
+        ASSERT_EQ(res, dade_test::brute_force_sat(f, n) ? 10 : 20) << seed;
+        if (res == 10) {
+            ASSERT_TRUE(s.model_satisfies(f)) << seed;
+        }
+        const std::vector<int64_t> c = counters(s.core->stats);
+        int64_t sum = 0;
+        for (size_t k = 0; k < 8; ++k) {
+            sum += c[k];
+            total[k] += c[k];
+        }
+        ASSERT_EQ(sum, s.core->stats.lucky_succeeded) << seed;
+        ASSERT_LE(sum, 1) << seed;
+        if (sum == 1) {
+            ASSERT_EQ(res, 10);
+            ASSERT_EQ(s.core->stats.conflicts, 0) << seed; // no search ran
+        }
+    }
+    for (size_t k = 0; k < 8; ++k) EXPECT_GT(total[k], 0) << "strategy " << k;
+    // No attempt under assumptions.
+    solver s;
+    s.add({{-1, 2}});
+    s.ext.assume(1);
+    ASSERT_EQ(s.solve(0), 10);
+    EXPECT_EQ(s.core->stats.lucky_tried, 0);
+}
+
 } // namespace

@@ -146,6 +146,7 @@ TEST_F(vaza_search, learned_clauses_are_implied_by_the_formula) {
         reset();
         apply(mode);
         params().set_bool(P::reducing, false);
+        params().set_bool(P::lucky, false); // the search must learn
         for (uint32_t seed = 0; seed < 6; ++seed) {
             const int n = 18;
             const cnf f = dade_test::random_ksat(n, 80, 3, 500 + seed);

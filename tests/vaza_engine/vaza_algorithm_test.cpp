@@ -135,10 +135,11 @@ TEST(vaza_frame, witness_lines_file_and_prefatory_phases) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(contains(app_test::read_file(files[0]), "v 1 -2 3"));
 
-    // Free variables follow the prefatory literals given as phases.
+    // Free variables follow the prefatory literals given as phases (in the search: the lucky
+    // strategies before it assign fixed phases of their own).
     auto st = storage_of({1, 2, 3, 4, 0}, 4);
     st->add_prefatory_values({-1, -2, 3, -4});
-    const outcome p = run_frame({{"vaza.prefatory_use", "true"}}, st, "");
+    const outcome p = run_frame({{"vaza.prefatory_use", "true"}, {"vaza.lucky", "false"}}, st, "");
     ASSERT_EQ(p.status, 10);
     EXPECT_EQ(model_of(p.witness), (std::vector<int>{-1, -2, 3, -4}));
     EXPECT_TRUE(contains(p.console, "Prefatory values (count = 4) were added to solver (as phases).")) << p.console;
