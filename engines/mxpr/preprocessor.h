@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "app/result_status.h"
 #include "core/base_random.h"
 #include "core/zt_vector.h"
 #include "engines/mxpr/ams_lex.h"
@@ -45,6 +46,9 @@ constexpr const char* SIE = "SIE";
 constexpr const char* SLE = "SLE";
 constexpr const char* SSR = "SSR";
 } // namespace itr
+
+// Groups for n literals at factor f in the grouped satisfiability search.
+int getM(int n, double f);
 
 class Preprocessor {
 public:
@@ -192,11 +196,32 @@ public:
     void GSLEBT(size_t i, uint64_t budget, zt::zt_vector<int>& used, const zt::zt_vector<uint64_t>& weights,
                 const zt::zt_vector<zt::zt_vector<int>>& R, bool& found, int& steps);
     int doFLP();
+    // L: the label hard literals of hard clause c.
+    bool tryFLP(zt::zt_vector<int> L, int c);
     int doLS();
     int doAM1(bool reuseLabels, bool stratify, bool generalize);
     int tryAM1(zt::zt_vector<int>& labels, int objective, bool reuseLabels, bool stratify, bool generalize);
     int doTMS();
+    // maxVars < 0: no cap.
     int doBBTMS(int maxVars);
+    // Grouped search over L (changed in place): the number of literals fixed false.
+    int tryTMS(zt::zt_vector<int>& L);
+
+    // Good-model search. Models hold one value per variable (a variable past the end is false);
+    // costs are objective 0, all bits set when no model was found.
+    uint64_t findGoodModel(zt::zt_vector<bool>& model, int asearchIterLimit, double improveTimeLimit, int wlsTries,
+                           double wlsTimeLimit);
+    // labels: (weight, label literal) ascending.
+    uint64_t findGoodModelA(const zt::zt_vector<std::pair<uint64_t, int>>& labels, zt::zt_vector<bool>& model,
+                            int iterLimit, double reserve);
+    void findGoodModelSub(const zt::zt_vector<std::pair<uint64_t, int>>& labels, int end, zt::zt_vector<int>& strata,
+                          const zt::zt_vector<int>& fixed, uint64_t& cost, zt::zt_vector<bool>& model, int iterLimit,
+                          double reserve, bool binary);
+    uint64_t modelCostCheck(const zt::zt_vector<bool>& model) const;
+    // Keeps the cheaper of best and candidate in best (exchanging the two); true when it changed.
+    bool updateBestModel(zt::zt_vector<bool>& best, uint64_t& cost, zt::zt_vector<bool>& candidate);
+    // The shared solver under a time budget; a negative budget ends the call at once undecided.
+    zt::result_status solveWithin(const zt::zt_vector<int>& assumptions, double seconds);
     int doLabelRED();
     int doClauseRED();
     int doModelCuttingRED();

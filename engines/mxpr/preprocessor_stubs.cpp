@@ -29,10 +29,7 @@ int Preprocessor::tryBVA(int, std::unordered_map<unsigned long, int>&) { return 
 int Preprocessor::canBVA(int, int, int) { return -1; }
 void Preprocessor::addBVAHash(zt::zt_vector<int>&, std::unordered_map<unsigned long, int>&) {}
 bool Preprocessor::doBVA2() { return true; }
-int Preprocessor::doFLP() { return 0; }
 int Preprocessor::doLS() { return 0; }
-int Preprocessor::doTMS() { return 0; }
-int Preprocessor::doBBTMS(int) { return 0; }
 int Preprocessor::doLabelRED() { return 0; }
 int Preprocessor::doClauseRED() { return 0; }
 int Preprocessor::doModelCuttingRED() { return 0; }

@@ -10,6 +10,7 @@
 using namespace mxpr;
 using mxpr_test::code;
 using mxpr_test::codes;
+using mxpr_test::fixed_to;
 using mxpr_test::has_live;
 using mxpr_test::live;
 
@@ -18,19 +19,8 @@ namespace {
 constexpr double c_unlimited = 1e9;
 constexpr uint64_t c_top = 1000;
 
-// Loads the clauses (weight c_top: hard), makes the soft units labels and plans unlimited time.
 void load_labelled(Preprocessor& p, const mxpr_test::clauses& cls, const zt::zt_vector<uint64_t>& w) {
-    p.init1(cls, w, c_top);
-    p.identifyLabels();
-    p.rLog.timePlan(c_unlimited, "gcmGSQ");
-    p.rLog.startTimer();
-}
-
-bool fixed_to(const Preprocessor& p, int v, bool value) {
-    for (size_t r = 0; r < p.trace.recordTypes.size(); ++r)
-        if (p.trace.recordTypes[r] == Trace::fixed_value && p.trace.recordData[r] == zt::zt_vector<int>{v, value ? 1 : 0})
-            return true;
-    return false;
+    mxpr_test::load_labelled(p, cls, w, c_top, "gcmGSQ");
 }
 
 class mxpr_label_techniques : public mxpr_test::root_fixture {};

@@ -38,6 +38,25 @@ inline bool has_live(const mxpr::Preprocessor& p, const zt::zt_vector<int>& lits
     return false;
 }
 
+// Loads the clauses (weight `top`: hard), makes the soft units labels and plans unlimited time
+// for the techniques.
+inline void load_labelled(mxpr::Preprocessor& p, const clauses& cls, const weights& w, uint64_t top,
+                          const char* techniques) {
+    p.init1(cls, w, top);
+    p.identifyLabels();
+    p.rLog.timePlan(1e9, techniques);
+    p.rLog.startTimer();
+}
+
+// The trace holds the fixed value of variable v (0-based).
+inline bool fixed_to(const mxpr::Preprocessor& p, int v, bool value) {
+    for (size_t r = 0; r < p.trace.recordTypes.size(); ++r)
+        if (p.trace.recordTypes[r] == mxpr::Trace::fixed_value &&
+            p.trace.recordData[r] == zt::zt_vector<int>{v, value ? 1 : 0})
+            return true;
+    return false;
+}
+
 // A service root whose log goes to the captured console.
 using root_fixture = dade_engine_test::root_fixture;
 

@@ -1,4 +1,4 @@
-// Every clause-side technique letter, alone and in combined strings, against brute force on
+// Every technique letter of the default string and those around it, alone and in combined strings, against brute force on
 // random weighted partial instances built with labels, duplicate clauses, gate definitions,
 // mutually exclusive labels and complementary label pairs; the debug checks run and must pass
 // where the table asks for them.
@@ -151,6 +151,12 @@ class mxpr_technique_round_trip : public mxpr_test::root_fixture {};
 
 TEST_F(mxpr_technique_round_trip, each_letter_alone_against_brute_force) {
     run_table(letter_table("vsrgcmGSQ"), 60);
+}
+
+// The letters that ask the SAT solver: failed-label propagation and the grouped searches.
+TEST_F(mxpr_technique_round_trip, solver_letters_against_brute_force) {
+    run_table(letter_table("pTV"), 60);
+    run_table({{"[u]#[upTV]", {0, true, false, false}}, {"#[Vp][TV]", {20, true, false, false}}}, 60);
 }
 
 TEST_F(mxpr_technique_round_trip, elimination_with_gates_against_brute_force) {
