@@ -1,6 +1,10 @@
 #include "engines/mxpr/wls.h"
 
+#include <string>
+
 #include "core/base_time.h"
+#include "core/static_string.h"
+#include "engines/mxpr/mxpr_log.h"
 
 namespace wls {
 
@@ -24,6 +28,7 @@ void WeightedSearch::allocate_memory() {
     var_neighbours.assign(nv, {});
     var_neighbour_count.assign(nv, 0);
     cur_value.assign(nv, 0);
+    best_value.assign(nv, 0);
     score.assign(nv, 0);
     last_flip.assign(nv, 0);
     good_var_pos.assign(nv, -1);
@@ -50,6 +55,7 @@ void WeightedSearch::free_memory() {
     release(var_neighbours);
     release(var_neighbour_count);
     release(cur_value);
+    release(best_value);
     release(dyn_weight);
     release(true_count);
     release(true_var);
@@ -410,6 +416,66 @@ void WeightedSearch::smooth_weights() {
         }
         ++i;
     }
+}
+
+void WeightedSearch::update_goodvarstack2(int v) {
+    for (int i = static_cast<int>(good_vars.size()) - 1; i >= 0; --i) {
+        if (static_cast<size_t>(i) >= good_vars.size()) continue;
+        const int u = good_vars[static_cast<size_t>(i)];
+        if (score[static_cast<size_t>(u)] <= 0) remove_good(u);
+    }
+    for (const int u : var_neighbours[static_cast<size_t>(v)]) push_good(u);
+}
+
+void WeightedSearch::local_search(const zt::zt_vector<int>& start) {
+    settings();
+    for (int64_t tries = 1; tries < try_limit; ++tries) {
+        init(start);
+        for (int64_t step = 1; step < step_limit; ++step) {
+            if (hard_unsat_count == 0 && soft_unsat_weight < best_soft_weight) {
+                step_limit = step + no_improve_steps;
+                best_soft_weight = soft_unsat_weight;
+                best_feasible = 1;
+                best_value = cur_value;
+                best_time = zt::get_system_time_sec();
+                if (best_soft_weight == 0) return;
+            }
+            const int v = pick_var();
+            flip(v);
+            last_flip[static_cast<size_t>(v)] = step;
+        }
+    }
+}
+
+void WeightedSearch::print_best_solution() const {
+    if (best_feasible == 0) return;
+    std::string text;
+    for (int i = 1; i <= num_vars && static_cast<size_t>(i) < best_value.size(); ++i) {
+        text += ' ';
+        if (best_value[static_cast<size_t>(i)] == 0) text += '-';
+        text += std::to_string(i);
+    }
+    mxpr::log_line(mxpr::log_info, "print_best_solution", __LINE__, [&text] { return zt::ssb("v%s", text).c_str(); });
+}
+
+bool WeightedSearch::verify_sol() const {
+    uint64_t weight = 0;
+    for (int c = 0; c < num_clauses; ++c) {
+        const size_t ci = static_cast<size_t>(c);
+        bool sat = false;
+        for (int k = 0; k < clause_len[ci] && !sat; ++k) {
+            const litk& l = clause_lits[ci][static_cast<size_t>(k)];
+            sat = static_cast<size_t>(l.var) < best_value.size() && best_value[static_cast<size_t>(l.var)] == l.positive;
+        }
+        if (sat) continue;
+        if (hard(c)) return false;
+        weight += input_weight[ci];
+    }
+    return weight == best_soft_weight;
+}
+
+void WeightedSearch::simple_print() const {
+    if (best_feasible == 1) verify_sol();
 }
 
 } // namespace wls

@@ -45,6 +45,16 @@ public:
     void allocate_memory();
     void free_memory();
 
+    // Not used by the driver: a self-contained restart loop (try after try while below try_limit,
+    // keeping best_value and best_time), the best solution as a "v" line, a silent check of the
+    // best solution, and a good-variable update over the neighbour lists only.
+    void local_search(const zt::zt_vector<int>& start);
+    void print_best_solution() const;
+    // best_value satisfies every hard clause and weighs best_soft_weight.
+    bool verify_sol() const;
+    void simple_print() const;
+    void update_goodvarstack2(int v);
+
     // Instance.
     int num_vars = 0;
     int num_clauses = 0;
@@ -91,6 +101,8 @@ public:
     zt::zt_vector<char> in_raised_soft;
     int best_feasible = 0;
     uint64_t best_soft_weight = 0;
+    zt::zt_vector<int> best_value;
+    double best_time = 0;
 
 private:
     bool hard(int c) const { return input_weight[static_cast<size_t>(c)] == top_weight; }

@@ -289,3 +289,19 @@ TEST_F(wls_driver, on_the_preprocessor_instance) {
     }
     EXPECT_GT(optimal, 20);
 }
+
+TEST_F(wls_driver, restart_loop_and_best_solution_line) {
+    // (-1) and (2) soft, (1 | 2) hard: the restart loop stops at weight 0 with 1 false, 2 true.
+    const wcnf f{2, {{-1}, {2}, {1, 2}}, {2, 3, c_top}};
+    WeightedSearch s(9);
+    build(s, f);
+    s.local_search({});
+    EXPECT_EQ(s.best_feasible, 1);
+    EXPECT_EQ(s.best_soft_weight, 0u);
+    EXPECT_TRUE(s.verify_sol());
+    const std::string out = capture([&] { s.print_best_solution(); });
+    EXPECT_TRUE(mxpr_test::contains(out, "v -1 2")) << out;
+    WeightedSearch none;
+    build(none, f);
+    EXPECT_TRUE(capture([&] { none.print_best_solution(); }).empty());
+}

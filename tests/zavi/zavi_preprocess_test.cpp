@@ -128,3 +128,19 @@ TEST(zavi_preprocess, unsat_hard_part_and_failed_preprocessing) {
     EXPECT_TRUE(contains(o.console, "Preprocessing failed!   Techs: [u]#[uvPsr],   preprocess build time = 34.000 (sec)"))
         << o.console;
 }
+
+TEST(zavi_preprocess, pseudo_boolean_constraints_are_not_preprocessed) {
+    app_test::scratch_dir dir;
+    // min 3 x1 + 2 x2 + 4 x3 + x4 with 2 x1 + x2 + 3 x3 + x4 >= 3 and x1 + x2 >= 1: optimum 4 (x1, x4).
+    app_test::write_file("p.opb", "* #variable= 4\nmin: +3 x1 +2 x2 +4 x3 +1 x4 ;\n"
+                                  "+2 x1 +1 x2 +3 x3 +1 x4 >= 3 ;\n+1 x1 +1 x2 >= 1 ;\n");
+    for (const char* algorithm : {"1", "6"}) {
+        const outcome o = run_manager(with_preprocessing({{"zavi.wbo_formula_type", "1"},
+                                                          {"zavi.zavi_algorithm_type", algorithm}}),
+                                      nullptr, "p.opb");
+        ASSERT_EQ(o.status, 30) << algorithm << "\n" << o.console;
+        EXPECT_TRUE(contains(o.console, "A formula with pseudo-Boolean or cardinality constraints is not preprocessed."))
+            << o.console;
+        EXPECT_EQ(model_of(o), (std::vector<int>{1, -2, -3, 4})) << algorithm;
+    }
+}
