@@ -4,6 +4,7 @@
 #include "engines/rure/logging.h"
 #include "engines/rure/rure_solver.h"
 #include "engines/rure/assign_inline.h"
+#include "engines/rure/watch_inline.h"
 
 namespace rure {
 
@@ -52,7 +53,8 @@ void rure_solver::update_search_propagation_statistics(uint64_t saved_propagate)
 
 clause* rure_solver::propagate_literal_full(const clause* ignore, uint32_t lit, propagation_type type) {
     const uint32_t not_lit = lit ^ 1u;
-    if (not_lit >= 2 * vars) {
+    const uint32_t lit_count = 2 * vars;
+    if (not_lit >= lit_count) {
         is_valid_index(not_lit);
         internal_error = true;
         return nullptr;
@@ -69,55 +71,63 @@ clause* rure_solver::propagate_literal_full(const clause* ignore, uint32_t lit, 
     const uint32_t lvl = assigned[lit >> 1].level();
     const bool beyond = type == propagation_type::type_beyond_conflicts;
     const bool probe_ignore = type == propagation_type::type_probing;
+    // Everything the walk reads is fetched into locals once: assignments write through byte
+    // pointers, which would otherwise make the compiler reload each member after every store.
     watch_unit* const units = watch_stack.stack_data.data();
-    int8_t* const vals = values.data();
+    const int8_t* const vals = values.data();
+    dsize_t* const words = arena.data();
+    const uint64_t arena_words = arena.size();
     const uint64_t begin = block.begin_index;
     const uint64_t end = begin + block.size;
     uint64_t p = begin;
     uint64_t q = begin;
     clause* res = nullptr;
     while (p != end) {
-        const watch_unit head = units[p++];
-        if (q != p - 1) units[q] = head;
+        // Fields are read from the store in place (no unit copy on the stack).
+        const uint32_t blit = units[p].value();
+        const uint16_t hflags = units[p].flags;
+        if (q != p) units[q] = units[p];
+        ++p;
         ++q;
-        const uint32_t blit = head.value();
         const int8_t b = vals[blit];
-        if (head.binary()) {
+        if (hflags & watch_unit::w_binary) {
+            const bool redundant = (hflags & watch_unit::w_redundant) != 0;
             if (b > 0) continue;
             if (b < 0) {
                 conflict->set_size(2);
                 conflict->set_lit(0, not_lit);
                 conflict->set_lit(1, blit);
-                conflict->set_flag(clause::f_redundant, head.redundant());
+                conflict->set_flag(clause::f_redundant, redundant);
                 res = conflict;
                 if (beyond) continue;
                 break;
             }
             assign_literal(blit, lvl, not_lit);
-            assigned[blit >> 1].set_flag(assigned_t::a_binary, true);
-            assigned[blit >> 1].set_flag(assigned_t::a_redundant, head.redundant());
+            assigned_t& a = assigned[blit >> 1];
+            a.set_flag(assigned_t::a_binary, true);
+            a.set_flag(assigned_t::a_redundant, redundant);
             ++t;
             continue;
         }
-        if (p == end) {
+        if (p == end) [[unlikely]] {
             // A head without its tail: keep it and stop the walk.
             rlog(l_warning, "propagate_literal_full", __LINE__,
-                 [&] { return zt::ssb("tail has invalid value: p = %zd, q = %zd", p, q).c_str(); });
+                 [p, q] { return zt::ssb("tail has invalid value: p = %zd, q = %zd", p, q).c_str(); });
             internal_error = true;
             break;
         }
-        const watch_unit tail = units[p++];
-        if (q != p - 1) units[q] = tail;
+        const uint32_t ref = units[p].value();
+        if (q != p) units[q] = units[p];
+        ++p;
         ++q;
         if (b > 0) continue;
-        const uint32_t ref = tail.value();
-        if (ref == INVALID_LIT) {
-            rlog(l_warning, "propagate_literal_full", __LINE__,
-                 [&] { return zt::ssb("tail has invalid value: p = %zd, q = %zd", p, q).c_str(); });
-            internal_error = true;
-            continue;
-        }
-        if (ref >= arena.size()) {
+        if (ref >= arena_words) [[unlikely]] {
+            if (ref == INVALID_LIT) {
+                rlog(l_warning, "propagate_literal_full", __LINE__,
+                     [p, q] { return zt::ssb("tail has invalid value: p = %zd, q = %zd", p, q).c_str(); });
+                internal_error = true;
+                continue;
+            }
             zevodo_unchecked_dereference_clause(ref);
             // Keep the rest of the block as it stands before leaving.
             while (p != end) units[q++] = units[p++];
@@ -128,7 +138,7 @@ clause* rure_solver::propagate_literal_full(const clause* ignore, uint32_t lit, 
             zevodo_watch_large_delayed();
             return nullptr;
         }
-        clause* c = clause_at(ref);
+        clause* c = reinterpret_cast<clause*>(words + ref);
         if (probe_ignore && c == ignore) continue;
         ++t;
         if (c->garbage()) {
@@ -149,7 +159,7 @@ clause* rure_solver::propagate_literal_full(const clause* ignore, uint32_t lit, 
         uint32_t replacement = INVALID_LIT;
         for (uint32_t k = searched; k < n; ++k) {
             const uint32_t l = c->lit(k);
-            if (l >= 2 * vars) break;
+            if (l >= lit_count) break;
             if (vals[l] >= 0) {
                 r = k;
                 replacement = l;
@@ -157,7 +167,8 @@ clause* rure_solver::propagate_literal_full(const clause* ignore, uint32_t lit, 
             }
         }
         if (r == INVALID_IDX) {
-            for (uint32_t k = 2; k < searched && k < n; ++k) {
+            const uint32_t stop = searched < n ? searched : n;
+            for (uint32_t k = 2; k < stop; ++k) {
                 const uint32_t l = c->lit(k);
                 if (vals[l] >= 0) {
                     r = k;
@@ -172,6 +183,10 @@ clause* rure_solver::propagate_literal_full(const clause* ignore, uint32_t lit, 
             c->set_lit(1, replacement);
             c->set_lit(r, not_lit);
             q -= 2;
+            // The units go behind the valid ones of the replacement's block after the walk; their
+            // place is fetched now.
+            const watch_block& target = watches[replacement];
+            __builtin_prefetch(units + target.begin_index + target.size, 1);
             delayed.push_back(watch_unit(replacement, 0));
             delayed.push_back(watch_unit(other, 0));
             delayed.push_back(watch_unit(ref, 0));
@@ -201,42 +216,45 @@ clause* rure_solver::propagate_literal_full(const clause* ignore, uint32_t lit, 
 
 void rure_solver::zevodo_watch_large_delayed() {
     const size_t n = delayed.size();
+    if (n == 0) return;
+    const watch_unit* const triples = delayed.data();
+    const uint32_t lit_count = 2 * vars;
     for (size_t i = 0; i < n; i += 3) {
-        if (i + 2 >= n) {
-            rlog(l_warning, "zevodo_watch_large_delayed", __LINE__, [&] {
-                return zt::ssb("Error in watch large (triple) delayed, lit = <%d>", int(delayed[i].value())).c_str();
+        if (i + 2 >= n) [[unlikely]] {
+            const int l = int(triples[i].value());
+            rlog(l_warning, "zevodo_watch_large_delayed", __LINE__,
+                 [l] { return zt::ssb("Error in watch large (triple) delayed, lit = <%d>", l).c_str(); });
+            internal_error = true;
+            break;
+        }
+        const uint32_t l = triples[i].value();
+        const watch_unit blocking = triples[i + 1];
+        const watch_unit reference = triples[i + 2];
+        if (blocking.binary()) [[unlikely]] {
+            const int b = int(blocking.value());
+            rlog(l_warning, "zevodo_watch_large_delayed", __LINE__, [b] {
+                return zt::ssb("Error in watch large (triple) delayed: watch lit (%d) binary flag", b).c_str();
             });
             internal_error = true;
             break;
         }
-        const uint32_t l = delayed[i].value();
-        const watch_unit blocking = delayed[i + 1];
-        const watch_unit reference = delayed[i + 2];
-        if (blocking.binary()) {
-            rlog(l_warning, "zevodo_watch_large_delayed", __LINE__, [&] {
-                return zt::ssb("Error in watch large (triple) delayed: watch lit (%d) binary flag", int(blocking.value())).c_str();
-            });
-            internal_error = true;
-            break;
-        }
-        if (l >= 2 * vars) {
-            rlog(l_warning, "zevodo_watch_large_delayed", __LINE__, [&] {
+        if (l >= lit_count) [[unlikely]] {
+            rlog(l_warning, "zevodo_watch_large_delayed", __LINE__, [l, lit_count] {
                 return zt::ssb("Error in watch large (triple) delayed: lit(%d) >= literal count (%d)", int(l),
-                               int(2 * vars)).c_str();
+                               int(lit_count)).c_str();
             });
             internal_error = true;
             break;
         }
-        if (!watching) {
-            rlog(l_warning, "zevodo_push_blocking_watch", __LINE__, [&] {
-                return zt::ssb("watching is disable in zevodo_push_blocking_watch(): blocking <%d>, ref <%u>",
-                               int(blocking.value()), reference.value()).c_str();
+        if (!watching) [[unlikely]] {
+            const int b = int(blocking.value());
+            const uint32_t r = reference.value();
+            rlog(l_warning, "zevodo_push_blocking_watch", __LINE__, [b, r] {
+                return zt::ssb("watching is disable in zevodo_push_blocking_watch(): blocking <%d>, ref <%u>", b, r).c_str();
             });
             continue;
         }
-        watch_block& target = watches[l];
-        zevodo_push_vectors(target, blocking);
-        zevodo_push_vectors(target, reference);
+        push_watch_pair(watches[l], blocking, reference);
     }
     delayed.clear();
 }

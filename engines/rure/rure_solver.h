@@ -213,6 +213,12 @@ public:
 
     // ---- watch vectors ----------------------------------------------------------------------------
     bool zevodo_push_vectors(watch_block& block, const watch_unit& unit);
+    // zevodo_push_vectors with its in-place case inlined (watch_inline.h).
+    inline bool push_watch_unit(watch_block& block, const watch_unit& unit);
+    // The two units of a large watch, pushed as by two push_watch_unit calls.
+    inline void push_watch_pair(watch_block& block, const watch_unit& head, const watch_unit& tail);
+    // The result of zevodo_check_vectors where that check runs (debug mode with the vector checks on), else true.
+    inline bool vectors_checked() const;
     bool zevodo_enlarge_vector(watch_block& block);
     bool zevodo_remove_from_vector(watch_block& block, const watch_unit& unit);
     bool zevodo_resize_vector(watch_block& block, uint64_t new_size);

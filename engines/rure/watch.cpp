@@ -7,6 +7,7 @@
 #include "core/static_string.h"
 #include "engines/rure/logging.h"
 #include "engines/rure/rure_solver.h"
+#include "engines/rure/watch_inline.h"
 
 namespace rure {
 
@@ -22,7 +23,9 @@ bool rure_solver::zevodo_push_vectors(watch_block& block, const watch_unit& unit
     if (block.begin_index != 0 && block.size != 0) {
         const uint64_t end = block.begin_index + block.size;
         if (end < n) {
-            if (data[end].is_free()) {
+            // Within its capacity the block's next unit is free by the store's invariant; only a
+            // full block looks at its neighbour.
+            if (block.capacity > block.size || data[end].is_free()) {
                 if (block.capacity == block.size) ++block.capacity;
                 data[end] = unit;
                 ++block.size;
@@ -36,7 +39,7 @@ bool rure_solver::zevodo_push_vectors(watch_block& block, const watch_unit& unit
             data.push_back(unit);
             ++block.size;
         }
-        return zevodo_check_vectors();
+        return vectors_checked();
     }
     const uint64_t c = block.begin_index == 0 ? (block.size <= 3 ? 4 : 2 * block.size) : 4;
     if (n + c >= data.capacity()) {
@@ -128,7 +131,7 @@ bool rure_solver::zevodo_remove_from_vector(watch_block& block, const watch_unit
     data[e - 1] = watch_unit::free_unit();
     block.dec_size();
     ++watch_stack.usable;
-    return zevodo_check_vectors();
+    return vectors_checked();
 }
 
 bool rure_solver::zevodo_resize_vector(watch_block& block, uint64_t new_size) {
@@ -144,8 +147,11 @@ bool rure_solver::zevodo_resize_vector(watch_block& block, uint64_t new_size) {
         data[i] = watch_unit::free_unit();
     watch_stack.usable += block.size - new_size;
     block.size = new_size;
-    return zevodo_check_vectors();
+    return vectors_checked();
 }
+
+// Capacity a defragmented store keeps, as a multiple of its units.
+constexpr uint64_t spare_capacity_factor = 8;
 
 void rure_solver::zevodo_defrag_vectors(uint64_t count) {
     std::vector<watch_unit>& data = watch_stack.stack_data;
@@ -207,7 +213,10 @@ void rure_solver::zevodo_defrag_vectors(uint64_t count) {
         });
     }
     data.resize(target);
-    data.shrink_to_fit();
+    // The spare capacity is released only when it is far beyond what the store refills before the
+    // next defragmentation is due (four times its units at the default limit, plus fresh slices);
+    // releasing it every time made the store regrow by several reallocations in every cycle.
+    if (data.capacity() > spare_capacity_factor * target) data.shrink_to_fit();
     watch_stack.usable = 0;
     zevodo_check_vectors();
 }
