@@ -131,7 +131,7 @@ clause* rure_solver::propagate_literal_full(const clause* ignore, uint32_t lit, 
             zevodo_unchecked_dereference_clause(ref);
             // Keep the rest of the block as it stands before leaving.
             while (p != end) units[q++] = units[p++];
-            for (uint64_t i = q; i < end; ++i) units[i] = watch_unit::free_unit();
+            watch_stack.clear_units(q, end - q);
             watch_stack.usable += end - q;
             block.size = q - begin;
             ticks += t;
@@ -183,10 +183,6 @@ clause* rure_solver::propagate_literal_full(const clause* ignore, uint32_t lit, 
             c->set_lit(1, replacement);
             c->set_lit(r, not_lit);
             q -= 2;
-            // The units go behind the valid ones of the replacement's block after the walk; their
-            // place is fetched now.
-            const watch_block& target = watches[replacement];
-            __builtin_prefetch(units + target.begin_index + target.size, 1);
             delayed.push_back(watch_unit(replacement, 0));
             delayed.push_back(watch_unit(other, 0));
             delayed.push_back(watch_unit(ref, 0));

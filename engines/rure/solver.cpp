@@ -1,6 +1,7 @@
 // Construction, parameter reads from the instance's snapshot, cached options and texts.
 #include "engines/rure/rure_solver.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/param_manager.h"
@@ -68,6 +69,32 @@ std::string watch_block::to_string() const {
 watch_store::watch_store() {
     stack_data.reserve(4096);
     stack_data.push_back(watch_unit(0, 0));
+}
+
+namespace {
+// A run of free units that appends and clears copy from.
+constexpr uint64_t free_run_units = 256;
+struct free_run {
+    watch_unit units[free_run_units];
+};
+const free_run free_units{};
+} // namespace
+
+void watch_store::append_free(uint64_t count) {
+    while (count > 0) {
+        const uint64_t k = count < free_run_units ? count : free_run_units;
+        stack_data.insert(stack_data.end(), free_units.units, free_units.units + k);
+        count -= k;
+    }
+}
+
+void watch_store::clear_units(uint64_t at, uint64_t count) {
+    watch_unit* const to = stack_data.data() + at;
+    for (uint64_t done = 0; done < count;) {
+        const uint64_t k = count - done < free_run_units ? count - done : free_run_units;
+        std::copy(free_units.units, free_units.units + k, to + done);
+        done += k;
+    }
 }
 
 const watch_unit& watch_store::get(uint64_t i) const {

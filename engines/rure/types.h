@@ -150,6 +150,10 @@ struct watch_store {
     // Range-checked access: an index beyond the store logs an error and yields unit 0 / stores nothing.
     const watch_unit& get(uint64_t i) const;
     void set(uint64_t i, const watch_unit& u);
+    // Appends `count` free units; marks the `count` units from index `at` free (`usable` unchanged
+    // by both). Both copy whole runs of free units rather than writing unit by unit.
+    void append_free(uint64_t count);
+    void clear_units(uint64_t at, uint64_t count);
     uint64_t units() const { return stack_data.size(); }
     uint64_t capacity() const { return stack_data.capacity(); }
 };

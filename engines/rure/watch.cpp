@@ -48,7 +48,7 @@ bool rure_solver::zevodo_push_vectors(watch_block& block, const watch_unit& unit
     }
     block.capacity = c;
     block.begin_index = n;
-    data.resize(n + c, watch_unit::free_unit());
+    watch_stack.append_free(c);
     watch_stack.usable += c;
     data[n] = unit;
     ++block.size;
@@ -84,12 +84,11 @@ bool rure_solver::zevodo_enlarge_vector(watch_block& block) {
         data.reserve(cap);
     }
     // c fresh free units; the block's units move into them and their old places become free.
-    data.resize(n + c, watch_unit::free_unit());
+    watch_stack.append_free(c);
     watch_stack.usable += c;
-    for (uint64_t i = 0; i < block.size; ++i) {
-        data[n + i] = data[block.begin_index + i];
-        data[block.begin_index + i] = watch_unit::free_unit();
-    }
+    // The new slice lies behind the old one, so the two never overlap.
+    std::copy(data.begin() + block.begin_index, data.begin() + block.begin_index + block.size, data.begin() + n);
+    watch_stack.clear_units(block.begin_index, block.size);
     block.begin_index = n;
     block.capacity = c;
     return true;
@@ -142,9 +141,7 @@ bool rure_solver::zevodo_resize_vector(watch_block& block, uint64_t new_size) {
         });
         return false;
     }
-    std::vector<watch_unit>& data = watch_stack.stack_data;
-    for (uint64_t i = block.begin_index + new_size; i < block.begin_index + block.size; ++i)
-        data[i] = watch_unit::free_unit();
+    watch_stack.clear_units(block.begin_index + new_size, block.size - new_size);
     watch_stack.usable += block.size - new_size;
     block.size = new_size;
     return vectors_checked();
