@@ -43,24 +43,28 @@ void rure_solver::zevodo_assign_binary(bool redundant, uint32_t lit, uint32_t ot
 uint32_t rure_solver::zevodo_assignment_level(uint32_t lit, const clause* c) {
     uint32_t lvl = 0;
     const uint32_t n = c->size();
+    const uint32_t lit_count = 2 * vars;
+    const int8_t* const vals = values.data();
+    const assigned_t* const records = assigned.data();
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t other = c->lit(i);
         if (other == lit) continue;
-        if (other >= 2 * vars) {
-            rlog(l_error, "zevodo_assignment_level", __LINE__, [&] {
-                return zt::ssb("Error: other (%d) > lit count (%d)", int(other), int(2 * vars)).c_str();
+        if (other >= lit_count) [[unlikely]] {
+            rlog(l_error, "zevodo_assignment_level", __LINE__, [other, lit_count] {
+                return zt::ssb("Error: other (%d) > lit count (%d)", int(other), int(lit_count)).c_str();
             });
             internal_error = true;
             break;
         }
-        if (values[other] != -1) {
-            rlog(l_error, "zevodo_assignment_level", __LINE__, [&] {
-                return zt::ssb("Error: values[other] >= 0. (other = %d, value = %d)", int(other), int(values[other])).c_str();
+        if (vals[other] != -1) [[unlikely]] {
+            const int v = vals[other];
+            rlog(l_error, "zevodo_assignment_level", __LINE__, [other, v] {
+                return zt::ssb("Error: values[other] >= 0. (other = %d, value = %d)", int(other), v).c_str();
             });
             internal_error = true;
             break;
         }
-        const uint32_t l = assigned[other >> 1].level();
+        const uint32_t l = records[other >> 1].level();
         if (l > lvl) lvl = l;
     }
     return lvl;

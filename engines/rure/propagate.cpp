@@ -51,6 +51,9 @@ void rure_solver::update_search_propagation_statistics(uint64_t saved_propagate)
     }
 }
 
+// Units the clause look-ahead of the watch walk runs ahead of it.
+constexpr uint64_t look_ahead = 7;
+
 clause* rure_solver::propagate_literal_full(const clause* ignore, uint32_t lit, propagation_type type) {
     const uint32_t not_lit = lit ^ 1u;
     const uint32_t lit_count = 2 * vars;
@@ -82,7 +85,16 @@ clause* rure_solver::propagate_literal_full(const clause* ignore, uint32_t lit, 
     uint64_t p = begin;
     uint64_t q = begin;
     clause* res = nullptr;
+    const uintptr_t arena_base = reinterpret_cast<uintptr_t>(words);
+    const uint64_t last = end - 1;
     while (p != end) {
+        // Branch-free look-ahead: the unit a few places ahead is taken as a clause reference and its
+        // record is fetched. For tail units that is the clause the walk will need; for other units
+        // the address is some arena word (or outside it), which a prefetch never faults on.
+        {
+            const uint64_t a = p + look_ahead < last ? p + look_ahead : last;
+            __builtin_prefetch(reinterpret_cast<const void*>(arena_base + uintptr_t(units[a].value()) * sizeof(dsize_t)));
+        }
         // Fields are read from the store in place (no unit copy on the stack).
         const uint32_t blit = units[p].value();
         const uint16_t hflags = units[p].flags;
