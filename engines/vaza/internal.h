@@ -379,7 +379,8 @@ public:
     int negative_horn_satisfiable();
     int try_to_satisfy_formula_by_saved_phases();
     void produce_failed_assumptions();
-    void finalize() {}
+    // Sends the finalize events of the root units and live clauses, then ends the proof.
+    void finalize();
     bool reset_solving();
     void report_solving(int res);
     // ---- probing, substitution and duplicate binaries (probe.cpp, decompose.cpp) ----

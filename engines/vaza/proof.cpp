@@ -2,6 +2,7 @@
 #include "engines/vaza/proof.h"
 
 #include "core/static_string.h"
+#include "engines/vaza/external.h"
 #include "engines/vaza/internal.h"
 #include "engines/vaza/lrat_checker.h"
 #include "engines/vaza/proof_observers.h"
@@ -280,6 +281,20 @@ void InternalState::check() {
     }
     checker = std::make_shared<Checker>(*this);
     proof->connect_checker(checker);
+}
+
+void InternalState::finalize() {
+    if (!proof) return;
+    const int vars = external != nullptr ? external->max_var : max_var;
+    log_line(log_info, "finalize", __LINE__, [vars] { return zt::ssb("finalizing (vars = %d)", vars).c_str(); });
+    for (int v = 1; v <= max_var; ++v)
+        for (const int lit : {-v, v})
+            if (const unsigned id = unit_ids[vlit(lit)]; id != 0) proof->finalize_unit(id, lit);
+    // Binary clauses leave the proof only when their record is freed.
+    for (const Clause* c : clauses)
+        if (c != nullptr && (!c->garbage || c->size == 2)) proof->finalize_clause(*c);
+    if (conflict_id != 0) proof->finalize_clause(raw_clause{conflict_id, {}});
+    proof->finalize_proof(conflict_id);
 }
 
 void InternalState::flush_trace() { tracer->flush(); }

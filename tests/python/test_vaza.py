@@ -47,3 +47,21 @@ def test_file_road_with_both_readers(tmp_path):
     sat.write_text("p cnf 3 2\n1 -2 0\n2 3 0\n")
     status, model = run_vaza(lambda m: m.set_cnf_file(str(sat)))
     assert status == 10 and satisfies([[1, -2], [2, 3]], model)
+
+
+def test_online_proof_checkers_accept_a_manager_run(tmp_path, capfd):
+    path = tmp_path / "php.cnf"
+    holes = 5
+    x = lambda i, j: i * holes + j + 1  # noqa: E731
+    clauses = [[x(i, j) for j in range(holes)] for i in range(holes + 1)]
+    clauses += [[-x(a, j), -x(b, j)] for j in range(holes) for a in range(holes + 1) for b in range(a + 1, holes + 1)]
+    path.write_text(f"p cnf {(holes + 1) * holes} {len(clauses)}\n" + "".join(" ".join(map(str, c)) + " 0\n" for c in clauses))
+    for lrat in ("false", "true"):
+        capfd.readouterr()
+        checks = {"log_console_enable": "true", "vaza.check_internal": "true", "vaza.check_proof": "true", "vaza.lrat_use": lrat}
+        status, _ = run_vaza(lambda m: m.set_cnf_file(str(path)), checks)
+        out = capfd.readouterr().out
+        assert status == 20
+        assert "checker statistics" in out and "checks:" in out
+        for failure in ("Failed to check", "not in proof", "unproven", "Finalize check failed"):
+            assert failure not in out

@@ -384,6 +384,10 @@ TEST_F(vaza_proof_trace, proofs_of_unsat_formulas_replay_to_the_empty_clause) {
                 EXPECT_EQ(why, "");
                 const auto additions = std::count_if(steps.begin(), steps.end(), [](const step& x) { return x.type == 'a'; });
                 EXPECT_GT(additions, 3);
+                if (fc.kind == fmt::frat) {
+                    // The live clauses and the empty clause are finalized at the end of the solve.
+                    EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](const step& x) { return x.type == 'f' && x.lits.empty(); }));
+                }
             }
         }
     }
