@@ -244,10 +244,10 @@ Clause* InternalState::on_the_fly_strengthen(Clause* c, int uip) {
     }
     shrink_clause(*c, new_size);
     if (proof) {
+        // Always under a new id with the old clause deleted: checkers and chains built outside the
+        // core name each clause once.
         if (lrat_chains()) proof->otfs_strengthen_clause(*c, clause_buffer_old, otfs_chain);
-        // Chains built outside the core need the strengthened clause under a new id, the old one deleted.
-        else if (opts.lrat_use) proof->otfs_strengthen_clause(*c, clause_buffer_old);
-        else proof->add_derived_clause(*c);
+        else proof->otfs_strengthen_clause(*c, clause_buffer_old);
     }
     otfs_chain.clear();
     if (checking_solution()) external->check_solution_on_shrunken_clause(c);

@@ -22,6 +22,16 @@ def run_vaza(setup, extra=None):
     return status, model
 
 
+def write_pigeonhole(folder, holes):
+    """Writes holes + 1 pigeons into `holes` holes as DIMACS (unsatisfiable) and returns the path."""
+    path = folder / "php.cnf"
+    x = lambda i, j: i * holes + j + 1  # noqa: E731
+    clauses = [[x(i, j) for j in range(holes)] for i in range(holes + 1)]
+    clauses += [[-x(a, j), -x(b, j)] for j in range(holes) for a in range(holes + 1) for b in range(a + 1, holes + 1)]
+    path.write_text(f"p cnf {(holes + 1) * holes} {len(clauses)}\n" + "".join(" ".join(map(str, c)) + " 0\n" for c in clauses))
+    return path
+
+
 def test_random_storages_against_brute_force():
     rng = random.Random(4)
     for _ in range(12):
@@ -34,12 +44,7 @@ def test_random_storages_against_brute_force():
 
 
 def test_file_road_with_both_readers(tmp_path):
-    path = tmp_path / "php.cnf"
-    holes = 3
-    x = lambda i, j: i * holes + j + 1  # noqa: E731
-    clauses = [[x(i, j) for j in range(holes)] for i in range(holes + 1)]
-    clauses += [[-x(a, j), -x(b, j)] for j in range(holes) for a in range(holes + 1) for b in range(a + 1, holes + 1)]
-    path.write_text(f"p cnf {(holes + 1) * holes} {len(clauses)}\n" + "".join(" ".join(map(str, c)) + " 0\n" for c in clauses))
+    path = write_pigeonhole(tmp_path, 3)
     for universal in ("true", "false"):
         status, model = run_vaza(lambda m: m.set_cnf_file(str(path)), {"vaza.univ_cnf_parser_use": universal})
         assert status == 20
@@ -50,12 +55,7 @@ def test_file_road_with_both_readers(tmp_path):
 
 
 def test_online_proof_checkers_accept_a_manager_run(tmp_path, capfd):
-    path = tmp_path / "php.cnf"
-    holes = 5
-    x = lambda i, j: i * holes + j + 1  # noqa: E731
-    clauses = [[x(i, j) for j in range(holes)] for i in range(holes + 1)]
-    clauses += [[-x(a, j), -x(b, j)] for j in range(holes) for a in range(holes + 1) for b in range(a + 1, holes + 1)]
-    path.write_text(f"p cnf {(holes + 1) * holes} {len(clauses)}\n" + "".join(" ".join(map(str, c)) + " 0\n" for c in clauses))
+    path = write_pigeonhole(tmp_path, 5)
     for lrat in ("false", "true"):
         capfd.readouterr()
         checks = {"log_console_enable": "true", "vaza.check_internal": "true", "vaza.check_proof": "true", "vaza.lrat_use": lrat}
