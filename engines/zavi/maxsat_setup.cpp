@@ -200,9 +200,6 @@ std::shared_ptr<MaxSATFormula> MaxSAT::preprocessed_formula() {
     f->updateSumWeights(soft_sum);
     if (soft_max != top2) f->max_weight = soft_max;
     f->raise_var_count(largest);
-    // Merged labels carry weights above 1: an unweighted input then needs the weighted searches,
-    // which count weights, not clauses.
-    if (soft_max > 1) f->problem_type = 1;
     zt::zt_vector<dade::Lit> lits;
     for (size_t c = 0; c < clauses.size(); ++c) {
         ppClause2SolClause(lits, clauses[c]);

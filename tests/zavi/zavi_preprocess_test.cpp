@@ -39,6 +39,12 @@ std::vector<instance> sample(uint32_t seed, int rounds) {
                 f.soft.emplace_back(f.soft[0].first + 1, clause{-3});
             }
             if (round == 2) f.hard.push_back({2}); // a fixed variable
+            if (round == 3) {
+                // Repeated soft clauses of weight 1: the preprocessor merges them into heavier labels.
+                for (size_t k = 0; k < 4; ++k) f.soft.push_back(f.soft[k]);
+                f.soft.emplace_back(1, clause{1});
+                f.soft.emplace_back(1, clause{1});
+            }
             out.push_back(f);
         }
     }
@@ -142,5 +148,22 @@ TEST(zavi_preprocess, pseudo_boolean_constraints_are_not_preprocessed) {
         EXPECT_TRUE(contains(o.console, "A formula with pseudo-Boolean or cardinality constraints is not preprocessed."))
             << o.console;
         EXPECT_EQ(model_of(o), (std::vector<int>{1, -2, -3, 4})) << algorithm;
+    }
+}
+
+TEST(zavi_preprocess, repeated_unweighted_soft_clauses_merge_into_weighted_labels) {
+    app_test::scratch_dir dir;
+    // Neighbours on a five-cycle exclude each other; unit softs of weight 1, repeated.
+    instance f;
+    f.vars = 6;
+    f.hard = {{-1, -2}, {-2, -3}, {-3, -4}, {-4, -5}, {-5, -1}, {1, 3, 6}, {2, 4, -6}};
+    for (const int v : {1, 1, 2, 2, 2, 3, 4, 4, 5, 5, 5, 6}) f.soft.emplace_back(1, clause{v});
+    for (const char* techniques : {"u", "[u]#[uvsrgVGc]"}) {
+        for (const search& s : searches()) {
+            auto params = with_preprocessing(s.params);
+            params.emplace("zavi.preprocess_techniques", techniques);
+            const outcome o = run_manager(params, storage_of(f));
+            expect_optimum(f, o, std::string(s.name) + " " + techniques, false);
+        }
     }
 }
