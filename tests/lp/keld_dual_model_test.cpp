@@ -2,6 +2,8 @@
 // basis update, on small models whose answers are worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,61 @@ TEST(keld_basis_history, ftran_and_btran_apply_the_eta_matrices) {
         b.btran(row);
         EXPECT_NEAR(row.get(0), inv.get(i, 0), 1e-12);
         EXPECT_NEAR(row.get(1), inv.get(i, 1), 1e-12);
+    }
+}
+
+// Sparse eta records over more positions than the btran signature has bits (indexes 512 apart
+// share a bit): ftran and btran of sparse and unit vectors against the eta matrices applied
+// one by one to dense vectors.
+TEST(keld_basis_history, sparse_products_match_the_eta_matrices_applied_densely) {
+    const uint64_t n = 1100;
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<uint64_t> position(0, n - 1);
+    std::uniform_real_distribution<double> value(-2.0, 2.0);
+    multi_basis_t<double> h;
+    h.init(n);
+    std::vector<std::pair<uint64_t, std::vector<double>>> records;
+    for (int k = 0; k < 60; ++k) {
+        const uint64_t p = k % 3 == 0 ? position(rng) % 8 : position(rng);
+        std::vector<double> eta(n, 0.0);
+        eta[p] = 1.0 + std::fabs(value(rng));
+        for (int c = 0; c < 4; ++c) eta[k % 2 == 0 ? (p + 512 * (c + 1)) % n : position(rng)] = value(rng);
+        records.emplace_back(p, eta);
+        ASSERT_TRUE(h.add_iteration(p, make_vec(eta)));
+    }
+    const auto dense_ftran = [&](std::vector<double> x) {
+        for (const auto& [p, eta] : records) {
+            const double xp = x[p];
+            for (uint64_t i = 0; i < n; ++i) x[i] = i == p ? eta[p] * xp : x[i] + eta[i] * xp;
+        }
+        return x;
+    };
+    const auto dense_btran = [&](std::vector<double> r) {
+        for (auto it = records.rbegin(); it != records.rend(); ++it) {
+            double s = 0.0;
+            for (uint64_t i = 0; i < n; ++i) s += r[i] * it->second[i];
+            r[it->first] = s;
+        }
+        return r;
+    };
+    std::vector<std::vector<double>> inputs;
+    for (uint64_t i : {0ul, 3ul, 515ul, 1027ul, n - 1}) {
+        inputs.emplace_back(n, 0.0);
+        inputs.back()[i] = 1.0;
+    }
+    inputs.emplace_back(n, 0.0);
+    for (int c = 0; c < 30; ++c) inputs.back()[position(rng)] = value(rng);
+    for (size_t t = 0; t < inputs.size(); ++t) {
+        SCOPED_TRACE(t);
+        vec x = make_vec(inputs[t]);
+        h.ftran(x);
+        vec r = make_vec(inputs[t]);
+        h.btran(r);
+        const std::vector<double> fx = dense_ftran(inputs[t]), br = dense_btran(inputs[t]);
+        for (uint64_t i = 0; i < n; ++i) {
+            ASSERT_NEAR(x.get(i), fx[i], 1e-9 * std::max(1.0, std::fabs(fx[i]))) << i;
+            ASSERT_NEAR(r.get(i), br[i], 1e-9 * std::max(1.0, std::fabs(br[i]))) << i;
+        }
     }
 }
 

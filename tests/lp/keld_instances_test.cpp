@@ -36,6 +36,27 @@ TEST(keld_instances, optima_match_highs_and_verify) {
     }
 }
 
+// Instances whose basic values, left as the iterations update them, miss the rows by more than the
+// verification's tolerance: the final values are refined through the basis.
+TEST(keld_instances, refined_solutions_verify_on_ill_scaled_instances) {
+    keld_test::env e;
+    for (const char* name : {"israel.mps", "etamacro.mps", "gas11.mps"}) {
+        SCOPED_TRACE(name);
+        auto s = read_instance(e, name);
+        ASSERT_TRUE(s);
+        const keld_test::keld_answer a = keld_test::run_keld(e, s);
+        ASSERT_TRUE(a.ok);
+        EXPECT_TRUE(a.verified);
+        EXPECT_LE(keld_test::max_violation(*s, a.x), 1e-9);
+        // HiGHS does not take gas11's matrix (entries at its small-value limit) through the wrapper.
+        const keld_test::highs_answer h = keld_test::run_highs(*s);
+        if (h.status == HighsModelStatus::kOptimal)
+            EXPECT_NEAR(a.objective, h.objective, 1e-6 * std::max(1.0, std::fabs(h.objective)));
+        else
+            EXPECT_STREQ(name, "gas11.mps");
+    }
+}
+
 TEST(keld_instances, infeasible_relaxations_are_no_optimum) {
     keld_test::env e;
     for (const char* name : {"bgetam.mps", "box1.mps", "ex72a.mps", "forest6.mps", "galenet.mps", "klein1.mps",

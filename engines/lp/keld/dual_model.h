@@ -58,6 +58,11 @@ public:
     // drift of the per-iteration updates. The objective value stays (after iterations the
     // objective vector no longer follows the positions).
     void refresh_basic_values();
+    // Iterative refinement of the basic values: r = rhs - [A' | I] x over all positions (summed in
+    // long double), x_B += B^-1 r through the history, at most rounds times and until the largest
+    // |r| is at most tolerance. The basis and the nonbasic values stay. Returns the largest |r| of
+    // the final values.
+    double refine_basic_values(unsigned rounds, double tolerance);
 
     // Value of the loaded variable k from its canonical value y: y + shift, negated when reflected.
     double to_loaded_value(uint64_t k, double y) const {
@@ -95,6 +100,9 @@ private:
 
     uint32_t degenerate_run_ = 0;
     bool bland_ = false;
+    // Largest |r| of the residual of the current values, r left in scratch_.
+    double basic_residual();
+
     vector_t scratch_;
     std::vector<std::pair<double, uint64_t>> breakpoints_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engines/lp/keld/dual_model.h"
 #include "engines/lp/keld/keld_log.h"
@@ -113,6 +114,46 @@ void dual_model::refresh_basic_values() {
     for (uint64_t i = 0; i < common; ++i) w.set(i, rhs.get(i) - t.get(i));
     multi_basis->ftran(w);
     for (uint64_t i = 0; i < m; ++i) x.set(n + i, w.get(i));
+}
+
+double dual_model::basic_residual() {
+    const uint64_t n = get_cols();
+    const uint64_t m = get_rows();
+    const matrix_t& a = get_constraint_matrix();
+    const double* x = basis_x().get_data();
+    std::vector<long double> r(m, 0.0L);
+    for (uint64_t i = 0; i < m && i < rhs.get_item_count(); ++i) r[i] = rhs.get(i);
+    const auto subtract = [&](uint64_t k, double v) {
+        if (v == 0.0) return;
+        if (k >= n) {
+            r[k - n] -= v;
+            return;
+        }
+        for (const auto& cell : a.get_block(k)) r[cell.idx] -= static_cast<long double>(cell.value) * v;
+    };
+    for (uint64_t i = 0; i < n; ++i) subtract(nonbasic_list[i], x[i]);
+    for (uint64_t i = 0; i < m; ++i) subtract(basic_list[i], x[n + i]);
+    scratch_.data.resize(m);
+    double largest = 0.0;
+    for (uint64_t i = 0; i < m; ++i) {
+        scratch_.data[i] = static_cast<double>(r[i]);
+        largest = std::max(largest, std::fabs(scratch_.data[i]));
+    }
+    return largest;
+}
+
+double dual_model::refine_basic_values(unsigned rounds, double tolerance) {
+    const uint64_t n = get_cols();
+    const uint64_t m = get_rows();
+    if (basis_x().get_item_count() < n + m) return c_inf;
+    double largest = basic_residual();
+    for (unsigned round = 0; round < rounds && largest > tolerance; ++round) {
+        multi_basis->ftran(scratch_);
+        double* x = basis_x().data.data();
+        for (uint64_t i = 0; i < m; ++i) x[n + i] += scratch_.data[i];
+        largest = basic_residual();
+    }
+    return largest;
 }
 
 bool dual_model::pricing() {

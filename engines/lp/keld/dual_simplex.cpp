@@ -34,6 +34,8 @@ const char* bool_text(bool v) {
 }
 
 constexpr double c_phase_one_tolerance = 1e-7;
+constexpr unsigned c_refinement_rounds = 3;
+constexpr double c_refinement_tolerance = 1e-11;
 
 } // namespace
 
@@ -107,6 +109,9 @@ bool dual_simplex::run_dual_simplex(dual_model& model) {
         }
     }
     if (run_phase_two(model, 2)) {
+        // The per-iteration updates leave rounding in the basic values; refinement brings the
+        // residual of the rows under the verification's tolerance where the basis allows it.
+        model.refine_basic_values(c_refinement_rounds, c_refinement_tolerance);
         model.set_objective_vector(costs);
         zt::math::vec_t<double> x;
         post_processing(model, x);

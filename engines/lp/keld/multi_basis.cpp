@@ -118,6 +118,31 @@ void multi_basis_t<T>::init(unsigned long n) {
     dimension = n;
     count = 0;
     iterations.resize(static_cast<uint64_t>(1.25f * static_cast<float>(n)));
+    eta_start.assign(1, 0);
+    eta_pivot.clear();
+    eta_pivot_value.clear();
+    eta_index.clear();
+    eta_value.clear();
+    eta_signature.clear();
+}
+
+template <typename T>
+void multi_basis_t<T>::append_flat(const basis_iteration_t<T>& record) {
+    if (eta_start.empty()) eta_start.push_back(0);
+    const typename basis_iteration_t<T>::cell_t* cells = record.get_cells();
+    // A record without a pivot cell leaves the pivot entry as it is in ftran: factor 1.
+    T pivot_value = T(1);
+    const uint64_t at = eta_signature.size();
+    eta_signature.resize(at + signature_words, 0);
+    for (uint32_t c = 0; c < record.count; ++c) {
+        eta_index.push_back(cells[c].idx);
+        eta_value.push_back(cells[c].value);
+        if (cells[c].idx == record.index) pivot_value = cells[c].value;
+        mark(eta_signature.data() + at, cells[c].idx);
+    }
+    eta_start.push_back(eta_index.size());
+    eta_pivot.push_back(record.index);
+    eta_pivot_value.push_back(pivot_value);
 }
 
 template <typename T>
@@ -132,6 +157,7 @@ bool multi_basis_t<T>::add_iteration(unsigned long index, const zt::math::vec_t<
     }
     // A heap block that cannot be obtained leaves a record without cells; the pivot stays recorded.
     iterations[count].store(static_cast<uint32_t>(index), column);
+    append_flat(iterations[count]);
     ++count;
     return true;
 }
@@ -139,38 +165,50 @@ bool multi_basis_t<T>::add_iteration(unsigned long index, const zt::math::vec_t<
 template <typename T>
 void multi_basis_t<T>::ftran(zt::math::vec_t<T>& x) const {
     T* v = x.data.data();
-    const basis_iteration_t<T>* rec = iterations.data();
+    const uint64_t* start = eta_start.data();
+    const uint32_t* pivot = eta_pivot.data();
+    const T* pivot_value = eta_pivot_value.data();
+    const uint32_t* index = eta_index.data();
+    const T* value = eta_value.data();
     for (uint64_t k = 0; k < count; ++k) {
-        const basis_iteration_t<T>& r = rec[k];
-        const uint32_t p = r.index;
+        const uint32_t p = pivot[k];
         const T vp = v[p];
         if (is_zero(vp)) {
             v[p] = T(0);
             continue;
         }
-        const typename basis_iteration_t<T>::cell_t* cells = r.get_cells();
-        const uint32_t n = r.count;
-        for (uint32_t c = 0; c < n; ++c) {
-            const uint32_t i = cells[c].idx;
-            if (i != p)
-                v[i] += cells[c].value * vp;
-            else
-                v[p] = cells[c].value * vp;
-        }
+        // Each entry changes once per record, so the pivot entry can be set after the loop.
+        for (uint64_t c = start[k], end = start[k + 1]; c < end; ++c) v[index[c]] += value[c] * vp;
+        v[p] = pivot_value[k] * vp;
     }
 }
 
 template <typename T>
 void multi_basis_t<T>::btran(zt::math::vec_t<T>& r) const {
     T* v = r.data.data();
-    const basis_iteration_t<T>* rec = iterations.data();
+    const uint64_t* start = eta_start.data();
+    const uint32_t* pivot = eta_pivot.data();
+    const uint32_t* index = eta_index.data();
+    const T* value = eta_value.data();
+    const uint64_t* signature = eta_signature.data();
+    // Signature of the positions where v may be nonzero; a record whose indexes miss it has a
+    // dot product of exactly +0.
+    uint64_t present[signature_words] = {};
+    for (uint64_t i = 0, n = r.get_item_count(); i < n; ++i)
+        if (v[i] != T(0)) mark(present, static_cast<uint32_t>(i));
     for (uint64_t k = count; k-- > 0;) {
-        const basis_iteration_t<T>& e = rec[k];
-        const typename basis_iteration_t<T>::cell_t* cells = e.get_cells();
-        const uint32_t n = e.count;
+        const uint64_t* own = signature + k * signature_words;
+        uint64_t meet = 0;
+        for (uint32_t w = 0; w < signature_words; ++w) meet |= own[w] & present[w];
+        const uint32_t p = pivot[k];
+        if (meet == 0) {
+            v[p] = T(0);
+            continue;
+        }
         T s = T(0);
-        for (uint32_t c = 0; c < n; ++c) s += v[cells[c].idx] * cells[c].value;
-        v[e.index] = s;
+        for (uint64_t c = start[k], end = start[k + 1]; c < end; ++c) s += v[index[c]] * value[c];
+        v[p] = s;
+        if (s != T(0)) mark(present, p);
     }
 }
 

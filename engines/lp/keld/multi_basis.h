@@ -3,8 +3,11 @@
 // last init, the starting basis being the identity. The basis inverse is E_(count-1) * ... * E_0,
 // where E_k is the identity with column `index` replaced by record k's eta column.
 // Records keep up to 64 nonzeros inline (no allocation) and longer columns in one C-allocated
-// block of exactly their size. ftran/btran touch only stored cells; their cost grows with the
-// number of records (there is no refactorisation). One thread at a time; no lock.
+// block of exactly their size. ftran/btran read a flat copy of the same cells (pivots, start
+// offsets, indexes and values in separate arrays) and allocate nothing; ftran skips a record whose
+// pivot entry is zero, btran one whose indexes cannot meet the vector's nonzeros (by a 512-bit
+// signature of the indexes). Both give the same numbers as the plain products. Their cost grows
+// with the number of records (there is no refactorisation). One thread at a time; no lock.
 // Instantiated for double only.
 #include <cstdint>
 #include <functional>
@@ -79,9 +82,21 @@ public:
                      uint64_t& heap_cells) const;
 
 private:
+    static constexpr uint32_t signature_words = 8;
+    static void mark(uint64_t* signature, uint32_t i) { signature[(i >> 6) % signature_words] |= uint64_t(1) << (i & 63); }
+    // Appends record k's cells to the flat eta file.
+    void append_flat(const basis_iteration_t<T>& record);
+
     std::vector<basis_iteration_t<T>> iterations;
     uint64_t count = 0;
     uint64_t dimension = 0;
+    // Flat eta file: record k's cells are eta_index/eta_value[eta_start[k] .. eta_start[k+1]).
+    std::vector<uint64_t> eta_start;
+    std::vector<uint32_t> eta_pivot;
+    std::vector<T> eta_pivot_value;
+    std::vector<uint32_t> eta_index;
+    std::vector<T> eta_value;
+    std::vector<uint64_t> eta_signature;
 };
 
 extern template class basis_iteration_t<double>;
