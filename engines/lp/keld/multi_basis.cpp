@@ -120,6 +120,7 @@ void multi_basis_t<T>::init(unsigned long n) {
     iterations.resize(static_cast<uint64_t>(1.25f * static_cast<float>(n)));
     eta_start.assign(1, 0);
     eta_pivot.clear();
+    eta_reads_next.clear();
     eta_pivot_value.clear();
     eta_index.clear();
     eta_value.clear();
@@ -140,6 +141,13 @@ void multi_basis_t<T>::append_flat(const basis_iteration_t<T>& record) {
         if (cells[c].idx == record.index) pivot_value = cells[c].value;
         mark(eta_signature.data() + at, cells[c].idx);
     }
+    // Whether the record before this one has a cell at this one's pivot (btran order).
+    uint8_t reads = 0;
+    if (!eta_pivot.empty()) {
+        const uint64_t from = eta_start[eta_start.size() - 2], to = eta_start.back();
+        for (uint64_t c = from; c < to && reads == 0; ++c) reads = eta_index[c] == record.index ? 1 : 0;
+    }
+    eta_reads_next.push_back(reads);
     eta_start.push_back(eta_index.size());
     eta_pivot.push_back(record.index);
     eta_pivot_value.push_back(pivot_value);
@@ -196,13 +204,37 @@ void multi_basis_t<T>::btran(zt::math::vec_t<T>& r) const {
     uint64_t present[signature_words] = {};
     for (uint64_t i = 0, n = r.get_item_count(); i < n; ++i)
         if (v[i] != T(0)) mark(present, static_cast<uint32_t>(i));
-    for (uint64_t k = count; k-- > 0;) {
+    const auto meets = [&](uint64_t k) {
         const uint64_t* own = signature + k * signature_words;
         uint64_t meet = 0;
         for (uint32_t w = 0; w < signature_words; ++w) meet |= own[w] & present[w];
+        return meet != 0;
+    };
+    const uint8_t* reads_next = eta_reads_next.data();
+    for (uint64_t k = count; k-- > 0;) {
         const uint32_t p = pivot[k];
-        if (meet == 0) {
+        if (!meets(k)) {
             v[p] = T(0);
+            continue;
+        }
+        if (k > 0 && reads_next[k] == 0 && meets(k - 1)) {
+            // Record k-1 does not read the entry record k writes: both sums run side by side,
+            // each in its own cell order, on the vector before either write.
+            uint64_t a = start[k], b = start[k - 1];
+            const uint64_t a_end = start[k + 1], b_end = start[k];
+            T s = T(0), t = T(0);
+            for (; a < a_end && b < b_end; ++a, ++b) {
+                s += v[index[a]] * value[a];
+                t += v[index[b]] * value[b];
+            }
+            for (; a < a_end; ++a) s += v[index[a]] * value[a];
+            for (; b < b_end; ++b) t += v[index[b]] * value[b];
+            v[p] = s;
+            if (s != T(0)) mark(present, p);
+            const uint32_t q = pivot[k - 1];
+            v[q] = t;
+            if (t != T(0)) mark(present, q);
+            --k;
             continue;
         }
         T s = T(0);

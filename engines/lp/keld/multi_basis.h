@@ -6,7 +6,8 @@
 // block of exactly their size. ftran/btran read a flat copy of the same cells (pivots, start
 // offsets, indexes and values in separate arrays) and allocate nothing; ftran skips a record whose
 // pivot entry is zero, btran one whose indexes cannot meet the vector's nonzeros (by a 512-bit
-// signature of the indexes). Both give the same numbers as the plain products. Their cost grows
+// signature of the indexes), and runs the sums of two neighbouring records side by side where
+// the earlier does not read the later's pivot. Both give the same numbers as the plain products. Their cost grows
 // with the number of records (there is no refactorisation). One thread at a time; no lock.
 // Instantiated for double only.
 #include <cstdint>
@@ -97,6 +98,8 @@ private:
     std::vector<uint32_t> eta_index;
     std::vector<T> eta_value;
     std::vector<uint64_t> eta_signature;
+    // By record k: 1 when record k-1 has a cell at record k's pivot (btran must finish k first).
+    std::vector<uint8_t> eta_reads_next;
 };
 
 extern template class basis_iteration_t<double>;
