@@ -305,3 +305,18 @@ TEST_F(wls_driver, restart_loop_and_best_solution_line) {
     build(none, f);
     EXPECT_TRUE(capture([&] { none.print_best_solution(); }).empty());
 }
+
+TEST(wls, soft_weight_cap_zero_holds_soft_weights_of_one_and_more) {
+    // Weighted with top / soft count <= 10,000: cap 0. (1) weight 3 and (2) weight 1 falsified stay,
+    // (3) of weight 0 grows to 1 once.
+    const wcnf f{3, {{1}, {2}, {3}}, {3, 1, 0}};
+    WeightedSearch s(1);
+    build(s, f);
+    ASSERT_EQ(s.soft_weight_cap, 0u);
+    s.init({0, 0, 0, 0});
+    for (int k = 0; k < 3; ++k) s.increase_weights();
+    EXPECT_EQ(s.dyn_weight[0], 3u);
+    EXPECT_EQ(s.dyn_weight[1], 1u);
+    EXPECT_EQ(s.dyn_weight[2], 1u);
+    expect_consistent(s);
+}
