@@ -521,6 +521,53 @@ TEST_F(vaza_proof_trace, online_checkers_accept_the_solvers_own_runs) {
     }
 }
 
+// The search and inprocessing settings rerun under the online checkers, with and without chains
+// from the core: no check fails, and the final check finds every stored clause finalized.
+TEST_F(vaza_proof_trace, technique_settings_pass_the_online_checkers) {
+    struct mode {
+        const char* name;
+        std::vector<std::pair<unsigned, int64_t>> settings;
+    };
+    const std::vector<mode> modes = {
+        {"defaults", {}},
+        {"no_minimize_no_shrink", {{P::shrink_count, 0}, {P::minimize, 0}}},
+        {"shrink_2_no_reap", {{P::shrink_count, 2}, {P::shrink_reap, 0}}},
+        {"no_otfs", {{P::otfs_use, 0}}},
+        {"chrono_always", {{P::chrono_always, 1}}},
+        {"reduce_and_flush_often", {{P::reduce_interval, 10}, {P::flush_use, 1}, {P::flush_init, 50}}},
+        {"probe_no_hbr", {{P::probe_hbr, 0}}},
+        {"probe_and_reduce_in_search", {{P::probe_interval, 1}, {P::reduce_interval, 2}}},
+        {"probe_rounds", {{P::probe_rounds, 3}}},
+        {"no_decompose_no_dedup", {{P::decompose_use, 0}, {P::deduplicate_use, 0}}},
+    };
+    for (const bool lrat : {false, true}) {
+        SCOPED_TRACE(lrat ? "lrat" : "no chains");
+        for (const mode& m : modes) {
+            SCOPED_TRACE(m.name);
+            for (const instance& in : instances()) {
+                SCOPED_TRACE(in.name);
+                params().reset_all_to_default();
+                set_params(m.settings);
+                params().set_bool(P::lrat_use, lrat);
+                params().set_bool(P::check_internal, true);
+                params().set_bool(P::check_proof, true);
+                int res = 0;
+                const std::string out = capture([&] {
+                    cd_solver s;
+                    s.init();
+                    s.reserve_clauses(in.f.size());
+                    for (const auto& c : in.f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+                    res = s.solve();
+                    s.statistics();
+                });
+                EXPECT_EQ(res, 20);
+                EXPECT_EQ(out.find("rror"), std::string::npos) << out.substr(0, 3000);
+                EXPECT_NE(out.find("checks:"), std::string::npos);
+            }
+        }
+    }
+}
+
 // With vaza.lrat_external_use the chain builder computes the chains: they pass the online LRAT
 // checker during the run and the chain replay of the written LRAT file.
 TEST_F(vaza_proof_trace, chains_of_the_chain_builder_pass_both_checks) {
