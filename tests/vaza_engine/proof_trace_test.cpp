@@ -490,45 +490,17 @@ TEST_F(vaza_proof_replay, own_checkers_accept_written_proofs_and_reject_corrupte
     }
 }
 
-// The online checkers during runs: with and without chains, every derived clause passes and the
-// statistics carry the "checks:" line.
-TEST_F(vaza_proof_trace, online_checkers_accept_the_solvers_own_runs) {
-    for (const bool lrat : {false, true}) {
-        SCOPED_TRACE(lrat ? "lrat" : "rup only");
-        for (const bool plain : {true, false}) {
-            for (const instance& in : instances()) {
-                SCOPED_TRACE(in.name);
-                params().reset_all_to_default();
-                params().set_bool(P::lrat_use, lrat);
-                params().set_bool(P::check_internal, true);
-                params().set_bool(P::check_proof, true);
-                int res = 0;
-                const std::string out = capture([&] {
-                    cd_solver s;
-                    s.init();
-                    if (plain) s.configure("plain");
-                    s.reserve_clauses(in.f.size());
-                    for (const auto& c : in.f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
-                    res = s.solve();
-                    s.statistics();
-                });
-                EXPECT_EQ(res, 20);
-                EXPECT_EQ(out.find("rror"), std::string::npos) << out;
-                EXPECT_NE(out.find("checker statistics"), std::string::npos);
-                EXPECT_NE(out.find("checks:"), std::string::npos);
-            }
-        }
-    }
-}
-
 // The search and inprocessing settings rerun under the online checkers, with and without chains
-// from the core: no check fails, and the final check finds every stored clause finalized.
+// from the core: no check fails, the final check finds every stored clause finalized, and the
+// statistics carry the "checks:" line.
 TEST_F(vaza_proof_trace, technique_settings_pass_the_online_checkers) {
     struct mode {
         const char* name;
         std::vector<std::pair<unsigned, int64_t>> settings;
+        bool plain = false;
     };
     const std::vector<mode> modes = {
+        {"plain", {}, true},
         {"defaults", {}},
         {"no_minimize_no_shrink", {{P::shrink_count, 0}, {P::minimize, 0}}},
         {"shrink_2_no_reap", {{P::shrink_count, 2}, {P::shrink_reap, 0}}},
@@ -555,6 +527,7 @@ TEST_F(vaza_proof_trace, technique_settings_pass_the_online_checkers) {
                 const std::string out = capture([&] {
                     cd_solver s;
                     s.init();
+                    if (m.plain) s.configure("plain");
                     s.reserve_clauses(in.f.size());
                     for (const auto& c : in.f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
                     res = s.solve();
@@ -562,6 +535,7 @@ TEST_F(vaza_proof_trace, technique_settings_pass_the_online_checkers) {
                 });
                 EXPECT_EQ(res, 20);
                 EXPECT_EQ(out.find("rror"), std::string::npos) << out.substr(0, 3000);
+                EXPECT_NE(out.find("checker statistics"), std::string::npos);
                 EXPECT_NE(out.find("checks:"), std::string::npos);
             }
         }
