@@ -399,6 +399,7 @@ public:
     int parent_of(int lit) const;
     int probe_dominator(int a, int b) const;
     bool probe_propagate();
+    int replace_long_watch(Clause* c, int lit, int other, int& blit);
     void probe_propagate_binaries();
     int hyper_binary_resolve(Clause* reason);
     void failed_literal(int probe);
@@ -420,6 +421,21 @@ public:
     bool ternary_find_binary_clause(int a, int b);
     bool ternary_find_ternary_clause(int a, int b, int c);
     void transred();
+    // ---- vivification (vivify.cpp) ----
+    void vivify();
+    void vivify_round(bool redundant_mode, int64_t propagation_limit);
+    bool consider_to_vivify_clause(const Clause& c, bool redundant_mode) const;
+    bool vivify_more_noccs(int a, int b);
+    void flush_vivification_schedule(std::vector<Clause*>& schedule);
+    void vivify_clause(Clause* c, bool redundant_mode);
+    void vivify_assume(int lit);
+    void vivify_assign(int lit, Clause* reason);
+    bool vivify_propagate();
+    void vivify_analyze_redundant(Clause* start, bool& only_binary);
+    bool vivify_all_decisions(const Clause* c, int subsume) const;
+    void vivify_post_process_analysis(const Clause* c, int subsume);
+    void vivify_build_lrat(int lit, Clause* reason);
+    void vivify_strengthen(Clause* c);
     // ---- subsumption and strengthening (subsume.cpp) ----
     bool subsuming() const;
     void subsume(bool update_limits);
@@ -555,6 +571,10 @@ public:
     std::vector<int> probes; // probe schedule, taken from the back
     Clause* probe_reason = nullptr;
     std::unordered_map<uint64_t, lrat_ids> probehbr_chains;
+    Clause* ignore = nullptr; // the clause being vivified, skipped by its propagation
+    std::vector<int> vivify_sorted;
+    std::vector<Clause*> vivify_stack;
+    int64_t vivify_mark_propagations = 0;
     int64_t transred_mark_propagations = 0; // search propagations at the end of the last transred
     int64_t probe_mark_propagations = 0, probe_mark_reductions = 0; // at the end of the last probing phase
     int64_t target_assigned = 0, best_assigned = 0;

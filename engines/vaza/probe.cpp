@@ -293,31 +293,9 @@ bool InternalState::probe_propagate() {
                 ws[j - 1].blit = other;
                 continue;
             }
-            const int size = c->size;
-            int pos = c->pos, r = 0;
-            signed char rv = -1;
-            for (int k = pos; k < size; ++k)
-                if ((rv = values[lits[k]]) >= 0) {
-                    r = k;
-                    break;
-                }
-            if (r == 0)
-                for (int k = 2; k < pos; ++k)
-                    if ((rv = values[lits[k]]) >= 0) {
-                        r = k;
-                        break;
-                    }
-            if (r != 0) {
-                c->pos = r;
-                const int rl = lits[r];
-                if (rv > 0) {
-                    ws[j - 1].blit = rl;
-                    continue;
-                }
-                lits[0] = other;
-                lits[1] = rl;
-                lits[r] = lit;
-                watches(rl).emplace_back(lit, c, size);
+            const int moved = replace_long_watch(c, lit, other, ws[j - 1].blit);
+            if (moved == 1) continue;
+            if (moved == 2) {
                 --j;
                 continue;
             }
@@ -343,6 +321,32 @@ bool InternalState::probe_propagate() {
     stats.probe_propagations += static_cast<int64_t>(propagated2 - before);
     stop(profile_module::propagate);
     return conflict == nullptr;
+}
+
+// Replacement watch of a long clause whose watched `lit` became false (the other watched literal
+// is not true): 1 when a true literal became the blocking literal `blit`, 2 when the watch moved
+// to an unassigned literal, 0 when every other literal is false.
+int InternalState::replace_long_watch(Clause* c, int lit, int other, int& blit) {
+    int* lits = c->literals;
+    const int size = c->size, pos = c->pos;
+    int r = 0;
+    signed char rv = -1;
+    for (int k = pos; k < size && r == 0; ++k)
+        if ((rv = values[lits[k]]) >= 0) r = k;
+    for (int k = 2; k < pos && r == 0; ++k)
+        if ((rv = values[lits[k]]) >= 0) r = k;
+    if (r == 0) return 0;
+    c->pos = r;
+    const int rl = lits[r];
+    if (rv > 0) {
+        blit = rl;
+        return 1;
+    }
+    lits[0] = other;
+    lits[1] = rl;
+    lits[r] = lit;
+    watches(rl).emplace_back(lit, c, size);
+    return 2;
 }
 
 void InternalState::failed_literal(int probe) {

@@ -49,6 +49,9 @@ struct Stats {
         int64_t trivially_false = 0, trivially_true = 0, forward_false = 0, forward_true = 0, backward_false = 0,
                 backward_true = 0, positive_horn = 0, negative_horn = 0;
     } lucky;
+    // vivification
+    int64_t vivifications = 0, vivify_propagations = 0, vivify_checked = 0, vivify_subsumed = 0,
+            vivify_strengthened = 0, vivify_units = 0;
     // subsumption
     int64_t subsume_phases = 0, subsume_rounds = 0, subsume_checks = 0, subsume_strengthened = 0;
     int64_t walk_minimum = INT64_MAX;

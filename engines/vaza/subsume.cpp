@@ -37,6 +37,7 @@ void InternalState::subsume(bool update_limits) {
             connect_watches(false);
             if (!unsat && !propagate()) learn_empty_clause();
         }
+        if (opts.vivify) vivify();
         if (param_bool(P::trans_reduct_mode)) transred();
     }
     if (update_limits) lim.subsume = stats.conflicts + scale1(static_cast<double>(opts.subsume_interval) * (stats.subsume_phases + 1));

@@ -586,4 +586,64 @@ TEST_F(vaza_inprocessing, lucky_strategies_each_satisfy_some_formula) {
     EXPECT_EQ(s.core->stats.lucky_tried, 0);
 }
 
+TEST_F(vaza_inprocessing, vivification_keeps_answers_models_implied_clauses_and_chains) {
+    for (const bool chains : {false, true}) {
+        int64_t checked = 0, shortened = 0;
+        for (uint32_t seed = 1; seed <= 150; ++seed) {
+            params().reset_all_to_default();
+            set_params({{P::lrat_use, chains}, {P::vivify_instant, seed % 3 != 0}});
+            const int n = 6 + static_cast<int>(seed % 9);
+            cnf f = dade_test::random_ksat(n, 3 * n, 3, seed);
+            const cnf g = implication_formula(n, seed + 7);
+            f.insert(f.end(), g.begin(), g.begin() + static_cast<long>(g.size() / 2));
+            chain_checker chk;
+            solver s(chains ? &chk : nullptr);
+            s.add(f);
+            s.core->vivify();
+            const int res = s.solve(0);
+            ASSERT_NO_FATAL_FAILURE(check_run(s, f, n, res, chains ? &chk : nullptr)) << seed;
+            checked += s.core->stats.vivify_checked;
+            shortened += s.core->stats.vivify_subsumed + s.core->stats.vivify_strengthened + s.core->stats.vivify_units;
+        }
+        EXPECT_GT(checked, 0);
+        EXPECT_GT(shortened, 0);
+    }
+}
+
+// Learned clauses vivified too: the subsumption phase after frequent reductions, with the
+// redundant round given a budget, on instances that take many conflicts.
+TEST_F(vaza_inprocessing, vivification_of_learned_clauses_in_search) {
+    for (const bool chains : {false, true}) {
+        params().reset_all_to_default();
+        set_params({{P::subsume_interval, 1}, {P::reduce_interval, 5}, {P::vivify_redundant_eff, 1000},
+                    {P::lrat_use, chains}});
+        int64_t checked = 0;
+        for (const int holes : {5, 6}) {
+            chain_checker chk;
+            solver s(chains ? &chk : nullptr);
+            s.add(dade_test::pigeonhole(holes));
+            EXPECT_EQ(s.solve(0), 20) << holes;
+            checked += s.core->stats.vivify_checked;
+            if (chains) {
+                EXPECT_TRUE(chk.failures.empty()) << chk.failures.front();
+                EXPECT_EQ(chk.empty, 1);
+            }
+        }
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            std::vector<bool> planted;
+            const cnf f = dade_test::planted_ksat(60, 250, 3, seed, planted);
+            chain_checker chk;
+            solver s(chains ? &chk : nullptr);
+            s.add(f);
+            ASSERT_EQ(s.solve(0), 10) << seed;
+            ASSERT_TRUE(s.model_satisfies(f)) << seed;
+            checked += s.core->stats.vivify_checked;
+            if (chains) {
+                EXPECT_TRUE(chk.failures.empty()) << chk.failures.front();
+            }
+        }
+        EXPECT_GT(checked, 0);
+    }
+}
+
 } // namespace
