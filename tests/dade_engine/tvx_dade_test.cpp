@@ -135,7 +135,11 @@ TEST(tvx_dade, memory_follows_the_used_variables_and_the_memory_limit) {
     }
     rusage usage{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(usage.ru_maxrss, 600 * 1024);   // kilobytes; shadow memory and quarantine under ASan
+#else
     EXPECT_LT(usage.ru_maxrss, 200 * 1024);   // kilobytes
+#endif
 
     app_test::write_file(dir.path() + "/five.cnf", "p cnf 5 1\n1 -2 0\n");
     const outcome five = run_tvx("-cnf=" + dir.path() + "/five.cnf -dade.algorithm_enable=true -dade.witness_output=true");
