@@ -167,3 +167,27 @@ TEST(zavi_preprocess, repeated_unweighted_soft_clauses_merge_into_weighted_label
         }
     }
 }
+
+TEST(zavi_preprocess, other_searches_solve_the_input_formula_without_preprocessing) {
+    app_test::scratch_dir dir;
+    // WBO, the linear search and OLL on every family; MSU3 and the partitioned MSU3 take
+    // unweighted formulas only.
+    const std::vector<std::pair<const char*, bool>> algorithms = {
+        {"0", true}, {"2", true}, {"3", false}, {"4", false}, {"5", true}};
+    int k = 0;
+    for (const instance& f : sample(67, 4)) {
+        bool unweighted = true;
+        for (const auto& s : f.soft) unweighted = unweighted && s.first == 1;
+        for (const auto& [algorithm, weighted] : algorithms) {
+            if (!weighted && !unweighted) continue;
+            const std::string what = std::string("algorithm ") + algorithm + " instance " + std::to_string(k);
+            const outcome o = run_manager(with_preprocessing({{"zavi.zavi_algorithm_type", algorithm}}), storage_of(f));
+            expect_optimum(f, o, what, false);
+            EXPECT_TRUE(contains(o.console, std::string("Preprocessing is not available for algorithm ") + algorithm +
+                                                "; the formula is solved without it."))
+                << what << "\n" << o.console;
+            EXPECT_TRUE(contains(o.console, "Preprocessor disabled.")) << what;
+        }
+        ++k;
+    }
+}
