@@ -1,6 +1,6 @@
 #pragma once
 // Counts of resolved literals by kind (business, Tseytin bx, pseudo-Boolean pb) and sign.
-// Declared so that the metrics hooks have their types; nothing fills or writes it in this build.
+// Raised by the variable resolution of each iteration and summed per constraint.
 #include <cstdint>
 #include <string>
 #include <vector>

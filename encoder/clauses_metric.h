@@ -1,6 +1,6 @@
 #pragma once
-// Clause-length histogram of one iteration or one constraint. Declared so that the metrics hooks
-// have their types; no encoder attaches a metrics store, so nothing fills or writes it.
+// Clause-length histogram of one iteration or one constraint (length -> number of clauses, in
+// ascending length), with its JSON member and its tab-separated cells.
 #include <cstdint>
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
-// Totals and start and finish times of one encoder run. Declared so that the metrics hooks have
-// their types; no encoder attaches a metrics store, so nothing fills or writes it.
+// Totals and start and finish times of one encoder run, filled by the metrics store; written as
+// the "common_info" JSON object and as the summary cells of the first row of the metrics text.
 #include <cstdint>
 #include <string>
 
@@ -14,6 +14,10 @@ public:
     common_metric();
     void create_tree(bst_ptree& tree);
     void create_csv(std::string& text) const;
+    // Records the finish moment (done by create_tree, and by a text save that finds none yet).
+    void take_finish();
+    // (finish - start) in whole milliseconds; 0 while no finish has been taken.
+    int32_t duration_ms() const;
 
     int32_t number_of_constraints = 0;
     int32_t number_of_iterations = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Per-constraint metrics: stage durations, intermediate texts, the clause histogram and the
-// literal counts of its iterations, and one record per compiled comparison. Declared so that the
-// metrics hooks have their types; no encoder attaches a metrics store, so nothing fills them.
+// literal counts of its iterations, and one record per compiled comparison. Filled by the
+// compiler stages of the constraint; written as one JSON object and one tab-separated row.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 #include "encoder/utils.h"
 
+#include "core/base_time.h"
 #include "core/file_system.h"
 #include "core/log_manager.h"
 #include "core/root.h"
@@ -40,6 +41,28 @@ std::string duration_text(uint64_t microseconds) {
         snprintf(buffer, sizeof buffer, "%.3f (%s)", us, "mks");
     }
     return buffer;
+}
+
+std::string local_date_time_text(char middle, char between) {
+    date_and_time now;
+    if (!get_cur_date_time(now)) return {};
+    char buffer[64];
+    snprintf(buffer, sizeof buffer, "%04d-%02d-%02d%c%02d%c%02d%c%02d", int(now.year), int(now.month), int(now.day),
+             middle, int(now.hour), between, int(now.minute), between, int(now.second));
+    return buffer;
+}
+
+void append_tsv_text_cell(std::string& text, const std::string& value) {
+    for (const char c : value) {
+        switch (c) {
+        case '\\': text += "\\\\"; break;
+        case '\t': text += "\\t"; break;
+        case '\n': text += "\\n"; break;
+        case '\r': text += "\\r"; break;
+        default: text += c;
+        }
+    }
+    text += '\t';
 }
 
 } // namespace zt::enc::util
