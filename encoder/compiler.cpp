@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "core/base_time.h"
+#include "core/json_box.h"
 #include "core/log_manager.h"
 #include "core/param_manager.h"
 #include "core/root.h"
+#include "encoder/constraint_metric.h"
 #include "encoder/encoder_param.h"
 #include "encoder/metrics_store.h"
 #include "encoder/mathematics.h"
@@ -99,7 +102,17 @@ int bracket_depth(const std::string& text) {
 
 } // namespace
 
+std::shared_ptr<constraint_metric> compiler::metric_at(metrics_level level) const {
+    if (metrics_store_ == nullptr || !metrics_store_->at_least(level)) return nullptr;
+    return metrics_store_->get_constraint_metric(constraint_metric_id_);
+}
+
+void compiler::record_duration(uint64_t constraint_metric::*field, uint64_t start, metrics_level level) const {
+    if (std::shared_ptr<constraint_metric> metric = metric_at(level)) (*metric).*field = get_system_time() - start;
+}
+
 bool compiler::parse_python_constraint() {
+    const uint64_t start = get_system_time();
     util::append_text_to_file(constraint_ids_file_, ssb("%s ___ %s", expression_text_, foralls_text_).c_str() +
                                                         std::string("\n"));
     if (!create_mission(expression_text_ + "\n" + foralls_text_)) {
@@ -107,6 +120,7 @@ bool compiler::parse_python_constraint() {
                         [this] { return ssb("Mission creation failed for compiler [%zd]", index_).c_str(); });
         return false;
     }
+    record_duration(&constraint_metric::generate_ast_us, start, metrics_level::generation_info);
     if (mission_->formula == nullptr) {
         logs::print_log(logs::warning, logs::encd, 0, "parse_python_constraint", __LINE__,
                         [] { return ssb("%s", "Error constraint parsing: formulas is empty!").c_str(); });
@@ -120,6 +134,7 @@ bool compiler::check_formulas() const {
 }
 
 bool compiler::check_ast() {
+    const uint64_t start = get_system_time();
     ast_checked_ = false;
     if (!check_formulas()) return false;
     std::map<std::string, std::string> counters_in_use;
@@ -132,6 +147,7 @@ bool compiler::check_ast() {
         });
         return fail("its tree check failed");
     }
+    record_duration(&constraint_metric::check_ast_us, start, metrics_level::generation_info);
     ast_checked_ = true;
     return true;
 }
@@ -280,6 +296,16 @@ bool compiler::create_mission(const std::string& text) {
         main_formula_listener listener(mission_.get());
         antlr4::tree::ParseTreeWalker::DEFAULT.walk(&listener, tree);
         if (mission_->analysis_failed) ok = refuse("its analysis failed");
+        if (std::shared_ptr<constraint_metric> metric = metric_at(metrics_level::generation_info)) {
+            metric->lexical_ast = tree->toStringTree(&parse.parser(), true);
+            if (mission_->formula != nullptr) {
+                json_box full, short_form;
+                mission_->formula->fill_tree(full);
+                mission_->formula->fill_short_tree(short_form);
+                full.get_dump(metric->logical_ast);
+                short_form.get_dump(metric->logical_ast_short);
+            }
+        }
     }
     mission_->release_parser();
     mission_ok_ = ok;

@@ -20,8 +20,10 @@ class BaseExpr;
 
 namespace zt::enc {
 
+class constraint_metric;
 class metrics_store;
 class mission;
+enum class metrics_level : uint8_t;
 class var_dictionary;
 
 enum class type_expr : uint8_t { hard = 0, soft = 1, target = 2 };
@@ -63,6 +65,10 @@ public:
     bool init(std::size_t index, const compiler_init_param& param);
     void set_expr_info(const expression_info& info);
     void set_constraint_metric_id(std::size_t id) { constraint_metric_id_ = id; }
+    // This constraint's metric record when a store at `level` or above is attached, else empty.
+    std::shared_ptr<constraint_metric> metric_at(metrics_level level) const;
+    // Stores the time since `start` (get_system_time) in the record's `field`, from `level` on.
+    void record_duration(uint64_t constraint_metric::*field, uint64_t start, metrics_level level) const;
     void set_weight(std::size_t weight) { weight_ = weight; }
     void set_minimize(bool minimize) { minimize_ = minimize; }
 

@@ -10,8 +10,11 @@
 #include "bxpr/builders.h"
 #include "bxpr/context.h"
 #include "bxpr/expr.h"
+#include "core/base_time.h"
 #include "core/log_manager.h"
 #include "encoder/compiler.h"
+#include "encoder/constraint_metric.h"
+#include "encoder/metrics_store.h"
 #include "encoder/generate_constraint_iteration.h"
 #include "encoder/mathematics.h"
 #include "encoder/mission.h"
@@ -54,17 +57,23 @@ bxpr::expr_t combine(bxpr_op_type op, const bxpr::expr_vec& args) {
 } // namespace
 
 bool compiler::compile() {
+    const uint64_t start = get_system_time();
     if (failed_ || !check_formulas()) return false;
     if (some_foralls_is_empty()) return false;  // no points: nothing to compile, nothing fails
     generate_template_formula();
     if (failed_) return false;
     const bxpr::expr_t& t = data_compile_.template_expression;
     if (t != nullptr) {
+        if (std::shared_ptr<constraint_metric> metric = metric_at(metrics_level::debug)) {
+            metric->template_non_simply = text_of(t);
+            metric->template_simplified = text_of(t->simplify());
+        }
         if (is_const(t, bxpr::BaseExpr::ONE)) {
             data_compile_.template_expression.reset();
             return !result_vec_.empty();
         }
         if (is_const(t, bxpr::BaseExpr::ZERO)) return fail("it is always false");
+        record_duration(&constraint_metric::generate_template_us, start, metrics_level::generation_info);
         return true;
     }
     if (result_vec_.empty()) return fail("its expression compiles to nothing");
@@ -344,6 +353,10 @@ bool compiler::compile_element_array(const base_expression* node) {
         return fail("its element does not resolve");
     }
     result_vec_.push_back(zt_vector<int>{static_cast<int>(index)});
+    item.metric->clauses.append_len_clause(1, 1);
+    if (std::shared_ptr<constraint_metric> metric = metric_at(metrics_level::generation_info)) {
+        metric->append_iteration_metric(item.metric);
+    }
     data_compile_.template_expression.reset();
     return true;
 }

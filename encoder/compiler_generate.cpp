@@ -6,9 +6,12 @@
 #include <exception>
 
 #include "bxpr/expr.h"
+#include "core/base_time.h"
 #include "core/log_manager.h"
 #include "core/zthread_pool.h"
 #include "encoder/compiler.h"
+#include "encoder/constraint_metric.h"
+#include "encoder/metrics_store.h"
 #include "encoder/generate_constraint_iteration.h"
 #include "encoder/mission.h"
 #include "encoder/stmt.h"
@@ -17,6 +20,7 @@
 namespace zt::enc {
 
 bool compiler::generate_foralls() {
+    const uint64_t start = get_system_time();
     if (failed_ || mission_ == nullptr || mission_->foralls == nullptr || mission_->foralls->foralls.empty()) {
         return false;
     }
@@ -35,6 +39,7 @@ bool compiler::generate_foralls() {
         }
         data_compile_.forall_ranges.push_back(data);
     }
+    record_duration(&constraint_metric::generate_forall_us, start, metrics_level::generation_info);
     return true;
 }
 
@@ -87,6 +92,7 @@ unsigned compiler::index_n_to_index(const zt_vector<int>& index, const zt_vector
 }
 
 bool compiler::generate_all_constraints() {
+    const uint64_t start = get_system_time();
     if (failed_ || data_compile_.template_expression == nullptr) return false;
     ++mission_->counter;
     if (some_foralls_is_empty()) return true;
@@ -100,6 +106,7 @@ bool compiler::generate_all_constraints() {
         }
         util::append_text_to_file(var_indexes_file_, line + "\n");
     }
+    record_duration(&constraint_metric::generate_constraint_us, start, metrics_level::generation_info);
     return !result_vec_.empty();
 }
 
@@ -204,6 +211,9 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
     }
     for (const item_ptr& item : items) {
         for (const zt_vector<int>& clause : item->get_result()) result_vec_.push_back(clause);
+    }
+    if (std::shared_ptr<constraint_metric> metric = metric_at(metrics_level::generation_info)) {
+        for (const item_ptr& item : items) metric->append_iteration_metric(item->metric);
     }
     constraints_generated_ = true;
     return true;

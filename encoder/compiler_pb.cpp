@@ -7,8 +7,11 @@
 #include "bxpr/builders.h"
 #include "bxpr/context.h"
 #include "bxpr/expr.h"
+#include "core/json_box.h"
 #include "core/log_manager.h"
 #include "encoder/compiler.h"
+#include "encoder/constraint_metric.h"
+#include "encoder/metrics_store.h"
 #include "encoder/mathematics.h"
 #include "encoder/pb_compiler.h"
 #include "encoder/ranged_const_compiler.h"
@@ -80,7 +83,17 @@ compiler::expr_ptr compiler::compile_inequality(const base_expression* node, kno
 
     zt_vector<zt_vector<int>> clauses;
     std::string text;
+    const int before = aux_var_manager_.getBiggestReturnedAuxVar();
     if (!pb_from_expr(data_compile_.weighted_literals, cmp, bound, clauses, text)) return nullptr;
+    if (std::shared_ptr<constraint_metric> metric = metric_at(metrics_level::generation_info)) {
+        auto record = std::make_shared<inequality_metric>();
+        json_box short_tree;
+        ineq->fill_short_tree(short_tree);
+        short_tree.get_dump(record->expr);
+        record->pb_const = text;
+        record->added_pb = before - aux_var_manager_.getBiggestReturnedAuxVar();
+        metric->inequalities.push_back(std::move(record));
+    }
     expr_ptr t = clauses_to_bx(clauses);
     util::append_text_to_file(result_file_, text_of(t) + "\n");
     data_compile_.template_expression = t;

@@ -110,7 +110,9 @@ bool formula_encoder_impl::init_params() {
 
 void formula_encoder_impl::create_variables(const std::string& name, const zt_vector<int>& dims) {
     if (!require_initialized("create_variables")) return;
-    var_dict->add_new_variable(name, dims);
+    const bool added = var_dict->add_new_variable(name, dims);
+    if (added && metrics != nullptr && metrics->at_least(metrics_level::generation_info))
+        metrics->create_variable_metric(static_string_t<155>(name), dims);
     global_root* root = global_root::s_instance;
     if (root != nullptr &&
         (root->param_manager()->get_bool(encd_param::debug_mode_use) || root->param_manager()->is_debug_build())) {
@@ -135,6 +137,8 @@ void formula_encoder_impl::add_base_constraint(type_expr kind, const std::string
     item->save_var_dict(var_dict);
     item->init(compilers.size(), compiler_param);
     item->set_expr_info(expression_info{expression, foralls});
+    if (metrics != nullptr && metrics->at_least(metrics_level::generation_info))
+        item->set_constraint_metric_id(metrics->create_constraint_metric(expression, foralls));
     if (kind == type_expr::soft) {
         item->set_weight(weight);
         item->set_minimize(minimize);

@@ -13,8 +13,10 @@
 #include "core/param_manager.h"
 #include "core/root.h"
 #include "core/thread_manager.h"
+#include "encoder/constraint_metric.h"
 #include "encoder/encoder_param.h"
 #include "encoder/formula_encoder_impl.h"
+#include "encoder/metrics_store.h"
 #include "encoder/utils.h"
 #include "encoder/var_dictionary.h"
 #include "model/cnf_storage.h"
@@ -219,7 +221,10 @@ void formula_encoder_impl::generate_offsets() {
     int highest = 0;
     if (n > 0) compilers[0]->set_offset_bx(0);
     for (size_t i = 0; i + 1 < n; ++i) {
+        const uint64_t offset_start = get_system_time();
         total += compilers[i]->offset();
+        compilers[i]->record_duration(&constraint_metric::generate_offset_us, offset_start,
+                                      metrics_level::generation_detail);
         const int percent = static_cast<int>(100 * i / (n - 1));
         if (percent > highest) {
             highest = percent;
@@ -301,6 +306,10 @@ void formula_encoder_impl::build_cnf_storage() {
     storage->set_clause_count(static_cast<uint32_t>(storage->get_soft_clauses_count() +
                                                     storage->get_hard_clauses_count()));
     cnf_storage = storage;
+    if (metrics != nullptr && metrics->at_least(metrics_level::generation_info)) {
+        metrics->update_constraint_metrics();
+        metrics->calc_clauses(storage);
+    }
     const uint64_t end = get_system_time();
     info("build_cnf_storage", __LINE__, [&] {
         return ssb("[%d] CNF storage generation completed (items = %zd): max vars = %zd. Duration = %s",

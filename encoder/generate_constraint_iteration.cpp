@@ -10,6 +10,7 @@
 #include "core/param_manager.h"
 #include "core/root.h"
 #include "core/string_utils.h"
+#include "encoder/constraint_metric.h"
 #include "encoder/encoder_param.h"
 #include "encoder/mission.h"
 #include "encoder/var_dictionary.h"
@@ -194,9 +195,14 @@ bool split_by_char(std::vector<std::string>& out, const std::string& text, char 
 
 generate_constraint_iteration::generate_constraint_iteration(const indexes_of_range& compile_data,
                                                              const bxpr::Context& context)
-    : compile_data_(&compile_data), context_(&context) {
+    : metric(std::make_shared<constraint_iteration_metric>()), compile_data_(&compile_data), context_(&context) {
     global_root* root = global_root::s_instance;
     if (root != nullptr) create_aux_var_names_ = root->param_manager()->get_bool(encd_param::create_aux_var_names);
+}
+
+metrics_level generate_constraint_iteration::level() const {
+    const metrics_store* store = mission_ptr != nullptr ? mission_ptr->metrics() : nullptr;
+    return store != nullptr ? store->get_level() : metrics_level::none;
 }
 
 int64_t generate_constraint_iteration::fail_resolution(const std::string& text, const std::string& why) {
@@ -206,7 +212,12 @@ int64_t generate_constraint_iteration::fail_resolution(const std::string& text, 
 
 int64_t generate_constraint_iteration::parse_var(const std::string& text, const point_indexes& known, int32_t point,
                                                  bool positive) {
-    (void)positive;  // selects a metrics counter; no metrics store is attached
+    // Each successful resolution raises the counter of its kind and sign.
+    const auto counted = [&](int64_t literal, size_t positive_counter) {
+        if (metric != nullptr && level() != metrics_level::none)
+            ++metric->variables.counters[positive_counter + (positive ? 0 : 1)];
+        return literal;
+    };
     if (text.empty()) {
         error_line("parse_var", __LINE__, [&] { return ssb("Unknown variable string: <%s>", text).c_str(); });
         return -1;
@@ -250,7 +261,8 @@ int64_t generate_constraint_iteration::parse_var(const std::string& text, const 
                      static_cast<int>(mission_ptr->constraint_index), static_cast<int>(point), static_cast<int>(k));
             mission_ptr->var_dict_view->get_mapping()->add_var(aux_name, static_cast<uint64_t>(index));
         }
-        return sign * index;
+        return counted(sign * index, is_pb ? constraint_variables_metric::positive_pb
+                                           : constraint_variables_metric::positive_bx);
     }
     if (!bracketed || rest.empty() || rest.back() != ')') return fail_resolution(text, "its index list does not close");
     const std::vector<std::string> pieces = split_indexes(rest.substr(0, rest.size() - 1));
@@ -275,7 +287,7 @@ int64_t generate_constraint_iteration::parse_var(const std::string& text, const 
         error_line("parse_var", __LINE__, [] { return ssb("Invalid var index (%zd)", int64_t{-1}).c_str(); });
         return fail_resolution(text, "no element of a declared array");
     }
-    return sign * index;
+    return counted(sign * index, constraint_variables_metric::positive_business);
 }
 
 int64_t generate_constraint_iteration::get_global_index(const std::string& name, const index_pack& indexes) const {
@@ -302,6 +314,12 @@ bool generate_constraint_iteration::generate() {
         complete_ = false;
         return false;
     }
+    const metrics_level metrics = level();
+    const bool texts = metrics >= metrics_level::deep_debug && metric != nullptr;
+    const bool counts = metrics != metrics_level::none && metric != nullptr;
+    if (texts) metric->known_indexes = known_indexes;
+    std::string clause_text;  // deep_debug: "<literal>(<template literal>) " per resolved literal
+    if (texts) clause_text.reserve(128);
     std::string text;
     const auto resolve = [&](const bxpr::BaseExpr& literal, bool complemented, const char* what) -> int64_t {
         text.clear();
@@ -318,7 +336,13 @@ bool generate_constraint_iteration::generate() {
             complete_ = false;
             return 0;
         }
-        return complemented ? -index : index;
+        const int64_t signed_index = complemented ? -index : index;
+        if (texts) {
+            clause_text += std::to_string(signed_index) + "(";
+            literal.to_string(clause_text);
+            clause_text += ") ";
+        }
+        return signed_index;
     };
     // a template clause holding more than literals and constants would lose its meaning here
     const auto not_a_clause = [this](const bxpr::BaseExpr& clause) {
@@ -337,7 +361,9 @@ bool generate_constraint_iteration::generate() {
         case bxpr::BaseExpr::OR: {
             zt_vector<int> out;
             bool satisfied = false;
-            for (const bxpr::expr_t& arg : static_cast<const bxpr::Operator&>(*clause).get_args()) {
+            clause_text.clear();
+            const auto& args = static_cast<const bxpr::Operator&>(*clause).get_args();
+            for (const bxpr::expr_t& arg : args) {
                 const auto kind = arg->get_kind();
                 if (kind == bxpr::BaseExpr::COMP || kind == bxpr::BaseExpr::VAR) {
                     const int64_t lit =
@@ -349,14 +375,23 @@ bool generate_constraint_iteration::generate() {
                     not_a_clause(*clause);
                 }
             }
-            if (!satisfied) result_clauses.push_back(std::move(out));
+            if (!satisfied) {
+                result_clauses.push_back(std::move(out));
+                if (counts) metric->clauses.append_len_clause(static_cast<int>(args.size()), 1);
+                if (texts) metric->iteration.push_back(clause_text);
+            }
             break;
         }
         case bxpr::BaseExpr::VAR:
         case bxpr::BaseExpr::COMP: {
             const bool complemented = clause->get_kind() == bxpr::BaseExpr::COMP;
+            clause_text.clear();
             const int64_t lit = resolve(*clause, complemented, complemented ? "IS_COMP arg" : "IS_VAR arg");
-            if (lit != 0) result_clauses.push_back(zt_vector<int>{static_cast<int>(lit)});
+            if (lit != 0) {
+                result_clauses.push_back(zt_vector<int>{static_cast<int>(lit)});
+                if (counts) metric->clauses.append_len_clause(1, 1);
+                if (texts) metric->iteration.push_back(clause_text);
+            }
             break;
         }
         case bxpr::BaseExpr::ZERO:

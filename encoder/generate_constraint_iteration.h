@@ -17,6 +17,7 @@
 #include "core/static_string.h"
 #include "core/zt_vector.h"
 #include "encoder/compiler_data.h"
+#include "encoder/metrics_store.h"
 
 namespace bxpr {
 class BaseExpr;
@@ -61,6 +62,8 @@ public:
 
 private:
     int64_t fail_resolution(const std::string& text, const std::string& why);
+    // The metrics level of the mission's store; none without a store.
+    metrics_level level() const;
 
     const indexes_of_range* compile_data_;
     const bxpr::Context* context_;

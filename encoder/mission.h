@@ -33,6 +33,8 @@ public:
     int32_t failure_count = 0;  // failures reported by the analysis
 
     antlr4::Parser* get_parser() const { return parser_; }
+    // The metrics store of the run, or null when none is attached.
+    metrics_store* metrics() const { return metrics_.get(); }
     // The parser lives only for the walk; afterwards the mission keeps no pointer to it.
     void release_parser() { parser_ = nullptr; }
     // JSON text: the named constants and the formula and "for all" statements.

@@ -13,6 +13,7 @@
 #include "encoder/encoder_param.h"
 #include "encoder/metrics_store.h"
 #include "encoder_test_support.h"
+#include "model/cnf_storage.h"
 
 namespace {
 
@@ -326,6 +327,134 @@ TEST_F(metrics_env, DefaultFileNameUsesTheLogFolder) {
     const std::string folder = log.substr(0, log.find_last_of('/') + 1);
     EXPECT_EQ(name.rfind(folder + "/", 0), 0u) << name;
     EXPECT_NE(name.find("_metrics[generation_detail].metr"), std::string::npos) << name;
+}
+
+} // namespace
+
+namespace {
+
+// What the storage holds, counted from its hard-clause stream (each clause ends with a 0).
+struct storage_counts {
+    std::map<int, int> lengths;
+    int positive_business = 0, negative_business = 0;
+};
+
+storage_counts count_storage(const zt::sat::wcnf_storage& storage, uint64_t business) {
+    storage_counts out;
+    int length = 0;
+    for (const int lit : storage.get_input_lits()) {
+        if (lit == 0) {
+            ++out.lengths[length];
+            length = 0;
+            continue;
+        }
+        ++length;
+        if (uint64_t(std::abs(lit)) < business) ++(lit > 0 ? out.positive_business : out.negative_business);
+    }
+    return out;
+}
+
+class metrics_run : public metrics_env {
+protected:
+    // Encodes a small formula set with a store at `level` attached; returns the store.
+    std::shared_ptr<metrics_store> run(metrics_level level) {
+        encoder_ = new_encoder("metrics");
+        auto store = std::make_shared<metrics_store>(level);
+        encoder_->impl().metrics = store;
+        lines([&] {
+            encoder_->create_variables("x", {3, 2});
+            encoder_->create_variables("y", {3});
+            encoder_->add_constraint("bx.or_s(x[i, 0], ~x[i, 1])", "Foralls: {i: range(0, 3)}");
+            encoder_->add_constraint("bx.xor_s(x[i, 0], x[i, 1])", "Foralls: {i: range(0, 2)}");
+            encoder_->add_constraint("(y[0] + y[1] + y[2] < 2)", "Foralls: {}");
+            encoder_->add_constraint("x[1, 1]", "Foralls: {}");
+            EXPECT_TRUE(encoder_->generate_cnf());
+        });
+        return store;
+    }
+    std::shared_ptr<zt::enc::formula_encoder> encoder_;
+};
+
+TEST_F(metrics_run, EachLevelRecordsCountsMatchingTheStorage) {
+    for (const metrics_level level : {metrics_level::generation_info, metrics_level::generation_detail,
+                                      metrics_level::debug, metrics_level::deep_debug}) {
+        SCOPED_TRACE(zt::enc::c_metrics_levels_name[static_cast<int>(level)]);
+        auto store = run(level);
+        std::shared_ptr<zt::sat::wcnf_storage> storage = encoder_->get_cnf_storage();
+        ASSERT_NE(storage, nullptr);
+        const storage_counts want = count_storage(*storage, encoder_->get_business_vars_count());
+        ASSERT_EQ(store->constraint_metrics.size(), 4u);
+        EXPECT_EQ(store->common.number_of_constraints, 4);
+        EXPECT_EQ(store->common.business_vars, 6 + 3);
+        std::map<int, int> lengths;
+        int positive = 0, negative = 0, iterations = 0;
+        for (const auto& m : store->constraint_metrics) {
+            for (const auto& [n, count] : m->clauses.lengths) lengths[n] += count;
+            positive += m->variables.counters[0];
+            negative += m->variables.counters[1];
+            iterations += int(m->iterations.size());
+        }
+        EXPECT_EQ(lengths, want.lengths);
+        EXPECT_EQ(store->common.number_of_clauses, int(storage->get_hard_clauses_count()));
+        EXPECT_EQ(positive, want.positive_business);
+        EXPECT_EQ(negative, want.negative_business);
+        EXPECT_EQ(store->common.used_business_vars, positive + negative);
+        EXPECT_EQ(store->common.number_of_iterations, iterations);
+        // Per constraint: three points of a two-literal clause with one negated element; one unit.
+        const auto& first = *store->constraint_metrics[0];
+        EXPECT_EQ(first.iterations.size(), 3u);
+        EXPECT_EQ(first.clauses.lengths, (std::map<int, int>{{2, 3}}));
+        EXPECT_EQ(first.variables.counters, (std::vector<int>{3, 3, 0, 0, 0, 0}));
+        EXPECT_GT(store->constraint_metrics[1]->variables.counters[2] + store->constraint_metrics[1]->variables.counters[3], 0);
+        EXPECT_EQ(store->constraint_metrics[3]->clauses.lengths, (std::map<int, int>{{1, 1}}));
+        EXPECT_EQ(store->constraint_metrics[3]->variables.counters, (std::vector<int>{1, 0, 0, 0, 0, 0}));
+        EXPECT_FALSE(first.lexical_ast.empty());
+        EXPECT_NE(first.logical_ast_short.find('{'), std::string::npos);
+        ASSERT_EQ(store->constraint_metrics[2]->inequalities.size(), 1u);
+        EXPECT_LE(store->constraint_metrics[2]->inequalities[0]->added_pb, 0);
+        EXPECT_FALSE(store->constraint_metrics[2]->inequalities[0]->pb_const.empty());
+        EXPECT_EQ(first.template_non_simply.empty(), level < metrics_level::debug);
+        EXPECT_EQ(first.iterations[0]->iteration.empty(), level < metrics_level::deep_debug);
+        EXPECT_EQ(first.iterations[0]->known_indexes.empty(), level < metrics_level::deep_debug);
+
+        // The files of the run parse back with the counts.
+        ASSERT_TRUE(lines([&] { EXPECT_TRUE(encoder_->save_metrics_json(path("run.json"))); }).size() > 0);
+        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(read_file(path("run.json")));
+        EXPECT_EQ(doc["common_info"]["number_of_clauses"], storage->get_hard_clauses_count());
+        EXPECT_EQ(doc["constraints_info"].size(), 4u);
+        EXPECT_EQ(doc["constraints_info"][2].contains("ineqs"), level >= metrics_level::deep_debug);
+        lines([&] { EXPECT_TRUE(encoder_->save_metrics_csv(path("run.tsv"))); });
+        const std::string tsv = read_file(path("run.tsv"));
+        EXPECT_EQ(std::count(tsv.begin(), tsv.end(), '\n'), 5);
+    }
+}
+
+TEST_F(metrics_run, DeepDebugTextsNameTheResolvedLiterals) {
+    auto store = run(metrics_level::deep_debug);
+    const auto& point = *store->constraint_metrics[0]->iterations[1];
+    ASSERT_EQ(point.iteration.size(), 1u);
+    // i = 1: x[1, 0] and ~x[1, 1] are the literals 3 and -4, each followed by its template literal.
+    EXPECT_EQ(point.iteration[0], "3(x(i,0)) -4(~x(i,1)) ");
+    EXPECT_EQ(point.known_indexes.at(zt::static_string_t<155>("i")), 1);
+}
+
+TEST_F(metrics_run, MetricsOffWritesNothing) {
+    // A store at level none gathers nothing and writes null; without a store nothing is written.
+    auto store = run(metrics_level::none);
+    EXPECT_TRUE(store->constraint_metrics.empty());
+    EXPECT_TRUE(store->variable_metrics.empty());
+    lines([&] { EXPECT_TRUE(encoder_->save_metrics_json(path("none.json"))); });
+    EXPECT_EQ(read_file(path("none.json")), "null");
+    auto plain = new_encoder("plain");
+    lines([&] {
+        plain->create_variables("x", {2});
+        plain->add_constraint("bx.or_s(x[0], x[1])", "Foralls: {}");
+        EXPECT_TRUE(plain->generate_cnf());
+        EXPECT_FALSE(plain->save_metrics_json(path("plain.json")));
+        EXPECT_FALSE(plain->save_metrics_csv(path("plain.tsv")));
+    });
+    EXPECT_FALSE(std::filesystem::exists(path("plain.json")));
+    EXPECT_FALSE(std::filesystem::exists(path("plain.tsv")));
 }
 
 } // namespace
