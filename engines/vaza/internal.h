@@ -392,7 +392,8 @@ public:
     void sort_probes();
     void generate_probes();
     void flush_probes();
-    int next_probe();
+    // Next probe from the back of the schedule; lookahead skips assumed variables.
+    int next_probe(bool lookahead = false);
     void probe_assign(int lit, int parent);
     void probe_assign_decision(int lit);
     void probe_assign_unit(int lit);
@@ -454,12 +455,19 @@ public:
     bool compacting() const { return false; }
     bool conditioning() const { return false; }
     bool external_propagate() { return true; }
-    // Lookahead and cubes are not built yet: no literal and no cube.
-    int lookahead() { return 0; }
-    bool generate_cubes(std::vector<raw_clause>& cubes, int, int) {
-        cubes.clear();
-        return false;
-    }
+    // ---- lookahead and cubes (lookahead.cpp) ----
+    int lookahead();
+    // Cubes (internal literals) splitting the assumptions up to `depth` levels; a refutation met
+    // on the way leaves no cube and the formula unsatisfiable.
+    bool generate_cubes(std::vector<raw_clause>& cubes, int depth, int min_depth);
+    bool lookahead_usable(int idx) const;
+    int lookahead_probing();
+    int most_occurring_literal();
+    void lookahead_generate_probes();
+    void lookahead_flush_probes();
+    int lookahead_next_probe();
+    void lookahead_populate_locc(std::vector<int>& order);
+    int lookahead_locc(const std::vector<int>& order) const;
     // Proof objects on demand (proof.cpp). trace connects a tracer even when its file cannot be
     // opened and then returns false; check connects the LRAT checker (vaza.check_proof_lrat) and
     // the online checker. flush_trace and close_trace need a tracer.

@@ -102,18 +102,20 @@ void InternalState::flush_probes() {
     sort_probes();
 }
 
-int InternalState::next_probe() {
+int InternalState::next_probe(bool lookahead) {
     bool generated = false;
     for (;;) {
         if (probes.empty()) {
             if (generated) return 0;
-            generate_probes();
+            if (lookahead) lookahead_generate_probes();
+            else generate_probes();
             generated = true;
             if (probes.empty()) return 0;
         }
         const int probe = probes.back();
         probes.pop_back();
-        if (active(probe) && propfixed[vlit(probe)] < stats.fixed.all) return probe;
+        const bool usable = lookahead ? lookahead_usable(probe) : active(probe);
+        if (usable && propfixed[vlit(probe)] < stats.fixed.all) return probe;
     }
 }
 

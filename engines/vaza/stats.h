@@ -52,6 +52,7 @@ struct Stats {
     // vivification
     int64_t vivifications = 0, vivify_propagations = 0, vivify_checked = 0, vivify_subsumed = 0,
             vivify_strengthened = 0, vivify_units = 0;
+    int64_t lookahead_probes = 0;
     // subsumption
     int64_t subsume_phases = 0, subsume_rounds = 0, subsume_checks = 0, subsume_strengthened = 0;
     int64_t walk_minimum = INT64_MAX;

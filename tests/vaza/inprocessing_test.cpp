@@ -4,6 +4,7 @@
 // stack satisfy every clause added so far, and derived clauses follow from their LRAT chains.
 #include "tests/vaza/vaza_support.h"
 
+#include "engines/vaza/cd_solver.h"
 #include "engines/vaza/external.h"
 #include "tests/vaza/chain_checker.h"
 
@@ -644,6 +645,66 @@ TEST_F(vaza_inprocessing, vivification_of_learned_clauses_in_search) {
         }
         EXPECT_GT(checked, 0);
     }
+}
+
+TEST_F(vaza_inprocessing, cubes_cover_the_formula) {
+    {
+        // Depth 1 under an assumption: the assumption with x, then with -x.
+        solver s;
+        s.add({{-1, 2}, {-2, 3}, {-3, 4}, {1, 4, 5}, {-4, -5, 2}});
+        s.ext.assume(5);
+        vaza::CubesWithStatus out;
+        ASSERT_TRUE(s.ext.generate_cubes(out, 1, 0));
+        EXPECT_EQ(out.status, 0);
+        ASSERT_EQ(out.cubes.size(), 2u);
+        ASSERT_EQ(out.cubes[0].literals.size(), 2u);
+        EXPECT_EQ(out.cubes[0].literals[0], 5);
+        EXPECT_EQ(out.cubes[1].literals[0], 5);
+        EXPECT_EQ(out.cubes[0].literals[1], -out.cubes[1].literals[1]);
+        EXPECT_FALSE(s.ext.generate_cubes(out, 0, 0));
+    }
+    {
+        // A refutation met while splitting: status 20, no cube, the formula stays unsatisfiable.
+        solver s;
+        s.add({{-1, 2}, {-1, -2}, {1, 3}, {1, -3}, {4, 5, 6}});
+        vaza::CubesWithStatus out;
+        s.ext.generate_cubes(out, 2, 0);
+        EXPECT_EQ(out.status, 20);
+        EXPECT_TRUE(out.cubes.empty());
+        EXPECT_TRUE(s.core->unsat);
+    }
+    size_t split = 0, refuted = 0;
+    for (int depth = 2; depth <= 4; ++depth)
+        for (uint32_t seed = 1; seed <= 60; ++seed) {
+            const int n = 6 + static_cast<int>(seed % 7);
+            const cnf f = seed % 2 ? implication_formula(n, seed) : dade_test::random_ksat(n, 4 * n, 3, seed);
+            solver s;
+            s.add(f);
+            vaza::CubesWithStatus out;
+            if (!s.ext.generate_cubes(out, depth, 0)) {
+                ASSERT_EQ(s.core->stats.active, 0) << seed; // nothing left to split
+                continue;
+            }
+            const bool sat = dade_test::brute_force_sat(f, n);
+            if (out.status == 20) {
+                ASSERT_FALSE(sat) << depth << " " << seed;
+                ++refuted;
+                continue;
+            }
+            if (out.cubes.size() > 2) ++split;
+            bool some = false;
+            for (const vaza::raw_clause& cube : out.cubes) {
+                ASSERT_LE(cube.literals.size(), static_cast<size_t>(depth));
+                cnf with = f;
+                for (const int l : cube.literals) with.push_back({l});
+                some = some || dade_test::brute_force_sat(with, n);
+            }
+            ASSERT_EQ(some, sat) << depth << " " << seed;
+            // The formula is still solvable afterwards, with its answer.
+            ASSERT_EQ(s.solve(0), sat ? 10 : 20) << depth << " " << seed;
+        }
+    EXPECT_GT(split, 20u);
+    EXPECT_GT(refuted, 0u);
 }
 
 } // namespace

@@ -212,11 +212,14 @@ TEST_F(vaza_solver, decisions_witnesses_lookahead_and_cubes) {
     EXPECT_FALSE(s.is_decision(7)); // fixed at the root
     EXPECT_FALSE(s.is_decision(99));
     EXPECT_FALSE(s.is_witness(3));
-    EXPECT_EQ(s.lookahead(), 0);
+    const int la = s.lookahead(); // an external literal of a free variable
+    EXPECT_NE(la, 0);
+    EXPECT_LE(std::abs(la), 30);
+    EXPECT_NE(std::abs(la), 7);
     vaza::CubesWithStatus cubes;
     cubes.cubes.push_back({});
-    s.generate_cubes(cubes, 2, 1);
-    EXPECT_TRUE(cubes.cubes.empty());
+    EXPECT_TRUE(s.generate_cubes(cubes, 2, 1));
+    EXPECT_EQ(cubes.cubes.size(), 4u);
     EXPECT_EQ(cubes.status, 0);
 }
 
