@@ -150,6 +150,8 @@ TEST(keld_basis_history, sparse_products_match_the_eta_matrices_applied_densely)
         std::vector<double> eta(n, 0.0);
         eta[p] = 1.0 + std::fabs(value(rng));
         for (int c = 0; c < 4; ++c) eta[k % 2 == 0 ? (p + 512 * (c + 1)) % n : position(rng)] = value(rng);
+        // Cells at the pivots of the first positions: btran must finish some later records first.
+        if (k % 4 == 1) eta[position(rng) % 8] = value(rng);
         records.emplace_back(p, eta);
         ASSERT_TRUE(h.add_iteration(p, make_vec(eta)));
     }
