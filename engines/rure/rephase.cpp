@@ -67,7 +67,9 @@ char rure_solver::rephase_best() {
 }
 
 char rure_solver::rephase_walking() {
-    // The local search walk is not part of this build: the saved phases stay as they are.
+    profiles.stop_module(kis_profile_module::rephase);
+    zevodo_walk();
+    profiles.start_module(kis_profile_module::rephase);
     stats.inc(stat_id::rephased_walking);
     return 'W';
 }

@@ -31,6 +31,7 @@
 #include "engines/rure/statistics.h"
 #include "engines/rure/subsolver.h"
 #include "engines/rure/types.h"
+#include "engines/rure/walk.h"
 
 namespace zt::sat {
 class cnf_parser;
@@ -560,10 +561,37 @@ public:
     void zevodo_sweep() {}
     uint64_t occurrences_variables(uint32_t idx) const;
     // Local search and warm-up.
-    bool zevodo_walking() const { return false; }
-    void zevodo_walk() {}
-    void walking_phase() {}
-    void zevodo_warmup() {}
+    bool zevodo_walking() const;
+    void zevodo_walk();
+    void walking_phase();
+    void zevodo_warmup();
+    void init_walker(walker& w, std::vector<litpair>* binaries);
+    void import_decision_phases(walker& w);
+    uint32_t connect_binary_counters(walker& w);
+    void connect_large_counters(walker& w, uint32_t first_counter);
+    void init_score_table(walker& w);
+    static double fit_cbval(double size);
+    void init_walker_limit(walker& w);
+    void local_search_round(walker& w);
+    void local_search_step(walker& w);
+    uint32_t pick_literal(walker& w);
+    uint32_t break_value(walker& w, uint32_t lit);
+    static double scale_score(const walker& w, uint32_t breaks);
+    void flip_literal(walker& w, uint32_t lit);
+    void make_clauses(walker& w, uint32_t lit);
+    void break_clauses(walker& w, uint32_t lit);
+    static void push_unsat(walker& w, std::vector<counter_t>& counters, uint32_t counter);
+    static bool pop_unsat(walker& w, std::vector<counter_t>& counters, uint32_t counter, uint32_t pos);
+    static uint32_t currently_unsatified(const walker& w) { return static_cast<uint32_t>(w.unsat.size()); }
+    // The literals of a connected clause (copied into `walk_literals` for a large clause).
+    const uint32_t* dereference_literals(walker& w, uint32_t counter, uint32_t* size);
+    void push_flipped(walker& w, uint32_t lit);
+    void save_walker_trail(walker& w, bool keep);
+    void save_all_values(walker& w);
+    void update_best(walker& w);
+    void save_final_minimum(walker& w);
+    void release_walker(walker& w);
+    bool walk_phase_lines() const { return !quiet_mode && (opt_log_level > 0 || opt_verbose_level > 0); }
     void zevodo_init_reluctant();
     void zevodo_tick_reluctant() { reluctant.tick(); }
     void zevodo_update_focused_restart_limit();
@@ -763,6 +791,7 @@ public:
     std::vector<uint32_t> shrinkable_vars;
     std::vector<uint32_t> minimize_stack;
     std::vector<uint32_t> sort_buffer;
+    std::vector<uint32_t> walk_literals;
     uint32_t bump_reasons_skip = 0;
     uint32_t bump_reasons_interval = 0;
 

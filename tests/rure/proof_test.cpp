@@ -438,6 +438,24 @@ TEST_F(proof, proofs_stay_valid_with_compaction_at_every_reduction) {
     EXPECT_GT(compacted, 0u);
 }
 
+TEST_F(proof, proofs_stay_valid_with_a_walk_at_every_walking_rephase) {
+    pm().set_int64(P::stable_mode, 2);
+    pm().set_int64(P::rephase_init_interval, 10);
+    pm().set_int64(P::rephase_interval, 10);
+    pm().set_bool(P::debug_mode_use, true);
+    pm().set_int64(P::check_level, 2);
+    root_->log_manager()->set_console_output_level(zt::logs::info);
+    uint64_t walks = 0;
+    for (const bool warm_up : {false, true}) {
+        pm().set_bool(P::warm_up_use, warm_up);
+        for (const unsat_item& it : unsat_items()) {
+            SCOPED_TRACE(testing::Message() << it.name << " warm-up " << warm_up);
+            walks += checked_unsat_run(it.f, "walk")->stats.get(rure::stat_id::walks);
+        }
+    }
+    EXPECT_GT(walks, 0u);
+}
+
 TEST_F(proof, the_test_checker_refuses_a_lemma_that_does_not_follow) {
     // (1 2) (-1 2) imply 2 but not -2.
     const cnf f = {{1, 2}, {-1, 2}};
