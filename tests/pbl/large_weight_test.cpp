@@ -99,6 +99,13 @@ std::vector<pb_oracle::config_row> encoder_choices() {
 
 }  // namespace
 
+// The instrumented build runs the brute-force checks many times slower: fewer constraints there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kConstraintsPerMagnitude = 12;
+#else
+constexpr int kConstraintsPerMagnitude = 40;
+#endif
+
 TEST(pbl_large_weights, every_encoder_is_exact_or_refuses) {
     struct magnitude {
         const char* name;
@@ -107,7 +114,7 @@ TEST(pbl_large_weights, every_encoder_is_exact_or_refuses) {
     for (const magnitude m : {magnitude{"2^31", int64_t{1} << 31}, magnitude{"2^52", int64_t{1} << 52},
                               magnitude{"2^62", int64_t{1} << 62}}) {
         SCOPED_TRACE(m.name);
-        const auto constraints = near(m.base, static_cast<uint64_t>(m.base % 1000 + 5), 40);
+        const auto constraints = near(m.base, static_cast<uint64_t>(m.base % 1000 + 5), kConstraintsPerMagnitude);
         for (const auto& row : encoder_choices()) {
             SCOPED_TRACE(row.name);
             auto cfg = std::make_shared<PBConfigClass>();
