@@ -89,7 +89,7 @@ bool cd_solver::init() {
     return true;
 }
 
-bool cd_solver::require_valid_state(const char* function) {
+bool cd_solver::require_valid_state(const char* function) const {
     if (state & VALID) return true;
     const uint32_t s = state;
     log_line(log_error, function, __LINE__, [s] {
@@ -98,7 +98,7 @@ bool cd_solver::require_valid_state(const char* function) {
     return false;
 }
 
-bool cd_solver::require_ready_state(const char* function) {
+bool cd_solver::require_ready_state(const char* function) const {
     if (!require_valid_state(function)) return false;
     if (state != ADDING) return true;
     const uint32_t s = state;
@@ -644,11 +644,6 @@ bool cd_solver::close_proof_trace() {
     }
     internal->close_trace();
     return true;
-}
-
-bool cd_solver::traverse_clauses(ClauseIterator& it) {
-    if (!require_valid_state("traverse_clauses")) return false;
-    return internal->traverse_clauses(it);
 }
 
 void cd_solver::section(const char* title) {

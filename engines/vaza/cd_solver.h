@@ -28,6 +28,7 @@ class InternalState;
 class External;
 class Learner;
 class ClauseIterator;
+class WitnessIterator;
 
 enum main_state : uint32_t {
     INITIALIZING = 1,
@@ -152,7 +153,24 @@ public:
     bool trace_proof(const std::string& path);
     bool flush_proof_trace();
     bool close_proof_trace();
-    bool traverse_clauses(ClauseIterator& it);
+
+    // Export (cd_solver_export.cpp). Clauses: the root units of frozen variables, then every
+    // irredundant clause without its root-false literals (root-satisfied ones are skipped).
+    // Extension entries: the root units of non-frozen variables (clause and witness the unit) and
+    // the extension stack; backward gives the units first and the stack newest first, forward the
+    // stack oldest first and the units last. Nothing but the empty clause once unsatisfiable.
+    bool traverse_clauses(ClauseIterator& it) const;
+    bool traverse_witnesses_backward(WitnessIterator& it) const;
+    bool traverse_witnesses_forward(WitnessIterator& it) const;
+    // The formula as "p cnf" text: header with the larger of the largest variable and
+    // min_max_var, one line per clause. Removed clauses that must come back are restored first.
+    // The written formula together with the extension file is equivalent to the solver's.
+    bool write_dimacs(const std::string& path, int min_max_var);
+    // One line per entry, newest first: clause literals, 0, witness literals, 0.
+    bool write_extension(const std::string& path);
+    // Makes `other`, which must still be in CONFIGURING, equivalent to this solver: clauses,
+    // extension stack (oldest first) and the scheduling marks of variables both know.
+    bool copy(cd_solver& other) const;
 
     // Reporting.
     void section(const char* title);
@@ -186,8 +204,8 @@ public:
     int strictness = 1; // mode of the own DIMACS reader
 
 private:
-    bool require_valid_state(const char* function);
-    bool require_ready_state(const char* function);
+    bool require_valid_state(const char* function) const;
+    bool require_ready_state(const char* function) const;
     bool require_valid_or_solving_state(const char* function);
     bool require_valid_lit(const char* function, int lit);
     bool require_flip_state(const char* function, const char* propagator_message);

@@ -62,6 +62,10 @@ public:
     // With vaza.check_frozen: variables not frozen at a solve become molten for good.
     void update_molten_literals();
 
+    // Copies the scheduling marks (elimination, subsumption, ternary, blocking) of every variable
+    // both layers map to active internal variables into `other`'s core.
+    void copy_flags(External& other) const;
+
     void freeze(int lit);
     void melt(int lit);
     bool frozen(int lit) const;

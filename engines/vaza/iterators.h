@@ -30,7 +30,7 @@ class ClauseCounter : public ClauseIterator {
 public:
     int max_var = 0;
     uint64_t clauses = 0;
-    bool clause(const raw_clause& c) override; // stub: counts nothing yet, answers true
+    bool clause(const raw_clause& c) override;
 };
 
 // Adds every clause to another solver.
@@ -38,7 +38,7 @@ class ClauseCopier : public ClauseIterator {
 public:
     explicit ClauseCopier(cd_solver* t) : target(t) {}
     cd_solver* target;
-    bool clause(const raw_clause& c) override; // stub: copies nothing yet, answers true
+    bool clause(const raw_clause& c) override;
 };
 
 // Renders every clause as a DIMACS line.
@@ -46,7 +46,7 @@ class ClauseStringWriter : public ClauseIterator {
 public:
     explicit ClauseStringWriter(std::string* o) : out(o) {}
     std::string* out;
-    bool clause(const raw_clause& c) override; // stub: writes nothing yet, answers true
+    bool clause(const raw_clause& c) override;
 };
 
 // Pushes every extension entry onto another solver's extension stack.
@@ -54,7 +54,7 @@ class WitnessCopier : public WitnessIterator {
 public:
     explicit WitnessCopier(std::shared_ptr<External> t) : target(std::move(t)) {}
     std::shared_ptr<External> target;
-    bool witness(const raw_clause& clause, const raw_clause& witness) override; // stub: answers true
+    bool witness(const raw_clause& clause, const raw_clause& witness) override;
 };
 
 // Renders every extension entry as one line: clause literals, 0, witness literals, 0.
@@ -63,7 +63,7 @@ public:
     explicit WitnessStringWriter(std::string* o) : out(o) {}
     std::string* out;
     uint64_t count = 0;
-    bool witness(const raw_clause& clause, const raw_clause& witness) override; // stub: answers true
+    bool witness(const raw_clause& clause, const raw_clause& witness) override;
 };
 
 } // namespace vaza

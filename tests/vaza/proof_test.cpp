@@ -27,23 +27,9 @@ std::string bytes(std::initializer_list<int> b) {
     return s;
 }
 
-class vaza_proof : public vaza_test::root_fixture {
+class vaza_proof : public vaza_test::folder_fixture {
 protected:
-    void SetUp() override {
-        root_fixture::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("vaza_proof_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(dir_);
-        root_fixture::TearDown();
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    bool logged(const std::function<void()>& fn, const std::string& piece) {
-        return capture(fn).find(piece) != std::string::npos;
-    }
-
-    std::filesystem::path dir_;
+    vaza_proof() : folder_fixture("vaza_proof_") {}
 };
 
 struct format {

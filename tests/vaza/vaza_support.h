@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/core_param.h"
 #include "core/log_manager.h"
@@ -69,6 +72,29 @@ protected:
     }
 
     std::unique_ptr<zt::global_root> root_;
+};
+
+// A root fixture with a private temporary folder, removed after each test; `logged` tells whether
+// the console lines written while fn runs contain `piece`.
+class folder_fixture : public root_fixture {
+protected:
+    explicit folder_fixture(std::string prefix) : prefix_(std::move(prefix)) {}
+    void SetUp() override {
+        root_fixture::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / (prefix_ + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir_);
+        root_fixture::TearDown();
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    bool logged(const std::function<void()>& fn, const std::string& piece) {
+        return capture(fn).find(piece) != std::string::npos;
+    }
+
+    std::string prefix_;
+    std::filesystem::path dir_;
 };
 
 // Creates the variables (active) and adds the clauses as input clauses.

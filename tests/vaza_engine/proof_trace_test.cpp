@@ -298,18 +298,9 @@ std::vector<instance> instances() {
     return in;
 }
 
-class vaza_proof_trace : public vaza_test::root_fixture {
+class vaza_proof_trace : public vaza_test::folder_fixture {
 protected:
-    void SetUp() override {
-        root_fixture::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("vaza_proof_trace_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(dir_);
-        root_fixture::TearDown();
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    vaza_proof_trace() : folder_fixture("vaza_proof_trace_") {}
 
     // Solves f with the proof written to `file` in format `fc`; returns the status.
     int solve_traced(const instance& in, const format_case& fc, bool plain, const std::string& file) {
@@ -330,8 +321,6 @@ protected:
         EXPECT_TRUE(s.close_proof_trace());
         return res;
     }
-
-    std::filesystem::path dir_;
 };
 
 TEST_F(vaza_proof_trace, proofs_of_unsat_formulas_replay_to_the_empty_clause) {
