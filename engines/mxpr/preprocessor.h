@@ -50,6 +50,13 @@ constexpr const char* SSR = "SSR";
 // Groups for n literals at factor f in the grouped satisfiability search.
 int getM(int n, double f);
 
+// The number of literals common to the sorted lists a and b when it exceeds k, else 0.
+unsigned long hasMoreInCommon(const zt::zt_vector<int>& a, const zt::zt_vector<int>& b, unsigned long k);
+
+// A partition of the clauses containing a literal's complement: the candidates (label weight, or 0
+// for a non-label literal, and literal) common to all its clauses, and its label literals.
+using REDPartition = std::pair<zt::zt_vector<std::pair<unsigned long, int>>, zt::zt_vector<int>>;
+
 class Preprocessor {
 public:
     struct Options {
@@ -222,11 +229,35 @@ public:
     bool updateBestModel(zt::zt_vector<bool>& best, uint64_t& cost, zt::zt_vector<bool>& candidate);
     // The shared solver under a time budget; a negative budget ends the call at once undecided.
     zt::result_status solveWithin(const zt::zt_vector<int>& assumptions, double seconds);
+    // Redundancy techniques: label RED (> 0 covered, < 0 label witnesses, 0 nothing per label),
+    // clause RED, model-cutting RED, unit-literal RED; and hardening at a good model's cost.
     int doLabelRED();
+    int tryREDOnLit(int lit);
     int doClauseRED();
+    int tryREDOnClause(int index);
     int doModelCuttingRED();
+    int tryModelCuttingRED();
+    // lit = -1 closes the cut; 1 when a cut clause was added.
+    int modelCuttingNewLit(zt::zt_vector<int>& cut, zt::zt_vector<int>& negations, zt::zt_vector<int>& implied,
+                           int length, int lit);
     int doUPLitRED();
+    int tryUPLitRED(int lit);
     int doHARD();
+    int tryHARD();
+
+    // Positive-reduct checks on the shared solver, which the caller has prepared; true when the
+    // clause is shown redundant. Labels: label literals assumed by the check; equivalences: p0
+    // equivalent to every later entry (used from two entries on). Clauses are sorted ascending.
+    bool checkFilteredPositiveReduct(zt::zt_vector<int>& clause, const zt::zt_vector<int>& labels,
+                                     const zt::zt_vector<int>& equivalences, bool extend);
+    bool checkPositiveReduct(zt::zt_vector<int>& clause, const zt::zt_vector<int>& labels);
+    bool checkTrimmedFilteredPositiveReduct(zt::zt_vector<int>& clause, const zt::zt_vector<int>& labels,
+                                            bool extend);
+    // Drops literals of the clause that others imply; fixes an implied literal (emptying the clause)
+    // and returns the clauses that removed.
+    int trimReductClause(zt::zt_vector<int>& clause);
+    // 0 no partition, 1 found with a cost sum above 0, 2 found with cost sum 0.
+    int findREDPartitionForLit(int lit, unsigned long k, zt::zt_vector<REDPartition>& parts, unsigned long maxWeight);
     int doFLE(bool rle, bool eq, bool redEq, bool forced, bool redForced, int mask);
     int tryFLE(int x, bool rle, bool eq, bool redEq, bool forced, bool redForced, int mask);
     int tryFLE(int lit, zt::zt_vector<int>& implied, bool rle);
@@ -235,8 +266,8 @@ public:
     bool testBinaryRedundancy(int a, int b, const zt::zt_vector<int>& alpha, const zt::zt_vector<int>& equivalences,
                               int mask);
     bool testBinaryFPR(int a, int b, const zt::zt_vector<int>& alpha, const zt::zt_vector<int>& beta, bool up);
-    bool checkExtendedPositiveReduct(zt::zt_vector<int>& clause, zt::zt_vector<int>& implied,
-                                     zt::zt_vector<int>& equivalences);
+    bool checkExtendedPositiveReduct(const zt::zt_vector<int>& clause, const zt::zt_vector<int>& labels,
+                                     const zt::zt_vector<int>& equivalences);
 
     Options opt;
     ProblemInstance pi;
@@ -279,6 +310,12 @@ private:
     void sortByOccurrences(zt::zt_vector<int>& variables, bool maxFirst = false) const;
     // One binary core removal around the label variable v; true when a step was carried out.
     bool tryBCRVariable(int v);
+    // The label literals A a reduct check assumes against clause C and its satisfied clauses H.
+    zt::zt_vector<int> assumedLabels(const zt::zt_vector<int>& C, const zt::zt_vector<int>& A,
+                                     const zt::zt_vector<int>& H) const;
+    // Adds C to the reduct solver and solves it within the running technique's time.
+    bool solveReduct(dade::solver_wrapper& local, const zt::zt_vector<int>& C);
+    void addRedundantClause(const zt::zt_vector<int>& X);
     // Resolves x away within `bound` resolvents, gate pairs only when the marks are given; false
     // (nothing changed) when the bound is passed. `saved`: clauses removed minus added.
     bool eliminateVariable(int x, int bound, const zt::zt_vector<char>& posGate, const zt::zt_vector<char>& negGate,

@@ -80,6 +80,11 @@ uint64_t Preprocessor::findGoodModel(zt::zt_vector<bool>& model, int asearchIter
             model = candidate;
         }
     }
+    // The cheapest model of the run and its cost are kept for the caller of the preprocessor.
+    if (!model.empty() && cost < bestCost) {
+        bestCost = cost;
+        bestModel = model;
+    }
     return cost;
 }
 

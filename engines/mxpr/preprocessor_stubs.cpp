@@ -30,11 +30,6 @@ int Preprocessor::canBVA(int, int, int) { return -1; }
 void Preprocessor::addBVAHash(zt::zt_vector<int>&, std::unordered_map<unsigned long, int>&) {}
 bool Preprocessor::doBVA2() { return true; }
 int Preprocessor::doLS() { return 0; }
-int Preprocessor::doLabelRED() { return 0; }
-int Preprocessor::doClauseRED() { return 0; }
-int Preprocessor::doModelCuttingRED() { return 0; }
-int Preprocessor::doUPLitRED() { return 0; }
-int Preprocessor::doHARD() { return 0; }
 int Preprocessor::doFLE(bool, bool, bool, bool, bool, int) { return 0; }
 int Preprocessor::tryFLE(int, bool, bool, bool, bool, bool, int) { return 0; }
 int Preprocessor::tryFLE(int, zt::zt_vector<int>& implied, bool) {
@@ -47,9 +42,6 @@ bool Preprocessor::testBinaryRedundancy(int, int, const zt::zt_vector<int>&, con
     return false;
 }
 bool Preprocessor::testBinaryFPR(int, int, const zt::zt_vector<int>&, const zt::zt_vector<int>&, bool) {
-    return false;
-}
-bool Preprocessor::checkExtendedPositiveReduct(zt::zt_vector<int>&, zt::zt_vector<int>&, zt::zt_vector<int>&) {
     return false;
 }
 

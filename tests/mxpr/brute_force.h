@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -107,17 +108,20 @@ struct run_settings {
     bool gate = false;
     bool matching = false;
     double timeLimit = 1e9; // below 5e8 seconds the time plan is real
+    // Changes to the options of the run (the preprocessor is then called directly).
+    std::function<void(Preprocessor::Options&)> tune;
 };
 
 inline void round_trip(const weighted& f, loading how, int objectives, const std::string& techniques,
                        const run_settings& s = {}) {
     PreprocessorInterface pif;
     load(pif, f, how);
-    if (s.skip == 0 && !s.debug && !s.gate && !s.matching) {
+    if (s.skip == 0 && !s.debug && !s.gate && !s.matching && !s.tune) {
         ASSERT_TRUE(pif.preprocess(techniques, 0, s.timeLimit));
     } else {
         pif.preprocessor.opt = pif.options;
         pif.preprocessor.opt.skipTechnique = s.skip;
+        if (s.tune) s.tune(pif.preprocessor.opt);
         ASSERT_TRUE(pif.preprocessor.preprocess(techniques, s.timeLimit, s.debug, s.gate, true, s.matching));
         pif.preprocessed = true;
         pif.maxVar = std::max(pif.maxVar, pif.preprocessor.pi.vars);

@@ -120,7 +120,9 @@ struct letter_case {
     run_settings settings;
 };
 
-void run_table(const zt::zt_vector<letter_case>& table, int seeds) {
+// multi: also instances of two objectives (techniques that price labels by objective 0 alone
+// keep only that objective's optimum).
+void run_table(const zt::zt_vector<letter_case>& table, int seeds, bool multi = true) {
     for (const letter_case& c : table) {
         for (uint32_t seed = 1; seed <= static_cast<uint32_t>(seeds); ++seed) {
             SCOPED_TRACE(c.techniques + " skip " + std::to_string(c.settings.skip) + " gate " +
@@ -128,21 +130,31 @@ void run_table(const zt::zt_vector<letter_case>& table, int seeds) {
                          " seed " + std::to_string(seed));
             std::mt19937 rng(seed * 104729u);
             round_trip(structured_instance(rng, 1), loading::single, 1, c.techniques, c.settings);
-            if (seed % 4 == 0) round_trip(structured_instance(rng, 2), loading::pairs, 2, c.techniques, c.settings);
+            if (multi && seed % 4 == 0) round_trip(structured_instance(rng, 2), loading::pairs, 2, c.techniques, c.settings);
             if (::testing::Test::HasFatalFailure()) return;
         }
     }
 }
 
-zt::zt_vector<letter_case> letter_table(const char* letters) {
+zt::zt_vector<letter_case> letter_table(const char* letters, const run_settings& base = {0, true, false, false}) {
     zt::zt_vector<letter_case> table;
     for (const char* p = letters; *p != 0; ++p) {
         const std::string alone = std::string("#[") + *p + "]";
-        table.push_back({alone, {0, true, false, false}});
-        table.push_back({std::string("[u]#[u") + *p + "]", {0, true, false, false}});
-        table.push_back({alone, {20, true, false, false}});
+        run_settings skip = base;
+        skip.skip = 20;
+        table.push_back({alone, base});
+        table.push_back({std::string("[u]#[u") + *p + "]", base});
+        table.push_back({alone, skip});
     }
     return table;
+}
+
+// Hardening's local-search improvement kept short; the stratified search alone reaches good models
+// on these sizes.
+run_settings short_improvement(bool debug = true) {
+    run_settings s{0, debug, false, false};
+    s.tune = [](Preprocessor::Options& o) { o.HARD_improveTimeLimit = 0.01; };
+    return s;
 }
 
 class mxpr_technique_round_trip : public mxpr_test::root_fixture {};
@@ -157,6 +169,17 @@ TEST_F(mxpr_technique_round_trip, each_letter_alone_against_brute_force) {
 TEST_F(mxpr_technique_round_trip, solver_letters_against_brute_force) {
     run_table(letter_table("pTV"), 60);
     run_table({{"[u]#[upTV]", {0, true, false, false}}, {"#[Vp][TV]", {20, true, false, false}}}, 60);
+}
+
+// The redundancy letters and hardening. Label redundancy and hardening price labels by the first
+// objective, so their tables run on instances of one objective.
+TEST_F(mxpr_technique_round_trip, redundancy_letters_against_brute_force) {
+    run_table(letter_table("DML"), 60);
+    run_table(letter_table("dH", short_improvement()), 60, false);
+    run_table({{"[u]#[uHdML][D]", short_improvement()},
+               {"[u]#[uvsrgVGc]H[dM]L", short_improvement(false)},
+               {"#[Lv][Ms]", {20, true, false, false}}},
+              60, false);
 }
 
 TEST_F(mxpr_technique_round_trip, elimination_with_gates_against_brute_force) {
