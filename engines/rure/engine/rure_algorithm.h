@@ -7,6 +7,7 @@
 // bytes with it.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/algorithm_base.h"
@@ -39,6 +40,20 @@ public:
     void print_options() const;
     bool parse_input();
     bool parse_dimacs();
+
+    // Command-line layer for a front end (the run never calls it). parse_options takes the proof
+    // and quiet flags from the parameters; the option test is true for "-h", "--help" and
+    // "--version" ("--help" prints the parameter values, the others print nothing); the file test
+    // is true only with proofs on, for a readable path ending in ".dimacs" or ".cnf". The builders
+    // return their texts and print nothing.
+    void parse_options();
+    bool parsed_one_option_and_return_zero_exit_code(const char* option);
+    bool most_likely_existing_cnf_file(const char* path) const;
+    std::string print_common_usage() const;
+    std::string print_force_usage() const;
+    std::string print_common_dimacs_and_proof_usage() const;
+    std::string print_complete_dimacs_and_proof_usage() const;
+    std::string zevodo_configuration_usage() const;
 
     static const char* get_name() { return "RURE"; }
     const std::vector<std::shared_ptr<rure_solver>>& get_solvers() const { return solvers; }
