@@ -100,3 +100,25 @@ TEST(tvx_rure, unsatisfiable_faulty_and_timed_out_inputs) {
         EXPECT_TRUE(contains(o.output, r.line)) << o.output;
     }
 }
+
+TEST(tvx_rure, bundled_region_races_eight_configured_instances) {
+    scratch_dir dir;
+    const std::string sample = std::string(TVX_SAMPLES_DIR) + "/queens4.cnf";
+    const rure_test::cnf f = read_clauses(app_test::read_file(sample));
+    const app_test::outcome r = run_tvx("-cnf=" + sample + " -rure.algorithm_enable=true -rure.witness_output=true" +
+                                        " -rure.one_plus_one_use=true -input_pcs_file=" + TVX_SAMPLES_DIR +
+                                        "/rure_portfolio.pcs -rure.instance=8");
+    EXPECT_EQ(r.status, 10) << r.output;
+    EXPECT_TRUE(contains(r.output, "Number of concurrent instances of <RURE> solver = 8")) << r.output;
+    // Every line of the region names a parameter: nothing is skipped.
+    EXPECT_FALSE(contains(r.output, "PCS line skipped")) << r.output;
+    struct preset {
+        const char* text;
+        size_t count;
+    };
+    for (const preset& p : {preset{"= <default>", 1}, preset{"= <sat>", 1}, preset{"= <unsat>", 1}, preset{"= <user>", 5}})
+        EXPECT_EQ(rure_test::count_of(r.output, p.text), p.count) << p.text;
+    EXPECT_EQ(rure_test::count_of(r.output, "finished (after abort) with result"), 8u);
+    EXPECT_EQ(rure_test::count_of(r.output, "{best}"), 1u);
+    EXPECT_TRUE(rure_test::satisfies(v_lines(r.output), f));
+}
