@@ -12,32 +12,17 @@
 #include "model/witness_data.h"
 #include "tests/app/app_test_support.h"
 #include "tests/rure/rure_test_support.h"
+#include "tests/rure_engine/frame_support.h"
 
 using app_test::scratch_dir;
 using rure_test::cnf;
+using rure_frame_test::model_of;
+using rure_frame_test::outcome;
+using rure_frame_test::run_frame;
+using rure_frame_test::storage_of;
 using zt::algorithm_type;
 
 namespace {
-
-struct outcome {
-    int status = -1;
-    std::string console;
-    std::shared_ptr<zt::wit::witness_data> witness;
-    size_t instances_left = 0;
-    std::vector<uint8_t> statuses;
-};
-
-std::shared_ptr<zt::sat::cnf_storage> storage_of(const cnf& f, uint64_t vars) {
-    auto st = std::make_shared<zt::sat::cnf_storage>();
-    for (const auto& c : f) {
-        for (const int l : c) st->add_int(l);
-        st->add_int(0);
-    }
-    st->set_variable_count(vars);
-    st->set_clause_count(f.size());
-    st->set_model_name("stream");
-    return st;
-}
 
 std::string dimacs_text(const cnf& f, int vars) {
     std::string t = "c generated\np cnf " + std::to_string(vars) + " " + std::to_string(f.size()) + "\n";
@@ -46,31 +31,6 @@ std::string dimacs_text(const cnf& f, int vars) {
         t += "0\n";
     }
     return t;
-}
-
-outcome run_frame(zt::application::string_map params, const std::shared_ptr<zt::sat::cnf_storage>& storage,
-                  const std::string& file = "") {
-    outcome r;
-    params.emplace("rure.algorithm_enable", "true");
-    zt::base_factory factory;
-    if (storage) factory.set_input_cnf_storage(storage);
-    if (!file.empty()) factory.set_cnf_file(file);
-    r.console = app_test::capture_console([&] {
-        if (!factory.init(app_test::no_config(params))) return;
-        r.status = factory.run();
-        r.witness = factory.get_witness_data(algorithm_type::rure);
-        auto handle = std::dynamic_pointer_cast<rure::rure_algorithm>(factory.get_algorithms().at(algorithm_type::rure));
-        if (handle) {
-            r.instances_left = handle->get_impl()->get_solvers().size();
-            r.statuses = handle->get_impl()->last_statuses;
-        }
-    });
-    return r;
-}
-
-std::vector<int> model_of(const std::shared_ptr<zt::wit::witness_data>& w) {
-    if (!w) return {};
-    return std::vector<int>(w->get_witness().begin(), w->get_witness().end());
 }
 
 cnf chain(int n, bool equivalence) {
