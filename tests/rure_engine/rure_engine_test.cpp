@@ -186,3 +186,52 @@ TEST(rure_frame, a_model_that_violates_a_clause_fails_the_check) {
     s.publish_result(10);
     EXPECT_EQ(s.status.load(), 10);
 }
+
+TEST(rure_frame, state_dump_only_after_an_unanswered_debug_run_at_debug_level) {
+    scratch_dir dir;
+    const cnf hard = rure_test::pigeonhole(11);
+    const cnf sat = chain(30, false);
+    const cnf unsat = rure_test::pigeonhole(5);
+    struct row {
+        const char* name;
+        const cnf* f;
+        bool debug;
+        const char* level;
+        int status;
+        bool dump;
+    };
+    const row rows[] = {
+        {"timed out, debug mode, debug lines", &hard, true, "debug", 102, true},
+        {"timed out, no debug mode", &hard, false, "debug", 102, false},
+        {"timed out, debug lines filtered", &hard, true, "info", 102, false},
+        {"satisfiable", &sat, true, "debug", 10, false},
+        {"unsatisfiable", &unsat, true, "debug", 20, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const outcome o = run_frame({{"rure.debug_mode_use", r.debug ? "true" : "false"},
+                                     {"log_console_output_level", r.level},
+                                     {"rure.search_time_limit", "1.0"}},
+                                    storage_of(*r.f, static_cast<uint64_t>(rure_test::max_var(*r.f))));
+        ASSERT_EQ(o.status, r.status) << o.console.substr(0, 3000);
+        EXPECT_EQ(rure_test::contains(o.console, "[section = dump]"), r.dump);
+        EXPECT_EQ(rure_test::contains(o.console, "vars = 110, size = "), r.dump);
+        if (!r.dump) continue;
+        // The sections in their order: summary, imports, trail frames, values, and the dump comes
+        // after the statistics and before the instance's end is seen by the poll.
+        const size_t summary = o.console.find("vars = 110, size = ");
+        const size_t import = o.console.find("     import[1] = ");
+        const size_t frame = o.console.find("frame[0] ");
+        const size_t value = o.console.find("     val[0] = ");
+        const size_t exit_line = o.console.find("exit code = 102 (TIMEOUT)");
+        const size_t end = o.console.find("finished (after abort) with result = 102");
+        ASSERT_NE(summary, std::string::npos);
+        EXPECT_LT(exit_line, summary);
+        EXPECT_LT(summary, import);
+        EXPECT_LT(import, frame);
+        EXPECT_LT(frame, value);
+        EXPECT_LT(value, end);
+        EXPECT_EQ(rure_test::count_of(o.console, "     val["), 110u);
+        EXPECT_EQ(rure_test::count_of(o.console, "     import["), 110u);
+    }
+}
