@@ -7,13 +7,15 @@
 namespace omsat {
 
 zt::result_status LinearSU::search() {
+    // Only the models this search finds count (not the preprocessor's best model).
+    maxsat_formula->model.clear();
     const int type = maxsat_formula->problem_type;
     if (type == 1) weightsAreBMO = isBMO(true);
     encoder->init_solvers(dade_solver, vaza_solver);
     printConfiguration1(weightsAreBMO, type);
     // A weighted formula without soft clauses has no weight levels: the plain search handles it.
-    if (type == 1 && bmoEnabled && weightsAreBMO && !bmo_weights.empty()) return bmoSearch();
-    return normalSearch();
+    if (type == 1 && bmoEnabled && weightsAreBMO && !bmo_weights.empty()) return reconstruct_answer(bmoSearch());
+    return reconstruct_answer(normalSearch());
 }
 
 void LinearSU::printConfiguration1(bool bmo, int problem_type) {
@@ -70,8 +72,8 @@ zt::result_status LinearSU::normalSearch() {
         const weight_t cost = computeCostModel(model, c_no_weight);
         maxsat_formula->model = model;
         savePhase();
-        // The reported cost holds the weight the set-up netted from complementary unit softs.
-        const weight_t reported = cost + standardize_offset;
+        // The reported cost holds the weight the set-up netted or preprocessing removed.
+        const weight_t reported = cost + fixed_cost();
         if (!pb_input_without_objective) printBound(reported + objective_offset);
         if (cost == 0) {
             ubCost = reported;
@@ -141,7 +143,7 @@ zt::result_status LinearSU::bmoSearch() {
             if (w == last) {
                 maxsat_formula->model = model;
                 savePhase();
-                // The lower bound already holds the weight the set-up netted from complementary units.
+                // The lower bound already holds the weight the set-up netted or preprocessing removed.
                 printBound(objective_offset + lbCost + d);
                 ubCost = lbCost + d;
                 if (d == 0) return result_status::optimum;

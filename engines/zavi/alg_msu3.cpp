@@ -12,6 +12,8 @@ void MSU3::printConfiguration() {
 }
 
 zt::result_status MSU3::search() {
+    // Only the models this search finds count (not the preprocessor's best model).
+    maxsat_formula->model.clear();
     if (maxsat_formula->problem_type == 1) {
         log_text(log_error, "search", __LINE__, "Error: Currently algorithm MSU3 does not support weighted Max SAT instances.");
         log_text(log_error, "search", __LINE__, "s UNKNOWN");
@@ -22,7 +24,7 @@ zt::result_status MSU3::search() {
         return zt::result_status::error;
     }
     printConfiguration();
-    return MSU3_iterative();
+    return reconstruct_answer(MSU3_iterative());
 }
 
 void MSU3::initRelaxation() {
@@ -55,9 +57,9 @@ zt::result_status MSU3::MSU3_iterative() {
             ++sat_calls;
             const weight_t cost = computeCostModel(model, c_no_weight);
             f.model = model;
-            // The reported cost holds the weight the set-up netted from complementary unit softs.
-            printBound(cost + standardize_offset);
-            ubCost = cost + standardize_offset;
+            // The reported cost holds the weight the set-up netted or preprocessing removed.
+            printBound(cost + fixed_cost());
+            ubCost = cost + fixed_cost();
             if (seen_model) return result_status::optimum;
             seen_model = true;
             for (const dade::Lit l : objectiveLits) assumptions.push_back(dade::neg(l));
@@ -87,8 +89,8 @@ zt::result_status MSU3::MSU3_iterative() {
             if (relaxedSoft[i]) objective.push_back(f.soft_clauses[i].relaxation_lits[0]);
             else assumptions.push_back(dade::neg(f.soft_clauses[i].assumption_lit));
         }
-        // Cores counted so far (the lower bound also holds the netted weight of the set-up).
-        const int64_t k = static_cast<int64_t>(lbCost - standardize_offset);
+        // Cores counted so far (the lower bound also holds the netted and the removed weight).
+        const int64_t k = static_cast<int64_t>(lbCost - fixed_cost());
         if (enc.hasCardEncoding()) {
             if (!joined.empty()) enc.joinEncoding(joined, k);
             enc.incUpdateCardinality(none, objective, k, encoding_assumptions);

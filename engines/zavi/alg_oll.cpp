@@ -14,12 +14,14 @@ void OLL::printConfiguration() {
 }
 
 zt::result_status OLL::search() {
+    // Only the models this search finds count (not the preprocessor's best model).
+    maxsat_formula->model.clear();
     if (cardinality_encoding != 1) {
         totalizer_only_error("search", __LINE__, "OLL", cardinality_encoding, ".");
         return zt::result_status::unknown;
     }
     printConfiguration();
-    return maxsat_formula->problem_type == 1 ? weighted() : unweighted();
+    return reconstruct_answer(maxsat_formula->problem_type == 1 ? weighted() : unweighted());
 }
 
 void OLL::initRelaxation() {
@@ -50,8 +52,8 @@ zt::result_status OLL::undecided(zt::result_status r) const {
 weight_t OLL::take_model(const zt::zt_vector<dade::lbool>& model, weight_t cost) {
     MaxSATFormula& f = *maxsat_formula;
     f.model = model;
-    // The bound holds the weight the set-up netted from complementary unit softs.
-    ubCost = cost + standardize_offset;
+    // The bound holds the weight the set-up netted or preprocessing removed.
+    ubCost = cost + fixed_cost();
     if (!(f.problem_format == 1 && !f.objective)) printBound(ubCost + objective_offset);
     return ubCost;
 }
@@ -167,7 +169,7 @@ zt::result_status OLL::weighted() {
             const zt::zt_vector<dade::lbool>& model = dade_solver->get_model();
             ++sat_calls;
             const weight_t cost = computeCostModel(model, c_no_weight);
-            if (cost + standardize_offset < ubCost || sat_calls == 1) take_model(model, cost);
+            if (cost + fixed_cost() < ubCost || sat_calls == 1) take_model(model, cost);
             if (sat_calls > 1) {
                 uint64_t below = 0;
                 for (const Soft& s : f.soft_clauses)

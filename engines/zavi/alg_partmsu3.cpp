@@ -32,6 +32,8 @@ void PartMSU3::printConfiguration() {
 }
 
 zt::result_status PartMSU3::search() {
+    // Only the models this search finds count (not the preprocessor's best model).
+    maxsat_formula->model.clear();
     if (maxsat_formula->problem_type == 1) {
         config_error(__LINE__, [] { return "Error: Currently algorithm MSU3 does not support weighted Max SAT instances."; });
         return zt::result_status::error;
@@ -49,8 +51,8 @@ zt::result_status PartMSU3::search() {
         });
         return zt::result_status::error;
     }
-    if (partitionStrategy == 0 || partitionStrategy == 1) return PartMSU3_sequential();
-    if (partitionStrategy == 2) return PartMSU3_binary();
+    if (partitionStrategy == 0 || partitionStrategy == 1) return reconstruct_answer(PartMSU3_sequential());
+    if (partitionStrategy == 2) return reconstruct_answer(PartMSU3_binary());
     const int strategy = partitionStrategy;
     config_error(__LINE__,
                  [strategy] { return zt::ssb("Error: No partition merging strategy (%d).", strategy).c_str(); });
@@ -80,8 +82,8 @@ zt::result_status PartMSU3::ended(zt::result_status r) const {
 void PartMSU3::take_model() {
     const zt::zt_vector<dade::lbool>& model = solver->get_model();
     ++sat_calls;
-    // The reported cost holds the weight the set-up netted from complementary unit softs.
-    const weight_t cost = computeCostModel(model, c_no_weight) + standardize_offset;
+    // The reported cost holds the weight the set-up netted or preprocessing removed.
+    const weight_t cost = computeCostModel(model, c_no_weight) + fixed_cost();
     if (sat_calls == 1 || cost < ubCost) {
         maxsat_formula->model = model;
         printBound(cost);
@@ -201,8 +203,8 @@ zt::result_status PartMSU3::PartMSU3_sequential() {
         if (conflict.empty()) return result_status::unsat;
         relax_core(conflict, joined);
         rebuild_scope(opened, objective, assumptions);
-        // Cores counted so far (the lower bound also holds the netted weight of the set-up).
-        const int64_t k = static_cast<int64_t>(lbCost - standardize_offset);
+        // Cores counted so far (the lower bound also holds the netted and the removed weight).
+        const int64_t k = static_cast<int64_t>(lbCost - fixed_cost());
         bound_objective(*enc, joined, objective, k, encoding_assumptions);
         assumptions.insert(assumptions.end(), encoding_assumptions.begin(), encoding_assumptions.end());
     }

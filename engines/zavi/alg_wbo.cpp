@@ -10,13 +10,15 @@
 namespace omsat {
 
 zt::result_status WBO::search() {
+    // Only the models this search finds count (not the preprocessor's best model).
+    maxsat_formula->model.clear();
     if (maxsat_formula->max_weight == 1) weightMode = 0;
     if (symmetryOn) initSymmetry();
     if (maxsat_formula->problem_type != 0 && weightMode != 0) {
         if (weightMode != 1 && weightMode != 2) return zt::result_status::error;
-        return weightSearch();
+        return reconstruct_answer(weightSearch());
     }
-    return normalSearch();
+    return reconstruct_answer(normalSearch());
 }
 
 zt::result_status WBO::undecided(zt::result_status r) const {
@@ -34,8 +36,8 @@ zt::result_status WBO::unsatSearch() {
     if (r == result_status::sat) {
         const zt::zt_vector<dade::lbool>& model = dade_solver->get_model();
         ++sat_calls;
-        // The bound holds the weight the set-up netted from complementary unit softs.
-        ubCost = computeCostModel(model, c_no_weight) + standardize_offset;
+        // The bound holds the weight the set-up netted or preprocessing removed.
+        ubCost = computeCostModel(model, c_no_weight) + fixed_cost();
         maxsat_formula->model = model;
         printBound(ubCost);
     }
@@ -73,7 +75,7 @@ zt::result_status WBO::normalSearch() {
         if (r != result_status::sat) return undecided(r);
         const zt::zt_vector<dade::lbool>& model = dade_solver->get_model();
         ++sat_calls;
-        ubCost = computeCostModel(model, c_no_weight) + standardize_offset;
+        ubCost = computeCostModel(model, c_no_weight) + fixed_cost();
         printBound(lbCost);
         maxsat_formula->model = model;
         return result_status::optimum;
@@ -111,7 +113,7 @@ zt::result_status WBO::weightSearch() {
             return result_status::optimum;
         }
         updateCurrentWeight(weightMode);
-        const weight_t cost = computeCostModel(model, c_no_weight) + standardize_offset;
+        const weight_t cost = computeCostModel(model, c_no_weight) + fixed_cost();
         if (cost < ubCost) {
             ubCost = cost;
             f.model = model;

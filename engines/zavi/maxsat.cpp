@@ -284,14 +284,17 @@ weight_t MaxSAT::computeCostOriginalClauses(const zt::zt_vector<dade::lbool>& mo
 }
 
 weight_t MaxSAT::computeCostObjective(const zt::zt_vector<dade::lbool>& model) const {
-    weight_t cost = standardize_offset;
+    weight_t cost = fixed_cost();
     if (objective_softs) {
         for (const Soft& s : objective_softs->soft_clauses) {
             if (s.clause.empty() || !literalTrueInModel(s.clause[0], model)) cost += s.weight;
         }
     }
-    if (preprocessing_active) cost += removed_weight;
     return cost;
+}
+
+weight_t MaxSAT::fixed_cost() const {
+    return standardize_offset + (preprocessing_active ? removed_weight : 0);
 }
 
 } // namespace omsat

@@ -82,6 +82,9 @@ public:
     weight_t computeCostModel(const zt::zt_vector<dade::lbool>& model, weight_t weight) const;
     weight_t computeCostOriginalClauses(const zt::zt_vector<dade::lbool>& model) const;
     weight_t computeCostObjective(const zt::zt_vector<dade::lbool>& model) const;
+    // Weight every model of the working formula pays beyond its soft clauses: the complementary
+    // unit softs the standardisation netted and the soft weight preprocessing removed.
+    weight_t fixed_cost() const;
 
     // Set-up before the search, reconstruction and the BMO test.
     bool setup_formula();
@@ -92,6 +95,9 @@ public:
     static void ppClause2SolClause(zt::zt_vector<dade::Lit>& out, const zt::zt_vector<int>& clause);
     void reconstruct_model_prepro(const zt::zt_vector<dade::lbool>& model, zt::zt_vector<dade::lbool>& out, bool clear);
     void reconstruct_original_model();
+    // End of a search that costs its models on the working formula: after preprocessing, an
+    // answer with a model gets the model and the cost of the input variables. Returns r.
+    zt::result_status reconstruct_answer(zt::result_status r);
     double compare_prefatory_and_witness();
     bool isBMO(bool keep_levels);
 

@@ -200,12 +200,19 @@ std::shared_ptr<MaxSATFormula> MaxSAT::preprocessed_formula() {
     f->updateSumWeights(soft_sum);
     if (soft_max != top2) f->max_weight = soft_max;
     f->raise_var_count(largest);
+    // Merged soft clauses of an unweighted input carry weights above 1: they go in as copies of
+    // weight 1, as in the standardized formula, since the searches for unweighted formulas count
+    // clauses, not weights.
+    const bool unit_copies = w.problem_type == 0;
     zt::zt_vector<dade::Lit> lits;
     for (size_t c = 0; c < clauses.size(); ++c) {
         ppClause2SolClause(lits, clauses[c]);
         if (weights[c] >= top2) f->addHardClause(lits);
-        else f->addSoftClause(weights[c], lits);
+        else if (!unit_copies) f->addSoftClause(weights[c], lits);
+        else
+            for (uint64_t k = 0; k < weights[c]; ++k) f->addSoftClause(1, lits);
     }
+    if (unit_copies && soft_max > 1) f->max_weight = 1;
     return f;
 }
 
@@ -264,6 +271,11 @@ void MaxSAT::reconstruct_original_model() {
     }
     ubCost = c;
     maxsat_formula->model = m;
+}
+
+zt::result_status MaxSAT::reconstruct_answer(zt::result_status r) {
+    if (r == zt::result_status::sat || r == zt::result_status::optimum) reconstruct_original_model();
+    return r;
 }
 
 double MaxSAT::compare_prefatory_and_witness() {

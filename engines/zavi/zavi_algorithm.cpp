@@ -71,16 +71,6 @@ bool zavi_algorithm_impl::create_maxsat_algorithm() {
     release_global_timer();
     maxsat_algorithm = a;
     maxsat_algorithm->init();
-    // Only the core-boosted search and the iterative OLL map their models back through the
-    // preprocessor's trace and count the weight it removed; the others solve the input formula.
-    if (maxsat_algorithm->preprocess_use && type != 1 && type != 6) {
-        const int value = static_cast<int>(type);
-        log_line(log_warning, "create_maxsat_algorithm", __LINE__, [value] {
-            return zt::ssb("Preprocessing is not available for algorithm %d; the formula is solved without it.", value)
-                .c_str();
-        });
-        maxsat_algorithm->preprocess_use = false;
-    }
     return true;
 }
 

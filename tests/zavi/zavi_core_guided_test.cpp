@@ -231,6 +231,17 @@ TEST(zavi_core_guided, forced_time_out_ends_every_search_with_sat_or_timeout) {
                 EXPECT_EQ(std::to_string(cost_of(*f, m)), last_bound(o.console)) << what;
             }
         }
+        // With preprocessing the model found before the time-out is mapped back to the input
+        // variables and priced there.
+        const std::string what = std::string("type ") + type + " soft, preprocessed";
+        const outcome o = run_manager({{"zavi.zavi_algorithm_type", type}, {"dade.search_time_limit", "1.0"},
+                                       {"zavi.preprocess_use", "true"}},
+                                      storage_of(soft_php));
+        ASSERT_EQ(o.status, 10) << what << "\n" << o.console;
+        const std::vector<int> m = model_of(o);
+        ASSERT_EQ(m.size(), static_cast<size_t>(soft_php.vars)) << what;
+        EXPECT_TRUE(hard_ok(soft_php, m)) << what;
+        EXPECT_EQ(std::to_string(cost_of(soft_php, m)), last_bound(o.console)) << what;
     }
 }
 
