@@ -449,12 +449,19 @@ public:
     // Inprocessing phases, not built yet: they change nothing (and are never due below).
     void elim(bool) {}
     void compact() {}
-    void condition(bool) {}
     // Inprocessing that this core does not run: never due.
     bool eliminating() const { return false; }
     bool compacting() const { return false; }
-    bool conditioning() const { return false; }
     bool external_propagate() { return true; }
+    // ---- globally blocked clause elimination (condition.cpp) ----
+    // Runs in the search at a decision level above the jump average, and in preprocessing rounds.
+    // A round leaves trail, levels and values as it found them.
+    bool conditioning() const;
+    void condition(bool update_limits);
+    int64_t condition_round(int64_t effort);
+    // Values only: no trail, reason or level change.
+    void condition_assign(int lit);
+    void condition_unassign(int lit);
     // ---- lookahead and cubes (lookahead.cpp) ----
     int lookahead();
     // Cubes (internal literals) splitting the assumptions up to `depth` levels; a refutation met

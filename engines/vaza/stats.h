@@ -55,6 +55,12 @@ struct Stats {
     int64_t lookahead_probes = 0;
     // subsumption
     int64_t subsume_phases = 0, subsume_rounds = 0, subsume_checks = 0, subsume_strengthened = 0;
+    // globally blocked clause elimination: per round the sums of assigned, conditional, autarky and
+    // active variables; per eliminated clause the sums of its conditional, autarky and assigned counts
+    struct {
+        int64_t calls = 0, steps = 0, tested = 0, eliminated = 0, assigned = 0, conditional = 0, autarky = 0,
+                active = 0, assigned_clause = 0, conditional_clause = 0, autarky_clause = 0;
+    } condition;
     int64_t walk_minimum = INT64_MAX;
     double start_time = 0.0;
 

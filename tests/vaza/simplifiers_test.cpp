@@ -1,0 +1,248 @@
+// The default-off simplifiers forced on small formulas: globally blocked clause elimination (and,
+// as they follow, blocked and covered clause elimination and instantiation). Answers equal brute
+// force, models extended through the extension stack satisfy every clause added so far, also after
+// later clauses over witness variables, and each step's counters show that it ran.
+#include "tests/vaza/vaza_support.h"
+
+#include "engines/vaza/cd_solver.h"
+#include "engines/vaza/external.h"
+
+#include <functional>
+
+namespace {
+
+using vaza::cd_solver;
+using vaza::InternalState;
+using vaza_test::cnf;
+using vaza_test::P;
+using settings = std::vector<std::pair<unsigned, int64_t>>;
+
+// The inprocessing switches of the plain road, with walk and lucky phases off.
+const settings c_plain = {{P::block_use, 0},      {P::compact_use, 0}, {P::cover_use, 0},      {P::decompose_use, 0},
+                          {P::deduplicate_use, 0}, {P::elim_use, 0},    {P::instantiate, 0},    {P::probe_use, 0},
+                          {P::subsume, 0},         {P::ternary_mode, 0}, {P::trans_reduct_mode, 0}, {P::vivify, 0},
+                          {P::walk_use, 0},        {P::lucky, 0}};
+
+int random_lit(std::mt19937& rng, int vars) {
+    const int v = static_cast<int>(rng() % static_cast<uint32_t>(vars)) + 1;
+    return rng() % 2 ? v : -v;
+}
+
+// Alternating AND, OR and XOR gates over `inputs` inputs in a chain (Tseytin), the output fixed to
+// a random value and a few random binary clauses over the inputs; inputs + gates variables.
+cnf gate_chain(int inputs, uint32_t seed, int& vars) {
+    std::mt19937 rng(seed);
+    cnf f;
+    int prev = 1;
+    vars = inputs;
+    for (int i = 2; i <= inputs; ++i) {
+        const int g = ++vars, x = i;
+        switch (i % 3) {
+        case 0: f.insert(f.end(), {{-g, prev}, {-g, x}, {g, -prev, -x}}); break;
+        case 1: f.insert(f.end(), {{g, -prev}, {g, -x}, {-g, prev, x}}); break;
+        default: f.insert(f.end(), {{-g, prev, x}, {-g, -prev, -x}, {g, -prev, x}, {g, prev, -x}}); break;
+        }
+        prev = g;
+    }
+    f.push_back({rng() % 2 ? prev : -prev});
+    for (int k = 0; k < 3; ++k) f.push_back({random_lit(rng, inputs), random_lit(rng, inputs)});
+    return f;
+}
+
+struct instance {
+    std::string name;
+    cnf f;
+    int vars;
+};
+
+std::vector<instance> instances() {
+    std::vector<instance> in;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        const int n = 8 + static_cast<int>(seed % 9);
+        const int m = static_cast<int>(n * (2 + seed % 4));
+        in.push_back({"random " + std::to_string(seed), dade_test::random_ksat(n, m, 3, seed), n});
+    }
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        int n = 0;
+        cnf f = gate_chain(5 + static_cast<int>(seed % 4), seed, n);
+        in.push_back({"gates " + std::to_string(seed), f, n});
+    }
+    for (int p = 3; p <= 4; ++p) in.push_back({"pigeonhole " + std::to_string(p), dade_test::pigeonhole(p), p * (p - 1)});
+    return in;
+}
+
+void add_all(cd_solver& s, const cnf& f) {
+    for (const auto& c : f) {
+        for (const int l : c) s.add(l);
+        s.add(0);
+    }
+}
+
+bool model_satisfies(cd_solver& s, const cnf& f) {
+    for (const auto& c : f) {
+        bool sat = false;
+        for (const int l : c) sat = sat || s.val(l) > 0;
+        if (!sat) return false;
+    }
+    return true;
+}
+
+struct technique {
+    const char* name;
+    settings on;
+    std::function<int64_t(const InternalState&)> ran;
+};
+
+class vaza_simplifiers : public vaza_test::root_fixture {
+protected:
+    // Solves every instance with the settings, then twice more after clauses over variables of
+    // extension entries (witnesses reused); returns the sum of the technique's counter.
+    int64_t run_table(const technique& t) {
+        int64_t ran = 0;
+        for (const instance& in : instances()) {
+            SCOPED_TRACE(std::string(t.name) + " " + in.name);
+            params().reset_all_to_default();
+            set_params(c_plain);
+            set_params(t.on);
+            cd_solver s;
+            s.init();
+            add_all(s, in.f);
+            cnf f = in.f;
+            std::mt19937 rng(static_cast<uint32_t>(in.vars * 7919 + f.size()));
+            for (int step = 0; step < 3; ++step) {
+                s.limit("preprocessing", 2);
+                const int res = s.solve();
+                EXPECT_EQ(res, dade_test::brute_force_sat(f, in.vars) ? 10 : 20) << step;
+                if (res != 10) break;
+                EXPECT_TRUE(model_satisfies(s, f)) << step;
+                // A clause over literals of the extension stack, else over random variables.
+                const std::vector<int>& stack = s.get_external()->extension_stack;
+                std::vector<int> c;
+                for (int k = 0; k < 2; ++k) {
+                    int lit = 0;
+                    if (!stack.empty()) lit = stack[rng() % stack.size()];
+                    if (lit == 0) lit = random_lit(rng, in.vars);
+                    c.push_back(rng() % 2 ? lit : -lit);
+                }
+                add_all(s, {c});
+                f.push_back(c);
+            }
+            ran += t.ran(*s.get_internal());
+        }
+        return ran;
+    }
+};
+
+TEST_F(vaza_simplifiers, each_technique_keeps_answers_and_models) {
+    const std::vector<technique> table = {
+        {"condition in preprocessing", {{P::condition_use, 1}}, [](const InternalState& s) { return s.stats.condition.eliminated; }},
+        // Calls beyond one per preprocessing round come from the search.
+        {"condition in search", {{P::condition_use, 1}, {P::condition_interval, 1}},
+         [](const InternalState& s) {
+             return s.stats.condition.calls > s.stats.preprocessings ? s.stats.condition.eliminated : 0;
+         }},
+    };
+    for (const technique& t : table) EXPECT_GT(run_table(t), 0) << t.name;
+}
+
+// Mid-search rounds on random formulas: the trail, the levels and the values stay as they were,
+// no reason clause and no clause true at the root goes on the extension stack, and no witness is a
+// frozen variable. Solving on afterwards gives the brute-force answer with a model of the input.
+TEST_F(vaza_simplifiers, conditioning_keeps_the_search_state) {
+    int64_t eliminated = 0, reasons_kept = 0;
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE(seed);
+        params().reset_all_to_default();
+        set_params(c_plain);
+        const int n = 8 + static_cast<int>(seed % 8);
+        std::mt19937 rng(seed);
+        cnf f = dade_test::random_ksat(n, n * 2 + static_cast<int>(seed % 5), 3, seed);
+        for (int k = 0; k < 3; ++k) f.push_back({random_lit(rng, n), random_lit(rng, n)});
+        if (seed % 3 == 0) f.push_back({random_lit(rng, n)});
+        auto core = std::make_shared<InternalState>();
+        vaza::External ext(core);
+        for (const auto& c : f) {
+            for (const int l : c) ext.add(l);
+            ext.add(0);
+        }
+        InternalState& s = *core;
+        if (s.unsat || !s.propagate()) continue;
+        const int frozen = random_lit(rng, n);
+        ext.freeze(frozen);
+        bool ok = true;
+        for (int d = 0; d < 3 && ok; ++d) {
+            int v = 0;
+            for (int u = 1; u <= n && !v; ++u)
+                if (!s.val(u)) v = u;
+            if (!v) break;
+            s.search_assume_decision(rng() % 2 ? v : -v);
+            ok = s.propagate();
+        }
+        if (!ok || s.level() == 0) continue;
+        const std::vector<int> trail = s.trail;
+        std::vector<std::pair<int, int>> levels;
+        for (const vaza::Level& l : s.levels) levels.emplace_back(l.decision, l.trail);
+        std::vector<signed char> values;
+        for (int v = 1; v <= n; ++v) values.push_back(s.val(v));
+        std::vector<vaza::Clause*> reasons;
+        for (const int lit : s.trail)
+            if (vaza::is_real_reason(s.var(lit).reason)) reasons.push_back(s.var(lit).reason);
+        const size_t stack_before = ext.extension_stack.size();
+        eliminated += s.condition_round(1000000);
+        ASSERT_EQ(s.trail, trail);
+        std::vector<std::pair<int, int>> levels_after;
+        for (const vaza::Level& l : s.levels) levels_after.emplace_back(l.decision, l.trail);
+        ASSERT_EQ(levels_after, levels);
+        for (int v = 1; v <= n; ++v) ASSERT_EQ(s.val(v), values[static_cast<size_t>(v - 1)]) << v;
+        for (const vaza::Clause* r : reasons) {
+            ASSERT_FALSE(r->garbage);
+            ASSERT_FALSE(r->reason);
+            ++reasons_kept;
+        }
+        // Entries: 0, witnesses, 0, clause; no witness is the frozen variable and no clause is
+        // true at the root (such clauses are dropped, not pushed).
+        const std::vector<int>& st = ext.extension_stack;
+        for (size_t i = stack_before; i < st.size();) {
+            ASSERT_EQ(st[i++], 0);
+            for (; st[i] != 0; ++i) ASSERT_NE(std::abs(st[i]), std::abs(frozen));
+            for (++i; i < st.size() && st[i] != 0; ++i) ASSERT_LE(ext.fixed(st[i]), 0);
+        }
+        s.backtrack(0);
+        const int res = ext.solve(false);
+        ASSERT_EQ(res, dade_test::brute_force_sat(f, n) ? 10 : 20);
+        if (res == 10) {
+            ext.extend();
+            for (const auto& c : f) {
+                bool sat = false;
+                for (const int l : c) sat = sat || ext.model_value(l);
+                ASSERT_TRUE(sat);
+            }
+        }
+    }
+    EXPECT_GT(eliminated, 0);
+    EXPECT_GT(reasons_kept, 0);
+}
+
+TEST_F(vaza_simplifiers, conditioning_is_due_only_above_the_jump_average) {
+    params().reset_all_to_default();
+    set_params({{P::condition_use, 1}});
+    auto core = std::make_shared<InternalState>();
+    vaza::External ext(core);
+    for (const auto& c : cnf{{1, 2, 3}, {-1, 2, 4}, {3, 4, 5}}) {
+        for (const int l : c) ext.add(l);
+        ext.add(0);
+    }
+    InternalState& s = *core;
+    s.lim.condition = 0;
+    EXPECT_FALSE(s.conditioning()); // level 0
+    s.search_assume_decision(1);
+    ASSERT_TRUE(s.propagate());
+    EXPECT_TRUE(s.conditioning());
+    params().set_int64(P::condition_max_ratio, 0 + 1);
+    s.search_assume_decision(5);
+    EXPECT_TRUE(s.conditioning()); // 3 clauses over 5 variables
+    s.lim.condition = s.stats.conflicts + 1;
+    EXPECT_FALSE(s.conditioning());
+}
+
+} // namespace
