@@ -49,11 +49,7 @@ cnf gate_chain(int inputs, uint32_t seed, int& vars) {
     return f;
 }
 
-struct instance {
-    std::string name;
-    cnf f;
-    int vars;
-};
+using vaza_test::instance;
 
 std::vector<instance> instances() {
     std::vector<instance> in;

@@ -74,6 +74,13 @@ protected:
     std::unique_ptr<zt::global_root> root_;
 };
 
+// A named formula over variables 1..vars.
+struct instance {
+    std::string name;
+    cnf f;
+    int vars;
+};
+
 // A root fixture with a private temporary folder, removed after each test; `logged` tells whether
 // the console lines written while fn runs contain `piece`.
 class folder_fixture : public root_fixture {

@@ -280,11 +280,7 @@ const std::vector<format_case>& formats() {
     return f;
 }
 
-struct instance {
-    std::string name;
-    cnf f;
-    int vars;
-};
+using vaza_test::instance;
 
 std::vector<instance> instances() {
     std::vector<instance> in;
