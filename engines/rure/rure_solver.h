@@ -46,6 +46,7 @@ class param_store;
 namespace rure {
 
 class rure_solver;
+class sweeper_t;
 
 // Start values copied into every instance; the engine's copy keeps its defaults (no proof path).
 struct start_param {
@@ -558,7 +559,12 @@ public:
     void reset_vivify_analyzed();
     void vivify_inc_subsume();
     void vivify_inc_strengthened();
-    void zevodo_sweep() {}
+    // SAT sweeping (level 0, dense mode for its length): proven backbone literals become root
+    // units, proven equivalences binary clauses substituted into the replaced literal's clauses.
+    void zevodo_sweep();
+    void init_sweeper(sweeper_t& sweeper);
+    // Active variables the pass gave another representative; leaves dense mode.
+    uint32_t release_sweeper(sweeper_t& sweeper);
     uint64_t occurrences_variables(uint32_t idx) const;
     // Local search and warm-up.
     bool zevodo_walking() const;

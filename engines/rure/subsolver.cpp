@@ -507,10 +507,8 @@ int subsolver::decide() {
         });
         return 101;
     }
-    if (solver != nullptr && solver->terminate_flag.load(std::memory_order_relaxed) != 0) {
-        solver->check_terminate(6);
-        return 101;
-    }
+    // A termination request or the abort flag ends the search with 101.
+    if (solver != nullptr && solver->check_terminate(6)) return 101;
     if (decision == INVALID_IDX) {
         uint32_t var = queue.search;
         while (var != INVALID_IDX && values[2 * var] != 0) var = links[var].prev;

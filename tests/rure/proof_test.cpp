@@ -75,6 +75,15 @@ protected:
         paths_.pop_back();
         return s;
     }
+    // Probing at the first decision and after every second reduction, sweeping on.
+    void probe_often() {
+        pm().set_int64(P::probe_init_interval, 0);
+        pm().set_int64(P::probe_interval, 2);
+        pm().set_int64(P::reduce_init_interval, 2);
+        pm().set_int64(P::reduce_interval, 2);
+        pm().set_bool(P::probing_use, true);
+        pm().set_bool(P::sweep_use, true);
+    }
     std::vector<std::string> paths_;
 };
 
@@ -456,12 +465,7 @@ namespace {
 // together: substituted clauses, equivalences, backbone units and vivified clauses all follow by
 // unit propagation.
 TEST_F(proof, proofs_with_probing_are_accepted) {
-    pm().set_int64(P::probe_init_interval, 0);
-    pm().set_int64(P::probe_interval, 2);
-    pm().set_int64(P::reduce_init_interval, 2);
-    pm().set_int64(P::reduce_interval, 2);
-    pm().set_bool(P::probing_use, true);
-    pm().set_bool(P::sweep_use, true);
+    probe_often();
     std::vector<unsat_item> items = unsat_items();
     // 1 = 2 = 3 = -4 and 4 = 1 through binary clauses, with large clauses over them.
     items.push_back({"equivalence contradiction",
@@ -495,6 +499,44 @@ TEST_F(proof, proofs_with_probing_are_accepted) {
             EXPECT_EQ(backbones > 0, r.backbone != 0) << r.name;
             EXPECT_EQ(checks > 0, r.vivify) << r.name;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Sweeping alone inside probing, with environments deep enough for the twin circuits of the miters:
+// the cores' lemmas, the backbone units, the equivalences' binary clauses and the substituted
+// clauses all follow by unit propagation, with and without the internal checker.
+TEST_F(proof, proofs_with_sweeping_are_accepted) {
+    probe_often();
+    pm().set_bool(P::substitute_use, false);
+    pm().set_bool(P::vivify_use, false);
+    pm().set_int64(P::backbone, 0);
+    pm().set_int64(P::sweep_depth, 3);
+    pm().set_int64(P::sweep_max_depth, 3);
+    pm().set_int64(P::sweep_effort, 10000);
+    std::vector<unsat_item> items = unsat_items();
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        int n = 0;
+        items.push_back({"miter " + std::to_string(seed), twin_gates(4, 4, seed, true, seed % 2 == 0, n)});
+    }
+    for (const bool debug : {false, true}) {
+        pm().set_bool(P::debug_mode_use, debug);
+        pm().set_int64(P::check_level, debug ? 2 : 0);
+        if (debug) root_->log_manager()->set_console_output_level(zt::logs::info);
+        uint64_t swept = 0, equivalences = 0, units = 0;
+        for (const unsat_item& it : items) {
+            SCOPED_TRACE(testing::Message() << it.name << (debug ? " debug" : ""));
+            const auto s = checked_unsat_run(it.f, "sweep");
+            swept += s->stats.get(rure::stat_id::sweep_variables);
+            equivalences += s->stats.get(rure::stat_id::sweep_equivalences);
+            units += s->stats.get(rure::stat_id::sweep_units);
+        }
+        EXPECT_GT(swept, 0u);
+        EXPECT_GT(equivalences, 0u);
+        EXPECT_GT(units, 0u);
     }
 }
 

@@ -100,6 +100,60 @@ inline cnf parity_contradiction(int n) {
     return f;
 }
 
+// Two copies of one random circuit (AND, XOR and if-then-else gates) over the same inputs: gate g of
+// the first copy equals gate g of the second in every model, which no binary clause shows. With
+// `miter` the two last outputs are forced apart (unsatisfiable by construction); with `backbone`
+// four ternary clauses force input 1 true.
+inline cnf twin_gates(int inputs, int gates, uint32_t seed, bool miter, bool backbone, int& vars) {
+    std::mt19937 rng(seed);
+    cnf f;
+    std::vector<int> kinds, ops;
+    for (int g = 0; g < gates; ++g) {
+        kinds.push_back(static_cast<int>(rng() % 3));
+        for (int k = 0; k < 3; ++k) ops.push_back(static_cast<int>(rng() % static_cast<uint32_t>(inputs + g)));
+    }
+    std::vector<int> last(2, 0);
+    for (int copy = 0; copy < 2; ++copy) {
+        const int base = inputs + copy * gates;
+        auto operand = [&](int code) { return code < inputs ? code + 1 : base + (code - inputs) + 1; };
+        for (int g = 0; g < gates; ++g) {
+            const int o = base + g + 1;
+            int a = operand(ops[3 * g]), b = operand(ops[3 * g + 1]);
+            const int c = operand(ops[3 * g + 2]);
+            if (a == b) b = a == 1 ? 2 : 1;
+            if (kinds[g] == 0) {
+                f.push_back({-o, a});
+                f.push_back({-o, b});
+                f.push_back({o, -a, -b});
+            } else if (kinds[g] == 1) {
+                f.push_back({-o, a, b});
+                f.push_back({-o, -a, -b});
+                f.push_back({o, -a, b});
+                f.push_back({o, a, -b});
+            } else {
+                const int e = c == a ? (a == 1 ? 2 : 1) : c;
+                f.push_back({-o, -a, b});
+                f.push_back({-o, a, e});
+                f.push_back({o, -a, -b});
+                f.push_back({o, a, -e});
+            }
+            last[static_cast<size_t>(copy)] = o;
+        }
+    }
+    if (miter) {
+        f.push_back({last[0], last[1]});
+        f.push_back({-last[0], -last[1]});
+    }
+    if (backbone) {
+        f.push_back({1, 2, 3});
+        f.push_back({1, 2, -3});
+        f.push_back({1, -2, 3});
+        f.push_back({1, -2, -3});
+    }
+    vars = inputs + 2 * gates;
+    return f;
+}
+
 inline int max_var(const cnf& f) {
     int m = 0;
     for (const auto& c : f)
