@@ -190,6 +190,9 @@ public:
     bool BIGisPath(int u, int v, zt::zt_vector<int>& pre, zt::zt_vector<int>& post, zt::zt_vector<int>& X,
                    zt::zt_vector<int>& Y);
     bool doBIG2(bool extra);
+    // The labelling step of letter h on the component comp (graphs over its local nodes).
+    int bigExtraStep(const zt::zt_vector<int>& comp, zt::zt_vector<zt::zt_vector<int>>& G,
+                     zt::zt_vector<zt::zt_vector<int>>& GT);
     int doBVA();
     int tryBVA(int b, std::unordered_map<unsigned long, int>& table);
     int canBVA(int c, int d, int b);

@@ -4,26 +4,10 @@
 
 namespace mxpr {
 
-int Preprocessor::doBCE() { return 0; }
-int Preprocessor::tryBCE(int) { return 0; }
-bool Preprocessor::doBCE2() { return true; }
 int Preprocessor::doSLE() { return 0; }
 bool Preprocessor::doSLE2() { return true; }
 int Preprocessor::doSIE() { return 0; }
 bool Preprocessor::doSIE2() { return true; }
-int Preprocessor::doBIG(bool) { return 0; }
-int Preprocessor::tryBIG(int, bool) { return 0; }
-void Preprocessor::BIGdfs1(int, zt::zt_vector<int>&) {}
-void Preprocessor::BIGdfs2(zt::zt_vector<zt::zt_vector<int>>&, int, zt::zt_vector<int>&) {}
-void Preprocessor::BIGdfs3(zt::zt_vector<zt::zt_vector<int>>&, int, zt::zt_vector<int>&) {}
-void Preprocessor::genIndex(zt::zt_vector<zt::zt_vector<int>>&, zt::zt_vector<zt::zt_vector<int>>&, int, int, int,
-                            int&, zt::zt_vector<int>&, zt::zt_vector<int>&, zt::zt_vector<int>&, zt::zt_vector<int>&,
-                            int) {}
-bool Preprocessor::BIGisPath(int, int, zt::zt_vector<int>&, zt::zt_vector<int>&, zt::zt_vector<int>&,
-                             zt::zt_vector<int>&) {
-    return false;
-}
-bool Preprocessor::doBIG2(bool) { return true; }
 int Preprocessor::doBVA() { return 0; }
 int Preprocessor::tryBVA(int, std::unordered_map<unsigned long, int>&) { return 0; }
 int Preprocessor::canBVA(int, int, int) { return -1; }
