@@ -319,6 +319,15 @@ private:
     // Adds C to the reduct solver and solves it within the running technique's time.
     bool solveReduct(dade::solver_wrapper& local, const zt::zt_vector<int>& C);
     void addRedundantClause(const zt::zt_vector<int>& X);
+    // Clause c holds a literal other than skip (and -1) that the sorted list holds; every clause of
+    // occ(lit) does.
+    bool clauseMeetsList(int c, int skip, const zt::zt_vector<int>& list) const;
+    bool allClausesMeetList(int lit, int skip, const zt::zt_vector<int>& list) const;
+    // The hard clause (a | b) in the instance and the shared solver.
+    void addBinaryClause(int a, int b);
+    // Fixes lit true in the shared solver and the instance, logged as a removed label when its
+    // variable is one and asLabel is set; the clauses setVariable removed.
+    int fixLiteral(int lit, bool asLabel);
     // Resolves x away within `bound` resolvents, gate pairs only when the marks are given; false
     // (nothing changed) when the bound is passed. `saved`: clauses removed minus added.
     bool eliminateVariable(int x, int bound, const zt::zt_vector<char>& posGate, const zt::zt_vector<char>& negGate,

@@ -14,19 +14,5 @@ int Preprocessor::canBVA(int, int, int) { return -1; }
 void Preprocessor::addBVAHash(zt::zt_vector<int>&, std::unordered_map<unsigned long, int>&) {}
 bool Preprocessor::doBVA2() { return true; }
 int Preprocessor::doLS() { return 0; }
-int Preprocessor::doFLE(bool, bool, bool, bool, bool, int) { return 0; }
-int Preprocessor::tryFLE(int, bool, bool, bool, bool, bool, int) { return 0; }
-int Preprocessor::tryFLE(int, zt::zt_vector<int>& implied, bool) {
-    implied.clear();
-    return 0;
-}
-void Preprocessor::handleEqLits(zt::zt_vector<int>&) {}
-void Preprocessor::replaceLit(int, int) {}
-bool Preprocessor::testBinaryRedundancy(int, int, const zt::zt_vector<int>&, const zt::zt_vector<int>&, int) {
-    return false;
-}
-bool Preprocessor::testBinaryFPR(int, int, const zt::zt_vector<int>&, const zt::zt_vector<int>&, bool) {
-    return false;
-}
 
 } // namespace mxpr

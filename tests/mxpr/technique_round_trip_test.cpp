@@ -194,6 +194,21 @@ TEST_F(mxpr_technique_round_trip, graph_letters_against_brute_force) {
               60);
 }
 
+// Probing; R also with every redundancy stage and the extended pass active.
+TEST_F(mxpr_technique_round_trip, probing_letters_against_brute_force) {
+    run_table(letter_table("UR"), 60);
+    run_settings all{0, true, false, false};
+    all.tune = [](Preprocessor::Options& o) {
+        o.FLE_redTechniques = 0xff;
+        o.FLE_redTechniquesActivate = 8;
+    };
+    run_table(letter_table("R", all), 60);
+    run_table({{"U#[uUR]", {0, true, false, false}},
+               {"[u]U#[uvsrgVGc]R[UR]", {20, false, false, false}},
+               {"#[Rvs]R", all}},
+              60);
+}
+
 TEST_F(mxpr_technique_round_trip, elimination_with_gates_against_brute_force) {
     run_table({{"#[v]", {0, true, true, false}}, {"[u]#[uv]", {20, true, true, false}}}, 80);
 }
