@@ -47,7 +47,16 @@ bool merge_wcnf(wcnf_storage& self, const std::shared_ptr<wcnf_storage>& other) 
 }
 
 void bind_storages(py::module_& m) {
-    py::class_<zt::sat::propagator_data, std::shared_ptr<zt::sat::propagator_data>>(m, "propagator_data")
+    py::class_<zt::sat::propagator_data, std::shared_ptr<zt::sat::propagator_data>>(
+        m, "propagator_data",
+        "Linear rows enforced by VAZA's external propagator (vaza.extern_propagator_use) beside the "
+        "clauses of a cnf_storage. A row's coefficient indexes are 1-based DIMACS variables (index 0 "
+        "is refused); rows of kind less_equal, greater_equal and equality are read, with bound "
+        "right border minus constant.\n\n"
+        "Example::\n\n"
+        "    e = linear_expression(name_string('amo'), ineq_type.less_equal, 0, 1)\n"
+        "    for v in (1, 2, 3): e.set_one(v)\n"
+        "    storage.get_propagator_data().add_linear_expression(e)")
         .def(py::init<>())
         .def("add_linear_expression", &zt::sat::propagator_data::add_linear_expression)
         .def("get_linear_expressions",

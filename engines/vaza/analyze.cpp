@@ -332,6 +332,7 @@ void InternalState::analyze() {
     start(profile_module::analyze);
     averages.current.trail.fast.update(static_cast<double>(trail.size()), "averages.current.trail.fast");
     averages.current.trail.slow.update(static_cast<double>(trail.size()), "averages.current.trail.slow");
+    if (external_prop_active()) explain_external_propagations();
 
     if (opts.chrono_use || external_prop) {
         int forced = 0;

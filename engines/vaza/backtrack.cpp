@@ -28,6 +28,8 @@ void InternalState::backtrack(int new_level) {
     ++stats.backtracks;
     update_target_and_best();
     const size_t assigned = static_cast<size_t>(levels[static_cast<size_t>(new_level) + 1].trail);
+    notify_backtrack(new_level);
+    if (external_prop_active() && notified > assigned) notified = assigned;
     size_t j = assigned;
     for (size_t i = assigned; i < trail.size(); ++i) {
         const int lit = trail[i];
@@ -54,7 +56,10 @@ void InternalState::backtrack(int new_level) {
     if (propagated2 > assigned) propagated2 = assigned;
     if (conflict_free_trail > assigned) conflict_free_trail = assigned;
     flip_propagated = 0;
+    // Kept literals are reported again: the propagator has just unwound them.
+    if (j > assigned) notify_assignments();
     levels.resize(static_cast<size_t>(new_level) + 1);
+    if (new_level == 0) external_changed_trail = false;
 }
 
 } // namespace vaza

@@ -65,6 +65,7 @@ int InternalState::decide() {
             res = 20;
         } else if (value > 0) {
             levels.emplace_back(0, static_cast<int>(trail.size()));
+            notify_decision();
         } else {
             search_assume_decision(a);
         }
@@ -86,6 +87,7 @@ int InternalState::decide() {
             for (size_t i = true_pos; i > 0; --i) constraint[i] = constraint[i - 1];
             constraint[0] = lit;
             levels.emplace_back(0, static_cast<int>(trail.size()));
+            notify_decision();
         } else if (best) {
             search_assume_decision(best);
         } else {
@@ -95,9 +97,13 @@ int InternalState::decide() {
         }
     } else {
         ++stats.decisions;
-        const int idx = next_decision_variable();
-        const bool target = opts.target_mode > 1 || (opts.target_mode == 1 && stable);
-        search_assume_decision(decide_phase(idx, target));
+        int lit = ask_decision();
+        if (lit == 0) {
+            const int idx = next_decision_variable();
+            const bool target = opts.target_mode > 1 || (opts.target_mode == 1 && stable);
+            lit = decide_phase(idx, target);
+        }
+        search_assume_decision(lit);
     }
     stop(profile_module::decide);
     return res;

@@ -452,7 +452,6 @@ public:
     // Inprocessing that this core does not run: never due.
     bool eliminating() const { return false; }
     bool compacting() const { return false; }
-    bool external_propagate() { return true; }
     // ---- globally blocked clause elimination (condition.cpp) ----
     // Runs in the search at a decision level above the jump average, and in preprocessing rounds.
     // A round leaves trail, levels and values as it found them.
@@ -484,13 +483,36 @@ public:
     void check();
     void flush_trace();
     void close_trace();
-    bool external_check_solution() { return true; }
     bool start_simplifier(profile_module m, InternalMode mode);
     bool stop_simplifier(profile_module m, InternalMode mode);
     bool start_inner_walk();
     bool stop_inner_walk();
     bool start_outer_walk();
     bool stop_outer_walk();
+
+    // ---- external propagation (external_propagate.cpp) ----
+    // Notifications, decisions and propagations reach only a connected propagator that is not
+    // lazy; literals exchanged with it are external. Clauses read from it enter the formula as
+    // irredundant clauses (original clauses of the proof).
+    void notify_assignments();
+    void notify_decision();
+    void notify_backtrack(int new_level);
+    int ask_decision();
+    // Reads one clause (the reason of external literal `elit` when non-zero); null when it is
+    // satisfied, tautological, a unit (left in clause_buffer) or empty (the formula is then unsat).
+    Clause* add_external_clause(bool redundant, int elit);
+    // True when the clause read last changed the trail (a propagation, or a unit at level 0).
+    bool handle_external_clause(Clause* c);
+    Clause* learn_external_reason_clause(int ilit, int elit);
+    void learn_external_propagated_unit_clause(int lit);
+    void explain_reason(int ilit, Clause* reason, int& open);
+    // Replaces the lazy reasons behind `conflict` by clauses and lowers their levels to the real ones.
+    void explain_external_propagations();
+    bool external_propagate();
+    bool external_check_solution();
+    void move_literal_to_watch(bool second);
+    void check_watched_literal_invariants() {}
+    bool external_prop_active() const { return external_prop && !external_prop_is_lazy; }
 
     // ---- observed variables and flipping (flip.cpp) ----
     void add_observed_var(int lit);
@@ -599,6 +621,14 @@ public:
     // Only model checks and external clauses are asked of the propagator (its models_only flag).
     bool external_prop_is_lazy = true;
     size_t notified = 0; // trail entries already reported to the propagator
+    bool external_changed_trail = false; // external propagation grew the trail in this round
+    // A model was rejected by the propagator without a clause: the solve ends with 101.
+    bool external_model_refused = false;
+    raw_clause external_copy;           // external literals of the clause read from the propagator
+    std::vector<int> external_read;     // its internal literals
+    std::vector<int> external_levels;   // distinct levels of its assigned literals
+    std::vector<int> external_explained; // literals collected while explaining lazy reasons
+    zt::zt_vector<int> external_model;  // observed literals of a model handed to the propagator
     char last_rephase = 0;
     unsigned mode_flags = mode_search;
     Reluctant reluctant;
@@ -629,7 +659,8 @@ public:
 private:
     void enlarge(int new_max_var);
     void enlarge_vals(size_t new_vsize);
-    void assign(int lit, Clause* reason, int lvl);
+    // `external_unit`: a level-0 literal implied by the propagator whose unit id is already known.
+    void assign(int lit, Clause* reason, int lvl, bool external_unit = false);
     int assignment_level(int lit, Clause* reason) const;
     Clause* allocate_clause(int size);
     void move_watch(Clause& c, int lit, int other, int r);

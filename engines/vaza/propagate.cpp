@@ -20,7 +20,7 @@ int InternalState::assignment_level(int lit, Clause* reason) const {
 }
 
 // The one assignment routine; `lvl` is the level computed by the caller.
-inline void InternalState::assign(int lit, Clause* reason, int lvl) {
+inline void InternalState::assign(int lit, Clause* reason, int lvl, bool external_unit) {
     const int v = std::abs(lit);
     Var& x = vtab[v];
     x.trail = static_cast<int>(trail.size());
@@ -35,7 +35,9 @@ inline void InternalState::assign(int lit, Clause* reason, int lvl) {
     values[-lit] = -1;
     if (!lucky_searching) phases.saved[v] = lit < 0 ? -1 : 1;
     trail.push_back(lit);
-    if (lvl == 0 && reason != s_decision_reason_clause) {
+    if (lvl == 0 && external_unit) {
+        learn_external_propagated_unit_clause(lit);
+    } else if (lvl == 0 && reason != s_decision_reason_clause) {
         // A root-level implication becomes a unit clause whose chain is its reason's.
         if (opts.lrat_use && is_real_reason(reason)) {
             lrat_chain.clear();
@@ -69,17 +71,31 @@ void InternalState::build_chain_for_empty() {
 
 void InternalState::search_assume_decision(int lit) {
     levels.emplace_back(lit, static_cast<int>(trail.size()));
+    notify_decision();
     assign(lit, s_decision_reason_clause, level());
 }
 
 void InternalState::assign_unit(int lit) { assign(lit, nullptr, 0); }
 
-void InternalState::search_assign_driving(int lit, Clause* reason) { assign(lit, reason, assignment_level(lit, reason)); }
+void InternalState::search_assign_driving(int lit, Clause* reason) {
+    assign(lit, reason, assignment_level(lit, reason));
+    notify_assignments();
+}
 
 void InternalState::search_assign_external(int lit) {
-    // An external implication without its reason clause depends on the decisions so far: it takes
-    // the current level until its reason is known.
-    assign(lit, s_external_reason_clause, level());
+    const size_t assumed = assumptions.literals.size() + (constraint.empty() ? 0 : 1);
+    if (static_cast<size_t>(level()) > assumed) {
+        // An external implication without its reason clause depends on the decisions so far: it
+        // takes the current level until its reason is known.
+        assign(lit, s_external_reason_clause, level());
+    } else {
+        // At the root and among the assumptions the reason is asked at once; without a clause the
+        // literal is a unit whose id the reading of its reason has stored.
+        Clause* reason = learn_external_reason_clause(lit, 0);
+        if (reason == nullptr) assign(lit, nullptr, 0, true);
+        else assign(lit, reason, assignment_level(lit, reason));
+    }
+    notify_assignments();
 }
 
 bool InternalState::propagate() {

@@ -21,13 +21,16 @@ namespace vaza {
 
 class cd_solver;
 
-// One weighted sum over positive variables compared with a bound (at most, or equal).
+// One weighted sum compared with a bound (at most, or equal). It is stated over positive
+// variables and kept over literals: a negative weight on x is the complement -x with the weight's
+// magnitude, the bound raised by it. Sums are compared with the bound under the tolerance m_eps.
 class linear_constraint {
 public:
     linear_constraint() = default;
 
     // Loads the variables with one weight each; false for empty input or a variable <= 0.
-    bool init(const zt::zt_vector<int>& lits, const zt::zt_vector<double>& weights, double bound, bool is_equality);
+    bool init(const zt::zt_vector<int>& lits, const zt::zt_vector<double>& weights, double bound,
+              bool is_equality);
     void register_watched(std::map<int, std::vector<linear_constraint*>>& watches);
     // The shared variable-to-literal map of the owning propagator (not owned).
     void attach_values(std::unordered_map<int, int>* values);
@@ -63,8 +66,13 @@ public:
     bool m_weighted = false;
     bool m_settled = false;
     bool m_is_equality = false;
+    double m_eps = 0.0; // 2^-51 times the larger of 1 and the sum of the weight magnitudes
 
 private:
+    double weight_of(int lit) const;
+    // A running sum above the sum of all weight magnitudes: logged with the counts, then true.
+    bool sum_out_of_range(int level, const char* function, const char* format, int lit, double w) const;
+    double model_sum(const zt::zt_vector<int>& model) const;
     std::vector<int> propagate_weighted(int lit);
     std::vector<int> propagate_unweighted(int lit);
     std::vector<int> justify_weighted(int lit);
@@ -156,6 +164,15 @@ public:
     bool m_disable_pending = false;
     bool m_at_root = true;
     bool m_lazy = false;
+    // The reason clause (literal first) of the latest hand-out of every literal, implied by its
+    // row whatever happens later to its trigger, to the constraint's bookkeeping or to switching.
+    std::unordered_map<int, std::vector<int>> m_reasons;
+    // Per variable, the literal the search has reported (recorded) for it, or c_undefined_lit.
+    std::unordered_map<int, int> m_recorded;
+
+private:
+    void set_modes(bool adaptive, bool lazy, int frequency);
+    void finish_loading(size_t min_length, size_t max_length);
 };
 
 } // namespace vaza

@@ -2,6 +2,8 @@
 #include "engines/vaza/internal.h"
 
 #include "core/base_random.h"
+#include "engines/vaza/external.h"
+#include "engines/vaza/external_propagator.h"
 #include "engines/vaza/vaza_log.h"
 #include "engines/vaza/vaza_param.h"
 
@@ -152,6 +154,13 @@ void InternalState::shuffle_scores() {
 }
 
 void InternalState::mark_fixed(int lit) {
+    if (external_prop_active()) {
+        const size_t v = static_cast<size_t>(vidx(lit));
+        if (v < observed.size() && observed[v] > 0) {
+            const int e = i2e[v];
+            external->propagator->notify_assignment(lit < 0 ? -e : e, true);
+        }
+    }
     Flags& f = flags(lit);
     f.status = Flags::fixed;
     ++stats.fixed.all;

@@ -146,6 +146,7 @@ int InternalState::cdcl_loop_with_inprocessing() {
     start(stable ? profile_module::stable : profile_module::unstable);
     report(stable ? '[' : '{');
     int res = 0;
+    external_model_refused = false;
     while (!res) {
         if (out_of_memory) res = 101;
         else if (unsat || unsat_constraint) res = 20;
@@ -156,7 +157,7 @@ int InternalState::cdcl_loop_with_inprocessing() {
             else analyze();
         } else if (unsat) res = 20;
         else if (satisfied()) {
-            if (external_check_solution()) res = unsat ? 20 : (satisfied() ? 10 : 0);
+            if (external_check_solution()) res = unsat ? 20 : (external_model_refused ? 101 : (satisfied() ? 10 : 0));
             else if (unsat) res = 20;
             else analyze();
         } else if (search_limits_hit()) break;

@@ -61,6 +61,9 @@ struct Stats {
         int64_t calls = 0, steps = 0, tested = 0, eliminated = 0, assigned = 0, conditional = 0, autarky = 0,
                 active = 0, assigned_clause = 0, conditional_clause = 0, autarky_clause = 0;
     } condition;
+    // external propagation: propagated literals, falsified ones, reason requests, decision asks,
+    // external clauses read, model checks
+    struct { int64_t propagated = 0, conflicts = 0, reasons = 0, decisions = 0, clauses = 0, checks = 0; } ext_prop;
     int64_t walk_minimum = INT64_MAX;
     double start_time = 0.0;
 

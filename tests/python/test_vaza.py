@@ -65,3 +65,69 @@ def test_online_proof_checkers_accept_a_manager_run(tmp_path, capfd):
         assert "checker statistics" in out and "checks:" in out
         for failure in ("Failed to check", "not in proof", "unproven", "Finalize check failed"):
             assert failure not in out
+
+
+def test_propagator_rows_against_brute_force():
+    """Clauses and linear rows filled from Python, solved with the linear-constraint propagator."""
+    import itertools
+
+    kinds = (tx.ineq_type.less_equal, tx.ineq_type.greater_equal, tx.ineq_type.equality)
+    rng = random.Random(11)
+    for case in range(30):
+        n = rng.randint(3, 9)
+        clauses = [[rng.choice((1, -1)) * v for v in rng.sample(range(1, n + 1), 3)] for _ in range(rng.randint(0, n))]
+        rows = []
+        for r in range(rng.randint(1, 3)):
+            cells = {v: rng.choice((1, 1, 2, 3, -1, 0.5)) for v in rng.sample(range(1, n + 1), rng.randint(2, n))}
+            rows.append((kinds[(case + r) % 3], cells, float(rng.randint(-1, 3))))
+
+        def holds(bits):
+            for kind, cells, bound in rows:
+                total = sum(w for v, w in cells.items() if bits[v - 1])
+                if kind == tx.ineq_type.less_equal and total > bound + 1e-9:
+                    return False
+                if kind == tx.ineq_type.greater_equal and total < bound - 1e-9:
+                    return False
+                if kind == tx.ineq_type.equality and abs(total - bound) > 1e-9:
+                    return False
+            return True
+
+        def models():
+            for bits in itertools.product((False, True), repeat=n):
+                model = [(i + 1) if bits[i] else -(i + 1) for i in range(n)]
+                if satisfies(clauses, model) and holds(bits):
+                    yield model
+
+        def setup(m):
+            s = fill(tx.cnf_storage(), clauses)
+            s.set_variable_count(n)
+            data = s.get_propagator_data()
+            for i, (kind, cells, bound) in enumerate(rows):
+                e = tx.linear_expression(tx.name_string(f"row{i}"), kind, bound, bound)
+                for v, w in cells.items():
+                    e.set_var(v, w)
+                assert data.add_linear_expression(e)
+            m.set_input_cnf_storage(s)
+
+        status, model = run_vaza(setup, {"vaza.extern_propagator_use": "true"})
+        expected = next(models(), None) is not None
+        assert status == (10 if expected else 20), (clauses, rows)
+        if status == 10:
+            bits = [False] * n
+            for lit in model[:n]:
+                bits[abs(lit) - 1] = lit > 0
+            assert satisfies(clauses, model) and holds(bits)
+
+
+def test_propagator_row_refuted_by_units(capfd):
+    def setup(m):
+        s = fill(tx.cnf_storage(), [[1], [2]])
+        e = tx.linear_expression(tx.name_string("amo"), tx.ineq_type.less_equal, 0, 1)
+        for v in (1, 2, 3):
+            e.set_one(v)
+        assert s.get_propagator_data().add_linear_expression(e)
+        m.set_input_cnf_storage(s)
+
+    status, _ = run_vaza(setup, {"vaza.extern_propagator_use": "true", "log_console_enable": "true"})
+    assert status == 20
+    assert "VAZA algorithm result = 20 (UNSAT)" in capfd.readouterr().out

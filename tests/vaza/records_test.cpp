@@ -146,20 +146,20 @@ TEST_F(vaza_records, preprocessing_rounds_stop_when_nothing_changes) {
     EXPECT_EQ(s.solve(), 10);
 }
 
-// Until rows are loaded, a linear constraint refuses its input and the propagator never gets ready,
-// so no row can be enforced without being checked.
-TEST_F(vaza_records, linear_constraints_refuse_until_loaded) {
+// An empty constraint counts nothing and keeps no model; a new propagator starts active at the
+// root with the constructor's frequency, and empty data loads.
+TEST_F(vaza_records, linear_constraint_and_propagator_defaults) {
     vaza::linear_constraint c;
-    EXPECT_FALSE(c.init(zt::zt_vector<int>{1, 2}, zt::zt_vector<double>{1.0, 1.0}, 1.0, false));
-    EXPECT_TRUE(c.propagate(1).empty());
     EXPECT_TRUE(c.explain_failure().empty());
-    EXPECT_FALSE(c.falsified_by(zt::zt_vector<int>{1, 2}));
+    EXPECT_EQ(c.m_bound, 0.0);
+    EXPECT_FALSE(c.m_weighted || c.m_settled || c.m_is_equality);
     vaza::propagator_one p;
     EXPECT_FALSE(p.models_only);
     EXPECT_EQ(p.m_trail_head, vaza::c_undefined_lit);
     EXPECT_EQ(p.m_frequency, 10);
     EXPECT_TRUE(p.is_active());
-    EXPECT_FALSE(p.init(zt::sat::propagator_data{}, true, false, 1));
+    EXPECT_TRUE(p.m_at_root);
+    EXPECT_TRUE(p.init(zt::sat::propagator_data{}, true, false, 1));
     EXPECT_FALSE(p.cb_has_external_clause());
     EXPECT_EQ(p.cb_propagate(), 0);
     EXPECT_EQ(p.cb_decide(), 0);

@@ -107,17 +107,61 @@ TEST(vaza_frame, input_errors) {
     EXPECT_TRUE(contains(s.console, "Solution file <")) << s.console;
 }
 
-// Rows of propagator data are never ignored: until the propagator loads them the run is an error.
-TEST(vaza_frame, propagator_rows_without_a_loading_propagator_end_with_an_error) {
-    auto with_rows = storage_of({1, 2, 0}, 2);
-    zt::lp::linear_expression e("row", zt::lp::ineq_type::less_equal, 0, 1);
-    e.set_one(1);
+// Rows of propagator data enforced by the linear-constraint propagator during the engine run.
+TEST(vaza_frame, propagator_rows) {
+    using zt::lp::ineq_type;
+    struct row_case {
+        const char* name;
+        std::vector<int> stream;
+        ineq_type type;
+        std::vector<std::pair<uint64_t, double>> cells;
+        double right;
+        int status;
+        std::vector<std::string> lines;
+    };
+    const std::vector<row_case> cases = {
+        {"at_most_one_refuted", {1, 0, 2, 0}, ineq_type::less_equal, {{1, 1}, {2, 1}, {3, 1}}, 1, 20,
+         {"VAZA algorithm result = 20 (UNSAT)"}},
+        {"at_most_one", {1, 0, 2, -2, 0}, ineq_type::less_equal, {{1, 1}, {2, 1}, {3, 1}}, 1, 10,
+         {"VAZA algorithm result = 10 (SAT)"}},
+        {"at_least_one", {1, 0, 2, 0}, ineq_type::greater_equal, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}, 1, 10, {}},
+        {"equality", {-1, 0}, ineq_type::equality, {{1, 2}, {2, 1}, {3, 1}}, 2, 10, {}},
+        {"objective_row", {1, 0}, ineq_type::objective, {{1, 1}}, 0, 101,
+         {"Unsupported comparison type(3)!", "Failed to initialize external propagator"}},
+        {"index_0", {1, 0}, ineq_type::less_equal, {{0, 1}, {1, 1}}, 1, 101,
+         {"Variable (0) is less than zero!", "Failed to load constraint #1", "Failed to initialize external propagator"}},
+    };
+    for (const row_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto st = storage_of(c.stream, 4);
+        zt::lp::linear_expression e("row", c.type, 0, c.right);
+        for (const auto& [j, v] : c.cells) e.set_var(j, v);
+        ASSERT_TRUE(st->get_propagator_data()->add_linear_expression(e));
+        const outcome o = run_frame({{"vaza.extern_propagator_use", "true"}}, st, "");
+        EXPECT_EQ(o.status, c.status) << o.console;
+        for (const std::string& line : c.lines) EXPECT_TRUE(contains(o.console, line)) << line << o.console;
+        if (o.status != 10) continue;
+        const std::vector<int> m = model_of(o.witness);
+        ASSERT_GE(m.size(), 4u);
+        double sum = 0;
+        for (const auto& [j, v] : c.cells) sum += m[j - 1] > 0 ? v : 0;
+        if (c.type == ineq_type::less_equal) { EXPECT_LE(sum, c.right); }
+        if (c.type == ineq_type::greater_equal) { EXPECT_GE(sum, c.right); }
+        if (c.type == ineq_type::equality) { EXPECT_EQ(sum, c.right); }
+        clauses f(1);
+        for (const int l : c.stream) {
+            if (l == 0) f.emplace_back();
+            else f.back().push_back(l);
+        }
+        f.pop_back();
+        EXPECT_TRUE(satisfies(m, f));
+    }
+    // Without the option the rows are not read; data without rows solves normally.
+    auto with_rows = storage_of({1, 0, 2, 0}, 3);
+    zt::lp::linear_expression e("row", ineq_type::less_equal, 0, 1);
+    for (const uint64_t j : {1, 2, 3}) e.set_one(j);
     ASSERT_TRUE(with_rows->get_propagator_data()->add_linear_expression(e));
-    const outcome o = run_frame({{"vaza.extern_propagator_use", "true"}}, with_rows, "");
-    EXPECT_EQ(o.status, 101) << o.console;
-    EXPECT_TRUE(contains(o.console, "Failed to initialize external propagator")) << o.console;
-    const outcome off = run_frame({}, with_rows, "");
-    EXPECT_EQ(off.status, 10) << off.console;
+    EXPECT_EQ(run_frame({}, with_rows, "").status, 10);
     const outcome none = run_frame({{"vaza.extern_propagator_use", "true"}}, storage_of({1, 2, 0}, 2), "");
     EXPECT_EQ(none.status, 10) << none.console;
 }

@@ -171,7 +171,7 @@ int vaza_algorithm_impl::app_main() {
         const int frequency = param_int(P::propagat_freq);
         auto data = storage->get_propagator_data();
         m_propagator = std::make_shared<propagator_one>();
-        if (data && data->get_linear_expression_count() > 0) {
+        if (data) {
             if (!m_propagator->init(*data, true, lazy, frequency)) {
                 log_line(log_warning, "app_main", __LINE__, [] { return "Failed to initialize external propagator"; });
                 return fail();
