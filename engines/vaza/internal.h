@@ -41,6 +41,7 @@ class Checker;
 class Tracer;
 class LratBuilder;
 class LratChecker;
+struct Walker;
 
 enum InternalMode : unsigned {
     mode_block = 1, mode_condition = 2, mode_cover = 4, mode_decompose = 8, mode_deduplicate = 16, mode_elim = 32,
@@ -362,6 +363,21 @@ public:
     int preprocess();
     bool preprocess_round(int round);
     int local_search();
+    int local_search_round(int round);
+    // ---- local-search walk (walk.cpp) ----
+    // One round as the walk rephase, with the effort limit relative to search propagations.
+    void walk();
+    // 10: every walked clause satisfied at some point; 20: the assumptions are inconsistent or the
+    // formula is unsatisfiable at the root; 0 otherwise. Starts from the previous walk's phases
+    // when `prev`; leaves level 0 with the regular watches.
+    int walk_round(int64_t limit, bool prev);
+    bool walked_clause(const Clause& c, bool redundant) const;
+    void walk_save_phases();
+    Clause* walk_pick_clause(Walker& w);
+    int walk_pick_lit(Walker& w, Clause* c);
+    // Walked clauses that the true `lit` alone satisfies (it turning false would break them).
+    unsigned walk_break_value(int lit);
+    void walk_flip_lit(Walker& w, int lit);
     // ---- lucky phases (lucky.cpp) ----
     int lucky_phases();
     int unlucky(int status);

@@ -151,8 +151,8 @@ char InternalState::rephase_best() {
 }
 
 char InternalState::rephase_walk() {
-    // The local-search walk is not part of this core: the phases stay as they are.
     ++stats.rephased.walk;
+    walk();
     return 'W';
 }
 

@@ -105,8 +105,6 @@ int InternalState::preprocess() {
     return unsat ? 20 : 0;
 }
 
-int InternalState::local_search() { return 0; }
-
 int InternalState::try_to_satisfy_formula_by_saved_phases() {
     force_saved_phase = true;
     int res = 0;

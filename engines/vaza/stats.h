@@ -64,7 +64,9 @@ struct Stats {
     // external propagation: propagated literals, falsified ones, reason requests, decision asks,
     // external clauses read, model checks
     struct { int64_t propagated = 0, conflicts = 0, reasons = 0, decisions = 0, clauses = 0, checks = 0; } ext_prop;
-    int64_t walk_minimum = INT64_MAX;
+    // local-search walk: rounds, flips, broken clauses summed before each flip, effort
+    int64_t walks = 0, walk_flips = 0, walk_broken = 0, walk_propagations = 0;
+    int64_t walk_minimum = INT64_MAX; // fewest broken clauses of any round
     double start_time = 0.0;
 
     Stats();

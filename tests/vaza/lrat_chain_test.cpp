@@ -64,6 +64,7 @@ const std::vector<mode>& modes() {
         {"chrono_always", {{P::chrono_always, 1}}},
         {"reduce_and_flush_often", {{P::reduce_interval, 10}, {P::flush_use, 1}, {P::flush_init, 50}}},
         {"radix_always", {{P::radix_sort_limit, 0}}},
+        {"walking_rephases", {{P::rephase_interval, 5}, {P::stabilize, 0}, {P::walk_min_eff, 2000}}},
     };
     return m;
 }
