@@ -7,6 +7,7 @@
 #include "engines/vaza/lrat_checker.h"
 #include "engines/vaza/proof.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -41,6 +42,28 @@ public:
         known[c.id] = c.literals;
         return true;
     }
+    // Input clauses, restored ones included, are known under their ids.
+    bool add_original_clause(const vaza::raw_clause& c) override {
+        known[c.id] = c.literals;
+        return true;
+    }
+    // A finalized clause must be known under its id with the same literals; the final check wants
+    // every known clause finalized since the last one.
+    bool finalize_clause(const vaza::raw_clause& c) override {
+        const auto it = known.find(c.id);
+        std::vector<int> a = c.literals;
+        std::vector<int> b = it == known.end() ? std::vector<int>{} : it->second;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        if (it == known.end() || a != b) failures.push_back("finalizing clause " + std::to_string(c.id) + " not as known");
+        finalized.insert(c.id);
+        return true;
+    }
+    void finalize_check() override {
+        for (const auto& [id, lits] : known)
+            if (!finalized.count(id)) failures.push_back("clause " + std::to_string(id) + " not finalized");
+        finalized.clear();
+    }
     bool add_derived_clause(const vaza::raw_clause& c) override {
         ++chainless;
         known[c.id] = c.literals;
@@ -55,7 +78,7 @@ public:
     }
 
     std::map<unsigned, std::vector<int>> known;
-    std::set<unsigned> deleted;
+    std::set<unsigned> deleted, finalized;
     std::vector<std::string> failures;
     int derived = 0, empty = 0, chainless = 0;
 

@@ -288,6 +288,65 @@ TEST_F(vaza_inprocessing, clauses_added_after_substitution_are_restored) {
     EXPECT_GT(restored, 0);
 }
 
+// Incremental runs after real substitutions: the next input mentions substituted variables (each
+// literal of one is the complement of a witness), as clauses and as assumptions. Every restore
+// setting gives brute-force answers, models of everything added so far, and checked chains.
+TEST_F(vaza_inprocessing, restore_settings_after_substitution_keep_incremental_answers) {
+    for (int restore_all = 0; restore_all <= 2; ++restore_all)
+        for (const bool flush : {false, true})
+            for (const bool lrat : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "restore_all " << restore_all << " flush " << flush << " lrat " << lrat);
+                int64_t restored = 0, substituted = 0, reused = 0;
+                for (uint32_t seed = 1; seed <= 70; ++seed) {
+                    params().reset_all_to_default();
+                    set_params({{P::restore_all, restore_all}, {P::restore_flush, flush}, {P::lrat_use, lrat}});
+                    const int n = 6 + static_cast<int>(seed % 8);
+                    cnf f = equivalence_formula(n, seed);
+                    chain_checker chk;
+                    solver s(lrat ? &chk : nullptr);
+                    s.add(f);
+                    std::mt19937 rng(seed * 7 + 1);
+                    for (int step = 0; step < 5; ++step) {
+                        std::vector<int> assumed;
+                        if (step % 2 == 1) {
+                            assumed.push_back(random_lit(rng, n));
+                            for (const int a : assumed) s.ext.assume(a);
+                        }
+                        const int res = s.solve();
+                        cnf with = f;
+                        for (const int a : assumed) with.push_back({a});
+                        ASSERT_EQ(res, dade_test::brute_force_sat(with, n) ? 10 : 20) << seed << " step " << step;
+                        if (res == 10) {
+                            ASSERT_TRUE(s.model_satisfies(with)) << seed << " step " << step;
+                        }
+                        if (lrat) {
+                            ASSERT_TRUE(chk.failures.empty()) << seed << " step " << step << ": " << chk.failures.front();
+                        }
+                        s.ext.reset_assumptions();
+                        if (res == 20 && assumed.empty()) break;
+                        std::vector<int> subs;
+                        for (int v = 1; v <= n; ++v)
+                            if (s.core->flags(v).is_substituted()) subs.push_back(v);
+                        substituted += static_cast<int64_t>(subs.size());
+                        const auto sub_lit = [&] {
+                            if (subs.empty()) return random_lit(rng, n);
+                            ++reused;
+                            const int v = subs[rng() % subs.size()];
+                            return rng() % 2 ? v : -v;
+                        };
+                        cnf more = {{sub_lit(), random_lit(rng, n)}, {sub_lit(), random_lit(rng, n), random_lit(rng, n)}};
+                        if (rng() % 4 == 0) more.push_back({sub_lit()});
+                        s.add(more);
+                        f.insert(f.end(), more.begin(), more.end());
+                    }
+                    restored += s.core->stats.restored_clauses;
+                }
+                EXPECT_GT(substituted, 50);
+                EXPECT_GT(reused, 50);
+                EXPECT_GT(restored, 0);
+            }
+}
+
 TEST_F(vaza_inprocessing, failed_literal_learns_the_negated_probe_and_its_path) {
     // 1 -> 2 -> 3, 3 -> 4, 3 -> 5, (-4 or -5): probing 1 fails with dominator 3, so -3, -2 and -1
     // become root units.
