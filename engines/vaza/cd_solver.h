@@ -47,13 +47,6 @@ enum main_state : uint32_t {
 // Upper-case name of a state or mask; "wrong_main_state" for anything else.
 const char* main_state_text(uint32_t state);
 
-// Cubes of a cube generation: status 20 when the formula was found unsatisfiable, else 0; each
-// cube's literals (external) form one conjunction.
-struct CubesWithStatus {
-    uint8_t status = 0;
-    std::vector<raw_clause> cubes;
-};
-
 class cd_solver {
 public:
     cd_solver();

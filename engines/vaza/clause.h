@@ -66,4 +66,11 @@ struct raw_clause {
     std::vector<int> literals;
 };
 
+// Cubes of a cube generation: status 20 when the formula was found unsatisfiable while generating,
+// else 0; each cube's literals form one conjunction.
+struct CubesWithStatus {
+    uint8_t status = 0;
+    std::vector<raw_clause> cubes;
+};
+
 } // namespace vaza

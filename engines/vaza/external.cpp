@@ -216,8 +216,7 @@ bool External::generate_cubes(CubesWithStatus& out, int depth, int min_depth) {
     extended = false;
     update_molten_literals();
     reset_limits();
-    const bool res = internal->generate_cubes(out.cubes, depth, min_depth);
-    out.status = internal->unsat ? 20 : 0;
+    const bool res = internal->generate_cubes(out, depth, min_depth);
     for (raw_clause& cube : out.cubes)
         for (int& l : cube.literals) l = externalize(l);
     return res;

@@ -9,13 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "engines/vaza/clause.h"
+
 namespace vaza {
 
 class InternalState;
 class ExternalPropagator;
-struct raw_clause;
-struct CubesWithStatus;
-struct Clause;
 class WitnessIterator;
 class ClauseIterator;
 struct Clause;

@@ -479,9 +479,10 @@ public:
     void condition_unassign(int lit);
     // ---- lookahead and cubes (lookahead.cpp) ----
     int lookahead();
-    // Cubes (internal literals) splitting the assumptions up to `depth` levels; a refutation met
-    // on the way leaves no cube and the formula unsatisfiable.
-    bool generate_cubes(std::vector<raw_clause>& cubes, int depth, int min_depth);
+    // Cubes (internal literals) splitting the assumptions up to `depth` levels, status 0; false
+    // (status 0, no cube) without active variables or for depth 0. A formula found unsatisfiable
+    // before splitting, or a refutation met while splitting, gives status 20 and no cube.
+    bool generate_cubes(CubesWithStatus& result, int depth, int min_depth);
     bool lookahead_usable(int idx) const;
     int lookahead_probing();
     int most_occurring_literal();

@@ -160,7 +160,9 @@ int InternalState::lookahead_locc(const std::vector<int>& order) const {
     return 0;
 }
 
-bool InternalState::generate_cubes(std::vector<raw_clause>& cubes, int depth, int min_depth) {
+bool InternalState::generate_cubes(CubesWithStatus& result, int depth, int min_depth) {
+    std::vector<raw_clause>& cubes = result.cubes;
+    result.status = 0;
     cubes.clear();
     if (stats.active == 0 || depth == 0) return false;
     lookingahead = true;
@@ -173,6 +175,7 @@ bool InternalState::generate_cubes(std::vector<raw_clause>& cubes, int depth, in
         res = solve(true);
         lookingahead = true;
         if (res != 0 || unsat) {
+            result.status = 20;
             lookingahead = false;
             stop(profile_module::lookahead);
             return true;
@@ -209,7 +212,10 @@ bool InternalState::generate_cubes(std::vector<raw_clause>& cubes, int depth, in
         }
         if (i >= min_depth && terminate_requested.load(std::memory_order_seq_cst)) break;
     }
-    if (unsat) cubes.clear();
+    if (unsat) {
+        cubes.clear();
+        result.status = 20;
+    }
     reset_assumptions();
     for (const int lit : saved) assume(lit);
     lookingahead = false;

@@ -732,6 +732,43 @@ TEST_F(vaza_inprocessing, cubes_cover_the_formula) {
         EXPECT_TRUE(out.cubes.empty());
         EXPECT_TRUE(s.core->unsat);
     }
+    {
+        // After a first solve: a satisfiable formula gives status 0 (the status only tells a
+        // refutation) with cubes of which some is satisfiable; one already refuted gives 20 and
+        // no cube; one left without active variables gives no generation at all (status 0, also
+        // when it was refuted).
+        const cnf sat_f = {{-1, 2}, {-2, 3}, {1, 4, 5}, {-4, -5, 2}, {-3, 6, 1}};
+        const cnf unsat_f = {{1, 2}, {-1, 2}, {1, -2}, {-1, -2, 3}, {-1, -2, -3}, {4, 5, 6}};
+        const cnf units_f = {{1}, {-1, 2}, {-2, 3}};
+        const cnf fixed_unsat_f = {{1, 2}, {-1, 2}, {1, -2}, {-1, -2, 3}, {-1, -2, -3}};
+        struct row {
+            const cnf* f;
+            int first, status;
+            bool generated;
+        };
+        for (const row& r : {row{&sat_f, 10, 0, true}, row{&unsat_f, 20, 20, true}, row{&units_f, 10, 0, false},
+                             row{&fixed_unsat_f, 20, 0, false}}) {
+            SCOPED_TRACE(r.first);
+            solver s;
+            s.add(*r.f);
+            ASSERT_EQ(s.solve(0), r.first);
+            vaza::CubesWithStatus out;
+            EXPECT_EQ(s.ext.generate_cubes(out, 2, 0), r.generated);
+            EXPECT_EQ(out.status, r.status);
+            if (r.status == 20 || !r.generated) {
+                EXPECT_TRUE(out.cubes.empty());
+            } else {
+                bool some = false;
+                for (const vaza::raw_clause& cube : out.cubes) {
+                    cnf with = *r.f;
+                    for (const int l : cube.literals) with.push_back({l});
+                    some = some || dade_test::brute_force_sat(with, 6);
+                }
+                EXPECT_TRUE(some);
+            }
+            EXPECT_EQ(s.solve(0), r.first);
+        }
+    }
     size_t split = 0, refuted = 0;
     for (int depth = 2; depth <= 4; ++depth)
         for (uint32_t seed = 1; seed <= 60; ++seed) {
