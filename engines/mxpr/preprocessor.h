@@ -142,6 +142,8 @@ public:
     // Techniques. Passes return their number of changes; debug checks return true when nothing
     // is left to do (they perform what they find). Techniques not built yet return 0 and true.
     int doBCE();
+    // Some literal of clause c other than l has its complement in clause d.
+    bool resolventIsTautology(int c, int d, int l) const;
     int tryBCE(int l);
     bool doBCE2();
     int doBVE();
@@ -174,11 +176,18 @@ public:
     bool canSSR(int v, int c1, int c2) const;
     int doSLE();
     bool doSLE2();
+    // Fixes one of the two labels (polarity 1 or 2) when its clauses and weights allow.
+    bool trySLESlow(int x, int y);
+    // Every element of A occurs in B.
+    bool vSubsumed(const zt::zt_vector<int>& A, const zt::zt_vector<int>& B) const;
     int doBCR();
     int tryBCR(int c, int a);
     bool doBCR2();
     int doSIE();
     bool doSIE2();
+    int trySIE(int l);
+    int try2SIE(int a, int b);
+    bool SIErndCheck(int a, int b) const;
     int doBIG(bool extra);
     int tryBIG(int l, bool extra);
     void BIGdfs1(int l, zt::zt_vector<int>& comp);
@@ -209,6 +218,10 @@ public:
     // L: the label hard literals of hard clause c.
     bool tryFLP(zt::zt_vector<int> L, int c);
     int doLS();
+    // x: the label's soft literal; the clauses that took its hard literal.
+    int tryLS(int x);
+    void tryLSBCE(int y, std::unordered_set<int>& blocked, std::unordered_set<int>& pending,
+                  zt::zt_vector<std::pair<int, int>>& out);
     int doAM1(bool reuseLabels, bool stratify, bool generalize);
     int tryAM1(zt::zt_vector<int>& labels, int objective, bool reuseLabels, bool stratify, bool generalize);
     int doTMS();

@@ -9,25 +9,23 @@
 
 namespace mxpr {
 
+bool Preprocessor::resolventIsTautology(int c, int d, int l) const {
+    const zt::zt_vector<int>& D = pi.clauses[static_cast<size_t>(d)].lit;
+    for (const int f : pi.clauses[static_cast<size_t>(c)].lit)
+        if (f != l && std::binary_search(D.begin(), D.end(), f ^ 1)) return true;
+    return false;
+}
+
 int Preprocessor::tryBCE(int l) {
     const zt::zt_vector<int>& other = pi.litClauses[static_cast<size_t>(l ^ 1)];
     zt::zt_vector<int> blocked;
     for (const int c : pi.litClauses[static_cast<size_t>(l)]) {
-        const zt::zt_vector<int>& C = pi.clauses[static_cast<size_t>(c)].lit;
         bool all = true;
-        for (const int d : other) {
-            const zt::zt_vector<int>& D = pi.clauses[static_cast<size_t>(d)].lit;
-            bool tautology = false;
-            for (const int f : C)
-                if (f != l && std::binary_search(D.begin(), D.end(), f ^ 1)) {
-                    tautology = true;
-                    break;
-                }
-            if (!tautology) {
+        for (const int d : other)
+            if (!resolventIsTautology(c, d, l)) {
                 all = false;
                 break;
             }
-        }
         if (all) blocked.push_back(c);
     }
     for (const int c : blocked) {

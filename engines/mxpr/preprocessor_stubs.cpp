@@ -4,15 +4,10 @@
 
 namespace mxpr {
 
-int Preprocessor::doSLE() { return 0; }
-bool Preprocessor::doSLE2() { return true; }
-int Preprocessor::doSIE() { return 0; }
-bool Preprocessor::doSIE2() { return true; }
 int Preprocessor::doBVA() { return 0; }
 int Preprocessor::tryBVA(int, std::unordered_map<unsigned long, int>&) { return 0; }
 int Preprocessor::canBVA(int, int, int) { return -1; }
 void Preprocessor::addBVAHash(zt::zt_vector<int>&, std::unordered_map<unsigned long, int>&) {}
 bool Preprocessor::doBVA2() { return true; }
-int Preprocessor::doLS() { return 0; }
 
 } // namespace mxpr

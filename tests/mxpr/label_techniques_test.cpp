@@ -164,3 +164,79 @@ TEST_F(mxpr_label_techniques, at_most_one_groups) {
         EXPECT_EQ(p.pi.labelWeight(1, 1), 3u);
     }
 }
+
+// Subsumed labels, SIE pairs and label substitution on small fixtures.
+namespace {
+
+void load_small(Preprocessor& p, const mxpr_test::clauses& cls, const zt::zt_vector<uint64_t>& w) {
+    mxpr_test::load_labelled(p, cls, w, c_top, "lit");
+}
+
+constexpr uint64_t c_h = c_top;
+
+} // namespace
+
+TEST_F(mxpr_label_techniques, subsumed_labels) {
+    struct row {
+        uint64_t wx, wy;
+        bool xFixed, yFixed;
+    };
+    // Hard literal of label 1 in clauses {a, b}, of label 2 in {a, b, c}.
+    for (const row& r : zt::zt_vector<row>{{7, 5, true, false}, {4, 5, false, false}, {5, 5, true, false}}) {
+        Preprocessor p;
+        load_small(p, {{1}, {2}, {-1, -2, 3}, {-1, -2, 4}, {-2, 5, 6}}, {r.wx, r.wy, c_h, c_h, c_h});
+        p.doSLE();
+        EXPECT_EQ(fixed_to(p, 0, true), r.xFixed) << r.wx;
+        EXPECT_EQ(fixed_to(p, 1, true), r.yFixed) << r.wx;
+        EXPECT_TRUE(p.doSLE2());
+    }
+    // Equal clause sets and weights: the first argument is fixed.
+    Preprocessor q;
+    load_small(q, {{1}, {2}, {-1, -2, 3}}, {5, 5, c_h});
+    EXPECT_TRUE(q.trySLESlow(1, 0));
+    EXPECT_TRUE(fixed_to(q, 1, true));
+    // A label whose hard literal occurs nowhere is fixed on.
+    Preprocessor r;
+    load_small(r, {{1}, {2, 3}}, {5, c_h});
+    EXPECT_EQ(r.doSLE(), 1);
+    EXPECT_TRUE(fixed_to(r, 0, true));
+}
+
+TEST_F(mxpr_label_techniques, sie_pairs) {
+    // (x | y), (x | y | z), -y only in (-y | -x | w): y true and x false.
+    Preprocessor p;
+    load_small(p, {{1, 2}, {1, 2, 3}, {-2, -1, 4}, {-3, 4, 5}}, {c_h, c_h, c_h, c_h});
+    EXPECT_GT(p.trySIE(code(1)), 0);
+    EXPECT_TRUE(fixed_to(p, 1, true));
+    EXPECT_TRUE(fixed_to(p, 0, false));
+    // A literal in no clause is set false.
+    Preprocessor q;
+    load_small(q, {{-1, 2}, {-1, 3}}, {c_h, c_h});
+    EXPECT_EQ(q.trySIE(code(1)), 2);
+    EXPECT_TRUE(fixed_to(q, 0, false));
+    // x1 = x2 = false satisfies both clauses; afterwards nothing is touched.
+    Preprocessor r;
+    load_small(r, {{-1, 2}, {1, -2}}, {c_h, c_h});
+    EXPECT_EQ(r.doSIE(), 2);
+    EXPECT_EQ(r.doSIE(), 0);
+    EXPECT_TRUE(r.pi.touched.getTouchedLiterals(itr::SIE).empty());
+    EXPECT_EQ(r.doSIE(), 0);
+    EXPECT_TRUE(r.doSIE2());
+}
+
+TEST_F(mxpr_label_techniques, label_substitution) {
+    // Soft literal -1 (label hard literal 1): with (1 | a) relaxed, (-a | b) is blocked on -a; the
+    // clauses around b block nothing.
+    Preprocessor p;
+    load_small(p, {{-1}, {1, 2}, {-2, 3}, {3, 4}, {3, -4}, {-3, 5}, {-3, -5}}, {4, c_h, c_h, c_h, c_h, c_h, c_h});
+    EXPECT_EQ(p.tryLS(code(-1)), 1);
+    EXPECT_TRUE(has_live(p, codes({1, -2, 3})));
+    ASSERT_EQ(p.trace.recordTypes.size(), 1u);
+    EXPECT_EQ(p.trace.recordTypes[0], Trace::ls);
+    EXPECT_EQ(p.trace.recordData[0], (zt::zt_vector<int>{code(1), code(-2), code(3)}));
+    // A label whose hard literal occurs nowhere.
+    Preprocessor q;
+    load_small(q, {{-1}, {2, 3}}, {4, c_h});
+    EXPECT_EQ(q.tryLS(code(-1)), 0);
+    EXPECT_TRUE(q.trace.recordTypes.empty());
+}

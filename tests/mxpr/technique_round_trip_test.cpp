@@ -209,6 +209,22 @@ TEST_F(mxpr_technique_round_trip, probing_letters_against_brute_force) {
               60);
 }
 
+// Subsumed labels, SIE pairs and label substitution.
+TEST_F(mxpr_technique_round_trip, label_letters_against_brute_force) {
+    run_table(letter_table("lit"), 60);
+    run_table({{"[u]#[ulit]", {0, true, false, false}},
+               {"[u]#[uvsrgVGc]t[li]", {20, false, false, false}},
+               {"#[tl][ib]", {0, true, false, false}}},
+              60);
+}
+
+// Every letter in one string, as the engine runs it (no checks).
+TEST_F(mxpr_technique_round_trip, all_letters_against_brute_force) {
+    run_table({{"ubsU#[buvsrilceagphtmGSQTVdDMLHUR]", short_improvement(false)},
+               {"[u]#[RLDMdHUtilhebagpcrsvTVQSGm]", short_improvement(false)}},
+              60, false);
+}
+
 TEST_F(mxpr_technique_round_trip, elimination_with_gates_against_brute_force) {
     run_table({{"#[v]", {0, true, true, false}}, {"[u]#[uv]", {20, true, true, false}}}, 80);
 }
