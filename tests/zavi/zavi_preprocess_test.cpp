@@ -225,19 +225,25 @@ TEST(zavi_preprocess, every_search_against_brute_force) {
     instance all_unit = everything_removed(1);
     for (auto& s : all_unit.soft) s.first = 1;
     cases.emplace_back("everything removed, unweighted", all_unit);
-    for (const auto& [name, f] : cases) {
-        const uint64_t optimum = brute_force_optimum(f);
-        for (const algorithm& a : algorithms()) {
-            if (!a.weighted && !unweighted(f)) continue;
-            const std::string what = std::string(a.name) + ", " + name;
-            const outcome o = run_manager(with_preprocessing(a.params), storage_of(f));
-            expect_optimum(f, o, what, false);
-            EXPECT_FALSE(contains(o.console, "Preprocessor disabled.")) << what;
-            // Every bound line is the cost of a model, the removed weight included.
-            if (optimum != c_infeasible)
-                for (const uint64_t b : bounds(o.console)) EXPECT_GE(b, optimum) << what << "\n" << o.console;
-            if (name.rfind("everything removed", 0) == 0)
-                EXPECT_TRUE(contains(o.console, "Preprocessing: clauses size = 0,")) << what << "\n" << o.console;
+    // The default string, and one with the redundancy and hardening letters (their models come
+    // from the good-model search).
+    for (const char* techniques : {"[u]#[uvsrgVGc]", "[u]#[uvsrgVGcdDMLH]"}) {
+        for (const auto& [name, f] : cases) {
+            const uint64_t optimum = brute_force_optimum(f);
+            for (const algorithm& a : algorithms()) {
+                if (!a.weighted && !unweighted(f)) continue;
+                const std::string what = std::string(a.name) + ", " + name + ", " + techniques;
+                auto params = with_preprocessing(a.params);
+                params.emplace("zavi.preprocess_techniques", techniques);
+                const outcome o = run_manager(params, storage_of(f));
+                expect_optimum(f, o, what, false);
+                EXPECT_FALSE(contains(o.console, "Preprocessor disabled.")) << what;
+                // Every bound line is the cost of a model, the removed weight included.
+                if (optimum != c_infeasible)
+                    for (const uint64_t b : bounds(o.console)) EXPECT_GE(b, optimum) << what << "\n" << o.console;
+                if (name.rfind("everything removed", 0) == 0)
+                    EXPECT_TRUE(contains(o.console, "Preprocessing: clauses size = 0,")) << what << "\n" << o.console;
+            }
         }
     }
 }
