@@ -13,7 +13,8 @@ struct Clause;
 // Literal order of the blocking schedule: fewer negative occurrences first.
 struct block_occs_order {
     InternalState& internal;
-    bool operator()(unsigned a, unsigned b) const; // stub: no order yet (false)
+    // True when a goes below b in the heap, i.e. b comes first.
+    bool operator()(unsigned a, unsigned b) const;
 };
 
 class Blocker {

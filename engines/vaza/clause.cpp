@@ -33,7 +33,7 @@ Clause* const s_external_reason_clause = &external_reason_sentinel;
 Clause* const s_decision_reason_clause = &decision_reason_sentinel;
 
 void Clause::clear_flags() {
-    conditioned = covered = enqueued = cover_mark = garbage = gate = hyper = instantiated = false;
+    conditioned = covered = enqueued = all_frozen = garbage = gate = hyper = instantiated = false;
     keep = moved = reason = redundant = transred = subsume = vivified = vivify = false;
 }
 

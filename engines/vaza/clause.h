@@ -13,7 +13,7 @@ struct Clause {
     bool conditioned : 1;
     bool covered : 1;
     bool enqueued : 1;
-    bool cover_mark : 1;
+    bool all_frozen : 1; // within one covered-clause round: every variable frozen
     bool garbage : 1;
     bool gate : 1;
     bool hyper : 1;

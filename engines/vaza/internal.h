@@ -42,6 +42,8 @@ class Tracer;
 class LratBuilder;
 class LratChecker;
 struct Walker;
+class Coveror;
+class Blocker;
 
 enum InternalMode : unsigned {
     mode_block = 1, mode_condition = 2, mode_cover = 4, mode_decompose = 8, mode_deduplicate = 16, mode_elim = 32,
@@ -468,6 +470,31 @@ public:
     // Inprocessing that this core does not run: never due.
     bool eliminating() const { return false; }
     bool compacting() const { return false; }
+    // ---- blocked clause elimination (block.cpp) ----
+    // One round over full occurrence lists, with the watches of the caller reset; true when a
+    // clause was blocked (pure literals alone answer false).
+    bool block();
+    void block_schedule(Blocker& blocker);
+    void block_literal(Blocker& blocker, int lit);
+    void block_pure_literal(Blocker& blocker, int lit);
+    void block_literal_with_one_negative_occ(Blocker& blocker, int lit);
+    void block_literal_with_at_least_two_negative_occs(Blocker& blocker, int lit);
+    size_t block_candidates(Blocker& blocker, int lit);
+    Clause* block_impossible(Blocker& blocker, int lit);
+    bool is_blocked_clause(Clause* c, int lit);
+    void block_reschedule(Blocker& blocker, int lit);
+    void block_reschedule_clause(Blocker& blocker, int lit, Clause* c);
+    // Redundant clauses over eliminated or pure variables become garbage.
+    void mark_redundant_clauses_with_eliminated_variables_as_garbage();
+    // ---- covered clause elimination (cover.cpp) ----
+    // One round over the irredundant clauses with the watches of the caller reset; true when a
+    // clause went. Options are read at each call.
+    bool cover();
+    int64_t cover_round();
+    bool cover_clause(Clause* c, Coveror& cov);
+    bool cover_propagate_asymmetric(int lit, Clause* c, Coveror& cov);
+    bool cover_propagate_covered(int lit, Coveror& cov);
+    void cover_assign_false(int lit);
     // ---- globally blocked clause elimination (condition.cpp) ----
     // Runs in the search at a decision level above the jump average, and in preprocessing rounds.
     // A round leaves trail, levels and values as it found them.

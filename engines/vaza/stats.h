@@ -55,6 +55,11 @@ struct Stats {
     int64_t lookahead_probes = 0;
     // subsumption
     int64_t subsume_phases = 0, subsume_rounds = 0, subsume_checks = 0, subsume_strengthened = 0;
+    // blocked clause elimination; pure counts each clause a pure literal removed and each pure literal
+    struct { int64_t rounds = 0, blocked = 0, resolutions = 0, tried = 0, pure = 0, pure_attempts = 0; } block;
+    // covered clause elimination: removed as asymmetric tautologies, removed blocked after covered
+    // literal addition, all removed; propagations count the effort
+    struct { int64_t rounds = 0, asymmetric = 0, blocked = 0, total = 0, propagations = 0; } cover;
     // globally blocked clause elimination: per round the sums of assigned, conditional, autarky and
     // active variables; per eliminated clause the sums of its conditional, autarky and assigned counts
     struct {

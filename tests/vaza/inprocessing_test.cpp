@@ -44,15 +44,7 @@ struct solver {
         core->limit("preprocessing", preprocessing_rounds);
         return ext.solve(false);
     }
-    bool model_satisfies(const cnf& f) {
-        ext.extend();
-        for (const auto& c : f) {
-            bool sat = false;
-            for (const int l : c) sat = sat || ext.model_value(l);
-            if (!sat) return false;
-        }
-        return true;
-    }
+    bool model_satisfies(const cnf& f) { return vaza_test::extended_model_satisfies(ext, f); }
 };
 
 // Every clause the core keeps (in external literals) holds in every model of f (brute force).

@@ -4,6 +4,7 @@
 // later clauses over witness variables, and each step's counters show that it ran.
 #include "tests/vaza/vaza_support.h"
 
+#include "engines/vaza/blocker.h"
 #include "engines/vaza/cd_solver.h"
 #include "engines/vaza/external.h"
 
@@ -141,6 +142,226 @@ TEST_F(vaza_simplifiers, each_technique_keeps_answers_and_models) {
     for (const technique& t : table) EXPECT_GT(run_table(t), 0) << t.name;
 }
 
+// A core with its external layer, fed through the external layer; `direct` runs a step the way
+// the elimination phase does, with the watches reset around it.
+struct core_run {
+    std::shared_ptr<InternalState> core = std::make_shared<InternalState>();
+    vaza::External ext{core};
+    void add(const cnf& f) {
+        for (const auto& c : f) {
+            for (const int l : c) ext.add(l);
+            ext.add(0);
+        }
+    }
+    void direct(const std::function<void(InternalState&)>& step) {
+        InternalState& s = *core;
+        if (s.unsat) return;
+        s.reset_watches();
+        step(s);
+        s.init_watches();
+        s.connect_watches(false);
+    }
+    bool model_satisfies(const cnf& f) { return vaza_test::extended_model_satisfies(ext, f); }
+    // Extension entries as (witness, clause) pairs, oldest first.
+    std::vector<std::pair<std::vector<int>, std::vector<int>>> entries() const {
+        std::vector<std::pair<std::vector<int>, std::vector<int>>> out;
+        const std::vector<int>& st = ext.extension_stack;
+        for (size_t i = 0; i < st.size();) {
+            std::vector<int> w, c;
+            for (++i; st[i] != 0; ++i) w.push_back(st[i]);
+            for (++i; i < st.size() && st[i] != 0; ++i) c.push_back(st[i]);
+            out.emplace_back(w, c);
+        }
+        return out;
+    }
+};
+
+struct direct_technique {
+    const char* name;
+    settings on;
+    std::function<void(InternalState&)> step;
+    std::function<int64_t(const InternalState&)> ran;
+};
+
+// Each step run directly on every instance, then solved; then twice more: clauses over witness
+// variables, the step again, a solve. Answers against brute force, extended models against the
+// clauses so far.
+TEST_F(vaza_simplifiers, each_step_run_directly_keeps_answers_and_models) {
+    const std::vector<direct_technique> table = {
+        {"block", {{P::block_use, 1}}, [](InternalState& s) { s.block(); },
+         [](const InternalState& s) { return s.stats.block.blocked; }},
+        {"block pure", {{P::block_use, 1}}, [](InternalState& s) { s.block(); },
+         [](const InternalState& s) { return s.stats.block.pure; }},
+        {"cover", {{P::cover_use, 1}}, [](InternalState& s) { s.cover(); },
+         [](const InternalState& s) { return s.stats.cover.blocked; }},
+        {"cover asymmetric", {{P::cover_use, 1}}, [](InternalState& s) { s.cover(); },
+         [](const InternalState& s) { return s.stats.cover.asymmetric; }},
+    };
+    for (const direct_technique& t : table) {
+        int64_t ran = 0;
+        for (const instance& in : instances()) {
+            SCOPED_TRACE(std::string(t.name) + " " + in.name);
+            params().reset_all_to_default();
+            set_params(c_plain);
+            set_params(t.on);
+            core_run r;
+            r.add(in.f);
+            cnf f = in.f;
+            std::mt19937 rng(static_cast<uint32_t>(in.vars * 31 + f.size()));
+            for (int step = 0; step < 3; ++step) {
+                r.direct(t.step);
+                const int res = r.ext.solve(false);
+                ASSERT_EQ(res, dade_test::brute_force_sat(f, in.vars) ? 10 : 20) << step;
+                if (res != 10) break;
+                ASSERT_TRUE(r.model_satisfies(f)) << step;
+                std::vector<int> c;
+                const std::vector<int>& stack = r.ext.extension_stack;
+                for (int k = 0; k < 2; ++k) {
+                    int lit = stack.empty() ? 0 : stack[rng() % stack.size()];
+                    if (lit == 0) lit = random_lit(rng, in.vars);
+                    c.push_back(rng() % 2 ? lit : -lit);
+                }
+                r.add({c});
+                f.push_back(c);
+            }
+            ran += t.ran(*r.core);
+        }
+        EXPECT_GT(ran, 0) << t.name;
+    }
+}
+
+// Literal 1 has the one negative occurrence d; every other variable is frozen. Processing 1, a
+// clause with 1 is blocked exactly when it holds the negation of a literal of d other than ¬1.
+TEST_F(vaza_simplifiers, block_with_one_negative_occurrence) {
+    int64_t blocked = 0, kept = 0;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        params().reset_all_to_default();
+        set_params({{P::block_use, 1}});
+        std::mt19937 rng(seed);
+        const int n = 7;
+        // Two literals over distinct variables of 2..n.
+        const auto two = [&rng, n] {
+            const int a = 2 + static_cast<int>(rng() % (n - 1));
+            int b = 2 + static_cast<int>(rng() % (n - 2));
+            if (b >= a) ++b;
+            return std::vector<int>{rng() % 2 ? a : -a, rng() % 2 ? b : -b};
+        };
+        std::vector<int> dd = {-1};
+        for (const int x : two()) dd.push_back(x);
+        cnf f = {dd};
+        for (int i = 0; i < 4; ++i) {
+            std::vector<int> c = {1};
+            for (const int x : two()) c.push_back(x);
+            f.push_back(c);
+        }
+        core_run r;
+        for (int v = 2; v <= n; ++v) r.ext.freeze(v);
+        r.add(f);
+        const int l = r.ext.internalize(1);
+        r.direct([l](InternalState& s) {
+            s.init_occs();
+            s.init_noccs();
+            vaza::Blocker blocker(s);
+            s.block_schedule(blocker);
+            s.block_literal(blocker, l);
+            s.reset_noccs();
+            s.reset_occs();
+        });
+        std::vector<const vaza::Clause*> kept_clauses;
+        for (const vaza::Clause* c : r.core->clauses)
+            if (!c->garbage) kept_clauses.push_back(c);
+        const auto alive = [&](const std::vector<int>& lits) {
+            for (const vaza::Clause* c : kept_clauses) {
+                std::vector<int> a(c->begin(), c->end()), b = lits;
+                std::sort(a.begin(), a.end());
+                std::sort(b.begin(), b.end());
+                if (a == b) return true;
+            }
+            return false;
+        };
+        for (size_t i = 1; i < f.size(); ++i) {
+            bool expected = false;
+            for (const int o : f[i])
+                for (size_t k = 1; k < dd.size(); ++k) expected = expected || (o != 1 && o == -dd[k]);
+            EXPECT_EQ(!alive(f[i]), expected) << seed << " clause " << i;
+            (expected ? blocked : kept) += 1;
+        }
+    }
+    EXPECT_GT(blocked, 0);
+    EXPECT_GT(kept, 0);
+}
+
+TEST_F(vaza_simplifiers, block_cases) {
+    params().reset_all_to_default();
+    set_params({{P::block_use, 1}});
+    {
+        // Only pure literals: their clauses go, the variable is pure, and the round answers false.
+        core_run r;
+        r.ext.freeze(2);
+        r.ext.freeze(3);
+        r.add({{1, 2}, {1, -3}, {2, 3}, {-2, -3}});
+        r.direct([](InternalState& s) { EXPECT_FALSE(s.block()); });
+        EXPECT_TRUE(r.core->flags(r.ext.ext_to_int[1]).is_pure());
+        using entry = std::pair<std::vector<int>, std::vector<int>>;
+        EXPECT_EQ(r.entries(), (std::vector<entry>{{{1}, {1, 2}}, {{1}, {1, -3}}}));
+        EXPECT_EQ(r.core->stats.block.blocked, 0);
+    }
+    {
+        // No irredundant clause: nothing scheduled.
+        core_run r;
+        r.direct([](InternalState& s) { EXPECT_FALSE(s.block()); });
+        EXPECT_EQ(r.core->stats.block.rounds, 0);
+    }
+    {
+        // A literal with more negative occurrences than the limit is not tried; frozen variables
+        // are never tried or made pure.
+        set_params({{P::block_occur_limit, 1}});
+        core_run r;
+        r.ext.freeze(4);
+        r.add({{1, 2}, {-1, 3}, {-1, -3}, {4, 2}});
+        r.direct([](InternalState& s) { s.block(); });
+        EXPECT_FALSE(r.core->flags(r.ext.ext_to_int[4]).is_pure());
+        for (const auto& e : r.entries()) EXPECT_NE(e.first, std::vector<int>{1});
+        set_params({{P::block_occur_limit, 100}});
+    }
+}
+
+TEST_F(vaza_simplifiers, cover_cases) {
+    params().reset_all_to_default();
+    set_params({{P::cover_use, 1}});
+    {
+        // The subsumed clause is an asymmetric tautology; the frozen binary clause is never tried.
+        core_run r;
+        r.ext.freeze(1);
+        r.ext.freeze(2);
+        r.add({{1, 2}, {1, 2, 3}});
+        r.direct([](InternalState& s) { EXPECT_TRUE(s.cover()); });
+        EXPECT_EQ(r.core->stats.cover.asymmetric, 1);
+        EXPECT_EQ(r.core->stats.cover.total, 1);
+        EXPECT_TRUE(r.entries().empty());
+        EXPECT_EQ(r.core->irredundant_clauses(), 1);
+    }
+    {
+        // ¬1 occurs nowhere: the clause is blocked on 1 with exactly one record.
+        core_run r;
+        for (const int v : {2, 3, 4}) r.ext.freeze(v);
+        r.add({{1, 2, 3}, {2, -3, 4}});
+        r.direct([](InternalState& s) { EXPECT_TRUE(s.cover()); });
+        EXPECT_EQ(r.core->stats.cover.blocked, 1);
+        using entry = std::pair<std::vector<int>, std::vector<int>>;
+        EXPECT_EQ(r.entries(), (std::vector<entry>{{{1}, {1, 2, 3}}}));
+    }
+    for (const auto& off : {settings{{P::cover_use, 0}}, settings{{P::restore_flush, 1}}}) {
+        set_params({{P::cover_use, 1}, {P::restore_flush, 0}});
+        set_params(off);
+        core_run r;
+        r.add({{1, 2}, {1, 2, 3}, {4, 5, 6}});
+        r.direct([](InternalState& s) { EXPECT_FALSE(s.cover()); });
+        EXPECT_EQ(r.core->irredundant_clauses(), 3);
+        EXPECT_EQ(r.core->stats.cover.rounds, 0);
+    }
+}
+
 // Mid-search rounds on random formulas: the trail, the levels and the values stay as they were,
 // no reason clause and no clause true at the root goes on the extension stack, and no witness is a
 // frozen variable. Solving on afterwards gives the brute-force answer with a model of the input.
@@ -207,12 +428,7 @@ TEST_F(vaza_simplifiers, conditioning_keeps_the_search_state) {
         const int res = ext.solve(false);
         ASSERT_EQ(res, dade_test::brute_force_sat(f, n) ? 10 : 20);
         if (res == 10) {
-            ext.extend();
-            for (const auto& c : f) {
-                bool sat = false;
-                for (const int l : c) sat = sat || ext.model_value(l);
-                ASSERT_TRUE(sat);
-            }
+            ASSERT_TRUE(vaza_test::extended_model_satisfies(ext, f));
         }
     }
     EXPECT_GT(eliminated, 0);

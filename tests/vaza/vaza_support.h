@@ -17,6 +17,7 @@
 #include "core/log_manager.h"
 #include "core/param_manager.h"
 #include "core/root.h"
+#include "engines/vaza/external.h"
 #include "engines/vaza/external_propagator.h"
 #include "engines/vaza/internal.h"
 #include "engines/vaza/vaza_param.h"
@@ -103,6 +104,17 @@ protected:
     std::string prefix_;
     std::filesystem::path dir_;
 };
+
+// Extends the model of the external layer over removed variables and checks it against f.
+inline bool extended_model_satisfies(vaza::External& ext, const cnf& f) {
+    ext.extend();
+    for (const auto& c : f) {
+        bool sat = false;
+        for (const int l : c) sat = sat || ext.model_value(l);
+        if (!sat) return false;
+    }
+    return true;
+}
 
 // Creates the variables (active) and adds the clauses as input clauses.
 inline void load(vaza::InternalState& s, const cnf& f, int vars) {
