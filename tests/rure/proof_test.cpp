@@ -541,3 +541,22 @@ TEST_F(proof, proofs_with_sweeping_are_accepted) {
 }
 
 } // namespace
+
+namespace {
+
+// The defaults, each inprocessing switch on alone and all off: every proof is accepted and ends in
+// the empty clause.
+TEST_F(proof, proofs_under_each_inprocessing_switch_are_accepted) {
+    std::vector<unsat_item> items = unsat_items();
+    int n = 0;
+    items.push_back({"miter", twin_gates(4, 4, 3, true, false, n)});
+    for (const switch_row& r : inprocessing_switch_rows()) {
+        apply_switch_row(pm(), r);
+        for (const unsat_item& it : items) {
+            SCOPED_TRACE(testing::Message() << r.name << ": " << it.name);
+            checked_unsat_run(it.f, "switch");
+        }
+    }
+}
+
+} // namespace

@@ -154,6 +154,46 @@ inline cnf twin_gates(int inputs, int gates, uint32_t seed, bool miter, bool bac
     return f;
 }
 
+// The inprocessing switches: the defaults, each pass on alone and all off. Passes inside probing
+// keep probing on; definitions need elimination.
+struct switch_row {
+    const char* name;
+    std::vector<rure::rure_param::id> on;
+    bool backbone;
+    bool defaults;
+};
+
+inline std::vector<switch_row> inprocessing_switch_rows() {
+    using P = rure::rure_param;
+    return {
+        {"defaults", {}, true, true},
+        {"all off", {}, false, false},
+        {"elimination", {P::eliminate_use}, false, false},
+        {"probing", {P::probing_use}, false, false},
+        {"substitution", {P::probing_use, P::substitute_use}, false, false},
+        {"sweeping", {P::probing_use, P::sweep_use}, false, false},
+        {"vivification", {P::probing_use, P::vivify_use}, false, false},
+        {"backbone", {P::probing_use, P::sweep_use}, true, false},
+        {"definitions", {P::eliminate_use, P::definitions_use}, false, false},
+        {"warm-up", {P::warm_up_use}, false, false},
+    };
+}
+
+// Sets the switches of a row; elimination and probing come at the first decision and then often.
+inline void apply_switch_row(zt::store::i_param_manager& pm, const switch_row& r) {
+    using P = rure::rure_param;
+    pm.set_int64(P::probe_init_interval, 0);
+    pm.set_int64(P::probe_interval, 2);
+    pm.set_int64(P::reduce_init_interval, 2);
+    pm.set_int64(P::reduce_interval, 2);
+    pm.set_int64(P::eliminate_init_interval, 0);
+    for (const P::id id : {P::eliminate_use, P::probing_use, P::substitute_use, P::sweep_use, P::vivify_use,
+                           P::definitions_use, P::warm_up_use})
+        pm.set_bool(id, r.defaults);
+    for (const P::id id : r.on) pm.set_bool(id, true);
+    pm.set_int64(P::backbone, r.backbone ? 1 : 0);
+}
+
 inline int max_var(const cnf& f) {
     int m = 0;
     for (const auto& c : f)

@@ -157,14 +157,9 @@ TEST_F(sweep, proven_units_and_equivalences_hold_in_every_model) {
     EXPECT_GT(substituted, 0u);
 }
 
-// The design's defaults, each inprocessing switch on alone and all off, with probing (and so
-// sweeping) forced early: answers equal brute force or construction and models satisfy the input.
+// The defaults, each inprocessing switch on alone and all off, with elimination and probing forced
+// early: answers equal brute force or construction and models satisfy the input.
 TEST_F(sweep, answers_under_each_inprocessing_switch) {
-    pm().set_int64(P::probe_init_interval, 0);
-    pm().set_int64(P::probe_interval, 2);
-    pm().set_int64(P::reduce_init_interval, 2);
-    pm().set_int64(P::reduce_interval, 2);
-    pm().set_int64(P::eliminate_init_interval, 0);
     struct item {
         std::string name;
         cnf f;
@@ -186,36 +181,9 @@ TEST_F(sweep, answers_under_each_inprocessing_switch) {
         const cnf twins = twin_gates(4, 4, seed + 10, false, seed % 2 == 0, n);
         items.push_back({"twins " + std::to_string(seed), twins, n, brute_force_sat(twins, n) ? 10 : 20});
     }
-    const P::id switches[] = {P::eliminate_use, P::probing_use, P::substitute_use, P::sweep_use,
-                              P::vivify_use, P::definitions_use, P::warm_up_use};
-    const auto set_all = [&](bool on) {
-        for (const P::id id : switches) pm().set_bool(id, on);
-        pm().set_int64(P::backbone, on ? 1 : 0);
-    };
-    struct row {
-        const char* name;
-        std::vector<P::id> on;
-        bool backbone;
-    };
-    // Passes inside probing keep probing on; definitions need elimination.
-    const std::vector<row> rows = {
-        {"defaults", {}, true},
-        {"all off", {}, false},
-        {"elimination", {P::eliminate_use}, false},
-        {"probing", {P::probing_use}, false},
-        {"substitution", {P::probing_use, P::substitute_use}, false},
-        {"sweeping", {P::probing_use, P::sweep_use}, false},
-        {"vivification", {P::probing_use, P::vivify_use}, false},
-        {"backbone", {P::probing_use, P::sweep_use}, true},
-        {"definitions", {P::eliminate_use, P::definitions_use}, false},
-        {"warm-up", {P::warm_up_use}, false},
-    };
     uint64_t swept = 0;
-    for (const row& r : rows) {
-        const bool defaults = std::string(r.name) == "defaults";
-        set_all(defaults);
-        for (const P::id id : r.on) pm().set_bool(id, true);
-        if (!defaults) pm().set_int64(P::backbone, r.backbone ? 1 : 0);
+    for (const switch_row& r : inprocessing_switch_rows()) {
+        apply_switch_row(pm(), r);
         for (const item& it : items) {
             SCOPED_TRACE(testing::Message() << r.name << ": " << it.name);
             auto s = make_solver();
