@@ -35,12 +35,17 @@ bool notice_enabled() {
            root->log_manager()->filter_log(zt::logs::notice, zt::logs::vaza, 0);
 }
 
+// A notice line: its callback object is made only when such lines pass the filters.
+template <class F> void notice(const char* function, int line, F&& message) {
+    if (notice_enabled()) log_line(log_notice, function, line, message);
+}
+
 // One notice line per (format, size) pair, in order.
 void trace_sizes(const char* function, std::initializer_list<std::pair<const char*, size_t>> lines) {
     for (const auto& [format, value] : lines) {
         const char* f = format;
         const size_t v = value;
-        log_line(log_notice, function, __LINE__, [f, v] { return zt::ssb(f, v).c_str(); });
+        notice(function, __LINE__, [f, v] { return zt::ssb(f, v).c_str(); });
     }
 }
 
@@ -118,14 +123,12 @@ bool linear_constraint::init(const zt::zt_vector<int>& lits, const zt::zt_vector
 }
 
 void linear_constraint::register_watched(std::map<int, std::vector<linear_constraint*>>& watches) {
-    log_line(log_notice, "register_watched", __LINE__,
-             [] { return zt::ssb("%s(...)", "register_watched").c_str(); });
+    notice("register_watched", __LINE__, [] { return zt::ssb("%s(...)", "register_watched").c_str(); });
     for (const int lit : m_lits) watches[lit].push_back(this);
 }
 
 void linear_constraint::attach_values(std::unordered_map<int, int>* values) {
-    log_line(log_notice, "attach_values", __LINE__,
-             [] { return zt::ssb("%s(...)", "attach_values").c_str(); });
+    notice("attach_values", __LINE__, [] { return zt::ssb("%s(...)", "attach_values").c_str(); });
     m_lit_values = values;
 }
 
@@ -169,8 +172,8 @@ std::vector<int> linear_constraint::propagate(int lit) {
 }
 
 std::vector<int> linear_constraint::propagate_weighted(int lit) {
-    log_line(log_notice, "propagate_weighted", __LINE__,
-             [lit] { return zt::ssb("%s( %d )", "propagate_weighted", lit).c_str(); });
+    notice("propagate_weighted", __LINE__,
+           [lit] { return zt::ssb("%s( %d )", "propagate_weighted", lit).c_str(); });
     if (m_settled) return {};
     int& stat = m_assign_stat[lit];
     if (stat != 0) return {};
@@ -184,8 +187,8 @@ std::vector<int> linear_constraint::propagate_weighted(int lit) {
         return {};
     if (m_weight_sum + m_max_weight <= m_bound + m_eps) {
         const double s = m_weight_sum, m = m_max_weight, b = m_bound;
-        log_line(log_notice, "propagate_weighted", __LINE__,
-                 [s, m, b] { return zt::ssb("Skip propagation due to %f + %f <= %f", s, m, b).c_str(); });
+        notice("propagate_weighted", __LINE__,
+               [s, m, b] { return zt::ssb("Skip propagation due to %f + %f <= %f", s, m, b).c_str(); });
         return {};
     }
     m_expl.clear();
@@ -233,7 +236,7 @@ std::vector<int> linear_constraint::propagate_weighted(int lit) {
 std::vector<int> linear_constraint::propagate_unweighted(int lit) {
     {
         const size_t r = m_reason_unweighted.size();
-        log_line(log_notice, "propagate_unweighted", __LINE__, [lit, r] {
+        notice("propagate_unweighted", __LINE__, [lit, r] {
             return zt::ssb("%s( %d ), reason.size = %zu", "propagate_unweighted", lit, r).c_str();
         });
     }
@@ -275,38 +278,35 @@ void linear_constraint::abandon(int lit) {
 std::vector<int> linear_constraint::justify_weighted(int lit) {
     const std::vector<int>& r = m_reason_weighted[lit];
     const size_t n = r.size();
-    log_line(log_notice, "justify_weighted", __LINE__,
-             [lit, n] { return zt::ssb("%s( %d ); reason.size = %zu", "justify_weighted", lit, n).c_str(); });
+    notice("justify_weighted", __LINE__,
+           [lit, n] { return zt::ssb("%s( %d ); reason.size = %zu", "justify_weighted", lit, n).c_str(); });
     return r;
 }
 
 std::vector<int> linear_constraint::justify_unweighted(int lit) {
     const size_t n = m_reason_unweighted.size();
-    log_line(log_notice, "justify_unweighted", __LINE__, [lit, n] {
-        return zt::ssb("%s( %d ): reason.size = %zu", "justify_unweighted", lit, n).c_str();
-    });
+    notice("justify_unweighted", __LINE__,
+           [lit, n] { return zt::ssb("%s( %d ): reason.size = %zu", "justify_unweighted", lit, n).c_str(); });
     return m_reason_unweighted;
 }
 
 void linear_constraint::abandon_weighted(int lit) {
     std::vector<int>& r = m_reason_weighted[lit];
     const size_t n = r.size();
-    log_line(log_notice, "abandon_weighted", __LINE__,
-             [lit, n] { return zt::ssb("%s( %d ); reason.size = %zu", "abandon_weighted", lit, n).c_str(); });
+    notice("abandon_weighted", __LINE__,
+           [lit, n] { return zt::ssb("%s( %d ); reason.size = %zu", "abandon_weighted", lit, n).c_str(); });
     r.clear();
 }
 
 void linear_constraint::abandon_unweighted(int lit) {
     const size_t n = m_reason_unweighted.size();
-    log_line(log_notice, "abandon_unweighted", __LINE__, [lit, n] {
-        return zt::ssb("%s( %d ): reason.size: %zu", "abandon_unweighted", lit, n).c_str();
-    });
+    notice("abandon_unweighted", __LINE__,
+           [lit, n] { return zt::ssb("%s( %d ): reason.size: %zu", "abandon_unweighted", lit, n).c_str(); });
     m_reason_unweighted.clear();
 }
 
 bool linear_constraint::unassign(int lit) {
-    log_line(log_notice, "unassign", __LINE__,
-             [lit] { return zt::ssb("%s( %d )", "unassign", lit).c_str(); });
+    notice("unassign", __LINE__, [lit] { return zt::ssb("%s( %d )", "unassign", lit).c_str(); });
     const auto wit = m_weights.find(lit);
     if (wit == m_weights.end()) {
         log_line(log_info, "unassign", __LINE__,
@@ -318,8 +318,8 @@ bool linear_constraint::unassign(int lit) {
     const double w = wit->second;
     {
         const double s = m_weight_sum;
-        log_line(log_notice, "unassign", __LINE__,
-                 [s, w] { return zt::ssb("m_weight_sum -= m_wght_it->second, %f -= %f", s, w).c_str(); });
+        notice("unassign", __LINE__,
+               [s, w] { return zt::ssb("m_weight_sum -= m_wght_it->second, %f -= %f", s, w).c_str(); });
     }
     sit->second -= 1;
     m_weight_sum -= w;
@@ -351,15 +351,14 @@ bool linear_constraint::falsified_by(const zt::zt_vector<int>& model) {
     const bool holds = m_is_equality ? std::fabs(sum - m_bound) <= m_eps : sum <= m_bound + m_eps;
     if (holds) return false;
     const double b = m_bound;
-    log_line(log_notice, "falsified_by", __LINE__,
-             [sum, b] { return zt::ssb("falsified_by(): value vs bound: %f vs %f", sum, b).c_str(); });
+    notice("falsified_by", __LINE__,
+           [sum, b] { return zt::ssb("falsified_by(): value vs bound: %f vs %f", sum, b).c_str(); });
     m_false_model = model;
     return true;
 }
 
 std::vector<int> linear_constraint::explain_failure() {
-    log_line(log_notice, "explain_failure", __LINE__,
-             [] { return zt::ssb("%s()", "explain_failure").c_str(); });
+    notice("explain_failure", __LINE__, [] { return zt::ssb("%s()", "explain_failure").c_str(); });
     m_failure_clause.clear();
     if (m_false_model.empty()) return m_failure_clause;
     const zt::zt_vector<int> model(m_false_model.begin(), m_false_model.end());
@@ -517,8 +516,7 @@ bool propagator_one::init(const std::vector<constraint_data>& data, bool adaptiv
 }
 
 void propagator_one::connect_solver(cd_solver* solver) {
-    log_line(log_notice, "connect_solver", __LINE__,
-             [] { return zt::ssb("%s()", "connect_solver").c_str(); });
+    notice("connect_solver", __LINE__, [] { return zt::ssb("%s()", "connect_solver").c_str(); });
     m_solver = solver;
     if (solver == nullptr) return;
     for (const int v : m_variables) solver->add_observed_var(v);
@@ -541,7 +539,7 @@ bool propagator_one::cb_check_found_model(const zt::zt_vector<int>& model) {
 }
 
 void propagator_one::on_assignment(int lit, bool is_fixed) {
-    log_line(log_notice, "on_assignment", __LINE__, [lit, is_fixed] {
+    notice("on_assignment", __LINE__, [lit, is_fixed] {
         return zt::ssb("%s( %d , %d )", "on_assignment", lit, static_cast<int>(is_fixed)).c_str();
     });
     if (!(m_at_root || !m_disabled || is_fixed)) return;
@@ -554,8 +552,8 @@ void propagator_one::on_assignment(int lit, bool is_fixed) {
     ++m_assignment_calls;
     if (notice_enabled()) {
         const int calls = m_assignment_calls;
-        log_line(log_notice, "on_assignment", __LINE__,
-                 [calls] { return zt::ssb("%d-th on_assignment call", calls).c_str(); });
+        notice("on_assignment", __LINE__,
+               [calls] { return zt::ssb("%d-th on_assignment call", calls).c_str(); });
         trace_sizes("on_assignment", {
                                          {"m_variables = %zu", m_variables.size()},
                                          {"m_variable_set = %zu", m_variable_set.size()},
@@ -583,8 +581,7 @@ void propagator_one::on_assignment(int lit, bool is_fixed) {
 void propagator_one::on_new_level() {
     {
         const int l = m_decision_level;
-        log_line(log_notice, "on_new_level", __LINE__,
-                 [l] { return zt::ssb("%s( %d )", "on_new_level", l).c_str(); });
+        notice("on_new_level", __LINE__, [l] { return zt::ssb("%s( %d )", "on_new_level", l).c_str(); });
     }
     if (m_enable_pending && m_at_root) {
         m_at_root = false;
@@ -599,8 +596,8 @@ void propagator_one::on_new_level() {
 }
 
 void propagator_one::on_backtrack(int new_level) {
-    log_line(log_notice, "on_backtrack", __LINE__,
-             [new_level] { return zt::ssb("%s( %d )", "on_backtrack", new_level).c_str(); });
+    notice("on_backtrack", __LINE__,
+           [new_level] { return zt::ssb("%s( %d )", "on_backtrack", new_level).c_str(); });
     if (!m_disabled) {
         m_propagated_lits.clear();
         while (m_trail_limits.size() > static_cast<size_t>(std::max(new_level, 0))) {
@@ -650,7 +647,7 @@ void propagator_one::on_backtrack(int new_level) {
 
 std::vector<int> propagator_one::propagate() {
     const double start = now_sec();
-    log_line(log_notice, "propagate", __LINE__, [] { return zt::ssb("%s()", "propagate").c_str(); });
+    notice("propagate", __LINE__, [] { return zt::ssb("%s()", "propagate").c_str(); });
     std::vector<int> result;
     if ((m_at_root || !m_disabled) && m_trail_head != c_undefined_lit) {
         while (m_trail_head < static_cast<int>(m_trail.size())) {
@@ -700,8 +697,7 @@ std::vector<int> propagator_one::propagate() {
 }
 
 std::vector<int> propagator_one::provide_reason(int lit) {
-    log_line(log_notice, "provide_reason", __LINE__,
-             [lit] { return zt::ssb("%s( %d )", "provide_reason", lit).c_str(); });
+    notice("provide_reason", __LINE__, [lit] { return zt::ssb("%s( %d )", "provide_reason", lit).c_str(); });
     const auto it = m_reasons.find(lit);
     if (it != m_reasons.end()) return it->second;
     if (!(m_at_root || !m_disabled)) return {};
@@ -728,13 +724,13 @@ int stream(std::vector<int>& list) {
 } // namespace
 
 int propagator_one::cb_propagate() {
-    log_line(log_notice, "cb_propagate", __LINE__, [] { return zt::ssb("%s()", "cb_propagate").c_str(); });
+    notice("cb_propagate", __LINE__, [] { return zt::ssb("%s()", "cb_propagate").c_str(); });
     if (m_lazy) return 0;
     return stream(m_propagated_lits);
 }
 
 int propagator_one::cb_add_reason_clause_lit(int propagated_lit) {
-    log_line(log_notice, "cb_add_reason_clause_lit", __LINE__, [propagated_lit] {
+    notice("cb_add_reason_clause_lit", __LINE__, [propagated_lit] {
         return zt::ssb("%s( %d )", "cb_add_reason_clause_lit", propagated_lit).c_str();
     });
     if (m_lazy) return 0;
@@ -746,13 +742,13 @@ int propagator_one::cb_add_reason_clause_lit(int propagated_lit) {
 }
 
 bool propagator_one::cb_has_external_clause() {
-    log_line(log_notice, "cb_has_external_clause", __LINE__, [] { return "cb_has_external_clause()"; });
+    notice("cb_has_external_clause", __LINE__, [] { return "cb_has_external_clause()"; });
     return m_failed_constraint != -1 || !m_conflict_clause.empty();
 }
 
 int propagator_one::cb_add_external_clause_lit() {
-    log_line(log_notice, "cb_add_external_clause_lit", __LINE__,
-             [] { return zt::ssb("%s()", "cb_add_external_clause_lit").c_str(); });
+    notice("cb_add_external_clause_lit", __LINE__,
+           [] { return zt::ssb("%s()", "cb_add_external_clause_lit").c_str(); });
     if (m_conflict_clause.empty()) {
         if (m_failed_constraint == -1) return 0;
         m_conflict_clause = m_constraints[static_cast<size_t>(m_failed_constraint)].explain_failure();
@@ -763,22 +759,21 @@ int propagator_one::cb_add_external_clause_lit() {
             return 0;
         }
         const size_t n = m_conflict_clause.size();
-        log_line(log_notice, "cb_add_external_clause_lit", __LINE__,
-                 [n] { return zt::ssb("Conflict clause size %zu", n).c_str(); });
+        notice("cb_add_external_clause_lit", __LINE__,
+               [n] { return zt::ssb("Conflict clause size %zu", n).c_str(); });
     }
     return stream(m_conflict_clause);
 }
 
 bool propagator_one::check_model(const zt::zt_vector<int>& model) {
     const size_t count = ++g_model_checks;
-    log_line(log_notice, "check_model", __LINE__,
-             [count] { return zt::ssb("%s: #%zu", "check_model", count).c_str(); });
+    notice("check_model", __LINE__, [count] { return zt::ssb("%s: #%zu", "check_model", count).c_str(); });
     bool accepted = true;
     for (size_t i = 0; i < m_constraints.size(); ++i) {
         if (!m_constraints[i].falsified_by(model)) continue;
         const size_t index = i;
-        log_line(log_notice, "check_model", __LINE__,
-                 [index] { return zt::ssb("Constraint #%zd was violated", index).c_str(); });
+        notice("check_model", __LINE__,
+               [index] { return zt::ssb("Constraint #%zd was violated", index).c_str(); });
         m_failed_constraint = static_cast<int>(i);
         accepted = false;
         break;
