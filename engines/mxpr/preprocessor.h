@@ -140,7 +140,7 @@ public:
     int eliminateReduntantLabels();
 
     // Techniques. Passes return their number of changes; debug checks return true when nothing
-    // is left to do (they perform what they find). Techniques not built yet return 0 and true.
+    // is left to do (they perform what they find).
     int doBCE();
     // Some literal of clause c other than l has its complement in clause d.
     bool resolventIsTautology(int c, int d, int l) const;
@@ -205,6 +205,7 @@ public:
     int doBVA();
     int tryBVA(int b, std::unordered_map<unsigned long, int>& table);
     int canBVA(int c, int d, int b);
+    int bvaSearchLiteral(int c, int b) const;
     void addBVAHash(zt::zt_vector<int>& lits, std::unordered_map<unsigned long, int>& table);
     bool doBVA2();
     int doGSLE();

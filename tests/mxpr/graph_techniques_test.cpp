@@ -3,6 +3,8 @@
 // contradiction case and the labelling step of letter h.
 #include <gtest/gtest.h>
 
+#include <unordered_map>
+
 #include "engines/mxpr/preprocessor.h"
 #include "tests/mxpr/brute_force.h"
 #include "tests/mxpr/mxpr_test_support.h"
@@ -119,4 +121,40 @@ TEST_F(mxpr_graph_techniques, labelling_step_of_letter_h) {
                                                                                c_hard, c_hard});
     q.doBIG(true);
     EXPECT_EQ(has_live(q, codes({3, 5})) + has_live(q, codes({8, 9})), 1);
+}
+
+TEST_F(mxpr_graph_techniques, variable_addition_replaces_a_grid_of_clauses) {
+    // (a | c), (a | d), (a | e), (b | c), (b | d), (b | e): five clauses over a new variable x.
+    Preprocessor p;
+    load_labelled(p, {{1, 3}, {1, 4}, {1, 5}, {2, 3}, {2, 4}, {2, 5}}, {c_hard, c_hard, c_hard, c_hard, c_hard, c_hard});
+    std::unordered_map<unsigned long, int> table;
+    EXPECT_EQ(p.tryBVA(code(1), table), 1);
+    ASSERT_EQ(p.pi.vars, 6);
+    EXPECT_EQ(mxpr_test::live(p), 5);
+    for (const auto& c : {codes({1, 6}), codes({2, 6}), codes({3, -6}), codes({4, -6}), codes({5, -6})})
+        EXPECT_TRUE(has_live(p, c));
+    // Two by two saves nothing.
+    Preprocessor q;
+    load_labelled(q, {{1, 3}, {1, 4}, {2, 3}, {2, 4}}, {c_hard, c_hard, c_hard, c_hard});
+    EXPECT_EQ(q.tryBVA(code(1), table), 0);
+    EXPECT_EQ(q.pi.vars, 4);
+}
+
+TEST_F(mxpr_graph_techniques, variable_addition_strengthens) {
+    // (b | c | d), (b | e), (-b | c | d): the last goes and the first loses b.
+    Preprocessor p;
+    load_labelled(p, {{1, 3, 4}, {1, 5}, {-1, 3, 4}}, {c_hard, c_hard, c_hard});
+    std::unordered_map<unsigned long, int> table;
+    EXPECT_EQ(p.tryBVA(code(1), table), 1);
+    EXPECT_TRUE(has_live(p, codes({3, 4})));
+    EXPECT_TRUE(has_live(p, codes({1, 5})));
+    EXPECT_FALSE(has_live(p, codes({-1, 3, 4})));
+    // A clause whose rest is counted once in a non-empty table is skipped.
+    Preprocessor q;
+    load_labelled(q, {{1, 3, 4}, {-1, 3, 4}}, {c_hard, c_hard});
+    std::unordered_map<unsigned long, int> counted;
+    zt::zt_vector<int> only = codes({1, 3, 4});
+    q.addBVAHash(only, counted);
+    EXPECT_EQ(q.tryBVA(code(1), counted), 0);
+    EXPECT_TRUE(has_live(q, codes({-1, 3, 4})));
 }

@@ -186,10 +186,11 @@ TEST_F(mxpr_technique_round_trip, redundancy_letters_against_brute_force) {
 // With e before h the h pass may see no changed binary clause, and its check would then run the
 // labelling step itself: such strings run without the checks.
 TEST_F(mxpr_technique_round_trip, graph_letters_against_brute_force) {
-    run_table(letter_table("beh"), 60);
+    run_table(letter_table("beha"), 60);
     run_table({{"[u]#[ubhe]", {0, true, false, false}},
                {"[u]#[ubeh]", {0, false, false, false}},
                {"b#[hv][es]b", {20, true, false, false}},
+               {"[u]#[uav][sa]", {0, true, false, false}},
                {"[u]#[uvsrgVGc]hbe", {0, false, false, false}}},
               60);
 }
