@@ -2,9 +2,8 @@
 // garbage and freeing.
 #include "engines/vaza/internal.h"
 
-#include "engines/vaza/external.h"
-
 #include "core/static_string.h"
+#include "engines/vaza/external.h"
 #include "engines/vaza/vaza_log.h"
 
 #include <algorithm>
@@ -139,11 +138,13 @@ void InternalState::add_new_original_clause(unsigned id) {
     if (level() > 0) backtrack(0);
     clause_buffer.literals.clear();
     // The input clause as given, for the proof's deletions.
-    auto delete_input = [this, id] {
-        if (proof) proof->delete_clause(raw_clause{id, original});
+    auto delete_input = [this](unsigned input_id) {
+        if (!proof) return;
+        if (external) proof->delete_external_original_clause(raw_clause{input_id, external->current_clause.literals});
+        else proof->delete_clause(raw_clause{input_id, original});
     };
     if (unsat) {
-        delete_input();
+        delete_input(id);
         lrat_chain.clear();
         return;
     }
@@ -162,11 +163,15 @@ void InternalState::add_new_original_clause(unsigned id) {
         const signed char value = values[lit];
         if (value > 0) skip = true;
         else if (value == 0) clause_buffer.literals.push_back(lit);
-        else if (lrat) lrat_chain.push_back(unit_ids[vlit(-lit)]);
+        else if (lrat) {
+            // The external layer may have put the same unit in front already.
+            const unsigned uid = unit_ids[vlit(-lit)];
+            if (std::find(lrat_chain.begin(), lrat_chain.end(), uid) == lrat_chain.end()) lrat_chain.push_back(uid);
+        }
     }
     for (const int lit : original) marks[vidx(lit)] = 0;
     if (skip) {
-        delete_input();
+        delete_input(id);
         clause_buffer.literals.clear();
         lrat_chain.clear();
         return;
@@ -184,7 +189,7 @@ void InternalState::add_new_original_clause(unsigned id) {
                 proof->add_derived_clause(clause_buffer);
             }
             clause_buffer.id = 0;
-            proof->delete_clause(raw_clause{input_id, original});
+            delete_input(input_id);
         }
     }
     lrat_chain.clear();

@@ -191,11 +191,15 @@ bool External::has_tainted_literals() const {
 }
 
 void External::restore_clause(const int* first, const int* last) {
+    const bool chains = internal->lrat_chains();
     for (const int* p = first; p != last; ++p) {
+        note_clause_literal(*p, chains);
         internal->add_original_lit(internalize(*p));
         ++internal->stats.restored_literals;
     }
+    end_clause_literals(chains);
     internal->add_original_lit(0);
+    current_clause.literals.clear();
     ++internal->stats.restored_clauses;
 }
 

@@ -44,8 +44,31 @@ void External::init(int new_max_var) {
         ext_to_int.push_back(i);
         internal->i2e[static_cast<size_t>(i)] = v;
     }
+    unit_ids.resize(2 * (static_cast<size_t>(new_max_var) + 1), 0);
+    chain_marks.resize(static_cast<size_t>(new_max_var) + 1, false);
     max_var = new_max_var;
     internal->external_max_var = max_var;
+}
+
+void External::note_clause_literal(int elit, bool chains) {
+    if (!internal->proof) return;
+    current_clause.literals.push_back(elit);
+    if (!chains) return;
+    const size_t v = static_cast<size_t>(std::abs(elit));
+    const unsigned id = unit_id(-elit);
+    if (v < chain_marks.size() && !chain_marks[v] && id != 0) {
+        chain_marks[v] = true;
+        internal->lrat_chain.push_back(id);
+    }
+}
+
+void External::end_clause_literals(bool chains) {
+    if (!internal->proof) return;
+    if (chains)
+        for (const int l : current_clause.literals) {
+            const size_t v = static_cast<size_t>(std::abs(l));
+            if (v < chain_marks.size()) chain_marks[v] = false;
+        }
 }
 
 int External::internalize(int lit) {
@@ -71,7 +94,16 @@ int External::internalize(int lit) {
 bool External::add(int lit) {
     extended = false;
     if (check_internal && (check_witness || check_failed)) original_literals.push_back(lit);
-    internal->add_original_lit(internalize(lit));
+    const int ilit = internalize(lit);
+    const bool chains = lrat && !lrat_external;
+    if (lit != 0) {
+        note_clause_literal(lit, chains);
+        internal->add_original_lit(ilit);
+        return true;
+    }
+    end_clause_literals(chains);
+    internal->add_original_lit(0);
+    current_clause.literals.clear();
     return true;
 }
 

@@ -5,6 +5,7 @@
 // input when internal checking is on. Shares the search core with its cd_solver; one thread.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -123,6 +124,10 @@ public:
     void export_learned_unit_clause(int ilit);
     void export_learned_large_clause(const std::vector<int>& ilits);
     int externalize(int ilit) const;
+    // One literal of an input or restored clause: kept for the proof, and with chains the unit id
+    // that falsifies it joins the clause's chain (each variable once).
+    void note_clause_literal(int elit, bool chains);
+    void end_clause_literals(bool chains);
 
     // Solution read from a solution file, indexed by external variable (+1, -1, 0 unknown).
     void create_solution_vector(size_t n) { solution.resize(n, 0); }
@@ -141,6 +146,16 @@ public:
     std::vector<bool> witness_bits; // by literal code 2*(|lit|-1) + (lit < 0)
     std::vector<bool> tainted_bits; // literals used again after their complement became a witness
     std::vector<int> extension_stack;
+    // Per external literal (index 2*|L| + (L < 0), variable 0 included) the id of a unit clause of L,
+    // 0 when none is known: it justifies dropping a literal whose variable the core no longer holds
+    // under its own unit (compaction fills it).
+    std::vector<unsigned> unit_ids;
+    std::vector<bool> chain_marks; // variables whose unit id is already in the clause's chain
+    raw_clause current_clause;     // the input clause being added, as given, for the proof
+    unsigned unit_id(int elit) const {
+        const size_t k = 2 * static_cast<size_t>(std::abs(elit)) + (elit < 0 ? 1 : 0);
+        return k < unit_ids.size() ? unit_ids[k] : 0;
+    }
     Learner* learner = nullptr;
     std::shared_ptr<ExternalPropagator> propagator; // shared with whoever connected it
     std::vector<int> original_literals;

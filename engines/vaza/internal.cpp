@@ -226,7 +226,15 @@ void InternalState::add_original_lit(int lit) {
     } else {
         id = ++clause_id;
     }
-    if (proof) proof->add_original_clause(raw_clause{id, original});
+    if (proof) {
+        // Through the external layer the proof gets the clause as the caller gave it.
+        if (external) {
+            external->current_clause.id = id;
+            proof->add_external_original_clause(external->current_clause);
+        } else {
+            proof->add_original_clause(raw_clause{id, original});
+        }
+    }
     add_new_original_clause(id);
     original.clear();
 }

@@ -287,9 +287,19 @@ void InternalState::finalize() {
     if (!proof) return;
     const int vars = external != nullptr ? external->max_var : max_var;
     log_line(log_info, "finalize", __LINE__, [vars] { return zt::ssb("finalizing (vars = %d)", vars).c_str(); });
+    // Units the external layer holds first (both signs: a variable fixed false has its unit on the
+    // negative literal), then the core's units not already finalized through them.
+    if (external)
+        for (int v = 1; v <= external->max_var; ++v)
+            for (const int elit : {-v, v})
+                if (const unsigned id = external->unit_id(elit); id != 0) proof->finalize_external_unit(id, elit);
     for (int v = 1; v <= max_var; ++v)
-        for (const int lit : {-v, v})
-            if (const unsigned id = unit_ids[vlit(lit)]; id != 0) proof->finalize_unit(id, lit);
+        for (const int lit : {-v, v}) {
+            const unsigned id = unit_ids[vlit(lit)];
+            if (id == 0) continue;
+            if (external && external->unit_id(external->externalize(lit)) != 0) continue;
+            proof->finalize_unit(id, lit);
+        }
     // Binary clauses leave the proof only when their record is freed.
     for (const Clause* c : clauses)
         if (c != nullptr && (!c->garbage || c->size == 2)) proof->finalize_clause(*c);

@@ -47,8 +47,8 @@ public:
         known[c.id] = c.literals;
         return true;
     }
-    // A finalized clause must be known under its id with the same literals; the final check wants
-    // every known clause finalized since the last one.
+    // A finalized clause must be known under its id with the same literals, and be finalized once;
+    // the final check wants every known clause finalized since the last one.
     bool finalize_clause(const vaza::raw_clause& c) override {
         const auto it = known.find(c.id);
         std::vector<int> a = c.literals;
@@ -56,7 +56,7 @@ public:
         std::sort(a.begin(), a.end());
         std::sort(b.begin(), b.end());
         if (it == known.end() || a != b) failures.push_back("finalizing clause " + std::to_string(c.id) + " not as known");
-        finalized.insert(c.id);
+        if (!finalized.insert(c.id).second) failures.push_back("finalizing clause " + std::to_string(c.id) + " twice");
         return true;
     }
     void finalize_check() override {

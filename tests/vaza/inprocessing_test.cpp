@@ -339,6 +339,33 @@ TEST_F(vaza_inprocessing, restore_settings_after_substitution_keep_incremental_a
             }
 }
 
+// Unit ids of the external layer, as compaction leaves them when it maps an external variable to
+// another internal literal with the same root value: a new clause with the falsified literal is
+// shortened with a chain that names the external unit, and every unit is finalized exactly once,
+// also one fixed false.
+TEST_F(vaza_inprocessing, external_unit_ids_justify_shortened_clauses_and_are_finalized_once) {
+    params().reset_all_to_default();
+    set_params({{P::lrat_use, 1}});
+    chain_checker chk;
+    solver s(&chk);
+    cnf f = {{1}, {2}, {-7}, {-1, 3, 4}, {3, 5}, {-3, -4, 6}, {7, 8, 3}};
+    s.add(f);
+    ASSERT_EQ(s.solve(0), 10);
+    for (const int v : {1, 2, 7})
+        for (const int l : {-v, v}) s.ext.unit_ids[2 * static_cast<size_t>(v) + (l < 0 ? 1 : 0)] = s.core->unit_ids[InternalState::vlit(l)];
+    ASSERT_NE(s.ext.unit_id(1), 0u);
+    ASSERT_NE(s.ext.unit_id(-7), 0u);
+    s.ext.ext_to_int[1] = 2; // external 1 now stands for the internal literal of 2
+    const cnf more = {{-1, 5, 6}, {-1, -5, 7, 3}};
+    s.add(more);
+    f.insert(f.end(), more.begin(), more.end());
+    ASSERT_TRUE(chk.failures.empty()) << chk.failures.front();
+    ASSERT_EQ(s.solve(0), 10);
+    EXPECT_TRUE(s.model_satisfies(f));
+    for (const std::string& why : chk.failures) ADD_FAILURE() << why;
+    EXPECT_GE(chk.derived, 2);
+}
+
 TEST_F(vaza_inprocessing, failed_literal_learns_the_negated_probe_and_its_path) {
     // 1 -> 2 -> 3, 3 -> 4, 3 -> 5, (-4 or -5): probing 1 fails with dominator 3, so -3, -2 and -1
     // become root units.
