@@ -293,11 +293,21 @@ TEST_F(vaza_solver, budget_stop_drops_the_assumptions) {
 }
 
 // Random scripts of clauses, assumptions, constraints, freezing and solves over at most 12
-// variables, every answer against brute force.
+// variables, every answer against brute force; with the defaults, and with the inprocessing steps,
+// walks and local-search rounds forced before and during every solve.
 TEST_F(vaza_solver, incremental_scripts_match_brute_force) {
     std::mt19937 rng(21);
-    for (int script = 0; script < 60; ++script) {
+    int64_t walks = 0, probings = 0, preprocessings = 0;
+    for (int script = 0; script < 120; ++script) {
         SCOPED_TRACE(script);
+        const bool forced = script % 2 == 1;
+        params().reset_all_to_default();
+        if (forced) {
+            for (const auto& [id, value] : std::vector<std::pair<unsigned, int64_t>>{
+                     {P::probe_interval, 1}, {P::subsume_interval, 1}, {P::reduce_interval, 5}, {P::rephase_interval, 1},
+                     {P::walk_min_eff, 300}})
+                params().set_int64(id, value);
+        }
         cd_solver s;
         s.init();
         cnf f;
@@ -335,6 +345,10 @@ TEST_F(vaza_solver, incremental_scripts_match_brute_force) {
             if (!constraint.empty()) with.push_back(constraint);
             const int vars = std::max(n, dade_test::max_var(with));
             const bool expect = dade_test::brute_force_sat(with, vars);
+            if (forced) {
+                s.limit("preprocessing", 2);
+                s.limit("localsearch", 2);
+            }
             const int res = s.solve();
             ASSERT_EQ(res, expect ? 10 : 20);
             if (res == 10) {
@@ -349,7 +363,13 @@ TEST_F(vaza_solver, incremental_scripts_match_brute_force) {
                 ASSERT_FALSE(dade_test::brute_force_sat(core, vars));
             }
         }
+        walks += s.get_internal()->stats.walks;
+        probings += s.get_internal()->stats.probe_rounds;
+        preprocessings += s.get_internal()->stats.preprocessings;
     }
+    EXPECT_GT(walks, 100);
+    EXPECT_GT(probings, 100);
+    EXPECT_GT(preprocessings, 100);
 }
 
 // A learner receives clauses in external literals; each is implied by the formula.
