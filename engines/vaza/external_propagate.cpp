@@ -302,7 +302,8 @@ bool InternalState::external_propagate() {
         }
         const int e = p->cb_propagate();
         if (e == 0) break;
-        if (invalid_external_literal(e)) continue;
+        // A literal of a variable the search does not know cannot be implied: it is ignored.
+        if (invalid_external_literal(e) || std::abs(e) > external->max_var) continue;
         const int i = external->internalize(e);
         if (i == 0) continue;
         const signed char value = values[i];

@@ -63,6 +63,11 @@ void dump_assign_stat(int level, const std::unordered_map<int, int>& stat) {
 bool linear_constraint::init(const zt::zt_vector<int>& lits, const zt::zt_vector<double>& weights,
                              double bound, bool is_equality) {
     if (lits.empty() || weights.empty()) return false;
+    if (!std::isfinite(bound)) {
+        log_line(log_error, "init", __LINE__,
+                 [bound] { return zt::ssb("Bound (%f) is not finite!", bound).c_str(); });
+        return false;
+    }
     m_is_equality = is_equality;
     m_weights.reserve(lits.size() + 1);
     // The last weight of a repeated variable wins; complementing waits for the final weights.
@@ -74,6 +79,13 @@ bool linear_constraint::init(const zt::zt_vector<int>& lits, const zt::zt_vector
         if (x <= 0) {
             log_line(log_error, "init", __LINE__,
                      [x] { return zt::ssb("Variable (%d) is less than zero!", x).c_str(); });
+            return false;
+        }
+        // A weight or bound that is no number would make every comparison meaningless.
+        if (!std::isfinite(weights[i])) {
+            const double w = weights[i];
+            log_line(log_error, "init", __LINE__,
+                     [x, w] { return zt::ssb("Weight (%f) of variable (%d) is not finite!", w, x).c_str(); });
             return false;
         }
         const auto [it, fresh] = position.emplace(x, vars.size());
@@ -93,7 +105,6 @@ bool linear_constraint::init(const zt::zt_vector<int>& lits, const zt::zt_vector
         if (first) min_w = max_w = mag;
         min_w = std::min(min_w, mag);
         max_w = std::max(max_w, mag);
-        if (std::isnan(mag)) min_w = -1.0; // a NaN weight makes the form weighted
         first = false;
         m_abs_weight_sum += mag;
     }

@@ -5,6 +5,7 @@
 #include "engines/vaza/propagator_one.h"
 #include "model/propagator_data.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -212,6 +213,11 @@ TEST(linear_constraint, loading) {
     EXPECT_FALSE(c.init({1}, {}, 1, false));
     linear_constraint d;
     EXPECT_FALSE(d.init({1, 0}, {1.0, 1.0}, 1, false));
+    for (const auto& [w, b] : std::vector<std::pair<double, double>>{
+             {std::nan(""), 1}, {INFINITY, 1}, {1, -INFINITY}, {1, std::nan("")}}) {
+        linear_constraint n;
+        EXPECT_FALSE(n.init({1, 2}, {1, w}, b, false));
+    }
     linear_constraint u;
     ASSERT_TRUE(u.init({1, 2, 3}, {3, 3, 3}, 3, false));
     EXPECT_FALSE(u.m_weighted);

@@ -437,6 +437,31 @@ TEST_F(vaza_external_propagator, lazy_reasons_take_the_current_level_until_expla
     EXPECT_TRUE(p->errors.empty());
 }
 
+// A clause offered above the root whose other literals are false at the root is a unit: the search
+// goes back to the root and fixes it there.
+TEST_F(vaza_external_propagator, external_units_go_to_the_root) {
+    auto p = std::make_shared<hidden_propagator>(cnf{}, 4);
+    cd_solver s;
+    s.init();
+    ASSERT_TRUE(s.connect_external_propagator(p));
+    for (int v = 1; v <= 4; ++v) s.add_observed_var(v);
+    s.add_clause(zt::zt_vector<int>{1});
+    s.add_clause(zt::zt_vector<int>{2, 3, 4});
+    vaza::InternalState& core = *s.get_internal();
+    ASSERT_TRUE(core.propagate());
+    core.search_assume_decision(core.external->internalize(-2));
+    core.search_assume_decision(core.external->internalize(-3));
+    ASSERT_TRUE(core.propagate());
+    ASSERT_EQ(core.level(), 2);
+    p->offered.push_back({-1, 3});
+    ASSERT_TRUE(core.external_propagate());
+    EXPECT_EQ(core.level(), 0);
+    EXPECT_EQ(core.fixed(core.external->internalize(3)), 1);
+    EXPECT_EQ(p->levels.size(), 1u); // the propagator was told of the backtrack
+    EXPECT_TRUE(p->fixed_var[3]);
+    EXPECT_TRUE(p->errors.empty());
+}
+
 TEST_F(vaza_external_propagator, observed_counts) {
     vaza::InternalState core;
     core.init_vars(3);
