@@ -272,7 +272,7 @@ void Preprocessor::replaceLit(int b, int c) {
             pi.labelMask[static_cast<size_t>(b >> 1)] = 0;
             continue;
         }
-        if (pi.isLitLabel(c ^ 1)) {
+        if (pi.isLitLabel(c ^ 1) && !pi.litClauses[static_cast<size_t>(c ^ 1)].empty()) {
             const int s = pi.litClauses[static_cast<size_t>(c ^ 1)][0];
             trace.removeWeight(pi.substractWeights(s, e));
             if (pi.clauses[static_cast<size_t>(s)].isWeightless()) {
@@ -287,7 +287,7 @@ void Preprocessor::replaceLit(int b, int c) {
         }
         if (!pi.clauses[static_cast<size_t>(e)].isWeightless()) {
             int target;
-            if (pi.isLitLabel(c)) {
+            if (pi.isLitLabel(c) && !pi.litClauses[static_cast<size_t>(c)].empty()) {
                 target = pi.litClauses[static_cast<size_t>(c)][0];
             } else {
                 pi.addClause({c}, {0});

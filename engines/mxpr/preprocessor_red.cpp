@@ -4,6 +4,7 @@
 // cutting adds short redundant clauses that a good model falsifies; literal redundancy fixes
 // literals whose unit clause is redundant; hardening fixes labels heavier than a model's cost.
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "engines/dade/solver_wrapper.h"
@@ -185,7 +186,9 @@ int Preprocessor::tryModelCuttingRED() {
     std::random_device device("default");
     std::mt19937 gen(device());
     zt::zt_vector<int> cut, negations, implied, falsified;
-    for (int L = opt.MRED_minLitsInClause; L < opt.MRED_maxLitsInClause; L *= 2) {
+    // Lengths from an option below 1 start at 1, and the doubling stops at the int range.
+    for (int L = std::max(opt.MRED_minLitsInClause, 1); L < opt.MRED_maxLitsInClause;
+         L = L > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max() : 2 * L) {
         falsified.clear();
         for (int i = 0; i < pi.vars; ++i) {
             if (pi.isVarRemoved(i) || pi.labelMask[static_cast<size_t>(i)] != 0) continue;

@@ -205,6 +205,14 @@ TEST_F(mxpr_red_techniques, model_cutting_adds_a_short_clause_the_model_falsifie
     ASSERT_GT(p.pi.clauses.size(), before);
     EXPECT_TRUE(p.pi.clauses.back().isHard());
     EXPECT_LE(p.pi.clauses.back().lit.size(), 3u);
+    // Cut lengths from options out of range end.
+    for (const auto& [lo, hi] : zt::zt_vector<std::pair<int, int>>{{0, 100}, {-3, 5}, {3, 2147483647}}) {
+        Preprocessor r;
+        load_labelled(r, {{1}, {-1, 2, 3}, {2, -3}, {-2, -4}}, {4, c_hard, c_hard, c_hard});
+        r.opt.MRED_minLitsInClause = lo;
+        r.opt.MRED_maxLitsInClause = hi;
+        EXPECT_GE(r.doModelCuttingRED(), 0);
+    }
     // Without labels there is no model and nothing to cut.
     Preprocessor q;
     load_labelled(q, {{2, 3, 4}}, {c_hard});
