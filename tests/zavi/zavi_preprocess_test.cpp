@@ -107,12 +107,19 @@ TEST(zavi_preprocess, technique_strings_against_brute_force) {
     int k = 0;
     for (const instance& f : sample(66, 2)) {
         for (const auto& p : strings) {
-            for (const char* reconstruct : {"false", "true"}) {
-                auto params = with_preprocessing(p);
-                params.emplace("zavi.preprocess_reconstruct", reconstruct);
-                const std::string what =
-                    p.begin()->second + " reconstruct " + reconstruct + " instance " + std::to_string(k);
-                expect_optimum(f, run_manager(params, storage_of(f)), what, false);
+            // The core-boosted search on both units, with reconstruction on and off.
+            for (const char* vaza : {"false", "true"}) {
+                for (const char* reconstruct : {"false", "true"}) {
+                    auto params = with_preprocessing(p);
+                    params.emplace("zavi.preprocess_reconstruct", reconstruct);
+                    params.emplace("zavi.use_c_solver", vaza);
+                    const std::string what = p.begin()->second + " vaza " + vaza + " reconstruct " + reconstruct +
+                                             " instance " + std::to_string(k);
+                    const outcome o = run_manager(params, storage_of(f));
+                    expect_optimum(f, o, what, false);
+                    EXPECT_TRUE(contains(o.console, std::string("CBLIN solver unit = ") + (vaza[0] == 't' ? "1" : "0")))
+                        << what;
+                }
             }
         }
         ++k;
