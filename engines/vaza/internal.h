@@ -43,6 +43,7 @@ class LratBuilder;
 class LratChecker;
 struct Walker;
 class Coveror;
+class Instantiator;
 class Blocker;
 
 enum InternalMode : unsigned {
@@ -470,6 +471,14 @@ public:
     // Inprocessing that this core does not run: never due.
     bool eliminating() const { return false; }
     bool compacting() const { return false; }
+    // ---- variable instantiation (instantiate.cpp) ----
+    // Collected from the elimination round's occurrence lists and counts; tried afterwards with the
+    // round's watches reset. A tried clause is flagged instantiated.
+    void collect_instantiation_candidates(Instantiator& instantiator);
+    void instantiate(Instantiator& instantiator);
+    bool instantiate_candidate(int lit, Clause* c);
+    bool inst_propagate();
+    void inst_assign(int lit);
     // ---- blocked clause elimination (block.cpp) ----
     // One round over full occurrence lists, with the watches of the caller reset; true when a
     // clause was blocked (pure literals alone answer false).
@@ -632,6 +641,7 @@ public:
     std::vector<int> minimized;
     std::vector<int> shrinkable;
     lrat_ids lrat_chain;     // chain of the clause being derived
+    std::vector<Clause*> reason_list; // instantiation: reasons in trail order (core LRAT only)
     std::vector<int> unit_analyzed; // root-level literals met while chains are built
     lrat_ids unit_chain;     // unit ids of those literals
     lrat_ids otfs_chain;     // chain of an on-the-fly strengthened reason

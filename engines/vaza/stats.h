@@ -55,6 +55,8 @@ struct Stats {
     int64_t lookahead_probes = 0;
     // subsumption
     int64_t subsume_phases = 0, subsume_rounds = 0, subsume_checks = 0, subsume_strengthened = 0;
+    // variable instantiation; propagations count trail literals
+    struct { int64_t rounds = 0, tried = 0, successes = 0, propagations = 0; } inst;
     // blocked clause elimination; pure counts each clause a pure literal removed and each pure literal
     struct { int64_t rounds = 0, blocked = 0, resolutions = 0, tried = 0, pure = 0, pure_attempts = 0; } block;
     // covered clause elimination: removed as asymmetric tautologies, removed blocked after covered

@@ -182,32 +182,7 @@ TEST_F(vaza_core, chronological_levels_of_implied_literals) {
     EXPECT_TRUE(s.flags(7).is_fixed());
 }
 
-// Naive closure of the assignment under unit propagation; false on a falsified clause.
-bool naive_closure(const cnf& f, std::map<int, bool>& value) {
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (const auto& c : f) {
-            int unassigned = 0, last = 0;
-            bool sat = false;
-            for (const int l : c) {
-                const auto it = value.find(std::abs(l));
-                if (it == value.end()) {
-                    ++unassigned;
-                    last = l;
-                } else if (it->second == (l > 0)) {
-                    sat = true;
-                }
-            }
-            if (sat) continue;
-            if (unassigned == 0) return false;
-            if (unassigned == 1) {
-                value[std::abs(last)] = last > 0;
-                changed = true;
-            }
-        }
-    }
-    return true;
-}
+using vaza_test::naive_closure;
 
 TEST_F(vaza_core, propagation_matches_naive_oracle) {
     std::mt19937 rng(11);

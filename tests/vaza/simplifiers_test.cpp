@@ -6,9 +6,12 @@
 
 #include "engines/vaza/blocker.h"
 #include "engines/vaza/cd_solver.h"
+#include "engines/vaza/eliminator.h"
 #include "engines/vaza/external.h"
+#include "tests/vaza/chain_checker.h"
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -176,6 +179,31 @@ struct core_run {
     }
 };
 
+// Occurrence lists and counts of the irredundant clauses, as an elimination round leaves them,
+// with every elimination mark consumed.
+void fill_occs(InternalState& s) {
+    s.init_occs();
+    s.init_noccs();
+    for (vaza::Clause* c : s.clauses) {
+        if (c->garbage || c->redundant) continue;
+        for (const int lit : *c) {
+            s.occs(lit).push_back(c);
+            ++s.noccs(lit);
+        }
+    }
+    for (int v = 1; v <= s.max_var; ++v) s.flags(v).elim = false;
+}
+
+// Collection and the instantiation round the way an elimination round runs them.
+void instantiation_round(InternalState& s) {
+    vaza::Instantiator inst;
+    fill_occs(s);
+    s.collect_instantiation_candidates(inst);
+    s.reset_noccs();
+    s.reset_occs();
+    s.instantiate(inst);
+}
+
 struct direct_technique {
     const char* name;
     settings on;
@@ -192,6 +220,8 @@ TEST_F(vaza_simplifiers, each_step_run_directly_keeps_answers_and_models) {
          [](const InternalState& s) { return s.stats.block.blocked; }},
         {"block pure", {{P::block_use, 1}}, [](InternalState& s) { s.block(); },
          [](const InternalState& s) { return s.stats.block.pure; }},
+        {"instantiate", {{P::instantiate, 1}}, instantiation_round,
+         [](const InternalState& s) { return s.stats.inst.successes; }},
         {"cover", {{P::cover_use, 1}}, [](InternalState& s) { s.cover(); },
          [](const InternalState& s) { return s.stats.cover.blocked; }},
         {"cover asymmetric", {{P::cover_use, 1}}, [](InternalState& s) { s.cover(); },
@@ -360,6 +390,136 @@ TEST_F(vaza_simplifiers, cover_cases) {
         EXPECT_EQ(r.core->irredundant_clauses(), 3);
         EXPECT_EQ(r.core->stats.cover.rounds, 0);
     }
+}
+
+// Unit propagation over f from the assumed literals; true on a conflict.
+bool propagation_conflicts(const cnf& f, const std::vector<int>& assumed) {
+    std::map<int, bool> value;
+    for (const int a : assumed) {
+        const auto it = value.find(std::abs(a));
+        if (it != value.end() && it->second != (a > 0)) return true;
+        value[std::abs(a)] = a > 0;
+    }
+    return !vaza_test::naive_closure(f, value);
+}
+
+// Every literal of every clause with at least three literals tried: removed exactly when the
+// assumption propagates to a conflict; the strengthened formula has the same models, and each
+// strengthening follows from its LRAT chain.
+TEST_F(vaza_simplifiers, instantiation_removes_a_literal_exactly_on_a_conflict) {
+    int64_t removed = 0, kept = 0;
+    for (uint32_t seed = 1; seed <= 80; ++seed) {
+        SCOPED_TRACE(seed);
+        params().reset_all_to_default();
+        set_params(c_plain);
+        set_params({{P::lrat_use, 1}});
+        const int n = 7 + static_cast<int>(seed % 5);
+        cnf f = dade_test::random_ksat(n, 2 * n, 3, seed);
+        const cnf binaries = dade_test::random_ksat(n, n, 2, seed + 1000);
+        f.insert(f.end(), binaries.begin(), binaries.end());
+        vaza_test::chain_checker chk;
+        core_run r;
+        r.core->proof = std::make_shared<vaza::Proof>(*r.core);
+        std::shared_ptr<vaza::LratChecker> observer(&chk, [](vaza::LratChecker*) {});
+        r.core->proof->connect_lrat_checker(observer);
+        for (const auto& c : f) {
+            chk.known[r.core->clause_id + 1] = c; // internal literals equal external ones here
+            r.add({c});
+        }
+        InternalState& s = *r.core;
+        if (s.unsat || s.level() != 0 || !s.propagate() || s.trail.size() > 0) continue;
+        const std::vector<uint32_t> models = vaza_test::all_models(f, n);
+        std::vector<vaza::Clause*> long_clauses;
+        for (vaza::Clause* c : s.clauses)
+            if (!c->garbage && c->size >= 3) long_clauses.push_back(c);
+        for (vaza::Clause* c : long_clauses) {
+            const std::vector<int> lits(c->begin(), c->end());
+            if (c->size < 3) continue;
+            const int lit = lits[seed % lits.size()];
+            std::vector<int> assumed = {lit};
+            for (const int o : lits)
+                if (o != lit) assumed.push_back(-o);
+            // The current formula in external literals (the clause itself is satisfied by lit).
+            cnf now;
+            for (const vaza::Clause* d : s.clauses)
+                if (!d->garbage) now.emplace_back(d->begin(), d->end());
+            const bool expected = propagation_conflicts(now, assumed);
+            ASSERT_EQ(s.instantiate_candidate(lit, c), expected);
+            ASSERT_TRUE(c->instantiated);
+            if (expected) {
+                ASSERT_EQ(std::find(c->begin(), c->end(), lit), c->end());
+                ++removed;
+            } else {
+                ++kept;
+            }
+        }
+        cnf after;
+        for (const vaza::Clause* d : s.clauses)
+            if (!d->garbage) after.emplace_back(d->begin(), d->end());
+        ASSERT_EQ(vaza_test::all_models(after, n), models);
+        ASSERT_TRUE(chk.failures.empty()) << chk.failures.front();
+        const int res = r.ext.solve(false);
+        ASSERT_EQ(res, models.empty() ? 20 : 10);
+    }
+    EXPECT_GT(removed, 0);
+    EXPECT_GT(kept, 0);
+}
+
+TEST_F(vaza_simplifiers, instantiation_candidates) {
+    params().reset_all_to_default();
+    set_params(c_plain);
+    // 1 occurs once (in a clause of three unassigned literals), -1 twice, 5 once in a binary clause.
+    const cnf f = {{1, 2, 3}, {-1, 2, 4}, {-1, -2, 3}, {5, 4}, {-5, 2, 3, 4}, {-4, -3, 2}};
+    const auto collected = [&](bool once, const std::function<void(core_run&)>& before) {
+        set_params({{P::instantiate_once, once}});
+        core_run r;
+        r.add(f);
+        before(r);
+        std::vector<std::pair<int, std::vector<int>>> out;
+        r.direct([&](InternalState& s) {
+            vaza::Instantiator inst;
+            fill_occs(s);
+            s.collect_instantiation_candidates(inst);
+            for (const auto& cand : inst.inst_candidates)
+                out.emplace_back(cand.lit, std::vector<int>(cand.clause->begin(), cand.clause->end()));
+            s.reset_noccs();
+            s.reset_occs();
+        });
+        return out;
+    };
+    using cands = std::vector<std::pair<int, std::vector<int>>>;
+    const auto none = [](core_run&) {};
+    const cands all = collected(true, none);
+    EXPECT_NE(std::find(all.begin(), all.end(), cands::value_type{1, {1, 2, 3}}), all.end());
+    for (const auto& c : all) {
+        EXPECT_NE(c.first, -1);          // two occurrences
+        EXPECT_NE(c.first, 5);           // only in a binary clause
+        EXPECT_GE(c.second.size(), 3u);
+    }
+    // Frozen variables are not collected.
+    const cands frozen = collected(true, [](core_run& r) { r.ext.freeze(1); });
+    for (const auto& c : frozen) EXPECT_NE(std::abs(c.first), 1);
+    // A tried clause is collected again only without vaza.instantiate_once.
+    const auto tried = [](core_run& r) {
+        for (vaza::Clause* c : r.core->clauses) c->instantiated = true;
+    };
+    EXPECT_TRUE(collected(true, tried).empty());
+    EXPECT_EQ(collected(false, tried), all);
+    // A variable eliminated between collection and the round is skipped.
+    core_run r;
+    r.add(f);
+    r.direct([](InternalState& s) {
+        vaza::Instantiator inst;
+        fill_occs(s);
+        s.collect_instantiation_candidates(inst);
+        s.reset_noccs();
+        s.reset_occs();
+        ASSERT_FALSE(inst.inst_candidates.empty());
+        for (int v = 1; v <= s.max_var; ++v) s.mark_eliminated(v);
+        s.instantiate(inst);
+        EXPECT_EQ(s.stats.inst.tried, 0);
+        EXPECT_EQ(s.stats.inst.rounds, 1);
+    });
 }
 
 // Mid-search rounds on random formulas: the trail, the levels and the values stay as they were,

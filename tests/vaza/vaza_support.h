@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -104,6 +105,33 @@ protected:
     std::string prefix_;
     std::filesystem::path dir_;
 };
+
+// Naive closure of the assignment under unit propagation; false on a falsified clause.
+inline bool naive_closure(const cnf& f, std::map<int, bool>& value) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& c : f) {
+            int unassigned = 0, last = 0;
+            bool sat = false;
+            for (const int l : c) {
+                const auto it = value.find(std::abs(l));
+                if (it == value.end()) {
+                    ++unassigned;
+                    last = l;
+                } else if (it->second == (l > 0)) {
+                    sat = true;
+                }
+            }
+            if (sat) continue;
+            if (unassigned == 0) return false;
+            if (unassigned == 1) {
+                value[std::abs(last)] = last > 0;
+                changed = true;
+            }
+        }
+    }
+    return true;
+}
 
 // Extends the model of the external layer over removed variables and checks it against f.
 inline bool extended_model_satisfies(vaza::External& ext, const cnf& f) {
