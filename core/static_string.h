@@ -9,12 +9,17 @@
 // sss / ssb: every source file that includes this header gets its own ring of 250 message slots
 // (internal linkage). ssb formats on the caller's stack, then copies into the next slot under the
 // ring's mutex; the returned slot stays valid for 250 further ssb calls made in the same file.
+// A thread that called use_thread_message_ring (every thread started through the thread manager
+// does) formats into a ring of 250 slots of its own instead, allocated at its first message: its
+// slots stay valid for 250 further ssb calls of that thread, whatever other threads format.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <new>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -211,6 +216,30 @@ struct static_string_store {
 // This source file's private message ring.
 [[maybe_unused]] static constinit static_string_store sss;
 
+// The message ring of one thread. The per-file rings are shared by all threads: with many threads
+// formatting in the same file a slot could be overwritten while another thread still reads it.
+struct thread_message_ring {
+    message_slot slots[static_string_store::slot_count];
+    uint32_t next_slot = 0;
+};
+
+namespace detail {
+inline thread_local bool t_use_own_ring = false;
+inline thread_local std::unique_ptr<thread_message_ring> t_own_ring;
+
+// The calling thread's own ring, or null when it has none (not asked for, or out of memory).
+inline thread_message_ring* own_message_ring() noexcept {
+    if (!t_use_own_ring) return nullptr;
+    if (!t_own_ring) t_own_ring.reset(new (std::nothrow) thread_message_ring());
+    return t_own_ring.get();
+}
+} // namespace detail
+
+// From now on the calling thread's messages go to a ring of its own.
+inline void use_thread_message_ring() noexcept {
+    detail::t_use_own_ring = true;
+}
+
 namespace detail {
 template <typename T> inline const T& ssb_arg(const T& v) noexcept {
     return v;
@@ -236,6 +265,12 @@ static const static_string_t<2042>& ssb(const char* format, const A& a, const Ar
 #pragma GCC diagnostic ignored "-Wformat-truncation"
     std::snprintf(buffer, sizeof(buffer), format, detail::ssb_arg(a), detail::ssb_arg(args)...);
 #pragma GCC diagnostic pop
+    if (thread_message_ring* own = detail::own_message_ring()) {
+        static_string_t<2042>& slot = own->slots[own->next_slot];
+        slot.assign_message(buffer);
+        own->next_slot = own->next_slot + 1 < static_string_store::slot_count ? own->next_slot + 1 : 0;
+        return slot;
+    }
     std::lock_guard<std::mutex> guard(sss.lock);
     static_string_t<2042>& slot = sss.slots[sss.next_slot.load()];
     slot.assign_message(buffer);

@@ -16,6 +16,8 @@ bool zthread::start() {
     if (!function) return false;
     if (thread.joinable()) return true;
     thread = std::thread([this] {
+        // Threads format their messages into rings of their own, never into slots another thread reads.
+        use_thread_message_ring();
         running.store(true);
         function();
         running.store(false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -8,6 +9,7 @@
 
 #include "core/log_manager.h"
 #include "core/static_string.h"
+#include "core/zthread_pool.h"
 #include "test_support.h"
 
 namespace {
@@ -59,6 +61,35 @@ TEST(log_manager_threads, concurrent_lines_reach_the_file_whole_and_in_order) {
         start = nl + 1;
     }
     EXPECT_EQ(count, threads * per_thread);
+}
+
+// Threads started through the thread manager format into rings of their own: a thread's slot holds
+// its text for 250 further messages of that thread, however many messages other threads format in
+// the same file meanwhile.
+TEST(log_manager_threads, started_threads_keep_their_message_slots_to_themselves) {
+    constexpr int threads = 8;
+    constexpr int per_thread = 3000;
+    constexpr int held = 200;
+    std::vector<int> broken(threads, 0);
+    std::vector<std::unique_ptr<zt::threads::zthread>> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.push_back(std::make_unique<zt::threads::zthread>("ring_" + std::to_string(t), [t, &broken] {
+            std::vector<const zt::static_string_t<2042>*> slots;
+            for (int i = 0; i < per_thread; ++i) {
+                slots.push_back(&zt::ssb("thread %d message %d", t, i));
+                if (i < held) continue;
+                const std::string expected = "thread " + std::to_string(t) + " message " + std::to_string(i - held);
+                if (slots[static_cast<size_t>(i - held)]->c_str() != expected) ++broken[static_cast<size_t>(t)];
+            }
+        }));
+    }
+    for (auto& th : pool) ASSERT_TRUE(th->start());
+    for (auto& th : pool) th->join();
+    EXPECT_EQ(broken, std::vector<int>(threads, 0));
+    // The main thread still formats into this file's shared ring.
+    const auto* first = &zt::ssb("main %d", 0);
+    for (int i = 1; i < 250; ++i) zt::ssb("main %d", i);
+    EXPECT_EQ(&zt::ssb("main %d", 250), first);
 }
 
 } // namespace
