@@ -282,6 +282,36 @@ TEST_F(vaza_export, copy_answers_like_the_original) {
     EXPECT_GT(copied_entries, 0);
 }
 
+// The scheduling marks of active variables travel with the copy; other flags stay the target's.
+TEST_F(vaza_export, copy_takes_the_scheduling_marks) {
+    cd_solver s;
+    s.init();
+    add_all(s, {{1, 2, 3}, {-1, 4}, {-2, -4, 5}, {3, -5, 6}});
+    vaza::InternalState& from = *s.get_internal();
+    const vaza::External& ext = *s.get_external();
+    for (int v = 1; v <= 6; ++v) {
+        vaza::Flags& f = from.flags(ext.ext_to_int[static_cast<size_t>(v)]);
+        f.elim = v % 2 == 0;
+        f.subsume = v % 3 == 0;
+        f.ternary = v % 2 == 1;
+        f.block = static_cast<unsigned>(v % 4);
+        f.skip = 3;
+    }
+    cd_solver c;
+    c.init();
+    ASSERT_TRUE(s.copy(c));
+    const vaza::External& cext = *c.get_external();
+    for (int v = 1; v <= 6; ++v) {
+        const vaza::Flags& f = from.flags(ext.ext_to_int[static_cast<size_t>(v)]);
+        const vaza::Flags& g = c.get_internal()->flags(cext.ext_to_int[static_cast<size_t>(v)]);
+        EXPECT_EQ(g.elim, f.elim) << v;
+        EXPECT_EQ(g.subsume, f.subsume) << v;
+        EXPECT_EQ(g.ternary, f.ternary) << v;
+        EXPECT_EQ(g.block, f.block) << v;
+        EXPECT_EQ(g.skip, 0u) << v;
+    }
+}
+
 TEST_F(vaza_export, copy_refusals) {
     cd_solver s;
     s.init();
