@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -560,7 +561,8 @@ void propagator_one::on_assignment(int lit, bool is_fixed) {
     m_trail.push_back(lit);
     if (is_fixed) m_fixed[v] = true;
     m_recorded[v] = lit;
-    ++m_assignment_calls;
+    // The counters wrap (or saturate) instead of overflowing in very long runs.
+    m_assignment_calls = static_cast<int>(static_cast<unsigned>(m_assignment_calls) + 1u);
     if (notice_enabled()) {
         const int calls = m_assignment_calls;
         notice("on_assignment", __LINE__,
@@ -580,8 +582,8 @@ void propagator_one::on_assignment(int lit, bool is_fixed) {
                                          {"m_propagated_lits = %zu", m_propagated_lits.size()},
                                      });
     }
-    if (m_assignment_calls % m_frequency != 0) {
-        ++m_skipped;
+    if (static_cast<unsigned>(m_assignment_calls) % static_cast<unsigned>(m_frequency) != 0) {
+        m_skipped = static_cast<int>(static_cast<unsigned>(m_skipped) + 1u);
     } else if (m_propagated_lits.empty()) {
         const std::vector<int> found = propagate();
         m_propagated_total += static_cast<int64_t>(found.size());
@@ -699,8 +701,9 @@ std::vector<int> propagator_one::propagate() {
             ++m_trail_head;
         }
         if (m_adaptive) {
-            ++m_window_calls;
-            m_window_props += static_cast<int>(result.size());
+            if (m_window_calls < INT_MAX) ++m_window_calls;
+            m_window_props = static_cast<int>(std::min<int64_t>(
+                INT_MAX, static_cast<int64_t>(m_window_props) + static_cast<int64_t>(result.size())));
         }
     }
     m_time_propagate += now_sec() - start;
