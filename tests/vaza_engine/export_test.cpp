@@ -196,11 +196,14 @@ TEST_F(vaza_export, traversals_stop_when_the_visitor_says_so) {
 // fresh solver's model of the written file, repaired by the extension lines in file order (newest
 // first), satisfies the input.
 TEST_F(vaza_export, round_trip_after_inprocessing) {
-    int64_t entries = 0;
+    int64_t entries = 0, long_witnesses = 0;
     for (uint32_t seed = 1; seed <= 120; ++seed) {
         const int n = 6 + static_cast<int>(seed % 9);
         const cnf f = equivalence_rich(n, seed);
         const bool sat = dade_test::brute_force_sat(f, n);
+        // Every other formula also with globally blocked clauses, whose witnesses are many literals.
+        params().reset_all_to_default();
+        if (seed % 2 == 0) set_params({{P::condition_use, 1}, {P::condition_interval, 1}});
         cd_solver s;
         s.init();
         add_all(s, f);
@@ -218,6 +221,7 @@ TEST_F(vaza_export, round_trip_after_inprocessing) {
         ASSERT_EQ(listed.seen, written) << seed;
         const std::vector<extension_line> ext = extension_lines(read_file(path("f.ext")));
         entries += static_cast<int64_t>(ext.size());
+        for (const auto& e : ext) long_witnesses += e.witness.size() > 1;
 
         cd_solver t;
         t.init();
@@ -231,6 +235,7 @@ TEST_F(vaza_export, round_trip_after_inprocessing) {
         ASSERT_TRUE(satisfies(m, f)) << seed;
     }
     EXPECT_GT(entries, 100);
+    EXPECT_GT(long_witnesses, 0);
 }
 
 // A copy answers like the original (and like brute force) on later incremental scripts with
