@@ -109,14 +109,15 @@ def test_propagator_rows_against_brute_force():
                 assert data.add_linear_expression(e)
             m.set_input_cnf_storage(s)
 
-        status, model = run_vaza(setup, {"vaza.extern_propagator_use": "true"})
         expected = next(models(), None) is not None
-        assert status == (10 if expected else 20), (clauses, rows)
-        if status == 10:
-            bits = [False] * n
-            for lit in model[:n]:
-                bits[abs(lit) - 1] = lit > 0
-            assert satisfies(clauses, model) and holds(bits)
+        for mode in ({}, {"vaza.propagat_lazy": "true"}, {"vaza.propagat_freq": "3"}):
+            status, model = run_vaza(setup, {"vaza.extern_propagator_use": "true", **mode})
+            assert status == (10 if expected else 20), (clauses, rows, mode)
+            if status == 10:
+                bits = [False] * n
+                for lit in model[:n]:
+                    bits[abs(lit) - 1] = lit > 0
+                assert satisfies(clauses, model) and holds(bits)
 
 
 def test_propagator_row_refuted_by_units(capfd):
