@@ -565,6 +565,7 @@ TEST_F(vaza_external_propagator, linear_rows_against_brute_force) {
         std::vector<std::pair<unsigned, int64_t>> settings;
         bool lazy, adaptive;
         int frequency;
+        bool assume = false; // two random assumptions, reasons at their levels asked at once
     };
     const std::vector<mode> modes = {
         {"defaults", {}, false, true, 1},
@@ -577,14 +578,21 @@ TEST_F(vaza_external_propagator, linear_rows_against_brute_force) {
          false,
          false,
          2},
+        {"assumptions", {}, false, true, 1, true},
     };
     int sat = 0, unsat = 0;
     for (const mode& md : modes) {
         SCOPED_TRACE(md.name);
         for (uint32_t seed = 1; seed <= 150; ++seed) {
             SCOPED_TRACE(seed);
-            const pb_problem pb = random_pb_problem(seed);
+            pb_problem pb = random_pb_problem(seed);
+            std::vector<int> assumed;
+            if (md.assume) {
+                for (const int v : {1, 2 + static_cast<int>(seed % 3)}) assumed.push_back(seed % 2 ? v : -v);
+                for (const int a : assumed) pb.clauses.push_back({a}); // for the brute force only
+            }
             const bool expected = !pb.models().empty();
+            if (md.assume) pb.clauses.resize(pb.clauses.size() - assumed.size());
             params().reset_all_to_default();
             set_params(md.settings);
             int res = 0;
@@ -597,6 +605,7 @@ TEST_F(vaza_external_propagator, linear_rows_against_brute_force) {
                 ASSERT_TRUE(s.connect_external_propagator(p));
                 p->connect_solver(&s);
                 for (const auto& c : pb.clauses) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+                for (const int a : assumed) s.assume(a);
                 res = s.solve();
                 for (int v = 1; v <= pb.n; ++v)
                     if (s.val(v) > 0) model |= 1u << (v - 1);
@@ -606,6 +615,7 @@ TEST_F(vaza_external_propagator, linear_rows_against_brute_force) {
             if (res == 10) {
                 for (const auto& c : pb.clauses) EXPECT_TRUE(vaza_test::mask_satisfies(model, c));
                 for (const auto& r : pb.rows) EXPECT_TRUE(r.holds(model));
+                for (const int a : assumed) EXPECT_TRUE(vaza_test::mask_satisfies(model, {a}));
                 ++sat;
             } else {
                 ++unsat;
