@@ -127,6 +127,9 @@ bool Preprocessor::runPreprocess(const std::string& techniques, double timeLimit
     rLog.stopTimer();
     removeEmptyClauses();
     removeDuplicateClauses();
+    // A soft unit twin of a hard unit fixes its label, which can empty the label's other soft unit:
+    // its weight is removed weight, not lost.
+    removeEmptyClauses();
     rLog.finalWeightSums = pi.getWeightSums();
 
     for (size_t j = 0; j < rLog.finalWeightSums.size(); ++j)

@@ -306,3 +306,15 @@ TEST_F(mxpr_red_techniques, hardening_hands_out_its_best_model) {
     removed.resize(1, 0);
     EXPECT_EQ(cost + removed[0], mxpr_test::optimum(f, 1, 0));
 }
+
+// Unit-literal redundancy leaves the hard unit (-4) beside the soft units (4) and (-4) of two
+// objectives; the final duplicate removal fixes the label, and the weight of the emptied soft unit
+// (4) is removed weight, not lost.
+TEST_F(mxpr_red_techniques, a_label_fixed_by_the_final_clean_up_keeps_its_weight) {
+    mxpr_test::weighted f;
+    f.vars = 8;
+    f.cls = {{-6, -7}, {3, 4}, {5, -4}, {1, 7, -4}, {-3, -6, 4}, {7, 8, 5}, {-7, -8}, {-7, -5}, {-4, 2},
+             {-4, -5}, {2, -7}, {4}, {-2}, {-4}};
+    f.w = {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {5, 5}, {5, 5}, {7, 4}};
+    mxpr_test::round_trip(f, mxpr_test::loading::pairs, 2, "#[L]", {0, true, false, false});
+}
