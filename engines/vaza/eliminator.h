@@ -1,7 +1,7 @@
 #pragma once
 // Work records of one bounded-variable-elimination round: the variable schedule, the queue of
 // clauses waiting for backward subsumption, the gate of the current pivot, and the candidates of
-// variable instantiation.
+// variable instantiation. One record lives on the stack of a round; it owns no clause.
 #include "engines/vaza/op_heap.h"
 
 #include <cstdint>
@@ -13,18 +13,26 @@ namespace vaza {
 class InternalState;
 struct Clause;
 
-// Schedule order: variables with one empty side first, then the cheapest by occurrence counts.
+// Schedule order by occurrence counts p (positive) and n (negative): a variable with one empty
+// side scores minus the other side, otherwise sum weight * (p + n) + product weight * p * n. The
+// smallest score is on top, equal scores go to the smaller index.
 struct elim_more {
     InternalState& internal;
-    bool operator()(unsigned a, unsigned b) const; // stub: no order yet (false)
+    int64_t score(unsigned v) const;
+    bool operator()(unsigned a, unsigned b) const;
 };
 
 class Eliminator {
 public:
     explicit Eliminator(InternalState& s) : internal(s), var_heap(elim_more{s}) {}
+    // Dequeues what is left (clearing the clauses' `enqueued` flags).
     ~Eliminator();
-    void enqueue(Clause* c); // stub: queues nothing yet
-    Clause* dequeue();       // stub: the queue stays empty (null)
+    Eliminator(const Eliminator&) = delete;
+    Eliminator& operator=(const Eliminator&) = delete;
+    // Queues c for backward subsumption (with vaza.elim_backward, once at a time).
+    void enqueue(Clause* c);
+    // The oldest queued clause (its flag cleared), or null.
+    Clause* dequeue();
 
     InternalState& internal;
     heap<elim_more> var_heap;

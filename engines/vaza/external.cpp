@@ -79,7 +79,15 @@ int External::internalize(int lit) {
         log_line(log_error, "internalize", __LINE__, [v] { return zt::ssb("can not reuse molten literal <%d>", v).c_str(); });
         return 0;
     }
-    const int i = ext_to_int[static_cast<size_t>(v)];
+    int i = ext_to_int[static_cast<size_t>(v)];
+    if (i == 0) {
+        // The variable lost its internal variable to compaction: it gets a fresh one.
+        i = internal->max_var + 1;
+        internal->init_vars(i);
+        ext_to_int[static_cast<size_t>(v)] = i;
+        if (internal->i2e.size() < static_cast<size_t>(internal->vsize)) internal->i2e.resize(static_cast<size_t>(internal->vsize), 0);
+        internal->i2e[static_cast<size_t>(i)] = v;
+    }
     Flags& f = internal->flags(i);
     if (f.is_unused()) internal->mark_active(i);
     else if (!f.is_active() && !f.is_fixed()) internal->reactivate(i);

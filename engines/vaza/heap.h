@@ -56,6 +56,12 @@ public:
         clear();
         std::vector<int>().swap(array_);
     }
+    // Position table of exactly n variables, all outside the heap (the heap must be empty).
+    void shrink_positions(size_t n) {
+        assert(array_.empty());
+        pos_.assign(n, invalid_heap_position);
+        pos_.shrink_to_fit();
+    }
     // Re-indexes after compaction or shuffling: rebuilds from scratch over the given variables.
     void rebuild(const std::vector<int>& vars) {
         clear();

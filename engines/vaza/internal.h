@@ -45,6 +45,7 @@ struct Walker;
 class Coveror;
 class Instantiator;
 class Blocker;
+class Eliminator;
 
 enum InternalMode : unsigned {
     mode_block = 1, mode_condition = 2, mode_cover = 4, mode_decompose = 8, mode_deduplicate = 16, mode_elim = 32,
@@ -465,12 +466,50 @@ public:
     void subsume_clause(Clause* subsuming, Clause* subsumed);
     void strengthen_clause(Clause& c, int lit);
     void mark_duplicated_binary_clauses_as_garbage();
-    // Inprocessing phases, not built yet: they change nothing (and are never due below).
-    void elim(bool) {}
-    void compact() {}
-    // Inprocessing that this core does not run: never due.
-    bool eliminating() const { return false; }
-    bool compacting() const { return false; }
+    // ---- bounded variable elimination (elim.cpp), its gates (gates.cpp) and backward
+    // subsumption (backward.cpp); the rounds work on occurrence lists of the irredundant clauses ----
+    bool eliminating() const;
+    void elim(bool update_limits);
+    int elim_round(bool& completed);
+    void increase_elimination_bound();
+    void try_to_eliminate_variable(Eliminator& e, int pivot);
+    bool elim_resolvents_are_bounded(Eliminator& e, int pivot);
+    bool resolve_clauses(Eliminator& e, Clause* c, int pivot, Clause* d, bool in_bound_test);
+    void elim_on_the_fly_self_subsumption(Eliminator& e, Clause* c, int pivot);
+    void elim_propagate(Eliminator& e, int unit);
+    void mark_eliminated_clauses_as_garbage(Eliminator& e, int pivot);
+    // Keep occurrence lists, counts and the schedule in step with added and removed clauses.
+    void elim_update_added_clause(Eliminator& e, Clause* c);
+    void elim_update_removed_clause(Eliminator& e, Clause* c, int except = 0);
+    void elim_update_removed_lit(Eliminator& e, int lit);
+    // An irredundant clause from the clause buffer, reported to the proof with `lrat_chain`.
+    Clause* new_resolved_irredundant_clause();
+    void find_gate_clauses(Eliminator& e, int pivot);
+    void find_equivalence(Eliminator& e, int pivot);
+    void find_and_gate(Eliminator& e, int lit);
+    void find_if_then_else(Eliminator& e, int pivot);
+    void find_xor_gate(Eliminator& e, int pivot);
+    void unmark_gate_clauses(Eliminator& e);
+    void mark_binary_literals(Eliminator& e, int first);
+    void unmark_binary_literals(Eliminator& e);
+    int second_literal_in_binary_clause(Eliminator& e, Clause* c, int first);
+    int second_literal_in_binary_clause_lrat(Clause* c, int first) const;
+    Clause* find_binary_clause(int a, int b);
+    bool get_ternary_clause(Clause* c, int& a, int& b, int& cc) const;
+    bool match_ternary_clause(Clause* c, int a, int b, int cc) const;
+    Clause* find_ternary_clause(int a, int b, int cc);
+    bool get_clause(const Clause& c, raw_clause& r) const;
+    bool is_clause(const Clause& c, const raw_clause& r) const;
+    Clause* find_clause(const raw_clause& r);
+    void elim_backward_clauses(Eliminator& e);
+    void elim_backward_clause(Eliminator& e, Clause* c);
+    // marked(l): 1 when l is marked, -1 when its negation is (the byte times the sign of l).
+    int marked(int lit) const { return marks[vidx(lit)] * (lit < 0 ? -1 : 1); }
+    void mark_lit(int lit) { marks[vidx(lit)] = lit < 0 ? -1 : 1; }
+    void unmark_lit(int lit) { marks[vidx(lit)] = 0; }
+    // ---- compaction of the variable range (compact.cpp) ----
+    bool compacting() const;
+    void compact();
     // ---- variable instantiation (instantiate.cpp) ----
     // Collected from the elimination round's occurrence lists and counts; tried afterwards with the
     // round's watches reset. A tried clause is flagged instantiated.
@@ -655,6 +694,8 @@ public:
     std::vector<assume_frame> assume_stack;
     std::vector<Clause*> reduce_candidates;
     Watches watch_scratch;
+    std::vector<int> elim_work; // units propagated through the occurrence lists
+    raw_clause gate_scratch;    // literals of XOR gate lookups
     std::vector<uint64_t> sort_keys;
 
     unsigned clause_id = 0, original_id = 0, reserved_ids = 0, conflict_id = 0;
@@ -668,6 +709,7 @@ public:
     int64_t vivify_mark_propagations = 0;
     int64_t transred_mark_propagations = 0; // search propagations at the end of the last transred
     int64_t probe_mark_propagations = 0, probe_mark_reductions = 0; // at the end of the last probing phase
+    int64_t last_elim_fixed = 0, last_elim_subsume = 0; // fixed count and subsume phases at the last elimination
     int64_t target_assigned = 0, best_assigned = 0;
     bool unsat = false, iterating = false, localsearching = false, lookingahead = false, preprocessing = false,
          protected_reasons = false, force_saved_phase = false, lucky_searching = false, stable = false,

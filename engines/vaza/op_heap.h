@@ -34,8 +34,9 @@ public:
         array[0] = last;
         down(last);
     }
-    // After a key change of e.
+    // After a key change of e (nothing when e is not in the heap).
     void update(unsigned e) {
+        if (!contains(e)) return;
         up(e);
         down(e);
     }

@@ -53,6 +53,12 @@ struct Stats {
     int64_t vivifications = 0, vivify_propagations = 0, vivify_checked = 0, vivify_subsumed = 0,
             vivify_strengthened = 0, vivify_units = 0;
     int64_t lookahead_probes = 0;
+    // bounded variable elimination, its gates and backward subsumption; compaction
+    int64_t elim_phases = 0, elim_rounds = 0, elim_completed = 0, elim_resolutions = 0, elim_bound_tests = 0,
+            elim_test_resolutions = 0, elim_substituted = 0, elim_otfs_strengthened = 0, elim_otfs_subsumed = 0;
+    int64_t gates_found = 0, equivalence_gates = 0, and_gates = 0, ite_gates = 0, xor_gates = 0;
+    int64_t backward_subsumed = 0, backward_strengthened = 0;
+    int64_t compacts = 0;
     // subsumption
     int64_t subsume_phases = 0, subsume_rounds = 0, subsume_checks = 0, subsume_strengthened = 0;
     // variable instantiation; propagations count trail literals

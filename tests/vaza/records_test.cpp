@@ -1,4 +1,5 @@
-// Inprocessing work records, visitors and interfaces that are not yet filled in answer neutrally.
+// Inprocessing work records, visitors and interfaces that are not yet filled in answer neutrally;
+// the compaction mapper renumbers.
 #include "tests/vaza/vaza_support.h"
 
 #include "engines/vaza/blocker.h"
@@ -26,11 +27,21 @@ TEST_F(vaza_records, placeholders_answer_neutrally) {
     vaza::Blocker b(s);
     EXPECT_TRUE(b.schedule.empty());
     EXPECT_FALSE(b.schedule.contains(2));
+    // 2 fixed false (the representative), 3 fixed true, 4 eliminated: 1 and 2 keep their indices.
+    vaza_test::load(s, {{1, 4}}, 4);
+    s.assign_unit(-2);
+    s.assign_unit(3);
+    s.mark_eliminated(4);
     vaza::Mapper m(s);
-    EXPECT_EQ(m.map_literal(2), 0);
-    std::vector<int> table{1, 2, 3};
+    EXPECT_EQ(m.new_max_var, 2);
+    EXPECT_EQ(m.map_literal(-1), -1);
+    EXPECT_EQ(m.map_literal(-2), -2);
+    EXPECT_EQ(m.map_literal(3), -2); // true, as -2 is
+    EXPECT_EQ(m.map_literal(-3), 2);
+    EXPECT_EQ(m.map_literal(4), 0);
+    std::vector<int> table{0, 10, 20, 30, 40};
     m.map_vector(table);
-    EXPECT_EQ(table.size(), 3u);
+    EXPECT_EQ(table, (std::vector<int>{0, 10, 20}));
     std::string out;
     vaza::ClauseStringWriter w(&out);
     vaza::WitnessStringWriter ww(&out);
