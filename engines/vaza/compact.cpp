@@ -60,9 +60,20 @@ void InternalState::compact() {
 
     // External view: every external variable follows its internal literal (fixed ones onto the
     // representative, vanished ones to 0).
+    // A unit id stays with the literal it proves: e's slots take those of its internal literal l
+    // (exchanged when l is negative), unless e already holds one.
+    std::vector<unsigned>& ext_units = external->unit_ids;
+    if (ext_units.size() < 2 * (static_cast<size_t>(external->max_var) + 1))
+        ext_units.resize(2 * (static_cast<size_t>(external->max_var) + 1), 0);
     for (int e = 1; e <= external->max_var; ++e) {
         int& l = external->ext_to_int[static_cast<size_t>(e)];
-        if (l != 0) l = mapper.map_literal(l);
+        if (l == 0) continue;
+        const size_t pos = 2 * static_cast<size_t>(e), neg = pos + 1;
+        if (ext_units[pos] == 0 && ext_units[neg] == 0) {
+            ext_units[pos] = unit_ids[vlit(l)];
+            ext_units[neg] = unit_ids[vlit(-l)];
+        }
+        l = mapper.map_literal(l);
     }
 
     // Unit ids of unassigned kept variables and of the representative move; the rest are dropped.

@@ -69,12 +69,6 @@ public:
         known[c.id] = c.literals;
         return true;
     }
-    // Input clauses restored from the extension stack arrive here under their new ids.
-    bool add_original_clause(const vaza::raw_clause& c) override {
-        known[c.id] = c.literals;
-        return true;
-    }
-    bool finalize_clause(const vaza::raw_clause&) override { return true; }
     bool delete_clause(const vaza::raw_clause& c) override {
         const auto it = known.find(c.id);
         if (it == known.end()) failures.push_back("deleting unknown clause " + std::to_string(c.id));
