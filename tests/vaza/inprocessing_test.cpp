@@ -290,7 +290,7 @@ TEST_F(vaza_inprocessing, external_unit_ids_justify_shortened_clauses_and_are_fi
     s.add(f);
     ASSERT_EQ(s.solve(0), 10);
     for (const int v : {1, 2, 7})
-        for (const int l : {-v, v}) s.ext.unit_ids[2 * static_cast<size_t>(v) + (l < 0 ? 1 : 0)] = s.core->unit_ids[InternalState::vlit(l)];
+        for (const int l : {-v, v}) s.ext.unit_ids[2 * static_cast<size_t>(v) + (l < 0 ? 1 : 0)] = s.core->unit_ids[vaza::InternalState::vlit(l)];
     ASSERT_NE(s.ext.unit_id(1), 0u);
     ASSERT_NE(s.ext.unit_id(-7), 0u);
     s.ext.ext_to_int[1] = 2; // external 1 now stands for the internal literal of 2
