@@ -201,9 +201,10 @@ TEST_F(vaza_export, round_trip_after_inprocessing) {
         const int n = 6 + static_cast<int>(seed % 9);
         const cnf f = equivalence_rich(n, seed);
         const bool sat = dade_test::brute_force_sat(f, n);
-        // Every other formula also with globally blocked clauses, whose witnesses are many literals.
+        // Every other formula also with globally blocked clauses, whose witnesses are many literals
+        // (without elimination, which would leave conditioning little to block on these sizes).
         params().reset_all_to_default();
-        if (seed % 2 == 0) set_params({{P::condition_use, 1}, {P::condition_interval, 1}});
+        if (seed % 2 == 0) set_params({{P::condition_use, 1}, {P::condition_interval, 1}, {P::elim_use, 0}});
         cd_solver s;
         s.init();
         add_all(s, f);
