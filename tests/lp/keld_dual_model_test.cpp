@@ -379,4 +379,48 @@ TEST(keld_dual_model, pricing_ratio_ties_and_refused_pivot) {
     EXPECT_FALSE(d.smallest_index_rule());
 }
 
+// A refused basis change takes its entering position out of the ratio test; a row without other
+// candidates is then taken out of pricing's choice (still reported infeasible), until init_data.
+TEST(keld_dual_model, refused_pivots_leave_the_choice) {
+    auto s = lp_test::make_storage({{0, c_infinity, fl}, {0, c_infinity, fl}}, {{0, c_infinity}, {0, 2}},
+                                   {{0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}}, {1, 1});
+    canonical c(s);
+    dual_model& d = c.d;
+    d.calc_dn();
+    const auto start = [&] {
+        d.init_data();
+        d.basis_x().set(2, -3);
+        d.basis_x().set(3, 1);
+        d.alpha_row = make_vec({-1, -2});
+        d.dn = make_vec({2, 3});
+    };
+    start();
+    ASSERT_FALSE(d.pricing_01());
+    ASSERT_EQ(d.leaving_row, 0u);
+    ASSERT_FALSE(d.ratio_test());
+    EXPECT_EQ(d.entering_pos, 1u);
+    d.alpha_col = make_vec({0, 1});
+    EXPECT_FALSE(d.update_basis());
+    d.reject_entering();
+    ASSERT_FALSE(d.ratio_test());
+    EXPECT_EQ(d.entering_pos, 0u);
+    d.reject_entering();
+    EXPECT_TRUE(d.ratio_test());
+    EXPECT_TRUE(d.has_rejected_entering());
+    d.reject_leaving();
+    EXPECT_FALSE(d.has_rejected_entering());
+    EXPECT_FALSE(d.pricing_01());
+    EXPECT_EQ(d.leaving_row, dual_model::none);
+    start();
+    ASSERT_FALSE(d.pricing_01());
+    EXPECT_EQ(d.leaving_row, 0u);
+    ASSERT_FALSE(d.ratio_test());
+    EXPECT_EQ(d.entering_pos, 1u);
+    // A basis change lets refused positions back in as well.
+    d.reject_entering();
+    d.alpha_col = make_vec({-2, 1});
+    ASSERT_TRUE(d.update_basis());
+    EXPECT_FALSE(d.has_rejected_entering());
+}
+
 } // namespace

@@ -73,6 +73,14 @@ public:
     const vector_t& basis_x() const noexcept { return get_solution().get_full_x(); }
     vector_t& objective_vector() noexcept { return objective_data(); }
     bool smallest_index_rule() const noexcept { return bland_; }
+    // A basis change that update_basis refuses (the pivot column is exactly 0 at the leaving row
+    // while the pivot row is not: rounding in the history) would repeat the same iteration without
+    // end. The driver then takes the entering position out of the ratio test, and once the leaving
+    // row has no other candidate, that row out of pricing's choice; the next basis change (or
+    // init_data) lets them back in. Pricing still reports the infeasibility of a refused row.
+    void reject_entering();
+    void reject_leaving();
+    bool has_rejected_entering() const noexcept { return entering_rejected_; }
 
     std::shared_ptr<history_t> multi_basis;
     std::vector<uint64_t> nonbasic_list;
@@ -98,8 +106,15 @@ private:
     // A ratio-test candidate by the sign rules (fixed variables never are).
     bool is_candidate(uint64_t i, bool below) const;
 
+    void clear_rejections();
+
     uint32_t degenerate_run_ = 0;
     bool bland_ = false;
+    // By nonbasic position and by basic position: 1 when refused until the next basis change.
+    std::vector<uint8_t> rejected_pos_;
+    std::vector<uint8_t> rejected_row_;
+    bool entering_rejected_ = false;
+    bool leaving_rejected_ = false;
     // Largest |r| of the residual of the current values, r left in scratch_.
     double basic_residual();
 

@@ -100,7 +100,31 @@ bool dual_model::init_data() {
     update_objective_value();
     degenerate_run_ = 0;
     bland_ = false;
+    clear_rejections();
     return true;
+}
+
+void dual_model::reject_entering() {
+    if (entering_pos >= nonbasic_list.size()) return;
+    rejected_pos_.resize(nonbasic_list.size(), 0);
+    rejected_pos_[entering_pos] = 1;
+    entering_rejected_ = true;
+}
+
+void dual_model::reject_leaving() {
+    if (leaving_row >= basic_list.size()) return;
+    rejected_row_.resize(basic_list.size(), 0);
+    rejected_row_[leaving_row] = 1;
+    leaving_rejected_ = true;
+    // The entering positions were refused for this row only.
+    if (entering_rejected_) std::fill(rejected_pos_.begin(), rejected_pos_.end(), 0);
+    entering_rejected_ = false;
+}
+
+void dual_model::clear_rejections() {
+    if (entering_rejected_) std::fill(rejected_pos_.begin(), rejected_pos_.end(), 0);
+    if (leaving_rejected_) std::fill(rejected_row_.begin(), rejected_row_.end(), 0);
+    entering_rejected_ = leaving_rejected_ = false;
 }
 
 void dual_model::refresh_basic_values() {
@@ -181,6 +205,7 @@ bool dual_model::pricing_01() {
         else
             continue;
         feasible = false;
+        if (leaving_rejected_ && rejected_row_[i] != 0) continue;
         // The smallest-index rule takes the infeasible variable of lowest index.
         const bool take = bland_ ? leaving_var == none || k < leaving_var : violation < delta;
         if (take) {
@@ -220,6 +245,7 @@ bool dual_model::pricing_02() {
 }
 
 bool dual_model::is_candidate(uint64_t i, bool below) const {
+    if (entering_rejected_ && rejected_pos_[i] != 0) return false;
     const uint64_t k = nonbasic_list[i];
     const double l = get_lower_limits().get(k), u = get_upper_limits().get(k);
     if (l == u) return false;
@@ -359,6 +385,7 @@ bool dual_model::update_basis() {
     for (double& v : scratch_.data) v *= factor;
     scratch_.data[leaving_row] = 1.0 / pivot;
     multi_basis->add_iteration(leaving_row, scratch_);
+    clear_rejections();
     return true;
 }
 

@@ -188,11 +188,28 @@ bool dual_simplex::run_phase_two(dual_model& model, unsigned phase) {
             unbound = false;
             return true;
         }
+        if (model.leaving_row == dual_model::none) {
+            // Every infeasible basic variable had its pivots refused: no basis change is left.
+            running = false;
+            optimum = false;
+            unbound = false;
+            log_keld(level_type::warning, "run_phase_two", __LINE__, [&] {
+                return zt::ssb("Phase %d stopped: no usable pivot for any infeasible basic variable (iterations = %zd)",
+                               static_cast<int>(phase), static_cast<int64_t>(iteration_count))
+                    .c_str();
+            });
+            return false;
+        }
         model.rho.data.assign(m, 0.0);
         model.rho.data[model.leaving_row] = 1.0;
         history.btran(model.rho);
         model.an_dot_vector(model.alpha_row, model.rho, 0, true);
         if (model.ratio_test()) {
+            if (model.has_rejected_entering()) {
+                // The row's candidates were all refused: it is not unbounded, another row leaves.
+                model.reject_leaving();
+                continue;
+            }
             unbound = true;
             running = false;
             optimum = false;
@@ -211,7 +228,8 @@ bool dual_simplex::run_phase_two(dual_model& model, unsigned phase) {
             model.alpha_col.data.clear();
         }
         if (!model.alpha_col.is_empty()) history.ftran(model.alpha_col);
-        model.update_basis();
+        // A refused change would make the next iteration the same one: its candidate is dropped.
+        if (!model.update_basis()) model.reject_entering();
         if (show_solving && iteration_count % static_cast<uint64_t>(solving_frequency) == 0) {
             log_keld(level_type::info, "run_phase_two", __LINE__, [&] {
                 return zt::ssb("ph{%d}_iter[%zd]: (p->q) %5zd --> %5zd; \t delta = %s; \t z = %s", static_cast<int>(phase),
