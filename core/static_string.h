@@ -10,19 +10,20 @@
 // (internal linkage). ssb formats on the caller's stack, then copies into the next slot under the
 // ring's mutex; the returned slot stays valid for 250 further ssb calls made in the same file.
 // A thread that called use_thread_message_ring (every thread started through the thread manager
-// does) formats into a ring of 250 slots of its own instead, allocated at its first message: its
-// slots stay valid for 250 further ssb calls of that thread, whatever other threads format.
+// does) formats into a ring of 250 slots of its own instead, taken at its first message: its slots
+// stay valid for 250 further ssb calls of that thread, whatever other threads format. An ended
+// thread's ring goes to the next thread that asks for one; rings are never freed.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <new>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zt {
 
@@ -224,14 +225,46 @@ struct thread_message_ring {
 };
 
 namespace detail {
+// Rings of ended threads wait here for the next thread. They are never freed: a slot text handed
+// out by a thread stays readable memory after the thread has ended, as the per-file slots do.
+struct message_ring_pool {
+    std::mutex lock;
+    std::vector<thread_message_ring*> free;
+};
+inline message_ring_pool& message_rings() noexcept {
+    static message_ring_pool* pool = new message_ring_pool();
+    return *pool;
+}
+
+// Gives the thread's ring back to the pool when the thread ends.
+struct own_ring_holder {
+    thread_message_ring* ring = nullptr;
+    ~own_ring_holder() {
+        if (ring == nullptr) return;
+        message_ring_pool& pool = message_rings();
+        std::lock_guard<std::mutex> guard(pool.lock);
+        pool.free.push_back(ring);
+    }
+};
+
 inline thread_local bool t_use_own_ring = false;
-inline thread_local std::unique_ptr<thread_message_ring> t_own_ring;
+inline thread_local own_ring_holder t_own_ring;
 
 // The calling thread's own ring, or null when it has none (not asked for, or out of memory).
 inline thread_message_ring* own_message_ring() noexcept {
     if (!t_use_own_ring) return nullptr;
-    if (!t_own_ring) t_own_ring.reset(new (std::nothrow) thread_message_ring());
-    return t_own_ring.get();
+    if (t_own_ring.ring == nullptr) {
+        message_ring_pool& pool = message_rings();
+        {
+            std::lock_guard<std::mutex> guard(pool.lock);
+            if (!pool.free.empty()) {
+                t_own_ring.ring = pool.free.back();
+                pool.free.pop_back();
+            }
+        }
+        if (t_own_ring.ring == nullptr) t_own_ring.ring = new (std::nothrow) thread_message_ring();
+    }
+    return t_own_ring.ring;
 }
 } // namespace detail
 

@@ -86,6 +86,13 @@ TEST(log_manager_threads, started_threads_keep_their_message_slots_to_themselves
     for (auto& th : pool) ASSERT_TRUE(th->start());
     for (auto& th : pool) th->join();
     EXPECT_EQ(broken, std::vector<int>(threads, 0));
+    // A text handed out by a thread stays readable after the thread has ended.
+    const zt::static_string_t<2042>* handed = nullptr;
+    zt::threads::zthread once("ring_once", [&handed] { handed = &zt::ssb("last words %d", 7); });
+    ASSERT_TRUE(once.start());
+    once.join();
+    ASSERT_NE(handed, nullptr);
+    EXPECT_STREQ(handed->c_str(), "last words 7");
     // The main thread still formats into this file's shared ring.
     const auto* first = &zt::ssb("main %d", 0);
     for (int i = 1; i < 250; ++i) zt::ssb("main %d", i);
