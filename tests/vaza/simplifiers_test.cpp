@@ -141,6 +141,19 @@ TEST_F(vaza_simplifiers, each_technique_keeps_answers_and_models) {
          [](const InternalState& s) {
              return s.stats.condition.calls > s.stats.preprocessings ? s.stats.condition.eliminated : 0;
          }},
+        // Together with elimination, whose phases call blocking, covering and instantiation.
+        {"block with elimination", {{P::elim_use, 1}, {P::block_use, 1}},
+         [](const InternalState& s) { return s.stats.block.blocked + s.stats.block.pure; }},
+        {"cover with elimination", {{P::elim_use, 1}, {P::cover_use, 1}},
+         [](const InternalState& s) { return s.stats.cover.total; }},
+        // Elimination leaves few literals with a single occurrence, so more are allowed here.
+        {"instantiate with elimination", {{P::elim_use, 1}, {P::instantiate, 1}, {P::instant_occur_limit, 4}},
+         [](const InternalState& s) { return s.stats.inst.successes; }},
+        {"condition with elimination", {{P::elim_use, 1}, {P::condition_use, 1}, {P::condition_interval, 1}},
+         [](const InternalState& s) { return s.stats.condition.calls; }},
+        {"all four with elimination",
+         {{P::elim_use, 1}, {P::block_use, 1}, {P::cover_use, 1}, {P::instantiate, 1}, {P::condition_use, 1}},
+         [](const InternalState& s) { return s.stats.block.rounds * s.stats.cover.rounds; }},
     };
     for (const technique& t : table) EXPECT_GT(run_table(t), 0) << t.name;
 }
