@@ -498,6 +498,8 @@ TEST_F(vaza_proof_trace, technique_settings_pass_the_online_checkers) {
         {"no_decompose_no_dedup", {{P::decompose_use, 0}, {P::deduplicate_use, 0}}},
         {"walking_rephases", {{P::rephase_interval, 5}, {P::stabilize, 0}, {P::walk_min_eff, 2000}}},
         {"conditioning_in_search", {{P::condition_use, 1}, {P::condition_interval, 1}}},
+        {"default_off_simplifiers", {{P::block_use, 1}, {P::cover_use, 1}, {P::instantiate, 1},
+                                     {P::instant_occur_limit, 4}, {P::condition_use, 1}}},
     };
     for (const bool lrat : {false, true}) {
         SCOPED_TRACE(lrat ? "lrat" : "no chains");
