@@ -282,101 +282,103 @@ const std::vector<format_case>& formats() {
 
 using vaza_test::instance;
 
+// f with a copy v + vars of every variable, equivalent to v, in place of v in every second clause:
+// unsatisfiable exactly when f is, with equivalences to substitute.
+cnf with_equivalent_copies(const cnf& f, int vars) {
+    cnf g;
+    for (size_t i = 0; i < f.size(); ++i) {
+        g.push_back(f[i]);
+        if (i % 2)
+            for (int& l : g.back()) l = l < 0 ? l - vars : l + vars;
+    }
+    for (int v = 1; v <= vars; ++v) g.insert(g.end(), {{-v, v + vars}, {v, -v - vars}});
+    return g;
+}
+
 std::vector<instance> instances() {
     std::vector<instance> in;
     for (int p = 5; p <= 7; ++p) in.push_back({"pigeonhole " + std::to_string(p), dade_test::pigeonhole(p), p * (p - 1)});
     in.push_back({"parity ladder", vaza_test::parity_ladder(12, true), 18});
+    in.push_back({"parity ladder with copies", with_equivalent_copies(vaza_test::parity_ladder(12, true), 18), 36});
+    for (int p = 5; p <= 6; ++p) {
+        // Pigeon i in its first hole and no other forces pigeon i + 1 there too.
+        cnf f = dade_test::pigeonhole(p);
+        const int h = p - 1;
+        for (int i = 0; i < p; ++i) {
+            std::vector<int> c = {-(i * h + 1), ((i + 1) % p) * h + 1};
+            for (int j = 1; j < h; ++j) c.push_back(i * h + j + 1);
+            f.push_back(c);
+        }
+        in.push_back({"pigeonhole " + std::to_string(p) + " with shared first holes", f, p * h});
+    }
     // Over-constrained random 3-SAT, kept only when brute force finds no model.
-    for (uint32_t seed = 1; in.size() < 7 && seed < 40; ++seed) {
+    for (uint32_t seed = 1; in.size() < 10 && seed < 40; ++seed) {
         cnf f = dade_test::random_ksat(14, 110, 3, seed);
         if (vaza_test::all_models(f, 14).empty()) in.push_back({"random 3-SAT " + std::to_string(seed), f, 14});
     }
     return in;
 }
 
+// The plain road, the defaults, and the defaults with preprocessing rounds forced and instantiation
+// and compaction on, so that every clause-deriving step of preprocessing runs.
+enum class road { plain, defaults, forced };
+
+const std::vector<std::pair<unsigned, int64_t>>& forced_settings() {
+    static const std::vector<std::pair<unsigned, int64_t>> s = {
+        {P::instantiate, 1}, {P::instant_occur_limit, 4}, {P::compact_int, 1}, {P::compact_min, 1}};
+    return s;
+}
+
+// Counters of the clause-deriving preprocessing steps, summed over the forced runs.
+struct forced_counts {
+    std::map<std::string, int64_t> ran;
+    void add(const vaza::Stats& st) {
+        ran["substitution"] += st.substitutions;
+        ran["elimination"] += st.eliminated.all;
+        ran["gates"] += st.gates_found;
+        ran["backward subsumption"] += st.backward_subsumed + st.backward_strengthened;
+        ran["probing"] += st.failed_literals + st.hbrs;
+        ran["vivification"] += st.vivify_strengthened + st.vivify_subsumed + st.vivify_units;
+        ran["ternary resolution"] += st.htrs;
+        ran["instantiation"] += st.inst.successes;
+        ran["compaction"] += st.compacts;
+    }
+    void expect_all_ran() const {
+        for (const auto& [step, n] : ran) EXPECT_GT(n, 0) << step;
+    }
+};
+
+const char* road_name(road r) { return r == road::plain ? "plain" : r == road::defaults ? "defaults" : "forced"; }
+
 class vaza_proof_trace : public vaza_test::folder_fixture {
 protected:
     vaza_proof_trace() : folder_fixture("vaza_proof_trace_") {}
 
-    // Solves f with the proof written to `file` in format `fc`; returns the status.
-    int solve_traced(const instance& in, const format_case& fc, bool plain, const std::string& file) {
+    // Solves f with the proof written to `file` in format `fc`; returns the status. `forced` adds
+    // the step counters of the run to `ran`.
+    int solve_traced(const instance& in, const format_case& fc, road r, const std::string& file,
+                     forced_counts* ran = nullptr) {
         params().reset_all_to_default();
+        if (r == road::forced) set_params(forced_settings());
         params().set_bool(P::lrat_use, fc.lrat);
         params().set_bool(P::binary_mode, fc.binary);
         params().set_bool(P::lrat_frat, fc.frat);
         params().set_bool(P::lrat_veri_pb, fc.veripb);
         cd_solver s;
         s.init();
-        if (plain) {
+        if (r == road::plain) {
             EXPECT_TRUE(s.configure("plain"));
         }
         EXPECT_TRUE(s.trace_proof(file));
         s.reserve_clauses(in.f.size());
         for (const auto& c : in.f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+        if (r == road::forced) s.limit("preprocessing", 3);
         const int res = s.solve();
         EXPECT_TRUE(s.close_proof_trace());
+        if (ran) ran->add(s.get_internal()->stats);
         return res;
     }
 };
-
-TEST_F(vaza_proof_trace, proofs_of_unsat_formulas_replay_to_the_empty_clause) {
-    int k = 0;
-    for (const bool plain : {true, false}) {
-        SCOPED_TRACE(plain ? "plain" : "defaults");
-        for (const instance& in : instances()) {
-            SCOPED_TRACE(in.name);
-            for (const format_case& fc : formats()) {
-                SCOPED_TRACE(fc.name);
-                const std::string file = path("p" + std::to_string(k++));
-                std::string console;
-                int res = 0;
-                console = capture([&] { res = solve_traced(in, fc, plain, file); });
-                ASSERT_EQ(res, 20);
-                EXPECT_EQ(console.find("rror"), std::string::npos) << console;
-                const std::string text = read_file(file);
-                if (fc.veripb) {
-                    // Every derived clause, read as a clause, follows by unit propagation.
-                    EXPECT_EQ(text.rfind("pseudo-Boolean proof version 2.0\nf " + std::to_string(in.f.size()) + "\n", 0), 0u);
-                    EXPECT_NE(text.find("output NONE\nconclusion UNSAT : "), std::string::npos);
-                    std::vector<std::vector<int>> db(in.f.begin(), in.f.end());
-                    std::istringstream lines(text);
-                    std::string line;
-                    int checked = 0;
-                    bool empty = false;
-                    while (std::getline(lines, line)) {
-                        if (line.rfind("e -1 ", 0) != 0) continue;
-                        std::istringstream ls(line.substr(5));
-                        std::vector<int> c;
-                        std::string coeff, var;
-                        while (ls >> coeff && coeff == "1" && ls >> var) {
-                            const bool neg = var[0] == '~';
-                            const int v = std::stoi(var.substr(neg ? 2 : 1));
-                            c.push_back(neg ? -v : v);
-                        }
-                        ASSERT_TRUE(rup(db, c)) << line;
-                        ++checked;
-                        empty = empty || c.empty();
-                        db.push_back(c);
-                    }
-                    EXPECT_GT(checked, 0);
-                    EXPECT_TRUE(empty);
-                    continue;
-                }
-                std::vector<step> steps;
-                ASSERT_TRUE(parse(text, fc.kind, fc.binary, steps));
-                const std::string why = fc.kind == fmt::drat ? check_drat(in.f, steps)
-                                                             : check_chains(in.f, steps, fc.kind == fmt::frat);
-                EXPECT_EQ(why, "");
-                const auto additions = std::count_if(steps.begin(), steps.end(), [](const step& x) { return x.type == 'a'; });
-                EXPECT_GT(additions, 3);
-                if (fc.kind == fmt::frat) {
-                    // The live clauses and the empty clause are finalized at the end of the solve.
-                    EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](const step& x) { return x.type == 'f' && x.lits.empty(); }));
-                }
-            }
-        }
-    }
-}
 
 // The engine's own checkers fed from a file: originals 1..m, then the steps.
 struct own_replay {
@@ -427,13 +429,79 @@ protected:
     }
 };
 
+// Each road's proof in every format replays to the empty clause through the small checkers here and
+// through fresh engine checkers; the forced road shows that each preprocessing step derived clauses.
+TEST_F(vaza_proof_replay, proofs_of_unsat_formulas_replay_to_the_empty_clause) {
+    int k = 0;
+    forced_counts ran;
+    for (const road r : {road::plain, road::defaults, road::forced}) {
+        SCOPED_TRACE(road_name(r));
+        for (const instance& in : instances()) {
+            SCOPED_TRACE(in.name);
+            for (const format_case& fc : formats()) {
+                SCOPED_TRACE(fc.name);
+                const std::string file = path("p" + std::to_string(k++));
+                std::string console;
+                int res = 0;
+                console = capture([&] { res = solve_traced(in, fc, r, file, r == road::forced ? &ran : nullptr); });
+                ASSERT_EQ(res, 20);
+                EXPECT_EQ(console.find("rror"), std::string::npos) << console;
+                const std::string text = read_file(file);
+                if (fc.veripb) {
+                    // Every derived clause, read as a clause, follows by unit propagation.
+                    EXPECT_EQ(text.rfind("pseudo-Boolean proof version 2.0\nf " + std::to_string(in.f.size()) + "\n", 0), 0u);
+                    EXPECT_NE(text.find("output NONE\nconclusion UNSAT : "), std::string::npos);
+                    std::vector<std::vector<int>> db(in.f.begin(), in.f.end());
+                    std::istringstream lines(text);
+                    std::string line;
+                    int checked = 0;
+                    bool empty = false;
+                    while (std::getline(lines, line)) {
+                        if (line.rfind("e -1 ", 0) != 0) continue;
+                        std::istringstream ls(line.substr(5));
+                        std::vector<int> c;
+                        std::string coeff, var;
+                        while (ls >> coeff && coeff == "1" && ls >> var) {
+                            const bool neg = var[0] == '~';
+                            const int v = std::stoi(var.substr(neg ? 2 : 1));
+                            c.push_back(neg ? -v : v);
+                        }
+                        ASSERT_TRUE(rup(db, c)) << line;
+                        ++checked;
+                        empty = empty || c.empty();
+                        db.push_back(c);
+                    }
+                    EXPECT_GT(checked, 0);
+                    EXPECT_TRUE(empty);
+                    continue;
+                }
+                std::vector<step> steps;
+                ASSERT_TRUE(parse(text, fc.kind, fc.binary, steps));
+                const std::string why = fc.kind == fmt::drat ? check_drat(in.f, steps)
+                                                             : check_chains(in.f, steps, fc.kind == fmt::frat);
+                EXPECT_EQ(why, "");
+                const own_replay own = replay(in.f, steps, fc.kind != fmt::drat);
+                EXPECT_EQ(own.log.find("rror"), std::string::npos) << own.log.substr(0, 3000);
+                EXPECT_TRUE(own.empty);
+                const auto additions = std::count_if(steps.begin(), steps.end(), [](const step& x) { return x.type == 'a'; });
+                EXPECT_GT(additions, 3);
+                if (fc.kind == fmt::frat) {
+                    // The live clauses and the empty clause are finalized at the end of the solve.
+                    EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](const step& x) { return x.type == 'f' && x.lits.empty(); }));
+                }
+            }
+        }
+    }
+    ran.expect_all_ran();
+}
+
 TEST_F(vaza_proof_replay, own_checkers_accept_written_proofs_and_reject_corrupted_ones) {
     const instance in{"pigeonhole 6", dade_test::pigeonhole(6), 30};
     for (const format_case& fc : formats()) {
         if (fc.veripb || fc.binary) continue;
         SCOPED_TRACE(fc.name);
         const std::string file = path(std::string("r_") + fc.name);
-        capture([&] { ASSERT_EQ(solve_traced(in, fc, false, file), 20); });
+        capture([&] { ASSERT_EQ(solve_traced(in, fc, road::defaults, file), 20); });
         std::vector<step> steps;
         const std::string text = read_file(file);
         ASSERT_TRUE(parse(text, fc.kind, false, steps));
@@ -535,10 +603,13 @@ TEST_F(vaza_proof_trace, technique_settings_pass_the_online_checkers) {
 // checker during the run and the chain replay of the written LRAT file.
 TEST_F(vaza_proof_trace, chains_of_the_chain_builder_pass_both_checks) {
     int k = 0;
-    for (const bool plain : {true, false}) {
+    forced_counts ran;
+    for (const road r : {road::plain, road::defaults, road::forced}) {
+        SCOPED_TRACE(road_name(r));
         for (const instance& in : instances()) {
             SCOPED_TRACE(in.name);
             params().reset_all_to_default();
+            if (r == road::forced) set_params(forced_settings());
             params().set_bool(P::lrat_use, true);
             params().set_bool(P::lrat_external_use, true);
             params().set_bool(P::binary_mode, false);
@@ -549,13 +620,15 @@ TEST_F(vaza_proof_trace, chains_of_the_chain_builder_pass_both_checks) {
             const std::string out = capture([&] {
                 cd_solver s;
                 s.init();
-                if (plain) s.configure("plain");
+                if (r == road::plain) s.configure("plain");
                 EXPECT_TRUE(s.trace_proof(file));
                 s.reserve_clauses(in.f.size());
                 for (const auto& c : in.f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+                if (r == road::forced) s.limit("preprocessing", 3);
                 res = s.solve();
                 s.close_proof_trace();
                 ASSERT_TRUE(s.get_internal()->lrat_builder);
+                if (r == road::forced) ran.add(s.get_internal()->stats);
             });
             EXPECT_EQ(res, 20);
             EXPECT_EQ(out.find("rror"), std::string::npos) << out;
@@ -566,6 +639,7 @@ TEST_F(vaza_proof_trace, chains_of_the_chain_builder_pass_both_checks) {
             EXPECT_EQ(check_chains(in.f, steps, false, true), "");
         }
     }
+    ran.expect_all_ran();
 }
 
 TEST_F(vaza_proof_trace, trace_refusals_and_unopenable_paths) {
