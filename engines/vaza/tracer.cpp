@@ -42,7 +42,10 @@ bool Tracer::init(const std::string& name, bool lrat_chains) {
 }
 
 bool Tracer::has_file(const char* function, const char* message) {
-    if (file) return true;
+    if (file && file->is_open()) return true;
+    // A closed trace is finished: the events that follow (the binary clauses freed with the core)
+    // belong to no file.
+    if (file) return false;
     log_line(log_warning, function, __LINE__, [this, message] { return zt::ssb(message, path.c_str()).c_str(); });
     return false;
 }

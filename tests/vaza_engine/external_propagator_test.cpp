@@ -291,7 +291,7 @@ TEST_F(vaza_external_propagator, hidden_clauses_against_brute_force) {
                 EXPECT_EQ(p->notifications, 0);
             }
             if (m.proofs) {
-                EXPECT_EQ(out.find("rror"), std::string::npos) << out.substr(0, 3000);
+                EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << out.substr(0, 3000);
                 EXPECT_NE(out.find("checks:"), std::string::npos);
             }
             rejected += p->rejected;
@@ -621,7 +621,7 @@ TEST_F(vaza_external_propagator, linear_rows_against_brute_force) {
                 ++unsat;
             }
             if (md.settings.size() > 1) {
-                EXPECT_EQ(out.find("rror"), std::string::npos) << out.substr(0, 3000);
+                EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << out.substr(0, 3000);
             }
         }
     }

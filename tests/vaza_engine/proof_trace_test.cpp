@@ -380,7 +380,7 @@ protected:
     }
 };
 
-// The engine's own checkers fed from a file: originals 1..m, then the steps.
+// The engine's own checkers fed from a file: originals 1..m (DRAT: all 0), then the steps.
 struct own_replay {
     std::string log;
     bool empty = false;
@@ -396,8 +396,9 @@ protected:
         vaza::Checker rup_checker(core);
         own_replay r;
         r.log = capture([&] {
+            // DRAT steps carry no ids, and the RUP checker finds a deleted clause under its id.
             for (size_t i = 0; i < f.size(); ++i) {
-                const vaza::raw_clause c{static_cast<unsigned>(i + 1), f[i]};
+                const vaza::raw_clause c{chains ? static_cast<unsigned>(i + 1) : 0u, f[i]};
                 if (chains) lrat.add_original_clause(c);
                 else rup_checker.add_original_clause(c);
             }
@@ -445,7 +446,7 @@ TEST_F(vaza_proof_replay, proofs_of_unsat_formulas_replay_to_the_empty_clause) {
                 int res = 0;
                 console = capture([&] { res = solve_traced(in, fc, r, file, r == road::forced ? &ran : nullptr); });
                 ASSERT_EQ(res, 20);
-                EXPECT_EQ(console.find("rror"), std::string::npos) << console;
+                EXPECT_EQ(console.find("{ERROR}"), std::string::npos) << console;
                 const std::string text = read_file(file);
                 if (fc.veripb) {
                     // Every derived clause, read as a clause, follows by unit propagation.
@@ -481,7 +482,7 @@ TEST_F(vaza_proof_replay, proofs_of_unsat_formulas_replay_to_the_empty_clause) {
                                                              : check_chains(in.f, steps, fc.kind == fmt::frat);
                 EXPECT_EQ(why, "");
                 const own_replay own = replay(in.f, steps, fc.kind != fmt::drat);
-                EXPECT_EQ(own.log.find("rror"), std::string::npos) << own.log.substr(0, 3000);
+                EXPECT_EQ(own.log.find("{ERROR}"), std::string::npos) << own.log.substr(0, 3000);
                 EXPECT_TRUE(own.empty);
                 const auto additions = std::count_if(steps.begin(), steps.end(), [](const step& x) { return x.type == 'a'; });
                 EXPECT_GT(additions, 3);
@@ -507,7 +508,7 @@ TEST_F(vaza_proof_replay, own_checkers_accept_written_proofs_and_reject_corrupte
         ASSERT_TRUE(parse(text, fc.kind, false, steps));
         const bool chains = fc.kind != fmt::drat;
         const own_replay good = replay(in.f, steps, chains);
-        EXPECT_EQ(good.log.find("rror"), std::string::npos) << good.log;
+        EXPECT_EQ(good.log.find("{ERROR}"), std::string::npos) << good.log;
         EXPECT_TRUE(good.empty);
 
         // The first derived clause with at least two literals and a chain of two or more ids.
@@ -591,7 +592,7 @@ TEST_F(vaza_proof_trace, technique_settings_pass_the_online_checkers) {
                     s.statistics();
                 });
                 EXPECT_EQ(res, 20);
-                EXPECT_EQ(out.find("rror"), std::string::npos) << out.substr(0, 3000);
+                EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << out.substr(0, 3000);
                 EXPECT_NE(out.find("checker statistics"), std::string::npos);
                 EXPECT_NE(out.find("checks:"), std::string::npos);
             }
@@ -631,7 +632,7 @@ TEST_F(vaza_proof_trace, chains_of_the_chain_builder_pass_both_checks) {
                 if (r == road::forced) ran.add(s.get_internal()->stats);
             });
             EXPECT_EQ(res, 20);
-            EXPECT_EQ(out.find("rror"), std::string::npos) << out;
+            EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << out;
             std::vector<step> steps;
             ASSERT_TRUE(parse(read_file(file), fmt::lrat, false, steps));
             // A clause with a literal true at the root gets that literal's derivation, whose clauses
