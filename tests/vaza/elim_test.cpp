@@ -5,6 +5,7 @@
 #include "tests/vaza/inprocessing_support.h"
 
 #include "engines/vaza/eliminator.h"
+#include "engines/vaza/proof_observers.h"
 
 #include <algorithm>
 
@@ -264,11 +265,17 @@ TEST_F(vaza_elim, technique_table_against_brute_force_models_and_chains) {
          true, true},
         {"check_internal", {{P::check_internal, 1}}, false, true},
     };
+    // Each mode also under the online checkers (1: chains from the core, 2: from the chain builder,
+    // with no test-side checker so that the builder is connected).
+    const settings online = {{P::check_internal, 1}, {P::check_proof, 1}, {P::lrat_use, 1}, {P::check_proof_lrat, 1}};
+    settings builder = online;
+    builder.push_back({P::lrat_external_use, 1});
+    for (const int checked : {0, 1, 2})
     for (const mode& m : modes) {
-        SCOPED_TRACE(m.name);
+        SCOPED_TRACE(testing::Message() << m.name << (checked == 1 ? " online" : checked == 2 ? " builder" : ""));
         int64_t eliminated = 0, gates = 0, backward = 0, compacts = 0;
         for (uint32_t seed = 1; seed <= 150; ++seed) {
-            use(m.config);
+            use(m.config, checked == 1 ? online : checked == 2 ? builder : settings{});
             const int n = 6 + static_cast<int>(seed % 9);
             cnf f;
             switch (seed % 3) {
@@ -281,12 +288,20 @@ TEST_F(vaza_elim, technique_table_against_brute_force_models_and_chains) {
             }
             }
             chain_checker chk;
-            solver s(m.chains ? &chk : nullptr);
+            chain_checker* side = m.chains && checked != 2 ? &chk : nullptr;
+            solver s(side);
+            if (checked) s.check_online();
             s.add(f);
             int res = 0;
             const std::string out = capture([&] { res = s.solve(2); });
-            ASSERT_NO_FATAL_FAILURE(check_run(s, f, n, res, m.chains ? &chk : nullptr)) << seed;
+            ASSERT_NO_FATAL_FAILURE(check_run(s, f, n, res, side)) << seed;
             ASSERT_EQ(out.find("Error in checking assignment"), std::string::npos) << seed;
+            if (checked) {
+                ASSERT_EQ(out.find("{ERROR}"), std::string::npos) << seed << out.substr(0, 3000);
+                ASSERT_TRUE(s.core->checker && s.core->lrat_checker);
+                ASSERT_EQ(s.core->lrat_builder != nullptr, checked == 2);
+                EXPECT_GT(s.core->checker->added, 0u);
+            }
             eliminated += s.core->stats.eliminated.all;
             gates += s.core->stats.gates_found;
             backward += s.core->stats.backward_subsumed + s.core->stats.backward_strengthened;

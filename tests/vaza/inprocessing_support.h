@@ -21,6 +21,9 @@ struct solver {
         std::shared_ptr<vaza::LratChecker> observer(chk, [](vaza::LratChecker*) {});
         core->proof->connect_lrat_checker(observer);
     }
+    // Connects the online checkers the core's options ask for (vaza.check_proof_lrat adds the LRAT
+    // checker), as a manager run with vaza.check_internal and vaza.check_proof does.
+    void check_online() { core->check(); }
     void add(const cnf& f) {
         for (const auto& c : f) {
             if (chk) {

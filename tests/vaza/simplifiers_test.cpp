@@ -96,16 +96,22 @@ struct technique {
 class vaza_simplifiers : public vaza_test::root_fixture {
 protected:
     // Solves every instance with the settings, then twice more after clauses over variables of
-    // extension entries (witnesses reused); returns the sum of the technique's counter.
-    int64_t run_table(const technique& t) {
+    // extension entries (witnesses reused); returns the sum of the technique's counter. `online`
+    // adds the online checkers with chains from the core (1) or from the chain builder (2): no
+    // error line, and their statistics.
+    int64_t run_table(const technique& t, int online) {
         int64_t ran = 0;
         for (const instance& in : instances()) {
-            SCOPED_TRACE(std::string(t.name) + " " + in.name);
+            SCOPED_TRACE(std::string(t.name) + " " + in.name + " online " + std::to_string(online));
             params().reset_all_to_default();
             set_params(c_plain);
             set_params(t.on);
+            if (online)
+                set_params({{P::check_internal, 1}, {P::check_proof, 1}, {P::lrat_use, 1}, {P::check_proof_lrat, 1},
+                            {P::lrat_external_use, online == 2}});
             cd_solver s;
             s.init();
+            const std::string out = capture([&] {
             add_all(s, in.f);
             cnf f = in.f;
             std::mt19937 rng(static_cast<uint32_t>(in.vars * 7919 + f.size()));
@@ -126,6 +132,12 @@ protected:
                 }
                 add_all(s, {c});
                 f.push_back(c);
+            }
+            if (online) s.statistics();
+            });
+            if (online) {
+                EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << out.substr(0, 3000);
+                EXPECT_NE(out.find("checks:"), std::string::npos);
             }
             ran += t.ran(*s.get_internal());
         }
@@ -155,7 +167,8 @@ TEST_F(vaza_simplifiers, each_technique_keeps_answers_and_models) {
          {{P::elim_use, 1}, {P::block_use, 1}, {P::cover_use, 1}, {P::instantiate, 1}, {P::condition_use, 1}},
          [](const InternalState& s) { return s.stats.block.rounds * s.stats.cover.rounds; }},
     };
-    for (const technique& t : table) EXPECT_GT(run_table(t), 0) << t.name;
+    for (const int online : {0, 1, 2})
+        for (const technique& t : table) EXPECT_GT(run_table(t, online), 0) << t.name;
 }
 
 // A core with its external layer, fed through the external layer; `direct` runs a step the way

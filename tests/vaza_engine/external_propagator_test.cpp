@@ -573,6 +573,7 @@ TEST_F(vaza_external_propagator, linear_rows_against_brute_force) {
         {"frequency_3", {}, false, true, 3},
         {"lazy", {}, true, true, 1},
         {"no_chrono", {{P::chrono_use, 0}}, false, false, 1},
+        {"online_checkers", {{P::check_internal, 1}, {P::check_proof, 1}}, false, true, 1},
         {"lrat_checker",
          {{P::check_internal, 1}, {P::check_proof, 1}, {P::lrat_use, 1}, {P::check_proof_lrat, 1}},
          false,
@@ -622,6 +623,10 @@ TEST_F(vaza_external_propagator, linear_rows_against_brute_force) {
             }
             if (md.settings.size() > 1) {
                 EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << out.substr(0, 3000);
+                // The checkers report once they received a clause.
+                if (!pb.clauses.empty()) {
+                    EXPECT_NE(out.find("checks:"), std::string::npos);
+                }
             }
         }
     }
