@@ -115,14 +115,18 @@ int main(int argc, char** argv) {
     log.set_console_output_level(zt::logs::error);
     log.set_file_output_level(zt::logs::error);
     log.set_syslog_output_level(zt::logs::error);
-    vaza::cd_solver s;
-    s.init();
     const std::string preset = argc > 3 ? argv[3] : "default";
     if (preset == "plain") {
-        s.configure("plain");
+        // The search core reads most switches once, when the solver is made, so the plain settings
+        // go into the shared store through a throwaway solver before the solving one is built.
+        vaza::cd_solver setup;
+        setup.init();
+        setup.configure("plain");
         root.param_manager()->set_bool(vaza::vaza_param::walk_use, false);
         root.param_manager()->set_bool(vaza::vaza_param::lucky, false);
     }
+    vaza::cd_solver s;
+    s.init();
     s.set_search_time_limit(argc > 2 ? std::atof(argv[2]) : 3600.0);
     std::vector<vaza::constraint_data> rows;
     if (argc > 4) {
