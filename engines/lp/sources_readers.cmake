@@ -19,6 +19,7 @@ list(APPEND LP_EXTRA_SOURCES
     keld/dual_simplex.cpp
     keld/dual_model.cpp
     keld/dual_model_iteration.cpp
+    keld/dual_model_verdict.cpp
     keld/multi_basis.cpp
 )
 list(APPEND LP_EXTRA_SOURCES

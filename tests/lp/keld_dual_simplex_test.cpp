@@ -76,10 +76,13 @@ TEST(keld_dual_simplex, random_lps_match_highs) {
         } else if (h.status == HighsModelStatus::kInfeasible) {
             ++infeasible;
             EXPECT_FALSE(a.ok) << keld_test::max_violation(*s, a.x) << " " << s->to_string_ex();
+            // Small well-scaled LPs keep the accuracy their verdicts are checked with.
+            EXPECT_FALSE(a.unconfirmed) << a.log;
         } else {
             // Unbounded (or HiGHS's combined status): no optimum may be claimed.
             ++unbounded;
             EXPECT_FALSE(a.ok) << a.log;
+            EXPECT_FALSE(a.unconfirmed) << a.log;
         }
     }
     EXPECT_GT(optimal, 500);
@@ -95,6 +98,7 @@ TEST(keld_dual_simplex, infeasible_and_unbounded_lps_are_no_optimum) {
         const keld_test::keld_answer a = keld_test::run_keld(e, s);
         EXPECT_FALSE(a.ok);
         EXPECT_TRUE(a.unbound);
+        EXPECT_FALSE(a.unconfirmed);
         EXPECT_NE(a.log.find("Phase 2 result - unbound"), std::string::npos) << a.log;
         EXPECT_NE(a.log.find("Problem is dual infeasible (unbound)"), std::string::npos) << a.log;
     }
@@ -104,6 +108,7 @@ TEST(keld_dual_simplex, infeasible_and_unbounded_lps_are_no_optimum) {
                                        {{0, 0, 1}, {0, 1, -1}}, {1, 0}, true);
         const keld_test::keld_answer a = keld_test::run_keld(e, s);
         EXPECT_FALSE(a.ok);
+        EXPECT_FALSE(a.unconfirmed);
         EXPECT_NE(a.log.find("task dual infeasible"), std::string::npos) << a.log;
         EXPECT_NE(a.log.find("Problem is dual infeasible (iterations = "), std::string::npos) << a.log;
     }

@@ -2,6 +2,9 @@
 // HiGHS on the LP relaxation: optimum, verification and feasibility, or infeasibility.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engines/lp/keld/simplex_solver.h"
 #include "engines/lp/readers/lp_parser_system.h"
 #include "keld_test_support.h"
 #include "reader_test_support.h"
@@ -68,7 +71,41 @@ TEST(keld_instances, infeasible_relaxations_are_no_optimum) {
         const keld_test::keld_answer a = keld_test::run_keld(e, s);
         EXPECT_FALSE(a.ok);
         EXPECT_TRUE(a.unbound);
+        EXPECT_FALSE(a.unconfirmed);
     }
+}
+
+// greenbea is feasible and bounded (HiGHS solves it), but the product-form inverse loses its
+// accuracy on it and phase one ends on an unbounded row that the model does not bear out: the
+// front reports no verdict, stores no solution and writes the warning instead.
+TEST(keld_instances, unconfirmed_verdict_on_lost_accuracy_is_not_reported) {
+    keld_test::env e;
+    auto s = read_instance(e, "greenbea.mps");
+    ASSERT_TRUE(s);
+    ASSERT_EQ(keld_test::run_highs(*s).status, HighsModelStatus::kOptimal);
+    auto& params = keld_test::env::params();
+    params.set_int64(317, 1);
+    zt::keld::simplex_solver front("f");
+    zt::result_status result = zt::result_status::unknown;
+    const std::string log = e.root.lines([&] {
+        ASSERT_TRUE(front.init());
+        ASSERT_TRUE(front.load_from_storage(s));
+        result = front.solve();
+    });
+    params.set_int64(317, 0);
+    const zt::keld::dual_simplex& ds = front.get_dual_simplex();
+    EXPECT_EQ(result, zt::result_status::unsat);
+    EXPECT_FALSE(ds.is_optimum());
+    EXPECT_FALSE(ds.is_unbound());
+    EXPECT_TRUE(ds.is_unconfirmed());
+    EXPECT_NE(log.find("result is not confirmed: the basis lost numerical accuracy (iterations = "), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Problem is dual infeasible"), std::string::npos) << log;
+    EXPECT_EQ(log.find("task dual infeasible"), std::string::npos) << log;
+    EXPECT_EQ(log.find("result - unbound"), std::string::npos) << log;
+    // The loaded model's solution keeps the zeros it was loaded with.
+    const std::vector<double>& x = ds.get_source_model()->get_solution().get_full_x().data;
+    EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](double v) { return v == 0.0; }));
 }
 
 } // namespace

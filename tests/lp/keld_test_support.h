@@ -33,6 +33,7 @@ struct env {
 struct keld_answer {
     bool ok = false;
     bool unbound = false;
+    bool unconfirmed = false;
     uint64_t iterations = 0;
     bool verified = false;
     std::vector<double> x;
@@ -47,6 +48,7 @@ inline keld_answer run_keld(env& e, std::shared_ptr<zt::lp::lp_storage> storage)
         if (!ds.init() || !ds.load_from_storage(storage)) return;
         a.ok = ds.solve();
         a.unbound = ds.is_unbound();
+        a.unconfirmed = ds.is_unconfirmed();
         a.iterations = ds.get_iteration_count();
         a.verified = ds.solution_verification();
     });

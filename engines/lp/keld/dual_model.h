@@ -64,6 +64,14 @@ public:
     // the final values.
     double refine_basic_values(unsigned rounds, double tolerance);
 
+    // Verdict checks on values recomputed from the model and the history (not on the iterations'
+    // updates). confirm_infeasible_row: the row combination e_row B^-1 of the equations, with its
+    // noise-level coefficients left out, cannot be met within the variables' limits (the model has
+    // no solution). confirm_improving_ray: the recomputed values of the current basis meet the
+    // equations and the limits, and their costs sum below -threshold. Not for the hot loop.
+    bool confirm_infeasible_row(uint64_t row);
+    bool confirm_improving_ray(double threshold);
+
     // Value of the loaded variable k from its canonical value y: y + shift, negated when reflected.
     double to_loaded_value(uint64_t k, double y) const {
         const double v = y + shift.get(k);

@@ -96,11 +96,13 @@ bool dual_simplex::run_dual_simplex(dual_model& model) {
         return false;
     }
     iteration_count = 0;
+    unconfirmed = false;
     model.generate_canonical();
     model.calc_dn();
     const zt::math::vec_t<double> costs = model.get_objective_vector();
     if (!model.check_feasible()) {
         if (!run_phase_one(model)) {
+            if (unconfirmed) return false;
             log_keld(level_type::warning, "run_dual_simplex", __LINE__, [&] {
                 return zt::ssb("Problem is dual infeasible (iterations = %zd)", static_cast<int64_t>(iteration_count))
                     .c_str();
@@ -118,6 +120,7 @@ bool dual_simplex::run_dual_simplex(dual_model& model) {
         source_model->fill_solution(x);
         return true;
     }
+    if (unconfirmed) return false;
     log_keld(level_type::warning, "run_dual_simplex", __LINE__,
              [&] { return zt::ssb("Problem is dual infeasible (%s)", unbound ? "unbound" : "ok").c_str(); });
     return false;
@@ -129,11 +132,15 @@ bool dual_simplex::run_phase_one(dual_model& model) {
     run_phase_two(aux, 1);
     phase_one_iterations = iteration_count;
     bool ok = true;
-    if (unbound) {
+    if (unbound || unconfirmed) {
         ok = false;
     } else {
         const double z = aux.get_objective_value();
-        if (z < -c_phase_one_tolerance) {
+        if (z < -c_phase_one_tolerance && !aux.confirm_improving_ray(c_phase_one_tolerance)) {
+            // The auxiliary model's values, recomputed, give no direction of descent.
+            report_unconfirmed(1, "run_phase_one");
+            ok = false;
+        } else if (z < -c_phase_one_tolerance) {
             log_keld(level_type::info, "run_phase_one", __LINE__, [] { return zt::ssb("task dual infeasible", "").c_str(); });
             ok = false;
         } else if (!(std::fabs(z) < c_phase_one_tolerance)) {
@@ -210,9 +217,15 @@ bool dual_simplex::run_phase_two(dual_model& model, unsigned phase) {
                 model.reject_leaving();
                 continue;
             }
-            unbound = true;
             running = false;
             optimum = false;
+            // The verdict rests on the row of the history: it is reported only when that row,
+            // recomputed over the model, proves it.
+            if (!model.confirm_infeasible_row(model.leaving_row)) {
+                report_unconfirmed(phase, "run_phase_two");
+                return false;
+            }
+            unbound = true;
             log_keld(level_type::warning, "run_phase_two", __LINE__,
                      [] { return zt::ssb("Phase 2 result - unbound", "").c_str(); });
             return false;
@@ -252,6 +265,18 @@ bool dual_simplex::run_phase_two(dual_model& model, unsigned phase) {
         }
     }
     return false;
+}
+
+void dual_simplex::report_unconfirmed(unsigned phase, const char* operation) {
+    running = false;
+    optimum = false;
+    unbound = false;
+    unconfirmed = true;
+    log_keld(level_type::warning, operation, __LINE__, [&] {
+        return zt::ssb("Phase %d result is not confirmed: the basis lost numerical accuracy (iterations = %zd)",
+                       static_cast<int>(phase), static_cast<int64_t>(iteration_count))
+            .c_str();
+    });
 }
 
 bool dual_simplex::post_processing(const dual_model& model, zt::math::vec_t<double>& x) {

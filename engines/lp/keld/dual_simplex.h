@@ -40,8 +40,14 @@ public:
     uint64_t get_phase_one_iterations() const noexcept { return phase_one_iterations; }
     bool is_optimum() const noexcept { return optimum; }
     bool is_unbound() const noexcept { return unbound; }
+    // True when the run's infeasibility verdict failed its check on recomputed values: the run
+    // then reports no verdict and stores no solution.
+    bool is_unconfirmed() const noexcept { return unconfirmed; }
 
 private:
+    // Ends the run without a verdict, with the warning of the phase.
+    void report_unconfirmed(unsigned phase, const char* operation);
+
     std::shared_ptr<zt::lp::lp_model> source_model;
     dual_model working_model;
     uint64_t iteration_count = 0;
@@ -50,6 +56,7 @@ private:
     bool running = false;
     bool optimum = false;
     bool unbound = false;
+    bool unconfirmed = false;
     bool show_basis = false;
     bool show_solving = false;
     int32_t solving_frequency = 1;
