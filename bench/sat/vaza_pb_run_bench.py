@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vaza_run_bench import status_word, timed  # noqa: E402
+from vaza_run_bench import record, timed  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 COLUMNS = ("prop", "lazy")
@@ -50,12 +50,7 @@ def main():
                                          s.split()[1]], args.limit)
                 if "WRONG_MODEL" in out:
                     failures.append("%s: wrong model from %s" % (name, s))
-            solved = code in (10, 20)
-            totals[s][0] += solved
-            totals[s][1] += secs if solved else 2 * args.limit
-            if solved:
-                answers[s] = code
-            line += " | %-10s %9.3f %7s" % ("", secs if solved else args.limit, status_word(code))
+            line += record(totals, answers, s, code, secs, args.limit, 10)
         if len(set(answers.values())) > 1:
             failures.append("%s: answers differ %s" % (name, answers))
         print(line, flush=True)

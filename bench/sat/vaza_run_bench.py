@@ -33,6 +33,16 @@ def status_word(code):
     return {10: "SAT", 20: "UNSAT"}.get(code, "TIMEOUT" if code in (None, 0, 1, 102) else "ERR%s" % code)
 
 
+def record(totals, answers, column, code, secs, limit, width):
+    """Counts one run in its column's solved count and PAR-2 and returns its cell of the instance line."""
+    solved = code in (10, 20)
+    totals[column][0] += solved
+    totals[column][1] += secs if solved else 2 * limit
+    if solved:
+        answers[column] = code
+    return " | %-*s %9.3f %7s" % (width, "", secs if solved else limit, status_word(code))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build", help="build folder holding bench/vaza_bench")
@@ -64,12 +74,7 @@ def main():
                 code, secs, out = timed([driver, path, "%g" % args.limit, s.split()[1]], args.limit)
                 if "WRONG_MODEL" in out:
                     failures.append("%s: wrong model from %s" % (f, s))
-            solved = code in (10, 20)
-            totals[s][0] += solved
-            totals[s][1] += secs if solved else 2 * args.limit
-            if solved:
-                answers[s] = code
-            line += " | %-13s %9.3f %7s" % ("", secs if solved else args.limit, status_word(code))
+            line += record(totals, answers, s, code, secs, args.limit, 13)
         if len(set(answers.values())) > 1:
             failures.append("%s: answers differ %s" % (f, answers))
         print(line, flush=True)
