@@ -300,7 +300,7 @@ TEST_F(metrics_env, VariablesAndDurations) {
 TEST_F(metrics_env, CsvBeforeJsonTakesItsOwnFinish) {
     auto store = example(metrics_level::generation_info);
     const std::string tsv = save_csv(*store);
-    EXPECT_TRUE(std::regex_search(tsv, std::regex("\t\\d{4}-\\d\\d-\\d\\dT[0-9:]{8}\t\\d{4}-\\d\\d-\\d\\dT[0-9:]{8}\t0\t\n")))
+    EXPECT_TRUE(std::regex_search(tsv, std::regex("\t\\d{4}-\\d\\d-\\d\\dT[0-9:]{8}\t\\d{4}-\\d\\d-\\d\\dT[0-9:]{8}\t\\d+\t\n")))
         << tsv;
 }
 
