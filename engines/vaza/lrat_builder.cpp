@@ -221,6 +221,10 @@ void LratBuilder::construct_chain() {
     chain.insert(chain.end(), reverse_chain.rbegin(), reverse_chain.rend());
 }
 
+// The negated clause gives every literal of the clause false, so the reasons of their variables
+// never belong to a chain: a clause naming such a literal satisfies the negated clause. A literal
+// true at the root satisfies the clause; the chain is then the root derivation of the earliest such
+// literal on the trail, which no other literal of the clause true at the root can take part in.
 bool LratBuilder::build_chain_if_possible() {
     chain.clear();
     if (tautological) return true;
@@ -228,7 +232,7 @@ bool LratBuilder::build_chain_if_possible() {
     std::fill(justified.begin(), justified.end(), false);
     std::fill(done.begin(), done.end(), false);
     open = 0;
-    if (inconsistent) {
+    if (inconsistent && simplified.literals.empty()) {
         if (inconsistent_chain.empty()) {
             for (const int lit : inconsistent_clause->literals) justified[static_cast<size_t>(std::abs(lit))] = true;
             open = static_cast<uint32_t>(inconsistent_clause->literals.size());
@@ -240,23 +244,36 @@ bool LratBuilder::build_chain_if_possible() {
         }
         return true;
     }
-    const size_t trail_size = trail.size();
-    const uint32_t propagated = next_to_propagate;
+    bool root_true = false;
     for (const int lit : simplified.literals) {
-        const signed char v = val(lit);
-        if (v > 0) {
-            unassign_down_to(trail_size);
-            next_to_propagate = propagated;
-            justified[static_cast<size_t>(std::abs(lit))] = true;
+        done[static_cast<size_t>(std::abs(lit))] = true;
+        root_true = root_true || val(lit) > 0;
+    }
+    if (root_true) {
+        for (const int t : trail) {
+            const size_t v = static_cast<size_t>(std::abs(t));
+            if (!done[v] || std::find(simplified.literals.begin(), simplified.literals.end(), t) == simplified.literals.end())
+                continue;
+            done[v] = false;
+            justified[v] = true;
             open = 1;
             construct_chain();
             return true;
         }
-        if (v == 0) assign(-lit, &assumption);
     }
+    if (inconsistent) {
+        for (const int lit : inconsistent_clause->literals) justified[static_cast<size_t>(std::abs(lit))] = true;
+        open = static_cast<uint32_t>(inconsistent_clause->literals.size());
+        reverse_chain.push_back(inconsistent_clause->id);
+        construct_chain();
+        return true;
+    }
+    const size_t trail_size = trail.size();
+    const uint32_t propagated = next_to_propagate;
+    for (const int lit : simplified.literals)
+        if (val(lit) == 0) assign(-lit, &assumption);
     const bool ok = propagate();
     if (!ok) {
-        for (const int lit : simplified.literals) done[static_cast<size_t>(std::abs(lit))] = true;
         open = static_cast<uint32_t>(conflict->literals.size());
         for (const int lit : conflict->literals) justified[static_cast<size_t>(std::abs(lit))] = true;
         reverse_chain.push_back(conflict->id);

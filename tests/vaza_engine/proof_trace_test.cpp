@@ -209,8 +209,10 @@ std::string check_drat(const cnf& f, const std::vector<step>& steps) {
 
 // Replays LRAT or FRAT steps: each antecedent unit or falsified in chain order, the last one
 // falsified; deleted and finalized clauses must match the stored ones. `lenient` lets an antecedent
-// that is already satisfied pass as implying nothing new, as the engine's checker does.
-std::string check_chains(const cnf& f, const std::vector<step>& steps, bool frat, bool lenient = false) {
+// that is already satisfied pass as implying nothing new, as the engine's checker does;
+// `need_empty` asks for the empty clause among the additions.
+std::string check_chains(const cnf& f, const std::vector<step>& steps, bool frat, bool lenient = false,
+                         bool need_empty = true) {
     std::map<unsigned, std::vector<int>> db;
     for (size_t i = 0; i < f.size(); ++i) db[static_cast<unsigned>(i + 1)] = f[i];
     bool empty = false;
@@ -261,7 +263,7 @@ std::string check_chains(const cnf& f, const std::vector<step>& steps, bool frat
         db[s.id] = s.lits;
         if (s.lits.empty()) empty = true;
     }
-    return empty ? "" : "no empty clause";
+    return empty || !need_empty ? "" : "no empty clause";
 }
 
 struct format_case {
@@ -376,6 +378,35 @@ protected:
         const int res = s.solve();
         EXPECT_TRUE(s.close_proof_trace());
         if (ran) ran->add(s.get_internal()->stats);
+        return res;
+    }
+
+    // Solves f with chains from the chain builder, checked online, and the proof written to `file`.
+    int solve_with_builder(const cnf& f, const format_case& fc, road r,
+                           const std::vector<std::pair<unsigned, int64_t>>& extra, const std::string& file,
+                           forced_counts* ran) {
+        params().reset_all_to_default();
+        if (r == road::forced) set_params(forced_settings());
+        set_params(extra);
+        params().set_bool(P::lrat_use, true);
+        params().set_bool(P::lrat_external_use, true);
+        params().set_bool(P::binary_mode, fc.binary);
+        params().set_bool(P::lrat_frat, fc.frat);
+        params().set_bool(P::check_internal, true);
+        params().set_bool(P::check_proof, true);
+        cd_solver s;
+        s.init();
+        if (r == road::plain) {
+            EXPECT_TRUE(s.configure("plain"));
+        }
+        EXPECT_TRUE(s.trace_proof(file));
+        s.reserve_clauses(f.size());
+        for (const auto& c : f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+        if (r == road::forced) s.limit("preprocessing", 3);
+        const int res = s.solve();
+        s.close_proof_trace();
+        EXPECT_TRUE(s.get_internal()->lrat_builder);
+        if (ran && r == road::forced) ran->add(s.get_internal()->stats);
         return res;
     }
 };
@@ -601,46 +632,54 @@ TEST_F(vaza_proof_trace, technique_settings_pass_the_online_checkers) {
 }
 
 // With vaza.lrat_external_use the chain builder computes the chains: they pass the online LRAT
-// checker during the run and the chain replay of the written LRAT file.
+// checker during the run and the strict chain replay of the written file (no antecedent may be
+// satisfied by the negated clause), in every format with chains.
 TEST_F(vaza_proof_trace, chains_of_the_chain_builder_pass_both_checks) {
     int k = 0;
     forced_counts ran;
     for (const road r : {road::plain, road::defaults, road::forced}) {
         SCOPED_TRACE(road_name(r));
-        for (const instance& in : instances()) {
-            SCOPED_TRACE(in.name);
-            params().reset_all_to_default();
-            if (r == road::forced) set_params(forced_settings());
-            params().set_bool(P::lrat_use, true);
-            params().set_bool(P::lrat_external_use, true);
-            params().set_bool(P::binary_mode, false);
-            params().set_bool(P::check_internal, true);
-            params().set_bool(P::check_proof, true);
-            const std::string file = path("b" + std::to_string(k++));
-            int res = 0;
-            const std::string out = capture([&] {
-                cd_solver s;
-                s.init();
-                if (r == road::plain) s.configure("plain");
-                EXPECT_TRUE(s.trace_proof(file));
-                s.reserve_clauses(in.f.size());
-                for (const auto& c : in.f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
-                if (r == road::forced) s.limit("preprocessing", 3);
-                res = s.solve();
-                s.close_proof_trace();
-                ASSERT_TRUE(s.get_internal()->lrat_builder);
-                if (r == road::forced) ran.add(s.get_internal()->stats);
-            });
-            EXPECT_EQ(res, 20);
-            EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << out;
-            std::vector<step> steps;
-            ASSERT_TRUE(parse(read_file(file), fmt::lrat, false, steps));
-            // A clause with a literal true at the root gets that literal's derivation, whose clauses
-            // the other literals of the clause may already satisfy.
-            EXPECT_EQ(check_chains(in.f, steps, false, true), "");
+        for (const format_case& fc : formats()) {
+            if (!fc.lrat || fc.veripb) continue;
+            SCOPED_TRACE(fc.name);
+            for (const instance& in : instances()) {
+                SCOPED_TRACE(in.name);
+                const std::string file = path("b" + std::to_string(k++));
+                int res = 0;
+                const std::string out = capture([&] { res = solve_with_builder(in.f, fc, r, {}, file, &ran); });
+                EXPECT_EQ(res, 20);
+                EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << out;
+                std::vector<step> steps;
+                ASSERT_TRUE(parse(read_file(file), fc.kind, fc.binary, steps));
+                EXPECT_EQ(check_chains(in.f, steps, fc.kind == fmt::frat), "");
+            }
         }
     }
     ran.expect_all_ran();
+}
+
+// Random 3-SAT near the threshold with every simplifier in every round: lemmas with a literal true
+// at the root, derived while other literals of the lemma are fixed too, get chains of the clauses
+// that the negated lemma leaves unsatisfied only.
+TEST_F(vaza_proof_trace, chain_builder_chains_are_minimal_when_all_simplifiers_run_often) {
+    const std::vector<std::pair<unsigned, int64_t>> every_round = {
+        {P::probe_interval, 1}, {P::subsume_interval, 1}, {P::elim_interval, 1}, {P::compact_int, 1},
+        {P::compact_min, 1},    {P::block_use, 1},        {P::cover_use, 1},     {P::instantiate, 1},
+        {P::instant_occur_limit, 4}, {P::condition_use, 1}};
+    const format_case& fc = formats()[2];  // LRAT text
+    int k = 0;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const cnf f = dade_test::random_ksat(74, 317, 3, seed);
+        const std::string file = path("m" + std::to_string(k++));
+        int res = 0;
+        const std::string out = capture([&] { res = solve_with_builder(f, fc, road::forced, every_round, file, nullptr); });
+        ASSERT_TRUE(res == 10 || res == 20);
+        EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << out;
+        std::vector<step> steps;
+        ASSERT_TRUE(parse(read_file(file), fc.kind, fc.binary, steps));
+        EXPECT_EQ(check_chains(f, steps, false, false, res == 20), "");
+    }
 }
 
 TEST_F(vaza_proof_trace, trace_refusals_and_unopenable_paths) {
