@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the fixed, seeded MaxSAT benchmark set in the "p wcnf V C top" form: weighted partial
-random instances, weighted set cover, weighted graph colouring and timetabling-like instances, each
-family from small (seconds) to large (near the time limit).
+random instances, weighted set cover, weighted vertex cover, weighted graph colouring and
+timetabling-like instances, each family from small (seconds) to large (near the time limit).
 
 Example: python3 gen_instances.py /tmp/maxsat_set
 """
@@ -47,6 +47,13 @@ def set_cover(rng, elements, sets, density):
         hard.append(cover)
     soft = [(rng.randint(1, 50), [-(s + 1)]) for s in range(sets)]
     return sets, hard, soft
+
+
+def vertex_cover(rng, vertices, p):
+    # Every edge covered (hard), each chosen vertex costs its weight.
+    hard = [[u + 1, v + 1] for u in range(vertices) for v in range(u + 1, vertices) if rng.random() < p]
+    soft = [(rng.randint(1, 40), [-(v + 1)]) for v in range(vertices)]
+    return vertices, hard, soft
 
 
 def graph_colouring(rng, vertices, colours, p):
@@ -104,6 +111,7 @@ def timetabling(rng, events, slots, clash_p, heavy_p):
 FAMILIES = [
     ("rnd", random_partial, [(50, 2.0), (70, 2.5), (90, 3.0), (120, 3.5), (160, 4.0)]),
     ("cover", set_cover, [(40, 30, 0.15), (80, 60, 0.08), (150, 100, 0.05), (250, 160, 0.03)]),
+    ("vcover", vertex_cover, [(40, 0.15), (80, 0.08), (140, 0.05), (220, 0.03)]),
     ("colour", graph_colouring, [(20, 4, 0.25), (35, 5, 0.2), (50, 6, 0.2), (80, 7, 0.15)]),
     ("tt", timetabling, [(20, 6, 0.15, 0.05), (28, 8, 0.14, 0.05), (36, 10, 0.12, 0.04), (45, 12, 0.1, 0.03)]),
 ]

@@ -5,12 +5,15 @@ solved counts, PAR-2 per column and the ratio of the PAR-2 totals to clasp's. Ev
 checked (hard clauses satisfied, cost equal to the reported bound) and every optimum both report is
 compared; a mismatch is printed as WRONG and fails the run (exit code 1).
 
---algorithms adds the other ZAVI algorithms (types 0 and 2-6) and the core-boosted search on the
-DADE unit and with its core-guided strategies.
+--algorithms adds the other ZAVI algorithms (types 0 and 2-6), the core-boosted search with each of
+its core-guided strategies, on the DADE unit and with the MaxSAT preprocessor, and prints per family
+each column's PAR-2 ratio to clasp. --jobs runs that many solver processes at once (ratios are then
+taken under the same load for every column).
 
-Example: python3 run_bench.py build --limit 60
+Example: python3 run_bench.py build --limit 60 --algorithms --jobs 4
 """
 import argparse
+import concurrent.futures
 import os
 import shutil
 import subprocess
@@ -22,14 +25,17 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 DEFAULT = ("default", [])
 ALGORITHMS = [
-    ("cblin-cg", ["-zavi.core_g_linear_strategy=1"]),
     ("cblin-ws", ["-zavi.core_g_linear_strategy=0"]),
+    ("cblin-cg", ["-zavi.core_g_linear_strategy=1"]),
+    ("cblin-cg2", ["-zavi.core_g_linear_strategy=2"]),
+    ("cblin-pre", ["-zavi.preprocess_use=true"]),
     ("cblin-dade", ["-zavi.use_c_solver=false"]),
     ("wbo", ["-zavi.zavi_algorithm_type=0"]),
     ("linsu", ["-zavi.zavi_algorithm_type=2"]),
     ("msu3", ["-zavi.zavi_algorithm_type=3"]),
     ("pmsu3", ["-zavi.zavi_algorithm_type=4"]),
     ("oll", ["-zavi.zavi_algorithm_type=5"]),
+    ("oll-pre", ["-zavi.zavi_algorithm_type=5", "-zavi.preprocess_use=true"]),
     ("oll-it", ["-zavi.zavi_algorithm_type=6"]),
 ]
 
@@ -120,13 +126,18 @@ def par2(rows, limit):
     return sum(secs if solved_in_time(word, secs, limit) else 2 * limit for word, secs in rows)
 
 
+def family(name):
+    return name.rsplit("_", 1)[0]
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build", help="build folder holding tvx")
     ap.add_argument("--limit", type=float, default=60.0, help="seconds per instance and solver")
     ap.add_argument("--dir", default=None, help="instance folder (generated when missing)")
-    ap.add_argument("--algorithms", action="store_true", help="also the other ZAVI algorithms")
+    ap.add_argument("--algorithms", action="store_true", help="also the other ZAVI algorithms and settings")
     ap.add_argument("--only", default=None, help="instances whose name contains this text")
+    ap.add_argument("--jobs", type=int, default=1, help="solver processes run at once")
     args = ap.parse_args()
     tvx = os.path.abspath(os.path.join(args.build, "tvx"))
     if not os.path.exists(tvx):
@@ -142,17 +153,28 @@ def main():
         print("clasp not found: ZAVI columns only (install Debian's clasp to compare)")
     header = "%-12s" % "instance" + "".join("%18s" % c for c, _ in columns) + ("%18s" % "clasp" if clasp else "")
     print(header)
-    results = {c: [] for c, _ in columns}
-    clasp_rows = []
-    wrong = 0
+    # Every run is submitted at once; rows print in instance order as they complete.
+    pool = concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs))
+    futures = {}
     for name in names:
         path = os.path.join(folder, name)
+        for column, extra in columns:
+            futures[(name, column)] = pool.submit(run_zavi, tvx, path, extra, args.limit)
+        if clasp:
+            futures[(name, "clasp")] = pool.submit(run_clasp, clasp, path, args.limit)
+    results = {c: [] for c, _ in columns}
+    clasp_rows = []
+    by_family = {}
+    wrong = 0
+    for name in names:
         line = "%-12s" % name[:-5]
         optima = {}
         notes = []
-        for column, extra in columns:
-            word, secs, cost, problem = run_zavi(tvx, path, extra, args.limit)
+        fam = by_family.setdefault(family(name), {})
+        for column, _ in columns:
+            word, secs, cost, problem = futures[(name, column)].result()
             results[column].append((word, secs))
+            fam.setdefault(column, []).append((word, secs))
             if problem:
                 wrong += 1
                 notes.append("WRONG %s: %s" % (column, problem))
@@ -160,8 +182,9 @@ def main():
                 optima[column] = cost
             line += "%18s" % ("%s %.2f" % (word, secs))
         if clasp:
-            word, secs, cost = run_clasp(clasp, path, args.limit)
+            word, secs, cost = futures[(name, "clasp")].result()
             clasp_rows.append((word, secs))
+            fam.setdefault("clasp", []).append((word, secs))
             if word == "OPT":
                 optima["clasp"] = cost
             line += "%18s" % ("%s %.2f" % (word, secs))
@@ -169,6 +192,7 @@ def main():
             wrong += 1
             notes.append("WRONG optima differ: %s" % optima)
         print(line + ("   " + "; ".join(notes) if notes else ""), flush=True)
+    pool.shutdown()
     print()
     solved = lambda rows: sum(1 for w, secs in rows if solved_in_time(w, secs, args.limit))
     for column, _ in columns:
@@ -179,6 +203,18 @@ def main():
         print("%-12s solved %2d/%d   PAR-2 %10.2f" % ("clasp", solved(clasp_rows), len(names), c))
         for column, _ in columns:
             print("ratio %s / clasp = %.3f" % (column, par2(results[column], args.limit) / c if c > 0 else float("inf")))
+        if args.algorithms:
+            # PAR-2 ratio to clasp per family and column.
+            print()
+            print("%-12s" % "family" + "".join("%12s" % c for c, _ in columns))
+            for fam_name in sorted(by_family):
+                rows = by_family[fam_name]
+                base = par2(rows["clasp"], args.limit)
+                line = "%-12s" % fam_name
+                for column, _ in columns:
+                    r = par2(rows[column], args.limit) / base if base > 0 else float("inf")
+                    line += "%12.2f" % r
+                print(line)
     if wrong:
         print("%d WRONG" % wrong)
         sys.exit(1)
