@@ -1,6 +1,6 @@
 // Files that cannot be written: a full device (a link to /dev/full) and a path that cannot be
 // opened. The model file writers return false; a VEVO run whose parameters name such a file keeps
-// its answer in the log and ends with status 101.
+// its answer in the log and ends with status 101. Also the warning for an LP method on a MIP.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -114,6 +114,20 @@ TEST(file_write_failure, a_solution_file_not_written_makes_the_run_an_error) {
                             "Solution file <" + name + "> was not written.");
     o = run_sample("-vevo.write_solution_file=/proc/x");
     expect_answer_and_error(o, "_/proc/x> was not written.");
+}
+
+TEST(file_write_failure, an_lp_method_on_a_mip_is_warned_about) {
+    app_test::scratch_dir dir;
+    for (const std::string solver : {"simplex", "ipm", "pdlp", "choose", ""}) {
+        SCOPED_TRACE(solver);
+        const bool lp_method = solver != "choose" && !solver.empty();
+        const app_test::outcome o = run_sample(solver.empty() ? std::string() : "-vevo.solver=" + solver);
+        EXPECT_EQ(o.status, 30) << o.output;
+        const std::string line = "The model has 3 integer columns, but vevo.solver = <" + solver +
+                                 "> is an LP method: integrality is ignored and only the LP relaxation is solved.";
+        EXPECT_EQ(has(o.output, line), lp_method) << o.output;
+        EXPECT_EQ(has(o.output, "integrality is ignored"), lp_method) << o.output;
+    }
 }
 
 } // namespace

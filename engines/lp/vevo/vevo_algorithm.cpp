@@ -69,6 +69,23 @@ double default_double(const std::string& text) {
     return v;
 }
 
+// HiGHS solves only the LP relaxation of a MIP when the solver option names an LP method, and
+// says so at info level only; the engine warns before the run.
+void warn_if_relaxation_only(const Highs& solver) {
+    const std::string& method = solver.getOptions().solver;
+    if (method != "simplex" && method != "ipm" && method != "pdlp") return;
+    int64_t integer_cols = 0;
+    for (const HighsVarType type : solver.getLp().integrality_)
+        if (type != HighsVarType::kContinuous) ++integer_cols;
+    if (integer_cols == 0) return;
+    log_vevo(level_type::warning, "app_main", __LINE__, [&] {
+        return zt::ssb("The model has %zd integer columns, but vevo.solver = <%s> is an LP method: integrality is "
+                       "ignored and only the LP relaxation is solved.",
+                       integer_cols, method)
+            .c_str();
+    });
+}
+
 } // namespace
 
 const char* vevo_status_word(int status) {
@@ -332,6 +349,7 @@ int vevo_algorithm_impl::app_main() {
     if (parallel) {
         status = static_cast<zt::result_status>(run_parallel_mip());
     } else {
+        warn_if_relaxation_only(solver);
         solver.run();
         const int model_status = static_cast<int>(solver.getModelStatus());
         status = vevo_wrapper::get_result_status_from_model_status(model_status);
