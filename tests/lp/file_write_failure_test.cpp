@@ -100,20 +100,24 @@ TEST(file_write_failure, a_model_file_not_written_makes_the_run_an_error) {
 }
 
 TEST(file_write_failure, a_solution_file_not_written_makes_the_run_an_error) {
-    app_test::scratch_dir dir;
-    app_test::outcome o = run_sample("-vevo.write_solution_file=sol.txt");
-    ASSERT_EQ(o.status, 30) << o.output;
-    // The file name starts with the model name: the file written first becomes the link.
-    const std::vector<std::string> files = dir.files_ending("_sol.txt");
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(has(reader_test::read_text(files[0]), "Model status"));
-    std::filesystem::remove(files[0]);
-    std::filesystem::create_symlink("/dev/full", files[0]);
-    const std::string name = std::filesystem::path(files[0]).filename().string();
-    expect_answer_and_error(run_sample("-vevo.write_solution_file=sol.txt"),
-                            "Solution file <" + name + "> was not written.");
-    o = run_sample("-vevo.write_solution_file=/proc/x");
-    expect_answer_and_error(o, "_/proc/x> was not written.");
+    // The single HiGHS run writes through the engine's solver, the parallel MIP through its own.
+    for (const std::string road : {"", "-vevo.pmip_use=true "}) {
+        SCOPED_TRACE(road);
+        app_test::scratch_dir dir;
+        app_test::outcome o = run_sample(road + "-vevo.write_solution_file=sol.txt");
+        ASSERT_EQ(o.status, 30) << o.output;
+        // The file name starts with the model name: the file written first becomes the link.
+        const std::vector<std::string> files = dir.files_ending("_sol.txt");
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_TRUE(has(reader_test::read_text(files[0]), "Model status"));
+        std::filesystem::remove(files[0]);
+        std::filesystem::create_symlink("/dev/full", files[0]);
+        const std::string name = std::filesystem::path(files[0]).filename().string();
+        expect_answer_and_error(run_sample(road + "-vevo.write_solution_file=sol.txt"),
+                                "Solution file <" + name + "> was not written.");
+        o = run_sample(road + "-vevo.write_solution_file=/proc/x");
+        expect_answer_and_error(o, "_/proc/x> was not written.");
+    }
 }
 
 TEST(file_write_failure, an_lp_method_on_a_mip_is_warned_about) {
