@@ -69,6 +69,23 @@ double default_double(const std::string& text) {
     return v;
 }
 
+// HiGHS solves only the LP relaxation of a MIP when the solver option names an LP method, and
+// says so at info level only; the engine warns before the run.
+void warn_if_relaxation_only(const Highs& solver) {
+    const std::string& method = solver.getOptions().solver;
+    if (method != "simplex" && method != "ipm" && method != "pdlp") return;
+    int64_t integer_cols = 0;
+    for (const HighsVarType type : solver.getLp().integrality_)
+        if (type != HighsVarType::kContinuous) ++integer_cols;
+    if (integer_cols == 0) return;
+    log_vevo(level_type::warning, "app_main", __LINE__, [&] {
+        return zt::ssb("The model has %zd integer columns, but vevo.solver = <%s> is an LP method: integrality is "
+                       "ignored and only the LP relaxation is solved.",
+                       integer_cols, method)
+            .c_str();
+    });
+}
+
 } // namespace
 
 const char* vevo_status_word(int status) {
@@ -285,7 +302,11 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
                 .c_str();
         });
         const std::string model_file = param_string(vevo_param::write_model_file);
-        if (!model_file.empty()) wrapper_.get_solver()->writeModel(model_file);
+        if (!model_file.empty() && wrapper_.get_solver()->writeModel(model_file) == HighsStatus::kError) {
+            log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
+                     [&] { return zt::ssb("Model file <%s> was not written.", model_file).c_str(); });
+            file_unwritten_ = true;
+        }
         return true;
     }
     log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
@@ -295,6 +316,7 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
 
 int vevo_algorithm_impl::app_main() {
     status = zt::result_status::unknown;
+    file_unwritten_ = false;
     wrapper_.clear_cache();
     const auto fail = [this](const char* text) {
         log_vevo(level_type::error, "app_main", __LINE__, [text] { return zt::ssb("%s", text).c_str(); });
@@ -327,6 +349,7 @@ int vevo_algorithm_impl::app_main() {
     if (parallel) {
         status = static_cast<zt::result_status>(run_parallel_mip());
     } else {
+        warn_if_relaxation_only(solver);
         solver.run();
         const int model_status = static_cast<int>(solver.getModelStatus());
         status = vevo_wrapper::get_result_status_from_model_status(model_status);
@@ -372,8 +395,9 @@ int vevo_algorithm_impl::app_main() {
         // The engine's own solver object took no part in the parallel run and holds no solution: the
         // parallel solution is written through a solver object of the model with every column fixed
         // at its value, so the file carries that point and its status. Without one no file is written.
+        bool written = true;
         if (!parallel) {
-            solver.writeSolution(path, 0);
+            written = solver.writeSolution(path, 0) != HighsStatus::kError;
         } else if (!x.empty() && x.size() == static_cast<size_t>(lp.num_col_)) {
             HighsLp fixed = lp;
             fixed.col_lower_ = x;
@@ -382,12 +406,29 @@ int vevo_algorithm_impl::app_main() {
             writer.setOptionValue("output_flag", false);
             writer.passModel(fixed);
             writer.run();
-            writer.writeSolution(path, 0);
+            written = writer.writeSolution(path, 0) != HighsStatus::kError;
         } else {
             log_vevo(level_type::warning, "app_main", __LINE__, [] {
                 return zt::ssb("No parallel MIP solution: the solution file is not written.", "").c_str();
             });
         }
+        if (!written) {
+            log_vevo(level_type::error, "app_main", __LINE__,
+                     [&] { return zt::ssb("Solution file <%s> was not written.", path).c_str(); });
+            file_unwritten_ = true;
+        }
+    }
+    // The answer stays logged and stored; a file that a parameter asks for and that is missing makes
+    // the run an error all the same, so no caller takes the run as complete.
+    if (file_unwritten_) {
+        log_vevo(level_type::error, "app_main", __LINE__, [&] {
+            return zt::ssb("A file named by the parameters was not written: the result status is %s (%d) instead of "
+                           "%s (%d).",
+                           vevo_status_word(101), 101, vevo_status_word(code), code)
+                .c_str();
+        });
+        status = zt::result_status::error;
+        return static_cast<int>(status);
     }
     return code;
 }

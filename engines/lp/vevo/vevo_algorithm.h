@@ -37,6 +37,9 @@ private:
     std::shared_ptr<zt::keld::lp_parser_system> parser_system_;
     vevo_wrapper wrapper_;
     std::shared_ptr<zt::keld::pmip::pm_controller> pmip_;
+    // A model or solution file that the parameters name was not written in this run: the run's
+    // status becomes 101 (ERROR) after the answer is logged and stored.
+    bool file_unwritten_ = false;
 };
 
 class vevo_algorithm : public zt::algorithm_base {

@@ -1,0 +1,74 @@
+"""Files that cannot be written: a full device and a path that cannot be opened give kError from
+LinearSolver and status 101 from a VEVO run, which still stores its answer."""
+import gc
+import os
+
+import pytest
+
+import dulmet.talvex as tx
+from dulmet.talvex import vevo
+from vevo_check import INF, pass_dense, quiet_solver
+
+OK = vevo.VevoStatus.kOk
+ERR = vevo.VevoStatus.kError
+SAMPLE = os.path.join(os.path.dirname(__file__), "..", "..", "samples", "production.lp")
+
+WRITES = {
+    "solution": lambda h, path: h.writeSolution(path, 0),
+    "basis": lambda h, path: h.writeBasis(path),
+    "options": lambda h, path: h.writeOptions(path),
+    "info": lambda h, path: h.writeInfo(path),
+    "mps model": lambda h, path: h.writeModel(path + ".mps"),
+    "lp model": lambda h, path: h.writeModel(path + ".lp"),
+}
+
+
+def solved_lp():
+    h = quiet_solver()
+    assert pass_dense(h, [1, 1], [0, 0], [INF, INF], [[1, 2], [3, 1]], [-INF, -INF], [4, 6], sense=-1) == OK
+    assert h.run() == OK
+    return h
+
+
+@pytest.mark.parametrize("what", sorted(WRITES))
+def test_a_write_that_fails_returns_error(what):
+    write = WRITES[what]
+    h = solved_lp()
+    assert write(h, "ok") != ERR  # the MPS writer warns about the names it makes up
+    written = [name for name in os.listdir(".") if name.startswith("ok")]
+    assert len(written) == 1 and os.path.getsize(written[0]) > 0
+    # A link to the full device under the name that the write uses.
+    os.symlink("/dev/full", "full" + written[0][2:])
+    assert write(h, "full") == ERR
+    assert write(h, "/proc/x") == ERR
+
+
+def test_run_returns_error_when_a_file_named_in_the_options_fails():
+    os.symlink("/dev/full", "full.sol")
+    for option, path in (("solution_file", "full.sol"), ("solution_file", "/proc/x"),
+                         ("write_basis_file", "/proc/x")):
+        h = quiet_solver()
+        assert pass_dense(h, [1, 1], [0, 0], [INF, INF], [[1, 2], [3, 1]], [-INF, -INF], [4, 6], sense=-1) == OK
+        assert h.setOptionValue(option, path) == OK
+        assert h.run() == ERR
+        assert h.getModelStatus() == vevo.VevoModelStatus.kOptimal
+        assert h.getSolution().col_value == pytest.approx([1.6, 1.2])
+
+
+@pytest.mark.parametrize("param, value", [("vevo.write_model_file", "/proc/y.mps"),
+                                          ("vevo.write_model_file", "full.mps"),
+                                          ("vevo.write_solution_file", "/proc/x")])
+def test_a_vevo_run_whose_file_is_not_written_ends_with_101(param, value, capfd):
+    os.symlink("/dev/full", "full.mps")
+    m = tx.manager()
+    assert m.init({"vevo.algorithm_enable": "true", param: value})
+    m.set_lp_file(SAMPLE)
+    assert m.run() == 101
+    # The answer is still stored.
+    assert abs(m.get_lp_solution(tx.algorithm_type.vevo).get_objective_value() - 13.0) < 1e-9
+    out = capfd.readouterr().out
+    assert "was not written." in out
+    assert "OPTIMUM_FOUND (30)" in out
+    m.stop()
+    del m
+    gc.collect()
