@@ -26,11 +26,6 @@ const char* strategy_name(int s) {
     default: return "wrong_core_search_strategy";
     }
 }
-
-zt::events::i_dispatcher* dispatcher() {
-    const zt::global_root* root = zt::global_root::s_instance;
-    return root != nullptr ? root->dispatcher() : nullptr;
-}
 } // namespace
 
 CBLIN::~CBLIN() = default;
@@ -68,13 +63,9 @@ bool CBLIN::init() {
     } else {
         search_strategy = static_cast<uint8_t>(strategy < 0 ? 0 : strategy);
     }
-    global_time_limit = param_double(zavi_param::global_time_limit, 18005.0);
-    if (zt::events::i_dispatcher* d = dispatcher()) global_timer = d->create_timer("global_timer");
+    // The base's init made the global timer.
     std::string cut = "gt";
-    if (global_timer) {
-        global_timer->limit = static_cast<uint64_t>(global_time_limit * 1000000.0);
-        cut = zt::events::timer::get_flex(global_timer->limit);
-    }
+    if (global_timer) cut = zt::events::timer::get_flex(global_timer->limit);
     const double gtl = global_time_limit;
     const double dade_limit = param_double_if_registered(c_dade_search_time_limit, 3600.0);
     const double vaza_limit = param_double_if_registered(c_vaza_search_time_limit, 86400.0);
@@ -226,7 +217,6 @@ zt::result_status CBLIN::unsatSearch(solver_unit_type unit) {
     log_line(log_info, "unsatSearch", __LINE__, [phases] {
         return zt::ssb("UNSAT search: soft satisfied result = %s", phases ? "true" : "false").c_str();
     });
-    if (global_timer) global_timer->start();
     if (prefatory_use && !f->prefatory_values.empty()) {
         f->assumptions.clear();
         f->extend_assumptions(f->prefatory_values, false);
@@ -329,7 +319,6 @@ bool CBLIN::setup_timers(solver_unit_type unit) {
                        cpl, cut, uname, limit, factor)
             .c_str();
     });
-    global_timer->start();
     return true;
 }
 

@@ -4,8 +4,8 @@
 // disjoint cores at a stratification weight, MaxRes relaxation, hardening by the gap) and/or
 // (strategies 1 and 2) a SAT-UNSAT search over a generalized-totalizer bound on the objective, first at coarse resolution (weights divided by
 // powers of ten), tightened below each model's cost and refined until UNSAT at full resolution
-// proves the optimum. One working formula per solver unit. Creates the dispatcher timer
-// "global_timer", which every DADE and VAZA solve consults.
+// proves the optimum. One working formula per solver unit. Its per-search limits live within the
+// base's global timer "global_timer", which every DADE and VAZA solve consults.
 #include <cstdint>
 #include <set>
 
@@ -74,7 +74,6 @@ public:
 
     zt::zt_vector<std::shared_ptr<cblin_formula>> formulas;
     uint8_t search_strategy = 1;
-    double global_time_limit = 1.0;
     double core_phase_limit = -1.0;
     bool reinit_solver = false;
     bool relax_stratification = false;

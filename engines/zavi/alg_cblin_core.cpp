@@ -125,8 +125,11 @@ zt::result_status CBLIN::weightSearch(solver_unit_type unit) {
                 }
                 return result_status::optimum;
             }
-        } else if (r == result_status::error || r == result_status::timeout) {
+        } else if (r == result_status::error) {
             return r;
+        } else if (r == result_status::timeout) {
+            // The time is up: the best model so far is the answer.
+            return f->model.empty() ? r : result_status::sat;
         }
         const bool at_full_weight = f->weight() <= 1;
         f->hardenClauses(harden);
@@ -165,7 +168,7 @@ zt::result_status CBLIN::coreGuidedLinearSearch(solver_unit_type unit) {
             break;
         }
         if (r == result_status::error || r == result_status::timeout) {
-            result = r;
+            result = r == result_status::timeout && !f->model.empty() ? result_status::sat : r;
             break;
         }
         ++f->sat_calls;

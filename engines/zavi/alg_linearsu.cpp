@@ -95,8 +95,10 @@ zt::result_status LinearSU::normalSearch() {
             ok = encoder->encodeCardinality(objectiveLits, static_cast<int64_t>(k));
         }
         ubCost = reported;
-        // A bound the solver refuses as inconsistent proves the last model optimal.
-        if (!ok) return dade_solver->okay() ? result_status::error : result_status::optimum;
+        // A bound the solver refuses as inconsistent proves the last model optimal; one cut short
+        // by the time limit ends the search as a time-out.
+        if (!ok && !dade_solver->okay()) return result_status::optimum;
+        if (!ok) return global_time_up() ? undecided(result_status::timeout) : result_status::error;
     }
 }
 

@@ -260,6 +260,9 @@ uint64_t OLL::findNextWeightDiversity(uint64_t w, const std::set<dade::Lit>& out
     bool findNext = false;
     const uint64_t everything = maxsat_formula->soft_clauses.size() + outputAssumptions.size();
     for (;;) {
+        // Each candidate costs a pass over the literals; once the time is up the weight stands (no
+        // solve runs after that).
+        if (global_time_up()) return next;
         if (sat_calls > 1 || findNext) next = findNextWeight(next, outputAssumptions);
         level_count count(next);
         for (const Soft& s : maxsat_formula->soft_clauses) count.add(s.weight);

@@ -205,6 +205,9 @@ uint64_t OLL_ITER::findNextWeightDiversity(uint64_t w) {
     uint64_t next = w;
     bool findNext = false;
     for (int round = 0; round < 1000; ++round) {
+        // Each candidate costs a pass over the literals; once the time is up the weight stands (no
+        // solve runs after that).
+        if (global_time_up()) return next;
         if (sat_calls > 1 || findNext) next = findNextWeight(next);
         level_count count(next);
         for (const Soft& s : maxsat_formula->soft_clauses) count.add(s.weight);

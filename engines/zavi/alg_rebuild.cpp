@@ -27,7 +27,8 @@ void relax_every_soft(MaxSATFormula& f, zt::zt_vector<dade::Lit>& objective) {
 }
 
 // The constraints of an OPB input on the VAZA unit: an empty clause stands for a bound that cannot
-// be met, and a refused clause of an inconsistent solver leaves the answer to the solve.
+// be met, and a refused clause of an inconsistent solver leaves the answer to the solve, as does
+// an encoding cut short by the time limit (no solve runs after it).
 static bool encode_vaza_constraints(MaxSAT& s, MaxSATFormula& f) {
     if (!s.vaza_solver) return true;
     Encoder local(0, 2, 0, 1);
@@ -42,7 +43,7 @@ static bool encode_vaza_constraints(MaxSAT& s, MaxSATFormula& f) {
         }
         if (!local.encodePB(pb->literals, pb->coefficients, static_cast<uint64_t>(pb->rhs)) &&
             !s.vaza_solver->inconsistent())
-            return false;
+            return s.global_time_up();
     }
     for (const auto& card : f.cardinality_constraints) {
         local.reset_data();
@@ -52,7 +53,7 @@ static bool encode_vaza_constraints(MaxSAT& s, MaxSATFormula& f) {
         }
         zt::zt_vector<dade::Lit> lits = card->literals;
         const bool ok = card->rhs == 1 ? local.encodeAMO(lits) : local.encodeCardinality(lits, card->rhs);
-        if (!ok && !s.vaza_solver->inconsistent()) return false;
+        if (!ok && !s.vaza_solver->inconsistent()) return s.global_time_up();
     }
     return true;
 }
@@ -65,8 +66,9 @@ bool encode_formula_constraints(MaxSAT& s, MaxSATFormula& f, solver_unit_type un
         local.reset_data();
         if (!pb->sign) pb->changeSign();
         if (!local.encodePB(pb->literals, pb->coefficients, static_cast<uint64_t>(pb->rhs < 0 ? 0 : pb->rhs))) {
-            // A clause refused because the hard part became inconsistent: the solve answers UNSAT.
-            if (s.dade_solver && !s.dade_solver->okay()) return true;
+            // A clause refused because the hard part became inconsistent: the solve answers UNSAT;
+            // one refused because the time is up: no solve runs after it.
+            if ((s.dade_solver && !s.dade_solver->okay()) || s.global_time_up()) return true;
             if (s.dade_solver) s.dade_solver->set_build_error(true);
             return false;
         }
@@ -82,7 +84,7 @@ bool encode_formula_constraints(MaxSAT& s, MaxSATFormula& f, solver_unit_type un
         }
         const bool ok = card->rhs == 1 ? local.encodeAMO(lits) : local.encodeCardinality(lits, card->rhs);
         if (!ok) {
-            if (s.dade_solver && !s.dade_solver->okay()) return true;
+            if ((s.dade_solver && !s.dade_solver->okay()) || s.global_time_up()) return true;
             if (s.dade_solver) s.dade_solver->set_build_error(true);
             return false;
         }

@@ -220,6 +220,9 @@ weight_t WBO::findNextWeightDiversity(weight_t w) const {
     for (;;) {
         if (sat_calls > 1 || findNext) w = findNextWeight(w);
         for (;;) {
+            // Each candidate costs a pass over the soft clauses; once the time is up the weight
+            // stands (no solve runs after that).
+            if (global_time_up()) return w;
             level_count count(w);
             for (const Soft& s : maxsat_formula->soft_clauses) count.add(s.weight);
             // Level 1 admits every soft clause of positive weight: the rule never goes below it.

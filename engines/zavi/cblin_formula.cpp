@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/static_string.h"
+#include "engines/zavi/encodings.h"
 #include "engines/zavi/zavi_log.h"
 #include "engines/zavi/zavi_param.h"
 #include "model/cnf_storage.h"
@@ -161,6 +162,9 @@ weight_t cblin_formula::findNextWeightDiversity(weight_t x) {
     weight_t r = x;
     bool lowered = false;
     for (;;) {
+        // Each candidate costs a pass over the soft clauses; once the time is up the weight
+        // stands (no solve runs after that).
+        if (global_time_over()) return r;
         if (sat_calls > 1 || lowered) {
             const weight_t next = findNextWeight(r);
             if (next == r) return r;  // nothing lighter left: weight 1 reached

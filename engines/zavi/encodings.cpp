@@ -7,7 +7,9 @@
 namespace omsat {
 
 namespace {
-constexpr uint32_t c_time_check_interval = 4096;
+// Clauses between two looks at the global timer: after the limit at most this many more reach the
+// solver (each one logged by DADE as added after the time-out).
+constexpr uint32_t c_time_check_interval = 256;
 } // namespace
 
 bool global_time_over() {

@@ -79,7 +79,7 @@ int Graph_Communities::findCommunities(int, const std::shared_ptr<Graph>& graph)
         for (int& c : vertex_community) c = renumber[static_cast<size_t>(node_community[static_cast<size_t>(c)])];
         level_graph = next;
         resetInternalData();
-        if (level >= 2 && !moved) break;
+        if ((level >= 2 && !moved) || (time_up && time_up())) break;
     }
     return count;
 }
@@ -179,7 +179,7 @@ bool Graph_Communities::iterate() {
             if (best != c) moved = true;
         }
         const double now = modularity();
-        if (now - cur > 0.000001) {
+        if (now - cur > 0.000001 && !(time_up && time_up())) {
             cur = now;
             continue;
         }

@@ -6,6 +6,7 @@
 // community p. Vertex orders are drawn from the object's own generator, so a run depends only on
 // its seed. Single-threaded; graphs are shared through std::shared_ptr.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -72,6 +73,9 @@ public:
     zt::zt_vector<zt::zt_vector<int>> community_members;
     zt::zt_vector<int> renumber;
     std::mt19937 generator{0};
+    // Asked after every pass of local moves when set: once it answers true the detection ends
+    // with the communities found so far.
+    std::function<bool()> time_up;
 
 private:
     zt::zt_vector<int> order_;

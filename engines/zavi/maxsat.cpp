@@ -18,6 +18,13 @@ namespace omsat {
 std::atomic<uint32_t> MaxSAT::s_solver_index{0};
 std::atomic<uint32_t> MaxSAT::s_solver_index2{0};
 
+namespace {
+zt::events::i_dispatcher* dispatcher() {
+    const zt::global_root* root = zt::global_root::s_instance;
+    return root != nullptr ? root->dispatcher() : nullptr;
+}
+} // namespace
+
 const char* status_word(zt::result_status status) {
     return zt::result_status_to_string(status);
 }
@@ -32,6 +39,7 @@ const char* short_status_word(zt::result_status status) {
 MaxSAT::MaxSAT() = default;
 
 MaxSAT::~MaxSAT() {
+    release_global_timer();
     maxsat_formula.reset();
 }
 
@@ -57,7 +65,33 @@ bool MaxSAT::init() {
     encoder->cardinality_encoding = cardinality_encoding;
     encoder->amo_encoding = amo;
     run_timer.start();
+    create_global_timer();
     return true;
+}
+
+void MaxSAT::create_global_timer() {
+    global_time_limit = param_double(zavi_param::global_time_limit, 18005.0);
+    zt::events::i_dispatcher* d = dispatcher();
+    if (d == nullptr) return;
+    global_timer = d->create_timer("global_timer");
+    if (!global_timer) return;
+    global_timer->limit = static_cast<uint64_t>(global_time_limit * 1000000.0);
+    // A created timer that never ran would make every solve answer 102 at once.
+    global_timer->start();
+}
+
+void MaxSAT::release_global_timer() {
+    if (!global_timer) return;
+    zt::events::i_dispatcher* d = dispatcher();
+    if (d != nullptr && d->find_timer("global_timer") == global_timer) d->delete_timer("global_timer");
+    global_timer.reset();
+}
+
+double MaxSAT::global_time_left() const {
+    if (!global_timer || global_timer->limit == 0) return global_time_limit;
+    if (!global_timer->running) return 0.0;
+    const uint64_t used = zt::get_system_time() + global_timer->elapsed_time - global_timer->start_time;
+    return used >= global_timer->limit ? 0.0 : static_cast<double>(global_timer->limit - used) / 1000000.0;
 }
 
 zt::result_status MaxSAT::search() {
@@ -165,6 +199,8 @@ zt::result_status MaxSAT::search_dade_sat_solver(const std::shared_ptr<dade::i_s
         });
         return zt::result_status::error;
     }
+    // An encoding cut short by the limit must not answer for the formula: no oracle runs after it.
+    if (global_time_up()) return zt::result_status::timeout;
     return solver->solveLimited(assumptions, false, false);
 }
 
@@ -177,6 +213,7 @@ zt::result_status MaxSAT::search_vaza_sat_solver(const std::shared_ptr<vaza::cd_
         });
         return zt::result_status::error;
     }
+    if (global_time_up()) return zt::result_status::timeout;
     for (const dade::Lit l : assumptions) solver->assume(lit_to_dimacs(l));
     return static_cast<zt::result_status>(solver->solve());
 }

@@ -41,7 +41,8 @@ public:
     MaxSAT(const MaxSAT&) = delete;
     MaxSAT& operator=(const MaxSAT&) = delete;
 
-    // Base initialisation: answer record, parameters, encoder, run timer. Always true.
+    // Base initialisation: answer record, parameters, encoder, run timer and the global timer.
+    // Always true.
     virtual bool init();
     virtual void printConfiguration() {}
     // Every search overrides it; the base logs that none is implemented and answers 101.
@@ -66,7 +67,7 @@ public:
     uint64_t get_solver_unit_clause_count(solver_unit_type unit) const;
     uint64_t get_solver_degenerate_clause_count(solver_unit_type unit) const;
 
-    // Search calls.
+    // Search calls; after the run's time is up each answers 102 without asking its oracle.
     zt::result_status search_dade_sat_solver(const std::shared_ptr<dade::i_solver>& solver,
                                              const zt::zt_vector<dade::Lit>& assumptions);
     zt::result_status search_vaza_sat_solver(const std::shared_ptr<vaza::cd_solver>& solver,
@@ -85,6 +86,20 @@ public:
     // Weight every model of the working formula pays beyond its soft clauses: the complementary
     // unit softs the standardisation netted and the soft weight preprocessing removed.
     weight_t fixed_cost() const;
+
+    // The run's time limit, zavi.global_time_limit, for every algorithm: the dispatcher timer
+    // "global_timer" with that cut-off, which every DADE and VAZA solve reads at its limit checks
+    // and every encoding between clauses. init creates and starts it; the engine starts it again
+    // when its run begins (the limit counts reading, preprocessing and the search); nothing else
+    // restarts it. Stopping it makes every later solve answer 102.
+    void create_global_timer();
+    // Deletes the dispatcher's "global_timer" when it is this search's, and drops the handle;
+    // also done by the destructor.
+    void release_global_timer();
+    // Seconds of the limit still left; 0 once it has passed or the timer was stopped.
+    double global_time_left() const;
+    // True once the limit has passed or the timer was stopped.
+    bool global_time_up() const { return global_timer && global_time_left() <= 0.0; }
 
     // Set-up before the search, reconstruction and the BMO test.
     bool setup_formula();
@@ -125,6 +140,7 @@ public:
     std::shared_ptr<MaxSATFormula> original_softs;
     zt::events::timer run_timer;
     std::shared_ptr<zt::events::timer> global_timer;
+    double global_time_limit = 18005.0;
     int32_t verbosity = 0;
     bool prefatory_use = false;
     bool preprocess_use = true;

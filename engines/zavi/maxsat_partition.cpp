@@ -27,6 +27,7 @@ void MaxSAT_Partition::split(int mode, int type) {
         splitRandom();
     } else {
         graph = buildGraph(true, type);
+        communities.time_up = [this] { return global_time_up(); };
         if (graph) {
             communities.findCommunities(mode, graph);
             buildPartitions(type);
@@ -99,6 +100,10 @@ bool MaxSAT_Partition::too_large(int64_t edges) const {
     return true;
 }
 
+bool MaxSAT_Partition::graph_time_up() {
+    return (++graph_calls_ & 1023u) == 0 && global_time_up();
+}
+
 std::shared_ptr<Graph> MaxSAT_Partition::buildGraph(bool normalise, int type) {
     switch (type) {
     case 0: return buildVIGGraph(normalise);
@@ -131,7 +136,7 @@ std::shared_ptr<Graph> MaxSAT_Partition::buildVIGGraph(bool normalise) {
                 ++edges;
             }
         }
-        return !too_large(edges);
+        return !too_large(edges) && !graph_time_up();
     };
     for (const Hard& h : f.hard_clauses)
         if (!add_clause(h.clause)) return nullptr;
@@ -163,7 +168,7 @@ std::shared_ptr<Graph> MaxSAT_Partition::buildCVIGGraph(bool) {
             g->addEdge(cv, a, w);
             ++edges;
         }
-        return !too_large(edges);
+        return !too_large(edges) && !graph_time_up();
     };
     for (size_t j = 0; j < f.hard_clauses.size(); ++j)
         if (!add_clause(f.hard_clauses[j].clause, hard_partition[j])) return nullptr;
@@ -215,7 +220,7 @@ std::shared_ptr<Graph> MaxSAT_Partition::buildRESGraph(bool normalise) {
             if (too_large(edges)) return false;
         }
         markUnassignedLiterals(c, marks, false);
-        return true;
+        return !graph_time_up();
     };
     for (size_t j = 0; j < f.hard_clauses.size(); ++j) {
         if (hard_partition[j] < 0) continue;

@@ -26,10 +26,12 @@ public:
     bool init() override;
 
     // Mode 0: random split of the soft clauses; otherwise communities of the graph of that kind
-    // (0 VIG, 1 CVIG, 2 RES), one partition when the graph is too large or the kind unknown.
+    // (0 VIG, 1 CVIG, 2 RES), one partition when the graph is too large or the kind unknown. Once
+    // the run's time is up a graph being built is dropped (one partition) and the detection keeps
+    // the communities found so far.
     void split(int mode, int type);
     void split_init();
-    // Empty for a kind other than 0 to 2 or a graph above the edge limit.
+    // Empty for a kind other than 0 to 2, a graph above the edge limit or when the time is up.
     std::shared_ptr<Graph> buildGraph(bool normalise, int type);
     std::shared_ptr<Graph> buildVIGGraph(bool normalise);
     std::shared_ptr<Graph> buildCVIGGraph(bool normalise);
@@ -70,11 +72,14 @@ private:
     void variable_weights(zt::zt_vector<double>& weight) const;
     // True (after the error line) when the edge counter passed the limit.
     bool too_large(int64_t edges) const;
+    // True once the run's time is up; the clock is read on every 1024th call only.
+    bool graph_time_up();
     void append(Partition& p, int item, int kind) const;
     // Items with a vertex (kind 0 variables, 1 soft, 2 hard clauses) take its community.
     void take_communities(zt::zt_vector<int>& where, int kind);
 
     bool seeded_ = false;
+    uint32_t graph_calls_ = 0;
 };
 
 } // namespace omsat

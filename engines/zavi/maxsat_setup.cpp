@@ -21,7 +21,6 @@ namespace omsat {
 
 bool MaxSAT::setup_formula() {
     if (preprocess_use) set_preprocessing_parameters(false, true, 20);
-    if (global_timer) global_timer->start();
     if (!maxsat_formula) return false;
     if (preprocessing_active &&
         (!maxsat_formula->pb_constraints.empty() || !maxsat_formula->cardinality_constraints.empty())) {
@@ -112,7 +111,8 @@ std::shared_ptr<MaxSATFormula> MaxSAT::standardized_formula() {
 }
 
 std::shared_ptr<MaxSATFormula> MaxSAT::preprocessed_formula() {
-    preprocess_time_limit = param_double(zavi_param::preprocess_build_time, 34.0);
+    // The preprocessor's time plan and its oracles get no more than the run's limit leaves.
+    preprocess_time_limit = std::min(param_double(zavi_param::preprocess_build_time, 34.0), global_time_left());
     const MaxSATFormula& w = *maxsat_formula;
     const uint64_t top = w.sum_weights + 1;
     zt::zt_vector<zt::zt_vector<int>> clauses;
@@ -133,7 +133,7 @@ std::shared_ptr<MaxSATFormula> MaxSAT::preprocessed_formula() {
     }
     preprocessor = std::make_shared<mxpr::PreprocessorInterface>();
     preprocessor->init1(clauses, weights, top);
-    preprocessor->set_time_limit(param_double(zavi_param::global_time_limit, 18005.0));
+    preprocessor->set_time_limit(global_time_left());
     preprocessor->setBVEGateExtraction(bve_gate_extraction);
     preprocessor->setLabelMatching(label_matching);
     preprocessor->setSkipTechnique(skip_technique);

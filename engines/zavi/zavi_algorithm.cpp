@@ -144,12 +144,7 @@ void zavi_algorithm_impl::set_maxsat_algorithm(const std::shared_ptr<MaxSAT>& al
 }
 
 void zavi_algorithm_impl::release_global_timer() {
-    if (!maxsat_algorithm || !maxsat_algorithm->global_timer) return;
-    const zt::global_root* root = zt::global_root::s_instance;
-    if (root != nullptr && root->dispatcher() != nullptr &&
-        root->dispatcher()->find_timer("global_timer") == maxsat_algorithm->global_timer)
-        root->dispatcher()->delete_timer("global_timer");
-    maxsat_algorithm->global_timer.reset();
+    if (maxsat_algorithm) maxsat_algorithm->release_global_timer();
 }
 
 int zavi_algorithm_impl::finish(int value) {
@@ -170,6 +165,8 @@ int zavi_algorithm_impl::app_main() {
         log_line(log_error, "app_main", __LINE__, [] { return zt::ssb("WCNF parser is invalid. (%d)", 101).c_str(); });
         return finish(101);
     }
+    // The run's time limit counts from here: reading, preprocessing and the search.
+    if (maxsat_algorithm->global_timer) maxsat_algorithm->global_timer->start();
     if (!create_maxsat_formula() || !maxsat_formula) return finish(101);
     MaxSAT& a = *maxsat_algorithm;
     if (!a.maxsat_formula) {
