@@ -1,5 +1,6 @@
 from __future__ import annotations
 
+import ast
 import typing as tp
 from itertools import accumulate, product
 from operator import mul
@@ -27,6 +28,71 @@ class Index(object):
         return self.expression
 
 
+def check_element(name: str, items: tp.Sequence[int], shape: tp.Sequence[int]) -> None:
+    """Raises IndexError unless the element index `items` lies within the family's `shape`."""
+    if len(items) != len(shape) or not all(0 <= item < size for item, size in zip(items, shape)):
+        message = ("Index " + str(tuple(items)) + " of variable " + name + " is outside its shape "
+                   + str(tuple(shape)))
+        log_e(message)
+        raise IndexError(message)
+
+
+_COMPREHENSIONS = (ast.ListComp, ast.SetComp, ast.GeneratorExp, ast.DictComp)
+
+
+def _element_calls(tree: ast.AST, families) -> tp.List[tp.Tuple[ast.Call, tp.Tuple[ast.comprehension, ...]]]:
+    """Every call of a family in the tree with the comprehension clauses it lies in, outermost first."""
+    found = []
+    stack = [(tree, ())]
+    while stack:
+        node, clauses = stack.pop()
+        if isinstance(node, ast.Call) and isinstance(node.func, ast.Name) and node.func.id in families:
+            found.append((node, clauses))
+        if isinstance(node, _COMPREHENSIONS):
+            inner = clauses + tuple(node.generators)
+            parts = [node.key, node.value] if isinstance(node, ast.DictComp) else [node.elt]
+            stack.extend((part, inner) for part in parts)
+            for k, clause in enumerate(node.generators):
+                stack.append((clause.iter, clauses + tuple(node.generators[:k])))
+                stack.extend((cond, clauses + tuple(node.generators[:k + 1])) for cond in clause.ifs)
+        else:
+            stack.extend((child, clauses) for child in ast.iter_child_nodes(node))
+    return found
+
+
+def check_element_indexes(text: str, foralls: tp.Dict[str, tp.Sequence[int]],
+                          shapes: tp.Dict[str, tp.Sequence[int]], builtins: tp.Dict[str, tp.Any]) -> None:
+    """Raises IndexError when an element of a formula text leaves its family's shape at a point of the
+    for-all ranges or of the text's own comprehensions. Each element call is evaluated over the loops its
+    indexes use. A text or an index that does not evaluate is left to the formula's own evaluation.
+    """
+    try:
+        tree = ast.parse(text, mode="eval")
+    except (SyntaxError, ValueError, RecursionError, MemoryError):
+        return
+    seen = set()
+    for call, clauses in _element_calls(tree, shapes):
+        if call.keywords or any(isinstance(arg, ast.Starred) for arg in call.args):
+            continue
+        items = "(" + "".join(ast.unparse(arg) + ", " for arg in call.args) + ")"
+        loops = "".join(ast.unparse(clause) for clause in clauses)
+        key = (call.func.id, items, loops)
+        if key in seen:
+            continue
+        seen.add(key)
+        used = {node.id for part in [*call.args, *clauses] for node in ast.walk(part) if isinstance(node, ast.Name)}
+        outer = "".join(" for " + name + " in __forall_" + name for name in foralls if name in used)
+        namespace = {"__builtins__": builtins, **{"__forall_" + name: values for name, values in foralls.items()}}
+        try:
+            points = eval("[" + items + outer + loops + "]", namespace)
+        except Exception:
+            continue
+        shape = tuple(shapes[call.func.id])
+        for point in points:
+            if len(point) == len(shape) and all(isinstance(v, int) for v in point):
+                check_element(call.func.id, point, shape)
+
+
 class Variable(object):
     def __init__(self, name: str, indexes: tp.Dict[str, int], st_shift: int) -> None:
         self.name = name
@@ -44,6 +110,8 @@ class Variable(object):
     def __call__(self, *items: int) -> int:
         if len(items) != len(self.shifts) or not all(isinstance(item, int) for item in items):
             raise TypeError()
+        # Out of its shape a flat number would name an element of the next family.
+        check_element(self.name, items, tuple(self.indexes.values()))
         return self.st_shift + sum(shift * item for shift, item in zip(self.shifts, items))
 
     @property
