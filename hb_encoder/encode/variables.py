@@ -60,36 +60,51 @@ def _element_calls(tree: ast.AST, families) -> tp.List[tp.Tuple[ast.Call, tp.Tup
     return found
 
 
+def _names(nodes) -> tp.Set[str]:
+    return {node.id for part in nodes for node in ast.walk(part) if isinstance(node, ast.Name)}
+
+
 def check_element_indexes(text: str, foralls: tp.Dict[str, tp.Sequence[int]],
                           shapes: tp.Dict[str, tp.Sequence[int]], builtins: tp.Dict[str, tp.Any]) -> None:
     """Raises IndexError when an element of a formula text leaves its family's shape at a point of the
-    for-all ranges or of the text's own comprehensions. Each element call is evaluated over the loops its
-    indexes use. A text or an index that does not evaluate is left to the formula's own evaluation.
+    for-all ranges or of the text's own comprehensions. Each index of an element call is evaluated over the
+    loops it uses; only an index found outside its size is evaluated again with the whole element, to name
+    the first point outside. A text or an index that does not evaluate is left to the formula's own evaluation.
     """
     try:
         tree = ast.parse(text, mode="eval")
     except (SyntaxError, ValueError, RecursionError, MemoryError):
         return
+    namespace = {"__builtins__": builtins, **{"__forall_" + name: values for name, values in foralls.items()}}
+
+    def values_over(expressions, clauses):
+        # The values of the expressions (a tuple of them) at every point of the loops they use.
+        used = _names([*expressions, *clauses])
+        outer = "".join(" for " + name + " in __forall_" + name for name in foralls if name in used)
+        items = "(" + "".join(ast.unparse(e) + ", " for e in expressions) + ")"
+        return eval("[" + items + outer + "".join(ast.unparse(clause) for clause in clauses) + "]", namespace)
+
     seen = set()
     for call, clauses in _element_calls(tree, shapes):
-        if call.keywords or any(isinstance(arg, ast.Starred) for arg in call.args):
+        shape = tuple(shapes[call.func.id])
+        if call.keywords or len(call.args) != len(shape) or any(isinstance(a, ast.Starred) for a in call.args):
             continue
-        items = "(" + "".join(ast.unparse(arg) + ", " for arg in call.args) + ")"
-        loops = "".join(ast.unparse(clause) for clause in clauses)
-        key = (call.func.id, items, loops)
+        key = (call.func.id, ast.unparse(call), "".join(ast.unparse(clause) for clause in clauses))
         if key in seen:
             continue
         seen.add(key)
-        used = {node.id for part in [*call.args, *clauses] for node in ast.walk(part) if isinstance(node, ast.Name)}
-        outer = "".join(" for " + name + " in __forall_" + name for name in foralls if name in used)
-        namespace = {"__builtins__": builtins, **{"__forall_" + name: values for name, values in foralls.items()}}
         try:
-            points = eval("[" + items + outer + loops + "]", namespace)
+            outside = False
+            for arg, size in zip(call.args, shape):
+                values = [v for (v,) in values_over([arg], clauses)]
+                if values and set(map(type, values)) <= {int, bool} and (min(values) < 0 or max(values) >= size):
+                    outside = True
+                    break
+            points = values_over(call.args, clauses) if outside else []
         except Exception:
             continue
-        shape = tuple(shapes[call.func.id])
         for point in points:
-            if len(point) == len(shape) and all(isinstance(v, int) for v in point):
+            if all(isinstance(v, int) for v in point):
                 check_element(call.func.id, point, shape)
 
 
