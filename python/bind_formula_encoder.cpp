@@ -1,7 +1,7 @@
 // The formula_encoder class: named variable arrays and constraint texts to a weighted clause
 // storage and a variable mapping. Arguments are positional; generate_cnf runs without the GIL.
-// An encoder reaches the services of its manager (logs, parameters): every method raises
-// RuntimeError "talvex: no manager exists" once the last manager is gone.
+// An initialised encoder reaches the services of its manager (logs, parameters): every method
+// raises RuntimeError "talvex: no manager exists" once the last manager is gone.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -23,18 +23,24 @@ namespace {
 
 using enc::formula_encoder;
 
-// A member function bound as a method that first checks that a manager exists.
+// An initialised encoder reaches its manager's services; without a manager it must not run. An
+// encoder that was never initialised refuses every call by itself.
+void require_services(const formula_encoder& self) {
+    if (self.is_initialized()) require_root();
+}
+
+// A member function bound as a method that first checks for the services.
 template <class R, class... A>
 auto live(R (formula_encoder::*f)(A...)) {
     return [f](formula_encoder& self, A... a) -> R {
-        require_root();
+        require_services(self);
         return (self.*f)(std::forward<A>(a)...);
     };
 }
 template <class R, class... A>
 auto live(R (formula_encoder::*f)(A...) const) {
     return [f](const formula_encoder& self, A... a) -> R {
-        require_root();
+        require_services(self);
         return (self.*f)(std::forward<A>(a)...);
     };
 }
@@ -53,7 +59,7 @@ void pybind_submodule_zt_encoder(py::module_& m) {
         .def("create_variables", live(&formula_encoder::create_variables))
         .def("create_variables",
              [](formula_encoder& self, const std::string& name, const std::vector<int>& dims) {
-                 require_root();
+                 require_services(self);
                  self.create_variables(name, ints(dims.begin(), dims.end()));
              })
         .def("get_business_vars_count", live(&formula_encoder::get_business_vars_count))
@@ -65,7 +71,7 @@ void pybind_submodule_zt_encoder(py::module_& m) {
         .def("add_soft_constraint", live(&formula_encoder::add_soft_constraint))
         .def("generate_cnf",
              [](formula_encoder& self) {
-                 require_root();
+                 require_services(self);
                  py::gil_scoped_release nogil;
                  return self.generate_cnf();
              })
