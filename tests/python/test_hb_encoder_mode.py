@@ -5,7 +5,7 @@ import random
 
 import pytest
 
-from hb_encoder._exceptions import BuildError, FormulaError
+from hb_encoder._exceptions import BuildError
 from hb_encoder.encode.expressions import Expression
 from hb_encoder import And, AndIt, Equiv, IfThenElse, Implication, Model, Or, OrIt, Xor, XorIt
 from hb_check import hard_clauses, log, tmanager  # noqa: F401 (fixtures)

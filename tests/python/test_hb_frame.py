@@ -1,5 +1,3 @@
-import sys
-
 import pytest
 
 import dulmet.talvex as tx
