@@ -74,10 +74,27 @@ bool check_type_formula::check_argument_empty_atom(antlr4::tree::ParseTree* node
            atom->CLOSE_BRACKET() != nullptr;
 }
 
-bool check_type_formula::check_is_variable(antlr4::tree::ParseTree* node) const {
-    if (dynamic_cast<P::NameContext*>(node) != nullptr) return true;
+bool check_type_formula::check_is_variable_name_ctx(antlr4::tree::ParseTree* node) {
+    return dynamic_cast<P::NameContext*>(node) != nullptr;
+}
+
+bool check_type_formula::check_is_variable_expr_ctx(antlr4::tree::ParseTree* node) {
     auto* e = dynamic_cast<P::ExprContext*>(node);
     return e != nullptr && e->children.size() <= 1 && e->atom() != nullptr && e->atom()->name() != nullptr;
+}
+
+bool check_type_formula::check_is_variable_test_ctx(antlr4::tree::ParseTree*) { return false; }
+
+bool check_type_formula::check_is_variable(antlr4::tree::ParseTree* node) const {
+    return check_is_variable_name_ctx(node) || check_is_variable_expr_ctx(node) || check_is_variable_test_ctx(node);
+}
+
+bool check_type_formula::check_is_inequality(antlr4::tree::ParseTree* node) {
+    return node != nullptr && check_is_formula_type(node) == bformula_type::inequality;
+}
+
+bool check_type_formula::check_is_comma(antlr4::tree::ParseTree* node) {
+    return dynamic_cast<antlr4::tree::TerminalNode*>(node) != nullptr;
 }
 
 bool check_type_formula::check_is_const_in_arg(antlr4::tree::ParseTree* node) const {
@@ -155,6 +172,11 @@ bool check_type_formula::check_is_for_formula(antlr4::tree::ParseTree* node) con
     return list != nullptr && list->comp_for() != nullptr;
 }
 
+bool check_type_formula::check_is_for_range_arr(antlr4::tree::ParseTree* node) const {
+    P::ExprContext* e = get_first_element<P::ExprContext>(node);
+    return e != nullptr && e->atom() != nullptr && e->atom()->OPEN_BRACKET() != nullptr;
+}
+
 bool check_type_formula::check_is_for_args(antlr4::tree::ParseTree* node) const {
     return dynamic_cast<P::Comp_forContext*>(node) != nullptr;
 }
@@ -183,7 +205,7 @@ bformula_type check_type_formula::type_of_expr(antlr4::tree::ParseTree* node) co
     if (check_is_variable(node)) return t::var_stmt;
     if (check_is_const_in_arg(node)) return t::const_in_arg;
     if (check_is_var_in_arg(node)) return t::var_in_arg;
-    if (check_is_formula_type(node) == t::inequality) return t::inequality;
+    if (check_is_inequality(node)) return t::inequality;
     if (check_is_bx_expr(node)) return t::bx_expression;
     if (P::ArgumentsContext* args = utils_analyzeer::get_argument_context(node)) {
         if (args->OPEN_PAREN() != nullptr) {

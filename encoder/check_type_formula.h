@@ -40,7 +40,15 @@ public:
     static bformula_type check_is_formula_type(antlr4::tree::ParseTree* node);
 
     bool check_argument_empty_atom(antlr4::tree::ParseTree* node) const;
+    // A name node, or an expression that is a bare name; the test form never counts.
     bool check_is_variable(antlr4::tree::ParseTree* node) const;
+    static bool check_is_variable_name_ctx(antlr4::tree::ParseTree* node);
+    static bool check_is_variable_expr_ctx(antlr4::tree::ParseTree* node);
+    static bool check_is_variable_test_ctx(antlr4::tree::ParseTree* node);
+    // check_is_formula_type gives inequality.
+    static bool check_is_inequality(antlr4::tree::ParseTree* node);
+    // The node is a token.
+    static bool check_is_comma(antlr4::tree::ParseTree* node);
     bool check_is_const_in_arg(antlr4::tree::ParseTree* node) const;
     bool check_is_var_in_arg(antlr4::tree::ParseTree* node) const;
     bool check_is_bx_expr(antlr4::tree::ParseTree* node) const;
@@ -51,6 +59,8 @@ public:
     bool check_parent_expr(antlr4::tree::ParseTree* node) const;
     bool check_is_extract(antlr4::tree::ParseTree* node) const;
     bool check_is_for_formula(antlr4::tree::ParseTree* node) const;
+    // The first expression's atom is bracketed (a list or comprehension); type_of_expr does not ask.
+    bool check_is_for_range_arr(antlr4::tree::ParseTree* node) const;
     bool check_is_for_args(antlr4::tree::ParseTree* node) const;
     bool check_is_if(antlr4::tree::ParseTree* node) const;
     bool check_range(antlr4::tree::ParseTree* node) const;

@@ -1,6 +1,9 @@
 #include "encoder/compiler.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <vector>
 
 #include "core/base_time.h"
 #include "core/json_box.h"
@@ -80,11 +83,41 @@ void compiler::set_expr_info(const expression_info& info) {
 namespace {
 
 constexpr int k_max_nesting = 200;
+constexpr int k_max_chain = 2000;
 
-// The deepest bracket nesting of a text, strings and comments left out.
-int bracket_depth(const std::string& text) {
-    int depth = 0, deepest = 0;
+bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// A constraint text as a log line shows it: a long one is cut (at a character boundary) so the
+// reason after it stays within the line.
+std::string shown_text(const std::string& text) {
+    constexpr size_t k_shown = 200;
+    if (text.size() <= k_shown) return text;
+    size_t cut = k_shown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) --cut;
+    return text.substr(0, cut) + "...";
+}
+
+struct text_depth {
+    int nesting = 0;  // deepest open brackets plus the prefix operators (~, not, unary - and +) around a point
+    int chain = 0;    // longest run of binary operators within one bracket level or argument
+};
+
+// Each bracket, prefix operator and chained binary operator is one level of recursion in the parse
+// (a chain a | b | c nests to the left) and in the walks over its tree. Strings and comments are
+// left out; a run of operator characters counts once.
+text_depth measure_depth(const std::string& text) {
+    struct level {
+        int base, chain;
+    };
+    std::vector<level> outer;    // the levels outside each open bracket
+    int base = 0, run = 0, chain = 0;
+    text_depth out;
+    bool operand_expected = true, in_operator = false;
     char quote = 0;
+    const auto binary = [&] {
+        if (!in_operator) out.chain = std::max(out.chain, ++chain);
+        operand_expected = true;
+    };
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quote != 0) {
@@ -92,12 +125,63 @@ int bracket_depth(const std::string& text) {
             else if (c == quote) quote = 0;
             continue;
         }
-        if (c == '\'' || c == '"') quote = c;
-        else if (c == '#') while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
-        else if (c == '(' || c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-        else if ((c == ')' || c == ']' || c == '}') && depth > 0) --depth;
+        bool op = false;
+        if (c == ' ' || c == '\t' || c == '\r') {
+            op = in_operator;
+        } else if (c == '\n') {
+            if (outer.empty()) chain = 0;    // a new statement
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            run = 0;
+            operand_expected = false;
+        } else if (c == '#') {
+            while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+        } else if (c == '(' || c == '[' || c == '{') {
+            outer.push_back({base, chain});
+            base += run + 1;
+            run = chain = 0;
+            operand_expected = true;
+            out.nesting = std::max(out.nesting, base);
+        } else if (c == ')' || c == ']' || c == '}') {
+            if (!outer.empty()) {
+                base = outer.back().base;
+                chain = outer.back().chain;
+                outer.pop_back();
+            }
+            run = 0;
+            operand_expected = false;
+        } else if (c == ',' || c == ':' || c == ';') {
+            chain = 0;
+            operand_expected = true;
+        } else if (c == '.') {
+            operand_expected = true;    // an attribute: no operator
+        } else if (c == '~' || ((c == '-' || c == '+') && operand_expected)) {
+            out.nesting = std::max(out.nesting, base + ++run);
+            operand_expected = true;
+        } else if (word_char(c)) {
+            const size_t from = i;
+            while (i + 1 < text.size() && (word_char(text[i + 1]) || text[i + 1] == '.')) ++i;
+            const std::string_view word(text.data() + from, i + 1 - from);
+            if (word == "not") {
+                out.nesting = std::max(out.nesting, base + ++run);
+                operand_expected = true;
+            } else if (word == "and" || word == "or" || word == "in" || word == "is" || word == "if" ||
+                       word == "else") {
+                binary();
+            } else if (word == "for" || word == "lambda") {
+                chain = 0;
+                operand_expected = true;
+            } else {
+                run = 0;
+                operand_expected = false;
+            }
+        } else {
+            binary();    // an operator character (or a stray one) between operands
+            op = true;
+        }
+        in_operator = op;
     }
-    return deepest;
+    return out;
 }
 
 } // namespace
@@ -266,7 +350,7 @@ bool compiler::fail(const std::string& why) {
         failed_ = true;
         failure_ = why;
         logs::print_log(logs::error, logs::encd, 0, "fail", __LINE__, [&] {
-            return ssb("Constraint [%zd] <%s> is refused: %s.", index_, expression_text_, why).c_str();
+            return ssb("Constraint [%zd] <%s> is refused: %s.", index_, shown_text(expression_text_), why).c_str();
         });
     }
     result_vec_.clear();
@@ -277,7 +361,11 @@ bool compiler::create_mission(const std::string& text) {
     const auto refuse = [&](const char* why) { return fail(why); };
     mission_.reset();
     mission_ok_ = false;
-    if (bracket_depth(text) > k_max_nesting) return refuse("brackets are nested deeper than 200 levels");
+    // The parser and the tree walks recurse once per level: deeper texts would overflow the stack.
+    const text_depth depth = measure_depth(text);
+    if (depth.nesting > k_max_nesting)
+        return refuse("brackets and prefix operators are nested deeper than 200 levels");
+    if (depth.chain > k_max_chain) return refuse("more than 2000 binary operators are chained");
     antlr_pp::formula_parse parse(text);
     mission_ = std::make_shared<mission>(&parse.parser(), metrics_store_);
     mission_->constraint_index = index_;

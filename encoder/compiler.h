@@ -115,8 +115,10 @@ public:
     static std::string get_expr_str(const base_expression* node);
 
     // Parses one constraint text (expression, a line end, the "for all" statement) into the
-    // mission; false, with an error naming the constraint, for a text nested deeper than 200
-    // brackets, a syntax error, input left unread, or an analysis that failed.
+    // mission; false, with an error naming the constraint, for a text whose brackets and prefix
+    // operators nest deeper than 200 levels or that chains more than 2000 binary operators (both
+    // checked before the recursive parse and walks), a syntax error, input left unread, or an
+    // analysis that failed.
     bool create_mission(const std::string& text);
     const std::shared_ptr<mission>& get_mission() const { return mission_; }
     void clear_data();

@@ -13,6 +13,19 @@ void indexes_of_range::reset() {
     forall_ranges.clear();
     remain_vars.clear();
     weighted_literals.clear();
+    index_tuples.clear();
+    point_numbers.clear();
+}
+
+bool indexes_of_range::get_index_n_from_index(int n, zt_vector<int>& out) const {
+    out.clear();
+    for (size_t p = 0; p < point_numbers.size() && p < index_tuples.size(); ++p) {
+        if (point_numbers[p] == n) {
+            out = index_tuples[p];
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace zt::enc

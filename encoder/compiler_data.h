@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/zt_vector.h"
 #include "encoder/base_expression.h"
 #include "pbl/pb_constraint.h"
 
@@ -26,8 +27,15 @@ struct indexes_of_range {
     range_data_store forall_ranges;
     std::map<int, std::string> remain_vars;  // variable number -> variable text of the template
     std::vector<PBL::WeightedLit> weighted_literals;
+    // Index tuples of points, entry p for the point numbered point_numbers[p]; the encoder
+    // leaves both empty.
+    std::vector<zt_vector<int>> index_tuples;
+    std::vector<int> point_numbers;
 
     void reset();
+    // out becomes the index tuple of point n, or empty when n is not listed; always false (the
+    // outcome is seen in out).
+    bool get_index_n_from_index(int n, zt_vector<int>& out) const;
 };
 
 } // namespace zt::enc

@@ -377,6 +377,16 @@ node_ptr expression_analyzer::parse_next_child_expr(antlr4::tree::ParseTree* tre
     return inner != nullptr ? parse_expr_formula(inner) : nullptr;
 }
 
+void expression_analyzer::parse_if_expr(antlr4::tree::ParseTree* tree, std::vector<node_ptr>& out) {
+    node_ptr node = parse_expr_formula(tree);
+    if (node != nullptr && node->get_formula_type() == bformula_type::inequality) out.push_back(node);
+}
+
+bool expression_analyzer::parse_range_of_function(const std::vector<antlr4::tree::ParseTree*>& args,
+                                                  std::vector<std::shared_ptr<range>>& out) {
+    return ranges_analyzer(mission_).parse_ranges_of_formula(args, out);
+}
+
 std::shared_ptr<base_expression> reduce_bound(mission* m, antlr4::tree::ParseTree* tree) {
     auto bound = std::make_shared<math_expr>(m);
     if (bound->parse(tree) && bound->op != math_expr::unsupported && bound->size() > 0) {
@@ -422,6 +432,17 @@ ineq_op_type inequality_analyzer::get_type_ineq(P::ArgumentContext* arg) {
     return name == "BOTH" ? ineq_op_type::equal : name == "LEQ" ? ineq_op_type::leq
                                               : name == "GEQ" ? ineq_op_type::geq
                                                               : ineq_op_type::none;
+}
+
+bool inequality_analyzer::get_splited_point(std::pair<node_ptr, node_ptr>& out, P::ArgumentContext* arg) {
+    P::ExprContext* e = get_first_element<P::ExprContext>(arg);
+    if (e == nullptr || e->atom() == nullptr || e->trailer().empty() || e->atom()->children.empty()) return false;
+    P::TrailerContext* last = e->trailer().back();
+    if (last->DOT() == nullptr || last->children.empty()) return false;
+    expression_analyzer analyzer(mission_);
+    out.first = analyzer.parse_expr_formula(e->atom()->children.front());
+    out.second = analyzer.parse_expr_formula(last->children.back());
+    return true;
 }
 
 node_ptr inequality_analyzer::parse_PB(antlr4::tree::ParseTree* tree) {

@@ -6,6 +6,8 @@
 // mission's analysis failed; the result is then empty.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "encoder/base_expression.h"
 #include "encoder/parser/TParser2.h"
@@ -39,6 +41,12 @@ public:
     std::shared_ptr<base_expression> parse_parent_expr(antlr4::tree::ParseTree* tree);
     std::shared_ptr<base_expression> parse_next_expr(antlr4::tree::ParseTree* tree);
     std::shared_ptr<base_expression> parse_next_child_expr(antlr4::tree::ParseTree* tree);
+    // Appends the analysis of tree to out when it is an inequality; nothing else is kept.
+    void parse_if_expr(antlr4::tree::ParseTree* tree, std::vector<std::shared_ptr<base_expression>>& out);
+    // The keyword ranges of call arguments, through a ranges analyzer of the mission (its
+    // parse_ranges_of_formula: false for no arguments).
+    bool parse_range_of_function(const std::vector<antlr4::tree::ParseTree*>& args,
+                                 std::vector<std::shared_ptr<range>>& out);
 
 private:
     // A ranged operation: body plus the ranges of its for clauses.
@@ -65,6 +73,10 @@ public:
     // FormulaPB(lhs, pb.LEQ|GEQ|BOTH, bound), optionally followed by a dotted call.
     std::shared_ptr<base_expression> parse_PB(antlr4::tree::ParseTree* tree);
     ineq_op_type get_type_ineq(antlr_pp::TParser2::ArgumentContext* arg);
+    // A dotted argument a.b split into the analyses of a and of the name after the last dot;
+    // false (out untouched) when the argument has no such form.
+    bool get_splited_point(std::pair<std::shared_ptr<base_expression>, std::shared_ptr<base_expression>>& out,
+                           antlr_pp::TParser2::ArgumentContext* arg);
 
 private:
     mission* mission_;

@@ -42,6 +42,7 @@ void formula_encoder::set_another_witness(const zt_vector<int>& literals) { impl
 bool formula_encoder::check_another_witness() { return impl_->check_another_witness(); }
 bool formula_encoder::run_print(const std::string& path) { return impl_->run_print(path); }
 void formula_encoder::reset() { impl_->reset(); }
+bool formula_encoder::is_initialized() const { return impl_->is_initialized(); }
 bool formula_encoder::save_metrics_json(const std::string& path) { return impl_->save_metrics_json(path); }
 bool formula_encoder::save_metrics_csv(const std::string& path) { return impl_->save_metrics_csv(path); }
 void formula_encoder::append_hard_constraint_str_to_file(const std::string& expression, const std::string& foralls) {

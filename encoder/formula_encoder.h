@@ -55,6 +55,9 @@ public:
                                             uint64_t weight, bool minimize);
     void add_to_file_constraint(const std::string& path, const std::string& expression, const std::string& foralls);
 
+    // True once init_encoder gave it a dictionary; only then does it use the manager's services.
+    bool is_initialized() const;
+
     formula_encoder_impl& impl() { return *impl_; }
 
 private:

@@ -156,6 +156,86 @@ std::shared_ptr<range> ranges_analyzer::parse_range(antlr4::tree::ParseTree* arg
     return r;
 }
 
+bool ranges_analyzer::parse_range_var_array(antlr4::tree::ParseTree* trailer, std::shared_ptr<range>& r) {
+    auto* t = dynamic_cast<P::TrailerContext*>(trailer);
+    auto* args = t != nullptr && !t->children.empty() ? dynamic_cast<P::ArgumentsContext*>(t->children[0]) : nullptr;
+    auto* list = args != nullptr && args->children.size() > 1 ? dynamic_cast<P::ArglistContext*>(args->children[1])
+                                                              : nullptr;
+    if (r == nullptr || list == nullptr || list->children.empty()) return false;
+    const auto solved = [this](antlr4::tree::ParseTree* bound) {
+        auto e = std::make_shared<math_expr>(mission_);
+        e->parse(bound);
+        return e->solve();
+    };
+    if (list->children.size() == 1) {
+        r->items.push_back(std::make_shared<math_number>(mission_, 0));
+        r->items.push_back(solved(list->children[0]));
+        return true;
+    }
+    if (list->children.size() == 3) {
+        r->items.push_back(solved(list->children[0]));
+        r->items.push_back(solved(list->children[2]));
+        return true;
+    }
+    return false;
+}
+
+bool ranges_analyzer::parse_range_child_trailer(antlr4::tree::ParseTree* trailer, std::shared_ptr<range>& r) {
+    return r != nullptr && parse_range_var_array(trailer, r);
+}
+
+bool ranges_analyzer::parse_vec_foralls(P::Testlist_compContext* list, std::shared_ptr<range>& r) {
+    if (list == nullptr || r == nullptr) return false;
+    for (P::TestContext* test : list->test()) {
+        auto e = std::make_shared<math_expr>(mission_);
+        e->parse(test);
+        r->items.push_back(e);
+    }
+    return true;
+}
+
+bool ranges_analyzer::parse_range_enumerate(antlr4::tree::ParseTree* atom, zt::zt_vector<int>& values) {
+    auto* a = dynamic_cast<P::AtomContext*>(atom);
+    if (a == nullptr || a->testlist_comp() == nullptr) return false;
+    for (P::TestContext* test : a->testlist_comp()->test()) {
+        P::ExprContext* e = get_expr_from_test(test);
+        P::AtomContext* inner = e != nullptr ? e->atom() : nullptr;
+        P::NumberContext* number = inner != nullptr ? inner->number() : nullptr;
+        P::IntegerContext* integer = number != nullptr ? number->integer() : nullptr;
+        if (integer == nullptr || integer->DECIMAL_INTEGER() == nullptr) continue;
+        std::string text = integer->DECIMAL_INTEGER()->getText();
+        const size_t from = text.find_first_not_of(" \t\n\r"), to = text.find_last_not_of(" \t\n\r");
+        text = from == std::string::npos ? "" : text.substr(from, to - from + 1);
+        values.push_back(read_int32(text).value_or(0));
+    }
+    return true;
+}
+
+std::shared_ptr<range> ranges_analyzer::get_values_range_from_test(P::TestContext* test) {
+    if (test == nullptr || test->logical_test().empty() || test->logical_test(0)->children.empty()) return nullptr;
+    auto* cmp = dynamic_cast<P::ComparisonContext*>(test->logical_test(0)->children[0]);
+    P::ExprContext* e = cmp != nullptr ? cmp->expr() : nullptr;
+    if (e == nullptr) return nullptr;
+    if (!e->trailer().empty()) {
+        auto r = std::make_shared<range>(range_type::bounds);
+        parse_range_var_array(e->trailer(0), r);
+        return r;
+    }
+    if (e->atom() != nullptr && e->atom()->testlist_comp() != nullptr) {
+        auto r = std::make_shared<range>(range_type::list);
+        parse_vec_foralls(e->atom()->testlist_comp(), r);
+        return r;
+    }
+    return nullptr;
+}
+
+bool ranges_analyzer::parse_ranges_of_formula(const std::vector<antlr4::tree::ParseTree*>& args,
+                                              std::vector<std::shared_ptr<range>>& out) {
+    if (args.empty()) return false;
+    for (antlr4::tree::ParseTree* arg : args) out.push_back(parse_range(arg));
+    return true;
+}
+
 std::shared_ptr<range> ranges_analyzer::parse_range_without_name(antlr4::tree::ParseTree* e) {
     auto* expr = dynamic_cast<P::ExprContext*>(e);
     if (expr == nullptr) {

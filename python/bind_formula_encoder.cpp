@@ -1,5 +1,7 @@
 // The formula_encoder class: named variable arrays and constraint texts to a weighted clause
 // storage and a variable mapping. Arguments are positional; generate_cnf runs without the GIL.
+// An initialised encoder reaches the services of its manager (logs, parameters): every method
+// raises RuntimeError "talvex: no manager exists" once the last manager is gone.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -10,41 +12,75 @@
 #include "encoder/formula_encoder.h"
 #include "model/cnf_storage.h"
 #include "model/var_mapping.h"
+#include "python/bind_main.h"
 #include "python/registration.h"
 
 namespace py = pybind11;
 
 namespace zt::pyb {
 
+namespace {
+
+using enc::formula_encoder;
+
+// An initialised encoder reaches its manager's services; without a manager it must not run. An
+// encoder that was never initialised refuses every call by itself.
+void require_services(const formula_encoder& self) {
+    if (self.is_initialized()) require_root();
+}
+
+// A member function bound as a method that first checks for the services.
+template <class R, class... A>
+auto live(R (formula_encoder::*f)(A...)) {
+    return [f](formula_encoder& self, A... a) -> R {
+        require_services(self);
+        return (self.*f)(std::forward<A>(a)...);
+    };
+}
+template <class R, class... A>
+auto live(R (formula_encoder::*f)(A...) const) {
+    return [f](const formula_encoder& self, A... a) -> R {
+        require_services(self);
+        return (self.*f)(std::forward<A>(a)...);
+    };
+}
+
+} // namespace
+
 void pybind_submodule_zt_encoder(py::module_& m) {
-    using enc::formula_encoder;
     using ints = zt::zt_vector<int>;
     py::class_<formula_encoder, std::shared_ptr<formula_encoder>>(m, "formula_encoder")
         .def(py::init<>())
-        .def("set_force_wcnf_mode", &formula_encoder::set_force_wcnf_mode)
-        .def("get_model_name", &formula_encoder::get_model_name)
-        .def("get_cnf_storage", &formula_encoder::get_cnf_storage)
-        .def("set_witness", &formula_encoder::set_witness)
-        .def("set_another_witness", &formula_encoder::set_another_witness)
-        .def("create_variables", &formula_encoder::create_variables)
+        .def("set_force_wcnf_mode", live(&formula_encoder::set_force_wcnf_mode))
+        .def("get_model_name", live(&formula_encoder::get_model_name))
+        .def("get_cnf_storage", live(&formula_encoder::get_cnf_storage))
+        .def("set_witness", live(&formula_encoder::set_witness))
+        .def("set_another_witness", live(&formula_encoder::set_another_witness))
+        .def("create_variables", live(&formula_encoder::create_variables))
         .def("create_variables",
              [](formula_encoder& self, const std::string& name, const std::vector<int>& dims) {
+                 require_services(self);
                  self.create_variables(name, ints(dims.begin(), dims.end()));
              })
-        .def("get_business_vars_count", &formula_encoder::get_business_vars_count)
-        .def("append_hard_constraint_str_to_file", &formula_encoder::append_hard_constraint_str_to_file)
-        .def("append_soft_constraint_str_to_file", &formula_encoder::append_soft_constraint_str_to_file)
-        .def("add_to_file_constraint", &formula_encoder::add_to_file_constraint)
-        .def("add_constraint", &formula_encoder::add_constraint)
-        .def("add_target", &formula_encoder::add_target)
-        .def("add_soft_constraint", &formula_encoder::add_soft_constraint)
-        .def("generate_cnf", &formula_encoder::generate_cnf, py::call_guard<py::gil_scoped_release>())
-        .def("check_another_witness", &formula_encoder::check_another_witness)
-        .def("run_print", &formula_encoder::run_print)
-        .def("reset", &formula_encoder::reset)
-        .def("save_metrics_json", [](formula_encoder& self, const std::string& path) { self.save_metrics_json(path); })
-        .def("save_metrics_csv", [](formula_encoder& self, const std::string& path) { self.save_metrics_csv(path); })
-        .def("get_var_mapping", &formula_encoder::get_var_mapping);
+        .def("get_business_vars_count", live(&formula_encoder::get_business_vars_count))
+        .def("append_hard_constraint_str_to_file", live(&formula_encoder::append_hard_constraint_str_to_file))
+        .def("append_soft_constraint_str_to_file", live(&formula_encoder::append_soft_constraint_str_to_file))
+        .def("add_to_file_constraint", live(&formula_encoder::add_to_file_constraint))
+        .def("add_constraint", live(&formula_encoder::add_constraint))
+        .def("add_target", live(&formula_encoder::add_target))
+        .def("add_soft_constraint", live(&formula_encoder::add_soft_constraint))
+        .def("generate_cnf",
+             [](formula_encoder& self) {
+                 require_services(self);
+                 py::gil_scoped_release nogil;
+                 return self.generate_cnf();
+             })
+        .def("check_another_witness", live(&formula_encoder::check_another_witness))
+        .def("run_print", live(&formula_encoder::run_print))
+        .def("reset", live(&formula_encoder::reset))
+        .def("save_metrics_json", live(&formula_encoder::save_metrics_json))
+        .def("save_metrics_csv", live(&formula_encoder::save_metrics_csv))
+        .def("get_var_mapping", live(&formula_encoder::get_var_mapping));
 }
 
 } // namespace zt::pyb

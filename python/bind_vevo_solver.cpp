@@ -50,9 +50,32 @@ HighsStatus feasibility_relaxation(linear_solver& s, double global_lower, double
     return status;
 }
 
+// A pass of a model or Hessian: after a refusal no part of the refused data stays in the solver.
+template <class... A>
+auto on_pass(HighsStatus (*f)(Highs&, A...)) {
+    return [f](linear_solver& s, A... a) {
+        const HighsStatus status = f(s, std::forward<A>(a)...);
+        s.model_refused = status == HighsStatus::kError;
+        if (s.model_refused) s.clearModel();
+        return status;
+    };
+}
+
+// A call that gives the solver a new model (or none) ends the refused state.
+template <HighsStatus (Highs::*Call)()>
+HighsStatus renewing(linear_solver& s) {
+    s.model_refused = false;
+    return (s.*Call)();
+}
+
 // run and presolve release the interpreter lock; an error the callback raised is raised after.
 template <HighsStatus (Highs::*Call)()>
 HighsStatus solve_without_gil(linear_solver& s) {
+    if (s.model_refused) {
+        highsLogUser(s.getOptions().log_options, HighsLogType::kError,
+                     "The last model passed was refused; pass a model before solving\n");
+        return HighsStatus::kError;
+    }
     s.clear_callback_error();
     HighsStatus status;
     {
@@ -72,20 +95,25 @@ void bind_vevo_linear_solver(py::module_& m) {
     py::class_<S> c(m, "LinearSolver", py::module_local());
     c.def(py::init<>())
         .def("version", [](const S&) { return get_vevo_version(); })
-        .def("clear", &H::clear)
-        .def("clearModel", &H::clearModel)
+        .def("clear", &renewing<&H::clear>)
+        .def("clearModel", &renewing<&H::clearModel>)
         .def("clearSolver", &H::clearSolver)
-        .def("passModel", on_solver(&vevo_passModel))
-        .def("passModel", on_solver(&vevo_passModelPointers))
-        .def("passModel", on_solver(&vevo_passLp))
-        .def("passModel", on_solver(&vevo_passLpPointers))
-        .def("passHessian", on_solver(&vevo_passHessian))
-        .def("passHessian", on_solver(&vevo_passHessianPointers))
+        .def("passModel", on_pass(&vevo_passModel))
+        .def("passModel", on_pass(&vevo_passModelPointers))
+        .def("passModel", on_pass(&vevo_passLp))
+        .def("passModel", on_pass(&vevo_passLpPointers))
+        .def("passHessian", on_pass(&vevo_passHessian))
+        .def("passHessian", on_pass(&vevo_passHessianPointers))
         .def("addLinearObjective", on_solver(&vevo_addLinearObjective))
         .def("clearLinearObjectives", &H::clearLinearObjectives)
         .def("passColName", &H::passColName)
         .def("passRowName", &H::passRowName)
-        .def("readModel", &H::readModel)
+        .def("readModel",
+             [](S& s, const std::string& file) {
+                 const HighsStatus status = s.readModel(file);
+                 if (status != HighsStatus::kError) s.model_refused = false;
+                 return status;
+             })
         .def("readBasis", &H::readBasis)
         .def("writeBasis", &H::writeBasis)
         .def("postsolve", on_solver(&vevo_postsolve))

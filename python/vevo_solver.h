@@ -47,6 +47,10 @@ class linear_solver : public Highs {
 public:
     linear_solver();
     std::shared_ptr<callback_state> callback;
+    // Set when HiGHS refused the last model or Hessian passed (kError): HiGHS takes the data in
+    // before checking it, so the solver then holds an empty model, and run and presolve return
+    // kError until a model is passed, read or cleared.
+    bool model_refused = false;
 
     // Forgets an error left by an earlier solve; call before a call that may invoke the callback.
     void clear_callback_error();
@@ -58,8 +62,9 @@ public:
 [[noreturn]] void size_error(const char* method, const char* arg, int64_t expected, int64_t given);
 void check_count(const char* method, const char* arg, int32_t count);
 void check_size(const char* method, const char* arg, const py::array& a, int64_t expected);
-// Every index of `a` in [0, bound).
+// Every index of `a` (or of the `n` values at `p`) in [0, bound).
 void check_indices(const char* method, const char* arg, const i32_array& a, int64_t bound);
+void check_indices(const char* method, const char* arg, const int32_t* p, size_t n, int64_t bound);
 
 // A new numpy array holding a copy of `n` elements of `data`.
 template <class T>

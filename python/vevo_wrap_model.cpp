@@ -37,9 +37,8 @@ void check_size(const char* method, const char* arg, const py::array& a, int64_t
     if (static_cast<int64_t>(a.size()) != expected) size_error(method, arg, expected, a.size());
 }
 
-void check_indices(const char* method, const char* arg, const i32_array& a, int64_t bound) {
-    const int32_t* p = a.data();
-    for (py::ssize_t k = 0; k < a.size(); ++k) {
+void check_indices(const char* method, const char* arg, const int32_t* p, size_t n, int64_t bound) {
+    for (size_t k = 0; k < n; ++k) {
         if (p[k] < 0 || p[k] >= bound) {
             char buf[256];
             std::snprintf(buf, sizeof buf, "%s: argument <%s> holds index %d at position %lld, outside [0, %lld)",
@@ -47,6 +46,10 @@ void check_indices(const char* method, const char* arg, const i32_array& a, int6
             throw py::value_error(buf);
         }
     }
+}
+
+void check_indices(const char* method, const char* arg, const i32_array& a, int64_t bound) {
+    check_indices(method, arg, a.data(), static_cast<size_t>(a.size()), bound);
 }
 
 namespace {
@@ -70,6 +73,10 @@ void check_lp_pointers(int32_t num_col, int32_t num_row, int32_t num_nz, int32_t
         check_size(m, "a_start", a_start, start_count(a_format, num_col, num_row));
         check_size(m, "a_index", a_index, num_nz);
         check_size(m, "a_value", a_value, num_nz);
+        // Starts are positions in [0, num_nz]; indices name a row (column-wise) or a column.
+        check_indices(m, "a_start", a_start, int64_t{num_nz} + 1);
+        const bool rowwise = a_format == static_cast<int32_t>(MatrixFormat::kRowwise);
+        check_indices(m, "a_index", a_index, rowwise ? num_col : num_row);
     }
     if (integrality.size() != 0) check_size(m, "integrality", integrality, num_col);
 }
@@ -78,21 +85,62 @@ void check_lp_pointers(int32_t num_col, int32_t num_row, int32_t num_nz, int32_t
 
 namespace {
 
-// HiGHS checks the sizes of an LP's costs, bounds and matrix, but reads the integrality codes and
-// names per column and row whenever they are present.
+// A compressed matrix of `num_vec` vectors over `minor` indices: `num_vec` + 1 starts within the
+// entry count the last start gives, and that many indices in [0, minor) and values.
+void check_matrix_record(const char* method, const char* start_arg, const char* index_arg, const char* value_arg,
+                         const std::vector<HighsInt>& start, const std::vector<HighsInt>& index,
+                         const std::vector<double>& value, HighsInt num_vec, HighsInt minor) {
+    if (start.size() < static_cast<size_t>(num_vec) + 1)
+        size_error(method, start_arg, int64_t{num_vec} + 1, start.size());
+    const HighsInt num_nz = start[num_vec];
+    check_indices(method, start_arg, start.data(), static_cast<size_t>(num_vec) + 1, int64_t{num_nz} + 1);
+    if (index.size() < static_cast<size_t>(num_nz)) size_error(method, index_arg, num_nz, index.size());
+    if (value.size() < static_cast<size_t>(num_nz)) size_error(method, value_arg, num_nz, value.size());
+    check_indices(method, index_arg, index.data(), static_cast<size_t>(num_nz), minor);
+}
+
+// An LP record's arrays against its own counts. HiGHS would check most of them itself, but only
+// after taking the record in, and it reads the integrality codes and names per column and row
+// whenever they are present.
 void check_lp_record(const char* method, const HighsLp& lp) {
+    check_count(method, "num_col_", lp.num_col_);
+    check_count(method, "num_row_", lp.num_row_);
+    const auto exact_size = [method](const char* arg, size_t size, HighsInt expected) {
+        if (static_cast<int64_t>(size) != expected) size_error(method, arg, expected, size);
+    };
     const auto optional_size = [method](const char* arg, size_t size, HighsInt expected) {
         if (size != 0 && static_cast<int64_t>(size) != expected) size_error(method, arg, expected, size);
     };
+    exact_size("col_cost_", lp.col_cost_.size(), lp.num_col_);
+    exact_size("col_lower_", lp.col_lower_.size(), lp.num_col_);
+    exact_size("col_upper_", lp.col_upper_.size(), lp.num_col_);
+    exact_size("row_lower_", lp.row_lower_.size(), lp.num_row_);
+    exact_size("row_upper_", lp.row_upper_.size(), lp.num_row_);
     optional_size("integrality_", lp.integrality_.size(), lp.num_col_);
     optional_size("col_names_", lp.col_names_.size(), lp.num_col_);
     optional_size("row_names_", lp.row_names_.size(), lp.num_row_);
+    // HiGHS ignores the matrix of a model without columns or rows, and refuses other formats itself.
+    const HighsSparseMatrix& a = lp.a_matrix_;
+    if (lp.num_col_ == 0 || lp.num_row_ == 0) return;
+    if (a.format_ == MatrixFormat::kColwise)
+        check_matrix_record(method, "a_matrix_.start_", "a_matrix_.index_", "a_matrix_.value_", a.start_, a.index_,
+                            a.value_, lp.num_col_, lp.num_row_);
+    else if (a.format_ == MatrixFormat::kRowwise)
+        check_matrix_record(method, "a_matrix_.start_", "a_matrix_.index_", "a_matrix_.value_", a.start_, a.index_,
+                            a.value_, lp.num_row_, lp.num_col_);
+}
+
+void check_hessian_record(const char* method, const HighsHessian& q) {
+    check_count(method, "dim_", q.dim_);
+    if (q.dim_ > 0)
+        check_matrix_record(method, "start_", "index_", "value_", q.start_, q.index_, q.value_, q.dim_, q.dim_);
 }
 
 } // namespace
 
 HighsStatus vevo_passModel(Highs& h, const HighsModel& model) {
     check_lp_record("passModel", model.lp_);
+    check_hessian_record("passModel", model.hessian_);
     return h.passModel(HighsModel(model));
 }
 
@@ -110,6 +158,8 @@ HighsStatus vevo_passModelPointers(Highs& h, int32_t num_col, int32_t num_row, i
         check_size(m, "q_start", q_start, num_col);
         check_size(m, "q_index", q_index, q_num_nz);
         check_size(m, "q_value", q_value, q_num_nz);
+        check_indices(m, "q_start", q_start, int64_t{q_num_nz} + 1);
+        check_indices(m, "q_index", q_index, num_col);
     }
     return h.passModel(num_col, num_row, num_nz, q_num_nz, a_format, q_format, sense, offset, col_cost.data(),
                        col_lower.data(), col_upper.data(), row_lower.data(), row_upper.data(), a_start.data(),
@@ -134,7 +184,10 @@ HighsStatus vevo_passLpPointers(Highs& h, int32_t num_col, int32_t num_row, int3
                        a_value.data(), optional_data(integrality));
 }
 
-HighsStatus vevo_passHessian(Highs& h, const HighsHessian& hessian) { return h.passHessian(HighsHessian(hessian)); }
+HighsStatus vevo_passHessian(Highs& h, const HighsHessian& hessian) {
+    check_hessian_record("passHessian", hessian);
+    return h.passHessian(HighsHessian(hessian));
+}
 
 HighsStatus vevo_passHessianPointers(Highs& h, int32_t dim, int32_t num_nz, int32_t format, const i32_array& start,
                                      const i32_array& index, const f64_array& value) {
@@ -144,6 +197,8 @@ HighsStatus vevo_passHessianPointers(Highs& h, int32_t dim, int32_t num_nz, int3
     if (dim > 0) check_size(m, "start", start, dim);
     check_size(m, "index", index, num_nz);
     check_size(m, "value", value, num_nz);
+    if (dim > 0) check_indices(m, "start", start, int64_t{num_nz} + 1);
+    check_indices(m, "index", index, dim);
     return h.passHessian(dim, num_nz, format, start.data(), index.data(), value.data());
 }
 

@@ -11,7 +11,7 @@ import dulmet.talvex as tx
 import dulmet.talvex.bxpr as bx
 import dulmet.talvex.pbct as pb
 
-from hb_encoder.encode.variables import Variable, Index
+from hb_encoder.encode.variables import Variable, Index, check_element_indexes
 from hb_encoder.encode.expressions import Expression
 from hb_encoder.core.formula_container import FormulaContainer
 from hb_encoder.core.dumper import _FORMULA_BUILTINS
@@ -27,6 +27,18 @@ def _label(label: str, text: str) -> str:
 def _refuse(error: type, message: str) -> tp.NoReturn:
     log_e(message)
     raise error(message)
+
+
+def _evaluate(text: str, namespace: tp.Dict[str, tp.Any]):
+    # Python's compiler refuses deep nesting with one of these; the package reports it as its own error.
+    try:
+        return eval(text, namespace)
+    except (RecursionError, MemoryError) as error:
+        _refuse(FormulaError, "Formula is nested too deeply to evaluate (" + type(error).__name__ + ")")
+    except SyntaxError as error:
+        if "too many nested" not in str(error):
+            raise
+        _refuse(FormulaError, "Formula is nested too deeply to evaluate (" + error.msg + ")")
 
 
 class Model(object):
@@ -56,6 +68,7 @@ class Model(object):
         self._used_vars = set()
         self._manager = manager.Manager()
         self._variables = {}
+        self._shapes = {}
         self._indexes = {}
         self._formulas_dir = {"Sum": pboperations.Sum, "FormulaPB": formulapb.FormulaPB, "bx": bx, "pb": pb,
                               "manager": self._manager}
@@ -96,6 +109,7 @@ class Model(object):
             self._manager.registration_generator_variables(name)
             family = Variable(name, dims, self._shift_target_variable)
             self._variables[name] = family
+        self._shapes[name] = tuple(dims.values())
         count = reduce(mul, dims.values(), 1)
         self._shift_target_variable += count
         log_i(_label("add new var", name + str(dims) + " = [" + str(count) + "]"))
@@ -150,6 +164,7 @@ class Model(object):
             _refuse(TargetError, " - Soft constraint has already been defined." if self._is_wcnf
                     else "Target has already been defined ")
         log_d(_label("constraint", str(constraint) + "___" + str(foralls)))
+        self.__check_elements(constraint, foralls)
         if self._use_formula_encoder:
             self.__init_formula_encoder()
             self._formula_encoder.add_constraint(str(constraint), "Foralls: " + str(foralls))
@@ -169,6 +184,7 @@ class Model(object):
             _refuse(FormulaError, "Current model already works with CNF")
         if not constraint.soft:
             _refuse(FormulaError, "Input constraint cannot be converted to a soft constraints")
+        self.__check_elements(constraint, foralls)
         if self._use_formula_encoder:
             self.__init_formula_encoder()
             self._is_wcnf = True
@@ -189,11 +205,16 @@ class Model(object):
         """
         if self._is_wcnf is not None and self._is_wcnf:
             _refuse(FormulaError, "Current model already works with WCNF")
+        self.__check_elements(target, {})
         if self._use_formula_encoder:
             self.__init_formula_encoder()
             self._formula_encoder.add_target(str(target))
         else:
             self.__fill_target(target)
+
+    def __check_elements(self, formula, foralls) -> None:
+        # Both back ends number elements by position: an index outside its family's shape is refused here.
+        check_element_indexes(str(formula), foralls, self._shapes, _FORMULA_BUILTINS)
 
     def __reset_target(self) -> None:
         if self.use_target:
@@ -237,7 +258,7 @@ class Model(object):
         objective = (weight * constraint).maxsat(minimization)
         log_d("Building soft constraint: " + str(constraint))
         try:
-            template, weights = eval(str(objective), self.__namespace())
+            template, weights = _evaluate(str(objective), self.__namespace())
             if 0 in weights:
                 # A term of weight 0 costs nothing; handed on, the dumper would make its literal a hard clause.
                 literals = template.get_args() if isinstance(template, bx.And) else [template]
@@ -266,7 +287,7 @@ class Model(object):
 
     def __evaluate(self, constraint):
         # The text is the package's own formula text over the model's names (see the class docstring).
-        template = eval(str(constraint), self.__namespace())
+        template = _evaluate(str(constraint), self.__namespace())
         if isinstance(template, variable.Variable):
             template = template.to_bx()
         template = template.tseytin(self._manager.bx_context, self.__BXPR_AUX)

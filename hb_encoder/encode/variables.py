@@ -1,5 +1,6 @@
 from __future__ import annotations
 
+import ast
 import typing as tp
 from itertools import accumulate, product
 from operator import mul
@@ -27,6 +28,86 @@ class Index(object):
         return self.expression
 
 
+def check_element(name: str, items: tp.Sequence[int], shape: tp.Sequence[int]) -> None:
+    """Raises IndexError unless the element index `items` lies within the family's `shape`."""
+    if len(items) != len(shape) or not all(0 <= item < size for item, size in zip(items, shape)):
+        message = ("Index " + str(tuple(items)) + " of variable " + name + " is outside its shape "
+                   + str(tuple(shape)))
+        log_e(message)
+        raise IndexError(message)
+
+
+_COMPREHENSIONS = (ast.ListComp, ast.SetComp, ast.GeneratorExp, ast.DictComp)
+
+
+def _element_calls(tree: ast.AST, families) -> tp.List[tp.Tuple[ast.Call, tp.Tuple[ast.comprehension, ...]]]:
+    """Every call of a family in the tree with the comprehension clauses it lies in, outermost first."""
+    found = []
+    stack = [(tree, ())]
+    while stack:
+        node, clauses = stack.pop()
+        if isinstance(node, ast.Call) and isinstance(node.func, ast.Name) and node.func.id in families:
+            found.append((node, clauses))
+        if isinstance(node, _COMPREHENSIONS):
+            inner = clauses + tuple(node.generators)
+            parts = [node.key, node.value] if isinstance(node, ast.DictComp) else [node.elt]
+            stack.extend((part, inner) for part in parts)
+            for k, clause in enumerate(node.generators):
+                stack.append((clause.iter, clauses + tuple(node.generators[:k])))
+                stack.extend((cond, clauses + tuple(node.generators[:k + 1])) for cond in clause.ifs)
+        else:
+            stack.extend((child, clauses) for child in ast.iter_child_nodes(node))
+    return found
+
+
+def _names(nodes) -> tp.Set[str]:
+    return {node.id for part in nodes for node in ast.walk(part) if isinstance(node, ast.Name)}
+
+
+def check_element_indexes(text: str, foralls: tp.Dict[str, tp.Sequence[int]],
+                          shapes: tp.Dict[str, tp.Sequence[int]], builtins: tp.Dict[str, tp.Any]) -> None:
+    """Raises IndexError when an element of a formula text leaves its family's shape at a point of the
+    for-all ranges or of the text's own comprehensions. Each index of an element call is evaluated over the
+    loops it uses; only an index found outside its size is evaluated again with the whole element, to name
+    the first point outside. A text or an index that does not evaluate is left to the formula's own evaluation.
+    """
+    try:
+        tree = ast.parse(text, mode="eval")
+    except (SyntaxError, ValueError, RecursionError, MemoryError):
+        return
+    namespace = {"__builtins__": builtins, **{"__forall_" + name: values for name, values in foralls.items()}}
+
+    def values_over(expressions, clauses):
+        # The values of the expressions (a tuple of them) at every point of the loops they use.
+        used = _names([*expressions, *clauses])
+        outer = "".join(" for " + name + " in __forall_" + name for name in foralls if name in used)
+        items = "(" + "".join(ast.unparse(e) + ", " for e in expressions) + ")"
+        return eval("[" + items + outer + "".join(ast.unparse(clause) for clause in clauses) + "]", namespace)
+
+    seen = set()
+    for call, clauses in _element_calls(tree, shapes):
+        shape = tuple(shapes[call.func.id])
+        if call.keywords or len(call.args) != len(shape) or any(isinstance(a, ast.Starred) for a in call.args):
+            continue
+        key = (call.func.id, ast.unparse(call), "".join(ast.unparse(clause) for clause in clauses))
+        if key in seen:
+            continue
+        seen.add(key)
+        try:
+            outside = False
+            for arg, size in zip(call.args, shape):
+                values = [v for (v,) in values_over([arg], clauses)]
+                if values and set(map(type, values)) <= {int, bool} and (min(values) < 0 or max(values) >= size):
+                    outside = True
+                    break
+            points = values_over(call.args, clauses) if outside else []
+        except Exception:
+            continue
+        for point in points:
+            if all(isinstance(v, int) for v in point):
+                check_element(call.func.id, point, shape)
+
+
 class Variable(object):
     def __init__(self, name: str, indexes: tp.Dict[str, int], st_shift: int) -> None:
         self.name = name
@@ -44,6 +125,8 @@ class Variable(object):
     def __call__(self, *items: int) -> int:
         if len(items) != len(self.shifts) or not all(isinstance(item, int) for item in items):
             raise TypeError()
+        # Out of its shape a flat number would name an element of the next family.
+        check_element(self.name, items, tuple(self.indexes.values()))
         return self.st_shift + sum(shift * item for shift, item in zip(self.shifts, items))
 
     @property

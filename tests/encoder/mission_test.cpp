@@ -19,6 +19,17 @@ TEST_F(encoder_env, ConstraintTextsBecomeMissionsOrAreRefused) {
     };
     const std::string deep = std::string(201, '(') + "x[0, 0]" + std::string(201, ')');
     const std::string fine = std::string(150, '(') + "x[0, 0]" + std::string(150, ')');
+    // Prefix operators nest like brackets: every level is a recursion of the parse and the walks.
+    std::string mixed;
+    for (int k = 0; k < 101; ++k) mixed += "~(";
+    mixed += "x[0, 0]" + std::string(101, ')');
+    const char* too_deep = "brackets and prefix operators are nested deeper than 200 levels";
+    // A chain a | b | c nests to the left: long chains are refused, long lists are not.
+    const auto joined = [](const char* separator, int terms) {
+        std::string out = "x[0, 0]";
+        for (int k = 1; k < terms; ++k) out += std::string(separator) + (k % 2 ? "x[0, 1]" : "x[0, 0]");
+        return out;
+    };
     const row rows[] = {
         {"bx.or_s([x(i, 0), x(i, 1)])", "Foralls: {'i': range(0, 2)}", true, ""},
         {"FormulaPB(Sum(*[x(0, j).to_pb() for j in range(0, 3)]), pb.Comparator_type.LEQ, 1).to_bx(manager)",
@@ -28,7 +39,18 @@ TEST_F(encoder_env, ConstraintTextsBecomeMissionsOrAreRefused) {
         {"x[0, 0]\n)", "Foralls: {}", false, "input is left after the statements"},
         {"bx.nand_s(x[0, 0])", "Foralls: {}", false, "its analysis failed"},
         {"x[0, 0]", "Foralls: {i: range(0, 10, 2)}", false, "its analysis failed"},
-        {deep, "Foralls: {}", false, "brackets are nested deeper than 200 levels"},
+        {deep, "Foralls: {}", false, too_deep},
+        {std::string(30000, '~') + "x[0, 0]", "Foralls: {}", false, too_deep},
+        {std::string(201, '~') + "x[0, 0]", "Foralls: {}", false, too_deep},
+        {std::string(199, '(') + "x[0, 0]" + std::string(199, ')'), "Foralls: {}", true, ""},
+        {mixed, "Foralls: {}", false, too_deep},
+        {joined(" | ", 2002), "Foralls: {}", false, "more than 2000 binary operators are chained"},
+        {joined(" | ", 30000), "Foralls: {}", false, "more than 2000 binary operators are chained"},
+        {"FormulaPB(" + joined(" + ", 1500) + ", pb.LEQ, 1)", "Foralls: {}", true, ""},
+        {"bx.or_s(" + joined(", ", 5000) + ")", "Foralls: {}", true, ""},
+        {"x[0, 0] & " + std::string(201, '-') + "1", "Foralls: {}", false, too_deep},
+        {"'" + std::string(300, '~') + "' * 2  # " + std::string(300, '('), "Foralls: {}", false,
+         "a constraint statement is"},
         {"'(((' * 300", "Foralls: {}", false, "a constraint statement is"},
         {"", "Foralls: {}", false, "Error constraint parsing: formulas is empty!"},
     };
@@ -37,9 +59,10 @@ TEST_F(encoder_env, ConstraintTextsBecomeMissionsOrAreRefused) {
         zt::enc::compiler& c = *encoder->impl().compilers.back();
         bool ok = false;
         const std::string out = lines([&] { ok = c.parse_python_constraint(); });
-        EXPECT_EQ(ok, r.ok) << r.expression << "\n" << out;
-        EXPECT_EQ(c.check_formulas(), r.ok) << r.expression;
-        EXPECT_NE(out.find(r.message), std::string::npos) << r.expression << "\n" << out;
+        const std::string shown = r.expression.substr(0, 300);
+        EXPECT_EQ(ok, r.ok) << shown << "\n" << out.substr(0, 3000);
+        EXPECT_EQ(c.check_formulas(), r.ok) << shown;
+        EXPECT_NE(out.find(r.message), std::string::npos) << shown << "\n" << out.substr(0, 3000);
         if (r.ok) {
             EXPECT_EQ(c.get_mission()->get_parser(), nullptr);
         } else if (!r.expression.empty()) {

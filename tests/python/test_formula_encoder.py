@@ -1,9 +1,11 @@
 """The formula_encoder class through the manager: variables, mapping, storage and refusals."""
 import gc
+import re
 
 import pytest
 
 import dulmet.talvex as tx
+from child_check import run_python
 from sat_check import new_manager
 
 
@@ -96,3 +98,80 @@ def test_bad_constraint_text_fails_the_run_with_its_diagnostics(encoder, capfd):
     assert "Constraint [2] <bx.or_s(x(i - 1, 0), x(i, 1))> is refused" in out
     assert "2 of 3 constraints failed and add no clauses." in out
     assert list(encoder.get_cnf_storage().get_input_lits()) == [1, 2, 0]
+
+
+def test_an_encoder_outliving_its_manager_raises_on_every_method():
+    out = run_python("""
+        import gc
+        import dulmet.talvex as tx
+        from sat_check import new_manager
+        m = new_manager({"log_console_enable": "false"})
+        enc = m.create_formula_encoder("t")
+        enc.create_variables("x", [2])
+        del m
+        gc.collect()
+        ints = tx.int_vector([1])
+        calls = [lambda: enc.add_constraint("x[0]", "Foralls: {}"), lambda: enc.generate_cnf(),
+                 lambda: enc.create_variables("y", [2]), lambda: enc.create_variables("y", tx.int_vector([2])),
+                 lambda: enc.add_soft_constraint("x[0]", "Foralls: {}", 1, False), lambda: enc.add_target("x[0]"),
+                 lambda: enc.get_cnf_storage(), lambda: enc.get_var_mapping(), lambda: enc.get_model_name(),
+                 lambda: enc.get_business_vars_count(), lambda: enc.set_force_wcnf_mode(True),
+                 lambda: enc.set_witness(ints), lambda: enc.set_another_witness(ints),
+                 lambda: enc.check_another_witness(), lambda: enc.run_print("f.py"), lambda: enc.reset(),
+                 lambda: enc.save_metrics_json("m.json"), lambda: enc.save_metrics_csv("m.csv"),
+                 lambda: enc.append_hard_constraint_str_to_file("x[0]", "Foralls: {}"),
+                 lambda: enc.append_soft_constraint_str_to_file("x[0]", "Foralls: {}", 1, False),
+                 lambda: enc.add_to_file_constraint("f.py", "x[0]", "Foralls: {}")]
+        for call in calls:
+            try:
+                call()
+                print("no error")
+            except RuntimeError as error:
+                print(error)
+        # A new manager brings the services back to the old encoder.
+        m = new_manager({"log_console_enable": "false"})
+        enc.add_constraint("x[0]", "Foralls: {}")
+        print(enc.generate_cnf())
+    """)
+    lines = out.splitlines()
+    assert lines[:-1] == ["talvex: no manager exists"] * 21
+    assert lines[-1] == "True"
+
+
+DEEP_TEXTS = """
+    from sat_check import new_manager
+    m = new_manager({"log_console_enable": "true"})
+    terms = ["x[0]", "x[1]"] * 15000
+    for name, text in [("negations", "~" * 30000 + "x[0]"), ("negations_201", "~" * 201 + "x[0]"),
+                       ("nots", "not " * 30000 + "x[0]"), ("brackets", "(" * 30000 + "x[0]" + ")" * 30000),
+                       ("mixed", "~(" * 120 + "x[0]" + ")" * 120), ("minus", "-" * 30000 + "x[0]"),
+                       ("chain", " | ".join(terms)), ("sum", "FormulaPB(" + " + ".join(terms) + ", pb.LEQ, 1)"),
+                       ("brackets_150", "(" * 150 + "x[0]" + ")" * 150), ("list", "bx.or_s(" + ", ".join(terms) + ")")]:
+        enc = m.create_formula_encoder(name)
+        enc.create_variables("x", [2])
+        enc.add_constraint(text, "Foralls: {}")
+        print("result", name, enc.generate_cnf(), flush=True)
+"""
+
+
+def test_deep_nesting_and_long_chains_fail_the_constraint_instead_of_the_stack():
+    out = run_python(DEEP_TEXTS, timeout=120)
+    results = dict(re.findall(r"result (\w+) (True|False)", out))   # the native log shares the stream
+    assert results == {"negations": "False", "negations_201": "False", "nots": "False", "brackets": "False",
+                       "mixed": "False", "minus": "False", "chain": "False", "sum": "False",
+                       "brackets_150": "True", "list": "True"}
+    assert out.count("is refused: brackets and prefix operators are nested deeper than 200 levels.") == 6
+    assert out.count("is refused: more than 2000 binary operators are chained.") == 2
+    assert "Constraint [0] <~~~" in out
+
+
+def test_metrics_files_report_that_nothing_was_written_without_a_store(encoder, tmp_path):
+    # No encoder of this system attaches a metrics store: both saves write nothing and say so.
+    for generated in (False, True):
+        if generated:
+            encoder.create_variables("x", [2])
+            encoder.add_constraint("bx.or_s(x[0], x[1])", "Foralls: {}")
+            assert encoder.generate_cnf() is True
+        assert encoder.save_metrics_json(str(tmp_path / "m.json")) is False
+        assert encoder.save_metrics_csv(str(tmp_path / "m.csv")) is False
+    assert not (tmp_path / "m.json").exists() and not (tmp_path / "m.csv").exists()

@@ -10,7 +10,7 @@ from hb_check import hard_clauses, log, soft_clauses, tmanager  # noqa: F401 (fi
 
 
 def record(template, foralls=None, weights=None, init=100, pb=0, bxa=0, formula=0, families=None):
-    families = families if families is not None else {"x": Variable("x", {"i": 5}, 1)}
+    families = families if families is not None else {"x": Variable("x", {"i": 7}, 1)}
     return DumpArgs(template_constraint=template, weights=weights, foralls=foralls or {}, num_formula=formula,
                     init_shift_variable=init, shift_pb_variable=pb, shift_bx_variable=bxa,
                     offset_shift_for_formula=0, eval_state={n: v.copy() for n, v in families.items()},

@@ -6,9 +6,11 @@ import random
 import pytest
 
 from hb_encoder._exceptions import BuildError
+from hb_encoder.encode.expressions import Expression
 from hb_encoder import And, AndIt, Equiv, IfThenElse, Implication, Model, Or, OrIt, Xor, XorIt
 from hb_check import hard_clauses, log, tmanager  # noqa: F401 (fixtures)
 from pb_check import satisfiable
+from child_check import run_python
 
 CASES = [
     ("xor_or", lambda m, x: m.add_constraint(XorIt([x[m.i, 0], ~x[m.i, 1]]) | x[0, 0], i=range(3))),
@@ -157,9 +159,76 @@ def test_random_soft_programs_have_the_same_optimum_in_both_modes(tmanager, seed
 def test_pseudo_boolean_texts_encoder_mode_refuses(tmanager):
     """A weighted soft sum and a non-linear left side fail the build in encoder mode with their reason."""
     for name, add in [("weighted", lambda m, x: m.add_soft_constraint(3 * x[0] + 2 * x[1], weight=1)),
-                      ("bad_left", lambda m, x: m.add_constraint(Sum(x["a"], a=range(4)) <= 1))]:
+                      ("bad_left", lambda m, x: m.add_constraint(Sum(x["a"], a=range(3)) * x[0] <= 1))]:
         model = Model(tmanager, "bad_" + name, use_formula_encoder=True)
         x = model.create_variables("x", i=3)
         add(model, x)
         with pytest.raises(BuildError):
             model.build_wcnf() if name == "weighted" else model.build_cnf()
+
+
+# Elements outside their family's shape, refused where the formula is added, in both modes. Without the
+# check container mode numbered x[3] as y[0] and encoder mode failed only at the build.
+OUTSIDE = [
+    ("shifted", lambda m, x, y: m.add_constraint(~x[m.i + 1], i=range(3)), "(3,) of variable x", "(3,)"),
+    ("below", lambda m, x, y: m.add_constraint(x[m.i - 1] | y[m.i], i=range(3)), "(-1,) of variable x", "(3,)"),
+    ("constant", lambda m, x, y: m.add_constraint(y[0] & x[5]), "(5,) of variable x", "(3,)"),
+    ("in_sum", lambda m, x, y: m.add_constraint(Sum(x["a"], a=range(4)) <= 1), "(3,) of variable x", "(3,)"),
+    ("in_comprehension", lambda m, x, y: m.add_constraint(Or(y[m.i + m.j], j=range(2)), i=range(3)),
+     "(3,) of variable y", "(3,)"),
+    ("soft", lambda m, x, y: m.add_soft_constraint(x[m.i + 2], i=range(2)), "(3,) of variable x", "(3,)"),
+    ("target", lambda m, x, y: m.add_target(Sum(y["b"], b=range(4))), "(3,) of variable y", "(3,)"),
+    ("two_dims", lambda m, x, y: m.add_constraint(m.z[m.i, 2], i=range(2)), "(0, 2) of variable z", "(2, 2)"),
+]
+
+
+@pytest.mark.parametrize("use_encoder", [False, True], ids=["container", "encoder"])
+@pytest.mark.parametrize("name,add,index,shape", OUTSIDE, ids=[c[0] for c in OUTSIDE])
+def test_an_element_outside_its_shape_is_an_index_error(tmanager, log, use_encoder, name, add, index, shape):
+    model = Model(tmanager, "outside_" + name, use_formula_encoder=use_encoder)
+    x, y = model.create_variables("x", i=3), model.create_variables("y", i=3)
+    model.z = model.create_variables("z", i=2, j=2)
+    model.i, model.j = model.get_indexes(["i", "j"])
+    log.lines()
+    with pytest.raises(IndexError) as caught:
+        add(model, x, y)
+    message = "Index " + index + " is outside its shape " + shape
+    assert str(caught.value) == message
+    assert log.lines("error") == [message]
+    # The elements inside the shapes still build.
+    model.add_constraint(~x[model.i + 1] | y[model.i], i=range(2))
+    assert model.build_cnf() is True
+
+
+def test_deep_formulas_are_formula_errors_in_container_mode(tmanager):
+    model = Model(tmanager, "deep")
+    x = model.create_variables("x", i=2)
+    negated = x[0]
+    for _ in range(5000):
+        negated = ~negated
+    for formula in (negated, Expression("~" * 30000 + "x(0).to_bx()"), Expression("-" * 100000 + "1")):
+        with pytest.raises(FormulaError, match="Formula is nested too deeply to evaluate"):
+            model.add_constraint(formula)
+    assert model._manager.name2pb == {}
+    model.add_constraint(~~x[0])
+    assert model.build_cnf() is True
+
+
+def test_deep_formulas_fail_the_build_in_encoder_mode():
+    out = run_python("""
+        from hb_encoder import Model
+        from hb_encoder._exceptions import BuildError
+        from sat_check import new_manager
+        m = new_manager({"log_console_enable": "false"})
+        model = Model(m, "deep", use_formula_encoder=True)
+        x = model.create_variables("x", i=2)
+        negated = x[0]
+        for _ in range(5000):
+            negated = ~negated
+        model.add_constraint(negated)
+        try:
+            model.build_cnf()
+        except BuildError as error:
+            print("BuildError", error)
+    """)
+    assert out.strip() == "BuildError Formula encoder failed to generate CNF for model <deep>"

@@ -1,7 +1,3 @@
-import subprocess
-import sys
-import textwrap
-
 import pytest
 
 import dulmet.talvex as tx
@@ -11,6 +7,7 @@ from hb_encoder import _exceptions
 from hb_encoder._exceptions import BuildError, FormulaError, SolverError, TargetError, VariableError
 from hb_encoder.linear_parser import LinearExpression, LinearModel, VariableArray
 from hb_check import log, tmanager  # noqa: F401 (fixtures)
+from child_check import run_python
 
 EXCEPTIONS = [(VariableError, "The variable cannot be created"), (TargetError, "Target entry error"),
               (FormulaError, ""), (BuildError, ""), (SolverError, "")]
@@ -24,14 +21,6 @@ MODULES = ["hb_encoder.core", "hb_encoder.core.hb_logger", "hb_encoder.encode.ex
            "hb_encoder.linear_parser.linear_model", "hb_encoder.linear_parser", "hb_encoder.version", "hb_encoder"]
 ALL = ["Model", "Sum", "SumIt", "And", "AndIt", "Or", "OrIt", "Xor", "XorIt", "Equiv", "Implication",
        "IfThenElse", "pow_expression", "Zero", "One", "LinearModel", "VariableArray"]
-
-
-def run_python(code):
-    """Runs code in a fresh interpreter with the test's import path; returns its standard output."""
-    done = subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True, text=True,
-                          env={"PYTHONPATH": ":".join(sys.path)}, timeout=60)
-    assert done.returncode == 0, done.stderr
-    return done.stdout
 
 
 def test_exception_classes():

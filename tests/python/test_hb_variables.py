@@ -1,3 +1,5 @@
+import re
+
 import pytest
 
 from hb_encoder.encode.expressions import VariableProxy
@@ -50,11 +52,16 @@ def test_family_numbering_against_row_major_enumeration(dims, start, strides):
     assert x.map is not x.map
 
 
-def test_family_call_checks_only_count_and_type():
+def test_family_call_checks_count_type_and_shape():
     x = Variable("x", {"i": 2, "j": 3}, 5)
-    assert x(2, 0) == 5 + 6                # beyond the dimension: the first number after the block
+    assert x(1, 2) == 5 + 3 + 2
     assert x(True, 1) == 5 + 3 + 1
-    assert Variable("x", {"i": 0}, 3)(4) == 7
+    # Beyond its shape a number would name an element of the next family.
+    for family, items, text in ((x, (2, 0), "(2, 0) of variable x is outside its shape (2, 3)"),
+                                (x, (0, -1), "(0, -1) of variable x is outside its shape (2, 3)"),
+                                (Variable("y", {"i": 0}, 3), (0,), "(0,) of variable y is outside its shape (0,)")):
+        with pytest.raises(IndexError, match=re.escape("Index " + text)):
+            family(*items)
     for items in ((1,), (1, 2, 3), (1.0, 2), ("1", 2), (None, 1)):
         with pytest.raises(TypeError) as caught:
             x(*items)

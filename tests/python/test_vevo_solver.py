@@ -6,6 +6,7 @@ import numpy as np
 import pytest
 
 from dulmet.talvex import vevo
+from child_check import run_python
 from vevo_check import INF, brute_force, dense_columns, pass_dense, quiet_solver
 
 OK = vevo.VevoStatus.kOk
@@ -380,7 +381,8 @@ def test_records_with_inconsistent_vectors_are_refused():
         model.lp_ = lp_with(**fields)
         with pytest.raises(ValueError, match=f"<{argument}>"):
             h.passModel(model)
-    assert h.passModel(lp_with(col_cost_=[1.0])) == ERR        # sizes HiGHS checks itself
+    with pytest.raises(ValueError, match="<col_cost_>"):      # HiGHS would take it in before refusing it
+        h.passModel(lp_with(col_cost_=[1.0]))
     assert h.passModel(lp_with(col_names_=["a", "b"])) == OK
 
     # Rowless model, alien basis: HiGHS would copy it column by column without a size check.
@@ -403,6 +405,86 @@ def test_records_with_inconsistent_vectors_are_refused():
     assert g.crossover(start) != ERR          # never run before: crossover starts the scheduler itself
     x = g.getSolution().col_value
     assert len(x) == 2 and x[0] + 2 * x[1] <= 4 + 1e-9 and 3 * x[0] + x[1] <= 6 + 1e-9
+
+
+# Each case passes a refused model or Hessian to a solver holding the small LP, then runs it. A refusal
+# at the boundary (ValueError naming the argument) keeps the model; one by HiGHS (kError) empties it,
+# and run() answers kError until a model is passed again.
+REFUSED_PASSES = """
+    from dulmet.talvex import vevo
+    from vevo_check import INF, pass_dense, quiet_solver
+
+    def lp(**fields):
+        lp = vevo.VevoLp()
+        lp.num_col_, lp.num_row_ = 2, 2
+        lp.col_cost_, lp.col_lower_, lp.col_upper_ = [1.0, 1.0], [0.0, 0.0], [9.0, 9.0]
+        lp.row_lower_, lp.row_upper_ = [0.0, 0.0], [4.0, 6.0]
+        lp.a_matrix_.start_, lp.a_matrix_.index_, lp.a_matrix_.value_ = [0, 2, 4], [0, 1, 0, 1], [1.0, 3.0, 2.0, 1.0]
+        for name, value in fields.items():
+            setattr(lp.a_matrix_, name[2:], value) if name.startswith("a_") else setattr(lp, name, value)
+        return lp
+
+    def hessian(dim, start, index, value):
+        q = vevo.VevoHessian()
+        q.dim_, q.start_, q.index_, q.value_ = dim, start, index, value
+        return q
+
+    BOUNDS = ([1, 1], [0, 0], [9, 9], [0, 0], [4, 6])
+
+    def pass_pointers(h, start, index):
+        return h.passModel(2, 2, 4, 1, -1, 0.0, *BOUNDS, start, index, [1, 3, 2, 1], [])
+
+    def pass_qp_pointers(h, q_start, q_index):
+        return h.passModel(2, 2, 4, len(q_index), 1, 1, -1, 0.0, *BOUNDS, [0, 2], [0, 1, 0, 1], [1, 3, 2, 1],
+                           q_start, q_index, [1.0] * len(q_index), [])
+
+    cases = {
+        "a_index": lambda h: pass_pointers(h, [0, 2], [0, 99, 0, -7]),
+        "a_start": lambda h: pass_pointers(h, [0, 5], [0, 1, 0, 1]),
+        "q_index": lambda h: pass_qp_pointers(h, [0, 1], [0, 2]),
+        "record_col_cost": lambda h: h.passModel(lp(num_col_=5, col_cost_=[1.0])),
+        "record_a_index": lambda h: h.passModel(lp(a_index_=[0, 1, 0, 2])),
+        "record_a_start": lambda h: h.passModel(lp(a_start_=[0, 2])),
+        "hessian_index": lambda h: h.passHessian(hessian(2, [0, 1, 2], [0, 5], [1.0, 1.0])),
+        "hessian_pointer_index": lambda h: h.passHessian(2, 2, 1, [0, 1], [0, -1], [1.0, 1.0]),
+        "unsorted_starts": lambda h: pass_pointers(h, [2, 0], [0, 1, 0, 1]),
+        "record_unsorted_starts": lambda h: h.passModel(lp(a_start_=[2, 0, 4])),
+        "hessian_dimension": lambda h: h.passHessian(3, 1, 1, [0, 1, 1], [0], [1.0]),
+        "hessian_record_unsorted": lambda h: h.passHessian(hessian(2, [1, 0, 2], [0, 1], [1.0, 1.0])),
+    }
+    for name, call in cases.items():
+        h = quiet_solver()
+        pass_dense(h, [1, 1], [0, 0], [INF, INF], [[1, 2], [3, 1]], [-INF, -INF], [4, 6], sense=-1)
+        try:
+            outcome = str(call(h))
+        except ValueError as error:
+            outcome = "ValueError " + str(error)
+        print(name, "|", outcome, "|", h.run(), h.getNumCol(), h.getNumRow())
+    h = quiet_solver()
+    pass_pointers(h, [2, 0], [0, 1, 0, 1])
+    print("again |", pass_dense(h, [1], [0], [1], [[1]], [0], [1], sense=-1), h.run(), h.getNumCol())
+    pass_pointers(h, [2, 0], [0, 1, 0, 1])
+    print("cleared |", h.clearModel(), h.run(), h.getNumCol())
+"""
+
+
+def test_refused_passes_leave_the_old_model_or_none_and_run_never_crashes():
+    lines = dict(line.split(" | ", 1) for line in run_python(REFUSED_PASSES).splitlines() if " | " in line)
+    ok, err = str(OK), str(ERR)
+    for name, argument in [("a_index", "a_index"), ("a_start", "a_start"), ("q_index", "q_index"),
+                           ("record_col_cost", "col_cost_"), ("record_a_index", "a_matrix_.index_"),
+                           ("record_a_start", "a_matrix_.start_"), ("hessian_index", "index_"),
+                           ("hessian_pointer_index", "index")]:
+        outcome, after = lines[name].split(" | ")
+        assert outcome.startswith("ValueError passModel: argument <%s>" % argument) or \
+            outcome.startswith("ValueError passHessian: argument <%s>" % argument), (name, outcome)
+        assert after == "%s 2 2" % ok, (name, after)               # the model passed before is kept
+    assert "holds index 99 at position 1, outside [0, 2)" in lines["a_index"]
+    for name in ("unsorted_starts", "record_unsorted_starts", "hessian_dimension", "hessian_record_unsorted"):
+        outcome, after = lines[name].split(" | ")
+        assert (outcome, after) == (err, "%s 0 0" % err), name      # refused by HiGHS: no model, no run
+    assert lines["again"] == "%s %s 1" % (ok, ok)
+    assert lines["cleared"] == "%s %s 0" % (ok, ok)
 
 
 def test_wrong_types_raise_and_bad_indices_come_back_as_errors():
