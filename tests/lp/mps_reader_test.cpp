@@ -132,8 +132,13 @@ TEST(mps_reader, duplicates_undeclared_rows_and_missing_end) {
                              "    x obj 1 c1 1\n    x obj2 3\n    y nope 2\n    y c1 1\n    x obj 5\n"
                              "RHS\n    rhs c1 2 obj 3\n    rhs zz 1\nBOUNDS\n UP bnd q 3\n";
     const read_result r = read_with_registry(env, write_text("d.mps", text));
-    ASSERT_TRUE(r.ok) << r.log;
+    // Without ENDATA the text is cut off: refused, with the storage kept for inspection.
+    EXPECT_FALSE(r.ok) << r.log;
+    ASSERT_NE(r.storage, nullptr);
     const std::string& log = r.log;
+    EXPECT_NE(log.find("MPS file: the text ends in line 17 without ENDATA; the file is cut off and refused"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("Objective function name <obj> is duplicated in MPS file!"), std::string::npos) << log;
     EXPECT_NE(log.find("Equation (row) name <c1> (index = 0) is duplicated in MPS file!"), std::string::npos);
     EXPECT_NE(log.find("There is no row (equation) with this name <nope> in MPS file!"), std::string::npos);

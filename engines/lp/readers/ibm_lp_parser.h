@@ -33,6 +33,8 @@ public:
 private:
     void set_new_data_section(const std::string& keyword, lp_data_section section);
     bool parse_row(const std::string& line, uint64_t pos);
+    // A constraint still gathering its lines when the next one starts: warned about and dropped.
+    void drop_pending_row();
     bool parse_function(const std::string& text, const name_t& row);
     void parse_quad_function(const std::string& text, const name_t& row);
     bool add_new_objective_item(const name_t& name, double value);
@@ -51,6 +53,8 @@ private:
     std::unordered_map<name_t, uint64_t> column_map_;
     // Columns whose objective coefficient this read has set: a second term for one is a duplicate.
     std::vector<uint8_t> objective_set_;
+    // Set by a row the model cannot hold as stated (a ranged row with its sides crossed).
+    bool refused_ = false;
 };
 
 } // namespace zt::keld
