@@ -55,6 +55,12 @@ private:
     std::vector<uint8_t> objective_set_;
     // Set by a row the model cannot hold as stated (a ranged row with its sides crossed).
     bool refused_ = false;
+    // The first two sense runs [at, end) found in the pending constraint text, and how far it
+    // was scanned; reset when a constraint starts.
+    size_t sign_at_[2] = {0, 0};
+    size_t sign_end_[2] = {0, 0};
+    uint32_t sign_count_ = 0;
+    size_t scanned_ = 0;
 };
 
 } // namespace zt::keld

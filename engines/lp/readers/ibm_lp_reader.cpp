@@ -353,19 +353,36 @@ void ibm_lp_parser::drop_pending_row() {
 // A constraint may run over several lines: its text gathers in pending_ until it holds
 // "terms sense number" or the ranged form "number sense terms sense number".
 bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
-    if (!pending_.empty()) pending_ += ' ';
+    if (pending_.empty()) {
+        sign_count_ = 0;
+        scanned_ = 0;
+    } else {
+        pending_ += ' ';
+    }
     pending_.append(line, pos, std::string::npos);
     const std::string& t = pending_;
-    const size_t sign = t.find_first_of("<=>");
-    if (sign == std::string::npos) return true;
+    // Only the text added since the last line is scanned for the (at most two) sense runs, so a
+    // long row costs its length once.
+    while (sign_count_ < 2) {
+        const size_t at = t.find_first_of("<=>", scanned_);
+        if (at == std::string::npos) {
+            scanned_ = t.size();
+            break;
+        }
+        size_t end = at;
+        while (end < t.size() && is_cmp(t[end])) ++end;
+        sign_at_[sign_count_] = at;
+        sign_end_[sign_count_] = end;
+        ++sign_count_;
+        scanned_ = end;
+    }
+    if (sign_count_ == 0) return true;
     const auto finish = [this](bool ok) {
         pending_.clear();
         current_row_.clear();
         return ok;
     };
-    const auto sign_run = [&t](size_t at, size_t& end) {
-        end = at;
-        while (end < t.size() && is_cmp(t[end])) ++end;
+    const auto sign_text_at = [&t](size_t at, size_t end) {
         name_t text;
         text.push_back(t[at]);
         if (end - at > 1) text.push_back(t[at + 1]);
@@ -377,8 +394,9 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
         });
         return finish(false);
     };
-    size_t run_end = 0;
-    const name_t sign_text = sign_run(sign, run_end);
+    const size_t sign = sign_at_[0];
+    const size_t run_end = sign_end_[0];
+    const name_t sign_text = sign_text_at(sign, run_end);
     const ineq_type type = get_inequality_sign_type(sign_text);
     // Messages point behind the sign when it stands on this line.
     const size_t line_part = t.size() - (line.size() - pos);
@@ -390,10 +408,10 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
     size_t right_begin = run_end;
     ineq_type right_type = type;
     if (ranged) {
-        const size_t sign2 = t.find_first_of("<=>", run_end);
-        if (sign2 == std::string::npos) return true;
-        size_t run2_end = 0;
-        const name_t sign2_text = sign_run(sign2, run2_end);
+        if (sign_count_ < 2) return true;
+        const size_t sign2 = sign_at_[1];
+        const size_t run2_end = sign_end_[1];
+        const name_t sign2_text = sign_text_at(sign2, run2_end);
         right_type = get_inequality_sign_type(sign2_text);
         if (trimmed(t, run2_end, t.size()).empty()) return true;
         if (type == ineq_type::unknown || type == ineq_type::equality) return bad_sign(sign_text);
