@@ -1,6 +1,8 @@
 #pragma once
 // CPLEX LP text reader and writer over the LP storage. Line oriented and forgiving: a line it
-// cannot use is reported with a warning and skipped; only the model's final shape decides.
+// cannot use is reported with a warning and skipped; only the model's final shape decides. A
+// constraint may run over several lines and may be ranged ("l <= terms <= u"); a ranged row whose
+// sides cross refuses the model. The writer puts a ranged row as two rows, name and name_r.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
