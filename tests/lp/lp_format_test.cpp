@@ -142,6 +142,60 @@ TEST(lp_reader, quadratic_part_and_objective_after_constraints) {
     EXPECT_NE(r.log.find("Variable name <x> is duplicated in CPLX_LP file!"), std::string::npos);
 }
 
+TEST(lp_reader, ranged_rows_and_constraints_over_several_lines) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    using rows_t = std::map<std::string, std::pair<double, double>>;
+    const struct {
+        const char* constraints;
+        rows_t rows;
+        const char* warning;
+    } table[] = {
+        {" c1: -5 <= x + y <= 10\n", {{"c1", {-5, 10}}}, nullptr},
+        {" c1: 10 >= x + y >= -5\n", {{"c1", {-5, 10}}}, nullptr},
+        {" c1: -inf <= x + y <= 10\n", {{"c1", {-c_infinity, 10}}}, nullptr},
+        {" c1: 3 <= x + y <= 3\n", {{"c1", {3, 3}}}, nullptr},
+        {" c1: -5 <=\n   x + y\n   <= 10\n c2: x - y >= 1\n", {{"c1", {-5, 10}}, {"c2", {1, c_infinity}}}, nullptr},
+        {" c1: x + y <=\n   10\n c2: x - y >= 1\n", {{"c1", {-c_infinity, 10}}, {"c2", {1, c_infinity}}}, nullptr},
+        {" c1: x\n + y\n <=\n 10\n", {{"c1", {-c_infinity, 10}}}, nullptr},
+        {" x + y >=\n 2\n x - y <= 3\n", {{"r_0", {2, c_infinity}}, {"r_1", {-c_infinity, 3}}}, nullptr},
+        // The writer's form of a ranged row: two rows.
+        {" c1: x + y >= -5\n c1_r: x + y <= 10\n", {{"c1", {-5, c_infinity}}, {"c1_r", {-c_infinity, 10}}}, nullptr},
+        {" c1: -5 <= x + y >= 10\n c2: x - y >= 1\n", {{"c2", {1, c_infinity}}}, "Incorrect sign (>=) in equation."},
+        {" c1: 1 = x + y = 1\n c2: x - y >= 1\n", {{"c2", {1, c_infinity}}}, "Incorrect sign (=) in equation."},
+        {" c1: x + y >=\n c2: x - y >= 1\n", {{"c2", {1, c_infinity}}}, "Line has no right part. Row <c1>"},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.constraints);
+        const lp_read r = read_lp(env, std::string("Minimize\n obj: x + y\nSubject To\n") + t.constraints + "End\n");
+        ASSERT_TRUE(r.ok) << r.log;
+        const shape got = shape_of(*r.s);
+        EXPECT_EQ(got.rows, t.rows);
+        for (const auto& row : t.rows) {
+            const auto x = got.cells.find({row.first, "x"}), y = got.cells.find({row.first, "y"});
+            ASSERT_TRUE(x != got.cells.end() && y != got.cells.end()) << row.first << "\n" << r.log;
+            EXPECT_EQ(x->second, 1.0);
+            EXPECT_EQ(std::abs(y->second), 1.0);
+        }
+        if (t.warning) {
+            EXPECT_NE(r.log.find(t.warning), std::string::npos) << r.log;
+        } else {
+            EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+        }
+    }
+    // One-character lines are data: a right side and a general variable.
+    const lp_read short_lines = read_lp(env, "Minimize\n obj: x + y\nSubject To\n c1: x + y >=\n 2\nGenerals\n y\nEnd\n");
+    ASSERT_TRUE(short_lines.ok) << short_lines.log;
+    EXPECT_EQ(short_lines.s->get_row_left_border(0), 2.0);
+    EXPECT_EQ(short_lines.s->get_var_type(col(*short_lines.s, "y")), var_type::integer);
+    // Sides that cross cannot be held as stated: the model is refused.
+    const lp_read crossed = read_lp(env, "Minimize\n obj: x + y\nSubject To\n c1: 10 <= x + y <= -5\nEnd\n");
+    EXPECT_FALSE(crossed.ok);
+    EXPECT_NE(crossed.log.find("Row <c1> has its lower side 10 above its upper side -5; the model is refused."),
+              std::string::npos)
+        << crossed.log;
+}
+
 TEST(lp_reader, failures_give_false_with_a_message) {
     app_test::scratch_dir dir;
     lp_test::env env;

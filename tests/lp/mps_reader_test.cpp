@@ -132,8 +132,13 @@ TEST(mps_reader, duplicates_undeclared_rows_and_missing_end) {
                              "    x obj 1 c1 1\n    x obj2 3\n    y nope 2\n    y c1 1\n    x obj 5\n"
                              "RHS\n    rhs c1 2 obj 3\n    rhs zz 1\nBOUNDS\n UP bnd q 3\n";
     const read_result r = read_with_registry(env, write_text("d.mps", text));
-    ASSERT_TRUE(r.ok) << r.log;
+    // Without ENDATA the text is cut off: refused, with the storage kept for inspection.
+    EXPECT_FALSE(r.ok) << r.log;
+    ASSERT_NE(r.storage, nullptr);
     const std::string& log = r.log;
+    EXPECT_NE(log.find("MPS file: the text ends in line 17 without ENDATA; the file is cut off and refused"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("Objective function name <obj> is duplicated in MPS file!"), std::string::npos) << log;
     EXPECT_NE(log.find("Equation (row) name <c1> (index = 0) is duplicated in MPS file!"), std::string::npos);
     EXPECT_NE(log.find("There is no row (equation) with this name <nope> in MPS file!"), std::string::npos);
@@ -272,6 +277,40 @@ TEST(parser_registry, save_names_and_statistics_line) {
     EXPECT_NE(first, sys.get_lp_storage());
     EXPECT_LT(first.use_count(), holders);
     EXPECT_EQ(sys.get_lp_storage()->get_row_count(), first->get_row_count());
+}
+
+TEST(mps_writer, objective_row_name_no_row_bears) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const struct {
+        const char* objective;
+        std::vector<const char*> rows;
+        const char* written;
+    } table[] = {
+        {"", {"c1"}, "obj"},
+        {"", {"obj", "obj_1", "c1"}, "obj_2"},
+        {"cost", {"c1"}, "cost"},
+        {"c1", {"c1"}, "c1_1"},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.written);
+        std::vector<lp_test::row_def> rows(t.rows.size(), {-c_infinity, 4});
+        std::vector<lp_test::cell_def> cells;
+        for (size_t i = 0; i < rows.size(); ++i) cells.push_back({i, 0, 1.0 + i});
+        auto s = lp_test::make_storage({{0, c_infinity, var_type::floating}}, rows, cells, {-2});
+        for (size_t i = 0; i < rows.size(); ++i) s->get_row_infos()[i].set_name(t.rows[i]);
+        s->set_objective_name(t.objective);
+        zt::keld::mps_parser w, r;
+        w.set_storage(s);
+        const std::string log = env.lines([&] {
+            ASSERT_TRUE(w.save_data_to_file("o.mps"));
+            ASSERT_TRUE(r.parse_file_data("o.mps"));
+        });
+        EXPECT_NE(read_text("o.mps").find(std::string("\n N  ") + t.written + "\n"), std::string::npos)
+            << read_text("o.mps");
+        EXPECT_EQ(r.get_storage()->get_objective_name(), t.written);
+        expect_same(shape_of(*r.get_storage()), shape_of(*s));
+    }
 }
 
 TEST(parser_base, model_names_in_output_paths) {

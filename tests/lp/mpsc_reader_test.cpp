@@ -439,9 +439,10 @@ TEST(mpsc_reader, name_and_statistics_lines) {
         {{"NAME x", "2 1 1 1 0 0 0 4294967296", "0 0 0"}, false, "x", "Bad statistics first line"},
         {{"NAME x", "4294967295 1 1 1 0 0 0 0", "0 0 0"}, false, "x", "is beyond 32-bit indexes"},
         {{"NAME x", "2 1 1 1 0 0 0 0", "0 0 4000000"}, false, "x", "numbers in the numbers table are more than"},
-        // Counts beyond the text: the sections run into its end, each reported once.
+        // Counts beyond the text: the sections run into its end, each reported once, and the
+        // read fails.
         {{"NAME x", "3000000000 1000000000 4000000000 4000000000 0 4000000000 0 4000000000", "0 4000000000 0"},
-         true, "x", "Bad index in <>", 0},
+         false, "x", "Rows end at the end of the text after 5 of 3000000000 rows", 0},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.head[0] + " / " + t.head[1] + " / " + t.head[2]);
@@ -491,27 +492,28 @@ TEST(mpsc_reader, rows_and_section_entries) {
         const char* log;
         size_t cells;
         const char* absent;
+        bool bad_code = false;  // the read fails
     } table[] = {
         {"bad row code: skipped", "5 1 1 2 0 0 0 0", "0 0 0", {x1, "e" + index_code(1) + one}, {},
-         "Bad index in <e", 1, "Equation name <>"},
+         "Bad index in <e", 1, "Equation name <>", true},
         {"row code running past the line", "5 1 1 2 0 0 0 0", "0 0 0", {x1, index_code(1) + one + "#"}, {},
-         "Bad index in <#>", 1, nullptr},
+         "Bad index in <#>", 1, nullptr, true},
         {"row beyond the name table", "5 1 1 1 0 0 0 0", "0 0 0", {x1, index_code(40) + one}, {},
-         "Bad index (40) into get_row_col_name", 0, nullptr},
+         "Bad index (40) into get_row_col_name", 0, nullptr, true},
         {"row named X: no such row", "5 1 1 1 0 0 0 0", "0 0 0", {x1, index_code(3) + one}, {},
          "There is no row (equation) with this name <r9>", 0, nullptr},
         {"reference beyond kmax", "5 1 1 2 0 0 0 0", "0 0 1", {x1, index_code(1) + index_code(2) + index_code(2) + index_code(1)},
-         {integer_code(7)}, "index [2] > kmax [1] in <", 1, nullptr},
+         {integer_code(7)}, "index [2] > kmax [1] in <", 1, nullptr, true},
         {"reference to entry 1 without a table", "5 1 1 1 0 0 0 0", "0 0 0", {x1, index_code(2) + index_code(1)}, {},
-         "index [1] > kmax [0] in <>", 0, nullptr},
+         "index [1] > kmax [0] in <>", 0, nullptr, true},
         {"reference to entry 0: silent zero", "5 1 1 1 0 0 0 0", "0 0 0", {x1, index_code(2) + index_code(0)}, {},
          nullptr, 0, "kmax"},
         {"reference while the table is read", "5 1 1 1 0 0 0 0", "0 0 1", {x1, index_code(2) + one},
-         {index_code(1) + "!"}, "index [1] > kmax [-1]", 1, nullptr},
+         {index_code(1) + "!"}, "index [1] > kmax [-1]", 1, nullptr, true},
         {"floating code past the line", "5 1 1 2 0 0 0 0", "0 0 0", {x1, index_code(1) + one + index_code(2) + "R["},
-         {}, "the code runs past the line", 1, nullptr},
+         {}, "the code runs past the line", 1, nullptr, true},
         {"more entries declared than present", "5 1 1 9 0 9 0 9", "0 9 0", {x1, index_code(1) + one}, {},
-         "Bad index in <>", 1, nullptr},
+         "Bad index in <>", 1, nullptr, true},
         {"entry without a marker, then an empty marker", "5 2 1 2 0 0 0 0", "0 0 0",
          {index_code(2) + one + index_code(0), index_code(2) + one}, {},
          "Var name <> (column) for new variable is empty in MPSC file!", 2, nullptr},
@@ -522,10 +524,10 @@ TEST(mpsc_reader, rows_and_section_entries) {
          "RANGE name <> is empty in MPSC file!", 1, nullptr},
         {"bound type 7 ends the section", "5 1 1 1 0 0 0 0", "0 2 0",
          {x1, index_code(2) + one, index_code(0) + "B", index_code(7) + index_code(1) + one + index_code(1) +
-          index_code(1) + one}, {}, "Bad bound type index [7]", 1, "Unable to add bound"},
+          index_code(1) + one}, {}, "Bad bound type index [7]", 1, "Unable to add bound", true},
         {"bound column code bad: skipped", "5 1 1 1 0 0 0 0", "0 1 0",
          {x1, index_code(2) + one, index_code(0) + "B", index_code(1) + "P"}, {}, "Bad index in <P>", 1,
-         "Unable to add bound"},
+         "Unable to add bound", true},
         {"bound on a column of row R's name", "5 1 1 1 0 0 0 0", "0 1 0",
          {x1, index_code(2) + one, index_code(0) + "B", index_code(1) + index_code(0) + one}, {},
          "Unable to add bound <OBJ2>", 1, nullptr},
@@ -542,6 +544,10 @@ TEST(mpsc_reader, rows_and_section_entries) {
             EXPECT_EQ(r.log.find(t.absent), std::string::npos) << r.log;
         }
         EXPECT_EQ(r.storage->get_cell_count() + r.storage->calc_non_zero_objective_cell_count(), t.cells) << r.log;
+        EXPECT_EQ(r.ok, !t.bad_code) << r.log;
+        if (t.bad_code) {
+            EXPECT_NE(r.log.find("bad codes, the first in line"), std::string::npos) << r.log;
+        }
     }
     // Spot checks of effects.
     {

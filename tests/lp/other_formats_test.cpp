@@ -101,6 +101,36 @@ TEST(mtx_reader, size_line_errors_and_the_refused_save) {
     EXPECT_NE(out.find("Unable to save data to MTX file : x.mtx"), std::string::npos);
 }
 
+TEST(mtx_reader, counts_the_file_cannot_hold_are_refused_before_anything_is_made) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const struct {
+        const char* text;
+        bool refused;
+    } table[] = {
+        {"40000000 40000000 1\n1 1 1\n", true},            // rows and columns far beyond the file
+        {"2 40000000 1\n1 1 1\n", true},
+        {"40000000 2 1\n1 1 1\n", true},
+        {"3 4 40000000\n1 1 5\n", true},                   // more entries than the rest can hold
+        {"3 4 3\n1 1\n2 2\n", true},                       // 8 bytes hold two entry lines, not three
+        {"3 4 2\n", true},
+        {"3 4 2\n1 1\n2 2", false},                        // the last line may lack its line end
+        {"8 8 2\n1 1 5\n8 8 -1\n", false},                 // rows and columns up to the file's size
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.text);
+        const mtx_read r = read_mtx(env, t.text);
+        EXPECT_FALSE(r.ok);  // a matrix has no objective
+        EXPECT_EQ(r.log.find("are more than the file holds") != std::string::npos, t.refused) << r.log;
+        if (t.refused) {
+            EXPECT_EQ(r.storage->get_row_count(), 0u);
+            EXPECT_EQ(r.storage->get_col_count(), 0u);
+        } else {
+            EXPECT_EQ(r.storage->get_cell_count(), 2u) << r.log;
+        }
+    }
+}
+
 struct ztlp_read {
     bool ok;
     std::string log;

@@ -1,6 +1,8 @@
 // Read, write, read on both formats, and the optimum of what was read against HiGHS reading the
 // original file itself.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -167,6 +169,77 @@ TEST(round_trip, instances_keep_their_optimum) {
         EXPECT_NEAR(solve_storage(*mps_back, got_status), want, 1e-9 * std::max(1.0, std::fabs(want)));
         EXPECT_NEAR(solve_storage(*lp_back, got_status), want, 1e-9 * std::max(1.0, std::fabs(want)));
     }
+}
+
+// The file a writer produced for path: writers that decorate the name record it in the storage.
+std::string written_file(const zt::lp::lp_storage& s, const std::string& path) {
+    return std::filesystem::exists(s.get_file_name()) ? s.get_file_name() : path;
+}
+
+TEST(round_trip, every_check_instance_reads_back_from_each_written_format) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    // Differences a format cannot avoid, with the reason; every other pair must match exactly.
+    const struct {
+        const char* file;
+        const char* format;
+        const char* reason;
+    } inherent[] = {
+        {"25fv47.mps", "lp", "column names beginning with a digit (1MN1G): the LP reader takes the digit as a coefficient"},
+        {"primal1.mps", "lp", "column names holding '-' (C------1): the LP reader takes it as a term's sign"},
+    };
+    const auto is_inherent = [&](const std::string& file, const std::string& format) {
+        for (const auto& d : inherent)
+            if (file == d.file && format == d.format) return true;
+        return false;
+    };
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(TVX_HIGHS_INSTANCES)) {
+        const std::string ext = e.path().extension().string();
+        if (ext == ".mps" || ext == ".lp") files.push_back(e.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    size_t compared = 0;
+    for (const std::string& f : files) {
+        zt::keld::lp_parser_system sys;
+        bool read = false;
+        env.lines([&] {
+            sys.init();
+            read = sys.load_file_data(instance(f.c_str()));
+        });
+        if (!read) continue;
+        const auto s = sys.get_lp_storage();
+        for (const zt::keld::parser_type type :
+             {zt::keld::parser_type::mps, zt::keld::parser_type::lp, zt::keld::parser_type::ztlp}) {
+            const std::string format = zt::keld::get_parser_extension(type);
+            if (is_inherent(f, format)) continue;
+            SCOPED_TRACE(f + " as " + format);
+            const bool lp = type == zt::keld::parser_type::lp;
+            const shape want = shape_of(*s, lp);
+            size_t ranged = 0;
+            for (const auto& r : s->get_row_infos())
+                ranged += r.get_left_border() != r.get_right_border() && std::isfinite(r.get_left_border()) &&
+                          std::isfinite(r.get_right_border());
+            const std::string path = "w." + format;
+            zt::keld::lp_parser_system back;
+            bool wrote = false, reread = false;
+            const std::string log = env.lines([&] {
+                wrote = sys.save_to_file(path, type);
+                back.init();
+                reread = wrote && back.load_file_data(written_file(*s, path));
+            });
+            ASSERT_TRUE(wrote) << log;
+            ASSERT_TRUE(reread) << log;
+            const zt::lp::lp_storage& b = *back.get_lp_storage();
+            EXPECT_EQ(b.get_row_count(), s->get_row_count() + (lp ? ranged : 0));
+            EXPECT_EQ(b.get_col_count(), s->get_col_count());
+            EXPECT_EQ(b.get_objective_quad_count(), s->get_objective_quad_count());
+            expect_same(shape_of(b), want);
+            ++compared;
+        }
+    }
+    // About 65 instance files are read, each in three formats.
+    EXPECT_GE(compared, 150u);
 }
 
 TEST(round_trip, every_instance_file_loads_or_fails_with_a_message) {

@@ -7,10 +7,12 @@
 
 #include "app/base_factory.h"
 #include "core/param_manager.h"
+#include "engines/lp/readers/mps_parser.h"
 #include "engines/lp/vevo/vevo_algorithm.h"
 #include "engines/lp/vevo/vevo_param.h"
 #include "model/lp_solution.h"
 #include "model/witness_interpreter.h"
+#include "mpsc_test_encoder.h"
 #include "reader_test_support.h"
 #include "tests/app/subprocess.h"
 
@@ -259,6 +261,44 @@ TEST(vevo_host, tvx_solves_the_sample_mip_by_both_readers) {
                                                         zt_reader);
         EXPECT_EQ(o.status, 30) << o.output;
         EXPECT_NE(o.output.find("model objective value = 13.000000000 {max}"), std::string::npos) << o.output;
+    }
+}
+
+TEST(vevo_host, cut_off_model_files_end_with_101_by_both_engines) {
+    app_test::scratch_dir dir;
+    const std::string mps = reader_test::read_text(reader_test::instance("afiro.mps"));
+    zt::keld::mps_parser plain;
+    pb_log_capture::scope env;
+    env.lines([&] { ASSERT_TRUE(plain.parse_file_data(reader_test::instance("afiro.mps"))); });
+    const std::string mpsc = mpsc_test::from_storage(*plain.get_storage(), "afiro").compressed();
+    const std::string lp = "Maximize\n obj: x + 2 y\nSubject To\n c1: x + y <= 4\n c2: y <= 3\nEnd\n";
+    const struct {
+        const char* file;
+        std::string text;
+        int status;
+    } table[] = {
+        {"whole.mps", mps, 30},
+        {"cut.mps", mps.substr(0, mps.size() / 2), 101},
+        {"nul.mps", mps.substr(0, mps.size() / 2) + '\0' + mps.substr(mps.size() / 2), 101},
+        {"whole.mpsc", mpsc, 30},
+        {"cut.mpsc", mpsc.substr(0, mpsc.size() / 2), 101},
+        {"whole.lp", lp, 30},
+        {"nul.lp", lp.substr(0, 30) + '\0' + lp.substr(30), 101},
+    };
+    for (const auto& t : table) {
+        reader_test::write_text(t.file, t.text);
+        for (const bool vevo : {true, false}) {
+            const char* engine = vevo ? "-vevo.algorithm_enable=true" : "-keld.algorithm_enable=true";
+            SCOPED_TRACE(std::string(t.file) + " " + engine);
+            const app_test::outcome o =
+                app_test::run_program(TVX_HOST_PROGRAM, std::string("-lp=") + t.file + " " + engine);
+            // A whole file is solved (KELD's own verdict aside); a cut-off one is an error.
+            if (vevo || t.status == 101) {
+                EXPECT_EQ(o.status, t.status) << o.output;
+            } else {
+                EXPECT_NE(o.status, 101) << o.output;
+            }
+        }
     }
 }
 

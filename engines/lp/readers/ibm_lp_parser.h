@@ -1,6 +1,8 @@
 #pragma once
 // CPLEX LP text reader and writer over the LP storage. Line oriented and forgiving: a line it
-// cannot use is reported with a warning and skipped; only the model's final shape decides.
+// cannot use is reported with a warning and skipped; only the model's final shape decides. A
+// constraint may run over several lines and may be ranged ("l <= terms <= u"); a ranged row whose
+// sides cross refuses the model. The writer puts a ranged row as two rows, name and name_r.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -33,6 +35,8 @@ public:
 private:
     void set_new_data_section(const std::string& keyword, lp_data_section section);
     bool parse_row(const std::string& line, uint64_t pos);
+    // A constraint still gathering its lines when the next one starts: warned about and dropped.
+    void drop_pending_row();
     bool parse_function(const std::string& text, const name_t& row);
     void parse_quad_function(const std::string& text, const name_t& row);
     bool add_new_objective_item(const name_t& name, double value);
@@ -51,6 +55,14 @@ private:
     std::unordered_map<name_t, uint64_t> column_map_;
     // Columns whose objective coefficient this read has set: a second term for one is a duplicate.
     std::vector<uint8_t> objective_set_;
+    // Set by a row the model cannot hold as stated (a ranged row with its sides crossed).
+    bool refused_ = false;
+    // The first two sense runs [at, end) found in the pending constraint text, and how far it
+    // was scanned; reset when a constraint starts.
+    size_t sign_at_[2] = {0, 0};
+    size_t sign_end_[2] = {0, 0};
+    uint32_t sign_count_ = 0;
+    size_t scanned_ = 0;
 };
 
 } // namespace zt::keld

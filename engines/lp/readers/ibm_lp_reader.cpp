@@ -143,6 +143,7 @@ void ibm_lp_parser::set_new_data_section(const std::string& keyword, lp_data_sec
                        line_number_)
             .c_str();
     });
+    if (current_section_ == section::constraints) drop_pending_row();
     if (!pending_.empty()) {
         if (current_section_ == section::objective) {
             const size_t signs = static_cast<size_t>(std::count_if(
@@ -172,6 +173,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     pending_.clear();
     current_row_.clear();
     current_section_ = section::none;
+    refused_ = false;
 
     const std::string& text = file_text_;
     size_t offset = 0;
@@ -180,12 +182,12 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
         line_start_ = offset;
         offset = zt::str_util::get_next_line(text, offset, line, '\0', false);
         ++line_number_;
-        if (line.size() < 2) continue;
         current_line_ = line;
         size_t first = 0;
         while (first < line.size() && is_blank(line[first])) ++first;
         line_pos_ = first;
-        if (first >= line.size() || first + 1 == line.size() || line[first] == comment_char_) continue;
+        // A line of one character is data too: a one-letter name or a one-digit right side.
+        if (first >= line.size() || line[first] == comment_char_) continue;
         const size_t comment = line.find(comment_char_, first);
         if (comment != std::string::npos) line.resize(comment);
 
@@ -235,6 +237,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
             if (pos < line.size() && line[pos] == ':') ++pos;
             line_pos_ = pos;
             labelled = true;
+            if (current_section_ == section::constraints) drop_pending_row();
             pending_.clear();
         }
         switch (current_section_) {
@@ -254,10 +257,11 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
         }
         if (current_section_ == section::end && offset == text.size()) break;
     }
+    if (current_section_ == section::constraints) drop_pending_row();
     line_start_ = std::min(offset, text.size());
     watch.stop();
     storage_->update_objective_size(storage_->get_col_count());
-    bool result = true;
+    bool result = !refused_;
     for (const zt::lp::column_info& c : storage_->get_col_infos()) {
         if (c.get_name().compare("invalid_column_name") == 0) {
             result = false;
@@ -266,6 +270,14 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
             });
             break;
         }
+    }
+    // Some writers omit the end keyword: the text is read to its end, and the user is told.
+    if (current_section_ != section::end) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: no <end> keyword; the model is read to the end of the text (line %d)",
+                           format_name_, line_number_)
+                .c_str();
+        });
     }
     const size_t text_size = file_text_.size();
     release_file_text();
@@ -314,32 +326,107 @@ void ibm_lp_parser::constraint_line(const std::string& line, bool labelled, cons
     if (pos < line.size()) parse_row(line, pos);
 }
 
-bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
-    const size_t sign = line.find_first_of("<=>", pos);
-    if (!pending_.empty()) pending_ += ' ';
-    if (sign == std::string::npos) {
-        pending_.append(line, pos, std::string::npos);
-        return true;
+void ibm_lp_parser::drop_pending_row() {
+    if (trimmed(pending_, 0, pending_.size()).empty()) return;
+    // "number sense terms" without its second sense: the number stands where a term should.
+    const size_t sign = pending_.find_first_of("<=>");
+    const size_t after = sign == std::string::npos ? sign : pending_.find_first_not_of("<=>", sign);
+    double constant = 0.0;
+    if (sign != std::string::npos && pending_.find_first_of("<=>", after) == std::string::npos &&
+        whole_number(trimmed(pending_, 0, sign), constant)) {
+        const std::string left = trimmed(pending_, 0, sign);
+        log_keld(level_type::warning, "parse_row", __LINE__,
+                 [&] { return zt::ssb("Variable name in string <%s> not found!", left).c_str(); });
+        pending_.clear();
+        current_row_.clear();
+        return;
     }
-    pending_.append(line, pos, sign - pos);
+    log_keld(level_type::warning, "parse_row", __LINE__, [&] {
+        return zt::ssb("Line has no right part. Row <%s> \"%s\" is not used. \t__ Info: %s", current_row_, pending_,
+                       parse_report())
+            .c_str();
+    });
+    pending_.clear();
+    current_row_.clear();
+}
+
+// A constraint may run over several lines: its text gathers in pending_ until it holds
+// "terms sense number" or the ranged form "number sense terms sense number".
+bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
+    if (pending_.empty()) {
+        sign_count_ = 0;
+        scanned_ = 0;
+    } else {
+        pending_ += ' ';
+    }
+    pending_.append(line, pos, std::string::npos);
+    const std::string& t = pending_;
+    // Only the text added since the last line is scanned for the (at most two) sense runs, so a
+    // long row costs its length once.
+    while (sign_count_ < 2) {
+        const size_t at = t.find_first_of("<=>", scanned_);
+        if (at == std::string::npos) {
+            scanned_ = t.size();
+            break;
+        }
+        size_t end = at;
+        while (end < t.size() && is_cmp(t[end])) ++end;
+        sign_at_[sign_count_] = at;
+        sign_end_[sign_count_] = end;
+        ++sign_count_;
+        scanned_ = end;
+    }
+    if (sign_count_ == 0) return true;
     const auto finish = [this](bool ok) {
         pending_.clear();
         current_row_.clear();
         return ok;
     };
-    size_t run_end = sign;
-    while (run_end < line.size() && is_cmp(line[run_end])) ++run_end;
-    line_pos_ = run_end;
-    if (run_end >= line.size()) {
-        log_keld(level_type::warning, "parse_row", __LINE__,
-                 [&] { return zt::ssb("Line has no right part. \t__ Info: %s", parse_report()).c_str(); });
+    const auto sign_text_at = [&t](size_t at, size_t end) {
+        name_t text;
+        text.push_back(t[at]);
+        if (end - at > 1) text.push_back(t[at + 1]);
+        return text;
+    };
+    const auto bad_sign = [&](const name_t& text) {
+        log_keld(level_type::warning, "parse_row", __LINE__, [&] {
+            return zt::ssb("Incorrect sign (%s) in equation. \t__ Info: %s", text, parse_report()).c_str();
+        });
         return finish(false);
+    };
+    const size_t sign = sign_at_[0];
+    const size_t run_end = sign_end_[0];
+    const name_t sign_text = sign_text_at(sign, run_end);
+    const ineq_type type = get_inequality_sign_type(sign_text);
+    // Messages point behind the sign when it stands on this line.
+    const size_t line_part = t.size() - (line.size() - pos);
+    line_pos_ = run_end >= line_part ? pos + (run_end - line_part) : pos;
+    double low = 0.0;
+    const bool ranged = whole_number(trimmed(t, 0, sign), low);
+    size_t terms_begin = 0;
+    size_t terms_end = sign;
+    size_t right_begin = run_end;
+    ineq_type right_type = type;
+    if (ranged) {
+        if (sign_count_ < 2) return true;
+        const size_t sign2 = sign_at_[1];
+        const size_t run2_end = sign_end_[1];
+        const name_t sign2_text = sign_text_at(sign2, run2_end);
+        right_type = get_inequality_sign_type(sign2_text);
+        if (trimmed(t, run2_end, t.size()).empty()) return true;
+        if (type == ineq_type::unknown || type == ineq_type::equality) return bad_sign(sign_text);
+        if (right_type != type) return bad_sign(sign2_text);
+        terms_begin = run_end;
+        terms_end = sign2;
+        right_begin = run2_end;
+    } else if (trimmed(t, run_end, t.size()).empty()) {
+        return true;
     }
-    const std::string right = trimmed(line, run_end, std::min(line.size(), run_end + 122));
+    const std::string right = trimmed(t, right_begin, std::min(t.size(), right_begin + 122));
     double rhs = 0.0;
-    if (!right.empty() && !whole_number(right, rhs)) {
+    if (!whole_number(right, rhs)) {
         double constant = 0.0;
-        const std::string left = trimmed(pending_, 0, pending_.size());
+        const std::string left = trimmed(t, terms_begin, terms_end);
         if (whole_number(left, constant)) {
             log_keld(level_type::warning, "parse_row", __LINE__,
                      [&] { return zt::ssb("Variable name in string <%s> not found!", left).c_str(); });
@@ -352,16 +439,7 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
         }
         return finish(false);
     }
-    name_t sign_text;
-    sign_text.push_back(line[sign]);
-    if (run_end - sign > 1) sign_text.push_back(line[sign + 1]);
-    const ineq_type type = get_inequality_sign_type(sign_text);
-    if (type == ineq_type::unknown) {
-        log_keld(level_type::warning, "parse_row", __LINE__, [&] {
-            return zt::ssb("Incorrect sign (%s) in equation. \t__ Info: %s", sign_text, parse_report()).c_str();
-        });
-        return finish(false);
-    }
+    if (type == ineq_type::unknown) return bad_sign(sign_text);
     const auto found = row_map_.find(current_row_);
     if (found != row_map_.end()) {
         log_keld(level_type::warning, "parse_row", __LINE__, [&] {
@@ -373,10 +451,31 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
     }
     auto& rows = storage_->get_row_infos();
     const size_t index = rows.size();
-    rows.emplace_back(current_row_, type, -c_infinity, c_infinity);
-    storage_->set_row_rhs(index, rhs);
+    if (ranged) {
+        // "l <= terms <= u" or "u >= terms >= l": both sides of one row.
+        const double l = type == ineq_type::less_equal ? low : rhs;
+        const double u = type == ineq_type::less_equal ? rhs : low;
+        if (l > u) {
+            refused_ = true;
+            log_keld(level_type::error, "parse_row", __LINE__, [&] {
+                return zt::ssb("Row <%s> has its lower side %.17g above its upper side %.17g; the model is refused. "
+                               "\t__ Info: %s",
+                               current_row_, l, u, parse_report())
+                    .c_str();
+            });
+            return finish(false);
+        }
+        const ineq_type row_type = l == u                ? ineq_type::equality
+                                   : l == -c_infinity    ? ineq_type::less_equal
+                                   : u == c_infinity     ? ineq_type::greater_equal
+                                                         : ineq_type::less_equal;
+        rows.emplace_back(current_row_, row_type, l, u);
+    } else {
+        rows.emplace_back(current_row_, type, -c_infinity, c_infinity);
+        storage_->set_row_rhs(index, rhs);
+    }
     row_map_.emplace(current_row_, index);
-    const std::string terms = pending_;
+    const std::string terms = t.substr(terms_begin, terms_end - terms_begin);
     const name_t row = current_row_;
     finish(true);
     return parse_function(terms, row);

@@ -1,5 +1,6 @@
 #include "engines/lp/readers/lp_parser_base.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -90,6 +91,20 @@ bool lp_parser_base::load_data(const std::string& path) {
         log_keld(level_type::warning, "load_data", __LINE__,
                  [&] { return zt::ssb("Unable to read all data from file: <%s>", path).c_str(); });
         error_description_ = "Unable to read all data from file";
+        return false;
+    }
+    // The line readers stop at a NUL byte: text behind one would be lost without a word, so a
+    // NUL followed by anything but more NUL bytes (padding at the end) refuses the file.
+    const size_t nul = file_text_.find('\0');
+    if (nul != std::string::npos && file_text_.find_first_not_of('\0', nul) != std::string::npos) {
+        const int64_t line = 1 + std::count(file_text_.begin(), file_text_.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+        error_description_ = "NUL byte before the end of the file";
+        log_keld(level_type::error, "load_data", __LINE__, [&] {
+            return zt::ssb("%s file <%s>: NUL byte in line %zd (file pos %zd) before the end of the file; the file is "
+                           "refused",
+                           format_name_, path, line, static_cast<int64_t>(nul))
+                .c_str();
+        });
         return false;
     }
     log_keld(level_type::info, "load_data", __LINE__, [&] {

@@ -31,7 +31,8 @@ public:
     // Writes the storage member to a file whose name derives from path.
     virtual bool save_data_to_file(const std::string& path) = 0;
 
-    // Whole file into a fresh storage (file and model name set); false with a warning.
+    // Whole file into a fresh storage (file and model name set); false with a warning, or with
+    // an error line naming the line when a NUL byte stands before the end of the text.
     bool load_data(const std::string& path);
     // path -> path + "_(" + model + ")_out." + extension; refuses an empty storage or path.
     bool basic_saving_to_file(std::string& path, const char* extension) const;

@@ -1,6 +1,8 @@
 #pragma once
 // Free-format MPS reader and writer over the LP storage: fields are words separated by blanks,
 // names hold no blanks. Name lookups go through two hash maps; the whole file is held in memory.
+// A text without ENDATA is cut off and refused. The writer names an unnamed objective row "obj",
+// made unique against the row names.
 #include <cstdint>
 #include <string>
 #include <unordered_map>

@@ -181,6 +181,15 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
             break;
         }
     }
+    // A text that stops before ENDATA is cut off: what was read is not the model the file holds.
+    if (data_section != mps_data_section::endata) {
+        result = false;
+        log_keld(level_type::error, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: the text ends in line %d without ENDATA; the file is cut off and refused",
+                           format_name_, line_number_)
+                .c_str();
+        });
+    }
     if (nan_count_ != 0) {
         result = false;
         log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/file_system.h"
@@ -51,6 +52,21 @@ bool is_finite(double v) {
     return std::fabs(v) <= std::numeric_limits<double>::max();
 }
 
+// The name the objective row is written under: its own, or "obj" when it has none, with "_1",
+// "_2", ... added while a row bears it, since entries under a row's name would go to that row.
+zt::lp::name_t objective_row_name(const zt::lp::lp_storage& s) {
+    const auto& rows = s.get_row_infos();
+    const auto taken = [&rows](const zt::lp::name_t& name) {
+        return std::any_of(rows.begin(), rows.end(), [&name](const zt::lp::row_info& r) { return r.get_name() == name; });
+    };
+    const std::string base = s.get_objective_name().empty() ? std::string("obj") : s.get_objective_name();
+    zt::lp::name_t name(base);
+    // The suffix must survive the name's capacity.
+    const std::string stem = base.substr(0, std::min<size_t>(base.size(), name.max_size() - 12));
+    for (uint64_t k = 1; taken(name); ++k) name = zt::lp::name_t(stem + "_" + std::to_string(k));
+    return name;
+}
+
 } // namespace
 
 bool mps_parser::save_data_to_file(const std::string& file_name) {
@@ -79,7 +95,8 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
     out += "OBJSENSE\n  ";
     out += s.get_maximization() ? c_sense_max : c_sense_min;
     out += "\nROWS\n N  ";
-    out += s.get_objective_name();
+    const zt::lp::name_t objective_name = objective_row_name(s);
+    out += objective_name.c_str();
     out += '\n';
     for (const zt::lp::row_info& r : rows) {
         const char* letter = "";
@@ -101,7 +118,6 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
     // with neither, so that the column (and its bounds) read back.
     static const zt::lp::column_info c_placeholder_column;
     static const zt::lp::row_info c_placeholder_row;
-    const zt::lp::name_t objective_name(s.get_objective_name());
     std::vector<column_item> items;
     items.reserve(cells.size() + objective.size());
     std::vector<uint8_t> used(cols.size(), 0);

@@ -83,6 +83,7 @@ void mpsc_parser::reset_check_state() {
 }
 
 void mpsc_parser::scream(const std::string& message) {
+    note_code_error();
     log_keld(level_type::error, "scream", __LINE__,
              [&] { return zt::ssb("%s %s", message, parse_report()).c_str(); });
 }

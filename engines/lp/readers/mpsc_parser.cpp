@@ -69,8 +69,10 @@ bool mpsc_parser::save_data_to_file(const std::string& file_name) {
 
 void mpsc_parser::set_row_col_name(uint64_t index, const name_t& name) {
     if (index >= name_table_size) {
+        note_code_error();
         log_keld(level_type::error, "set_row_col_name", __LINE__, [&] {
-            return zt::ssb("Bad index (%d) into set_row_col_name", static_cast<int>(index)).c_str();
+            return zt::ssb("Bad index (%d) into set_row_col_name \t__ Info: %s", static_cast<int>(index), parse_report())
+                .c_str();
         });
         return;
     }
@@ -83,8 +85,10 @@ void mpsc_parser::set_row_col_name(uint64_t index, const name_t& name) {
 
 const mps_parser::name_t& mpsc_parser::get_row_col_name(uint64_t index) const {
     if (index >= name_table_size) {
+        note_code_error();
         log_keld(level_type::error, "get_row_col_name", __LINE__, [&] {
-            return zt::ssb("Bad index (%d) into get_row_col_name", static_cast<int>(index)).c_str();
+            return zt::ssb("Bad index (%d) into get_row_col_name \t__ Info: %s", static_cast<int>(index), parse_report())
+                .c_str();
         });
         return empty_name();
     }
@@ -181,6 +185,8 @@ bool mpsc_parser::parse_file_data(const std::string& file_name) {
     mps_text.clear();
     reset_check_state();
     code_failed = false;
+    code_errors = 0;
+    first_bad_line = 0;
 
     // Name line.
     take_line();
@@ -227,6 +233,13 @@ bool mpsc_parser::parse_file_data(const std::string& file_name) {
     parse_column("RANGES", range_entries, mps_data_section::ranges);
     parse_column("BOUNDS", bound_entries, mps_data_section::bounds);
 
+    // The last block's check line may be missing, but then its last data line must end with a
+    // line end: without either, the text may stop inside that line, and nothing could tell.
+    const bool ends_with_line_end =
+        !file_text_.empty() && (file_text_.back() == '\n' || file_text_.back() == '\r');
+    if (check_count > 1 && line_start_ >= file_text_.size() && !ends_with_line_end) {
+        scream("The last data line has no line end and no check line follows: the text is cut off");
+    }
     if (check_count > 1) check_line();
     if (save_mps) add_mps_line("ENDATA\n");
     log_keld(level_type::info, "parse_file_data", __LINE__,
@@ -252,6 +265,15 @@ bool mpsc_parser::parse_file_data(const std::string& file_name) {
         log_keld(level_type::warning, "parse_file_data", __LINE__,
                  [&] { return zt::ssb("%s format: invalid column infos (column names are empty)", format_name_).c_str(); });
     }
+    // A bad code means entries were lost or the text is cut off: the model read is not the file's.
+    if (code_errors != 0) {
+        result = false;
+        log_keld(level_type::error, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: %zd bad codes, the first in line %d; the model is refused", format_name_,
+                           static_cast<int64_t>(code_errors), first_bad_line)
+                .c_str();
+        });
+    }
     const size_t text_size = file_text_.size();
     release_file_text();
     log_keld(level_type::notice, "parse_file_data", __LINE__, [&] {
@@ -268,8 +290,11 @@ bool mpsc_parser::parse_file_data(const std::string& file_name) {
 void mpsc_parser::parse_rows() {
     for (uint32_t i = 1; i <= row_count; ++i) {
         take_line();
-        // The rest of the rows would be empty lines: no row and no name.
-        if (code_line.empty()) break;
+        // Short lines are skipped by the line reader, so an empty line is the end of the text.
+        if (code_line.empty()) {
+            scream(zt::ssb("Rows end at the end of the text after %u of %u rows", i - 1, row_count).c_str());
+            break;
+        }
         if (save_mps && i == 1) add_mps_line("ROWS\n");
         name_t name;
         name.set(code_line.c_str() + 1, name.max_size());

@@ -5,9 +5,10 @@
 // Rows, cells and bounds go into the storage through the MPS reader's insertion operations. With
 // keld.mpsc_out_mps_file_saving the same model is also written out as plain MPS text.
 //
-// Every problem of the file is a log line (module keld) and the read goes on; only a failed load,
-// a bad statistics line, counts the file cannot hold, or a column left without a name end the
-// read with false. Nothing is thrown.
+// Every problem of the file is a log line (module keld) and the read goes on; a failed load, a bad
+// statistics line or counts the file cannot hold end it at once. A bad code (index or number
+// code, index outside the name table, rows or entries running into the end of the text) or a
+// column left without a name makes the read's result false. Nothing is thrown.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -94,6 +95,13 @@ private:
     bool save_mps = false;
     // Set by a code that was reported and whose entry is skipped.
     bool code_failed = false;
+    // Codes reported in this read (through scream or a bad name table index) and the line of the
+    // first one.
+    mutable uint64_t code_errors = 0;
+    mutable int32_t first_bad_line = 0;
+    void note_code_error() const {
+        if (code_errors++ == 0) first_bad_line = line_number_;
+    }
     std::string line_buffer;
     std::string mps_text;
 

@@ -120,6 +120,21 @@ bool mtx_parser::parse_file_data(const std::string& file_name) {
                 });
                 return false;
             }
+            // Counts the file cannot hold end the read before anything is reserved: an entry line
+            // takes at least 4 bytes (3 characters, as shorter lines are skipped, and a line end;
+            // the last one may lack it), and rows and columns are made one by one for each, so a
+            // count above the file's size is refused as well.
+            const auto rest = static_cast<int64_t>(text.size() - cursor);
+            if (cells > (rest + 1) / 4 || rows > static_cast<int64_t>(text.size()) ||
+                cols > static_cast<int64_t>(text.size())) {
+                log_keld(level_type::error, __func__, __LINE__, [&] {
+                    return zt::ssb("%s format parsing error: sizes (%zd, %zd, %zd) are more than the file holds "
+                                   "(%zd bytes, %zd after the size line). \t__ Info: %s",
+                                   format_name_, rows, cols, cells, static_cast<int64_t>(text.size()), rest, where())
+                        .c_str();
+                });
+                return false;
+            }
             size_read = true;
             continue;
         }

@@ -9,7 +9,9 @@
 namespace zt::keld {
 
 // Sparse matrix files in coordinate form (read only): one row and one column per matrix row and
-// column, one cell per entry. A matrix has no objective, so a read reports false.
+// column, one cell per entry. A matrix has no objective, so a read reports false. Size-line counts
+// the file cannot hold (entries beyond its remaining bytes, rows or columns beyond its size) end
+// the read before anything is made.
 class mtx_parser : public lp_parser_base {
 public:
     mtx_parser();
