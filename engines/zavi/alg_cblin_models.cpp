@@ -28,7 +28,8 @@ bool CBLIN::checkModel(solver_unit_type unit, bool update_limits) {
                  [uname] { return zt::ssb("Check model: Formula data missing (solver = %s)", uname).c_str(); });
         return false;
     }
-    if (m.empty()) {
+    // A formula without variables has the empty model.
+    if (m.empty() && f->var_count > 0) {
         log_line(log_error, "checkModel", __LINE__,
                  [uname] { return zt::ssb("Check model: Model is empty! (solver = %s)", uname).c_str(); });
         return false;
