@@ -74,6 +74,16 @@ TEST(zavi_memory, runs_beyond_the_address_space_end_with_a_memory_error) {
     app_test::write_file("far.wcnf", "h 1 100000000 0\n1 -100000000 0\n");
     app_test::write_file("literal.wcnf", "p wcnf 30000000 2\nh 1 2 0\n1 -30000000 0\n");
     app_test::write_file("header.wcnf", "p wcnf 2000000000 2\nh 1 2 0\n1 -1 0\n");
+    // Few variables and many clauses: the tables fit, the clauses do not.
+    std::mt19937 rng(1);
+    std::uniform_int_distribution<int> var(1, 1000), weight(1, 9), sign(0, 1);
+    std::string many = "p wcnf 1000 600000\n";
+    for (int i = 0; i < 600000; ++i) {
+        many += std::to_string(weight(rng));
+        for (int k = 0; k < 3; ++k) many += ' ' + std::to_string(sign(rng) ? var(rng) : -var(rng));
+        many += " 0\n";
+    }
+    app_test::write_file("many.wcnf", many);
     struct row {
         const char* file;
         const char* arguments;
@@ -84,6 +94,8 @@ TEST(zavi_memory, runs_beyond_the_address_space_end_with_a_memory_error) {
         {"far.wcnf", "-zavi.use_c_solver=false", "Memory allocation error: the tables of 100000000 variables need"},
         {"literal.wcnf", "-zavi.univ_wcnf_parser_use=false", "Memory allocation error: the tables of 30000000 variables need"},
         {"header.wcnf", "-zavi.zavi_algorithm_type=0", "Memory allocation error: the tables of 2000000000 variables need"},
+        {"many.wcnf", "-zavi.use_c_solver=true", "Memory allocation error: the solver stops."},
+        {"many.wcnf", "-zavi.use_c_solver=false", "Memory allocation error: the solver stops."},
     };
     for (const row& r : table) {
         SCOPED_TRACE(std::string(r.file) + " " + r.arguments);
