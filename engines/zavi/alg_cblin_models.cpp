@@ -160,7 +160,8 @@ bool CBLIN::minimize_linear_solution(const zt::zt_vector<dade::lbool>& model_in,
             return zt::ssb("Minimizable variables list (size = %zd) is not empty! Search result = %s", n, word).c_str();
         });
     }
-    checkModel(unit, false);
+    // Without a model from these calls (nothing to minimise) the solver holds none to check.
+    if (last == zt::result_status::sat) checkModel(unit, false);
     return true;
 }
 

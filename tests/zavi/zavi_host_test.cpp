@@ -60,7 +60,7 @@ struct host_case {
 
 // Every case on both WCNF readers: status, a line of the output, no error line on an answer, and
 // the witness in the result file.
-void expect_cases(const std::vector<host_case>& table, const std::vector<const char*>& readers, bool quiet = true) {
+void expect_cases(const std::vector<host_case>& table, const std::vector<const char*>& readers) {
     app_test::scratch_dir dir;
     for (const host_case& c : table) {
         for (const char* reader : readers) {
@@ -77,7 +77,7 @@ void expect_cases(const std::vector<host_case>& table, const std::vector<const c
             if (c.status != 101) {
                 EXPECT_TRUE(contains(o.output, "ZAVI algorithm result = " + std::to_string(c.status) + " (")) << o.output;
             }
-            if (quiet && c.status != 101) {
+            if (c.status != 101) {
                 EXPECT_FALSE(contains(o.output, "{ERROR}")) << o.output;
             }
             if (c.status == 101) {
@@ -111,8 +111,7 @@ TEST(zavi_host, integer_weights_are_exact_and_weights_beyond_63_bits_are_refused
         SCOPED_TRACE(std::string("vaza unit ") + unit);
         std::vector<host_case> rows = table;
         for (host_case& r : rows) r.arguments = unit[0] == 't' ? "-zavi.use_c_solver=true" : "-zavi.use_c_solver=false";
-        // The DADE unit's linear phase logs a model error on answers it gets right; not checked here.
-        expect_cases(rows, {"true", "false"}, unit[0] == 't');
+        expect_cases(rows, {"true", "false"});
     }
 }
 
