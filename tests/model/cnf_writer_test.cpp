@@ -126,14 +126,15 @@ TEST_F(cnf_writer_test, round_trips) {
 TEST_F(cnf_writer_test, soft_clauses_at_the_limit_stay_hard) {
     wcnf_storage w;
     w.set_variable_count(2);
-    w.set_clause_count(2);
+    w.set_clause_count(3);
     w.set_weight_limit(10);
     w.add_soft_clause({1}, 12);     // filled directly: at or above the limit it means a hard clause
     w.add_soft_clause({2}, 4);
+    w.add_soft_clause({-1}, 10, 10);  // also when the weight is a whole number
     ASSERT_TRUE(w.save_to_file(path("lim"), input_sat_format::wcnf, nullptr));
     const auto back = std::dynamic_pointer_cast<wcnf_storage>(parse_file(path("lim.wcnf")));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->get_input_lits(), (zt::zt_vector<int>{1, 0}));
+    EXPECT_EQ(back->get_input_lits(), (zt::zt_vector<int>{1, 0, -1, 0}));
     EXPECT_EQ(back->get_soft_clauses_count(), 1u);
 }
 
