@@ -8,6 +8,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -249,6 +250,33 @@ uint64_t user_and_system_info::get_ram_total_size() const {
     const long page_size = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || page_size <= 0) return 0;
     return (static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size)) >> 20;
+}
+
+uint64_t user_and_system_info::get_available_memory() const {
+    uint64_t available = 0;
+    if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
+        char line[256];
+        unsigned long long kb = 0;
+        while (std::fgets(line, sizeof(line), f) != nullptr) {
+            if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
+                available = static_cast<uint64_t>(kb) * 1024u;
+                break;
+            }
+        }
+        std::fclose(f);
+    }
+    if (available == 0) available = get_ram_total_size() << 20;
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return available;
+    uint64_t size = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        unsigned long long pages = 0;
+        if (std::fscanf(f, "%llu", &pages) == 1) size = static_cast<uint64_t>(pages) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+        std::fclose(f);
+    }
+    const uint64_t cap = static_cast<uint64_t>(limit.rlim_cur);
+    const uint64_t headroom = cap > size ? cap - size : 1;
+    return available == 0 ? headroom : std::min(available, headroom);
 }
 
 std::string user_and_system_info::get_spec_value(const std::string& text, const std::string& key) const {

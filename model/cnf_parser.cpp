@@ -60,8 +60,10 @@ inline token next_integer(const char* s, size_t n, size_t& i, int64_t& value, si
 
 // A weight token: digits (read exactly as unsigned 64-bit; beyond that as a double), or a decimal
 // number with optional '-', fraction and exponent. Anything else is not a weight. Values too large
-// for a double read as +infinity (a hard weight), too small ones as 0 (an invalid weight).
-bool read_weight(std::string_view tok, double& w, std::string& buffer) {
+// for a double read as +infinity (a hard weight), too small ones as 0 (an invalid weight). exact
+// receives the digits' value when they fit unsigned 64-bit, else 0.
+bool read_weight(std::string_view tok, double& w, std::string& buffer, uint64_t& exact) {
+    exact = 0;
     const char* s = tok.data();
     const size_t n = tok.size();
     size_t i = 0;
@@ -104,6 +106,7 @@ bool read_weight(std::string_view tok, double& w, std::string& buffer) {
             }
             if (!overflow) {
                 w = static_cast<double>(v);
+                exact = v;
                 return true;
             }
         }
@@ -362,8 +365,12 @@ bool cnf_parser::read_header(std::string_view line, size_t pos, bool weighted) {
             const size_t top_start = i;
             i = e;
             double top = 0.0;
-            if (read_weight(line.substr(top_start, e - top_start), top, number_buffer_)) {
-                if (top > 0.0) ws->set_weight_limit(top);
+            uint64_t exact = 0;
+            if (read_weight(line.substr(top_start, e - top_start), top, number_buffer_, exact)) {
+                if (top > 0.0) {
+                    ws->set_weight_limit(top);
+                    ws->set_exact_weight_limit(exact);
+                }
             } else if (take_warning()) {
                 // Not a number: the file states a top weight we cannot read, so say so.
                 position_in_line_ = top_start;
@@ -405,7 +412,8 @@ bool cnf_parser::parse_weighted_line(std::string_view line) {
     size_t e = 0;
     while (e < line.size() && !is_blank(line[e])) ++e;
     double w = 0.0;
-    const bool valid = read_weight(line.substr(0, e), w, number_buffer_);
+    uint64_t exact = 0;
+    const bool valid = read_weight(line.substr(0, e), w, number_buffer_, exact);
     if (!valid || !(w > 0.0)) {
         if (!take_warning()) return true;
         position_in_line_ = 0;
@@ -422,9 +430,31 @@ bool cnf_parser::parse_weighted_line(std::string_view line) {
     auto* ws = static_cast<wcnf_storage*>(storage_.get());
     // A weight alone adds nothing; "w 0" is the empty clause, hard or soft, and is kept.
     if (lits_.empty() && !clause_terminated_) return true;
-    if (w >= ws->get_weight_limit() || w >= c_hard_weight) ws->add_clause(lits_);
-    else ws->add_soft_clause(lits_, w);
-    return true;
+    // Whole numbers are compared exactly: as doubles 2^63 - 1 and 2^63 are the same weight.
+    const uint64_t top = ws->get_exact_weight_limit();
+    if (exact != 0 && top != 0 ? exact >= top : w >= ws->get_weight_limit()) {
+        ws->add_clause(lits_);
+        return true;
+    }
+    if (exact != 0 ? exact <= c_max_soft_weight : w < c_hard_weight) {
+        ws->add_soft_clause(lits_, w, exact);
+        return true;
+    }
+    if (!refuse_unheld_weights_) {
+        ws->add_clause(lits_);
+        return true;
+    }
+    position_in_line_ = 0;
+    error_description_ = "Weight above 9223372036854775807";
+    set_current_line(line_view_);
+    const std::string context = get_error_context();
+    const int32_t number = line_number_;
+    log_core(level_type::error, "parse_cnf_data", __LINE__, [&] {
+        return zt::ssb("Parsing WCNF error: the soft clause weight %s in line %d is above 9223372036854775807: it cannot "
+                       "be held. __ Info: %s", std::string(line_view_.substr(0, line_view_.find_first_of(" \t"))), number,
+                       context).c_str();
+    });
+    return false;
 }
 
 void cnf_parser::finish_counts() {

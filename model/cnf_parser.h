@@ -46,6 +46,9 @@ public:
     void set_wcnf_flag(bool value) noexcept { wcnf_flag_ = value; }
     int get_weight_scale_level() const noexcept { return weight_scale_level_; }
     void set_weight_scale_level(int level) noexcept { weight_scale_level_ = level; }
+    // A soft weight from 2^63 on (below the top weight) is read as hard by default; when refused,
+    // such a line is a parse error (for a MaxSAT cost, which cannot hold it).
+    void set_refuse_unheld_weights(bool value) noexcept { refuse_unheld_weights_ = value; }
 
     uint64_t get_line_start_offset() const noexcept { return line_start_offset_; }
     uint64_t get_position_in_line() const noexcept { return position_in_line_; }
@@ -78,6 +81,7 @@ private:
     std::string current_line_;
     std::string error_description_;
     bool wcnf_flag_ = false;
+    bool refuse_unheld_weights_ = false;
     int weight_scale_level_ = 0;
     std::shared_ptr<cnf_storage> storage_;
 

@@ -187,11 +187,12 @@ void wcnf_storage::reset_weights() noexcept {
     min_weight_ = c_max_weight;
     max_weight_ = 0.0;
     weight_limit_ = c_max_weight;
+    exact_weight_limit_ = 0;
     weight_scale_level_ = 6;
     fractional_mode_ = false;
 }
 
-bool wcnf_storage::add_soft_clause(const zt::zt_vector<int>& lits, double weight) {
+bool wcnf_storage::add_soft_clause(const zt::zt_vector<int>& lits, double weight, uint64_t exact) {
     if (!std::isfinite(weight)) {
         model_detail::log_core(zt::logs::level_type::error, "add_soft_clause", __LINE__, [weight] {
             return zt::ssb("Soft clause weight (%f) is not a finite number: the clause is refused.", weight).c_str();
@@ -200,7 +201,7 @@ bool wcnf_storage::add_soft_clause(const zt::zt_vector<int>& lits, double weight
     }
     // Without literals the clause is always violated: it is kept, so its weight still counts.
     if (weight == 0.0) return true;
-    soft_clauses_.emplace_back(lits, weight);
+    soft_clauses_.emplace_back(lits, weight, exact);
     uint64_t m = 0;
     for (int v : lits) {
         const uint64_t a = magnitude(v);
@@ -219,9 +220,9 @@ bool wcnf_storage::merge_ptr(const std::shared_ptr<wcnf_storage>& other) {
     cnf_storage::merge_ptr(base);
     if (other.get() == this) {
         const std::vector<soft_clause> copy(soft_clauses_);
-        for (const auto& c : copy) add_soft_clause(c.lits, c.weight);
+        for (const auto& c : copy) add_soft_clause(c.lits, c.weight, c.exact_weight);
     } else {
-        for (const auto& c : other->soft_clauses_) add_soft_clause(c.lits, c.weight);
+        for (const auto& c : other->soft_clauses_) add_soft_clause(c.lits, c.weight, c.exact_weight);
     }
     return true;
 }
@@ -288,7 +289,11 @@ bool wcnf_storage::check_weights_scale() {
     min_weight_ = min * f;
     max_weight_ = max * f;
     if (limit_scaled) weight_limit_ *= f;
-    for (auto& c : soft_clauses_) c.weight = std::max(1.0, c.weight * f);
+    exact_weight_limit_ = 0;
+    for (auto& c : soft_clauses_) {
+        c.weight = std::max(1.0, c.weight * f);
+        c.exact_weight = 0;
+    }
     return true;
 }
 

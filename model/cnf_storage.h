@@ -33,10 +33,17 @@ inline constexpr double c_max_weight = 18446744073709551616.0;
 struct soft_clause {
     double weight = 0.0;
     zt::zt_vector<int> lits;    // without a terminating 0; empty for an always-violated clause
+    // The weight as a whole number read exactly from the text (a double holds only 53 bits);
+    // 0 when there is none and `weight` is the weight.
+    uint64_t exact_weight = 0;
 
     soft_clause() = default;
-    soft_clause(const zt::zt_vector<int>& lits_, double weight_) : weight(weight_), lits(lits_) {}
+    soft_clause(const zt::zt_vector<int>& lits_, double weight_, uint64_t exact_ = 0)
+        : weight(weight_), lits(lits_), exact_weight(exact_) {}
 };
+
+// Largest soft weight a MaxSAT cost can hold: 2^63 - 1.
+inline constexpr uint64_t c_max_soft_weight = 9223372036854775807ULL;
 
 // Text of an integer weight: "hard_weight" for 2^63-1, "weight_max" for 2^64-1, else its digits.
 zt::static_string_t<27> weight_to_str(const uint64_t& weight);
@@ -148,8 +155,9 @@ public:
     ~wcnf_storage() override;
 
     // Weight 0 adds nothing; an empty list is kept as an always-violated soft clause. A NaN or
-    // infinite weight is refused: false with an error line.
-    bool add_soft_clause(const zt::zt_vector<int>& lits, double weight);
+    // infinite weight is refused: false with an error line. exact: the weight as a whole number
+    // when it was read as one (0: none).
+    bool add_soft_clause(const zt::zt_vector<int>& lits, double weight, uint64_t exact = 0);
     void add_hard_clause(const zt::zt_vector<int>& lits) { add_clause(lits); }
     bool merge_ptr(const std::shared_ptr<wcnf_storage>& other);
 
@@ -165,7 +173,13 @@ public:
     double get_min_weight() const noexcept { return min_weight_; }
     double get_max_weight() const noexcept { return max_weight_; }
     double get_weight_limit() const noexcept { return weight_limit_; }
-    void set_weight_limit(double limit) noexcept { weight_limit_ = limit; }
+    void set_weight_limit(double limit) noexcept {
+        weight_limit_ = limit;
+        exact_weight_limit_ = 0;
+    }
+    // The top weight as a whole number read exactly (0: none, `get_weight_limit` holds it).
+    uint64_t get_exact_weight_limit() const noexcept { return exact_weight_limit_; }
+    void set_exact_weight_limit(uint64_t limit) noexcept { exact_weight_limit_ = limit; }
     bool get_fractional_mode() const noexcept { return fractional_mode_; }
     int get_weight_scale_level() const noexcept { return weight_scale_level_; }
     void set_weight_scale_level(int level) override { weight_scale_level_ = level; }
@@ -177,6 +191,7 @@ public:
     const char* to_string() const override;
     // Scales fractional weights to whole numbers of the scale level's digits; false (nothing
     // changed) when the weights cannot be scaled or a weight would become infinite or zero.
+    // Scaled weights lose their exact whole numbers.
     bool check_weights_scale() override;
     uint64_t save_soft_clauses(const std::shared_ptr<zt::fs::i_file>& file) const override;
 
@@ -190,6 +205,7 @@ private:
     double min_weight_ = c_max_weight;
     double max_weight_ = 0.0;
     double weight_limit_ = c_max_weight;
+    uint64_t exact_weight_limit_ = 0;
     int weight_scale_level_ = 6;
     bool fractional_mode_ = false;
 };

@@ -128,7 +128,12 @@ uint64_t wcnf_storage::save_soft_clauses(const std::shared_ptr<zt::fs::i_file>& 
     for (const soft_clause& c : soft_clauses_) {
         line.clear();
         // At or above the limit a clause is hard: an "h" line keeps that meaning on reading back.
-        if (c.weight >= hard_from) line.push_back('h');
+        // A whole-number weight is compared and written exactly (as a double 2^63 - 1 is 2^63).
+        const bool hard = c.exact_weight == 0 ? c.weight >= hard_from
+                          : exact_weight_limit_ != 0 ? c.exact_weight >= exact_weight_limit_
+                                                     : c.exact_weight > c_max_soft_weight || c.weight >= weight_limit_;
+        if (hard) line.push_back('h');
+        else if (c.exact_weight != 0) append_int(line, static_cast<int64_t>(c.exact_weight));
         else append_weight(line, c.weight);
         line.push_back(' ');
         for (int v : c.lits) {

@@ -24,8 +24,13 @@ using P = vaza_param;
 
 namespace {
 
-// Rough bytes of the core's and the external layer's tables per variable, with the growth slack.
-constexpr uint64_t c_bytes_per_variable = 256;
+// Bytes of the core's and the external layer's tables per variable (InternalState::enlarge,
+// External::init): the per-variable records and scores, five phase tables, two values, watch
+// lists, unit ids and fixed marks per literal, the external map and its unit ids.
+constexpr uint64_t c_bytes_per_variable =
+    sizeof(Var) + sizeof(Flags) + sizeof(Link) + sizeof(double) + 2 * sizeof(int64_t) + sizeof(int) + 5 +
+    sizeof(signed char) + 2 * sizeof(unsigned) + sizeof(int) + 2 * sizeof(int) + sizeof(unsigned) +
+    2 * (sizeof(unsigned) + sizeof(int) + sizeof(signed char) + sizeof(Watches)) + sizeof(int) + 2 * sizeof(unsigned);
 
 const char* const c_plain_switches_names[] = {"block_use", "compact_use", "cover_use", "decompose_use",
                                               "deduplicate_use", "elim_use", "instantiate", "probe_use",
@@ -122,11 +127,19 @@ bool cd_solver::require_valid_lit(const char* function, int lit) {
         // A variable whose tables cannot fit in the machine's memory is refused like a bad literal.
         const uint64_t v = static_cast<uint64_t>(std::abs(static_cast<int64_t>(lit)));
         if (external && v <= static_cast<uint64_t>(external->max_var)) return true;
-        const zt::user_and_system_info info;
-        const uint64_t ram = info.get_ram_total_size() * 1048576ull;
-        if (ram == 0 || v * c_bytes_per_variable <= ram) return true;
+        // Memory is asked for only when the variables pass the last admitted count, which is then
+        // at most doubled: a formula growing one variable at a time asks a few dozen times.
+        if (v <= memory_checked_var) return true;
+        const uint64_t available = zt::user_and_system_info().get_available_memory();
+        const uint64_t held = external ? static_cast<uint64_t>(external->max_var) : 0;
+        // A quarter of the memory stays for clauses and the search.
+        const uint64_t admitted = held + (available - available / 4) / c_bytes_per_variable;
+        if (available == 0 || v <= admitted) {
+            memory_checked_var = available == 0 ? v : std::min<uint64_t>(admitted, 2 * v + 1024);
+            return true;
+        }
         log_line(log_error, function, __LINE__, [lit] {
-            return zt::ssb("Variable of literal <%d> needs more memory than the machine has.", lit).c_str();
+            return zt::ssb("Variable of literal <%d> needs more memory than the machine has available.", lit).c_str();
         });
         return false;
     }
@@ -247,6 +260,8 @@ bool cd_solver::reserve_vars(int n) {
     VAZA_GUARDED("reserve_vars", external->init(n); ok = true;)
     return ok;
 }
+
+uint64_t cd_solver::variable_bytes() { return c_bytes_per_variable; }
 
 bool cd_solver::reserve_clauses(size_t n) {
     internal->reserve_ids(static_cast<unsigned>(std::min<size_t>(n, UINT_MAX / 2)));

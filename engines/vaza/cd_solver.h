@@ -72,6 +72,8 @@ public:
     void reset_constraint();
     // Variables 1..n exist; false (with an error line) when their tables cannot fit in memory.
     bool reserve_vars(int n);
+    // Bytes the solver's tables take per variable.
+    static uint64_t variable_bytes();
     bool reserve_clauses(size_t n);
 
     // Solving: 10, 20, 0 (budget or stop), 101 (error state), 102 (time-out); 0 when refused.
@@ -207,6 +209,8 @@ private:
 
     std::shared_ptr<InternalState> internal;
     std::shared_ptr<External> external;
+    // Largest variable the last memory check admitted.
+    uint64_t memory_checked_var = 0;
 };
 
 } // namespace vaza

@@ -28,7 +28,8 @@ bool CBLIN::checkModel(solver_unit_type unit, bool update_limits) {
                  [uname] { return zt::ssb("Check model: Formula data missing (solver = %s)", uname).c_str(); });
         return false;
     }
-    if (m.empty()) {
+    // A formula without variables has the empty model.
+    if (m.empty() && f->var_count > 0) {
         log_line(log_error, "checkModel", __LINE__,
                  [uname] { return zt::ssb("Check model: Model is empty! (solver = %s)", uname).c_str(); });
         return false;
@@ -159,7 +160,8 @@ bool CBLIN::minimize_linear_solution(const zt::zt_vector<dade::lbool>& model_in,
             return zt::ssb("Minimizable variables list (size = %zd) is not empty! Search result = %s", n, word).c_str();
         });
     }
-    checkModel(unit, false);
+    // Without a model from these calls (nothing to minimise) the solver holds none to check.
+    if (last == zt::result_status::sat) checkModel(unit, false);
     return true;
 }
 

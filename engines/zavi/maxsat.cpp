@@ -1,5 +1,7 @@
 #include "engines/zavi/maxsat.h"
 
+#include <climits>
+
 #include "core/base_time.h"
 #include "core/log_manager.h"
 #include "core/root.h"
@@ -124,14 +126,22 @@ void MaxSAT::create_new_sat_solver(solver_unit_type unit) {
     }
 }
 
-void MaxSAT::reserve_sat_variables(uint64_t variables, uint64_t clauses, solver_unit_type unit) {
+bool MaxSAT::reserve_sat_variables(uint64_t variables, uint64_t clauses, solver_unit_type unit) {
     if (unit == solver_unit_type::dade && dade_solver) {
         dade_solver->reserve_vars(variables);
         dade_solver->reserve_clauses(clauses);
     } else if (unit == solver_unit_type::vaza && vaza_solver) {
-        vaza_solver->reserve_vars(static_cast<int>(variables));
+        const bool fits = variables <= static_cast<uint64_t>(INT_MAX - 1);
+        if (!fits || !vaza_solver->reserve_vars(static_cast<int>(variables))) {
+            solver_refused = true;
+            log_line(log_error, "reserve_sat_variables", __LINE__, [variables] {
+                return zt::ssb("SAT solver [vaza] refused the variable count <%zu>: the search stops.", variables).c_str();
+            });
+            return false;
+        }
         vaza_solver->init();
     }
+    return true;
 }
 
 void MaxSAT::add_new_solver_variables(uint64_t count, solver_unit_type unit) {
@@ -144,10 +154,29 @@ void MaxSAT::new_sat_variables(const std::shared_ptr<dade::i_solver>& solver, ui
 }
 
 bool MaxSAT::add_new_solver_clause(const zt::zt_vector<dade::Lit>& clause, solver_unit_type unit) {
-    if (unit == solver_unit_type::dade && dade_solver) return dade_solver->addClause(clause);
-    if (unit == solver_unit_type::vaza && vaza_solver) {
-        for (const dade::Lit l : clause) vaza_solver->add(lit_to_dimacs(l));
-        return vaza_solver->add(0);
+    bool refused = false;
+    if (unit == solver_unit_type::dade && dade_solver) {
+        // False from a solver that is still consistent: a literal or the clause was refused.
+        if (dade_solver->addClause(clause)) return true;
+        refused = dade_solver->okay();
+    } else if (unit == solver_unit_type::vaza && vaza_solver) {
+        // VAZA answers false only for a refused literal (or memory); a dropped literal would
+        // weaken the clause, so the search must not go on.
+        bool taken = true;
+        for (const dade::Lit l : clause) taken = vaza_solver->add(lit_to_dimacs(l)) && taken;
+        taken = vaza_solver->add(0) && taken;
+        if (taken) return true;
+        refused = true;
+    } else {
+        return false;
+    }
+    if (refused) {
+        solver_refused = true;
+        const char* name = unit_name(unit);
+        const uint64_t size = clause.size();
+        log_line(log_error, "add_new_solver_clause", __LINE__, [name, size] {
+            return zt::ssb("SAT solver [%s] refused a clause (size = %zu): the search stops.", name, size).c_str();
+        });
     }
     return false;
 }
@@ -220,6 +249,8 @@ zt::result_status MaxSAT::search_vaza_sat_solver(const std::shared_ptr<vaza::cd_
 
 zt::result_status MaxSAT::search_sat_solver(solver_unit_type unit, const zt::zt_vector<dade::Lit>& assumptions) {
     zt::result_status r = zt::result_status::error;
+    // A solver that lost a clause or a variable answers for another formula.
+    if (solver_refused) return r;
     if (unit == solver_unit_type::dade) {
         if (!dade_solver) return zt::result_status::error;
         r = search_dade_sat_solver(dade_solver, assumptions);

@@ -56,9 +56,12 @@ public:
     std::shared_ptr<dade::i_solver> new_dade_solver();
     std::shared_ptr<vaza::cd_solver> new_vaza_solver();
     void create_new_sat_solver(solver_unit_type unit);
-    void reserve_sat_variables(uint64_t variables, uint64_t clauses, solver_unit_type unit);
+    // A refused count or literal (an error line) sets solver_refused and answers false.
+    bool reserve_sat_variables(uint64_t variables, uint64_t clauses, solver_unit_type unit);
     void add_new_solver_variables(uint64_t count, solver_unit_type unit);
     static void new_sat_variables(const std::shared_ptr<dade::i_solver>& solver, uint64_t count);
+    // False for a refused clause or literal (then solver_refused, with an error line) and when the
+    // solver becomes inconsistent.
     bool add_new_solver_clause(const zt::zt_vector<dade::Lit>& clause, solver_unit_type unit);
     void set_solution_based_phase_saving(bool enable, solver_unit_type unit);
     double set_solver_time_budget(solver_unit_type unit, bool use_budget, double seconds);
@@ -127,6 +130,9 @@ public:
     static void print_AMO_configuration(int id);
 
     zt::result_status search_status = zt::result_status::unknown;
+    // A solver unit refused a variable count, a literal or a clause: every later SAT call
+    // answers 101 and the run ends with 101.
+    bool solver_refused = false;
     int32_t unsat_calls = 0;
     int32_t symmetry_clauses = 0;
     uint64_t core_size_sum = 0;
@@ -138,6 +144,8 @@ public:
     std::shared_ptr<MaxSATFormula> maxsat_formula;
     std::shared_ptr<MaxSATFormula> objective_softs;
     std::shared_ptr<MaxSATFormula> original_softs;
+    // Variables of the input formula (the answer's length), taken by the set-up; 0 before it.
+    uint64_t input_var_count = 0;
     zt::events::timer run_timer;
     std::shared_ptr<zt::events::timer> global_timer;
     double global_time_limit = 18005.0;

@@ -93,11 +93,10 @@ bool MaxSAT::print_model(zt::result_status status, bool hard_unsat) {
     const zt::zt_vector<dade::lbool>& model = maxsat_formula->model;
     if (status == zt::result_status::optimum || status == zt::result_status::sat) {
         // One value per variable of the input: auxiliary variables of the set-up and the search
-        // never reach the answer.
-        uint64_t count = static_cast<uint32_t>(model.size());
-        const uint64_t input_vars = maxsat_formula->initial_var_count;
-        if (input_vars != 0 && count > input_vars) count = input_vars;
-        w.variable_count = count;
+        // never reach the answer, and input variables the model does not hold (unused ones the
+        // preprocessor dropped) are false.
+        const uint64_t input_vars = input_var_count != 0 ? input_var_count : maxsat_formula->initial_var_count;
+        w.variable_count = input_vars != 0 ? input_vars : model.size();
         w.optimum_value = static_cast<int64_t>(ubCost);
     }
     w.input_file_name = hard_unsat ? input_name + "_hard_unsat" : input_name;
@@ -106,7 +105,7 @@ bool MaxSAT::print_model(zt::result_status status, bool hard_unsat) {
     w.witness.reserve(w.variable_count);
     for (uint64_t k = 0; k < w.variable_count; ++k) {
         const int v = static_cast<int>(k + 1);
-        w.witness.push_back(model[k] == dade::l_True ? v : -v);
+        w.witness.push_back(k < model.size() && model[k] == dade::l_True ? v : -v);
     }
     if ((!w.get_log_output() && !w.get_file_output()) || w.variable_count == 0) return false;
     compare_prefatory_and_witness();

@@ -29,6 +29,7 @@ bool MaxSAT::setup_formula() {
         preprocessing_active = false;
     }
     original_softs = maxsat_formula->copySoftsFromFormula();
+    input_var_count = maxsat_formula->initial_var_count;
     std::shared_ptr<MaxSATFormula> f = preprocessing_active ? preprocessed_formula() : standardized_formula();
     if (!f) return false;
     maxsat_formula = f;

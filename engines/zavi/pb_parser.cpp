@@ -36,6 +36,7 @@ void ParserPB::readUntilEndOfLine() {
 
 bool ParserPB::parseNumber(int64_t& value) {
     value = 1;
+    const uint64_t start = position;
     while (peek() == '+' || peek() == '-') {
         if (peek() == '-') value = -value;
         ++position;
@@ -49,15 +50,29 @@ bool ParserPB::parseNumber(int64_t& value) {
         ++position;
     }
     digits[n] = '\0';
+    number_written_ = position != start;
     uint64_t number = 0;
-    bool too_big = n == 0;
-    for (size_t i = 0; i < n && !too_big; ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const uint64_t d = static_cast<uint64_t>(digits[i] - '0');
-        if (number > (9223372036854775807ULL - d) / 10) too_big = true;
-        else number = number * 10 + d;
+        if (number > (9223372036854775807ULL - d) / 10) {
+            // A coefficient read as anything else would change the problem.
+            const std::string token = text.substr(start, position - start);
+            log_line(log_error, "parseNumber", __LINE__, [&token] {
+                return zt::ssb("Error: Parse Error: number <%s> is out of range (magnitude above 9223372036854775807)", token)
+                    .c_str();
+            });
+            return false;
+        }
+        number = number * 10 + d;
     }
-    value = too_big ? 0 : value * static_cast<int64_t>(number);
+    value = n == 0 ? 0 : value * static_cast<int64_t>(number);
     return true;
+}
+
+bool ParserPB::add_checked(int64_t& sum, int64_t value) {
+    if (!__builtin_add_overflow(sum, value, &sum)) return true;
+    log_text(log_error, "parseLine", __LINE__, "Error: Parse Error: a sum of the line's numbers is beyond 64 bits");
+    return false;
 }
 
 bool ParserPB::parseProduct(int64_t& coefficient, char* name, size_t& name_length) {
@@ -82,6 +97,11 @@ bool ParserPB::parseProduct(int64_t& coefficient, char* name, size_t& name_lengt
     }
     if (name_length > 0 && name[name_length - 1] == ';') --name_length;
     name[name_length] = '\0';
+    // A written number without a name is a term cut short (a truncated text).
+    if (name_length == 0 && number_written_) {
+        log_text(log_error, "parseProduct", __LINE__, "Error: Parse Error: a term has a number but no variable name");
+        return false;
+    }
     return true;
 }
 
@@ -103,7 +123,7 @@ bool ParserPB::parseConstraint() {
         if (c < 0) {
             pb.coefficients.push_back(static_cast<uint64_t>(-c));
             pb.literals.push_back(dade::mkLit(v, true));
-            pb.rhs += -c;
+            if (!add_checked(pb.rhs, -c)) return false;
         } else {
             pb.coefficients.push_back(static_cast<uint64_t>(c));
             pb.literals.push_back(dade::mkLit(v, false));
@@ -142,7 +162,7 @@ bool ParserPB::parseConstraint() {
         token_too_long_ = true;
         return false;
     }
-    pb.rhs += k;
+    if (!add_checked(pb.rhs, k)) return false;
     if (op == 2) pb.changeSign();
     readUntilEndOfLine();
     if (op == 3) {
@@ -188,7 +208,7 @@ bool ParserPB::parseCostFunction() {
         if (c < 0) {
             objective->coefficients.push_back(static_cast<uint64_t>(-c));
             objective->literals.push_back(dade::mkLit(v, true));
-            objective->constant += c;
+            if (!add_checked(objective->constant, c)) return false;
         } else {
             objective->coefficients.push_back(static_cast<uint64_t>(c));
             objective->literals.push_back(dade::mkLit(v, false));

@@ -21,7 +21,8 @@ public:
     virtual bool parseConstraint();
     virtual bool parseProduct(int64_t& coefficient, char* name, size_t& name_length);
     virtual int32_t getVariableID(const std::string& name);
-    // False when the number's digits do not fit the buffer.
+    // False when the number's digits do not fit the buffer, or (with an error line naming the
+    // token) when its magnitude is above 2^63 - 1.
     bool parseNumber(int64_t& value);
     void readUntilEndOfLine();
 
@@ -36,9 +37,12 @@ private:
     void skip_blanks();
     // A character the term reader cannot take (a control character or a byte above 126).
     bool unreadable() const;
+    // sum += value; false with an error line when that leaves 64 bits.
+    bool add_checked(int64_t& sum, int64_t value);
 
     char word[c_buffer] = {};
     bool token_too_long_ = false;
+    bool number_written_ = false;   // the last number had a sign or a digit
 };
 
 } // namespace omsat

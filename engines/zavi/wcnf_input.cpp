@@ -36,8 +36,9 @@ uint64_t round_weight(double w) {
 }
 
 // A positive decimal number: digits, an optional fraction, an optional exponent. 0 when the text
-// holds no such number.
-double read_top_weight(dade::StringBuffer& b) {
+// holds no such number. exact receives a whole number of digits only when it fits 64 bits, else 0.
+double read_top_weight(dade::StringBuffer& b, uint64_t& exact) {
+    exact = 0;
     std::string text;
     while (!b.at_end() && is_digit(b.peek())) {
         text += static_cast<char>(b.peek());
@@ -69,7 +70,17 @@ double read_top_weight(dade::StringBuffer& b) {
     if (text.empty() || text == ".") return 0.0;
     if (!b.at_end() && !is_blank(b.peek()) && !is_line_end(b.peek())) return 0.0;
     const double v = std::strtod(text.c_str(), nullptr);
-    return std::isfinite(v) && v > 0.0 ? v : 0.0;
+    if (!(std::isfinite(v) && v > 0.0)) return 0.0;
+    if (text.find_first_not_of("0123456789") == std::string::npos) {
+        uint64_t whole = 0;
+        for (const char d : text) {
+            const uint64_t digit = static_cast<uint64_t>(d - '0');
+            if (whole > (c_no_weight - digit) / 10) return v;
+            whole = whole * 10 + digit;
+        }
+        exact = whole;
+    }
+    return v;
 }
 
 void header_error(int c) {
@@ -124,6 +135,7 @@ bool zavi_algorithm_impl::parse_input() {
     const int level = static_cast<int>(param_int(zavi_param::weight_scale_level, 6));
     bool ok = false;
     if (framework) {
+        cnf_parser->set_refuse_unheld_weights(true);
         cnf_parser->set_weight_scale_level(level);
         if (cnf_parser->get_storage()) cnf_parser->get_storage()->set_weight_scale_level(level);
         ok = cnf_parser->parse_cnf_data();
@@ -181,7 +193,8 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
     if (!s) return false;
     cnf_parser->set_wcnf_flag(true);
     s->set_weight_limit(c_no_limit);
-    double threshold = c_no_limit;
+    // Clauses from this weight on are hard; 0: no top weight, every weight below 2^64 is soft.
+    uint64_t threshold = 0;
     bool cnf_mode = false;
     bool header = false;
     uint64_t header_vars = 0, header_clauses = 0;
@@ -230,13 +243,16 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
             } else {
                 buffer.skip_blanks();
                 if (!buffer.at_end() && !is_line_end(buffer.peek())) {
-                    const double top = read_top_weight(buffer);
+                    uint64_t exact = 0;
+                    const double top = read_top_weight(buffer, exact);
                     if (!(top > 0.0)) {
                         header_error(buffer.peek());
                         return false;
                     }
                     s->set_weight_limit(top);
-                    threshold = top;
+                    s->set_exact_weight_limit(exact);
+                    // A top weight beyond 2^64 - 1 is above every weight this reader takes.
+                    threshold = exact != 0 ? exact : top < c_no_limit ? round_weight(std::ceil(top)) : 0;
                 }
             }
             buffer.skip_line();
@@ -256,11 +272,20 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
                 return false;
             }
             if (w != 0 && !(buffer.failed() && lits.empty())) {
-                if (static_cast<double>(w) < threshold) {
-                    if (lits.empty()) empty_soft_weights_.push_back(w);
-                    else s->add_soft_clause(lits, static_cast<double>(w));
-                } else {
+                if (threshold != 0 && w >= threshold) {
                     store_hard(lits);
+                } else if (w > c_weight_sum_limit) {
+                    const int line = buffer.line_number();
+                    log_line(log_error, "parseMaxSAT_old", __LINE__, [w, line] {
+                        return zt::ssb("Parsing WCNF error: the soft clause weight %zu in line %d is above "
+                                       "9223372036854775807: it cannot be held.", w, line)
+                            .c_str();
+                    });
+                    return false;
+                } else if (lits.empty()) {
+                    empty_soft_weights_.push_back(w);
+                } else {
+                    s->add_soft_clause(lits, static_cast<double>(w), w);
                 }
             }
         }
@@ -347,13 +372,27 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
         log_line(log_warning, "fill_maxsat_formula", __LINE__,
                  [a, b] { return zt::ssb("WCNF: added hard clauses(%d) != hard clauses count(%d)", a, b).c_str(); });
     }
-    const uint64_t m = round_weight(s->get_max_weight());
+    // Whole-number weights read from the text are taken exactly; others are rounded.
+    const auto weight_of = [](const zt::sat::soft_clause& sc) {
+        return sc.exact_weight != 0 ? sc.exact_weight : round_weight(sc.weight);
+    };
+    uint64_t m = 0;
+    if (s->get_fractional_mode()) {
+        m = round_weight(s->get_max_weight());
+    } else {
+        for (const zt::sat::soft_clause& sc : s->get_soft_clauses()) m = std::max(m, weight_of(sc));
+    }
     uint64_t M = m;
     if (m == f.hard_weight) M = f.max_weight;
     else f.max_weight = m;
-    f.hard_weight = round_weight(s->get_weight_limit() - 1.0);
-    f.problem_type = M == 1 ? 0 : 1;
+    const uint64_t exact_limit = s->get_exact_weight_limit();
+    f.hard_weight = exact_limit != 0 ? exact_limit - 1 : round_weight(s->get_weight_limit() - 1.0);
+    // Without soft clauses the formula is unweighted.
+    f.problem_type = M <= 1 ? 0 : 1;
     const double limit = s->get_weight_limit();
+    const auto below_limit = [limit, exact_limit](const zt::sat::soft_clause& sc) {
+        return sc.exact_weight != 0 && exact_limit != 0 ? sc.exact_weight < exact_limit : sc.weight < limit;
+    };
     uint64_t softs_added = 0;
     uint64_t sum = 0;
     bool too_heavy = false;
@@ -370,7 +409,7 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
         if (sc.weight == 0.0) continue;
         clause.clear();
         for (const int l : sc.lits) clause.push_back(dimacs_to_lit(l));
-        if (sc.weight < limit || M == 1) add_soft(round_weight(sc.weight), clause);
+        if (below_limit(sc) || M == 1) add_soft(weight_of(sc), clause);
         else f.addHardClause(clause);
     }
     // Empty soft clauses are always falsified: their weight counts in every cost.
@@ -408,7 +447,8 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
         return zt::ssb(" Maxsat formula : {%s}, added soft clauses = %d", f.info_to_string(), added).c_str();
     });
     if (s->is_cleaning_clauses()) s->clear_clauses();
-    return !f.hard_clauses.empty() || !f.soft_clauses.empty();
+    // A formula without clauses is valid: every assignment is optimal with cost 0.
+    return true;
 }
 
 } // namespace omsat

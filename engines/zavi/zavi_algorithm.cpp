@@ -1,5 +1,9 @@
 #include "engines/zavi/zavi_algorithm.h"
 
+#include <algorithm>
+#include <climits>
+#include <new>
+
 #include "core/base_time.h"
 #include "core/dispatcher.h"
 #include "core/file_system.h"
@@ -7,6 +11,9 @@
 #include "core/root.h"
 #include "core/static_string.h"
 #include "core/string_utils.h"
+#include "core/user_and_system_info.h"
+#include "engines/dade/gs_solver.h"
+#include "engines/vaza/cd_solver.h"
 #include "engines/zavi/algorithms.h"
 #include "engines/zavi/alg_cblin.h"
 #include "engines/zavi/pb_parser.h"
@@ -45,6 +52,7 @@ bool zavi_algorithm_impl::init() {
         return true;
     }
     log_line(log_error, "init", __LINE__, [] { return zt::ssb("%s algorithm is not initialized", get_name()).c_str(); });
+    status = zt::result_status::error;
     return false;
 }
 
@@ -154,6 +162,39 @@ int zavi_algorithm_impl::finish(int value) {
 }
 
 int zavi_algorithm_impl::app_main() {
+    // An allocation that fails anywhere on the run ends it as VAZA's do: one line and 101.
+    try {
+        return run_main();
+    } catch (const std::bad_alloc&) {
+        log_text(log_error, "app_main", __LINE__, "Memory allocation error: the solver stops.");
+        // The answer output may fail after the search's result was logged: the last result line
+        // is the one that holds.
+        log_line(log_info, "app_main", __LINE__,
+                 [] { return zt::ssb("%s algorithm result = %d (%s)", get_name(), 101, "ERROR").c_str(); });
+        return finish(101);
+    }
+}
+
+bool zavi_algorithm_impl::variables_fit_memory() const {
+    // Either solver unit's tables, and the engine's own per variable: models, witness, assumptions.
+    constexpr uint64_t c_engine_bytes = 48;
+    const uint64_t per_variable =
+        std::max<uint64_t>(vaza::cd_solver::variable_bytes(), dade::gs_solver::variable_bytes) + c_engine_bytes;
+    const uint64_t vars = maxsat_formula->var_count;
+    const uint64_t available = zt::user_and_system_info().get_available_memory();
+    // A quarter stays for the clauses, the encodings and what the search learns.
+    if (available == 0 || vars <= (available - available / 4) / per_variable) return true;
+    const uint64_t need = vars > UINT64_MAX / per_variable ? UINT64_MAX >> 20 : (vars * per_variable) >> 20;
+    const uint64_t have = available >> 20;
+    log_line(log_error, "app_main", __LINE__, [vars, need, have] {
+        return zt::ssb("Memory allocation error: the tables of %zu variables need %zu MB, more than the %zu MB available.",
+                       vars, need, have)
+            .c_str();
+    });
+    return false;
+}
+
+int zavi_algorithm_impl::run_main() {
     using zt::result_status;
     status = result_status::unknown;
     if (!maxsat_algorithm) {
@@ -168,6 +209,7 @@ int zavi_algorithm_impl::app_main() {
     // The run's time limit counts from here: reading, preprocessing and the search.
     if (maxsat_algorithm->global_timer) maxsat_algorithm->global_timer->start();
     if (!create_maxsat_formula() || !maxsat_formula) return finish(101);
+    if (!variables_fit_memory()) return finish(101);
     MaxSAT& a = *maxsat_algorithm;
     if (!a.maxsat_formula) {
         a.maxsat_formula = maxsat_formula;
@@ -198,6 +240,7 @@ int zavi_algorithm_impl::app_main() {
     a.maxsat_formula->print_statistics();
     log_line(log_info, "app_main", __LINE__, [&took] { return zt::ssb("Preprocessing duration = %s", took).c_str(); });
     status = a.search();
+    if (a.solver_refused) status = result_status::error;
     log_text(log_notice, "app_main", __LINE__, c_section_result);
     const int value = static_cast<int>(status);
     const char* word = short_status_word(status);

@@ -58,6 +58,10 @@ public:
     const std::shared_ptr<MaxSATFormula>& get_maxsat_formula() const { return maxsat_formula; }
 
 private:
+    int run_main();
+    // False (with the memory error line) when the formula's variables need more memory for the
+    // solver's and the engine's tables than the process has available.
+    bool variables_fit_memory() const;
     // Deletes the dispatcher timer "global_timer" the algorithm created and drops its handle.
     void release_global_timer();
     int finish(int status);

@@ -334,3 +334,48 @@ TEST_F(cnf_parser_test, solution_text_loading) {
 }
 
 } // namespace
+
+TEST_F(cnf_parser_test, whole_number_weights_are_read_exactly) {
+    struct row {
+        const char* name;
+        std::string text;
+        bool refuse;                        // weights from 2^63 below the top are refused
+        bool ok;
+        std::vector<uint64_t> exact;        // the soft clauses' exact weights
+        std::vector<int> hard;
+        uint64_t exact_top;
+        const char* log;
+    };
+    const std::vector<row> table = {
+        {"2^63 - 1 is soft", "p wcnf 2 2\n9223372036854775807 1 0\n9007199254740993 2 0\n", false, true,
+         {9223372036854775807ULL, 9007199254740993ULL}, {}, 0, ""},
+        {"exact top", "p wcnf 2 3 9223372036854775807\n9223372036854775806 1 0\n9223372036854775807 2 0\n1 -1 0\n", false,
+         true, {9223372036854775806ULL, 1}, {2, 0}, 9223372036854775807ULL, ""},
+        {"scaled weights are not whole", "p wcnf 1 2\n2.5 1 0\n3 -1 0\n", false, true, {0, 0}, {}, 0, ""},
+        {"2^63 is hard", "p wcnf 1 1\n9223372036854775808 1 0\n", false, true, {}, {1, 0}, 0, ""},
+        {"2^63 refused", "p wcnf 1 1\nh -1 0\n9223372036854775808 1 0\n", true, false, {}, {}, 0,
+         "the soft clause weight 9223372036854775808 in line 3 is above 9223372036854775807: it cannot be held."},
+        {"1e19 refused", "p wcnf 1 1\n1e19 1 0\n", true, false, {}, {}, 0, "the soft clause weight 1e19 in line 2"},
+        {"at the top is hard even when refusing", "p wcnf 1 1 10\n1e19 1 0\n", true, true, {}, {1, 0}, 10, ""},
+    };
+    for (const row& r : table) {
+        SCOPED_TRACE(r.name);
+        zt::sat::cnf_parser parser;
+        parser.set_refuse_unheld_weights(r.refuse);
+        start_capture();
+        const bool ok = parse(parser, "a.cnf", r.text);
+        const std::string log = stop_capture();
+        ASSERT_EQ(ok, r.ok) << log;
+        if (*r.log) {
+            EXPECT_NE(log.find(r.log), std::string::npos) << log;
+        }
+        if (!ok) continue;
+        const auto w = std::dynamic_pointer_cast<zt::sat::wcnf_storage>(parser.get_storage());
+        ASSERT_TRUE(w);
+        std::vector<uint64_t> exact;
+        for (const auto& c : w->get_soft_clauses()) exact.push_back(c.exact_weight);
+        EXPECT_EQ(exact, r.exact);
+        EXPECT_EQ(std::vector<int>(w->get_input_lits().begin(), w->get_input_lits().end()), r.hard);
+        EXPECT_EQ(w->get_exact_weight_limit(), r.exact_top);
+    }
+}

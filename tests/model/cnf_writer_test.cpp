@@ -51,6 +51,7 @@ protected:
         ASSERT_EQ(wa->get_soft_clauses_count(), wb->get_soft_clauses_count());
         for (uint64_t i = 0; i < wa->get_soft_clauses_count(); ++i) {
             EXPECT_EQ(wa->get_soft_clause(i).weight, wb->get_soft_clause(i).weight) << i;
+            EXPECT_EQ(wa->get_soft_clause(i).exact_weight, wb->get_soft_clause(i).exact_weight) << i;
             EXPECT_EQ(wa->get_soft_clause(i).lits, wb->get_soft_clause(i).lits) << i;
         }
     }
@@ -107,6 +108,7 @@ TEST_F(cnf_writer_test, round_trips) {
         {"header-less wcnf", "a.wcnf", "h 1 2 0\n5 -1 0\n"},
         {"exact fractional weights", "a.wcnf", "p wcnf 2 4\n0.1 1 0\n0.3333333333333333 2 0\n2.5 -1 0\n1e-7 -2 0\n"},
         {"large weights", "a.wcnf", "p wcnf 2 3\n9223372036854774784 1 0\n123456789012345678 2 0\n9223372036854775808 -1 0\n"},
+        {"whole weights beyond a double", "a.wcnf", "p wcnf 2 2\n9223372036854775807 1 0\n9007199254740993 2 0\n"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -124,14 +126,15 @@ TEST_F(cnf_writer_test, round_trips) {
 TEST_F(cnf_writer_test, soft_clauses_at_the_limit_stay_hard) {
     wcnf_storage w;
     w.set_variable_count(2);
-    w.set_clause_count(2);
+    w.set_clause_count(3);
     w.set_weight_limit(10);
     w.add_soft_clause({1}, 12);     // filled directly: at or above the limit it means a hard clause
     w.add_soft_clause({2}, 4);
+    w.add_soft_clause({-1}, 10, 10);  // also when the weight is a whole number
     ASSERT_TRUE(w.save_to_file(path("lim"), input_sat_format::wcnf, nullptr));
     const auto back = std::dynamic_pointer_cast<wcnf_storage>(parse_file(path("lim.wcnf")));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->get_input_lits(), (zt::zt_vector<int>{1, 0}));
+    EXPECT_EQ(back->get_input_lits(), (zt::zt_vector<int>{1, 0, -1, 0}));
     EXPECT_EQ(back->get_soft_clauses_count(), 1u);
 }
 

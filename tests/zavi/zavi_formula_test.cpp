@@ -84,8 +84,8 @@ TEST_F(formula_input, both_readers_give_the_same_formula) {
         {"header-less new WCNF", "1 1 2 0\nh -1 0\n", "vars 2 top 18446744073709551615 type 0 sum 1 | h -1; 1: 1 2;"},
         {"old WCNF with an integer top", "p wcnf 3 3 10\n10 1 2 0\n3 -1 0\n5 -2 3 0\n",
          "vars 3 top 9 type 1 sum 8 | h 1 2; 3: -1; 5: -2 3;"},
-        {"CNF header makes every clause hard", "p cnf 5 2\n5 1 0\n-2 0\n",
-         "vars 5 top 18446744073709551615 type 1 sum 0 | h 5 1; h -2;"},
+        {"CNF header makes every clause hard", "p cnf 5 2\n5 1 0\n-2 0\n",  // no soft clauses: unweighted
+         "vars 5 top 18446744073709551615 type 0 sum 0 | h 5 1; h -2;"},
         {"comments and a weightless top", "c first\np wcnf 2 2\nc mid\n4 1 0\n2 -1 -2 0\n",
          "vars 2 top 18446744073709551615 type 1 sum 6 | 4: 1; 2: -1 -2;"},
         {"an empty hard clause is kept", "p wcnf 2 2 10\n10 0\n3 1 2 0\n",
@@ -147,7 +147,7 @@ TEST_F(formula_input, weight_sums_from_the_hard_marker_on_are_refused) {
     std::string out, log;
     EXPECT_FALSE(read("4611686018427387904 1 0\n4611686018427387904 -1 0\n", false, out, &log));
     EXPECT_TRUE(contains(log, "The soft weights sum to 9223372036854775807 or more")) << log;
-    // Weights are exact in the clause storage up to 2^53: these two sum just below the marker.
+    // These two sum just below the marker.
     EXPECT_TRUE(read("4611686018427386880 1 0\n4611686018427386880 -1 0\n", false, out));
 }
 

@@ -133,6 +133,14 @@ TEST_F(opb, reader_errors) {
         {"\r\n", "Error: end of constraint line without sign (13)", "Error: Parse Error in line = 1"},
         {"+1 x1 \x01 >= 1 ;\n", "", "Error: Parse Error in line = 1"},
         {"+1 x\xc3\xa9 >= 1 ;\n", "", "Error: Parse Error in line = 1"},
+        // Numbers a signed 64-bit value cannot hold, and terms or sums cut short.
+        {"* c\n+18446744073709551617 x1 >= 1 ;\n", "Error: Parse Error: number <+18446744073709551617> is out of range",
+         "Error: Parse Error in line = 2"},
+        {"min: -9223372036854775808 x1 ;\n", "number <-9223372036854775808> is out of range", "Error: Parse Error in line = 1"},
+        {"+1 x1 >= 9223372036854775808 ;\n", "number <9223372036854775808> is out of range", "Error: Parse Error in line = 1"},
+        {"min: +2 x1 -", "Error: Parse Error: a term has a number but no variable name", "Error: Parse Error in line = 1"},
+        {"-9223372036854775807 x1 -9223372036854775807 x2 >= 0 ;\n",
+         "Error: Parse Error: a sum of the line's numbers is beyond 64 bits", "Error: Parse Error in line = 1"},
     };
     for (const row& r : table) {
         std::shared_ptr<MaxSATFormula> f;
@@ -145,6 +153,9 @@ TEST_F(opb, reader_errors) {
     std::string log;
     EXPECT_FALSE(read("+1 " + long_name + " >= 1 ;\n", f, log));
     EXPECT_TRUE(contains(log, "Error: Parse Error in line = 1")) << log;
+    // The largest magnitudes are still numbers.
+    ASSERT_TRUE(read("min: -9223372036854775807 x1 ;\n+9223372036854775807 x1 >= 1 ;\n", f, log)) << log;
+    EXPECT_EQ(f->objective->coefficients, (zt::zt_vector<uint64_t>{9223372036854775807ULL}));
 }
 
 TEST(opb_search, optima_against_brute_force) {

@@ -137,12 +137,13 @@ TEST(zavi_partmsu3, configuration_errors) {
     EXPECT_EQ(o.status, 101);
     EXPECT_TRUE(contains(o.console, "Error: Currently algorithm MSU3 does not support weighted Max SAT instances."));
     EXPECT_TRUE(contains(o.console, "s UNKNOWN"));
-    // Without soft clauses the formula counts as weighted, as for MSU3.
+    // Without soft clauses the formula is unweighted: the hard part decides (cost 0 or UNSAT).
     instance no_soft = random_instance(rng, 5, 3, 0, weights::unit);
     no_soft.soft.clear();
-    o = run_manager(part_params(0, 1), storage_of(no_soft));
-    EXPECT_EQ(o.status, 101);
-    EXPECT_TRUE(contains(o.console, "Error: Currently algorithm MSU3 does not support weighted Max SAT instances."));
+    const auto declared = storage_of(no_soft);
+    declared->set_variable_count(5);
+    o = run_manager(part_params(0, 1), declared);
+    expect_optimum(no_soft, o, "no soft clauses", false);
     const instance unweighted = random_instance(rng, 5, 3, 4, weights::unit);
     auto params = part_params(1, 0);
     params.emplace("zavi.cardinality_encoding", "2");

@@ -86,6 +86,41 @@ TEST_F(vaza_unit, clauses_assumptions_cores_and_models_in_dimacs_form) {
     EXPECT_FALSE(m.add_new_solver_clause({pos(0)}, solver_unit_type::vaza));
 }
 
+TEST_F(vaza_unit, a_refused_literal_or_variable_count_stops_every_later_search) {
+    for (const solver_unit_type unit : {solver_unit_type::dade, solver_unit_type::vaza}) {
+        const std::string name = omsat::unit_name(unit);
+        SCOPED_TRACE(name);
+        omsat::MaxSAT m;
+        m.init();
+        m.create_new_sat_solver(unit);
+        ASSERT_TRUE(m.reserve_sat_variables(2, 2, unit));
+        m.add_new_solver_variables(2, unit);
+        EXPECT_TRUE(m.add_new_solver_clause({pos(0), pos(1)}, unit));
+        // An inconsistent clause set is an answer, not a refusal.
+        omsat::MaxSAT plain;
+        plain.init();
+        plain.create_new_sat_solver(unit);
+        plain.reserve_sat_variables(1, 2, unit);
+        plain.add_new_solver_variables(1, unit);
+        plain.add_new_solver_clause({pos(0)}, unit);
+        plain.add_new_solver_clause({neg(0)}, unit);
+        EXPECT_FALSE(plain.solver_refused);
+        EXPECT_EQ(plain.search_sat_solver(unit, {}), zt::result_status::unsat);
+        if (unit == solver_unit_type::dade) {
+            // DADE takes no literal beyond the variables it has made.
+            const std::string log = capture([&] { EXPECT_FALSE(m.add_new_solver_clause({pos(0), neg(5)}, unit)); });
+            EXPECT_TRUE(contains(log, "SAT solver [dade] refused a clause (size = 2): the search stops.")) << log;
+        } else {
+            // A count beyond the unit's 31-bit variables.
+            const std::string log = capture([&] { EXPECT_FALSE(m.reserve_sat_variables(uint64_t{1} << 32, 0, unit)); });
+            EXPECT_TRUE(contains(log, "SAT solver [vaza] refused the variable count <4294967296>: the search stops.")) << log;
+        }
+        EXPECT_TRUE(m.solver_refused);
+        // The solver lost a clause or variables: no later answer may come from it.
+        EXPECT_EQ(m.search_sat_solver(unit, {}), zt::result_status::error);
+    }
+}
+
 TEST_F(vaza_unit, clause_adders_and_fresh_literals) {
     auto s = std::make_shared<vaza::cd_solver>();
     s->init();
