@@ -20,7 +20,15 @@ constexpr double c_inf = std::numeric_limits<double>::infinity();
 constexpr double c_primal_tolerance = 1e-7;
 constexpr double c_relative_bound_tolerance = 1e-9;
 constexpr double c_pivot_tolerance = 1e-7;
+// Ratios within this of the smallest are tied (the larger |alpha| is taken).
 constexpr double c_tie_window = 1e-12;
+// Reduced costs may be this far on the wrong side of 0 after a ratio test step (Harris).
+constexpr double c_harris_tolerance = 1e-9;
+// A pivot at most this part of its column's largest entry would make the basis numerically
+// singular; the pivot's two computations (by row and by column) agree to this relative tolerance
+// on an accurate history.
+constexpr double c_relative_pivot_tolerance = 1e-7;
+constexpr double c_pivot_agreement = 1e-7;
 constexpr double c_sign_threshold = 1e-12;
 
 } // namespace
@@ -98,6 +106,8 @@ bool dual_model::init_data() {
     }
     refresh_basic_values();
     update_objective_value();
+    store_variable_costs();
+    updates_since_reinversion_ = 0;
     degenerate_run_ = 0;
     bland_ = false;
     clear_rejections();
@@ -265,39 +275,44 @@ bool dual_model::ratio_test() {
     if (n == 0) return true;
     const double xr = basis_x().get(n + leaving_row);
     const bool below = xr < get_lower_limits().get(leaving_var);
+    // Every candidate's ratio d / alpha has the sign of the step; r = |step| is its exact ratio
+    // with the sign that keeps d dual feasible (r < 0 when d is slightly of the wrong sign).
+    const double sign = below ? -1.0 : 1.0;
     const double* alpha = alpha_row.get_data();
     const double* d = dn.get_data();
-    double best = c_inf, best_alpha = 0.0;
-    if (!bland_) {
-        for (uint64_t i = 0; i < n; ++i) {
-            if (!is_candidate(i, below)) continue;
-            const double a = alpha[i];
-            const double t = std::fabs(d[i] / a);
-            bool take = t < best;
-            if (t >= best && t <= best + c_tie_window && std::fabs(a) > best_alpha) take = true;
-            if (!take) continue;
-            entering_pos = i;
-            entering_var = nonbasic_list[i];
-            dual_step = d[i] / a;
-            best = t;
-            best_alpha = std::fabs(a);
-        }
-        return entering_pos == none;
-    }
-    // Smallest-index rule: the lowest variable index among the ratios within the tie window of
-    // the smallest.
-    for (uint64_t i = 0; i < n; ++i)
-        if (is_candidate(i, below)) best = std::min(best, std::fabs(d[i] / alpha[i]));
-    if (best == c_inf) return true;
+    // Harris's two passes. First the bound: the smallest ratio with each reduced cost relaxed by
+    // the dual tolerance, and at least the smallest exact ratio plus the tie window.
+    double bound = c_inf, smallest = c_inf;
     for (uint64_t i = 0; i < n; ++i) {
         if (!is_candidate(i, below)) continue;
-        const double t = std::fabs(d[i] / alpha[i]);
-        if (t > best + c_tie_window) continue;
-        if (entering_var != none && nonbasic_list[i] > entering_var) continue;
+        const double r = sign * d[i] / alpha[i];
+        bound = std::min(bound, r + c_harris_tolerance / std::fabs(alpha[i]));
+        smallest = std::min(smallest, r);
+    }
+    if (bound == c_inf) return true;
+    bound = std::max(bound, smallest + c_tie_window);
+    // Then, among the ratios within the bound, the largest |alpha| (the smaller ratio on equal
+    // ones), or under the smallest-index rule the lowest variable index.
+    double best_alpha = 0.0, best_ratio = c_inf;
+    for (uint64_t i = 0; i < n; ++i) {
+        if (!is_candidate(i, below)) continue;
+        const double r = sign * d[i] / alpha[i];
+        if (r > bound) continue;
+        const double magnitude = std::fabs(alpha[i]);
+        bool take;
+        if (bland_)
+            take = entering_var == none || nonbasic_list[i] < entering_var;
+        else
+            take = magnitude > best_alpha || (magnitude == best_alpha && r < best_ratio);
+        if (!take) continue;
         entering_pos = i;
         entering_var = nonbasic_list[i];
-        dual_step = d[i] / alpha[i];
+        best_alpha = magnitude;
+        best_ratio = r;
     }
+    // A ratio of the wrong sign (within the tolerance) makes a step of 0: a negative one would
+    // move the other reduced costs away from their signs.
+    dual_step = sign * std::max(best_ratio, 0.0);
     return entering_pos == none;
 }
 
@@ -350,6 +365,17 @@ bool dual_model::ratio_test_bf() {
     return result;
 }
 
+bool dual_model::pivot_is_usable(bool& accurate) const {
+    accurate = false;
+    if (leaving_row >= alpha_col.get_item_count() || entering_pos >= alpha_row.get_item_count()) return false;
+    const double* column = alpha_col.get_data();
+    double largest = 0.0;
+    for (uint64_t i = 0, m = alpha_col.get_item_count(); i < m; ++i) largest = std::max(largest, std::fabs(column[i]));
+    const double by_column = column[leaving_row], by_row = alpha_row.get(entering_pos);
+    accurate = std::fabs(by_column - by_row) <= c_pivot_agreement * std::max(1.0, std::fabs(by_row));
+    return by_column * by_row > 0.0 && std::fabs(by_column) > c_relative_pivot_tolerance * largest;
+}
+
 bool dual_model::update_basis() {
     if (alpha_col.is_empty() || leaving_row >= alpha_col.get_item_count() || alpha_col.get(leaving_row) == 0.0)
         return false;
@@ -385,6 +411,7 @@ bool dual_model::update_basis() {
     for (double& v : scratch_.data) v *= factor;
     scratch_.data[leaving_row] = 1.0 / pivot;
     multi_basis->add_iteration(leaving_row, scratch_);
+    ++updates_since_reinversion_;
     clear_rejections();
     return true;
 }
