@@ -88,7 +88,8 @@ TEST(keld_reinversion, fresh_history_transforms_as_the_one_it_replaces) {
     std::sort(b.begin(), b.end());
     EXPECT_EQ(a, b);
     EXPECT_EQ(d.nonbasic_list, old_nonbasic);
-    EXPECT_EQ(d.multi_basis->get_count(), 3u);
+    // At most one L and one U record per structural column, nothing of the old records.
+    EXPECT_LE(d.multi_basis->get_count(), 6u);
     EXPECT_EQ(d.get_updates_since_reinversion(), 0u);
 
     // ftran: B^-1 v by basic variable, for the basic and slack columns and a dense vector.

@@ -73,7 +73,8 @@ public:
     double refine_basic_values(unsigned rounds, double tolerance);
     // Rebuilds the history as a fresh product form of the current basis (no other record): the
     // basic slacks take their rows, then the structural columns, sparsest first, are eliminated
-    // with partial pivoting; the basis head is permuted as the pivots fall and the costs put back
+    // with partial pivoting into L and U eta records (L's in pivot order, then U's in reverse,
+    // identity records left out); the basis head is permuted as the pivots fall and the costs put back
     // in position order, then the basic values, reduced costs and objective value are recomputed.
     // A column without a pivot above a relative 1e-11 of its largest entry is replaced by the
     // slack of a row left without a pivot (taking that slack's nonbasic position, at its limit
@@ -148,6 +149,8 @@ private:
 
     vector_t scratch_;
     std::vector<std::pair<double, uint64_t>> breakpoints_;
+    // The ratio test's candidate positions (capacity kept between iterations).
+    std::vector<uint64_t> candidates_;
     // Costs by variable of the current phase (position order changes with the basis).
     std::vector<double> variable_cost_;
     uint32_t updates_since_reinversion_ = 0;
@@ -162,6 +165,13 @@ private:
     std::vector<uint8_t> work_flag_;
     std::vector<uint32_t> cell_index_;
     std::vector<double> cell_value_;
+    // The U columns of a reinversion: pivot row, diagonal and the cells u_index_/u_value_
+    // [u_start_[j], u_start_[j + 1]) at rows pivoted before.
+    std::vector<uint32_t> u_pivot_;
+    std::vector<double> u_diagonal_;
+    std::vector<uint64_t> u_start_;
+    std::vector<uint32_t> u_index_;
+    std::vector<double> u_value_;
 };
 
 } // namespace zt::keld

@@ -282,9 +282,12 @@ bool dual_model::ratio_test() {
     const double* d = dn.get_data();
     // Harris's two passes. First the bound: the smallest ratio with each reduced cost relaxed by
     // the dual tolerance, and at least the smallest exact ratio plus the tie window.
+    // The pivot row is mostly zeros: its candidates are listed once for both passes.
     double bound = c_inf, smallest = c_inf;
+    candidates_.clear();
     for (uint64_t i = 0; i < n; ++i) {
-        if (!is_candidate(i, below)) continue;
+        if (alpha[i] == 0.0 || !is_candidate(i, below)) continue;
+        candidates_.push_back(i);
         const double r = sign * d[i] / alpha[i];
         bound = std::min(bound, r + c_harris_tolerance / std::fabs(alpha[i]));
         smallest = std::min(smallest, r);
@@ -294,8 +297,7 @@ bool dual_model::ratio_test() {
     // Then, among the ratios within the bound, the largest |alpha| (the smaller ratio on equal
     // ones), or under the smallest-index rule the lowest variable index.
     double best_alpha = 0.0, best_ratio = c_inf;
-    for (uint64_t i = 0; i < n; ++i) {
-        if (!is_candidate(i, below)) continue;
+    for (const uint64_t i : candidates_) {
         const double r = sign * d[i] / alpha[i];
         if (r > bound) continue;
         const double magnitude = std::fabs(alpha[i]);

@@ -1,6 +1,7 @@
 // Reinversion of the basis history: a fresh product form of the current basis, built column by
-// column by Gauss-Jordan elimination with partial pivoting, so that the rounding the per-iteration
-// eta records gather is dropped and the eta file stays short.
+// column by left-looking LU elimination with partial pivoting (B = L U, B^-1 = U^-1 L^-1, each
+// factor a product of eta records), so that the rounding the per-iteration eta records gather is
+// dropped and the eta file stays short: its cells are those of L and U.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -64,6 +65,11 @@ uint64_t dual_model::reinvert() {
     cell_index_.resize(m);
     cell_value_.resize(m);
     dropped_.clear();
+    u_pivot_.clear();
+    u_diagonal_.clear();
+    u_index_.clear();
+    u_value_.clear();
+    u_start_.assign(1, 0);
     double* w = work_.data();
     uint32_t* nz = work_nz_.data();
     uint8_t* flag = work_flag_.data();
@@ -91,25 +97,59 @@ uint64_t dual_model::reinvert() {
         if (pivot == UINT32_MAX || largest <= c_singular_ratio * scale) {
             dropped_.push_back(position);
         } else {
-            // The eta column of the pivot: 1 / w_p at the pivot, -w_i / w_p elsewhere.
+            // L record: the multipliers -w_i / w_p of the rows not yet pivoted (unit pivot);
+            // U column: w at the rows pivoted before and at the pivot, kept for the second pass.
             std::sort(nz, nz + count);
             const double wp = w[pivot];
             uint32_t cells = 0;
+            u_pivot_.push_back(pivot);
             for (uint32_t t = 0; t < count; ++t) {
                 const uint32_t i = nz[t];
-                const double eta = i == pivot ? 1.0 / wp : -w[i] / wp;
+                if (is_zero(w[i])) continue;
+                if (pivot_var_[i] != none) {
+                    u_index_.push_back(i);
+                    u_value_.push_back(w[i]);
+                    continue;
+                }
+                const double eta = i == pivot ? 1.0 : -w[i] / wp;
                 if (is_zero(eta)) continue;
                 cell_index_[cells] = i;
                 cell_value_[cells] = eta;
                 ++cells;
             }
-            history.add_iteration(pivot, cell_index_.data(), cell_value_.data(), cells);
+            u_diagonal_.push_back(wp);
+            u_start_.push_back(u_index_.size());
+            if (cells > 1) history.add_iteration(pivot, cell_index_.data(), cell_value_.data(), cells);
             pivot_var_[pivot] = k;
         }
         for (uint32_t t = 0; t < count; ++t) {
             w[nz[t]] = 0.0;
             flag[nz[t]] = 0;
         }
+    }
+    // U^-1 by back substitution, last pivot first: 1 / u_jj at the pivot, -u_ij / u_jj at the
+    // rows pivoted before it.
+    for (uint64_t j = u_pivot_.size(); j-- > 0;) {
+        const uint32_t pivot = u_pivot_[j];
+        const double ujj = u_diagonal_[j];
+        uint32_t cells = 0;
+        bool placed = false;
+        for (uint64_t c = u_start_[j], end = u_start_[j + 1]; c <= end; ++c) {
+            // The pivot cell goes in its place among the ascending indexes.
+            if (!placed && (c == end || u_index_[c] > pivot)) {
+                cell_index_[cells] = pivot;
+                cell_value_[cells] = 1.0 / ujj;
+                ++cells;
+                placed = true;
+            }
+            if (c == end) break;
+            const double eta = -u_value_[c] / ujj;
+            if (is_zero(eta)) continue;
+            cell_index_[cells] = u_index_[c];
+            cell_value_[cells] = eta;
+            ++cells;
+        }
+        if (cells > 1 || ujj != 1.0) history.add_iteration(pivot, cell_index_.data(), cell_value_.data(), cells);
     }
     vector_t& x = basis_x();
     if (!dropped_.empty()) {
