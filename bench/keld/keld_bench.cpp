@@ -105,7 +105,8 @@ int highs_one(const std::string& file) {
     h.setOptionValue("solve_relaxation", true);
     h.run();
     const bool ok = h.getModelStatus() == HighsModelStatus::kOptimal;
-    std::printf("HIGHS ok=%d obj=%.12g\n", ok ? 1 : 0, h.getInfo().objective_function_value);
+    std::printf("HIGHS ok=%d status=%s obj=%.12g\n", ok ? 1 : 0, h.modelStatusToString(h.getModelStatus()).c_str(),
+                h.getInfo().objective_function_value);
     factory.stop();
     return 0;
 }
@@ -132,13 +133,27 @@ result run_keld(const std::string& self, const std::string& file, int limit) {
     return r;
 }
 
-// HiGHS's optimum, NAN when it gives none.
-double highs_objective(const std::string& self, const std::string& file, int limit) {
+// HiGHS's answer: its optimum, or none (with its status), or no answer (it does not take the model).
+struct reference {
+    bool answered = false;
+    bool optimal = false;
+    double objective = NAN;
+    std::string status;
+};
+
+reference highs_reference(const std::string& self, const std::string& file, int limit) {
+    reference r;
     double seconds = 0;
     const std::string out =
         run_command("timeout " + std::to_string(limit) + " " + self + " --highs '" + file + "'", seconds);
-    if (out.find("HIGHS ok=1") == std::string::npos) return NAN;
-    return number_after(out, "obj=");
+    const size_t at = out.find("HIGHS ok=");
+    if (at == std::string::npos) return r;
+    r.answered = true;
+    r.optimal = out.compare(at, 10, "HIGHS ok=1") == 0;
+    r.objective = number_after(out, "obj=");
+    const size_t st = out.find("status=", at);
+    if (st != std::string::npos) r.status = out.substr(st + 7, out.find(" obj=", st) - st - 7);
+    return r;
 }
 
 bool matches(double value, double reference) {
@@ -275,7 +290,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, file] : files) {
         const result k = run_keld(self, file, limit);
         const result g = run_glpsol(file, limit);
-        const double h = highs_objective(self, file, limit);
+        const reference h = highs_reference(self, file, limit);
         keld_total += k.seconds;
         glpsol_total += g.seconds;
         char ratio[32] = "-";
@@ -284,20 +299,28 @@ int main(int argc, char** argv) {
             glpsol_both += g.seconds;
             std::snprintf(ratio, sizeof ratio, "%.1f", k.seconds / std::max(g.seconds, 1e-3));
         }
-        const char* verdict = "";
-        if (!k.solved) {
+        // Without an optimum by HiGHS (infeasible or unbounded), no optimum is the right answer.
+        std::string verdict;
+        if (!h.answered) {
+            ++unreferenced;
+            verdict = "no HiGHS answer";
+        } else if (!h.optimal) {
+            if (k.solved) {
+                ++wrong;
+                verdict = "WRONG (HiGHS: " + h.status + ")";
+            } else {
+                verdict = "no optimum, as HiGHS (" + h.status + ")";
+            }
+        } else if (!k.solved) {
             ++unsolved;
             verdict = "UNSOLVED";
-        } else if (std::isnan(h)) {
-            ++unreferenced;
-            verdict = "no HiGHS optimum";
-        } else if (!matches(k.objective, h)) {
+        } else if (!matches(k.objective, h.objective)) {
             ++wrong;
             verdict = "WRONG";
         }
-        if (!g.solved)
+        if (h.optimal && !g.solved)
             ++glpsol_unsolved;
-        else if (!std::isnan(h) && !matches(g.objective, h))
+        else if (h.optimal && !matches(g.objective, h.objective))
             ++glpsol_wrong;
         char split[96] = "";
         if (k.solved)
@@ -305,11 +328,12 @@ int main(int argc, char** argv) {
                           k.pricing);
         std::printf("%-20s %9.3f %9.3f %8ld %10.3f %9ld %6s  %-18.10g %-18.10g %-18.10g  %s %s\n", name.c_str(),
                     k.seconds, k.solve_seconds, k.iterations, g.seconds, g.iterations, ratio, k.objective,
-                    g.objective, h, split, verdict);
+                    g.objective, h.objective, split, verdict.c_str());
         std::fflush(stdout);
     }
-    std::printf("KELD: %d WRONG, %d unsolved, %d without a HiGHS optimum; glpsol: %d WRONG, %d unsolved\n", wrong,
-                unsolved, unreferenced, glpsol_wrong, glpsol_unsolved);
+    std::printf("KELD: %d WRONG, %d unsolved, %d without a HiGHS answer; glpsol: %d WRONG, %d unsolved (of the "
+                "instances HiGHS solves)\n",
+                wrong, unsolved, unreferenced, glpsol_wrong, glpsol_unsolved);
     std::printf("total over all instances: KELD %.3f s, glpsol %.3f s, ratio %.2f\n", keld_total, glpsol_total,
                 keld_total / std::max(glpsol_total, 1e-3));
     std::printf("total over instances both solve: KELD %.3f s, glpsol %.3f s, ratio %.2f\n", keld_both, glpsol_both,

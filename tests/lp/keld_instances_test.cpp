@@ -54,7 +54,9 @@ front_answer run_front(keld_test::env& e, std::shared_ptr<zt::lp::lp_storage> s)
     return a;
 }
 
-void expect_highs_optimum(keld_test::env& e, const std::vector<const char*>& names, double seconds_limit) {
+// verified: the loaded model's own check (absolute 1e-9 on every row) passes as well.
+void expect_highs_optimum(keld_test::env& e, const std::vector<const char*>& names, double seconds_limit,
+                          bool verified = true) {
     for (const char* name : names) {
         SCOPED_TRACE(name);
         auto s = read_instance(e, name);
@@ -63,7 +65,9 @@ void expect_highs_optimum(keld_test::env& e, const std::vector<const char*>& nam
         ASSERT_EQ(h.status, HighsModelStatus::kOptimal);
         const front_answer a = run_front(e, s);
         ASSERT_EQ(a.status, zt::result_status::sat);
-        EXPECT_TRUE(a.verified);
+        if (verified) {
+            EXPECT_TRUE(a.verified);
+        }
         EXPECT_NEAR(a.objective, h.objective, 1e-6 * std::max(1.0, std::fabs(h.objective)));
         EXPECT_LE(keld_test::max_violation(*s, a.x), 1e-7);
         EXPECT_LE(a.seconds, seconds_limit);
@@ -86,6 +90,10 @@ TEST(keld_instances, optima_match_highs_and_verify) {
 TEST(keld_instances, large_netlib_lps_reach_the_highs_optimum) {
     keld_test::env e;
     expect_highs_optimum(e, {"25fv47.mps", "80bau3b.mps"}, 240.0);
+    // greenbea has rows whose terms sum to about 5e8 in magnitude: their residual in double
+    // arithmetic (about 4e-8) is above the model check's absolute 1e-9, so only the limits and
+    // rows to 1e-7 and HiGHS's objective are asserted.
+    expect_highs_optimum(e, {"greenbea.mps"}, 240.0, false);
 }
 
 // Instances whose basic values, left as the iterations update them, miss the rows by more than the

@@ -57,10 +57,6 @@ public:
     bool pricing_02();
     bool ratio_test();
     bool ratio_test_bf();
-    // The chosen change's pivot, by column (alpha_col at the leaving row) and by row (alpha_row at
-    // the entering position): usable when both have one sign and it is above a relative 1e-7 of
-    // the column's largest entry; accurate tells whether the two agree to a relative 1e-7.
-    bool pivot_is_usable(bool& accurate) const;
     bool update_basis();
     // Basic values recomputed from the nonbasic values through the history, which removes the
     // drift of the per-iteration updates. The objective value stays (after iterations the

@@ -24,11 +24,6 @@ constexpr double c_pivot_tolerance = 1e-7;
 constexpr double c_tie_window = 1e-12;
 // Reduced costs may be this far on the wrong side of 0 after a ratio test step (Harris).
 constexpr double c_harris_tolerance = 1e-9;
-// A pivot at most this part of its column's largest entry would make the basis numerically
-// singular; the pivot's two computations (by row and by column) agree to this relative tolerance
-// on an accurate history.
-constexpr double c_relative_pivot_tolerance = 1e-7;
-constexpr double c_pivot_agreement = 1e-7;
 constexpr double c_sign_threshold = 1e-12;
 
 } // namespace
@@ -365,17 +360,6 @@ bool dual_model::ratio_test_bf() {
     }
     set_objective_value(z);
     return result;
-}
-
-bool dual_model::pivot_is_usable(bool& accurate) const {
-    accurate = false;
-    if (leaving_row >= alpha_col.get_item_count() || entering_pos >= alpha_row.get_item_count()) return false;
-    const double* column = alpha_col.get_data();
-    double largest = 0.0;
-    for (uint64_t i = 0, m = alpha_col.get_item_count(); i < m; ++i) largest = std::max(largest, std::fabs(column[i]));
-    const double by_column = column[leaving_row], by_row = alpha_row.get(entering_pos);
-    accurate = std::fabs(by_column - by_row) <= c_pivot_agreement * std::max(1.0, std::fabs(by_row));
-    return by_column * by_row > 0.0 && std::fabs(by_column) > c_relative_pivot_tolerance * largest;
 }
 
 bool dual_model::update_basis() {

@@ -265,13 +265,8 @@ bool dual_simplex::run_phase_two(dual_model& model, unsigned phase) {
         t = clock::now();
         if (!model.alpha_col.is_empty()) history.ftran(model.alpha_col);
         since(t, split_.transforms);
-        // A pivot whose row and column computations disagree is retried on a fresh history; one
-        // that is not usable there is refused, as is a change update_basis refuses: a refused
-        // change would make the next iteration the same one, so its candidate is dropped.
-        bool accurate = false;
-        const bool usable = model.pivot_is_usable(accurate);
-        if ((!usable || !accurate) && reinvert_before_verdict()) continue;
-        if (!usable || !model.update_basis()) model.reject_entering();
+        // A refused change would make the next iteration the same one: its candidate is dropped.
+        if (!model.update_basis()) model.reject_entering();
         if (model.get_updates_since_reinversion() >= dual_model::reinversion_interval) {
             t = clock::now();
             model.reinvert();
