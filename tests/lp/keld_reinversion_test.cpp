@@ -154,4 +154,22 @@ TEST(keld_reinversion, singular_basis_is_repaired_with_slacks) {
     }
 }
 
+// A boxed nonbasic variable left at the limit its recomputed reduced cost contradicts moves to
+// the other limit; the basic values follow it.
+TEST(keld_reinversion, boxed_variable_moves_to_the_limit_its_reduced_cost_bears_out) {
+    // min -x0 + x1, x0 in [0, 4], x1 >= 0, x0 + x1 <= 10: from the slack basis d = (-1, 1).
+    auto s = lp_test::make_storage({{0, 4, fl}, {0, c_infinity, fl}}, {{-c_infinity, 10}}, {{0, 0, 1}, {0, 1, 1}},
+                                   {-1, 1});
+    started c(s);
+    dual_model& d = c.d;
+    ASSERT_EQ(d.basis_x().get(0), 4.0);
+    d.basis_x().set(0, 0.0);
+    d.reinvert();
+    EXPECT_EQ(d.basis_x().get(0), 4.0);
+    EXPECT_EQ(d.basis_x().get(1), 0.0);
+    vec before = make_vec(std::vector<double>(d.basis_x().data.begin() + 2, d.basis_x().data.end()));
+    d.refresh_basic_values();
+    EXPECT_EQ(d.basis_x().get(2), before.get(0));
+}
+
 } // namespace
