@@ -1,8 +1,10 @@
 // The KELD dual simplex through its front in simplex mode 1 on the netlib-style LPs of the HiGHS
-// check instances and on seeded generated LPs, side by side with `glpsol --simplex` on the same
-// files (integer columns relaxed by both). Each solve runs in its own process under a time limit.
-// Prints per-instance times and iteration counts and the ratio of the totals over the instances
-// both solve.
+// check instances that KELD loads and on seeded generated LPs, side by side with
+// `glpsol --simplex` on the same files (integer columns relaxed by both). Both sides are timed the
+// same way: each solve is a whole process (this program run on one file, which reads the file and
+// solves it as a user's caller of the front does), under a time limit; KELD's in-process solve time
+// and its time split are printed beside. Every objective is compared with HiGHS's (run in a
+// process of its own, untimed) to 1e-6 relative: a mismatch is printed as WRONG and counted.
 //   keld_bench [time limit in seconds, default 120]
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include "engines/lp/keld/simplex_solver.h"
 #include "engines/lp/readers/lp_parser_system.h"
 #include "engines/lp/readers/mps_parser.h"
+#include "engines/lp/vevo_wrapper.h"
 #include "model/lp_storage.h"
 
 namespace {
@@ -30,6 +33,9 @@ struct result {
     double seconds = 0;
     long iterations = -1;
     double objective = NAN;
+    // KELD only: the solve call's own time and its split.
+    double solve_seconds = NAN;
+    double transforms = NAN, reinversion = NAN, pivot_row = NAN, pricing = NAN;
 };
 
 std::string run_command(const std::string& command, double& seconds) {
@@ -50,7 +56,13 @@ zt::application::string_map quiet() {
     return {{"log_console_output_level", "error"}, {"log_file_enable", "false"}};
 }
 
-// Child: one solve by the front, timed in-process; prints one line for the driver.
+std::shared_ptr<zt::lp::lp_storage> read_storage(const std::string& file) {
+    zt::keld::lp_parser_system readers;
+    if (readers.init() && readers.load_file_data(file)) return readers.get_lp_storage();
+    return nullptr;
+}
+
+// Child: one solve by the front, timed in-process as well; prints one line for the driver.
 int solve_one(const std::string& file) {
     zt::base_factory factory;
     if (!factory.init(quiet())) return 1;
@@ -58,9 +70,7 @@ int solve_one(const std::string& file) {
     p.set_int64(316, 1);  // one run per solve
     p.set_int64(317, 1);  // the dual simplex
     p.set_bool(307, false);
-    zt::keld::lp_parser_system readers;
-    std::shared_ptr<zt::lp::lp_storage> storage;
-    if (readers.init() && readers.load_file_data(file)) storage = readers.get_lp_storage();
+    std::shared_ptr<zt::lp::lp_storage> storage = read_storage(file);
     zt::keld::simplex_solver front("KELD_bench");
     if (!storage || !front.init() || !front.load_from_storage(storage)) {
         std::printf("KELD load failed\n");
@@ -71,8 +81,32 @@ int solve_one(const std::string& file) {
     const bool ok = front.solve() == zt::result_status::sat;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const zt::keld::dual_simplex& ds = front.get_dual_simplex();
-    std::printf("KELD ok=%d it=%lu sec=%.6f obj=%.12g\n", ok ? 1 : 0, static_cast<unsigned long>(ds.get_iteration_count()),
-                seconds, ds.get_source_model()->get_objective_value());
+    const zt::keld::dual_simplex::time_split& t = ds.get_time_split();
+    std::printf("KELD ok=%d it=%lu sec=%.6f tr=%.6f re=%.6f row=%.6f pr=%.6f obj=%.12g\n", ok ? 1 : 0,
+                static_cast<unsigned long>(ds.get_iteration_count()), seconds, t.transforms, t.reinversion,
+                t.pivot_row, t.pricing, ds.get_source_model()->get_objective_value());
+    factory.stop();
+    return 0;
+}
+
+// Child: HiGHS on the LP relaxation of the storage KELD reads (the reference objective).
+int highs_one(const std::string& file) {
+    zt::base_factory factory;
+    if (!factory.init(quiet())) return 1;
+    std::shared_ptr<zt::lp::lp_storage> storage = read_storage(file);
+    linhg::vevo_wrapper w;
+    if (!storage || !w.init(false) || !w.set_model_from_lp_storage(*storage)) {
+        std::printf("HIGHS load failed\n");
+        factory.stop();
+        return 1;
+    }
+    Highs& h = *w.get_solver();
+    h.setOptionValue("output_flag", false);
+    h.setOptionValue("solve_relaxation", true);
+    h.run();
+    const bool ok = h.getModelStatus() == HighsModelStatus::kOptimal;
+    std::printf("HIGHS ok=%d status=%s obj=%.12g\n", ok ? 1 : 0, h.modelStatusToString(h.getModelStatus()).c_str(),
+                h.getInfo().objective_function_value);
     factory.stop();
     return 0;
 }
@@ -85,18 +119,45 @@ double number_after(const std::string& text, const std::string& key) {
 
 result run_keld(const std::string& self, const std::string& file, int limit) {
     result r;
-    double wall = 0;
     const std::string out =
-        run_command("timeout " + std::to_string(limit) + " " + self + " --one '" + file + "'", wall);
-    if (out.find("KELD ok=1") == std::string::npos) {
-        r.seconds = wall;
-        return r;
-    }
+        run_command("timeout " + std::to_string(limit) + " " + self + " --one '" + file + "'", r.seconds);
+    if (out.find("KELD ok=1") == std::string::npos) return r;
     r.solved = true;
     r.iterations = static_cast<long>(number_after(out, "it="));
-    r.seconds = number_after(out, "sec=");
+    r.solve_seconds = number_after(out, "sec=");
+    r.transforms = number_after(out, "tr=");
+    r.reinversion = number_after(out, "re=");
+    r.pivot_row = number_after(out, "row=");
+    r.pricing = number_after(out, "pr=");
     r.objective = number_after(out, "obj=");
     return r;
+}
+
+// HiGHS's answer: its optimum, or none (with its status), or no answer (it does not take the model).
+struct reference {
+    bool answered = false;
+    bool optimal = false;
+    double objective = NAN;
+    std::string status;
+};
+
+reference highs_reference(const std::string& self, const std::string& file, int limit) {
+    reference r;
+    double seconds = 0;
+    const std::string out =
+        run_command("timeout " + std::to_string(limit) + " " + self + " --highs '" + file + "'", seconds);
+    const size_t at = out.find("HIGHS ok=");
+    if (at == std::string::npos) return r;
+    r.answered = true;
+    r.optimal = out.compare(at, 10, "HIGHS ok=1") == 0;
+    r.objective = number_after(out, "obj=");
+    const size_t st = out.find("status=", at);
+    if (st != std::string::npos) r.status = out.substr(st + 7, out.find(" obj=", st) - st - 7);
+    return r;
+}
+
+bool matches(double value, double reference) {
+    return std::fabs(value - reference) <= 1e-6 * std::max(1.0, std::fabs(reference));
 }
 
 result run_glpsol(const std::string& file, int limit) {
@@ -191,13 +252,16 @@ void drop_objective_sense(const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--one") return solve_one(argv[2]);
+    if (argc >= 3 && std::string(argv[1]) == "--highs") return highs_one(argv[2]);
     const int limit = argc >= 2 ? std::atoi(argv[1]) : 120;
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
     if (std::system("command -v glpsol >/dev/null 2>&1") != 0) std::printf("glpsol not found: its column stays empty\n");
     std::vector<std::pair<std::string, std::string>> files;
+    // The LPs (and LP relaxations) of the check instances that KELD loads and HiGHS solves.
     for (const char* name : {"afiro", "adlittle", "blending", "avgas", "sctest", "qap04", "e226", "israel", "etamacro",
-                             "scrs8", "shell", "stair", "standata", "standgub", "standmps", "gas11", "25fv47",
-                             "80bau3b", "greenbea"})
+                             "scrs8", "shell", "stair", "standata", "standgub", "standmps", "gas11", "bell5",
+                             "dcmulti", "egout", "flugpl", "gesa2", "lseu", "p0548", "rgn", "sp150x300d", "gt2",
+                             "2171", "issue-2290", "25fv47", "80bau3b", "greenbea"})
         files.emplace_back(name, std::string(TVX_HIGHS_INSTANCES) + "/" + name + ".mps");
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("keld_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -218,25 +282,62 @@ int main(int argc, char** argv) {
         }
         factory.stop();
     }
-    std::printf("%-20s %12s %9s %12s %9s %8s  %s\n", "instance", "KELD sec", "KELD it", "glpsol sec", "glpsol it",
-                "ratio", "objectives");
-    double keld_total = 0, glpsol_total = 0;
+    std::printf("%-20s %9s %9s %8s %10s %9s %6s  %-18s %-18s %-18s  %s\n", "instance", "KELD sec", "(solve)", "KELD it",
+                "glpsol sec", "glpsol it", "ratio", "KELD obj", "glpsol obj", "HiGHS obj",
+                "KELD split ftran/btran reinv row pricing");
+    double keld_total = 0, glpsol_total = 0, keld_both = 0, glpsol_both = 0;
+    int wrong = 0, unsolved = 0, glpsol_wrong = 0, glpsol_unsolved = 0, unreferenced = 0;
     for (const auto& [name, file] : files) {
         const result k = run_keld(self, file, limit);
         const result g = run_glpsol(file, limit);
+        const reference h = highs_reference(self, file, limit);
+        keld_total += k.seconds;
+        glpsol_total += g.seconds;
         char ratio[32] = "-";
         if (k.solved && g.solved) {
-            keld_total += k.seconds;
-            glpsol_total += g.seconds;
+            keld_both += k.seconds;
+            glpsol_both += g.seconds;
             std::snprintf(ratio, sizeof ratio, "%.1f", k.seconds / std::max(g.seconds, 1e-3));
         }
-        std::printf("%-20s %12s %9ld %12.3f %9ld %8s  %.10g / %.10g\n", name.c_str(),
-                    k.solved ? std::to_string(k.seconds).c_str() : "unsolved", k.iterations, g.seconds, g.iterations,
-                    ratio, k.objective, g.objective);
+        // Without an optimum by HiGHS (infeasible or unbounded), no optimum is the right answer.
+        std::string verdict;
+        if (!h.answered) {
+            ++unreferenced;
+            verdict = "no HiGHS answer";
+        } else if (!h.optimal) {
+            if (k.solved) {
+                ++wrong;
+                verdict = "WRONG (HiGHS: " + h.status + ")";
+            } else {
+                verdict = "no optimum, as HiGHS (" + h.status + ")";
+            }
+        } else if (!k.solved) {
+            ++unsolved;
+            verdict = "UNSOLVED";
+        } else if (!matches(k.objective, h.objective)) {
+            ++wrong;
+            verdict = "WRONG";
+        }
+        if (h.optimal && !g.solved)
+            ++glpsol_unsolved;
+        else if (h.optimal && !matches(g.objective, h.objective))
+            ++glpsol_wrong;
+        char split[96] = "";
+        if (k.solved)
+            std::snprintf(split, sizeof split, "%.3f %.3f %.3f %.3f", k.transforms, k.reinversion, k.pivot_row,
+                          k.pricing);
+        std::printf("%-20s %9.3f %9.3f %8ld %10.3f %9ld %6s  %-18.10g %-18.10g %-18.10g  %s %s\n", name.c_str(),
+                    k.seconds, k.solve_seconds, k.iterations, g.seconds, g.iterations, ratio, k.objective,
+                    g.objective, h.objective, split, verdict.c_str());
         std::fflush(stdout);
     }
-    std::printf("total over instances both solve: KELD %.3f s, glpsol %.3f s, ratio %.1f\n", keld_total, glpsol_total,
+    std::printf("KELD: %d WRONG, %d unsolved, %d without a HiGHS answer; glpsol: %d WRONG, %d unsolved (of the "
+                "instances HiGHS solves)\n",
+                wrong, unsolved, unreferenced, glpsol_wrong, glpsol_unsolved);
+    std::printf("total over all instances: KELD %.3f s, glpsol %.3f s, ratio %.2f\n", keld_total, glpsol_total,
                 keld_total / std::max(glpsol_total, 1e-3));
+    std::printf("total over instances both solve: KELD %.3f s, glpsol %.3f s, ratio %.2f\n", keld_both, glpsol_both,
+                keld_both / std::max(glpsol_both, 1e-3));
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -20,6 +20,7 @@ list(APPEND LP_EXTRA_SOURCES
     keld/dual_model.cpp
     keld/dual_model_iteration.cpp
     keld/dual_model_verdict.cpp
+    keld/dual_model_reinversion.cpp
     keld/multi_basis.cpp
 )
 list(APPEND LP_EXTRA_SOURCES

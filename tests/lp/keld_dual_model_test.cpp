@@ -25,11 +25,7 @@ std::vector<std::string> lines_of(const multi_basis_t<double>& h, bool full) {
     return out;
 }
 
-vec make_vec(std::vector<double> v) {
-    vec r;
-    r.data = std::move(v);
-    return r;
-}
+using keld_test::make_vec;
 
 TEST(keld_basis_history, prints_records_dense_and_compact) {
     multi_basis_t<double> h;
@@ -202,19 +198,7 @@ TEST(keld_matrix_text, dense_rows_to_log) {
     EXPECT_EQ(out, (std::vector<std::string>{"      1     0.5;", "     -2   1e-09;"}));
 }
 
-// A loaded lp_model of the given storage, and its canonical dual model.
-struct canonical {
-    keld_test::env e;
-    zt::lp::lp_model model;
-    dual_model d;
-    explicit canonical(const std::shared_ptr<zt::lp::lp_storage>& s) {
-        e.root.lines([&] {
-            EXPECT_TRUE(model.init_from_storage(s, false));
-            EXPECT_TRUE(d.assign_from(model));
-        });
-        d.generate_canonical();
-    }
-};
+using keld_test::canonical;
 
 TEST(keld_dual_model, canonical_form_shifts_and_reflections) {
     // Columns [2, 10], (-inf, 5], [0, 10], free; rows [3, 3], (-inf, 7], [2, +inf).
@@ -326,13 +310,32 @@ TEST(keld_dual_model, pricing_ratio_ties_and_refused_pivot) {
     x.set(2, -3);
     x.set(3, 1);
     ASSERT_FALSE(d.pricing_01());
+    // Harris's bound: ratios 2 (|alpha| 1) and `second` (|alpha| 2) with the reduced costs relaxed
+    // by 1e-9 give the bound min(2 + 1e-9, second + 5e-10). Within it the larger |alpha| enters;
+    // a ratio beyond it leaves the smaller ratio.
     d.alpha_row = make_vec({-1, -2});
-    for (const auto& [second, taken] : std::vector<std::pair<double, uint64_t>>{{2 + 5e-13, 1}, {2 + 2e-12, 0}}) {
-        SCOPED_TRACE(second);
-        d.dn = make_vec({2, 2 * second});
+    const struct {
+        double second;
+        uint64_t taken;
+    } harris[] = {{2 + 5e-13, 1}, {2 + 2e-12, 1}, {2 + 8e-10, 1}, {2 + 1.2e-9, 0}, {2 + 1e-6, 0}, {2 - 1e-6, 1}};
+    for (const auto& h : harris) {
+        SCOPED_TRACE(h.second);
+        d.dn = make_vec({2, 2 * h.second});
         EXPECT_FALSE(d.ratio_test());
-        EXPECT_EQ(d.entering_pos, taken);
+        EXPECT_EQ(d.entering_pos, h.taken);
+        EXPECT_EQ(d.dual_step, d.dn.get(h.taken) / d.alpha_row.get(h.taken));
     }
+    // Among near-tied ratios the larger |alpha| wins even when its ratio is the larger one; a
+    // reduced cost slightly of the wrong sign (within the tolerance) makes a step of 0.
+    d.alpha_row = make_vec({-1e-3, -1});
+    d.dn = make_vec({2e-3, 2 + 5e-10});
+    ASSERT_FALSE(d.ratio_test());
+    EXPECT_EQ(d.entering_pos, 1u);
+    d.alpha_row = make_vec({-1, -2});
+    d.dn = make_vec({-5e-10, 3});
+    ASSERT_FALSE(d.ratio_test());
+    EXPECT_EQ(d.entering_pos, 0u);
+    EXPECT_EQ(d.dual_step, 0.0);
     d.alpha_row = make_vec({1, 0});
     EXPECT_TRUE(d.ratio_test());
     EXPECT_EQ(d.entering_pos, dual_model::none);

@@ -1,8 +1,11 @@
 // The KELD dual simplex on the netlib-style instances it loads (integer columns relaxed), against
-// HiGHS on the LP relaxation: optimum, verification and feasibility, or infeasibility.
+// HiGHS on the LP relaxation: optimum (through the front in simplex mode 1), verification and
+// feasibility, or infeasibility.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "engines/lp/keld/simplex_solver.h"
 #include "engines/lp/readers/lp_parser_system.h"
@@ -20,23 +23,77 @@ std::shared_ptr<zt::lp::lp_storage> read_instance(keld_test::env& e, const char*
     return s;
 }
 
-TEST(keld_instances, optima_match_highs_and_verify) {
-    keld_test::env e;
-    for (const char* name : {"afiro.mps", "adlittle.mps", "avgas.mps", "blending.mps", "e226.mps", "scrs8.mps",
-                             "shell.mps", "stair.mps", "standata.mps", "standgub.mps", "standmps.mps", "qap04.mps",
-                             "bell5.mps", "dcmulti.mps", "egout.mps", "flugpl.mps", "gesa2.mps", "lseu.mps",
-                             "p0548.mps", "rgn.mps", "sp150x300d.mps", "gt2.mps", "2171.mps", "issue-2290.mps"}) {
+// The front in simplex mode 1 with the verify switch on, timed.
+struct front_answer {
+    zt::result_status status = zt::result_status::unknown;
+    bool verified = false;
+    double objective = 0.0;
+    std::vector<double> x;
+    double seconds = 0.0;
+};
+
+front_answer run_front(keld_test::env& e, std::shared_ptr<zt::lp::lp_storage> s) {
+    auto& params = keld_test::env::params();
+    params.set_int64(317, 1);
+    params.set_bool(310, true);
+    front_answer a;
+    zt::keld::simplex_solver front("f");
+    e.root.lines([&] {
+        if (!front.init() || !front.load_from_storage(s)) return;
+        const auto start = std::chrono::steady_clock::now();
+        a.status = front.solve();
+        a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        a.verified = front.verify();
+    });
+    params.set_int64(317, 0);
+    params.set_bool(310, false);
+    if (front.get_dual_simplex().get_source_model()) {
+        a.x = front.get_dual_simplex().get_source_model()->get_solution().get_full_x().data;
+        a.objective = front.get_dual_simplex().get_source_model()->get_objective_value();
+    }
+    return a;
+}
+
+// verified: the loaded model's own check (absolute 1e-9 on every row) passes as well.
+void expect_highs_optimum(keld_test::env& e, const std::vector<const char*>& names, double seconds_limit,
+                          bool verified = true) {
+    for (const char* name : names) {
         SCOPED_TRACE(name);
         auto s = read_instance(e, name);
         ASSERT_TRUE(s);
         const keld_test::highs_answer h = keld_test::run_highs(*s);
         ASSERT_EQ(h.status, HighsModelStatus::kOptimal);
-        const keld_test::keld_answer a = keld_test::run_keld(e, s);
-        ASSERT_TRUE(a.ok);
-        EXPECT_TRUE(a.verified);
+        const front_answer a = run_front(e, s);
+        ASSERT_EQ(a.status, zt::result_status::sat);
+        if (verified) {
+            EXPECT_TRUE(a.verified);
+        }
         EXPECT_NEAR(a.objective, h.objective, 1e-6 * std::max(1.0, std::fabs(h.objective)));
         EXPECT_LE(keld_test::max_violation(*s, a.x), 1e-7);
+        EXPECT_LE(a.seconds, seconds_limit);
     }
+}
+
+TEST(keld_instances, optima_match_highs_and_verify) {
+    keld_test::env e;
+    expect_highs_optimum(e,
+                         {"afiro.mps", "adlittle.mps", "avgas.mps", "blending.mps", "sctest.mps", "e226.mps",
+                          "scrs8.mps", "shell.mps", "stair.mps", "standata.mps", "standgub.mps", "standmps.mps",
+                          "qap04.mps", "bell5.mps", "dcmulti.mps", "egout.mps", "flugpl.mps", "gesa2.mps", "lseu.mps",
+                          "p0548.mps", "rgn.mps", "sp150x300d.mps", "gt2.mps", "2171.mps", "issue-2290.mps"},
+                         60.0);
+}
+
+// The largest netlib LPs of the check instances: the history is rebuilt every 100 basis changes
+// and the ratio test is bounded, so the rounding neither turns reduced costs nor makes the bases
+// singular.
+TEST(keld_instances, large_netlib_lps_reach_the_highs_optimum) {
+    keld_test::env e;
+    expect_highs_optimum(e, {"25fv47.mps", "80bau3b.mps"}, 240.0);
+    // greenbea has rows whose terms sum to about 5e8 in magnitude: their residual in double
+    // arithmetic (about 4e-8) is above the model check's absolute 1e-9, so only the limits and
+    // rows to 1e-7 and HiGHS's objective are asserted.
+    expect_highs_optimum(e, {"greenbea.mps"}, 240.0, false);
 }
 
 // Instances whose basic values, left as the iterations update them, miss the rows by more than the
@@ -73,39 +130,6 @@ TEST(keld_instances, infeasible_relaxations_are_no_optimum) {
         EXPECT_TRUE(a.unbound);
         EXPECT_FALSE(a.unconfirmed);
     }
-}
-
-// greenbea is feasible and bounded (HiGHS solves it), but the product-form inverse loses its
-// accuracy on it and phase one ends on an unbounded row that the model does not bear out: the
-// front reports no verdict, stores no solution and writes the warning instead.
-TEST(keld_instances, unconfirmed_verdict_on_lost_accuracy_is_not_reported) {
-    keld_test::env e;
-    auto s = read_instance(e, "greenbea.mps");
-    ASSERT_TRUE(s);
-    ASSERT_EQ(keld_test::run_highs(*s).status, HighsModelStatus::kOptimal);
-    auto& params = keld_test::env::params();
-    params.set_int64(317, 1);
-    zt::keld::simplex_solver front("f");
-    zt::result_status result = zt::result_status::unknown;
-    const std::string log = e.root.lines([&] {
-        ASSERT_TRUE(front.init());
-        ASSERT_TRUE(front.load_from_storage(s));
-        result = front.solve();
-    });
-    params.set_int64(317, 0);
-    const zt::keld::dual_simplex& ds = front.get_dual_simplex();
-    EXPECT_EQ(result, zt::result_status::unsat);
-    EXPECT_FALSE(ds.is_optimum());
-    EXPECT_FALSE(ds.is_unbound());
-    EXPECT_TRUE(ds.is_unconfirmed());
-    EXPECT_NE(log.find("result is not confirmed: the basis lost numerical accuracy (iterations = "), std::string::npos)
-        << log;
-    EXPECT_EQ(log.find("Problem is dual infeasible"), std::string::npos) << log;
-    EXPECT_EQ(log.find("task dual infeasible"), std::string::npos) << log;
-    EXPECT_EQ(log.find("result - unbound"), std::string::npos) << log;
-    // The loaded model's solution keeps the zeros it was loaded with.
-    const std::vector<double>& x = ds.get_source_model()->get_solution().get_full_x().data;
-    EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](double v) { return v == 0.0; }));
 }
 
 } // namespace

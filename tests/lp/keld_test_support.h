@@ -30,6 +30,26 @@ struct env {
     static zt::store::i_param_manager& params() { return *zt::global_root::s_instance->param_manager(); }
 };
 
+// A loaded lp_model of the given storage, and its canonical dual model.
+struct canonical {
+    env e;
+    zt::lp::lp_model model;
+    zt::keld::dual_model d;
+    explicit canonical(const std::shared_ptr<zt::lp::lp_storage>& s) {
+        e.root.lines([&] {
+            EXPECT_TRUE(model.init_from_storage(s, false));
+            EXPECT_TRUE(d.assign_from(model));
+        });
+        d.generate_canonical();
+    }
+};
+
+inline zt::math::vec_t<double> make_vec(std::vector<double> v) {
+    zt::math::vec_t<double> r;
+    r.data = std::move(v);
+    return r;
+}
+
 struct keld_answer {
     bool ok = false;
     bool unbound = false;

@@ -26,6 +26,8 @@ public:
     // Degenerate iterations in a row after which pricing and the ratio test use the smallest-index
     // rule, until the objective moves again (the method has no other protection against cycling).
     static constexpr uint32_t degenerate_run_limit = 50;
+    // Basis changes after which the driver rebuilds the history from the basis (reinvert).
+    static constexpr uint32_t reinversion_interval = 100;
 
     dual_model();
     explicit dual_model(const zt::lp::lp_model& model);
@@ -47,6 +49,8 @@ public:
     // One iteration.
     bool an_dot_vector(vector_t& output, const vector_t& input, uint64_t offset, bool transposed) const;
     void calc_dn();
+    // Reduced costs, nonbasic values at limits, basic values; also keeps the costs by variable
+    // (the objective vector is in position order here) for the reinversions of the phase.
     bool init_data();
     bool pricing();
     bool pricing_01();
@@ -63,6 +67,17 @@ public:
     // |r| is at most tolerance. The basis and the nonbasic values stay. Returns the largest |r| of
     // the final values.
     double refine_basic_values(unsigned rounds, double tolerance);
+    // Rebuilds the history as a fresh product form of the current basis (no other record): the
+    // basic slacks take their rows, then the structural columns, sparsest first, are eliminated
+    // with partial pivoting into L and U eta records (L's in pivot order, then U's in reverse,
+    // identity records left out); the basis head is permuted as the pivots fall and the costs put back
+    // in position order, then the basic values, reduced costs and objective value are recomputed.
+    // A column without a pivot above a relative 1e-11 of its largest entry is replaced by the
+    // slack of a row left without a pivot (taking that slack's nonbasic position, at its limit
+    // nearest its value), with one warning. Returns the number of columns so replaced. Work
+    // buffers are members: after the first call it allocates only when records grow.
+    uint64_t reinvert();
+    uint32_t get_updates_since_reinversion() const noexcept { return updates_since_reinversion_; }
 
     // Verdict checks on values recomputed from the model and the history (not on the iterations'
     // updates). confirm_infeasible_row: the row combination e_row B^-1 of the equations, with its
@@ -115,6 +130,8 @@ private:
     bool is_candidate(uint64_t i, bool below) const;
 
     void clear_rejections();
+    // variable_cost_ from the position-ordered objective vector and the basis lists.
+    void store_variable_costs();
 
     uint32_t degenerate_run_ = 0;
     bool bland_ = false;
@@ -128,6 +145,29 @@ private:
 
     vector_t scratch_;
     std::vector<std::pair<double, uint64_t>> breakpoints_;
+    // The ratio test's candidate positions (capacity kept between iterations).
+    std::vector<uint64_t> candidates_;
+    // Costs by variable of the current phase (position order changes with the basis).
+    std::vector<double> variable_cost_;
+    uint32_t updates_since_reinversion_ = 0;
+    // Reinversion buffers: the variable pivoting in each row, the structural basic positions in
+    // elimination order, the dependent ones, the column being eliminated (values, nonzero list,
+    // flags) and the cells of its eta column.
+    std::vector<uint64_t> pivot_var_;
+    std::vector<uint64_t> order_;
+    std::vector<uint64_t> dropped_;
+    std::vector<double> work_;
+    std::vector<uint32_t> work_nz_;
+    std::vector<uint8_t> work_flag_;
+    std::vector<uint32_t> cell_index_;
+    std::vector<double> cell_value_;
+    // The U columns of a reinversion: pivot row, diagonal and the cells u_index_/u_value_
+    // [u_start_[j], u_start_[j + 1]) at rows pivoted before.
+    std::vector<uint32_t> u_pivot_;
+    std::vector<double> u_diagonal_;
+    std::vector<uint64_t> u_start_;
+    std::vector<uint32_t> u_index_;
+    std::vector<double> u_value_;
 };
 
 } // namespace zt::keld

@@ -20,7 +20,10 @@ constexpr double c_inf = std::numeric_limits<double>::infinity();
 constexpr double c_primal_tolerance = 1e-7;
 constexpr double c_relative_bound_tolerance = 1e-9;
 constexpr double c_pivot_tolerance = 1e-7;
+// Ratios within this of the smallest are tied (the larger |alpha| is taken).
 constexpr double c_tie_window = 1e-12;
+// Reduced costs may be this far on the wrong side of 0 after a ratio test step (Harris).
+constexpr double c_harris_tolerance = 1e-9;
 constexpr double c_sign_threshold = 1e-12;
 
 } // namespace
@@ -98,6 +101,8 @@ bool dual_model::init_data() {
     }
     refresh_basic_values();
     update_objective_value();
+    store_variable_costs();
+    updates_since_reinversion_ = 0;
     degenerate_run_ = 0;
     bland_ = false;
     clear_rejections();
@@ -265,39 +270,46 @@ bool dual_model::ratio_test() {
     if (n == 0) return true;
     const double xr = basis_x().get(n + leaving_row);
     const bool below = xr < get_lower_limits().get(leaving_var);
+    // Every candidate's ratio d / alpha has the sign of the step; r = |step| is its exact ratio
+    // with the sign that keeps d dual feasible (r < 0 when d is slightly of the wrong sign).
+    const double sign = below ? -1.0 : 1.0;
     const double* alpha = alpha_row.get_data();
     const double* d = dn.get_data();
-    double best = c_inf, best_alpha = 0.0;
-    if (!bland_) {
-        for (uint64_t i = 0; i < n; ++i) {
-            if (!is_candidate(i, below)) continue;
-            const double a = alpha[i];
-            const double t = std::fabs(d[i] / a);
-            bool take = t < best;
-            if (t >= best && t <= best + c_tie_window && std::fabs(a) > best_alpha) take = true;
-            if (!take) continue;
-            entering_pos = i;
-            entering_var = nonbasic_list[i];
-            dual_step = d[i] / a;
-            best = t;
-            best_alpha = std::fabs(a);
-        }
-        return entering_pos == none;
-    }
-    // Smallest-index rule: the lowest variable index among the ratios within the tie window of
-    // the smallest.
-    for (uint64_t i = 0; i < n; ++i)
-        if (is_candidate(i, below)) best = std::min(best, std::fabs(d[i] / alpha[i]));
-    if (best == c_inf) return true;
+    // Harris's two passes. First the bound: the smallest ratio with each reduced cost relaxed by
+    // the dual tolerance, and at least the smallest exact ratio plus the tie window.
+    // The pivot row is mostly zeros: its candidates are listed once for both passes.
+    double bound = c_inf, smallest = c_inf;
+    candidates_.clear();
     for (uint64_t i = 0; i < n; ++i) {
-        if (!is_candidate(i, below)) continue;
-        const double t = std::fabs(d[i] / alpha[i]);
-        if (t > best + c_tie_window) continue;
-        if (entering_var != none && nonbasic_list[i] > entering_var) continue;
+        if (alpha[i] == 0.0 || !is_candidate(i, below)) continue;
+        candidates_.push_back(i);
+        const double r = sign * d[i] / alpha[i];
+        bound = std::min(bound, r + c_harris_tolerance / std::fabs(alpha[i]));
+        smallest = std::min(smallest, r);
+    }
+    if (bound == c_inf) return true;
+    bound = std::max(bound, smallest + c_tie_window);
+    // Then, among the ratios within the bound, the largest |alpha| (the smaller ratio on equal
+    // ones), or under the smallest-index rule the lowest variable index.
+    double best_alpha = 0.0, best_ratio = c_inf;
+    for (const uint64_t i : candidates_) {
+        const double r = sign * d[i] / alpha[i];
+        if (r > bound) continue;
+        const double magnitude = std::fabs(alpha[i]);
+        bool take;
+        if (bland_)
+            take = entering_var == none || nonbasic_list[i] < entering_var;
+        else
+            take = magnitude > best_alpha || (magnitude == best_alpha && r < best_ratio);
+        if (!take) continue;
         entering_pos = i;
         entering_var = nonbasic_list[i];
-        dual_step = d[i] / alpha[i];
+        best_alpha = magnitude;
+        best_ratio = r;
     }
+    // A ratio of the wrong sign (within the tolerance) makes a step of 0: a negative one would
+    // move the other reduced costs away from their signs.
+    dual_step = sign * std::max(best_ratio, 0.0);
     return entering_pos == none;
 }
 
@@ -385,6 +397,7 @@ bool dual_model::update_basis() {
     for (double& v : scratch_.data) v *= factor;
     scratch_.data[leaving_row] = 1.0 / pivot;
     multi_basis->add_iteration(leaving_row, scratch_);
+    ++updates_since_reinversion_;
     clear_rejections();
     return true;
 }

@@ -74,12 +74,19 @@ bool dual_model::confirm_improving_ray(double threshold) {
     const double* x = basis_x().get_data();
     const double* lower = get_lower_limits().get_data();
     const double* upper = get_upper_limits().get_data();
-    const vector_t& cost = get_objective_vector();
+    // Reinversions put the objective vector in position order; the phase's costs by variable
+    // are kept since init_data.
+    const vector_t& loaded_cost = get_objective_vector();
+    const bool by_variable = variable_cost_.size() == n + m;
+    const auto cost_of = [&](uint64_t k) {
+        if (by_variable) return variable_cost_[k];
+        return k < loaded_cost.get_item_count() ? loaded_cost.get(k) : 0.0;
+    };
     double size = 1.0;
     long double z = 0.0L;
     const auto check = [&](uint64_t k, double v) {
         size = std::max(size, std::fabs(v));
-        if (k < cost.get_item_count()) z += static_cast<long double>(cost.get(k)) * v;
+        z += static_cast<long double>(cost_of(k)) * v;
         return v >= lower[k] - c_primal_tolerance && v <= upper[k] + c_primal_tolerance;
     };
     for (uint64_t i = 0; i < n; ++i)

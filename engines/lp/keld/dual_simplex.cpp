@@ -1,5 +1,6 @@
 #include "engines/lp/keld/dual_simplex.h"
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -97,6 +98,7 @@ bool dual_simplex::run_dual_simplex(dual_model& model) {
     }
     iteration_count = 0;
     unconfirmed = false;
+    split_ = time_split();
     model.generate_canonical();
     model.calc_dn();
     const zt::math::vec_t<double> costs = model.get_objective_vector();
@@ -179,15 +181,31 @@ bool dual_simplex::run_phase_two(dual_model& model, unsigned phase) {
     const uint64_t m = model.get_rows();
     const zt::math::sparse_matrix_t<double>& a = model.get_constraint_matrix();
     const zt::lp::multi_basis_t<double>& history = *model.multi_basis;
-    uint64_t refreshed_at = UINT64_MAX;
+    using clock = std::chrono::steady_clock;
+    const auto since = [](clock::time_point from, double& total) {
+        const clock::time_point now = clock::now();
+        total += std::chrono::duration<double>(now - from).count();
+        return now;
+    };
+    // Verdicts rest on a fresh history: a run of basis changes since the last reinversion is
+    // first replaced by one, and the iteration goes again on its values.
+    const auto reinvert_before_verdict = [&] {
+        if (model.get_updates_since_reinversion() == 0) return false;
+        const clock::time_point t0 = clock::now();
+        model.reinvert();
+        since(t0, split_.reinversion);
+        return true;
+    };
     while (running) {
+        clock::time_point t = clock::now();
         bool done = model.pricing();
-        if (done && refreshed_at != iteration_count) {
-            // An optimum is confirmed on basic values recomputed from the nonbasic ones; when the
-            // drift hid an infeasibility the iterations go on.
-            refreshed_at = iteration_count;
-            model.refresh_basic_values();
+        t = since(t, split_.pricing);
+        if (done && reinvert_before_verdict()) {
+            // An optimum is confirmed on basic values recomputed through the fresh history; when
+            // the drift hid an infeasibility the iterations go on.
+            t = clock::now();
             done = model.pricing();
+            t = since(t, split_.pricing);
         }
         if (done) {
             running = false;
@@ -196,6 +214,7 @@ bool dual_simplex::run_phase_two(dual_model& model, unsigned phase) {
             return true;
         }
         if (model.leaving_row == dual_model::none) {
+            if (reinvert_before_verdict()) continue;
             // Every infeasible basic variable had its pivots refused: no basis change is left.
             running = false;
             optimum = false;
@@ -210,13 +229,16 @@ bool dual_simplex::run_phase_two(dual_model& model, unsigned phase) {
         model.rho.data.assign(m, 0.0);
         model.rho.data[model.leaving_row] = 1.0;
         history.btran(model.rho);
+        t = since(t, split_.transforms);
         model.an_dot_vector(model.alpha_row, model.rho, 0, true);
+        t = since(t, split_.pivot_row);
         if (model.ratio_test()) {
             if (model.has_rejected_entering()) {
                 // The row's candidates were all refused: it is not unbounded, another row leaves.
                 model.reject_leaving();
                 continue;
             }
+            if (reinvert_before_verdict()) continue;
             running = false;
             optimum = false;
             // The verdict rests on the row of the history: it is reported only when that row,
@@ -240,9 +262,16 @@ bool dual_simplex::run_phase_two(dual_model& model, unsigned phase) {
         } else {
             model.alpha_col.data.clear();
         }
+        t = clock::now();
         if (!model.alpha_col.is_empty()) history.ftran(model.alpha_col);
+        since(t, split_.transforms);
         // A refused change would make the next iteration the same one: its candidate is dropped.
         if (!model.update_basis()) model.reject_entering();
+        if (model.get_updates_since_reinversion() >= dual_model::reinversion_interval) {
+            t = clock::now();
+            model.reinvert();
+            since(t, split_.reinversion);
+        }
         if (show_solving && iteration_count % static_cast<uint64_t>(solving_frequency) == 0) {
             log_keld(level_type::info, "run_phase_two", __LINE__, [&] {
                 return zt::ssb("ph{%d}_iter[%zd]: (p->q) %5zd --> %5zd; \t delta = %s; \t z = %s", static_cast<int>(phase),

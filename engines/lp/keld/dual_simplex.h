@@ -15,6 +15,15 @@ namespace zt::keld {
 
 class dual_simplex {
 public:
+    // Seconds of the last run by step: btran of the pivot row and ftran of the pivot column,
+    // reinversions, the pivot row's products with the nonbasic columns, pricing.
+    struct time_split {
+        double transforms = 0.0;
+        double reinversion = 0.0;
+        double pivot_row = 0.0;
+        double pricing = 0.0;
+    };
+
     dual_simplex() = default;
     ~dual_simplex() = default;
     dual_simplex(const dual_simplex&) = delete;
@@ -43,6 +52,7 @@ public:
     // True when the run's infeasibility verdict failed its check on recomputed values: the run
     // then reports no verdict and stores no solution.
     bool is_unconfirmed() const noexcept { return unconfirmed; }
+    const time_split& get_time_split() const noexcept { return split_; }
 
 private:
     // Ends the run without a verdict, with the warning of the phase.
@@ -61,6 +71,7 @@ private:
     bool show_solving = false;
     int32_t solving_frequency = 1;
     bool show_result_stat = false;
+    time_split split_;
 };
 
 } // namespace zt::keld

@@ -76,38 +76,53 @@ void basis_iteration_t<T>::release() {
 }
 
 template <typename T>
-bool basis_iteration_t<T>::store(uint32_t pivot, const zt::math::vec_t<T>& column) {
+typename basis_iteration_t<T>::cell_t* basis_iteration_t<T>::reserve(uint32_t pivot, uint32_t k) {
     index = pivot;
-    const T* v = column.get_data();
-    const uint64_t n = column.get_item_count();
-    uint32_t k = 0;
-    for (uint64_t i = 0; i < n; ++i) k += is_zero(v[i]) ? 0 : 1;
     count = k;
-    if (k == 0) return true;
-    cell_t* out = storage.cells;
     if (k > inline_capacity) {
         if (fixed || storage.heap.heap_count != k) {
             void* block = std::realloc(fixed ? nullptr : storage.heap.heap_cells, uint64_t(k) * sizeof(cell_t));
             if (block == nullptr) {
                 release();
                 index = pivot;
-                return false;
+                return nullptr;
             }
             fixed = false;
             storage.heap.heap_cells = static_cast<cell_t*>(block);
             storage.heap.heap_count = k;
         }
-        out = storage.heap.heap_cells;
-    } else {
-        if (!fixed) std::free(storage.heap.heap_cells);
-        fixed = true;
+        return storage.heap.heap_cells;
     }
+    if (!fixed) std::free(storage.heap.heap_cells);
+    fixed = true;
+    return storage.cells;
+}
+
+template <typename T>
+bool basis_iteration_t<T>::store(uint32_t pivot, const zt::math::vec_t<T>& column) {
+    const T* v = column.get_data();
+    const uint64_t n = column.get_item_count();
+    uint32_t k = 0;
+    for (uint64_t i = 0; i < n; ++i) k += is_zero(v[i]) ? 0 : 1;
+    cell_t* out = reserve(pivot, k);
+    if (out == nullptr) return false;
     uint32_t at = 0;
-    for (uint64_t i = 0; i < n; ++i) {
+    for (uint64_t i = 0; i < n && at < k; ++i) {
         if (is_zero(v[i])) continue;
         out[at].idx = static_cast<uint32_t>(i);
         out[at].value = v[i];
         ++at;
+    }
+    return true;
+}
+
+template <typename T>
+bool basis_iteration_t<T>::store_cells(uint32_t pivot, const uint32_t* cell_index, const T* value, uint32_t n) {
+    cell_t* out = reserve(pivot, n);
+    if (out == nullptr) return false;
+    for (uint32_t c = 0; c < n; ++c) {
+        out[c].idx = cell_index[c];
+        out[c].value = value[c];
     }
     return true;
 }
@@ -118,13 +133,7 @@ void multi_basis_t<T>::init(unsigned long n) {
     dimension = n;
     count = 0;
     iterations.resize(static_cast<uint64_t>(1.25f * static_cast<float>(n)));
-    eta_start.assign(1, 0);
-    eta_pivot.clear();
-    eta_reads_next.clear();
-    eta_pivot_value.clear();
-    eta_index.clear();
-    eta_value.clear();
-    eta_signature.clear();
+    clear();
 }
 
 template <typename T>
@@ -154,15 +163,19 @@ void multi_basis_t<T>::append_flat(const basis_iteration_t<T>& record) {
 }
 
 template <typename T>
+void multi_basis_t<T>::grow_records() {
+    if (count < iterations.size()) return;
+    const uint64_t size = iterations.size();
+    // A history of 0 or 1 records would not grow by the factor: it gains one record then.
+    uint64_t grown = static_cast<uint64_t>(1.6f * static_cast<float>(size));
+    if (grown <= size) grown = size + 1;
+    iterations.resize(grown);
+}
+
+template <typename T>
 bool multi_basis_t<T>::add_iteration(unsigned long index, const zt::math::vec_t<T>& column) {
     if (column.is_empty() || column.get_item_count() != dimension) return false;
-    if (count >= iterations.size()) {
-        const uint64_t size = iterations.size();
-        // A history of 0 or 1 records would not grow by the factor: it gains one record then.
-        uint64_t grown = static_cast<uint64_t>(1.6f * static_cast<float>(size));
-        if (grown <= size) grown = size + 1;
-        iterations.resize(grown);
-    }
+    grow_records();
     // A heap block that cannot be obtained leaves a record without cells; the pivot stays recorded.
     iterations[count].store(static_cast<uint32_t>(index), column);
     append_flat(iterations[count]);
@@ -171,13 +184,36 @@ bool multi_basis_t<T>::add_iteration(unsigned long index, const zt::math::vec_t<
 }
 
 template <typename T>
-void multi_basis_t<T>::ftran(zt::math::vec_t<T>& x) const {
-    T* v = x.data.data();
+bool multi_basis_t<T>::add_iteration(uint32_t index, const uint32_t* cell_index, const T* cell_value, uint32_t n) {
+    if (index >= dimension) return false;
+    grow_records();
+    iterations[count].store_cells(index, cell_index, cell_value, n);
+    append_flat(iterations[count]);
+    ++count;
+    return true;
+}
+
+template <typename T>
+void multi_basis_t<T>::clear() {
+    count = 0;
+    eta_start.assign(1, 0);
+    eta_pivot.clear();
+    eta_reads_next.clear();
+    eta_pivot_value.clear();
+    eta_index.clear();
+    eta_value.clear();
+    eta_signature.clear();
+}
+
+template <typename T>
+template <bool track>
+void multi_basis_t<T>::forward(T* v, uint32_t* nz, uint32_t* nnz, uint8_t* flag) const {
     const uint64_t* start = eta_start.data();
     const uint32_t* pivot = eta_pivot.data();
     const T* pivot_value = eta_pivot_value.data();
     const uint32_t* index = eta_index.data();
     const T* value = eta_value.data();
+    uint32_t filled = track ? *nnz : 0;
     for (uint64_t k = 0; k < count; ++k) {
         const uint32_t p = pivot[k];
         const T vp = v[p];
@@ -186,9 +222,27 @@ void multi_basis_t<T>::ftran(zt::math::vec_t<T>& x) const {
             continue;
         }
         // Each entry changes once per record, so the pivot entry can be set after the loop.
-        for (uint64_t c = start[k], end = start[k + 1]; c < end; ++c) v[index[c]] += value[c] * vp;
+        for (uint64_t c = start[k], end = start[k + 1]; c < end; ++c) {
+            const uint32_t i = index[c];
+            v[i] += value[c] * vp;
+            if (track && flag[i] == 0) {
+                flag[i] = 1;
+                nz[filled++] = i;
+            }
+        }
         v[p] = pivot_value[k] * vp;
     }
+    if (track) *nnz = filled;
+}
+
+template <typename T>
+void multi_basis_t<T>::ftran(zt::math::vec_t<T>& x) const {
+    forward<false>(x.data.data(), nullptr, nullptr, nullptr);
+}
+
+template <typename T>
+void multi_basis_t<T>::ftran_sparse(T* v, uint32_t* nz, uint32_t& nnz, uint8_t* flag) const {
+    forward<true>(v, nz, &nnz, flag);
 }
 
 template <typename T>

@@ -8,7 +8,9 @@
 // pivot entry is zero, btran one whose indexes cannot meet the vector's nonzeros (by a 512-bit
 // signature of the indexes), and runs the sums of two neighbouring records side by side where
 // the earlier does not read the later's pivot. Both give the same numbers as the plain products. Their cost grows
-// with the number of records (there is no refactorisation). One thread at a time; no lock.
+// with the number of records; the dual simplex rebuilds the history from its basis at intervals
+// (clear, then one record per basic column), so the records are those since that rebuild.
+// One thread at a time; no lock.
 // Instantiated for double only.
 #include <cstdint>
 #include <functional>
@@ -36,9 +38,17 @@ public:
     // Stores the entries of column with magnitude above 2^-51, in position order; false when a
     // heap block cannot be obtained (the record then holds no cells).
     bool store(uint32_t pivot, const zt::math::vec_t<T>& column);
+    // The same from the cells index[0..n) / value[0..n) (indexes ascending, no zero values).
+    bool store_cells(uint32_t pivot, const uint32_t* index, const T* value, uint32_t n);
     // Frees a heap block and returns to the default record.
     void release();
     uint64_t get_heap_count() const { return fixed ? 0 : storage.heap.heap_count; }
+
+private:
+    // Room for k cells (inline or one heap block of exactly k); nullptr when no block is obtained.
+    cell_t* reserve(uint32_t pivot, uint32_t k);
+
+public:
 
     union cells_t {
         cell_t cells[inline_capacity];
@@ -65,8 +75,17 @@ public:
     // Appends one record pivoting on position index; false (nothing changed) when the column is
     // empty or not of dimension entries.
     bool add_iteration(unsigned long index, const zt::math::vec_t<T>& column);
+    // The same from the eta column's cells (indexes ascending, values not within 2^-51 of zero);
+    // false when index is outside the dimension.
+    bool add_iteration(uint32_t index, const uint32_t* cell_index, const T* cell_value, uint32_t n);
+    // Back to the identity basis; the records keep their storage for the next ones.
+    void clear();
     // x := B^-1 x in place (x has dimension entries).
     void ftran(zt::math::vec_t<T>& x) const;
+    // The same on a raw vector of dimension entries whose possibly nonzero positions are listed
+    // in nz[0..nnz) and flagged in flag; positions a record fills in are appended and flagged.
+    // nz and flag have room for dimension entries. Cost: the records plus the cells applied.
+    void ftran_sparse(T* x, uint32_t* nz, uint32_t& nnz, uint8_t* flag) const;
     // r := r B^-1 in place (r has dimension entries).
     void btran(zt::math::vec_t<T>& r) const;
     // m := the product of all eta matrices; false when records are missing (count 0, dimension > 0).
@@ -85,6 +104,11 @@ public:
 private:
     static constexpr uint32_t signature_words = 8;
     static void mark(uint64_t* signature, uint32_t i) { signature[(i >> 6) % signature_words] |= uint64_t(1) << (i & 63); }
+    // ftran's loop; with track, the positions records fill in are listed and flagged.
+    template <bool track>
+    void forward(T* v, uint32_t* nz, uint32_t* nnz, uint8_t* flag) const;
+    // Makes room for one more record.
+    void grow_records();
     // Appends record k's cells to the flat eta file.
     void append_flat(const basis_iteration_t<T>& record);
 
