@@ -8,7 +8,9 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -249,6 +251,38 @@ uint64_t user_and_system_info::get_ram_total_size() const {
     const long page_size = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || page_size <= 0) return 0;
     return (static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size)) >> 20;
+}
+
+uint64_t user_and_system_info::get_available_memory_size() const {
+    uint64_t room = UINT64_MAX;
+    if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
+        char line[256];
+        unsigned long long kb = 0;
+        while (std::fgets(line, sizeof(line), f) != nullptr) {
+            if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
+                room = static_cast<uint64_t>(kb) * 1024u;
+                break;
+            }
+        }
+        std::fclose(f);
+    }
+    if (room == UINT64_MAX) {
+        const uint64_t total = get_ram_total_size();
+        if (total != 0) room = total << 20;
+    }
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        // The limit bounds the whole address space: what is mapped already is not available.
+        size_t program = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%zu", &program) != 1) program = 0;
+            std::fclose(f);
+        }
+        const uint64_t mapped = static_cast<uint64_t>(program) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+        const uint64_t cap = static_cast<uint64_t>(limit.rlim_cur);
+        room = std::min(room, cap > mapped ? cap - mapped : 0);
+    }
+    return room;
 }
 
 std::string user_and_system_info::get_spec_value(const std::string& text, const std::string& key) const {
