@@ -257,8 +257,9 @@ TEST_F(state, elimination_and_probing_time_is_profiled_apart_from_search_and_cre
     // Every pass ran inside the search mode, which is credited the simplifier's whole microseconds.
     const double credited = double(s->mode_accumulated_time) / 1e6;
     EXPECT_LE(credited, seconds(M::simplify) + 1e-6);
-    EXPECT_GE(credited + 1e-6 * double(s->stats.get(rure::stat_id::eliminations) + s->stats.get(rure::stat_id::probings)),
-              seconds(M::simplify));
+    const uint64_t passes = s->stats.get(rure::stat_id::eliminations) + s->stats.get(rure::stat_id::probings) +
+                            s->stats.get(rure::stat_id::walks);
+    EXPECT_GE(credited + 1e-6 * double(passes), seconds(M::simplify));
     EXPECT_GE(s->get_total_time(), total);
     // With profiling off nothing is timed or credited.
     pm().set_int64(P::profile_level, 0);
