@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -252,31 +253,36 @@ uint64_t user_and_system_info::get_ram_total_size() const {
     return (static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size)) >> 20;
 }
 
-uint64_t user_and_system_info::get_available_memory() const {
-    uint64_t available = 0;
+uint64_t user_and_system_info::get_available_memory_size() const {
+    uint64_t room = UINT64_MAX;
     if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
         char line[256];
         unsigned long long kb = 0;
         while (std::fgets(line, sizeof(line), f) != nullptr) {
             if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
-                available = static_cast<uint64_t>(kb) * 1024u;
+                room = static_cast<uint64_t>(kb) * 1024u;
                 break;
             }
         }
         std::fclose(f);
     }
-    if (available == 0) available = get_ram_total_size() << 20;
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return available;
-    uint64_t size = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        unsigned long long pages = 0;
-        if (std::fscanf(f, "%llu", &pages) == 1) size = static_cast<uint64_t>(pages) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
-        std::fclose(f);
+    if (room == UINT64_MAX) {
+        const uint64_t total = get_ram_total_size();
+        if (total != 0) room = total << 20;
     }
-    const uint64_t cap = static_cast<uint64_t>(limit.rlim_cur);
-    const uint64_t headroom = cap > size ? cap - size : 1;
-    return available == 0 ? headroom : std::min(available, headroom);
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        // The limit bounds the whole address space: what is mapped already is not available.
+        size_t program = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%zu", &program) != 1) program = 0;
+            std::fclose(f);
+        }
+        const uint64_t mapped = static_cast<uint64_t>(program) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+        const uint64_t cap = static_cast<uint64_t>(limit.rlim_cur);
+        room = std::min(room, cap > mapped ? cap - mapped : 0);
+    }
+    return room;
 }
 
 std::string user_and_system_info::get_spec_value(const std::string& text, const std::string& key) const {

@@ -38,9 +38,10 @@ public:
     uint64_t get_app_ram_size(bool peak) const;
     // Physical memory in MiB.
     uint64_t get_ram_total_size() const;
-    // Bytes this process can still take: the kernel's MemAvailable, bounded by what the
-    // address-space limit (RLIMIT_AS) leaves beyond the current size; 0 when unknown.
-    uint64_t get_available_memory() const;
+    // Bytes this process can still take: MemAvailable of /proc/meminfo (physical memory when it
+    // cannot be read), lowered to the room left under the address-space limit (RLIMIT_AS);
+    // all-ones when neither is known. Reads two small proc files: not for hot loops.
+    uint64_t get_available_memory_size() const;
 
     // The value after "key=" up to the end of its line, trimmed of blanks and quotes.
     std::string get_spec_value(const std::string& text, const std::string& key) const;

@@ -478,6 +478,18 @@ void rure_solver::report_unsatisfied_clause(int64_t index, const int* lits, size
     });
 }
 
+bool rure_solver::is_tautology(const int* lits, size_t n) {
+    std::vector<int> sorted(lits, lits + n);
+    // Ordered by variable, negative before positive: a complementary pair ends up adjacent.
+    std::sort(sorted.begin(), sorted.end(), [](int a, int b) {
+        const int64_t x = std::abs(int64_t(a)), y = std::abs(int64_t(b));
+        return x != y ? x < y : a < b;
+    });
+    for (size_t k = 1; k < n; ++k)
+        if (sorted[k] == -sorted[k - 1] && sorted[k] != 0) return true;
+    return false;
+}
+
 bool rure_solver::check_original_clauses() {
     if (!active_checker()) return true;
     if (original.empty()) {
@@ -496,9 +508,8 @@ bool rure_solver::check_original_clauses() {
         for (size_t j = begin; j < i && !satisfied; ++j) {
             const int l = original[j];
             if (get_rure_value(l) == l) satisfied = true;
-            for (size_t m = begin; m < i && !satisfied; ++m) satisfied = original[m] == -l;
         }
-        if (!satisfied) {
+        if (!satisfied && !is_tautology(original.data() + begin, i - begin)) {
             report_unsatisfied_clause(static_cast<int64_t>(index), original.data() + begin, i - begin);
             return false;
         }

@@ -46,7 +46,7 @@ void rure_solver::do_eliminate() {
         }
     }
     if (inconsistent) return;
-    profiles.stop_search_and_start_simplifier(kis_profile_module::eliminate, stable);
+    stop_search_and_start_simplifier(kis_profile_module::eliminate);
     if (!quiet_mode)
         rure_phase("eliminate", stat_id::eliminations,
                    zt::ssb("elimination limit of <%zu> conflicts hit", eliminate_limit).c_str());
@@ -58,7 +58,7 @@ void rure_solver::do_eliminate() {
     redundant_binaries = std::vector<litwatch>();
     reset_map_and_subsolver();
     stats.check_statistics();
-    profiles.stop_simplifier_and_resume_search(kis_profile_module::eliminate, stable);
+    stop_simplifier_and_resume_search(kis_profile_module::eliminate);
 }
 
 uint64_t rure_solver::eliminate_adjustment() const {

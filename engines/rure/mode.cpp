@@ -1,10 +1,27 @@
 // Focused and stable search modes: the first focused phase lasts a number of conflicts, later phases
-// a number of search ticks that grows with the number of switches.
+// a number of search ticks that grows with the number of switches. The simplifier brackets of the
+// profiler, which credit a pass's time to the current mode.
 #include "core/static_string.h"
 #include "engines/rure/limits.h"
 #include "engines/rure/rure_solver.h"
 
 namespace rure {
+
+bool rure_solver::stop_search_and_start_simplifier(kis_profile_module m) {
+    return profiles.stop_search_and_start_simplifier(m, stable);
+}
+
+bool rure_solver::stop_simplifier_and_resume_search(kis_profile_module m) {
+    const double seconds = profiles.stop_simplifier_and_resume_search(m, stable);
+    // The simplifier ran inside the current search mode: its time counts for that mode too.
+    mode_accumulated_time += static_cast<uint64_t>(seconds * 1000000.0);
+    return seconds > 0;
+}
+
+double rure_solver::get_total_time() {
+    profiles.update_profiles();
+    return profiles.data(kis_profile_module::total).total;
+}
 
 void rure_solver::zevodo_init_mode_limit() {
     if (pint(rure_param::stable_mode) != 1) return;

@@ -34,7 +34,7 @@ int rure_solver::zevodo_probe() {
 
 void rure_solver::probe1() {
     zevodo_backtrack_propagate_and_flush_trail();
-    profiles.stop_search_and_start_simplifier(kis_profile_module::probe, stable);
+    stop_search_and_start_simplifier(kis_profile_module::probe);
     if (!quiet_mode)
         rure_phase("probe", stat_id::probings, zt::ssb("probing limit hit after %zu conflicts", probe_limit).c_str());
     zevodo_substitute();
@@ -43,7 +43,7 @@ void rure_solver::probe1() {
     zevodo_sweep();
     zevodo_substitute();
     zevodo_binary_clauses_backbone();
-    profiles.stop_simplifier_and_resume_search(kis_profile_module::probe, stable);
+    stop_simplifier_and_resume_search(kis_profile_module::probe);
 }
 
 } // namespace rure

@@ -148,6 +148,8 @@ public:
     // heap, queue, root frame, watching mode, reference marks.
     void init_search_state();
     void destroy();
+    // Frees the variable tables, the arena, the phases and the checker (the thread is not joined).
+    void release_memory();
     // Snapshot of ids 2001..2114, preset, cached options; false only for an invalid preset.
     bool apply_params();
     bool set_params_from_configuration();
@@ -175,6 +177,8 @@ public:
     void zevodo_set_conflict_limit(uint32_t n);
     void zevodo_set_decision_limit(uint32_t n);
     bool zevodo_reserve(uint32_t max_var);
+    // Bytes the variable tables, the score heap, the import maps and the witness take per variable.
+    static uint64_t table_bytes_per_variable();
     static const char* get_algorithm_name() { return "RURE"; }
 
     // Parameter reads from the snapshot (neutral values without one).
@@ -418,6 +422,13 @@ public:
     void switch_to_stable_mode();
     void switch_to_focused_mode();
     void update_mode_limit();
+    // Profiler brackets of a simplification pass in the current mode (stable or focused). The
+    // resume adds the pass's simplifier seconds, in whole microseconds, to mode_accumulated_time
+    // and is true when that time is above 0 (never with profiling off).
+    bool stop_search_and_start_simplifier(kis_profile_module m);
+    bool stop_simplifier_and_resume_search(kis_profile_module m);
+    // Seconds of the module "total" after every running timer is brought up to date.
+    double get_total_time();
     bool zevodo_restarting();
     void zevodo_restart();
     void update_conflict_limit(rure_param::id interval, stat_id count, double (*f)(uint64_t), bool scale,
@@ -666,6 +677,8 @@ public:
     void import_checker_clause(checker_t& k, const clause& c);
     // "Error: unsatisfied clause (index = <%zd>): {%s }" with the clause's literals.
     void report_unsatisfied_clause(int64_t index, const int* lits, size_t n) const;
+    // True when the external literals hold a literal and its negation (n log n, allocates a copy).
+    static bool is_tautology(const int* lits, size_t n);
     bool check_and_store(checker_t& k);
 
     // ---- state dumps (debug mode, debug lines of module rure only) --------------------------------

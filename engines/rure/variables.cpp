@@ -72,6 +72,22 @@ void rure_solver::zevodo_decrease_size() {
     size = n;
 }
 
+namespace {
+template <class table> constexpr uint64_t entry_bytes = sizeof(typename table::value_type);
+} // namespace
+
+uint64_t rure_solver::table_bytes_per_variable() {
+    // One entry per variable or two per literal in each table zevodo_increase_size grows, the
+    // score heap (position, score, heap slot), the import and export entries and the witness entry.
+    return entry_bytes<decltype(assigned)> + entry_bytes<decltype(var_flags)> + entry_bytes<decltype(links)> +
+           entry_bytes<decltype(trail)> +
+           2 * (entry_bytes<decltype(marks)> + entry_bytes<decltype(values)> + entry_bytes<decltype(watches)>) +
+           entry_bytes<decltype(saved_phases)> + entry_bytes<decltype(target_phases)> +
+           entry_bytes<decltype(best_phases)> + entry_bytes<decltype(heap_t::pos)> +
+           entry_bytes<decltype(heap_t::score)> + entry_bytes<decltype(heap_t::stack)> +
+           entry_bytes<decltype(imports)> + entry_bytes<decltype(export_lits)> + sizeof(int);
+}
+
 bool rure_solver::zevodo_reserve(uint32_t max_var) {
     if (max_var == 0xFFFFFFFFu) {
         rlog(l_error, "zevodo_reserve", __LINE__,

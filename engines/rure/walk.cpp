@@ -36,9 +36,9 @@ void rure_solver::zevodo_walk() {
         return;
     }
     if (params && pbool(rure_param::warm_up_use)) zevodo_warmup();
-    profiles.stop_search_and_start_simplifier(kis_profile_module::walking, stable);
+    stop_search_and_start_simplifier(kis_profile_module::walking);
     walking_phase();
-    profiles.stop_simplifier_and_resume_search(kis_profile_module::walking, stable);
+    stop_simplifier_and_resume_search(kis_profile_module::walking);
 }
 
 void rure_solver::walking_phase() {

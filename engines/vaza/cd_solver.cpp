@@ -14,6 +14,7 @@
 #include "model/cnf_storage.h"
 #include "model/witness_data.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -24,13 +25,7 @@ using P = vaza_param;
 
 namespace {
 
-// Bytes of the core's and the external layer's tables per variable (InternalState::enlarge,
-// External::init): the per-variable records and scores, five phase tables, two values, watch
-// lists, unit ids and fixed marks per literal, the external map and its unit ids.
-constexpr uint64_t c_bytes_per_variable =
-    sizeof(Var) + sizeof(Flags) + sizeof(Link) + sizeof(double) + 2 * sizeof(int64_t) + sizeof(int) + 5 +
-    sizeof(signed char) + 2 * sizeof(unsigned) + sizeof(int) + 2 * sizeof(int) + sizeof(unsigned) +
-    2 * (sizeof(unsigned) + sizeof(int) + sizeof(signed char) + sizeof(Watches)) + sizeof(int) + 2 * sizeof(unsigned);
+template <class table> constexpr uint64_t entry_bytes = sizeof(typename table::value_type);
 
 const char* const c_plain_switches_names[] = {"block_use", "compact_use", "cover_use", "decompose_use",
                                               "deduplicate_use", "elim_use", "instantiate", "probe_use",
@@ -122,20 +117,35 @@ bool cd_solver::require_valid_or_solving_state(const char* function) {
     return false;
 }
 
+uint64_t cd_solver::table_bytes_per_variable() {
+    using I = InternalState;
+    using E = External;
+    const uint64_t per_variable = entry_bytes<decltype(I::vtab)> + entry_bytes<decltype(I::ftab)> +
+                                  entry_bytes<decltype(I::links)> + entry_bytes<decltype(I::stab)> +
+                                  entry_bytes<decltype(I::btab)> + entry_bytes<decltype(I::gtab)> +
+                                  entry_bytes<decltype(I::parents)> + 5 * entry_bytes<decltype(Phases::saved)> +
+                                  entry_bytes<decltype(I::marks)> + entry_bytes<decltype(I::frozentab)> +
+                                  entry_bytes<decltype(I::observed)> + entry_bytes<decltype(I::i2e)> +
+                                  entry_bytes<decltype(I::trail)> + sizeof(int) + sizeof(unsigned) /* heap */ +
+                                  entry_bytes<decltype(E::ext_to_int)> + entry_bytes<decltype(E::frozen_counts)> +
+                                  sizeof(int) /* witness */;
+    const uint64_t per_literal = entry_bytes<decltype(I::unit_ids)> + entry_bytes<decltype(I::propfixed)> +
+                                 1 /* value */ + entry_bytes<decltype(I::wtab)> + entry_bytes<decltype(I::otab)> +
+                                 entry_bytes<decltype(I::ntab)> + entry_bytes<decltype(I::big)> +
+                                 entry_bytes<decltype(E::unit_ids)>;
+    return per_variable + 2 * per_literal;
+}
+
 bool cd_solver::require_valid_lit(const char* function, int lit) {
     if (lit != 0 && lit != INT_MIN && lit != c_undefined_lit) {
-        // A variable whose tables cannot fit in the machine's memory is refused like a bad literal.
+        // A variable whose tables cannot fit in the memory left is refused like a bad literal.
         const uint64_t v = static_cast<uint64_t>(std::abs(static_cast<int64_t>(lit)));
         if (external && v <= static_cast<uint64_t>(external->max_var)) return true;
-        // Memory is asked for only when the variables pass the last admitted count, which is then
-        // at most doubled: a formula growing one variable at a time asks a few dozen times.
-        if (v <= memory_checked_var) return true;
-        const uint64_t available = zt::user_and_system_info().get_available_memory();
-        const uint64_t held = external ? static_cast<uint64_t>(external->max_var) : 0;
-        // A quarter of the memory stays for clauses and the search.
-        const uint64_t admitted = held + (available - available / 4) / c_bytes_per_variable;
-        if (available == 0 || v <= admitted) {
-            memory_checked_var = available == 0 ? v : std::min<uint64_t>(admitted, 2 * v + 1024);
+        const uint64_t need = (v + 1) * table_bytes_per_variable();
+        if (need <= approved_table_bytes) return true;
+        const uint64_t room = zt::user_and_system_info().get_available_memory_size();
+        if (need <= room) {
+            approved_table_bytes = std::min(room, need + need / 4);
             return true;
         }
         log_line(log_error, function, __LINE__, [lit] {
@@ -260,8 +270,6 @@ bool cd_solver::reserve_vars(int n) {
     VAZA_GUARDED("reserve_vars", external->init(n); ok = true;)
     return ok;
 }
-
-uint64_t cd_solver::variable_bytes() { return c_bytes_per_variable; }
 
 bool cd_solver::reserve_clauses(size_t n) {
     internal->reserve_ids(static_cast<unsigned>(std::min<size_t>(n, UINT_MAX / 2)));

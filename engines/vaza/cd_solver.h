@@ -72,8 +72,6 @@ public:
     void reset_constraint();
     // Variables 1..n exist; false (with an error line) when their tables cannot fit in memory.
     bool reserve_vars(int n);
-    // Bytes the solver's tables take per variable.
-    static uint64_t variable_bytes();
     bool reserve_clauses(size_t n);
 
     // Solving: 10, 20, 0 (budget or stop), 101 (error state), 102 (time-out); 0 when refused.
@@ -183,6 +181,9 @@ public:
     uint32_t get_state() const { return state; }
     const std::shared_ptr<InternalState>& get_internal() const { return internal; }
     const std::shared_ptr<External>& get_external() const { return external; }
+    // Bytes per variable of the core's tables (one entry per variable or two per literal, the
+    // occurrence tables of inprocessing included), the external maps and the witness entry.
+    static uint64_t table_bytes_per_variable();
 
     std::string name;
     uint32_t state = 0;
@@ -202,6 +203,9 @@ private:
     bool require_valid_state(const char* function) const;
     bool require_ready_state(const char* function) const;
     bool require_valid_or_solving_state(const char* function);
+    // Also refuses a variable whose tables (table_bytes_per_variable each) would not fit in the
+    // memory the process can still take; the system is asked again only past 5/4 of the last
+    // approved size, so variables added one by one cost a comparison each.
     bool require_valid_lit(const char* function, int lit);
     bool require_flip_state(const char* function, const char* propagator_message);
     void transition_to_unknown_state();
@@ -209,8 +213,7 @@ private:
 
     std::shared_ptr<InternalState> internal;
     std::shared_ptr<External> external;
-    // Largest variable the last memory check admitted.
-    uint64_t memory_checked_var = 0;
+    uint64_t approved_table_bytes = uint64_t(64) << 20;  // tables below this size are never checked
 };
 
 } // namespace vaza

@@ -9,6 +9,7 @@
 #include "model/cnf_parser.h"
 #include "model/cnf_storage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vaza {
@@ -215,7 +216,10 @@ bool Parser::parse_dimacs_non_profiled(unsigned& max_var, unsigned& clauses) {
             return fail(bad_keyword);
         }
     }
-    if (!inccnf && mode != 0) storage->reserve_input_lits(static_cast<uint64_t>(clauses) * 4);
+    // Every literal and terminating zero takes two characters at least: the text bounds the stream,
+    // whatever count the header declares.
+    if (!inccnf && mode != 0)
+        storage->reserve_input_lits(std::min<uint64_t>(static_cast<uint64_t>(clauses) * 4, text_->size() / 2 + 1));
     if (inccnf) mode = 0;
     inccnf_ = inccnf;
 
@@ -317,19 +321,21 @@ bool Parser::parse_dimacs() {
         }
         storage->set_variable_count(max_var);
         storage->set_clause_count(clauses);
-        std::string problem;
-        if (max_var != storage->get_received_variable_max_value()) {
-            problem = zt::ssb("wrong number of variables: vars from header(%d) != received variable count(%d).",
-                              static_cast<int>(max_var), static_cast<int>(storage->get_received_variable_max_value()))
-                          .c_str();
-        } else if (clauses != storage->get_received_clauses_count()) {
-            problem = zt::ssb("wrong number of clauses: clauses from header(%d) != received clause count(%zd).",
-                              static_cast<int>(clauses), static_cast<size_t>(storage->get_received_clauses_count()))
-                          .c_str();
-        }
-        if (!problem.empty()) {
+        const auto warn = [](const std::string& problem) {
             log_line(log_warning, "parse_dimacs", __LINE__,
                      [&problem] { return zt::ssb("DIMACS format parsing warning: %s", problem.c_str()).c_str(); });
+        };
+        // The reader never lets a literal exceed the header's count, so a difference means variables
+        // the clauses do not use: valid, and the header's count stays the witness length.
+        if (max_var != storage->get_received_variable_max_value()) {
+            warn(zt::ssb("wrong number of variables: vars from header(%d) != received variable count(%d).",
+                         static_cast<int>(max_var), static_cast<int>(storage->get_received_variable_max_value()))
+                     .c_str());
+        }
+        if (clauses != storage->get_received_clauses_count()) {
+            warn(zt::ssb("wrong number of clauses: clauses from header(%d) != received clause count(%zd).",
+                         static_cast<int>(clauses), static_cast<size_t>(storage->get_received_clauses_count()))
+                     .c_str());
             return false;
         }
         return true;

@@ -179,11 +179,11 @@ bool zavi_algorithm_impl::variables_fit_memory() const {
     // Either solver unit's tables, and the engine's own per variable: models, witness, assumptions.
     constexpr uint64_t c_engine_bytes = 48;
     const uint64_t per_variable =
-        std::max<uint64_t>(vaza::cd_solver::variable_bytes(), dade::gs_solver::variable_bytes) + c_engine_bytes;
+        std::max<uint64_t>(vaza::cd_solver::table_bytes_per_variable(), dade::gs_solver::variable_bytes) + c_engine_bytes;
     const uint64_t vars = maxsat_formula->var_count;
-    const uint64_t available = zt::user_and_system_info().get_available_memory();
+    const uint64_t available = zt::user_and_system_info().get_available_memory_size();
     // A quarter stays for the clauses, the encodings and what the search learns.
-    if (available == 0 || vars <= (available - available / 4) / per_variable) return true;
+    if (vars <= (available - available / 4) / per_variable) return true;
     const uint64_t need = vars > UINT64_MAX / per_variable ? UINT64_MAX >> 20 : (vars * per_variable) >> 20;
     const uint64_t have = available >> 20;
     log_line(log_error, "app_main", __LINE__, [vars, need, have] {

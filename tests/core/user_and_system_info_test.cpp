@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -94,6 +96,41 @@ TEST(user_and_system_info, memory_figures) {
     EXPECT_GT(peak, 8u << 20);
     EXPECT_GT(info.get_ram_total_size(), 0u);
     EXPECT_EQ(touched[12345], 1);
+}
+
+TEST(user_and_system_info, available_memory_is_bounded_by_the_machine_and_the_address_space_limit) {
+    zt::user_and_system_info info;
+    const uint64_t room = info.get_available_memory_size();
+    EXPECT_GT(room, 0u);
+    const rlimit before = [] {
+        rlimit l{};
+        getrlimit(RLIMIT_AS, &l);
+        return l;
+    }();
+    if (before.rlim_cur == RLIM_INFINITY) {
+        EXPECT_LE(room, info.get_ram_total_size() << 20);
+    }
+    // In a child, an address-space limit 1 GiB above what is mapped leaves at most that GiB.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long program = 0;
+        if (FILE* f = fopen("/proc/self/statm", "r")) {
+            if (fscanf(f, "%ld", &program) != 1) program = 0;
+            fclose(f);
+        }
+        const uint64_t gib = 1ull << 30;
+        rlimit l{};
+        l.rlim_cur = static_cast<rlim_t>(static_cast<uint64_t>(program) * sysconf(_SC_PAGESIZE) + gib);
+        l.rlim_max = before.rlim_max;
+        if (setrlimit(RLIMIT_AS, &l) != 0) _exit(2);
+        const uint64_t limited = zt::user_and_system_info().get_available_memory_size();
+        _exit(limited > 0 && limited <= gib ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(user_and_system_info, machine_id_and_names) {

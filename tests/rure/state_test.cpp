@@ -228,6 +228,47 @@ TEST_F(state, profiler_runs_only_modules_within_the_level) {
     EXPECT_FALSE(off.data(rure::kis_profile_module::none).running);
 }
 
+TEST_F(state, elimination_and_probing_time_is_profiled_apart_from_search_and_credited_to_the_mode) {
+    using P = rure::rure_param;
+    using M = rure::kis_profile_module;
+    pm().set_int64(P::profile_level, 2);
+    pm().set_bool(P::quiet_mode_use, true);
+    pm().set_int64(P::eliminate_init_interval, 0);
+    pm().set_int64(P::eliminate_interval, 10);
+    pm().set_int64(P::probe_init_interval, 0);
+    pm().set_int64(P::probe_interval, 10);
+    pm().set_bool(P::walk_initially_use, false);
+    pm().set_bool(P::warm_up_use, false);
+    const int n = 60;
+    const cnf f = random_ksat(n, static_cast<int>(4.26 * n), 3, 17);
+    auto s = make_solver();
+    expect_answer(*s, f, n, brute_force_sat(f, n) ? 10 : 20);
+    ASSERT_GT(s->stats.get(rure::stat_id::eliminations), 0u);
+    ASSERT_GT(s->stats.get(rure::stat_id::probings), 0u);
+    const double total = s->get_total_time();
+    const auto seconds = [&](M m) { return s->profiles.data(m).total; };
+    EXPECT_GT(seconds(M::eliminate), 0.0);
+    EXPECT_GT(seconds(M::probe), 0.0);
+    EXPECT_GT(seconds(M::search), 0.0);
+    // The simplifier's timer covers both passes; search stops while it runs, so the two are apart.
+    EXPECT_GE(seconds(M::simplify) + 1e-6, seconds(M::eliminate) + seconds(M::probe));
+    EXPECT_LE(seconds(M::search) + seconds(M::simplify), total + 1e-6);
+    EXPECT_FALSE(s->profiles.data(M::simplify).running);
+    // Every pass ran inside the search mode, which is credited the simplifier's whole microseconds.
+    const double credited = double(s->mode_accumulated_time) / 1e6;
+    EXPECT_LE(credited, seconds(M::simplify) + 1e-6);
+    const uint64_t passes = s->stats.get(rure::stat_id::eliminations) + s->stats.get(rure::stat_id::probings) +
+                            s->stats.get(rure::stat_id::walks);
+    EXPECT_GE(credited + 1e-6 * double(passes), seconds(M::simplify));
+    EXPECT_GE(s->get_total_time(), total);
+    // With profiling off nothing is timed or credited.
+    pm().set_int64(P::profile_level, 0);
+    auto off = make_solver();
+    expect_answer(*off, f, n, brute_force_sat(f, n) ? 10 : 20);
+    EXPECT_EQ(off->get_total_time(), 0.0);
+    EXPECT_EQ(off->mode_accumulated_time, 0u);
+}
+
 TEST_F(state, parameter_table_rows_types_clamping_and_second_registration) {
     int bools = 0, ints = 0, doubles = 0, strings = 0;
     for (zt::store::param id = 2001; id <= 2114; ++id) {

@@ -122,3 +122,42 @@ TEST(tvx_rure, bundled_region_races_eight_configured_instances) {
     EXPECT_EQ(rure_test::count_of(r.output, "{best}"), 1u);
     EXPECT_TRUE(rure_test::satisfies(v_lines(r.output), f));
 }
+
+TEST(tvx_rure, variables_only_in_tautologies_are_false_and_tautologies_hold) {
+    scratch_dir dir;
+    struct row {
+        const char* text;
+        std::vector<int> model;
+    };
+    const row rows[] = {
+        {"p cnf 2 2\n1 -1 2 0\n-2 0\n", {-1, -2}},
+        {"p cnf 3 1\n1 -1 0\n", {-1, -2, -3}},
+        {"p cnf 3 3\n2 3 -2 0\n-3 0\n1 0\n", {1, -2, -3}},
+    };
+    for (const row& r : rows) {
+        app_test::write_file(dir.path() + "/t.cnf", r.text);
+        for (const char* universal : {"true", "false"}) {
+            SCOPED_TRACE(testing::Message() << r.text << " universal " << universal);
+            const app_test::outcome o = run_tvx("-cnf=" + dir.path() + "/t.cnf -rure.algorithm_enable=true " +
+                                                "-rure.witness_output=true -rure.univ_cnf_parser_use=" + universal);
+            EXPECT_EQ(o.status, 10) << o.output;
+            EXPECT_TRUE(contains(o.output, "RURE algorithm result = 10 (SAT)")) << o.output;
+            EXPECT_FALSE(contains(o.output, "unsatisfied clause")) << o.output;
+            EXPECT_EQ(v_lines(o.output), r.model);
+        }
+    }
+}
+
+TEST(tvx_rure, variable_tables_beyond_the_memory_left_end_the_run_at_once) {
+    scratch_dir dir;
+    // Two billion declared variables need far more than any machine has, whatever the clauses use.
+    app_test::write_file(dir.path() + "/huge.cnf", "p cnf 2000000000 1\n1 2 0\n");
+    for (const char* universal : {"true", "false"}) {
+        SCOPED_TRACE(universal);
+        const app_test::outcome o = run_tvx("-cnf=" + dir.path() + "/huge.cnf -rure.algorithm_enable=true " +
+                                            "-rure.univ_cnf_parser_use=" + universal);
+        EXPECT_EQ(o.status, 101) << o.output;
+        EXPECT_TRUE(contains(o.output, "out-of-memory allocating ")) << o.output;
+        EXPECT_TRUE(contains(o.output, "RURE algorithm result = 101 (ERROR)")) << o.output;
+    }
+}

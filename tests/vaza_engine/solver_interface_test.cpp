@@ -489,7 +489,9 @@ TEST_F(vaza_reader, error_table) {
     };
     const row rows[] = {
         {"p cnf 3 2\n1 -2 0\n2 3 0\n", 1, true, ""},
-        {"p cnf 4 2\n1 -2 0\n2 3 0\n", 1, false, "wrong number of variables: vars from header(4) != received variable count(3)."},
+        // A header count above the largest variable used is valid: a warning only.
+        {"p cnf 4 2\n1 -2 0\n2 3 0\n", 1, true, "wrong number of variables: vars from header(4) != received variable count(3)."},
+        {"p cnf 5 0\n", 1, true, "wrong number of variables: vars from header(5) != received variable count(0)."},
         {"p cnf 3 2\n5 0\n1 0\n", 1, false, "literal <5> exceeds maximum variable <3>"},
         {"p cnf 3 2\n1 0\n2 0\n3 0\n", 1, false, "too many clauses (parsed = 3)"},
         {"p cnf 3 2\n1 2 3 0\n", 1, false, "clause missing"},
@@ -503,7 +505,8 @@ TEST_F(vaza_reader, error_table) {
         {"p dnf 2 1\n1 0\n", 1, false, "expected 'c' or 'i' after 'p '"},
         {"x\n", 1, false, "expected <c> or <p>"},
         {"c only a comment", 1, false, "unexpected end-of-file in header comment"},
-        {"p cnf 5 1\n1 2 0\n", 0, false, "wrong number of variables"},
+        {"p cnf 5 1\n1 2 0\n", 0, true, "wrong number of variables"},
+        {"p cnf 3 2\n1 0\n", 0, false, "wrong number of clauses: clauses from header(2) != received clause count(1)."},
         {"p cnf 2 1\n1 7 0\n", 0, true, ""},
     };
     for (const row& r : rows) {

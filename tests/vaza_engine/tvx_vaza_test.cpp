@@ -74,3 +74,30 @@ TEST(tvx_vaza, cube_file_and_time_out) {
 }
 
 } // namespace
+
+TEST(tvx_vaza, header_counts_above_the_variables_used_are_valid_and_decide_the_witness_length) {
+    scratch_dir dir;
+    struct row {
+        const char* text;
+        size_t witness;
+        clauses f;
+    };
+    const row rows[] = {
+        {"p cnf 3 1\n1 -2 0\n", 3, {{1, -2}}},
+        {"p cnf 5 0\n", 5, {}},
+        {"c comment\np cnf 4 2\n1 0\n-1 2 0\n", 4, {{1}, {-1, 2}}},
+    };
+    for (const row& r : rows) {
+        app_test::write_file(dir.path() + "/h.cnf", r.text);
+        for (const char* universal : {"true", "false"}) {
+            SCOPED_TRACE(testing::Message() << r.text << " universal " << universal);
+            const app_test::outcome o = run_tvx("-cnf=" + dir.path() + "/h.cnf -vaza.algorithm_enable=true " +
+                                                "-vaza.witness_output=true -vaza.univ_cnf_parser_use=" + universal);
+            EXPECT_EQ(o.status, 10) << o.output;
+            EXPECT_TRUE(contains(o.output, "VAZA algorithm result = 10 (SAT)")) << o.output;
+            const std::vector<int> model = v_lines(o.output);
+            EXPECT_EQ(model.size(), r.witness);
+            EXPECT_TRUE(satisfies(model, r.f));
+        }
+    }
+}

@@ -265,7 +265,13 @@ int dade_algorithm_impl::app_main() {
 
     solver_->budgetOff();
     solver_->clear_assumptions();
-    status = solver_->solve_(true, false);
+    try {
+        status = solver_->solve_(true, false);
+    } catch (const std::bad_alloc&) {
+        // A table or clause list that cannot grow ends the solve; the result lines still follow.
+        log_out_of_memory();
+        status = result_status::error;
+    }
 
     log_line(log_notice, "app_main", __LINE__, [] { return zt::ssb("%s", c_section_result).c_str(); });
     const int value = static_cast<int>(status);

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <new>
 
 #include "core/base_time.h"
 #include "core/log_manager.h"
@@ -71,7 +72,19 @@ bool rure_solver::application_start() {
         rlog(l_notice, "application_start", __LINE__, [&] {
             return zt::ssb("Solving thread is started. [Thread id = %5d] \t[solver id = %d]", tid, int(instance_id)).c_str();
         });
-        if (run_application()) {
+        bool finished = false;
+        try {
+            finished = run_application();
+        } catch (const std::bad_alloc&) {
+            // The tables go first, so that the lines below and the log flush find memory.
+            release_memory();
+            zevodo_release_proof();
+            status.store(101);
+            rlog(l_error, "application_start", __LINE__, [&] {
+                return zt::ssb("Memory allocation error: the solver stops. [solver id = %d]", int(instance_id)).c_str();
+            });
+        }
+        if (finished) {
             rlog(l_notice, "application_start", __LINE__, [&] {
                 const int s = status.load();
                 return zt::ssb("Solving thread is finished successfully. [thread id = %5d] \t[solver id = %d]. Result = %d (%s)",
@@ -159,6 +172,10 @@ bool rure_solver::init() {
 
 void rure_solver::destroy() {
     wait_for_result();
+    release_memory();
+}
+
+void rure_solver::release_memory() {
     scores.reset();
     zevodo_release_phases();
     std::vector<dsize_t>().swap(arena);
@@ -282,6 +299,14 @@ bool rure_solver::init_input() {
     // formula; counts are derived from the stream when the header has none.
     const uint64_t vcount = std::max(storage.get_variable_count(), storage.get_received_variable_max_value());
     const uint64_t start_us = zt::get_system_time();
+    // The tables are sized for every variable at once: a count whose tables cannot fit ends the
+    // run here instead of in an allocation failure (or the kernel's out-of-memory kill) later.
+    const uint64_t table_bytes = vcount * table_bytes_per_variable();
+    if (vcount < 0x7FFFFFFFull && table_bytes > zt::user_and_system_info().get_available_memory_size()) {
+        rlog(l_critical, "init_input", __LINE__,
+             [table_bytes] { return zt::ssb("out-of-memory allocating %zu bytes", size_t(table_bytes)).c_str(); });
+        return false;
+    }
     if (vcount >= 0x7FFFFFFFull || !zevodo_reserve(static_cast<uint32_t>(vcount))) {
         rlog(l_error, "init_input", __LINE__, [vcount] {
             return zt::ssb("Parsing error: unable to reserve variables! Invalid variable count = <%d>", int(vcount)).c_str();
@@ -511,7 +536,8 @@ bool rure_solver::zevodo_check_satisfying_assignment() {
             continue;
         }
         if (i == lits.size() && begin == i) break;
-        if (!satisfied) {
+        // A clause holding a literal and its negation is satisfied by every assignment.
+        if (!satisfied && !is_tautology(lits.data() + begin, i - begin)) {
             report_unsatisfied_clause(index, lits.data() + begin, i - begin);
             return false;
         }
@@ -540,9 +566,11 @@ bool rure_solver::print_witness(int st, int variable_count) {
     w.algorithm_name = "rure";
     if (cnf_parser && cnf_parser->get_storage() && !cnf_parser->get_storage()->get_model_name().empty())
         w.input_file_name = cnf_parser->get_storage()->get_model_name();
+    // A variable without a value (declared only, or occurring only in tautologies) is false.
+    if (variable_count > 0) w.witness.reserve(static_cast<size_t>(variable_count));
     for (int i = 1; i <= variable_count; ++i) {
         const int v = get_rure_value(i);
-        w.add_witness_item(v == 0 ? i : v);
+        w.add_witness_item(v == 0 ? -i : v);
     }
     if (!w.get_log_output() && !w.get_file_output()) return false;
     if (variable_count <= 0) return false;
