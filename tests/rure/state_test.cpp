@@ -240,9 +240,10 @@ TEST_F(state, elimination_and_probing_time_is_profiled_apart_from_search_and_cre
     pm().set_bool(P::walk_initially_use, false);
     pm().set_bool(P::warm_up_use, false);
     const int n = 60;
-    const cnf f = random_ksat(n, static_cast<int>(4.26 * n), 3, 17);
+    std::vector<bool> planted;
+    const cnf f = dade_test::planted_ksat(n, static_cast<int>(4.2 * n), 3, 17, planted);
     auto s = make_solver();
-    expect_answer(*s, f, n, brute_force_sat(f, n) ? 10 : 20);
+    expect_answer(*s, f, n, 10);
     ASSERT_GT(s->stats.get(rure::stat_id::eliminations), 0u);
     ASSERT_GT(s->stats.get(rure::stat_id::probings), 0u);
     const double total = s->get_total_time();
@@ -264,7 +265,7 @@ TEST_F(state, elimination_and_probing_time_is_profiled_apart_from_search_and_cre
     // With profiling off nothing is timed or credited.
     pm().set_int64(P::profile_level, 0);
     auto off = make_solver();
-    expect_answer(*off, f, n, brute_force_sat(f, n) ? 10 : 20);
+    expect_answer(*off, f, n, 10);
     EXPECT_EQ(off->get_total_time(), 0.0);
     EXPECT_EQ(off->mode_accumulated_time, 0u);
 }
