@@ -60,9 +60,11 @@ struct builder {
             }
             lp.a_matrix_.start_.push_back(static_cast<HighsInt>(lp.a_matrix_.index_.size()));
         }
+        for (HighsInt j = 0; j < lp.num_col_; ++j) lp.col_names_.push_back("x" + std::to_string(j));
+        for (HighsInt i = 0; i < lp.num_row_; ++i) lp.row_names_.push_back("r" + std::to_string(i));
         Highs h;
-        h.setOptionValue("output_flag", false);
-        return h.passModel(lp) == HighsStatus::kOk && h.writeModel(path) == HighsStatus::kOk;
+        h.setOptionValue("output_flag", getenv("PMIP_BENCH_DEBUG") != nullptr);
+        return h.passModel(lp) != HighsStatus::kError && h.writeModel(path) != HighsStatus::kError;
     }
 };
 
@@ -193,11 +195,12 @@ run_result run_cbc(const std::string& file, double limit) {
                 out.find("Result - Optimal solution found") != std::string::npos;
     r.objective = number_after(out, "Objective value:");
     if (std::isnan(r.objective)) r.objective = number_after(out, "objective value ");
-    r.status = r.optimal ? 30 : (out.find("infeasible") != std::string::npos ? 20 : 0);
+    r.status = r.optimal ? 30 : out.find("infeasible") != std::string::npos ? 20 : out.find("Stopped on time") != std::string::npos ? 102 : 0;
     return r;
 }
 
-bool same_objective(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(a)); }
+// HiGHS and cbc stop within a relative gap of 1e-4 by default: optima agree within it.
+bool same_objective(double a, double b) { return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(a)); }
 
 struct instance {
     std::string name, file;
@@ -241,7 +244,7 @@ const char* verdict(const run_result& r) {
     case 20: return "inf";
     case 10: return "feas";
     case 102: return "time";
-    default: return "?";
+    default: return r.status == 0 ? "none" : "error";
     }
 }
 

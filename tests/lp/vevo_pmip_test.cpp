@@ -133,4 +133,20 @@ TEST(vevo_pmip, short_limits_of_either_parameter_hold_to_the_limit) {
     }
 }
 
+// Node presolve runs at tolerances of 1e-10, at which HiGHS calls this feasible MIP (equality rows
+// with coefficients of 1/120) infeasible: the parallel run still reaches the single run's optimum
+// rather than reporting the model infeasible.
+TEST(vevo_pmip, a_mip_refused_by_presolve_at_tight_tolerances_still_reaches_its_optimum) {
+    app_test::scratch_dir dir;
+    const std::string file = std::string(TVX_HIGHS_INSTANCES) + "/2122.lp";
+    const engine_run single = run({{"input_lp_file", file}}, nullptr);
+    string_map values = c_pmip;
+    values["input_lp_file"] = file;
+    const engine_run parallel = run(values, nullptr);
+    ASSERT_EQ(single.status, 30) << single.log;
+    EXPECT_EQ(parallel.status, 30) << parallel.log.substr(parallel.log.size() > 4000 ? parallel.log.size() - 4000 : 0);
+    // The single run stops within HiGHS's default relative gap of 1e-4; the workers run with none.
+    EXPECT_NEAR(parallel.objective, single.objective, 1e-4 * std::fabs(single.objective));
+}
+
 } // namespace
