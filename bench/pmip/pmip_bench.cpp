@@ -191,11 +191,11 @@ run_result run_cbc(const std::string& file, double limit) {
     std::snprintf(buffer, sizeof buffer, "%.0f", std::ceil(limit));
     std::string out;
     run_result r = run("cbc " + quoted(file) + " -sec " + buffer + " -threads 1 -solve -quit", out);
-    r.optimal = out.find("Optimal - objective value") != std::string::npos ||
-                out.find("Result - Optimal solution found") != std::string::npos;
+    // "Optimal - objective value" is also cbc's line for the root LP: only the result line counts.
+    r.optimal = out.find("Result - Optimal solution found") != std::string::npos;
     r.objective = number_after(out, "Objective value:");
     if (std::isnan(r.objective)) r.objective = number_after(out, "objective value ");
-    r.status = r.optimal ? 30 : out.find("infeasible") != std::string::npos ? 20 : out.find("Stopped on time") != std::string::npos ? 102 : 0;
+    r.status = r.optimal ? 30 : out.find("Result - Problem proven infeasible") != std::string::npos ? 20 : out.find("Stopped on time") != std::string::npos ? 102 : 0;
     return r;
 }
 
