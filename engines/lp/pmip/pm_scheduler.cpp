@@ -152,12 +152,12 @@ int pm_scheduler::solve() {
     const std::string init_name = "pmip_init_nodes_thread";
     const bool init_started =
         tm != nullptr && tm->create_thread(init_name, true, [this] { tree.build_init_nodes(run_timer); }) != nullptr;
-    // Wait for the initial nodes. Too little time left for a hand-out, a finished root worker or a
-    // failed build end the wait but not the run: the root worker goes on to the limit.
+    // Wait for the initial nodes. Too little time left for a hand-out, a deciding event or a failed
+    // build end the wait but not the run: without a decision the root worker goes on to the limit.
     while (!tree.is_built()) {
         poll_pause(true);
         if (elapsed_seconds() + time_margin >= limits.time_limit || is_root_worker_done() ||
-            tree.get_build_state() == build_state::failed) {
+            decided_at.load() != 0 || tree.get_build_state() == build_state::failed) {
             break;
         }
     }
