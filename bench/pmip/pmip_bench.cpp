@@ -1,178 +1,330 @@
-// The VEVO engine with and without the parallel MIP on seeded generated MIPs and the MIPs of
-// check/instances: wall times, objectives and the speed-up of the parallel run over HiGHS's
-// single-threaded MIP, with Debian's cbc beside them when it is installed.
-// Usage: pmip_bench [threads (8)] [size scale (1.0)] [time limit s (600)]
+// The parallel MIP against HiGHS's single-threaded MIP and Debian's cbc, each run as a whole
+// process on the same file as a user runs it: `tvx -lp=FILE` with plain VEVO on one thread and with
+// `vevo.pmip_use` on 4 and 8 threads, and `cbc FILE` on one thread when cbc is installed. The
+// instances are the MIPs of the HiGHS check instances and seeded generated families written as
+// MPS files. Every objective is compared with the single run's (a mismatch is printed and
+// counted); prints wall times, the speed-up of the parallel runs, the stop tail of each parallel
+// run (from the deciding event to the last worker's end, read from its log), and the
+// geometric-mean speed-ups over the instances whose single run takes 5 s or more.
+//   pmip_bench [time limit s (120)] [size scale of the families (1.0)]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Highs.h"
-#include "app/base_factory.h"
-#include "engines/lp/hg_zt_converter.h"
-#include "model/lp_model.h"
-#include "model/lp_solution.h"
-#include "model/lp_storage.h"
 
 namespace {
 
-using zt::lp::c_infinity;
+// ---- generated families, minimising, written as MPS through HiGHS ----
 
-struct instance {
-    std::string name;
-    std::shared_ptr<zt::lp::lp_storage> storage;
+struct builder {
+    HighsLp lp;
+    std::vector<HighsInt> starts, index;
+    std::vector<double> value;
+    std::vector<std::vector<std::pair<HighsInt, double>>> cols;
+
+    HighsInt add_col(double lo, double up, bool integer, double cost) {
+        lp.col_lower_.push_back(lo);
+        lp.col_upper_.push_back(up);
+        lp.col_cost_.push_back(cost);
+        lp.integrality_.push_back(integer ? HighsVarType::kInteger : HighsVarType::kContinuous);
+        cols.emplace_back();
+        return lp.num_col_++;
+    }
+    HighsInt add_row(double lo, double up) {
+        lp.row_lower_.push_back(lo);
+        lp.row_upper_.push_back(up);
+        return lp.num_row_++;
+    }
+    void add_cell(HighsInt row, HighsInt col, double v) { cols[col].emplace_back(row, v); }
+
+    bool write(const std::string& path) {
+        lp.a_matrix_.format_ = MatrixFormat::kColwise;
+        lp.a_matrix_.num_col_ = lp.num_col_;
+        lp.a_matrix_.num_row_ = lp.num_row_;
+        lp.a_matrix_.start_.assign(1, 0);
+        for (const auto& c : cols) {
+            for (const auto& [r, v] : c) {
+                lp.a_matrix_.index_.push_back(r);
+                lp.a_matrix_.value_.push_back(v);
+            }
+            lp.a_matrix_.start_.push_back(static_cast<HighsInt>(lp.a_matrix_.index_.size()));
+        }
+        for (HighsInt j = 0; j < lp.num_col_; ++j) lp.col_names_.push_back("x" + std::to_string(j));
+        for (HighsInt i = 0; i < lp.num_row_; ++i) lp.row_names_.push_back("r" + std::to_string(i));
+        Highs h;
+        h.setOptionValue("output_flag", getenv("PMIP_BENCH_DEBUG") != nullptr);
+        return h.passModel(lp) != HighsStatus::kError && h.writeModel(path) != HighsStatus::kError;
+    }
 };
 
-std::shared_ptr<zt::lp::lp_storage> new_storage(const std::string& name) {
-    auto s = std::make_shared<zt::lp::lp_storage>();
-    s->set_model_name(name);
-    return s;
-}
+const double c_inf = kHighsInf;
 
-void add_col(zt::lp::lp_storage& s, const std::string& name, double lo, double up, zt::lp::var_type t, double cost) {
-    s.get_col_infos().emplace_back(zt::lp::name_t(name), lo, up, zt::lp::c_unknown_var_block, t);
-    s.update_objective_size(s.get_col_count());
-    s.add_objective_item(s.get_col_count() - 1, cost);
-}
-
-size_t add_row(zt::lp::lp_storage& s, double lo, double up) {
-    s.get_row_infos().emplace_back(zt::lp::name_t(("r" + std::to_string(s.get_row_count())).c_str()),
-                                   zt::lp::ineq_type::unknown, lo, up);
-    return s.get_row_count() - 1;
-}
-
-instance knapsack(uint32_t seed, size_t n, size_t d) {
+// Multi-dimensional knapsack, maximising the profit (written as minimising its negation).
+builder knapsack(uint32_t seed, size_t n, size_t d) {
     std::mt19937 rng(seed);
-    auto s = new_storage("mknap_" + std::to_string(n) + "_" + std::to_string(seed));
-    for (size_t j = 0; j < n; ++j) add_col(*s, "x" + std::to_string(j), 0, 1, zt::lp::var_type::integer, 10 + rng() % 90);
+    builder b;
+    for (size_t j = 0; j < n; ++j) b.add_col(0, 1, true, -(10.0 + rng() % 90));
     for (size_t i = 0; i < d; ++i) {
-        const size_t r = add_row(*s, -c_infinity, 0);
+        const HighsInt r = b.add_row(-c_inf, 0);
         double total = 0;
         for (size_t j = 0; j < n; ++j) {
             const double w = 5 + rng() % 55;
-            s->add_cell(r, j, w);
+            b.add_cell(r, static_cast<HighsInt>(j), w);
             total += w;
         }
-        s->get_row_infos()[r].set_right_border(std::floor(total / 2));
+        b.lp.row_upper_[r] = std::floor(total / 2);
     }
-    s->set_maximization(true);
-    s->create_ineq_type_by_borders();
-    return {s->get_model_name(), s};
+    return b;
 }
 
-instance set_cover(uint32_t seed, size_t sets, size_t elements) {
+builder set_cover(uint32_t seed, size_t sets, size_t elements) {
     std::mt19937 rng(seed);
-    auto s = new_storage("setcover_" + std::to_string(sets) + "_" + std::to_string(seed));
-    for (size_t j = 0; j < sets; ++j) add_col(*s, "s" + std::to_string(j), 0, 1, zt::lp::var_type::integer, 1 + rng() % 20);
+    builder b;
+    for (size_t j = 0; j < sets; ++j) b.add_col(0, 1, true, 1.0 + rng() % 20);
     for (size_t e = 0; e < elements; ++e) {
-        const size_t r = add_row(*s, 1, c_infinity);
+        const HighsInt r = b.add_row(1, c_inf);
         for (size_t j = 0; j < sets; ++j)
-            if (rng() % 12 == 0 || j == e % sets) s->add_cell(r, j, 1);
+            if (rng() % 12 == 0 || j == e % sets) b.add_cell(r, static_cast<HighsInt>(j), 1);
     }
-    s->create_ineq_type_by_borders();
-    return {s->get_model_name(), s};
+    return b;
 }
 
 // Capacitated facility location: open y_f (fixed cost), serve customer c from f (x_cf, continuous).
-instance facility(uint32_t seed, size_t facilities, size_t customers) {
+builder facility(uint32_t seed, size_t facilities, size_t customers) {
     std::mt19937 rng(seed);
-    auto s = new_storage("cfl_" + std::to_string(facilities) + "x" + std::to_string(customers) + "_" + std::to_string(seed));
-    for (size_t f = 0; f < facilities; ++f) add_col(*s, "y" + std::to_string(f), 0, 1, zt::lp::var_type::integer, 200 + rng() % 300);
+    builder b;
+    for (size_t f = 0; f < facilities; ++f) b.add_col(0, 1, true, 200.0 + rng() % 300);
     for (size_t f = 0; f < facilities; ++f)
-        for (size_t c = 0; c < customers; ++c)
-            add_col(*s, "x" + std::to_string(f) + "_" + std::to_string(c), 0, 1, zt::lp::var_type::floating, 1 + rng() % 40);
+        for (size_t c = 0; c < customers; ++c) b.add_col(0, 1, false, 1.0 + rng() % 40);
     std::vector<double> demand(customers);
     double total = 0;
     for (double& d : demand) total += d = 5 + rng() % 30;
+    const auto x = [&](size_t f, size_t c) { return static_cast<HighsInt>(facilities + f * customers + c); };
     for (size_t c = 0; c < customers; ++c) {
-        const size_t r = add_row(*s, 1, 1);
-        for (size_t f = 0; f < facilities; ++f) s->add_cell(r, facilities + f * customers + c, 1);
+        const HighsInt r = b.add_row(1, 1);
+        for (size_t f = 0; f < facilities; ++f) b.add_cell(r, x(f, c), 1);
     }
     for (size_t f = 0; f < facilities; ++f) {
-        const size_t r = add_row(*s, -c_infinity, 0);
-        for (size_t c = 0; c < customers; ++c) s->add_cell(r, facilities + f * customers + c, demand[c]);
-        s->add_cell(r, f, -std::ceil(3 * total / facilities));
+        const HighsInt r = b.add_row(-c_inf, 0);
+        for (size_t c = 0; c < customers; ++c) b.add_cell(r, x(f, c), demand[c]);
+        b.add_cell(r, static_cast<HighsInt>(f), -std::ceil(3 * total / facilities));
     }
-    s->create_ineq_type_by_borders();
-    return {s->get_model_name(), s};
+    return b;
 }
 
-instance general_integer(uint32_t seed, size_t n, size_t m) {
+// General integers in [0, 20] under sparse packing rows, maximising (written as minimising).
+builder general_integer(uint32_t seed, size_t n, size_t m) {
     std::mt19937 rng(seed);
-    auto s = new_storage("genint_" + std::to_string(n) + "_" + std::to_string(seed));
-    for (size_t j = 0; j < n; ++j) add_col(*s, "z" + std::to_string(j), 0, 20, zt::lp::var_type::integer, 1 + rng() % 15);
+    builder b;
+    for (size_t j = 0; j < n; ++j) b.add_col(0, 20, true, -(1.0 + rng() % 15));
     for (size_t i = 0; i < m; ++i) {
-        const size_t r = add_row(*s, -c_infinity, 60 + rng() % 80);
+        const HighsInt r = b.add_row(-c_inf, 60.0 + rng() % 80);
         for (size_t j = 0; j < n; ++j)
-            if (rng() % 3 == 0) s->add_cell(r, j, 1.0 + rng() % 9);
+            if (rng() % 3 == 0) b.add_cell(r, static_cast<HighsInt>(j), 1.0 + rng() % 9);
     }
-    s->set_maximization(true);
-    s->create_ineq_type_by_borders();
-    return {s->get_model_name(), s};
+    return b;
 }
+
+// ---- runs ----
 
 struct run_result {
-    int status = -1;
-    double seconds = 0, objective = 0;
+    int status = -1; // exit status of the process
+    double seconds = 0;
+    double objective = NAN;
+    double stop_tail = NAN;
+    bool optimal = false;
 };
 
-run_result run_engine(const std::shared_ptr<zt::lp::lp_storage>& s, bool parallel, int threads, double limit) {
-    zt::base_factory factory;
-    zt::application::string_map values = {{"vevo.algorithm_enable", "true"},
-                                          {"log_console_output_level", "error"},
-                                          {"log_file_enable", "false"}};
-    if (parallel) {
-        values["vevo.pmip_use"] = "true";
-        values["vevo.pmip_threads"] = std::to_string(threads);
-        values["vevo.pmip_time_limit"] = std::to_string(limit);
-    } else {
-        values["vevo.threads"] = "1";
-        values["vevo.time_limit"] = std::to_string(limit);
-    }
+double number_after(const std::string& text, const std::string& key) {
+    const size_t p = text.rfind(key);
+    if (p == std::string::npos) return NAN;
+    return std::strtod(text.c_str() + p + key.size(), nullptr);
+}
+
+run_result run(const std::string& command, std::string& output) {
+    const auto start = std::chrono::steady_clock::now();
+    output.clear();
     run_result r;
-    if (!factory.init(values)) return r;
-    factory.set_input_lp_storage(s);
-    const auto t0 = std::chrono::steady_clock::now();
-    r.status = factory.run();
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    r.objective = factory.get_lp_solution(zt::algorithm_type::vevo)->get_objective_value();
-    factory.stop();
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe != nullptr) {
+        char buffer[65536];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        const int wait_status = pclose(pipe);
+        r.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    }
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return r;
+}
+
+// The file names are the bench's own (check instances and generated files): quoted all the same.
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+run_result run_tvx(const std::string& tvx, const std::string& file, int threads, double limit) {
+    std::string command = quoted(tvx) + " -c='(no)' -lp=" + quoted(file) +
+                          " -vevo.algorithm_enable=true -log_file_enable=false -log_console_output_level=notice";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.3f", limit);
+    if (threads == 1) command += std::string(" -vevo.threads=1 -vevo.time_limit=") + buffer;
+    else command += " -vevo.pmip_use=true -vevo.pmip_threads=" + std::to_string(threads) + " -vevo.pmip_time_limit=" + buffer;
+    std::string out;
+    run_result r = run(command, out);
+    r.objective = number_after(out, "model objective value = ");
+    r.stop_tail = number_after(out, "PMIP stop tail = ");
+    r.optimal = r.status == 30;
+    return r;
+}
+
+run_result run_cbc(const std::string& file, double limit) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0f", std::ceil(limit));
+    std::string out;
+    run_result r = run("cbc " + quoted(file) + " -sec " + buffer + " -threads 1 -solve -quit", out);
+    // "Optimal - objective value" is also cbc's line for the root LP: only the result line counts.
+    r.optimal = out.find("Result - Optimal solution found") != std::string::npos;
+    r.objective = number_after(out, "Objective value:");
+    if (std::isnan(r.objective)) r.objective = number_after(out, "objective value ");
+    r.status = r.optimal ? 30 : out.find("Result - Problem proven infeasible") != std::string::npos ? 20 : out.find("Stopped on time") != std::string::npos ? 102 : 0;
+    return r;
+}
+
+// HiGHS and cbc stop within a relative gap of 1e-4 by default: optima agree within it.
+bool same_objective(double a, double b) { return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(a)); }
+
+struct instance {
+    std::string name, file;
+};
+
+// Every MPS or LP file of the check folder that HiGHS reads as a model with integer columns (and
+// no semi-continuous ones, which the LP storage does not hold).
+std::vector<instance> check_mips(const std::string& dir) {
+    std::vector<instance> out;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string ext = e.path().extension().string();
+        if (e.is_regular_file() && (ext == ".mps" || ext == ".lp")) files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        Highs h;
+        h.setOptionValue("output_flag", false);
+        if (h.readModel(f.string()) == HighsStatus::kError) continue;
+        const HighsLp& lp = h.getLp();
+        bool integer = false, semi = false;
+        for (HighsVarType t : lp.integrality_) {
+            integer |= t == HighsVarType::kInteger;
+            semi |= t == HighsVarType::kSemiContinuous || t == HighsVarType::kSemiInteger;
+        }
+        if (integer && !semi) out.push_back({f.stem().string(), f.string()});
+    }
+    return out;
+}
+
+double load_average() {
+    std::ifstream in("/proc/loadavg");
+    double v = NAN;
+    in >> v;
+    return v;
+}
+
+const char* verdict(const run_result& r) {
+    switch (r.status) {
+    case 30: return "opt";
+    case 20: return "inf";
+    case 10: return "feas";
+    case 102: return "time";
+    default: return r.status == 0 ? "none" : "error";
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int threads = argc > 1 ? std::atoi(argv[1]) : 8;
+    const double limit = argc > 1 ? std::atof(argv[1]) : 120.0;
     const double scale = argc > 2 ? std::atof(argv[2]) : 1.0;
-    const double limit = argc > 3 ? std::atof(argv[3]) : 600.0;
+    const std::string tvx = TVX_HOST_PROGRAM;
+    const std::string scratch = "/tmp/tvx_pmip_bench";
+    std::filesystem::create_directories(scratch);
+    if (chdir(scratch.c_str()) != 0) return 1;
+
+    std::vector<instance> set = check_mips(TVX_HIGHS_INSTANCES);
     auto sized = [scale](size_t n) { return std::max<size_t>(4, static_cast<size_t>(n * scale)); };
-    std::vector<instance> set = {knapsack(1, sized(60), 6), set_cover(2, sized(220), sized(500)),
-                                 facility(3, sized(25), sized(70)), general_integer(4, sized(70), sized(40))};
-    std::printf("%-24s %10s %14s %10s %14s %8s\n", "instance", "single s", "objective", "pmip s", "objective", "speed-up");
-    double log_sum = 0;
+    const std::pair<std::string, builder> families[] = {
+        {"mknap_" + std::to_string(sized(60)), knapsack(1, sized(60), 6)},
+        {"setcover_" + std::to_string(sized(220)), set_cover(2, sized(220), sized(500))},
+        {"cfl_" + std::to_string(sized(25)) + "x" + std::to_string(sized(70)), facility(3, sized(25), sized(70))},
+        {"genint_" + std::to_string(sized(70)), general_integer(4, sized(70), sized(40))},
+    };
+    for (auto [name, b] : families) {
+        const std::string file = scratch + "/" + name + ".mps";
+        if (b.write(file)) set.push_back({name, file});
+        else std::printf("%s: the MPS file could not be written\n", name.c_str());
+    }
+    const bool cbc = std::system("command -v cbc >/dev/null 2>&1") == 0;
+    std::printf("pmip_bench: %zu MIPs, time limit %.0f s, load average %.2f at start%s\n", set.size(), limit,
+                load_average(), cbc ? "" : " (cbc not installed)");
+    std::printf("%-14s | %-16s | %-16s %6s %6s | %-16s %6s %6s | %-16s | %s\n", "instance", "single s  result",
+                "pmip4 s  result", "speed", "tail", "pmip8 s  result", "speed", "tail", "cbc s  result", "objective");
+    int mismatches = 0;
+    double max_tail = 0;
+    double log4 = 0, log8 = 0;
     int counted = 0;
     for (const instance& in : set) {
-        const run_result single = run_engine(in.storage, false, 1, limit);
-        const run_result par = run_engine(in.storage, true, threads, limit);
-        const double speedup = par.seconds > 0 ? single.seconds / par.seconds : 0;
-        std::printf("%-24s %10.2f %14.6g %10.2f %14.6g %8.2f%s\n", in.name.c_str(), single.seconds, single.objective,
-                    par.seconds, par.objective, speedup,
-                    std::fabs(single.objective - par.objective) > 1e-6 * std::max(1.0, std::fabs(single.objective))
-                        ? "  (objectives differ)"
-                        : "");
-        if (single.seconds >= 20) {
-            log_sum += std::log(speedup);
+        const run_result single = run_tvx(tvx, in.file, 1, limit);
+        const run_result p4 = run_tvx(tvx, in.file, 4, limit);
+        const run_result p8 = run_tvx(tvx, in.file, 8, limit);
+        const run_result c = cbc ? run_cbc(in.file, limit) : run_result{};
+        std::string notes;
+        // A pair is compared when both runs claim an optimum; a claimed infeasibility against an
+        // optimum is a mismatch as well.
+        auto compare = [&](const char* who, const run_result& r) {
+            const bool both_opt = single.optimal && r.optimal;
+            const bool verdicts_clash = (single.status == 20 && r.optimal) || (single.optimal && r.status == 20);
+            if ((both_opt && !same_objective(single.objective, r.objective)) || verdicts_clash) {
+                ++mismatches;
+                char text[160];
+                std::snprintf(text, sizeof text, " MISMATCH %s %.9g vs %.9g", who, r.objective, single.objective);
+                notes += text;
+            }
+        };
+        compare("pmip4", p4);
+        compare("pmip8", p8);
+        if (cbc) compare("cbc", c);
+        const double s4 = p4.seconds > 0 ? single.seconds / p4.seconds : NAN;
+        const double s8 = p8.seconds > 0 ? single.seconds / p8.seconds : NAN;
+        for (double t : {p4.stop_tail, p8.stop_tail})
+            if (!std::isnan(t)) max_tail = std::max(max_tail, t);
+        if (single.seconds >= 5.0) {
+            log4 += std::log(s4);
+            log8 += std::log(s8);
             ++counted;
         }
+        char cbc_text[40] = "-";
+        if (cbc) std::snprintf(cbc_text, sizeof cbc_text, "%8.2f %-7s", c.seconds, c.optimal ? "opt" : verdict(c));
+        std::printf("%-14s | %8.2f %-7s | %8.2f %-7s %6.2f %6.3f | %8.2f %-7s %6.2f %6.3f | %-16s | %.9g%s\n",
+                    in.name.c_str(), single.seconds, verdict(single), p4.seconds, verdict(p4), s4, p4.stop_tail,
+                    p8.seconds, verdict(p8), s8, p8.stop_tail, cbc_text, single.objective, notes.c_str());
         std::fflush(stdout);
     }
-    if (counted > 0) std::printf("geometric-mean speed-up over %d instances of 20 s or more: %.3f\n", counted, std::exp(log_sum / counted));
-    if (std::system("command -v cbc > /dev/null 2>&1") == 0) {
-        std::printf("cbc is installed: run it on the same models written by the MPS writer to compare.\n");
+    std::printf("objective mismatches: %d\n", mismatches);
+    std::printf("largest stop tail: %.3f s\n", max_tail);
+    if (counted > 0) {
+        std::printf("geometric-mean speed-up over %d instances of 5 s or more: pmip4 %.3f, pmip8 %.3f\n", counted,
+                    std::exp(log4 / counted), std::exp(log8 / counted));
+    } else {
+        std::printf("no instance took 5 s or more single-threaded: no geometric mean\n");
     }
-    return 0;
+    std::printf("load average at end %.2f\n", load_average());
+    return mismatches == 0 ? 0 : 1;
 }

@@ -1,9 +1,11 @@
 // The VEVO engine's parallel MIP run: optimum against the single run, maximisation, infeasible
-// and presolve-solved models ending at once, the solution file from the parallel solution.
+// and presolve-solved models ending at once, the solution file from the parallel solution, and
+// short time limits of either parameter.
 #include <chrono>
 #include <cmath>
 #include <string>
 
+#include "../pmip/pmip_test_env.h"
 #include "app/base_factory.h"
 #include "reader_test_support.h"
 
@@ -103,6 +105,48 @@ TEST(vevo_pmip, the_solution_file_holds_the_parallel_solution) {
     const std::string text = reader_test::read_text("pm_sol.txt");
     EXPECT_NE(text.find("Objective"), std::string::npos) << text << r.log.substr(r.log.size() > 3000 ? r.log.size() - 3000 : 0);
     EXPECT_NE(text.find("13"), std::string::npos) << text;
+}
+
+// A limit of 10 s or less leaves a margin of a tenth of it; the engine's own time limit bounds the
+// parallel run too. A MIP that needs far longer ends close to the limit, a small one is solved.
+TEST(vevo_pmip, short_limits_of_either_parameter_hold_to_the_limit) {
+    app_test::scratch_dir dir;
+    const double limit = 2.0;
+    const struct {
+        const char* name;
+        string_map values;
+    } table[] = {
+        {"pmip limit", {{"vevo.pmip_use", "true"}, {"vevo.pmip_threads", "4"}, {"vevo.pmip_time_limit", "2"}}},
+        {"engine limit",
+         {{"vevo.pmip_use", "true"}, {"vevo.pmip_threads", "4"}, {"vevo.pmip_time_limit", "40"}, {"vevo.time_limit", "2"}}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const engine_run hard = run(row.values, pmip_test::market_split(7));
+        EXPECT_NE(hard.status, 30) << hard.log;
+        EXPECT_NE(hard.status, 20) << hard.log;
+        EXPECT_GE(hard.seconds, 0.9 * limit) << hard.log.substr(hard.log.size() > 4000 ? hard.log.size() - 4000 : 0);
+        EXPECT_LE(hard.seconds, limit + 1.5);
+        const engine_run small = run(row.values, small_mip());
+        EXPECT_EQ(small.status, 30) << small.log;
+        EXPECT_NEAR(small.objective, enumerate_best(), 1e-6);
+    }
+}
+
+// Node presolve runs at tolerances of 1e-10, at which HiGHS calls this feasible MIP (equality rows
+// with coefficients of 1/120) infeasible: the parallel run still reaches the single run's optimum
+// rather than reporting the model infeasible.
+TEST(vevo_pmip, a_mip_refused_by_presolve_at_tight_tolerances_still_reaches_its_optimum) {
+    app_test::scratch_dir dir;
+    const std::string file = std::string(TVX_HIGHS_INSTANCES) + "/2122.lp";
+    const engine_run single = run({{"input_lp_file", file}}, nullptr);
+    string_map values = c_pmip;
+    values["input_lp_file"] = file;
+    const engine_run parallel = run(values, nullptr);
+    ASSERT_EQ(single.status, 30) << single.log;
+    EXPECT_EQ(parallel.status, 30) << parallel.log.substr(parallel.log.size() > 4000 ? parallel.log.size() - 4000 : 0);
+    // The single run stops within HiGHS's default relative gap of 1e-4; the workers run with none.
+    EXPECT_NEAR(parallel.objective, single.objective, 1e-4 * std::fabs(single.objective));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 
 #include "engines/lp/pmip/pm_controller.h"
 #include "pmip_test_env.h"
@@ -18,7 +20,7 @@ struct run_out {
     zt::lp::lp_solution best;
 };
 
-run_out run(lp_test::env& env, const pmip_test::mip& p, uint32_t threads = 4, double time_limit = 30) {
+run_out run(lp_test::env& env, std::shared_ptr<zt::lp::lp_storage> storage, uint32_t threads, double time_limit) {
     run_out r{};
     r.log = env.lines([&] {
         pm_controller c;
@@ -26,7 +28,6 @@ run_out run(lp_test::env& env, const pmip_test::mip& p, uint32_t threads = 4, do
         l.thread_count = threads;
         l.time_limit = time_limit;
         c.init(l);
-        auto storage = pmip_test::storage_of(p);
         c.create_model(storage);
         const auto t0 = std::chrono::steady_clock::now();
         r.status = c.optimize();
@@ -34,6 +35,10 @@ run_out run(lp_test::env& env, const pmip_test::mip& p, uint32_t threads = 4, do
         r.best = c.get_best_solution();
     });
     return r;
+}
+
+run_out run(lp_test::env& env, const pmip_test::mip& p, uint32_t threads = 4, double time_limit = 30) {
+    return run(env, pmip_test::storage_of(p), threads, time_limit);
 }
 
 double value_of(const pmip_test::mip& p, const zt::lp::lp_solution& s) {
@@ -121,6 +126,69 @@ TEST(pmip_controller, limits_are_clamped_with_their_messages) {
     std::shared_ptr<zt::lp::lp_storage> none;
     const std::string out = env.lines([&] { EXPECT_FALSE(c.create_model(none)); });
     EXPECT_NE(out.find("Original LP storage for <PMIP scheduler> is empty!"), std::string::npos);
+}
+
+// The smallest total slack of a market split over all 2^n points (n <= 24), by Gray code.
+double market_split_optimum(const zt::lp::lp_storage& s, size_t rows, size_t n) {
+    std::vector<std::vector<double>> a(rows, std::vector<double>(n, 0.0));
+    for (const auto& c : s.get_cells())
+        if (c.row < rows && c.col < n) a[c.row][c.col] = c.value;
+    std::vector<double> lhs(rows, 0.0);
+    auto slack = [&] {
+        double t = 0;
+        for (size_t i = 0; i < rows; ++i) t += std::fabs(lhs[i] - s.get_row_info(i).get_left_border());
+        return t;
+    };
+    double best = slack();
+    std::vector<bool> x(n, false);
+    for (uint64_t k = 1; k < (uint64_t(1) << n); ++k) {
+        const size_t j = static_cast<size_t>(__builtin_ctzll(k));
+        x[j] = !x[j];
+        for (size_t i = 0; i < rows; ++i) lhs[i] += x[j] ? a[i][j] : -a[i][j];
+        best = std::min(best, slack());
+    }
+    return best;
+}
+
+double stop_tail_of(const std::string& log) {
+    const std::string key = "PMIP stop tail = ";
+    const size_t p = log.rfind(key);
+    return p == std::string::npos ? -1.0 : std::strtod(log.c_str() + p + key.size(), nullptr);
+}
+
+// Every worker ends within 0.2 s of the deciding event, whether the time limit decides while all
+// workers are busy or the tree (or the root worker) decides while others still solve: a busy HiGHS
+// run is stopped through its interrupt callback, idle workers wake from their pause.
+TEST(pmip_run, every_worker_stops_within_a_fifth_of_a_second_of_the_decision) {
+    lp_test::env env;
+    struct {
+        const char* name;
+        std::shared_ptr<zt::lp::lp_storage> storage;
+        size_t rows, n;
+        double limit;
+    } table[] = {
+        {"time limit, all busy", pmip_test::market_split(7), 5, 40, 1.5},
+        {"the tree decides while workers are busy", pmip_test::market_split(3, 3, 20), 3, 20, 60},
+        {"the tree decides while workers are busy", pmip_test::market_split(5, 3, 21), 3, 21, 60},
+    };
+    for (auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const run_out r = run(env, row.storage, 8, row.limit);
+        const double tail = stop_tail_of(r.log);
+        std::printf("[ stop tail ] %s: %.3f s after %.3f s (%s)\n", row.name, tail, r.seconds,
+                    r.log.find("Root solver mod status = Interrupted by user") != std::string::npos ? "root interrupted"
+                                                                                                : "root ended");
+        EXPECT_GE(tail, 0.0) << r.log;
+        EXPECT_LE(tail, 0.2) << r.log.substr(r.log.size() > 6000 ? r.log.size() - 6000 : 0);
+        if (row.limit < 10) {
+            EXPECT_LE(r.seconds, row.limit + 1.0);
+            continue;
+        }
+        EXPECT_EQ(r.status, 30) << r.log;
+        double slack = 0;
+        for (size_t j = row.n; j < row.n + 2 * row.rows && j < r.best.get_x_size(); ++j) slack += r.best.get_x(j);
+        EXPECT_NEAR(slack, market_split_optimum(*row.storage, row.rows, row.n), 1e-6);
+    }
 }
 
 } // namespace

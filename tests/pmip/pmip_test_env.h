@@ -74,6 +74,31 @@ inline void for_each_point(const mip& p, const std::vector<double>& lo, const st
     walk(0);
 }
 
+// Market split (Cornuejols and Dawande): each of m rows asks sum_j a_ij x_j over n binaries to meet
+// half its coefficient sum, up to two slacks per row whose total is minimised. Branch and bound
+// closes 5 x 40 only after very long runs: a run on it ends at its limit.
+inline std::shared_ptr<zt::lp::lp_storage> market_split(uint32_t seed, int m = 5, int n = 40) {
+    std::mt19937 rng(seed);
+    std::vector<lp_test::col_def> cols(n, {0.0, 1.0, zt::lp::var_type::integer});
+    cols.resize(n + 2 * m, {0.0, zt::lp::c_infinity, zt::lp::var_type::floating});
+    std::vector<lp_test::row_def> rows;
+    std::vector<lp_test::cell_def> cells;
+    for (int i = 0; i < m; ++i) {
+        double total = 0;
+        for (int j = 0; j < n; ++j) {
+            const double a = rng() % 100;
+            if (a != 0) cells.push_back({size_t(i), size_t(j), a});
+            total += a;
+        }
+        cells.push_back({size_t(i), size_t(n + 2 * i), 1.0});
+        cells.push_back({size_t(i), size_t(n + 2 * i + 1), -1.0});
+        rows.push_back({std::floor(total / 2), std::floor(total / 2)});
+    }
+    std::vector<double> cost(n, 0.0);
+    cost.resize(n + 2 * m, 1.0);
+    return lp_test::make_storage(cols, rows, cells, cost);
+}
+
 inline double brute_optimum(const mip& p) {
     std::vector<double> lo(p.ub.size(), 0.0), up(p.ub.begin(), p.ub.end());
     double best = p.maximize ? -INFINITY : INFINITY;

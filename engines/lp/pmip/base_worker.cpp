@@ -1,12 +1,14 @@
 // The parts every parallel-MIP worker shares.
 #include "engines/lp/pmip/base_worker.h"
 
+#include "core/base_time.h"
 #include "engines/lp/pmip/pmip_params.h"
 
 namespace zt::keld::pmip {
 
 base_worker::base_worker() {
-    callbacks.interrupt_check = [this] { return stop_requested.load(); };
+    // A terminated worker stops too: a stop request can be cleared by the set-up of the next node.
+    callbacks.interrupt_check = [this] { return stop_requested.load() || terminated.load(); };
     callbacks.on_improving_solution = [](double) {};
 }
 
@@ -18,6 +20,7 @@ bool base_worker::init(unsigned worker_id, pm_scheduler* owner) {
     model.clear_data();
     stop_requested = false;
     terminated = false;
+    finished_at = 0;
     wrapper.init(worker_id != 0);
     return true;
 }
@@ -26,6 +29,8 @@ void base_worker::do_terminate() {
     if (busy) stop_requested = true;
     terminated = true;
 }
+
+void base_worker::mark_finished() { finished_at = zt::get_system_time(); }
 
 void base_worker::set_precision_mode(bool precise) {
     if (precise) wrapper.set_gaps(0, 0);

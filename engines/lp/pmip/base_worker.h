@@ -31,6 +31,7 @@ public:
     void do_terminate();
     void set_idle() { busy = false; }
     void set_precision_mode(bool precise);
+    void mark_finished();
 
     uint32_t id = 0;
     std::atomic<bool> busy{false};
@@ -38,6 +39,7 @@ public:
     zt::events::timer run_timer;
     std::atomic<bool> stop_requested{false};
     std::atomic<bool> terminated{false};
+    std::atomic<uint64_t> finished_at{0}; // microseconds on get_system_time when run() ended
     zt::lp::lp_model model;
     linhg::vevo_wrapper wrapper;
     linhg::callback_pack callbacks;

@@ -49,6 +49,7 @@ bool mip_tree::init(pm_scheduler* owner, const work_limits& limits) {
     scheduler = owner;
     worker_slot_count = limits.thread_count > 0 ? limits.thread_count - 1 : 0;
     time_limit = limits.time_limit;
+    time_margin = time_margin_for(limits.time_limit);
     tree_built = false;
     state_ = build_state::pending;
     build_timer = zt::events::timer();
@@ -145,7 +146,10 @@ void mip_tree::change_node_status(size_t id, node_status status) {
             ranked_lock lock(set_mutex, lock_rank::set);
             end_ids.insert(id);
         }
-        if (id == root_id && build_timer.running) build_timer.stop();
+        if (id == root_id) {
+            if (build_timer.running) build_timer.stop();
+            scheduler->mark_decision(); // the tree has decided the run
+        }
         break;
     }
     }
@@ -243,7 +247,7 @@ bool mip_tree::build_root_node() {
 }
 
 bool mip_tree::elapsed_leaves_room(const zt::events::timer& run_timer) const {
-    return time_limit > seconds_since(run_timer.start_time) + 10;
+    return time_limit > seconds_since(run_timer.start_time) + time_margin;
 }
 
 void mip_tree::build_init_nodes(const zt::events::timer& run_timer) {

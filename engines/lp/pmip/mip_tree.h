@@ -87,6 +87,7 @@ private:
     std::atomic<bool> tree_built{false};
     std::atomic<build_state> state_{build_state::pending};
     double time_limit = 600;
+    double time_margin = 10.0;
     zt::events::timer build_timer;
     std::mutex tree_mutex;
     std::mutex new_ids_mutex;

@@ -2,10 +2,8 @@
 #include "engines/lp/pmip/node_worker.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 #include "core/base_time.h"
 #include "core/static_string.h"
@@ -19,15 +17,10 @@ namespace zt::keld::pmip {
 
 using zt::logs::level_type;
 
-namespace {
-void poll_sleep() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
-} // namespace
-
 bool node_worker::init(unsigned worker_id, pm_scheduler* owner) {
     base_worker::init(worker_id, owner);
     node_id = no_index;
     end_requested = false;
-    callbacks.interrupt_check = [this] { return stop_requested.load(); };
     callbacks.on_improving_solution = [owner](double v) {
         double cur = owner->node_incumbent.load();
         while (v < cur && !owner->node_incumbent.compare_exchange_weak(cur, v)) {
@@ -51,10 +44,10 @@ void node_worker::run() {
              [this] { return zt::ssb("   MIP node worker = <%d> for any node has started", static_cast<int>(id)).c_str(); });
     phase2 = false;
     auto ask_for_node = [this] {
-        while (!scheduler->get_node_to_run(id) && !terminated) poll_sleep();
+        while (!scheduler->get_node_to_run(id) && !terminated) scheduler->poll_pause();
     };
     while (!terminated) {
-        poll_sleep();
+        scheduler->poll_pause();
         if (phase2) {
             ask_for_node();
             phase2 = false;
@@ -81,6 +74,11 @@ void node_worker::run() {
             set_precision_mode(false);
             setup_callback();
             setup_parameter();
+            if (terminated) {
+                // The run ended while the node was prepared: it was not solved and has no result.
+                set_idle();
+                break;
+            }
             if (!end_requested) wrapper.do_solve(model);
         }
         set_idle();
@@ -88,6 +86,7 @@ void node_worker::run() {
         ask_for_node();
         end_requested = false;
     }
+    mark_finished();
     log_pmip(level_type::info, __func__, __LINE__, [this] {
         return zt::ssb("   MIP node worker = <%d> for node[id=%zd] completed", static_cast<int>(id), node_id).c_str();
     });
@@ -137,6 +136,7 @@ bool node_worker::deal_result() {
         uint64_t cur = scheduler->max_completed_node_id.load();
         while (node_id > cur && !scheduler->max_completed_node_id.compare_exchange_weak(cur, node_id)) {
         }
+        if (node_id > scheduler->limits.node_limit) scheduler->mark_decision();
     }
     return ok;
 }

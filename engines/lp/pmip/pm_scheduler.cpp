@@ -6,7 +6,6 @@
 #include <cmath>
 #include <chrono>
 #include <limits>
-#include <thread>
 
 #include "core/base_time.h"
 #include "core/root.h"
@@ -38,6 +37,8 @@ pm_scheduler::~pm_scheduler() {
 
 bool pm_scheduler::init(const work_limits& l) {
     limits = l;
+    time_margin = time_margin_for(limits.time_limit);
+    decided_at = 0;
     tree.init(this, limits);
     stop_requested = false;
     root.reset();
@@ -92,8 +93,6 @@ void pm_scheduler::create_worker_list() {
 }
 
 namespace {
-void poll_sleep() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
-
 zt::threads::i_thread_manager* thread_mgr() {
     zt::global_root* root = zt::global_root::s_instance;
     return root ? root->thread_manager() : nullptr;
@@ -102,6 +101,32 @@ zt::threads::i_thread_manager* thread_mgr() {
 
 double pm_scheduler::elapsed_seconds() const {
     return static_cast<double>(zt::get_system_time() - run_timer.start_time) / 1e6;
+}
+
+void pm_scheduler::mark_decision(uint64_t at) {
+    uint64_t none = 0;
+    if (!decided_at.compare_exchange_strong(none, at != 0 ? at : zt::get_system_time())) return;
+    { std::lock_guard<std::mutex> lock(wake_mutex); }
+    wake.notify_all();
+}
+
+void pm_scheduler::poll_pause(bool on_decision, uint64_t until) {
+    uint64_t micros = 100000;
+    if (until != 0) {
+        const uint64_t now = zt::get_system_time();
+        micros = std::min<uint64_t>(micros, until > now ? until - now : 0);
+    }
+    std::unique_lock<std::mutex> lock(wake_mutex);
+    wake.wait_for(lock, std::chrono::microseconds(micros),
+                  [&] { return stop_requested.load() || (on_decision && decided_at.load() != 0); });
+}
+
+double pm_scheduler::stop_tail_seconds() const {
+    const uint64_t at = decided_at.load();
+    uint64_t last = 0;
+    for (const auto& w : workers) last = std::max(last, w->finished_at.load());
+    if (at == 0 || last == 0) return -1.0;
+    return last > at ? static_cast<double>(last - at) / 1e6 : 0.0;
 }
 
 int pm_scheduler::solve() {
@@ -127,22 +152,19 @@ int pm_scheduler::solve() {
     const std::string init_name = "pmip_init_nodes_thread";
     const bool init_started =
         tm != nullptr && tm->create_thread(init_name, true, [this] { tree.build_init_nodes(run_timer); }) != nullptr;
-    // Wait for the initial nodes; a finished build without nodes, a finished root worker or the time
-    // limit end the wait at once.
-    bool handed = false;
+    // Wait for the initial nodes. Too little time left for a hand-out, a deciding event or a failed
+    // build end the wait but not the run: without a decision the root worker goes on to the limit.
     while (!tree.is_built()) {
-        poll_sleep();
+        poll_pause(true);
         if (elapsed_seconds() + time_margin >= limits.time_limit || is_root_worker_done() ||
-            tree.get_build_state() == build_state::failed) {
-            stop_requested = true;
-            terminate_worker();
+            decided_at.load() != 0 || tree.get_build_state() == build_state::failed) {
             break;
         }
     }
-    if (!stop_requested && !is_root_worker_done() && limits.time_limit > elapsed_seconds() + time_margin) {
+    if (tree.is_built() && !stop_requested && !is_root_worker_done() &&
+        limits.time_limit > elapsed_seconds() + time_margin) {
         zt::zt_vector<unsigned long> ids;
         if (tree.get_init_nodes_to_run(ids)) {
-            handed = true;
             size_t k = 1;
             for (; k < limits.thread_count && k <= ids.size(); ++k) {
                 const size_t id = ids[k - 1];
@@ -157,9 +179,9 @@ int pm_scheduler::solve() {
             for (; k < limits.thread_count && k < workers.size(); ++k) workers[k]->set_phase2();
         }
     }
-    (void)handed;
+    const uint64_t limit_at = run_timer.start_time + static_cast<uint64_t>(std::min(limits.time_limit, 1e12) * 1e6);
     while (!stop_requested) {
-        poll_sleep();
+        poll_pause(true, limit_at);
         bool over_node_limit = false;
         if (max_completed_node_id.load() > limits.node_limit) {
             over_node_limit = true;
@@ -169,13 +191,21 @@ int pm_scheduler::solve() {
                     .c_str();
             });
         }
-        if (elapsed_seconds() >= limits.time_limit || tree.is_end() || is_root_worker_done() || over_node_limit) {
+        const bool over_time = elapsed_seconds() >= limits.time_limit;
+        if (over_time) mark_decision(limit_at);
+        if (over_time || tree.is_end() || is_root_worker_done() || over_node_limit || decided_at.load() != 0) {
             stop_requested = true;
             terminate_worker();
         }
     }
     if (tm != nullptr) {
         for (const std::string& n : started) tm->waiting_thread_end(n, false);
+    }
+    const double tail = stop_tail_seconds();
+    if (tail >= 0) {
+        log_pmip(level_type::notice, __func__, __LINE__, [tail] {
+            return zt::ssb("PMIP stop tail = %.3f sec (from the deciding event to the last worker's end)", tail).c_str();
+        });
     }
     log_pmip(level_type::info, __func__, __LINE__, [] {
         return "---------------------------------------------------------------------------- [PMIP solving finished]";
@@ -188,7 +218,8 @@ int pm_scheduler::solve() {
 bool pm_scheduler::get_node_to_run(unsigned worker_id) {
     ranked_lock lock(scheduler_mutex, lock_rank::scheduler);
     if (tree.results_in_process.load() != 0) return false;
-    if (tree.is_end() || is_root_worker_done() || limits.time_limit <= elapsed_seconds() + time_margin) return true;
+    if (stop_requested || tree.is_end() || is_root_worker_done() || limits.time_limit <= elapsed_seconds() + time_margin)
+        return true;
     const size_t id = tree.get_node_id_to_run();
     if (id == no_index) return true;
     std::shared_ptr<mip_node> node = get_node(id);
@@ -239,6 +270,9 @@ void pm_scheduler::end_failed_node(size_t id) {
 
 void pm_scheduler::terminate_worker() {
     for (const auto& w : workers) w->do_terminate();
+    // Idle workers wake from their pause at once.
+    { std::lock_guard<std::mutex> lock(wake_mutex); }
+    wake.notify_all();
     log_pmip(level_type::info, __func__, __LINE__, [this] {
         return zt::ssb("All PMIP workers (%zd) are finished (Scheduler was terminated).", workers.size()).c_str();
     });

@@ -1,8 +1,10 @@
 #pragma once
 // One parallel MIP run: the input model (always minimised), the node tree, the node table, the
 // workers, the run limits and the shared incumbents. Lock order: scheduler_mutex, then the tree's
-// mutex, then its set mutex, then node_table_mutex, which is held only to copy a node pointer.
+// mutex, then its set mutex, then node_table_mutex, which is held only to copy a node pointer;
+// wake_mutex is a leaf held only around its condition variable.
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,6 +58,14 @@ public:
     double calc_final_best_obj_value() const;
     bool build_full_solution(zt::lp::lp_solution& out, const std::shared_ptr<mip_node>& node);
     double elapsed_seconds() const;
+    // Records the first deciding event of the run (the root worker's end, the tree's end, the node
+    // or time limit; microseconds on get_system_time, 0 = now) and wakes the polling loop at once.
+    void mark_decision(uint64_t at = 0);
+    // One polling period of 100 ms, cut short once the run stops. `until` (microseconds, 0 = none)
+    // shortens it to that moment; `on_decision` also ends it at a deciding event.
+    void poll_pause(bool on_decision = false, uint64_t until = 0);
+    // Seconds from the deciding event to the end of the last worker; -1 while either is unknown.
+    double stop_tail_seconds() const;
     const char* sense_text() const { return objective_inverted ? "max" : "min"; }
     double signed_value(double v) const { return objective_inverted ? -v : v; }
 
@@ -77,6 +87,9 @@ public:
     std::atomic<double> root_incumbent{std::numeric_limits<double>::infinity()};
     std::atomic<double> node_incumbent{std::numeric_limits<double>::infinity()};
     std::atomic<uint64_t> max_completed_node_id{0};
+    std::atomic<uint64_t> decided_at{0};
+    std::mutex wake_mutex;
+    std::condition_variable wake;
     bool objective_inverted = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Records shared by the parallel MIP: the limits of one run, the state of a node and the
 // ordering key of a node.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -16,6 +17,10 @@ struct work_limits {
     uint64_t iteration_limit = 1000000000;            // per callback of a node worker's HiGHS run
     uint64_t total_iteration_limit = 100000000000ull; // per node worker over the whole run
 };
+
+// Seconds that must remain before a node is handed out or split: 10 s, but never more than a
+// tenth of the run's limit, so that short runs still hand out nodes.
+inline double time_margin_for(double time_limit) { return std::min(10.0, 0.1 * time_limit); }
 
 enum class node_status : uint8_t {
     new_node = 0,

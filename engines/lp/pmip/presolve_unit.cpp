@@ -27,6 +27,13 @@ bool presolve_unit::run_presolve() {
     }
     wrapper.set_primal_feasibility_tolerance(1e-10);
     wrapper.set_mip_feasibility_tolerance(1e-10);
+    const bool ok = wrapper.do_presolve(main_model);
+    if (!wrapper.check_presolve_infeasible()) return ok;
+    // Tolerances this tight turn rounding in the data into infeasibility (a feasible model with
+    // coefficients like 1/120 in equality rows is refused): an infeasible verdict stands only when
+    // presolve at HiGHS's default tolerances agrees, and that presolve gives the reduced model.
+    wrapper.set_primal_feasibility_tolerance(1e-7);
+    wrapper.set_mip_feasibility_tolerance(1e-6);
     return wrapper.do_presolve(main_model);
 }
 

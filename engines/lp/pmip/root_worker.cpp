@@ -27,7 +27,6 @@ bool root_worker::init(unsigned worker_id, pm_scheduler* owner) {
     const double elapsed = t.start_time == 0 ? 0.0 : static_cast<double>(zt::get_system_time() - t.start_time) / 1e6;
     wrapper.set_time_limit(std::max(0.5, owner->limits.time_limit - elapsed));
     wrapper.set_thread_count(1);
-    callbacks.interrupt_check = [this] { return stop_requested.load(); };
     callbacks.on_improving_solution = [owner](double v) { owner->root_incumbent = v; };
     callbacks.deadline = 5.0 * owner->limits.time_limit + zt::get_system_time_sec();
     callbacks.node_iteration_limit = 2 * owner->limits.iteration_limit;
@@ -43,6 +42,8 @@ void root_worker::run() {
     run_timer.stop();
     const double obj = wrapper.get_objective_value();
     busy = false;
+    mark_finished();
+    scheduler->mark_decision(); // the whole run ends with the root worker's solve
     const bool inverted = scheduler->objective_inverted;
     log_pmip(level_type::info, __func__, __LINE__, [&] {
         const std::string duration = zt::events::timer::get_flex(run_timer.stop_time - run_timer.start_time);

@@ -143,7 +143,9 @@ int vevo_algorithm_impl::run_parallel_mip() {
     zt::keld::pmip::work_limits limits;
     if (p != nullptr) {
         limits.thread_count = p->get_uint(5004);
-        limits.time_limit = p->get_double(5008);
+        // The engine's own time limit bounds the parallel run as well: the smaller of the two holds.
+        const double pmip_limit = p->get_double(5008), engine_limit = p->get_double(5090);
+        limits.time_limit = engine_limit < pmip_limit ? engine_limit : pmip_limit;
         limits.node_limit = p->get_uint(5005);
         limits.iteration_limit = p->get_uint(5006);
         limits.total_iteration_limit = p->get_uint(5007);
