@@ -69,11 +69,12 @@ zt::result_status LinearSU::normalSearch() {
         }
         const zt::zt_vector<dade::lbool>& model = dade_solver->get_model();
         ++sat_calls;
-        const weight_t cost = computeCostModel(model, c_no_weight);
+        // The reported cost holds the weight the set-up netted or preprocessing removed; the bound
+        // below is on the working objective, which the fixed cost is not part of.
+        const weight_t reported = model_cost(model);
+        const weight_t cost = reported - fixed_cost();
         maxsat_formula->model = model;
         savePhase();
-        // The reported cost holds the weight the set-up netted or preprocessing removed.
-        const weight_t reported = cost + fixed_cost();
         if (!pb_input_without_objective) printBound(reported + objective_offset);
         if (cost == 0) {
             ubCost = reported;

@@ -55,11 +55,11 @@ zt::result_status MSU3::MSU3_iterative() {
         if (r == result_status::sat) {
             const zt::zt_vector<dade::lbool>& model = dade_solver->get_model();
             ++sat_calls;
-            const weight_t cost = computeCostModel(model, c_no_weight);
-            f.model = model;
             // The reported cost holds the weight the set-up netted or preprocessing removed.
-            printBound(cost + fixed_cost());
-            ubCost = cost + fixed_cost();
+            const weight_t cost = model_cost(model);
+            f.model = model;
+            printBound(cost);
+            ubCost = cost;
             if (seen_model) return result_status::optimum;
             seen_model = true;
             for (const dade::Lit l : objectiveLits) assumptions.push_back(dade::neg(l));

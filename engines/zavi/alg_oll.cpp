@@ -52,8 +52,7 @@ zt::result_status OLL::undecided(zt::result_status r) const {
 weight_t OLL::take_model(const zt::zt_vector<dade::lbool>& model, weight_t cost) {
     MaxSATFormula& f = *maxsat_formula;
     f.model = model;
-    // The bound holds the weight the set-up netted or preprocessing removed.
-    ubCost = cost + fixed_cost();
+    ubCost = cost;
     if (!(f.problem_format == 1 && !f.objective)) printBound(ubCost + objective_offset);
     return ubCost;
 }
@@ -103,10 +102,10 @@ zt::result_status OLL::unweighted() {
         if (r == result_status::sat) {
             const zt::zt_vector<dade::lbool>& model = dade_solver->get_model();
             ++sat_calls;
-            const weight_t cost = computeCostModel(model, c_no_weight);
+            const weight_t cost = model_cost(model);
             take_model(model, cost);
             if (sat_calls > 1) return result_status::optimum;
-            if (cost == 0) return pb_without_objective ? result_status::sat : result_status::optimum;
+            if (cost == fixed_cost()) return pb_without_objective ? result_status::sat : result_status::optimum;
             for (const Soft& s : f.soft_clauses) assumptions.push_back(dade::neg(s.assumption_lit));
             continue;
         }
@@ -168,8 +167,8 @@ zt::result_status OLL::weighted() {
         if (r == result_status::sat) {
             const zt::zt_vector<dade::lbool>& model = dade_solver->get_model();
             ++sat_calls;
-            const weight_t cost = computeCostModel(model, c_no_weight);
-            if (cost + fixed_cost() < ubCost || sat_calls == 1) take_model(model, cost);
+            const weight_t cost = model_cost(model);
+            if (cost < ubCost || sat_calls == 1) take_model(model, cost);
             if (sat_calls > 1) {
                 uint64_t below = 0;
                 for (const Soft& s : f.soft_clauses)

@@ -83,7 +83,7 @@ void PartMSU3::take_model() {
     const zt::zt_vector<dade::lbool>& model = solver->get_model();
     ++sat_calls;
     // The reported cost holds the weight the set-up netted or preprocessing removed.
-    const weight_t cost = computeCostModel(model, c_no_weight) + fixed_cost();
+    const weight_t cost = model_cost(model);
     if (sat_calls == 1 || cost < ubCost) {
         maxsat_formula->model = model;
         printBound(cost);

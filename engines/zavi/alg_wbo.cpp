@@ -37,7 +37,7 @@ zt::result_status WBO::unsatSearch() {
         const zt::zt_vector<dade::lbool>& model = dade_solver->get_model();
         ++sat_calls;
         // The bound holds the weight the set-up netted or preprocessing removed.
-        ubCost = computeCostModel(model, c_no_weight) + fixed_cost();
+        ubCost = model_cost(model);
         maxsat_formula->model = model;
         printBound(ubCost);
     }
@@ -75,7 +75,7 @@ zt::result_status WBO::normalSearch() {
         if (r != result_status::sat) return undecided(r);
         const zt::zt_vector<dade::lbool>& model = dade_solver->get_model();
         ++sat_calls;
-        ubCost = computeCostModel(model, c_no_weight) + fixed_cost();
+        ubCost = model_cost(model);
         printBound(lbCost);
         maxsat_formula->model = model;
         return result_status::optimum;
@@ -113,7 +113,7 @@ zt::result_status WBO::weightSearch() {
             return result_status::optimum;
         }
         updateCurrentWeight(weightMode);
-        const weight_t cost = computeCostModel(model, c_no_weight) + fixed_cost();
+        const weight_t cost = model_cost(model);
         if (cost < ubCost) {
             ubCost = cost;
             f.model = model;

@@ -180,7 +180,8 @@ private:
     void relax(const zt::zt_vector<dade::Lit>& softRelax, const zt::zt_vector<dade::Lit>& outputRelax, uint64_t w,
                totalizer_list& softTotalizers, std::set<dade::Lit>& outputAssumptions);
     void raise_bound(dade::Lit p, uint64_t w, totalizer_list& softTotalizers, std::set<dade::Lit>& outputAssumptions);
-    // The model of a satisfiable answer becomes the stored one and the upper bound; its cost.
+    // The model of a satisfiable answer becomes the stored one and the upper bound; cost is its
+    // model_cost. Returns the bound.
     weight_t take_model(const zt::zt_vector<dade::lbool>& model, weight_t cost);
     zt::result_status undecided(zt::result_status r) const;
 

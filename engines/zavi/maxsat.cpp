@@ -365,4 +365,9 @@ weight_t MaxSAT::fixed_cost() const {
     return standardize_offset + (preprocessing_active ? removed_weight : 0);
 }
 
+weight_t MaxSAT::model_cost(const zt::zt_vector<dade::lbool>& model) const {
+    if (preprocessing_active || !original_softs) return computeCostModel(model, c_no_weight) + fixed_cost();
+    return computeCostOriginalClauses(model);
+}
+
 } // namespace omsat

@@ -89,6 +89,12 @@ public:
     // Weight every model of the working formula pays beyond its soft clauses: the complementary
     // unit softs the standardisation netted and the soft weight preprocessing removed.
     weight_t fixed_cost() const;
+    // What the model pays, every weight included: on the input's soft clauses when the working
+    // formula is the standardized one (there a non-unit soft clause's relaxation variable may be
+    // true although the clause holds, so the working cost can exceed the model's); after
+    // preprocessing the working cost plus the fixed cost (the answer is repriced on the input
+    // when it is reconstructed).
+    weight_t model_cost(const zt::zt_vector<dade::lbool>& model) const;
 
     // The run's time limit, zavi.global_time_limit, for every algorithm: the dispatcher timer
     // "global_timer" with that cut-off, which every DADE and VAZA solve reads at its limit checks

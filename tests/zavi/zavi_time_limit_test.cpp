@@ -1,13 +1,15 @@
 // The run's time limit holds for every search algorithm on both solver units, with and without
 // preprocessing: the host program ends soon after zavi.global_time_limit with the best model (10)
 // or a time-out (102), on a hard search (set cover) and on a formula whose weight stratification
-// alone takes long. Each case runs the host as a child process, so ctest runs them in parallel.
+// alone takes long; after the limit the answer is a model and the last bound its cost. Each case
+// runs the host as a child process, so ctest runs them in parallel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <random>
 #include <string>
@@ -159,5 +161,90 @@ TEST_P(time_limit, run_ends_soon_after_the_limit_with_the_best_model_or_a_timeou
 
 INSTANTIATE_TEST_SUITE_P(every_algorithm, time_limit, ::testing::ValuesIn(every_case()),
                          [](const ::testing::TestParamInfo<limit_case>& info) { return case_name(info.param); });
+
+// Soft clauses and hard clauses of a WCNF text, in the instance form (weights below top are soft).
+instance read_wcnf(const std::string& text) {
+    instance f;
+    uint64_t top = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.empty() || line[0] == 'c') continue;
+        if (line[0] == 'p') {
+            std::sscanf(line.c_str(), "p wcnf %d %*d %llu", &f.vars, reinterpret_cast<unsigned long long*>(&top));
+            continue;
+        }
+        const char* p = line.c_str();
+        char* next = nullptr;
+        const uint64_t w = std::strtoull(p, &next, 10);
+        clause c;
+        for (p = next;;) {
+            const long l = std::strtol(p, &next, 10);
+            if (next == p || l == 0) break;
+            c.push_back(static_cast<int>(l));
+            p = next;
+        }
+        if (w >= top) f.hard.push_back(c);
+        else f.soft.emplace_back(w, c);
+    }
+    return f;
+}
+
+// A seeded random weighted 3-SAT instance (160 variables, 640 hard clauses, unit and non-unit soft
+// clauses) that no algorithm solves within the limit: the answer after the limit is a model of
+// every hard clause and the last bound line is its cost on the input. The relaxation variables of
+// non-unit soft clauses may be true in a model where their clause holds; the VAZA unit with
+// preprocessing once handed out a hard-clause check model that broke hard clauses.
+struct answer_case {
+    int algorithm;
+    bool vaza;
+    bool preprocess;
+    const char* techniques;  // zavi.preprocess_techniques, or nullptr for the default
+};
+
+std::string answer_case_name(const answer_case& k) {
+    std::string name = "algorithm_" + std::to_string(k.algorithm) + (k.vaza ? "_vaza" : "_dade") +
+                       (k.preprocess ? "_preprocessed" : "_plain");
+    if (k.techniques) name += "_units_only";
+    return name;
+}
+
+void PrintTo(const answer_case& k, std::ostream* out) { *out << answer_case_name(k); }
+
+class zavi_answer_after_limit : public ::testing::TestWithParam<answer_case> {};
+
+TEST_P(zavi_answer_after_limit, is_a_model_and_the_last_bound_is_its_cost) {
+    const answer_case k = GetParam();
+    const std::string source = std::string(TVX_SOURCE_DIR) + "/tests/data/wcnf/random_3sat_160.wcnf";
+    const instance f = read_wcnf(app_test::read_file(source));
+    ASSERT_EQ(f.vars, 160);
+    ASSERT_EQ(f.hard.size(), 640u);
+    app_test::scratch_dir dir;
+    std::string arguments = "-cnf='" + source +
+                            "' -zavi.algorithm_enable=true -zavi.witness_in_result_file=true"
+                            " -zavi.global_time_limit=1 -zavi.zavi_algorithm_type=" +
+                            std::to_string(k.algorithm) + " -zavi.use_c_solver=" + (k.vaza ? "true" : "false") +
+                            " -zavi.preprocess_use=" + (k.preprocess ? "true" : "false");
+    if (k.techniques) arguments += std::string(" '-zavi.preprocess_techniques=") + k.techniques + "'";
+    const app_test::outcome o =
+        app_test::run_program("timeout", std::string("-s KILL 20 '") + TVX_HOST_PROGRAM + "' " + arguments);
+    ASSERT_TRUE(o.status == 10 || o.status == 102) << o.output;
+    if (o.status == 102) return;  // a machine too loaded to find a model within the limit
+    const std::vector<int> model = result_model(app_test::read_file("zavi_result.w"));
+    ASSERT_EQ(model.size(), static_cast<size_t>(f.vars)) << o.output;
+    EXPECT_TRUE(zavi_test::hard_ok(f, model)) << o.output;
+    const size_t at = o.output.rfind("bound = ");
+    ASSERT_NE(at, std::string::npos) << o.output;
+    EXPECT_EQ(std::stoull(o.output.substr(at + 8)), zavi_test::cost_of(f, model)) << o.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(random_3sat, zavi_answer_after_limit,
+                         ::testing::Values(answer_case{1, true, true, nullptr}, answer_case{1, true, true, "[u]"},
+                                           answer_case{0, false, false, nullptr}, answer_case{2, false, false, nullptr},
+                                           answer_case{5, false, false, nullptr}, answer_case{6, false, false, nullptr}),
+                         [](const ::testing::TestParamInfo<answer_case>& info) { return answer_case_name(info.param); });
 
 } // namespace
