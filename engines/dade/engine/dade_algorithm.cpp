@@ -248,7 +248,14 @@ int dade_algorithm_impl::app_main() {
             });
         }
     } else {
-        const bool parsed = parse_input();
+        bool parsed = false;
+        try {
+            parsed = parse_input();
+        } catch (const std::bad_alloc&) {
+            // The reader's tables cannot grow: the run ends like a failed solve, log kept.
+            log_out_of_memory();
+            return fail();
+        }
         if (cnf_parser) storage = cnf_parser->get_storage();
         if (!storage) {
             log_line(log_error, "app_main", __LINE__, [] { return zt::ssb("CNF storage is empty. (%d)", 101).c_str(); });
