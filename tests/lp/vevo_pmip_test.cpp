@@ -142,6 +142,8 @@ TEST(vevo_pmip, a_mip_refused_by_presolve_at_tight_tolerances_still_reaches_its_
     const engine_run single = run({{"input_lp_file", file}}, nullptr);
     string_map values = c_pmip;
     values["input_lp_file"] = file;
+    // A few seconds in an optimised build; the limit leaves room for instrumented builds.
+    values["vevo.pmip_time_limit"] = "150";
     const engine_run parallel = run(values, nullptr);
     ASSERT_EQ(single.status, 30) << single.log;
     EXPECT_EQ(parallel.status, 30) << parallel.log.substr(parallel.log.size() > 4000 ? parallel.log.size() - 4000 : 0);

@@ -214,19 +214,21 @@ bool mip_tree::build_root_node() {
         log_pmip(level_type::error, __func__, __LINE__, [] { return "Input LP model for building Root node is empty!"; });
         return false;
     }
-    root_id = 0;
-    std::shared_ptr<mip_node> r = scheduler->create_new_mip_node(root_id);
+    size_t new_root = 0;
+    std::shared_ptr<mip_node> r = scheduler->create_new_mip_node(new_root);
     if (!r) {
         log_pmip(level_type::error, __func__, __LINE__, [] { return "Unable to create root MIP node!"; });
         return false;
     }
-    log_pmip(level_type::info, __func__, __LINE__, [this] { return zt::ssb("MIP root node[id=%zd] was created.", root_id).c_str(); });
+    root_id = new_root;
+    log_pmip(level_type::info, __func__, __LINE__,
+             [new_root] { return zt::ssb("MIP root node[id=%zd] was created.", new_root).c_str(); });
     root_node = r.get();
     r->init(no_index, std::numeric_limits<double>::infinity());
     r->init_presolve(*scheduler->input_model);
     r->compute_reduced_model();
     r->activate();
-    insert_waiting_nodes(root_id);
+    insert_waiting_nodes(new_root);
     if (waiting_count() == 0) return false;
     const size_t id = select_waiting_node_to_branch();
     std::shared_ptr<mip_node> n = node(id);

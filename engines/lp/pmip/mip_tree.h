@@ -72,7 +72,8 @@ private:
     std::shared_ptr<mip_node> node(size_t id) const;
     bool elapsed_leaves_room(const zt::events::timer& run_timer) const;
 
-    size_t root_id = 0;
+    // Set by the building thread, read by the engine thread's polls without the tree lock.
+    std::atomic<size_t> root_id{0};
     mip_node* root_node = nullptr;
     pm_scheduler* scheduler = nullptr;
     std::set<set_key, mip_node_select_waiting> waiting_nodes;
