@@ -285,9 +285,21 @@ bool External::failed(int lit) {
 
 bool External::failed_constraint() const { return internal->failed_constraint(); }
 
-void External::do_phase(int lit) { internal->do_phase(internalize(lit)); }
+// Phases only look the variable up: internalizing would create a fresh internal variable for one
+// compacted away, which backtracks the core and loses the model of a satisfiable solve.
+void External::do_phase(int lit) {
+    const int v = std::abs(lit);
+    if (v > max_var) return;
+    const int i = ext_to_int[static_cast<size_t>(v)];
+    if (i != 0) internal->do_phase(lit < 0 ? -i : i);
+}
 
-void External::do_unphase(int lit) { internal->do_unphase(internalize(lit)); }
+void External::do_unphase(int lit) {
+    const int v = std::abs(lit);
+    if (v > max_var) return;
+    const int i = ext_to_int[static_cast<size_t>(v)];
+    if (i != 0) internal->do_unphase(i);
+}
 
 int External::solve(bool preprocess_only) {
     extended = false;

@@ -149,6 +149,33 @@ TEST_F(vaza_solver, flips_keep_the_model_satisfying) {
     EXPECT_GT(refused, 50);
 }
 
+// After a satisfiable solve that compacted eliminated variables away, clearing the phase of such a
+// variable must leave the model intact (a caller clears its phases before reading the model).
+TEST_F(vaza_solver, phases_set_after_a_solve_keep_the_model) {
+    set_params({{P::lucky, 0}, {P::elim_interval, 1}, {P::compact_int, 1}, {P::compact_min, 1}});
+    int compacted = 0;
+    for (uint32_t seed = 0; seed < 8; ++seed) {
+        SCOPED_TRACE(seed);
+        const int n = 100;
+        std::vector<bool> planted;
+        cnf f = dade_test::planted_ksat(n, 420, 3, 500 + seed, planted);
+        cd_solver s;
+        s.init();
+        for (const auto& c : f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
+        for (int v = 1; v <= n; ++v) s.do_phase(planted[static_cast<size_t>(v)] ? -v : v);
+        ASSERT_EQ(s.solve(), 10);
+        const auto& stats = s.get_internal()->stats;
+        compacted += stats.compacts > 0 && stats.eliminated.all > 0 ? 1 : 0;
+        for (int v = 1; v <= n; ++v) s.do_unphase(v);
+        for (const auto& c : f) {
+            bool sat = false;
+            for (const int l : c) sat = sat || s.val(l) > 0;
+            ASSERT_TRUE(sat) << "clause broken by the model";
+        }
+    }
+    EXPECT_GT(compacted, 0) << "no solve compacted eliminated variables away";
+}
+
 TEST_F(vaza_solver, observed_variables_stay_frozen) {
     cd_solver s;
     s.init();
