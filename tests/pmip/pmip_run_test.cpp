@@ -11,6 +11,14 @@
 
 namespace {
 
+// Every worker stops within 0.2 s of the decision; instrumented builds run HiGHS several times
+// slower, so their bound is wider.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double c_stop_tail_bound = 0.6;
+#else
+constexpr double c_stop_tail_bound = 0.2;
+#endif
+
 using namespace zt::keld::pmip;
 
 struct run_out {
@@ -179,7 +187,7 @@ TEST(pmip_run, every_worker_stops_within_a_fifth_of_a_second_of_the_decision) {
                     r.log.find("Root solver mod status = Interrupted by user") != std::string::npos ? "root interrupted"
                                                                                                 : "root ended");
         EXPECT_GE(tail, 0.0) << r.log;
-        EXPECT_LE(tail, 0.2) << r.log.substr(r.log.size() > 6000 ? r.log.size() - 6000 : 0);
+        EXPECT_LE(tail, c_stop_tail_bound) << r.log.substr(r.log.size() > 6000 ? r.log.size() - 6000 : 0);
         if (row.limit < 10) {
             EXPECT_LE(r.seconds, row.limit + 1.0);
             continue;
