@@ -244,27 +244,6 @@ zt::result_status CBLIN::unsatSearch(solver_unit_type unit) {
             .c_str();
     });
     clearFixingsonSoft(unit);
-    // The soft phases are a warm start only: a model that breaks a hard clause is not an answer,
-    // and the check runs again without them; a second such model is an oracle error.
-    if (r == result_status::sat) {
-        uint64_t broken = first_broken_hard(get_solver_model(unit), *f);
-        if (broken < f->hard_clauses.size()) {
-            log_line(log_warning, "unsatSearch", __LINE__, [uname, broken] {
-                return zt::ssb("Unsat search (solver = %s): the model breaks hard clause %zd; checking again without the "
-                               "soft phases.",
-                               uname, broken)
-                    .c_str();
-            });
-            r = search_sat_solver(unit, f->assumptions);
-            broken = r == result_status::sat ? first_broken_hard(get_solver_model(unit), *f) : 0;
-            if (r == result_status::sat && broken < f->hard_clauses.size()) {
-                log_line(log_error, "unsatSearch", __LINE__, [uname, broken] {
-                    return zt::ssb("Unsat search (solver = %s): the model breaks hard clause %zd.", uname, broken).c_str();
-                });
-                r = result_status::error;
-            }
-        }
-    }
     if (r == result_status::unsat) {
         ++f->cores_found;
         core_size_sum = static_cast<uint64_t>(f->core_literals);

@@ -51,11 +51,8 @@ public:
     void test_pb_enc();
 
     // Models and phases. checkModel takes the solver's model as the best one when it costs less
-    // (or extends the best one) and makes every hard clause true; true when it improved the bound.
+    // (or extends the best one); true when it improved the bound.
     bool checkModel(solver_unit_type unit, bool update_limits);
-    // Index of the first hard clause of f in the solver the model leaves false, or the hard clause
-    // count when it makes all true (an unset value is false). Linear in their literals.
-    uint64_t first_broken_hard(const zt::zt_vector<dade::lbool>& model, const cblin_formula& f) const;
     weight_t computeCostOfModel(const zt::zt_vector<dade::lbool>& model, const std::shared_ptr<cblin_formula>& f);
     void extendBestModel(std::shared_ptr<cblin_formula>& f);
     bool minimize_linear_solution(const zt::zt_vector<dade::lbool>& model, std::shared_ptr<cblin_formula>& f);

@@ -1,7 +1,6 @@
 // Models of the core-boosted search: costing, acceptance as the best model, extension to new
 // variables, local minimisation by single-literal SAT calls, saved phases and the warm start from
 // soft literals and prefatory values.
-#include <algorithm>
 #include <cstdlib>
 
 #include "core/dispatcher.h"
@@ -36,17 +35,6 @@ bool CBLIN::checkModel(solver_unit_type unit, bool update_limits) {
         return false;
     }
     const weight_t cost = computeCostOfModel(m, f);
-    if (cost > f->ub || (cost == f->ub && f->model.size() >= m.size())) return false;
-    // Only a model of the hard clauses becomes the best one: an assignment the oracle hands out
-    // that breaks one (seen from VAZA with saved phases) would be reported as the answer.
-    const uint64_t broken = first_broken_hard(m, *f);
-    if (broken < f->hard_clauses.size()) {
-        log_line(log_warning, "checkModel", __LINE__, [uname, broken] {
-            return zt::ssb("Check model: the model of solver %s breaks hard clause %zd; it is not taken.", uname, broken)
-                .c_str();
-        });
-        return false;
-    }
     bool improved = false;
     if (cost < f->ub) {
         f->ub = cost;
@@ -60,22 +48,6 @@ bool CBLIN::checkModel(solver_unit_type unit, bool update_limits) {
     }
     if (cost == f->ub && f->model.size() < m.size()) f->model = m;
     return improved;
-}
-
-uint64_t CBLIN::first_broken_hard(const zt::zt_vector<dade::lbool>& model, const cblin_formula& f) const {
-    // Relaxation clauses still waiting for the solver are not the model's to satisfy.
-    const uint64_t n = std::min<uint64_t>(f.added_hard_count, f.hard_clauses.size());
-    for (uint64_t i = 0; i < n; ++i) {
-        bool sat = false;
-        for (const dade::Lit l : f.hard_clauses[i].clause) {
-            if (true_in_model(l, model)) {
-                sat = true;
-                break;
-            }
-        }
-        if (!sat) return i;
-    }
-    return f.hard_clauses.size();
 }
 
 weight_t CBLIN::computeCostOfModel(const zt::zt_vector<dade::lbool>& model, const std::shared_ptr<cblin_formula>& f) {
@@ -109,12 +81,7 @@ void CBLIN::extendBestModel(std::shared_ptr<cblin_formula>& f) {
     const zt::result_status r = search_sat_solver(unit, assumptions);
     set_solution_based_phase_saving(true, unit);
     if (r == zt::result_status::sat) {
-        const zt::zt_vector<dade::lbool>& m = get_solver_model(unit);
-        if (first_broken_hard(m, *f) < f->hard_clauses.size()) {
-            log_text(log_error, "extendBestModel", __LINE__, "Error in extendBestModel: the model breaks a hard clause");
-            return;
-        }
-        f->model = m;
+        f->model = get_solver_model(unit);
         checkModel(unit, false);
         return;
     }
