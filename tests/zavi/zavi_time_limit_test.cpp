@@ -145,7 +145,8 @@ TEST_P(time_limit, run_ends_soon_after_the_limit_with_the_best_model_or_a_timeou
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("[ time     ] %s: status %d after %.3f s\n", case_name(k).c_str(), o.status, seconds);
     EXPECT_LT(seconds, c_limit + c_stop_slack) << o.output;
-    ASSERT_TRUE(o.status == 10 || o.status == 102) << o.output;
+    // Within the limit a fast road may also prove its model optimal (30).
+    ASSERT_TRUE(o.status == 10 || o.status == 30 || o.status == 102) << o.output;
     // A time-out answers 10 as soon as a model was found (each found model logs its bound).
     if (o.status == 102) {
         EXPECT_EQ(o.output.find("] bound = "), std::string::npos) << o.output;
@@ -231,7 +232,8 @@ TEST_P(zavi_answer_after_limit, is_a_model_and_the_last_bound_is_its_cost) {
     if (k.techniques) arguments += std::string(" '-zavi.preprocess_techniques=") + k.techniques + "'";
     const app_test::outcome o =
         app_test::run_program("timeout", std::string("-s KILL 20 '") + TVX_HOST_PROGRAM + "' " + arguments);
-    ASSERT_TRUE(o.status == 10 || o.status == 102) << o.output;
+    // Within the limit a fast road may also prove its model optimal (30).
+    ASSERT_TRUE(o.status == 10 || o.status == 30 || o.status == 102) << o.output;
     if (o.status == 102) return;  // a machine too loaded to find a model within the limit
     const std::vector<int> model = result_model(app_test::read_file("zavi_result.w"));
     ASSERT_EQ(model.size(), static_cast<size_t>(f.vars)) << o.output;
