@@ -19,6 +19,10 @@ constexpr double c_stop_tail_bound = 0.6;
 constexpr double c_stop_tail_bound = 0.2;
 #endif
 
+// A MIP point holds its integers and rows to HiGHS's feasibility tolerance of 1e-6 per value, so a
+// sum over many values can miss the exact optimum by a few such steps.
+constexpr double c_mip_value_tolerance = 1e-4;
+
 using namespace zt::keld::pmip;
 
 struct run_out {
@@ -66,7 +70,7 @@ TEST(pmip_run, optima_match_brute_force) {
         EXPECT_EQ(r.status, 30) << r.log;
         EXPECT_NE(r.log.find("    Root worker result = OPTIMUM"), std::string::npos);
         ASSERT_EQ(r.best.get_x_size(), p.ub.size());
-        EXPECT_NEAR(value_of(p, r.best), opt, 1e-6) << r.log;
+        EXPECT_NEAR(value_of(p, r.best), opt, c_mip_value_tolerance) << r.log;
         // The run is a maximisation: inverted once, shown with its own sign.
         EXPECT_NE(r.log.find("Objective function in LP model was inverted (-1). New obj_sense = min"), std::string::npos);
         EXPECT_NE(r.log.find("{obj_sense = max}"), std::string::npos);
@@ -195,7 +199,7 @@ TEST(pmip_run, every_worker_stops_within_a_fifth_of_a_second_of_the_decision) {
         EXPECT_EQ(r.status, 30) << r.log;
         double slack = 0;
         for (size_t j = row.n; j < row.n + 2 * row.rows && j < r.best.get_x_size(); ++j) slack += r.best.get_x(j);
-        EXPECT_NEAR(slack, market_split_optimum(*row.storage, row.rows, row.n), 1e-6);
+        EXPECT_NEAR(slack, market_split_optimum(*row.storage, row.rows, row.n), c_mip_value_tolerance);
     }
 }
 
