@@ -174,8 +174,9 @@ result run_glpsol(const std::string& file, int limit) {
 }
 
 // A bounded random LP of m rows and n columns around a random point (about 10% density), with
-// boxed, lower-only, upper-only and free columns and ranged, one-sided and equality rows; the free
-// and one-sided columns are bounded through a final row of all columns.
+// boxed, lower-only, upper-only and free columns and ranged, one-sided and equality rows, and a
+// final row that boxes the sum of all columns. That row does not bound every direction of the free
+// and one-sided columns: gen4 is unbounded, a case for the verdict rather than an optimum.
 std::shared_ptr<zt::lp::lp_storage> generated_lp(unsigned seed, size_t m, size_t n) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> kind(0, 3), coef(-9, 9), value(-5, 5);
@@ -216,7 +217,7 @@ std::shared_ptr<zt::lp::lp_storage> generated_lp(unsigned seed, size_t m, size_t
             default: break;
             }
         } else {
-            // The sum of all columns is boxed as well: with it, every column is bounded.
+            // The sum of all columns is boxed as well.
             left = activity - double(n), right = activity + double(n);
         }
         s->get_row_infos().emplace_back(zt::lp::name_t(("r" + std::to_string(i)).c_str()), zt::lp::ineq_type::unknown,

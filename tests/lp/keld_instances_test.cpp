@@ -90,9 +90,10 @@ TEST(keld_instances, optima_match_highs_and_verify) {
 TEST(keld_instances, large_netlib_lps_reach_the_highs_optimum) {
     keld_test::env e;
     expect_highs_optimum(e, {"25fv47.mps", "80bau3b.mps"}, 240.0);
-    // greenbea has rows whose terms sum to about 5e8 in magnitude: their residual in double
-    // arithmetic (about 4e-8) is above the model check's absolute 1e-9, so only the limits and
-    // rows to 1e-7 and HiGHS's objective are asserted.
+    // greenbea's optimum has basic values near 3.3e8 with unit coefficients in two equality rows:
+    // one step of a double there is 6e-8, above the model check's absolute 1e-9 (HiGHS's own
+    // solution misses the same two rows by 2e-8), so only the limits and rows to 1e-7 and
+    // HiGHS's objective are asserted.
     expect_highs_optimum(e, {"greenbea.mps"}, 240.0, false);
 }
 
