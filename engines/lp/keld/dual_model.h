@@ -145,8 +145,8 @@ private:
 
     vector_t scratch_;
     std::vector<std::pair<double, uint64_t>> breakpoints_;
-    // The ratio test's candidate positions (capacity kept between iterations).
-    std::vector<uint64_t> candidates_;
+    // The ratio test's candidates: ratio and position (capacity kept between iterations).
+    std::vector<std::pair<double, uint64_t>> candidates_;
     // Costs by variable of the current phase (position order changes with the basis).
     std::vector<double> variable_cost_;
     uint32_t updates_since_reinversion_ = 0;

@@ -250,12 +250,13 @@ bool dual_model::pricing_02() {
 }
 
 bool dual_model::is_candidate(uint64_t i, bool below) const {
+    // The pivot row is mostly zeros: those positions are ruled out first.
+    const double alpha = alpha_row.get(i);
+    if (is_zero(alpha)) return false;
     if (entering_rejected_ && rejected_pos_[i] != 0) return false;
     const uint64_t k = nonbasic_list[i];
     const double l = get_lower_limits().get(k), u = get_upper_limits().get(k);
     if (l == u) return false;
-    const double alpha = alpha_row.get(i);
-    if (is_zero(alpha)) return false;
     if (l == -c_inf && u == c_inf) return true;
     const double x = basis_x().get(i);
     if (x == l) return below ? alpha < -c_pivot_tolerance : alpha > c_pivot_tolerance;
@@ -277,13 +278,13 @@ bool dual_model::ratio_test() {
     const double* d = dn.get_data();
     // Harris's two passes. First the bound: the smallest ratio with each reduced cost relaxed by
     // the dual tolerance, and at least the smallest exact ratio plus the tie window.
-    // The pivot row is mostly zeros: its candidates are listed once for both passes.
+    // The candidates and their ratios are listed once for both passes.
     double bound = c_inf, smallest = c_inf;
     candidates_.clear();
     for (uint64_t i = 0; i < n; ++i) {
-        if (alpha[i] == 0.0 || !is_candidate(i, below)) continue;
-        candidates_.push_back(i);
+        if (!is_candidate(i, below)) continue;
         const double r = sign * d[i] / alpha[i];
+        candidates_.emplace_back(r, i);
         bound = std::min(bound, r + c_harris_tolerance / std::fabs(alpha[i]));
         smallest = std::min(smallest, r);
     }
@@ -292,8 +293,7 @@ bool dual_model::ratio_test() {
     // Then, among the ratios within the bound, the largest |alpha| (the smaller ratio on equal
     // ones), or under the smallest-index rule the lowest variable index.
     double best_alpha = 0.0, best_ratio = c_inf;
-    for (const uint64_t i : candidates_) {
-        const double r = sign * d[i] / alpha[i];
+    for (const auto& [r, i] : candidates_) {
         if (r > bound) continue;
         const double magnitude = std::fabs(alpha[i]);
         bool take;

@@ -187,13 +187,16 @@ bool dual_simplex::run_phase_two(dual_model& model, unsigned phase) {
         total += std::chrono::duration<double>(now - from).count();
         return now;
     };
+    const auto reinvert = [&] {
+        const clock::time_point t0 = clock::now();
+        model.reinvert();
+        since(t0, split_.reinversion);
+    };
     // Verdicts rest on a fresh history: a run of basis changes since the last reinversion is
     // first replaced by one, and the iteration goes again on its values.
     const auto reinvert_before_verdict = [&] {
         if (model.get_updates_since_reinversion() == 0) return false;
-        const clock::time_point t0 = clock::now();
-        model.reinvert();
-        since(t0, split_.reinversion);
+        reinvert();
         return true;
     };
     while (running) {
@@ -267,11 +270,7 @@ bool dual_simplex::run_phase_two(dual_model& model, unsigned phase) {
         since(t, split_.transforms);
         // A refused change would make the next iteration the same one: its candidate is dropped.
         if (!model.update_basis()) model.reject_entering();
-        if (model.get_updates_since_reinversion() >= dual_model::reinversion_interval) {
-            t = clock::now();
-            model.reinvert();
-            since(t, split_.reinversion);
-        }
+        if (model.get_updates_since_reinversion() >= dual_model::reinversion_interval) reinvert();
         if (show_solving && iteration_count % static_cast<uint64_t>(solving_frequency) == 0) {
             log_keld(level_type::info, "run_phase_two", __LINE__, [&] {
                 return zt::ssb("ph{%d}_iter[%zd]: (p->q) %5zd --> %5zd; \t delta = %s; \t z = %s", static_cast<int>(phase),
