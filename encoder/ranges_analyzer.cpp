@@ -181,7 +181,7 @@ bool ranges_analyzer::parse_range_var_array(antlr4::tree::ParseTree* trailer, st
 }
 
 bool ranges_analyzer::parse_range_child_trailer(antlr4::tree::ParseTree* trailer, std::shared_ptr<range>& r) {
-    return r != nullptr && parse_range_var_array(trailer, r);
+    return parse_range_var_array(trailer, r);
 }
 
 bool ranges_analyzer::parse_vec_foralls(P::Testlist_compContext* list, std::shared_ptr<range>& r) {
@@ -203,10 +203,7 @@ bool ranges_analyzer::parse_range_enumerate(antlr4::tree::ParseTree* atom, zt::z
         P::NumberContext* number = inner != nullptr ? inner->number() : nullptr;
         P::IntegerContext* integer = number != nullptr ? number->integer() : nullptr;
         if (integer == nullptr || integer->DECIMAL_INTEGER() == nullptr) continue;
-        std::string text = integer->DECIMAL_INTEGER()->getText();
-        const size_t from = text.find_first_not_of(" \t\n\r"), to = text.find_last_not_of(" \t\n\r");
-        text = from == std::string::npos ? "" : text.substr(from, to - from + 1);
-        values.push_back(read_int32(text).value_or(0));
+        values.push_back(read_int32(integer->DECIMAL_INTEGER()->getText()).value_or(0));
     }
     return true;
 }

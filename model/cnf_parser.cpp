@@ -430,9 +430,7 @@ bool cnf_parser::parse_weighted_line(std::string_view line) {
     auto* ws = static_cast<wcnf_storage*>(storage_.get());
     // A weight alone adds nothing; "w 0" is the empty clause, hard or soft, and is kept.
     if (lits_.empty() && !clause_terminated_) return true;
-    // Whole numbers are compared exactly: as doubles 2^63 - 1 and 2^63 are the same weight.
-    const uint64_t top = ws->get_exact_weight_limit();
-    if (exact != 0 && top != 0 ? exact >= top : w >= ws->get_weight_limit()) {
+    if (ws->at_weight_limit(w, exact)) {
         ws->add_clause(lits_);
         return true;
     }

@@ -180,6 +180,12 @@ public:
     // The top weight as a whole number read exactly (0: none, `get_weight_limit` holds it).
     uint64_t get_exact_weight_limit() const noexcept { return exact_weight_limit_; }
     void set_exact_weight_limit(uint64_t limit) noexcept { exact_weight_limit_ = limit; }
+    // A weight at or above the top weight (hard): whole numbers compared exactly, since as doubles
+    // 2^63 - 1 and 2^63 are the same weight; others as doubles.
+    bool at_weight_limit(double weight, uint64_t exact) const noexcept {
+        return exact != 0 && exact_weight_limit_ != 0 ? exact >= exact_weight_limit_
+                                                      : weight >= weight_limit_;
+    }
     bool get_fractional_mode() const noexcept { return fractional_mode_; }
     int get_weight_scale_level() const noexcept { return weight_scale_level_; }
     void set_weight_scale_level(int level) override { weight_scale_level_ = level; }

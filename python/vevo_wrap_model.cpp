@@ -122,12 +122,11 @@ void check_lp_record(const char* method, const HighsLp& lp) {
     // HiGHS ignores the matrix of a model without columns or rows, and refuses other formats itself.
     const HighsSparseMatrix& a = lp.a_matrix_;
     if (lp.num_col_ == 0 || lp.num_row_ == 0) return;
-    if (a.format_ == MatrixFormat::kColwise)
-        check_matrix_record(method, "a_matrix_.start_", "a_matrix_.index_", "a_matrix_.value_", a.start_, a.index_,
-                            a.value_, lp.num_col_, lp.num_row_);
-    else if (a.format_ == MatrixFormat::kRowwise)
-        check_matrix_record(method, "a_matrix_.start_", "a_matrix_.index_", "a_matrix_.value_", a.start_, a.index_,
-                            a.value_, lp.num_row_, lp.num_col_);
+    if (a.format_ != MatrixFormat::kColwise && a.format_ != MatrixFormat::kRowwise) return;
+    const bool rowwise = a.format_ == MatrixFormat::kRowwise;
+    check_matrix_record(method, "a_matrix_.start_", "a_matrix_.index_", "a_matrix_.value_", a.start_,
+                        a.index_, a.value_, rowwise ? lp.num_row_ : lp.num_col_,
+                        rowwise ? lp.num_col_ : lp.num_row_);
 }
 
 void check_hessian_record(const char* method, const HighsHessian& q) {

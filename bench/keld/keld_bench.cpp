@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../bench_process.h"
 #include "app/base_factory.h"
 #include "core/param_manager.h"
 #include "core/root.h"
@@ -28,6 +29,10 @@
 
 namespace {
 
+using bench::have_program;
+using bench::number_after;
+using bench::run_process;
+
 struct result {
     bool solved = false;
     double seconds = 0;
@@ -37,20 +42,6 @@ struct result {
     double solve_seconds = NAN;
     double transforms = NAN, reinversion = NAN, pivot_row = NAN, pricing = NAN;
 };
-
-std::string run_command(const std::string& command, double& seconds) {
-    const auto start = std::chrono::steady_clock::now();
-    std::string out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe != nullptr) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return out;
-}
 
 zt::application::string_map quiet() {
     return {{"log_console_output_level", "error"}, {"log_file_enable", "false"}};
@@ -111,16 +102,12 @@ int highs_one(const std::string& file) {
     return 0;
 }
 
-double number_after(const std::string& text, const std::string& key) {
-    const size_t p = text.rfind(key);
-    if (p == std::string::npos) return NAN;
-    return std::strtod(text.c_str() + p + key.size(), nullptr);
-}
-
 result run_keld(const std::string& self, const std::string& file, int limit) {
     result r;
-    const std::string out =
-        run_command("timeout " + std::to_string(limit) + " " + self + " --one '" + file + "'", r.seconds);
+    const bench::process_run run =
+        run_process("timeout " + std::to_string(limit) + " " + self + " --one '" + file + "'");
+    r.seconds = run.seconds;
+    const std::string& out = run.output;
     if (out.find("KELD ok=1") == std::string::npos) return r;
     r.solved = true;
     r.iterations = static_cast<long>(number_after(out, "it="));
@@ -143,9 +130,8 @@ struct reference {
 
 reference highs_reference(const std::string& self, const std::string& file, int limit) {
     reference r;
-    double seconds = 0;
     const std::string out =
-        run_command("timeout " + std::to_string(limit) + " " + self + " --highs '" + file + "'", seconds);
+        run_process("timeout " + std::to_string(limit) + " " + self + " --highs '" + file + "'").output;
     const size_t at = out.find("HIGHS ok=");
     if (at == std::string::npos) return r;
     r.answered = true;
@@ -162,8 +148,10 @@ bool matches(double value, double reference) {
 
 result run_glpsol(const std::string& file, int limit) {
     result r;
-    const std::string out = run_command("glpsol --simplex --nomip --tmlim " + std::to_string(limit) + " --freemps '" + file + "'",
-                                        r.seconds);
+    const bench::process_run run = run_process("glpsol --simplex --nomip --tmlim " + std::to_string(limit) +
+                                               " --freemps '" + file + "'");
+    r.seconds = run.seconds;
+    const std::string& out = run.output;
     if (out.find("OPTIMAL LP SOLUTION FOUND") == std::string::npos) return r;
     r.solved = true;
     // The last progress line reads "*  <iterations>: obj = <value> ...".
@@ -256,7 +244,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--highs") return highs_one(argv[2]);
     const int limit = argc >= 2 ? std::atoi(argv[1]) : 120;
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    if (std::system("command -v glpsol >/dev/null 2>&1") != 0) std::printf("glpsol not found: its column stays empty\n");
+    if (!have_program("glpsol")) std::printf("glpsol not found: its column stays empty\n");
     std::vector<std::pair<std::string, std::string>> files;
     // The LPs (and LP relaxations) of the check instances that KELD loads and HiGHS solves.
     for (const char* name : {"afiro", "adlittle", "blending", "avgas", "sctest", "qap04", "e226", "israel", "etamacro",

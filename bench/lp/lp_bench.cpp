@@ -1,7 +1,6 @@
 // LP and MIP sets of the HiGHS check instances: the VEVO engine through tvx (system reader and
 // HiGHS reader), plain HiGHS, and Debian's cbc and glpsol when installed, side by side with a time
 // limit per instance. Prints per-instance times and objectives and the ratios of the totals.
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,37 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "../bench_process.h"
+
 namespace {
 
-struct result {
-    double seconds = 0;
-    std::string output;
-};
-
-result run(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    result r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe != nullptr) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-        pclose(pipe);
-    }
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return r;
-}
-
-bool have(const char* program) {
-    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The number after the last occurrence of key in text; NaN when absent.
-double number_after(const std::string& text, const std::string& key) {
-    const size_t p = text.rfind(key);
-    if (p == std::string::npos) return NAN;
-    return std::strtod(text.c_str() + p + key.size(), nullptr);
-}
+using bench::have_program;
+using bench::number_after;
+using bench::run_process;
 
 struct runner {
     const char* name;
@@ -98,8 +73,9 @@ int main(int argc, char** argv) {
     std::system(("mkdir -p " + scratch).c_str());
     if (chdir(scratch.c_str()) != 0) return 1;
     std::vector<bool> present;
-    for (const runner& r : c_runners) present.push_back(std::string(r.name).rfind("vevo", 0) == 0 ||
-                                                        std::string(r.name) == "plain HiGHS" || have(r.name));
+    for (const runner& r : c_runners)
+        present.push_back(std::string(r.name).rfind("vevo", 0) == 0 || std::string(r.name) == "plain HiGHS" ||
+                          have_program(r.name));
     for (const auto* set : {&lp_set, &mip_set}) {
         std::printf("== %s set (time limit %d s)\n%-10s", set == &lp_set ? "LP" : "MIP", limit, "instance");
         for (size_t k = 0; k < std::size(c_runners); ++k)
@@ -111,7 +87,7 @@ int main(int argc, char** argv) {
             std::printf("%-10s", name.c_str());
             for (size_t k = 0; k < std::size(c_runners); ++k) {
                 if (!present[k]) continue;
-                const result r = run(c_runners[k].command(file, limit));
+                const bench::process_run r = run_process(c_runners[k].command(file, limit));
                 total[k] += r.seconds;
                 std::printf(" | %8.3f s %-17.9g", r.seconds, c_runners[k].objective(r.output));
             }

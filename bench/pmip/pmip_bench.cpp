@@ -7,11 +7,9 @@
 // run (from the deciding event to the last worker's end, read from its log), and the
 // geometric-mean speed-ups over the instances whose single run takes 5 s or more.
 //   pmip_bench [time limit s (120)] [size scale of the families (1.0)]
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "../bench_process.h"
 #include "Highs.h"
 
 namespace {
+
+using bench::number_after;
 
 // ---- generated families, minimising, written as MPS through HiGHS ----
 
@@ -146,25 +147,13 @@ struct run_result {
     bool optimal = false;
 };
 
-double number_after(const std::string& text, const std::string& key) {
-    const size_t p = text.rfind(key);
-    if (p == std::string::npos) return NAN;
-    return std::strtod(text.c_str() + p + key.size(), nullptr);
-}
-
+// The run's exit status and time; its output in `output`.
 run_result run(const std::string& command, std::string& output) {
-    const auto start = std::chrono::steady_clock::now();
-    output.clear();
+    bench::process_run p = bench::run_process(command);
+    output = std::move(p.output);
     run_result r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe != nullptr) {
-        char buffer[65536];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        const int wait_status = pclose(pipe);
-        r.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-    }
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.status = p.status;
+    r.seconds = p.seconds;
     return r;
 }
 
@@ -271,7 +260,7 @@ int main(int argc, char** argv) {
         if (b.write(file)) set.push_back({name, file});
         else std::printf("%s: the MPS file could not be written\n", name.c_str());
     }
-    const bool cbc = std::system("command -v cbc >/dev/null 2>&1") == 0;
+    const bool cbc = bench::have_program("cbc");
     std::printf("pmip_bench: %zu MIPs, time limit %.0f s, load average %.2f at start%s\n", set.size(), limit,
                 load_average(), cbc ? "" : " (cbc not installed)");
     std::printf("%-14s | %-16s | %-16s %6s %6s | %-16s %6s %6s | %-16s | %s\n", "instance", "single s  result",

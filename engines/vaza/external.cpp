@@ -223,22 +223,27 @@ bool External::is_witness(int lit) const {
     return (c < witness_bits.size() && witness_bits[c]) || ((c ^ 1) < witness_bits.size() && witness_bits[c ^ 1]);
 }
 
-bool External::flip(int lit) {
+int External::internal_var(int lit) const {
     const int v = std::abs(lit);
-    if (v > max_var || ext_to_int[static_cast<size_t>(v)] == 0) return false;
+    return v > max_var ? 0 : ext_to_int[static_cast<size_t>(v)];
+}
+
+bool External::flip(int lit) {
+    const int i = internal_var(lit);
+    if (i == 0) return false;
     const size_t c = literal_code(lit);
     if (c < witness_bits.size() && witness_bits[c]) return false;
-    const bool res = internal->flip(ext_to_int[static_cast<size_t>(v)]);
+    const bool res = internal->flip(i);
     if (res && extended) extended = false;
     return res;
 }
 
 bool External::flippable(int lit) {
-    const int v = std::abs(lit);
-    if (v > max_var || ext_to_int[static_cast<size_t>(v)] == 0) return false;
+    const int i = internal_var(lit);
+    if (i == 0) return false;
     const size_t c = literal_code(lit);
     if (c < witness_bits.size() && witness_bits[c]) return false;
-    return internal->flippable(ext_to_int[static_cast<size_t>(v)]);
+    return internal->flippable(i);
 }
 
 bool External::is_decision(int lit) {
@@ -268,19 +273,15 @@ bool External::frozen(int lit) const {
 }
 
 int External::fixed(int lit) const {
-    const int v = std::abs(lit);
-    if (v > max_var) return 0;
-    const int i = ext_to_int[static_cast<size_t>(v)];
+    const int i = internal_var(lit);
     if (i == 0) return 0;
     const int f = internal->fixed(i);
     return lit < 0 ? -f : f;
 }
 
 bool External::failed(int lit) {
-    const int v = std::abs(lit);
-    if (v > max_var || ext_to_int[static_cast<size_t>(v)] == 0) return false;
-    const int i = ext_to_int[static_cast<size_t>(v)];
-    return internal->failed(lit < 0 ? -i : i);
+    const int i = internal_var(lit);
+    return i != 0 && internal->failed(lit < 0 ? -i : i);
 }
 
 bool External::failed_constraint() const { return internal->failed_constraint(); }
@@ -288,17 +289,11 @@ bool External::failed_constraint() const { return internal->failed_constraint();
 // Phases only look the variable up: internalizing would create a fresh internal variable for one
 // compacted away, which backtracks the core and loses the model of a satisfiable solve.
 void External::do_phase(int lit) {
-    const int v = std::abs(lit);
-    if (v > max_var) return;
-    const int i = ext_to_int[static_cast<size_t>(v)];
-    if (i != 0) internal->do_phase(lit < 0 ? -i : i);
+    if (const int i = internal_var(lit)) internal->do_phase(lit < 0 ? -i : i);
 }
 
 void External::do_unphase(int lit) {
-    const int v = std::abs(lit);
-    if (v > max_var) return;
-    const int i = ext_to_int[static_cast<size_t>(v)];
-    if (i != 0) internal->do_unphase(i);
+    if (const int i = internal_var(lit)) internal->do_unphase(i);
 }
 
 int External::solve(bool preprocess_only) {

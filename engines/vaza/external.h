@@ -70,6 +70,8 @@ public:
     void melt(int lit);
     bool frozen(int lit) const;
 
+    // The internal variable of an external literal: 0 beyond max_var or when compacted away.
+    int internal_var(int lit) const;
     int fixed(int lit) const;
     bool failed(int lit);
     bool failed_constraint() const;

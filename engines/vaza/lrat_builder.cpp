@@ -206,6 +206,13 @@ void LratBuilder::mark_justified(const LratBuilderClause& c) {
     }
 }
 
+void LratBuilder::chain_from_falsified(const LratBuilderClause& c) {
+    for (const int lit : c.literals) justified[static_cast<size_t>(std::abs(lit))] = true;
+    open = static_cast<uint32_t>(c.literals.size());
+    reverse_chain.push_back(c.id);
+    construct_chain();
+}
+
 void LratBuilder::construct_chain() {
     for (size_t k = trail.size(); k-- > 0 && open > 0;) {
         const size_t v = static_cast<size_t>(std::abs(trail[k]));
@@ -234,10 +241,7 @@ bool LratBuilder::build_chain_if_possible() {
     open = 0;
     if (inconsistent && simplified.literals.empty()) {
         if (inconsistent_chain.empty()) {
-            for (const int lit : inconsistent_clause->literals) justified[static_cast<size_t>(std::abs(lit))] = true;
-            open = static_cast<uint32_t>(inconsistent_clause->literals.size());
-            reverse_chain.push_back(inconsistent_clause->id);
-            construct_chain();
+            chain_from_falsified(*inconsistent_clause);
             inconsistent_chain = chain;
         } else {
             chain = inconsistent_chain;
@@ -262,10 +266,7 @@ bool LratBuilder::build_chain_if_possible() {
         }
     }
     if (inconsistent) {
-        for (const int lit : inconsistent_clause->literals) justified[static_cast<size_t>(std::abs(lit))] = true;
-        open = static_cast<uint32_t>(inconsistent_clause->literals.size());
-        reverse_chain.push_back(inconsistent_clause->id);
-        construct_chain();
+        chain_from_falsified(*inconsistent_clause);
         return true;
     }
     const size_t trail_size = trail.size();
@@ -273,12 +274,7 @@ bool LratBuilder::build_chain_if_possible() {
     for (const int lit : simplified.literals)
         if (val(lit) == 0) assign(-lit, &assumption);
     const bool ok = propagate();
-    if (!ok) {
-        open = static_cast<uint32_t>(conflict->literals.size());
-        for (const int lit : conflict->literals) justified[static_cast<size_t>(std::abs(lit))] = true;
-        reverse_chain.push_back(conflict->id);
-        construct_chain();
-    }
+    if (!ok) chain_from_falsified(*conflict);
     unassign_down_to(trail_size);
     next_to_propagate = propagated;
     return !ok;

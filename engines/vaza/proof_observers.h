@@ -141,6 +141,8 @@ private:
     void add_clause();
     bool build_chain_if_possible();
     void construct_chain();
+    // The chain from a clause falsified under the negated clause: all its variables to justify.
+    void chain_from_falsified(const LratBuilderClause& c);
     void mark_justified(const LratBuilderClause& c);
     LratBuilderClause** find(unsigned id);
     void collect_garbage_clauses();

@@ -389,10 +389,6 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
     f.hard_weight = exact_limit != 0 ? exact_limit - 1 : round_weight(s->get_weight_limit() - 1.0);
     // Without soft clauses the formula is unweighted.
     f.problem_type = M <= 1 ? 0 : 1;
-    const double limit = s->get_weight_limit();
-    const auto below_limit = [limit, exact_limit](const zt::sat::soft_clause& sc) {
-        return sc.exact_weight != 0 && exact_limit != 0 ? sc.exact_weight < exact_limit : sc.weight < limit;
-    };
     uint64_t softs_added = 0;
     uint64_t sum = 0;
     bool too_heavy = false;
@@ -409,7 +405,8 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
         if (sc.weight == 0.0) continue;
         clause.clear();
         for (const int l : sc.lits) clause.push_back(dimacs_to_lit(l));
-        if (below_limit(sc) || M == 1) add_soft(weight_of(sc), clause);
+        if (!s->at_weight_limit(sc.weight, sc.exact_weight) || M == 1)
+            add_soft(weight_of(sc), clause);
         else f.addHardClause(clause);
     }
     // Empty soft clauses are always falsified: their weight counts in every cost.

@@ -113,7 +113,8 @@ class Variable(object):
         self.name = name
         self.indexes = indexes
         self.st_shift = st_shift
-        sizes = list(reversed(list(indexes.values())))
+        self._shape = tuple(indexes.values())
+        sizes = list(reversed(self._shape))
         # Row-major strides: each dimension's stride is the product of the sizes after it.
         self.shifts = list(reversed(list(accumulate(sizes, mul, initial=1))[:-1]))
 
@@ -126,7 +127,7 @@ class Variable(object):
         if len(items) != len(self.shifts) or not all(isinstance(item, int) for item in items):
             raise TypeError()
         # Out of its shape a flat number would name an element of the next family.
-        check_element(self.name, items, tuple(self.indexes.values()))
+        check_element(self.name, items, self._shape)
         return self.st_shift + sum(shift * item for shift, item in zip(self.shifts, items))
 
     @property

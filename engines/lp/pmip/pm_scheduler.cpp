@@ -106,6 +106,11 @@ double pm_scheduler::elapsed_seconds() const {
 void pm_scheduler::mark_decision(uint64_t at) {
     uint64_t none = 0;
     if (!decided_at.compare_exchange_strong(none, at != 0 ? at : zt::get_system_time())) return;
+    wake_pollers();
+}
+
+void pm_scheduler::wake_pollers() {
+    // Taken and released once, so that no waiter is between its check and its wait.
     { std::lock_guard<std::mutex> lock(wake_mutex); }
     wake.notify_all();
 }
@@ -271,8 +276,7 @@ void pm_scheduler::end_failed_node(size_t id) {
 void pm_scheduler::terminate_worker() {
     for (const auto& w : workers) w->do_terminate();
     // Idle workers wake from their pause at once.
-    { std::lock_guard<std::mutex> lock(wake_mutex); }
-    wake.notify_all();
+    wake_pollers();
     log_pmip(level_type::info, __func__, __LINE__, [this] {
         return zt::ssb("All PMIP workers (%zd) are finished (Scheduler was terminated).", workers.size()).c_str();
     });

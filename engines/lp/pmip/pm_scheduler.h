@@ -64,6 +64,8 @@ public:
     // One polling period of 100 ms, cut short once the run stops. `until` (microseconds, 0 = none)
     // shortens it to that moment; `on_decision` also ends it at a deciding event.
     void poll_pause(bool on_decision = false, uint64_t until = 0);
+    // Ends every pause at once, so that its waiter sees what changed.
+    void wake_pollers();
     // Seconds from the deciding event to the end of the last worker; -1 while either is unknown.
     double stop_tail_seconds() const;
     const char* sense_text() const { return objective_inverted ? "max" : "min"; }

@@ -35,7 +35,8 @@ public:
 private:
     void set_new_data_section(const std::string& keyword, lp_data_section section);
     bool parse_row(const std::string& line, uint64_t pos);
-    // A constraint still gathering its lines when the next one starts: warned about and dropped.
+    // A constraint still gathering its lines when the next one starts (or the section or file
+    // ends): warned about and dropped. Outside the constraints section nothing is pending.
     void drop_pending_row();
     bool parse_function(const std::string& text, const name_t& row);
     void parse_quad_function(const std::string& text, const name_t& row);

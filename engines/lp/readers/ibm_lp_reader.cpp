@@ -143,7 +143,7 @@ void ibm_lp_parser::set_new_data_section(const std::string& keyword, lp_data_sec
                        line_number_)
             .c_str();
     });
-    if (current_section_ == section::constraints) drop_pending_row();
+    drop_pending_row();
     if (!pending_.empty()) {
         if (current_section_ == section::objective) {
             const size_t signs = static_cast<size_t>(std::count_if(
@@ -237,7 +237,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
             if (pos < line.size() && line[pos] == ':') ++pos;
             line_pos_ = pos;
             labelled = true;
-            if (current_section_ == section::constraints) drop_pending_row();
+            drop_pending_row();
             pending_.clear();
         }
         switch (current_section_) {
@@ -257,7 +257,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
         }
         if (current_section_ == section::end && offset == text.size()) break;
     }
-    if (current_section_ == section::constraints) drop_pending_row();
+    drop_pending_row();
     line_start_ = std::min(offset, text.size());
     watch.stop();
     storage_->update_objective_size(storage_->get_col_count());
@@ -327,25 +327,23 @@ void ibm_lp_parser::constraint_line(const std::string& line, bool labelled, cons
 }
 
 void ibm_lp_parser::drop_pending_row() {
-    if (trimmed(pending_, 0, pending_.size()).empty()) return;
+    if (current_section_ != section::constraints || trimmed(pending_, 0, pending_.size()).empty()) return;
     // "number sense terms" without its second sense: the number stands where a term should.
     const size_t sign = pending_.find_first_of("<=>");
     const size_t after = sign == std::string::npos ? sign : pending_.find_first_not_of("<=>", sign);
+    const std::string left = sign == std::string::npos ? std::string() : trimmed(pending_, 0, sign);
     double constant = 0.0;
     if (sign != std::string::npos && pending_.find_first_of("<=>", after) == std::string::npos &&
-        whole_number(trimmed(pending_, 0, sign), constant)) {
-        const std::string left = trimmed(pending_, 0, sign);
+        whole_number(left, constant)) {
         log_keld(level_type::warning, "parse_row", __LINE__,
                  [&] { return zt::ssb("Variable name in string <%s> not found!", left).c_str(); });
-        pending_.clear();
-        current_row_.clear();
-        return;
+    } else {
+        log_keld(level_type::warning, "parse_row", __LINE__, [&] {
+            return zt::ssb("Line has no right part. Row <%s> \"%s\" is not used. \t__ Info: %s", current_row_,
+                           pending_, parse_report())
+                .c_str();
+        });
     }
-    log_keld(level_type::warning, "parse_row", __LINE__, [&] {
-        return zt::ssb("Line has no right part. Row <%s> \"%s\" is not used. \t__ Info: %s", current_row_, pending_,
-                       parse_report())
-            .c_str();
-    });
     pending_.clear();
     current_row_.clear();
 }
