@@ -30,7 +30,8 @@ LOG_LINE = re.compile(r"^\(\d\d:\d\d:\d\d\.\d+\)\{")
 
 def blocks(path):
     """(language, first line number, lines, fragment mark, expected output or None) per fenced block."""
-    lines = open(path, encoding="utf-8").read().split("\n")
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
     found = []
     k = 0
     while k < len(lines):
@@ -48,7 +49,7 @@ def blocks(path):
     # An "Output:" line between a python block and the next block makes the next one its output.
     for a, b in zip(found, found[1:]):
         if a[0] == "python" and not a[3]:
-            between = open(path, encoding="utf-8").read().split("\n")[a[1] - 1 + len(a[2]) + 1:b[1] - 2]
+            between = lines[a[1] - 1 + len(a[2]) + 1:b[1] - 2]
             if [t.strip() for t in between if t.strip()] == ["Output:"]:
                 a[4] = b[2]
                 b[0] = "output"

@@ -12,20 +12,9 @@ namespace {
 
 using namespace reader_test;
 
-struct registry_read {
-    bool ok = false;
-    std::string log;
-};
-
-registry_read read_file(lp_test::env& env, const std::string& name, const std::string& text) {
-    write_text(name, text);
-    zt::keld::lp_parser_system sys;
-    registry_read r;
-    r.log = env.lines([&] {
-        EXPECT_TRUE(sys.init());
-        r.ok = sys.load_file_data(name);
-    });
-    return r;
+// The registry's read of text written to the file `name`.
+read_result read_file(lp_test::env& env, const std::string& name, const std::string& text) {
+    return read_with_registry(env, write_text(name, text));
 }
 
 // Offsets just behind each line feed of text in [from, to).
@@ -67,7 +56,7 @@ TEST(cut_off_files, nul_bytes_and_missing_ends) {
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.what);
-        const registry_read r = read_file(env, t.file, t.text);
+        const read_result r = read_file(env, t.file, t.text);
         EXPECT_EQ(r.ok, t.ok) << r.log;
         EXPECT_NE(r.log.find(t.log), std::string::npos) << r.log;
         if (!t.ok) {
@@ -77,7 +66,7 @@ TEST(cut_off_files, nul_bytes_and_missing_ends) {
     // Whatever line an MPS text stops at, it is refused.
     for (const size_t cut : line_ends(mps, mps.find("ROWS"), mps.find("ENDATA"))) {
         SCOPED_TRACE(cut);
-        const registry_read r = read_file(env, "c.mps", mps.substr(0, cut));
+        const read_result r = read_file(env, "c.mps", mps.substr(0, cut));
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.log.find("without ENDATA"), std::string::npos) << r.log;
     }
@@ -98,7 +87,7 @@ TEST(cut_off_files, compressed_mps_stopping_before_its_last_entry) {
     cuts.push_back(last_data + (last_check - last_data) / 2);
     for (const size_t cut : cuts) {
         SCOPED_TRACE(cut);
-        const registry_read r = read_file(env, "c.mpsc", text.substr(0, cut));
+        const read_result r = read_file(env, "c.mpsc", text.substr(0, cut));
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.log.find("bad codes, the first in line"), std::string::npos) << r.log;
     }
@@ -125,7 +114,7 @@ TEST(cut_off_files, fuzz_seeds) {
         SCOPED_TRACE(t.seed);
         const std::string seed = read_text(std::string(TVX_TEST_DATA_DIR) + "/lp/" + t.seed);
         ASSERT_GT(seed.size(), 1u);
-        const registry_read r = read_file(env, std::string("s") + extensions[seed[0] % 5], seed.substr(1));
+        const read_result r = read_file(env, std::string("s") + extensions[seed[0] % 5], seed.substr(1));
         EXPECT_EQ(r.ok, t.ok) << r.log;
         EXPECT_NE(r.log.find(t.log), std::string::npos) << r.log;
     }

@@ -14,23 +14,6 @@ using zt::lp::c_infinity;
 using zt::lp::ineq_type;
 using zt::lp::var_type;
 
-struct read_result {
-    bool ok;
-    std::shared_ptr<zt::lp::lp_storage> storage;
-    std::string log;
-};
-
-read_result read_with_registry(lp_test::env& env, const std::string& file) {
-    zt::keld::lp_parser_system sys;
-    read_result r{false, nullptr, ""};
-    r.log = env.lines([&] {
-        EXPECT_TRUE(sys.init());
-        r.ok = sys.load_file_data(file);
-    });
-    r.storage = sys.get_lp_storage();
-    return r;
-}
-
 const char* const c_model =
     "NAME          TESTLP\n"
     "* comment line\n"

@@ -26,6 +26,24 @@ inline std::string read_text(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A file read through the reader registry: the verdict, the storage and the log of the read.
+struct read_result {
+    bool ok;
+    std::shared_ptr<zt::lp::lp_storage> storage;
+    std::string log;
+};
+
+inline read_result read_with_registry(lp_test::env& env, const std::string& file) {
+    zt::keld::lp_parser_system sys;
+    read_result r{false, nullptr, ""};
+    r.log = env.lines([&] {
+        EXPECT_TRUE(sys.init());
+        r.ok = sys.load_file_data(file);
+    });
+    r.storage = sys.get_lp_storage();
+    return r;
+}
+
 // A storage in name terms: columns (bounds, type, objective), rows (borders), cells.
 struct shape {
     std::map<std::string, std::tuple<double, double, int, double>> columns;

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -366,19 +367,10 @@ protected:
         params().set_bool(P::binary_mode, fc.binary);
         params().set_bool(P::lrat_frat, fc.frat);
         params().set_bool(P::lrat_veri_pb, fc.veripb);
-        cd_solver s;
-        s.init();
-        if (r == road::plain) {
-            EXPECT_TRUE(s.configure("plain"));
-        }
-        EXPECT_TRUE(s.trace_proof(file));
-        s.reserve_clauses(in.f.size());
-        for (const auto& c : in.f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
-        if (r == road::forced) s.limit("preprocessing", 3);
-        const int res = s.solve();
-        EXPECT_TRUE(s.close_proof_trace());
-        if (ran) ran->add(s.get_internal()->stats);
-        return res;
+        return solve_into(in.f, r, file, [&](cd_solver& s) {
+            EXPECT_TRUE(s.close_proof_trace());
+            if (ran) ran->add(s.get_internal()->stats);
+        });
     }
 
     // Solves f with chains from the chain builder, checked online, and the proof written to `file`.
@@ -394,6 +386,18 @@ protected:
         params().set_bool(P::lrat_frat, fc.frat);
         params().set_bool(P::check_internal, true);
         params().set_bool(P::check_proof, true);
+        return solve_into(f, r, file, [&](cd_solver& s) {
+            s.close_proof_trace();
+            EXPECT_TRUE(s.get_internal()->lrat_builder);
+            if (ran && r == road::forced) ran->add(s.get_internal()->stats);
+        });
+    }
+
+private:
+    // Under the parameters set: solves f on road r with the proof written to `file`; `after`
+    // sees the solver once the solve returned.
+    int solve_into(const cnf& f, road r, const std::string& file,
+                   const std::function<void(cd_solver&)>& after) {
         cd_solver s;
         s.init();
         if (r == road::plain) {
@@ -404,9 +408,7 @@ protected:
         for (const auto& c : f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
         if (r == road::forced) s.limit("preprocessing", 3);
         const int res = s.solve();
-        s.close_proof_trace();
-        EXPECT_TRUE(s.get_internal()->lrat_builder);
-        if (ran && r == road::forced) ran->add(s.get_internal()->stats);
+        after(s);
         return res;
     }
 };

@@ -12,7 +12,7 @@
 #include "engines/vaza/vaza_param.h"
 #include "engines/zavi/maxsat.h"
 #include "tests/app/app_test_support.h"
-#include "tests/app/subprocess.h"
+#include "tests/app/limited_run.h"
 #include "tests/zavi/zavi_test_support.h"
 
 using namespace zavi_test;
@@ -36,12 +36,6 @@ protected:
         vaza::vaza_param::init_map(params());
     }
 };
-
-// The host program under "ulimit -v" (KiB).
-app_test::outcome run_limited(int kib, const std::string& arguments) {
-    return app_test::run_program("/bin/sh", "-c \"ulimit -v " + std::to_string(kib) + "; exec '" TVX_HOST_PROGRAM "' " +
-                                                arguments + "\"");
-}
 
 } // namespace
 
@@ -99,8 +93,9 @@ TEST(zavi_memory, runs_beyond_the_address_space_end_with_a_memory_error) {
     };
     for (const row& r : table) {
         SCOPED_TRACE(std::string(r.file) + " " + r.arguments);
-        const app_test::outcome o =
-            run_limited(400000, std::string("-cnf=") + r.file + " -zavi.algorithm_enable=true " + r.arguments);
+        const app_test::limited_outcome o = app_test::run_limited(
+            dir, TVX_HOST_PROGRAM,
+            std::string("-cnf=") + r.file + " -zavi.algorithm_enable=true " + r.arguments, 400000);
         EXPECT_EQ(o.status, 101) << o.output;
         EXPECT_TRUE(contains(o.output, r.line)) << o.output;
         EXPECT_FALSE(contains(o.output, "algorithm result = 30")) << o.output;

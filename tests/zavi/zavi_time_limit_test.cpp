@@ -219,7 +219,7 @@ class zavi_answer_after_limit : public ::testing::TestWithParam<answer_case> {};
 
 TEST_P(zavi_answer_after_limit, is_a_model_and_the_last_bound_is_its_cost) {
     const answer_case k = GetParam();
-    const std::string source = std::string(TVX_SOURCE_DIR) + "/tests/data/wcnf/random_3sat_160.wcnf";
+    const std::string source = std::string(TVX_TEST_DATA_DIR) + "/wcnf/random_3sat_160.wcnf";
     const instance f = read_wcnf(app_test::read_file(source));
     ASSERT_EQ(f.vars, 160);
     ASSERT_EQ(f.hard.size(), 640u);
