@@ -73,7 +73,7 @@ void bind_pb_enums(py::module_& m) {
 
 void bind_config(py::module_& m) {
     using C = PBConfigClass;
-    py::class_<C, std::shared_ptr<C>>(m, "PBConfig")
+    py::class_<C, std::shared_ptr<C>>(m, "PBConfig", "Encoder configuration: which encoding each constraint kind gets.")
         .def(py::init<>())
         .def_property("pb_encoder", [](const C& c) { return c.pb_encoder; }, [](C& c, PB2CNF_PB_Encoder v) { c.pb_encoder = v; })
         .def_property("amk_encoder", [](const C& c) { return c.amk_encoder; }, [](C& c, PB2CNF_AMK_Encoder v) { c.amk_encoder = v; })

@@ -108,44 +108,54 @@ bool missing_inc_data(const IncSimplePBConstraint* c) {
 }
 
 void bind_clause_databases(py::module_& m) {
-    py::class_<ClauseDatabase, PyClauseDatabase, std::shared_ptr<ClauseDatabase>>(m, "ClauseDatabase")
-        .def(py::init<>())
-        .def(py::init<const std::shared_ptr<PBConfigClass>&>())
-        .def("add_conditional", &ClauseDatabase::addConditional)
-        .def("add_conditionals", &ClauseDatabase::addConditionals)
-        .def("get_conditionals", [](ClauseDatabase& db) { return std::vector<int32_t>(db.getConditionals()); })
-        .def("add_clause", &ClauseDatabase::add_clause)
-        .def("add_formula",
-             [](ClauseDatabase& db, const std::shared_ptr<FormulaClass>& f, AuxVarManager& aux) {
-                 record_guard g(aux);
-                 db.addFormula(f, aux);
-             })
-        .def("add_unsat", &ClauseDatabase::addUnsat)
-        .def("is_set_to_unsat", &ClauseDatabase::isSetToUnsat)
-        .def("delete_is_set_to_unsat_flag", &ClauseDatabase::deleteIsSetToUnsatFlag)
-        .def("add_clauses", &ClauseDatabase::addClauses)
+    py::class_<ClauseDatabase, PyClauseDatabase, std::shared_ptr<ClauseDatabase>>(
+        m, "ClauseDatabase", "Clause sink: a Python subclass receives every clause in its addClauseIntern(clause).")
+        .def(py::init<>(), "A database without configuration.")
+        .def(py::init<const std::shared_ptr<PBConfigClass>&>(), py::arg("config"), "A database sharing the configuration.")
+        .def("add_conditional", &ClauseDatabase::addConditional, py::arg("lit"),
+             "Every clause added afterwards gets the negation of this literal appended.")
+        .def("add_conditionals", &ClauseDatabase::addConditionals, py::arg("lits"), "add_conditional for each literal.")
+        .def("get_conditionals", [](ClauseDatabase& db) { return std::vector<int32_t>(db.getConditionals()); },
+             "A copy of the conditional literals.")
+        .def("add_clause", &ClauseDatabase::add_clause, py::arg("clause"),
+             "Adds one clause (a list of DIMACS literals) with the negated conditionals appended.")
+        .def(
+            "add_formula",
+            [](ClauseDatabase& db, const std::shared_ptr<FormulaClass>& f, AuxVarManager& aux) {
+                record_guard g(aux);
+                db.addFormula(f, aux);
+            },
+            py::arg("formula"), py::arg("aux_vars"), "Not usable from Python (the gate formula type has no class).")
+        .def("add_unsat", &ClauseDatabase::addUnsat, "Sets the unsat flag and adds the empty clause.")
+        .def("is_set_to_unsat", &ClauseDatabase::isSetToUnsat, "Whether the unsat flag is set.")
+        .def("delete_is_set_to_unsat_flag", &ClauseDatabase::deleteIsSetToUnsatFlag, "Clears the unsat flag.")
+        .def("add_clauses", &ClauseDatabase::addClauses, py::arg("clauses"), "add_clause for each clause, in order.")
         .def("__repr__", [](const ClauseDatabase& db) { return text_of(db, &ClauseDatabase::to_string); })
         .def("__str__", [](const ClauseDatabase& db) { return text_of(db, &ClauseDatabase::to_string); })
         .def("to_string", [](const ClauseDatabase& db, std::string s) { db.to_string(s); });
 
     using V = VectorClauseDatabase;
-    py::class_<V, ClauseDatabase, std::shared_ptr<V>>(m, "VectorClauseDatabase")
-        .def(py::init<>())
-        .def(py::init<const std::shared_ptr<PBConfigClass>&>())
-        .def("get_clauses", [](const V& db) { return clauses_t(db.getClauses()); })
-        .def("print_formula", &V::printFormula)
-        .def("clear_database", &V::clearDatabase)
-        .def("reset_internal_unsat_state", &V::resetInternalUnsatState)
+    py::class_<V, ClauseDatabase, std::shared_ptr<V>>(m, "VectorClauseDatabase",
+                                                      "Clause sink that stores every clause, in arrival order.")
+        .def(py::init<>(), "An empty store without configuration.")
+        .def(py::init<const std::shared_ptr<PBConfigClass>&>(), py::arg("config"),
+             "An empty store sharing the configuration.")
+        .def("get_clauses", [](const V& db) { return clauses_t(db.getClauses()); },
+             "A new list with a copy of every stored clause.")
+        .def("print_formula", &V::printFormula, "The clauses as DIMACS lines (' 1 -2 0').")
+        .def("clear_database", &V::clearDatabase, "Removes all clauses and clears the unsat flag.")
+        .def("reset_internal_unsat_state", &V::resetInternalUnsatState, "Clears the unsat flag only.")
         .def("__repr__", [](const V& db) { return text_of(db, &V::to_string); })
         .def("__str__", [](const V& db) { return text_of(db, &V::to_string); })
         .def("to_string", [](const V& db, std::string s) { db.to_string(s); });
 }
 
 void bind_weighted_lit(py::module_& m) {
-    py::class_<WeightedLit, std::shared_ptr<WeightedLit>>(m, "WeightedLit")
-        .def(py::init([]() { return std::make_shared<WeightedLit>(0, 0); }))
-        .def(py::init<int32_t, int64_t>())
-        .def(py::init<const WeightedLit&>())
+    py::class_<WeightedLit, std::shared_ptr<WeightedLit>>(m, "WeightedLit", "A literal with its weight.")
+        .def(py::init([]() { return std::make_shared<WeightedLit>(0, 0); }), "Literal 0, weight 0.")
+        .def(py::init<int32_t, int64_t>(), py::arg("lit"), py::arg("weight"),
+             "A DIMACS literal (negative: negated) and its weight.")
+        .def(py::init<const WeightedLit&>(), py::arg("other"), "A copy.")
         .def_readwrite("lit", &WeightedLit::lit)
         .def_readwrite("weight", &WeightedLit::weight)
         .def(py::self < py::self)
@@ -161,70 +171,100 @@ void bind_weighted_lit(py::module_& m) {
 }
 
 void bind_parser(py::module_& m) {
-    py::class_<PBParser, std::shared_ptr<PBParser>>(m, "PBParser")
+    py::class_<PBParser, std::shared_ptr<PBParser>>(m, "PBParser", "Reader of OPB files.")
         .def(py::init<>())
-        .def("parse_file", &PBParser::parseFile)
-        .def("get_max_var_id", &PBParser::getMaxVarID)
-        .def("get_obj_constraint", &PBParser::getObjConstraint)
-        .def("has_objective_function", &PBParser::hasObjectiveFunction)
-        .def("is_ok", &PBParser::isOk);
+        .def("parse_file", &PBParser::parseFile, py::arg("path"),
+             "Reads an OPB file and returns its constraints; see is_ok() for success.")
+        .def("get_max_var_id", &PBParser::getMaxVarID, "The largest variable number of the last file read.")
+        .def("get_obj_constraint", &PBParser::getObjConstraint, "A copy of the objective as a constraint.")
+        .def("has_objective_function", &PBParser::hasObjectiveFunction, "Whether the last file had an objective.")
+        .def("is_ok", &PBParser::isOk, "Whether the last read succeeded.");
 }
 
 void bind_encoder(py::module_& m) {
     using w_t = std::vector<int64_t>;
     using l_t = std::vector<int32_t>;
-    py::class_<PB2CNF, std::shared_ptr<PB2CNF>>(m, "pb2cnf")
-        .def(py::init<>())
-        .def(py::init<const std::shared_ptr<PBConfigClass>&>())
+    py::class_<PB2CNF, std::shared_ptr<PB2CNF>>(m, "pb2cnf", "Encoder of pseudo-Boolean constraints into CNF clauses.")
+        .def(py::init<>(), "An encoder with its own default configuration.")
+        .def(py::init<const std::shared_ptr<PBConfigClass>&>(), py::arg("config"),
+             "An encoder sharing the configuration (later changes apply to the next encoding).")
         .def(py::init([](const std::shared_ptr<PBConfigClass>& config, statistic* stats) {
                  return std::make_shared<PB2CNF>(config, stats);
              }),
-             py::keep_alive<1, 3>())
-        .def("encode_at_most_k",
-             [](PB2CNF& e, const l_t& lits, int64_t k, py::list formula, int32_t first) {
-                 return into_list(e, formula, [&](clauses_t& f) { return e.encodeAtMostK(lits, k, f, first); });
-             })
-        .def("encode_at_least_K",
-             [](PB2CNF& e, const l_t& lits, int64_t k, py::list formula, int32_t first) {
-                 return into_list(e, formula, [&](clauses_t& f) { return e.encodeAtLeastK(lits, k, f, first); });
-             })
-        .def("encode_leq",
-             [](PB2CNF& e, const w_t& w, const l_t& lits, int64_t leq, py::list formula, int32_t first) {
-                 return into_list(e, formula, [&](clauses_t& f) { return e.encodeLeq(w, lits, leq, f, first); });
-             })
-        .def("encode_geq",
-             [](PB2CNF& e, const w_t& w, const l_t& lits, int64_t geq, py::list formula, int32_t first) {
-                 return into_list(e, formula, [&](clauses_t& f) { return e.encodeGeq(w, lits, geq, f, first); });
-             })
-        .def("encode_both",
-             [](PB2CNF& e, const w_t& w, const l_t& lits, int64_t leq, int64_t geq, py::list formula, int32_t first) {
-                 return into_list(e, formula, [&](clauses_t& f) { return e.encodeBoth(w, lits, leq, geq, f, first); });
-             })
-        .def("encode_inc_inital",
-             [](PB2CNF& e, IncPBConstraint& c, ClauseDatabase& db, AuxVarManager& aux) {
-                 record_guard g(aux);
-                 e.encodeIncInital(c, db, aux);
-                 raise_on_failure(e);
-             })
-        .def("encode",
-             [](PB2CNF& e, const PBConstraint& c, PBSATSolver& solver, AuxVarManager& aux, int32_t first) {
-                 record_guard g(aux);
-                 e.encode(c, solver, aux, first);
-                 raise_on_failure(e);
-             })
-        .def("encode2", [](PB2CNF& e, const PBConstraint& c, ClauseDatabase& db, AuxVarManager& aux) {
-            record_guard g(aux);
-            e.encode2(c, db, aux);
-            raise_on_failure(e);
-        });
+             py::arg("config"), py::arg("stats"), py::keep_alive<1, 3>(),
+             "An encoder sharing the configuration and counting its encodings into stats.")
+        .def(
+            "encode_at_most_k",
+            [](PB2CNF& e, const l_t& lits, int64_t k, py::list formula, int32_t first) {
+                return into_list(e, formula, [&](clauses_t& f) { return e.encodeAtMostK(lits, k, f, first); });
+            },
+            py::arg("literals"), py::arg("k"), py::arg("formula"), py::arg("first_aux_var"),
+            "At most k literals true: clauses appended to formula; returns the largest auxiliary variable used.")
+        .def(
+            "encode_at_least_K",
+            [](PB2CNF& e, const l_t& lits, int64_t k, py::list formula, int32_t first) {
+                return into_list(e, formula, [&](clauses_t& f) { return e.encodeAtLeastK(lits, k, f, first); });
+            },
+            py::arg("literals"), py::arg("k"), py::arg("formula"), py::arg("first_aux_var"),
+            "At least k literals true: clauses appended to formula; returns the largest auxiliary variable used.")
+        .def(
+            "encode_leq",
+            [](PB2CNF& e, const w_t& w, const l_t& lits, int64_t leq, py::list formula, int32_t first) {
+                return into_list(e, formula, [&](clauses_t& f) { return e.encodeLeq(w, lits, leq, f, first); });
+            },
+            py::arg("weights"), py::arg("literals"), py::arg("bound"), py::arg("formula"), py::arg("first_aux_var"),
+            "sum(weights[i] * literals[i]) <= bound: clauses appended to formula; returns the largest auxiliary "
+            "variable used (first_aux_var - 1 if none, 0 if the lists differ in length).")
+        .def(
+            "encode_geq",
+            [](PB2CNF& e, const w_t& w, const l_t& lits, int64_t geq, py::list formula, int32_t first) {
+                return into_list(e, formula, [&](clauses_t& f) { return e.encodeGeq(w, lits, geq, f, first); });
+            },
+            py::arg("weights"), py::arg("literals"), py::arg("bound"), py::arg("formula"), py::arg("first_aux_var"),
+            "sum(weights[i] * literals[i]) >= bound: as encode_leq.")
+        .def(
+            "encode_both",
+            [](PB2CNF& e, const w_t& w, const l_t& lits, int64_t leq, int64_t geq, py::list formula, int32_t first) {
+                return into_list(e, formula, [&](clauses_t& f) { return e.encodeBoth(w, lits, leq, geq, f, first); });
+            },
+            py::arg("weights"), py::arg("literals"), py::arg("leq"), py::arg("geq"), py::arg("formula"),
+            py::arg("first_aux_var"), "geq <= sum(weights[i] * literals[i]) <= leq: as encode_leq.")
+        .def(
+            "encode_inc_inital",
+            [](PB2CNF& e, IncPBConstraint& c, ClauseDatabase& db, AuxVarManager& aux) {
+                record_guard g(aux);
+                e.encodeIncInital(c, db, aux);
+                raise_on_failure(e);
+            },
+            py::arg("constraint"), py::arg("database"), py::arg("aux_vars"),
+            "First encoding of an incremental constraint; attaches the data its later tightenings need.")
+        .def(
+            "encode",
+            [](PB2CNF& e, const PBConstraint& c, PBSATSolver& solver, AuxVarManager& aux, int32_t first) {
+                record_guard g(aux);
+                e.encode(c, solver, aux, first);
+                raise_on_failure(e);
+            },
+            py::arg("constraint"), py::arg("solver"), py::arg("aux_vars"), py::arg("first_aux_var"),
+            "Not usable from Python (the solver type has no class).")
+        .def(
+            "encode2",
+            [](PB2CNF& e, const PBConstraint& c, ClauseDatabase& db, AuxVarManager& aux) {
+                record_guard g(aux);
+                e.encode2(c, db, aux);
+                raise_on_failure(e);
+            },
+            py::arg("constraint"), py::arg("database"), py::arg("aux_vars"),
+            "Encodes the constraint into the database, taking auxiliary variables from aux_vars.");
 }
 
 // The conditional-literal methods that both constraint classes carry.
 template <class C, class Cls> void def_conditionals(Cls& cls) {
-    cls.def("add_conditional", &C::addConditional)
-        .def("add_conditionals", &C::addConditionals)
-        .def("clear_conditionals", &C::clearConditionals)
-        .def("get_conditionals", [](const C& c) { return c.getConditionals(); });
+    cls.def("add_conditional", &C::addConditional, py::arg("lit"),
+            "The constraint need only hold when every conditional literal is true.")
+        .def("add_conditionals", &C::addConditionals, py::arg("lits"), "add_conditional for each literal.")
+        .def("clear_conditionals", &C::clearConditionals, "Removes all conditionals.")
+        .def("get_conditionals", [](const C& c) { return c.getConditionals(); }, "A copy of the conditionals.");
 }
 
 // The two text operations, as methods that return None and as str() and repr().
@@ -237,20 +277,22 @@ template <class C, class Cls> void def_texts(Cls& cls) {
 
 void bind_constraints(py::module_& m) {
     using C = PBConstraint;
-    py::class_<C, std::shared_ptr<C>> pbc(m, "PBConstraint");
-    pbc.def(py::init<>())
-        .def(py::init<const C&>())
-        .def(py::init<const wlits_t&, PBL::Comparator, int64_t>())
-        .def(py::init<const wlits_t&, PBL::Comparator, int64_t, int64_t>());
+    py::class_<C, std::shared_ptr<C>> pbc(m, "PBConstraint", "A pseudo-Boolean constraint over weighted literals.");
+    pbc.def(py::init<>(), "No literals, LEQ, both bounds 0.")
+        .def(py::init<const C&>(), py::arg("other"), "A copy.")
+        .def(py::init<const wlits_t&, PBL::Comparator, int64_t>(), py::arg("weighted_lits"), py::arg("comparator"),
+             py::arg("bound"), "LEQ sets the <= bound, GEQ the >= bound, BOTH both bounds to the value.")
+        .def(py::init<const wlits_t&, PBL::Comparator, int64_t, int64_t>(), py::arg("weighted_lits"),
+             py::arg("comparator"), py::arg("leq"), py::arg("geq"), "Weighted literals, comparator, <= bound, >= bound.");
     def_conditionals<C>(pbc);
     pbc.def("weighted_literals", [](const C& c) { return c.getWeightedLiterals(); })
         .def("get_weighted_literals", [](const C& c) { return c.getWeightedLiterals(); })
         .def("get_leq", &C::getLeq)
         .def("get_geq", &C::getGeq)
-        .def("set_leq", &C::setLeq)
-        .def("set_geq", &C::setGeq)
+        .def("set_leq", &C::setLeq, py::arg("leq"), "Sets the <= bound.")
+        .def("set_geq", &C::setGeq, py::arg("geq"), "Sets the >= bound.")
         .def("get_comparator", &C::getComparator)
-        .def("set_comparator", &C::setComparator)
+        .def("set_comparator", &C::setComparator, py::arg("comparator"), "Sets the comparator (bounds unchanged).")
         .def("get_leq_constraint", &C::getLeqConstraint)
         .def("get_geq_constraint", &C::getGeqConstraint)
         .def("get_min_sum", &C::getMinSum)
@@ -262,11 +304,14 @@ void bind_constraints(py::module_& m) {
     def_texts<C>(pbc);
 
     using S = SimplePBConstraint;
-    py::class_<S, C, std::shared_ptr<S>>(m, "SimplePBConstraint")
+    py::class_<S, C, std::shared_ptr<S>>(m, "SimplePBConstraint", "A normalised constraint with its type.")
         .def(py::init<>())
-        .def(py::init<const S&>())
-        .def(py::init<int64_t, int64_t, PBTYPE, const wlits_t&, PBL::Comparator, int64_t>())
-        .def(py::init<int64_t, int64_t, PBTYPE, const wlits_t&, PBL::Comparator, int64_t, int64_t>())
+        .def(py::init<const S&>(), py::arg("other"))
+        .def(py::init<int64_t, int64_t, PBTYPE, const wlits_t&, PBL::Comparator, int64_t>(), py::arg("max_sum"),
+             py::arg("max_weight"), py::arg("type"), py::arg("weighted_lits"), py::arg("comparator"), py::arg("bound"))
+        .def(py::init<int64_t, int64_t, PBTYPE, const wlits_t&, PBL::Comparator, int64_t, int64_t>(),
+             py::arg("max_sum"), py::arg("max_weight"), py::arg("type"), py::arg("weighted_lits"),
+             py::arg("comparator"), py::arg("leq"), py::arg("geq"))
         .def("get_type", &S::getType)
         .def("get_max_weight", &S::getMaxWeight)
         .def("get_max_sum", &S::getMaxSum)
@@ -277,44 +322,59 @@ void bind_constraints(py::module_& m) {
         .def("__repr__", [](const S& c) { return text_of(c, &S::to_string); });
 
     using I = IncSimplePBConstraint;
-    py::class_<I, S, std::shared_ptr<I>>(m, "IncSimplePBConstraint")
+    py::class_<I, S, std::shared_ptr<I>>(m, "IncSimplePBConstraint",
+                                         "A normalised constraint whose bounds can be tightened after its first encoding.")
         .def(py::init<>())
-        .def(py::init<const I&>())
-        .def(py::init<int64_t, int64_t, int64_t, PBTYPE, const wlits_t&, PBL::Comparator, int64_t>())
-        .def(py::init<int64_t, int64_t, int64_t, PBTYPE, const wlits_t&, PBL::Comparator, int64_t, int64_t>())
-        .def("set_incremental_data", &I::setIncrementalData)
-        .def("encode_new_geq",
-             [](I& c, int64_t v, ClauseDatabase& db, AuxVarManager& aux) {
-                 if (missing_inc_data(&c)) return;
-                 record_guard g(aux);
-                 c.encodeNewGeq(v, db, aux);
-             })
-        .def("encode_new_leq", [](I& c, int64_t v, ClauseDatabase& db, AuxVarManager& aux) {
-            if (missing_inc_data(&c)) return;
-            record_guard g(aux);
-            c.encodeNewLeq(v, db, aux);
-        });
+        .def(py::init<const I&>(), py::arg("other"))
+        .def(py::init<int64_t, int64_t, int64_t, PBTYPE, const wlits_t&, PBL::Comparator, int64_t>(),
+             py::arg("max_sum"), py::arg("max_weight"), py::arg("offset"), py::arg("type"), py::arg("weighted_lits"),
+             py::arg("comparator"), py::arg("bound"))
+        .def(py::init<int64_t, int64_t, int64_t, PBTYPE, const wlits_t&, PBL::Comparator, int64_t, int64_t>(),
+             py::arg("max_sum"), py::arg("max_weight"), py::arg("offset"), py::arg("type"), py::arg("weighted_lits"),
+             py::arg("comparator"), py::arg("leq"), py::arg("geq"))
+        .def("set_incremental_data", &I::setIncrementalData, py::arg("data"),
+             "Not usable from Python (the incremental data type has no class).")
+        .def(
+            "encode_new_geq",
+            [](I& c, int64_t v, ClauseDatabase& db, AuxVarManager& aux) {
+                if (missing_inc_data(&c)) return;
+                record_guard g(aux);
+                c.encodeNewGeq(v, db, aux);
+            },
+            py::arg("geq"), py::arg("database"), py::arg("aux_vars"),
+            "Tightens the >= bound, adding only the clauses the tighter bound needs.")
+        .def(
+            "encode_new_leq",
+            [](I& c, int64_t v, ClauseDatabase& db, AuxVarManager& aux) {
+                if (missing_inc_data(&c)) return;
+                record_guard g(aux);
+                c.encodeNewLeq(v, db, aux);
+            },
+            py::arg("leq"), py::arg("database"), py::arg("aux_vars"),
+            "Tightens the <= bound, adding only the clauses the tighter bound needs.");
 }
 
 void bind_inc_constraint(py::module_& m) {
     using C = IncPBConstraint;
-    py::class_<C, std::shared_ptr<C>> inc(m, "IncPBConstraint");
+    py::class_<C, std::shared_ptr<C>> inc(m, "IncPBConstraint", "A constraint encoded once, then tightened.");
     inc.def(py::init<>())
-        .def(py::init<const C&>())
-        .def(py::init<const wlits_t&, PBL::Comparator, int64_t>())
-        .def(py::init<const wlits_t&, PBL::Comparator, int64_t, int64_t>());
+        .def(py::init<const C&>(), py::arg("other"))
+        .def(py::init<const wlits_t&, PBL::Comparator, int64_t>(), py::arg("weighted_lits"), py::arg("comparator"),
+             py::arg("bound"), "LEQ sets the <= bound, any other comparator the >= bound.")
+        .def(py::init<const wlits_t&, PBL::Comparator, int64_t, int64_t>(), py::arg("weighted_lits"),
+             py::arg("comparator"), py::arg("leq"), py::arg("geq"));
     def_conditionals<C>(inc);
     inc.def("get_weighted_literals", [](const C& c) { return c.getWeightedLiterals(); })
         .def("get_leq", &C::getLeq)
         .def("get_geq", &C::getGeq)
         .def("get_comparator", &C::getComparator)
-        .def("set_comparator", &C::setComparator)
+        .def("set_comparator", &C::setComparator, py::arg("comparator"))
         .def("get_leq_constraint", &C::getLeqConstraint)
         .def("get_geq_constraint", &C::getGeqConstraint)
         .def("get_inc_simple_pb_constraint", &C::getIncSimplePBConstraint)
-        .def("set_inc_simple_pb_constraint", &C::setIncSimplePBConstraint)
-        .def("set_leq_inc_simple_pb_constraint", &C::setLeqIncSimplePBConstraint)
-        .def("set_geq_inc_simple_pb_constraint", &C::setGeqIncSimplePBConstraint)
+        .def("set_inc_simple_pb_constraint", &C::setIncSimplePBConstraint, py::arg("constraint"))
+        .def("set_leq_inc_simple_pb_constraint", &C::setLeqIncSimplePBConstraint, py::arg("constraint"))
+        .def("set_geq_inc_simple_pb_constraint", &C::setGeqIncSimplePBConstraint, py::arg("constraint"))
         // A tightening that would reach a missing attachment, or an attachment without incremental
         // data, logs an error line and changes nothing.
         .def("encode_new_leq",
@@ -325,7 +385,9 @@ void bind_inc_constraint(py::module_& m) {
                      return;
                  record_guard g(aux);
                  c.encodeNewLeq(v, db, aux);
-             })
+             },
+             py::arg("leq"), py::arg("database"), py::arg("aux_vars"),
+             "Tightens the <= bound below the initial one, adding only the clauses it needs.")
         .def("encode_new_geq",
              [](C& c, int64_t v, ClauseDatabase& db, AuxVarManager& aux) {
                  const bool refused = c.relation == PBL::LEQ && !c.is_dual_encoded;
@@ -334,7 +396,9 @@ void bind_inc_constraint(py::module_& m) {
                      return;
                  record_guard g(aux);
                  c.encodeNewGeq(v, db, aux);
-             })
+             },
+             py::arg("geq"), py::arg("database"), py::arg("aux_vars"),
+             "Tightens the >= bound above the initial one, adding only the clauses it needs.")
         .def("get_non_inc_constraint", &C::getNonIncConstraint)
         .def("get_n", &C::getN)
         .def("print", &C::print);
@@ -343,21 +407,32 @@ void bind_inc_constraint(py::module_& m) {
 
 void bind_aux_vars(py::module_& m) {
     using A = AuxVarManager;
-    py::class_<A, std::shared_ptr<A>>(m, "AuxVarManager")
-        .def(py::init([](int32_t first) -> std::shared_ptr<A> { return std::make_shared<recording_aux_vars>(first); }))
-        .def("get_variable",
-             [](A& a) {
-                 record_guard g(a);
-                 return a.getVariable();
-             })
-        .def("free_variable", &A::freeVariable)
-        .def("free_variables", &A::freeVariables)
-        .def("free_variables2", [](A& a, std::vector<int32_t> vars) { a.freeVariables2(vars); })
-        .def("get_biggest_returned_aux_var", &A::getBiggestReturnedAuxVar)
-        .def("start_remember_returned_variables",
-             [](A& a, py::list target) { static_cast<recording_aux_vars&>(a).start(std::move(target)); })
-        .def("stop_rememer_returned_variables", [](A& a) { static_cast<recording_aux_vars&>(a).stop(); })
-        .def("reset_aux_vars_to", &A::resetAuxVarsTo);
+    py::class_<A, std::shared_ptr<A>>(m, "AuxVarManager", "Allocator of auxiliary variable numbers.")
+        .def(py::init([](int32_t first) -> std::shared_ptr<A> { return std::make_shared<recording_aux_vars>(first); }),
+             py::arg("first_aux_var"), "Hands out numbers from first_aux_var upwards.")
+        .def(
+            "get_variable",
+            [](A& a) {
+                record_guard g(a);
+                return a.getVariable();
+            },
+            "Hands out a freed number if any, else the next free number.")
+        .def("free_variable", &A::freeVariable, py::arg("var"), "Makes the number available again.")
+        .def("free_variables", &A::freeVariables, py::arg("first"), py::arg("last"),
+             "Frees every number from first to last, both included.")
+        .def(
+            "free_variables2", [](A& a, std::vector<int32_t> vars) { a.freeVariables2(vars); }, py::arg("vars"),
+            "Frees each number of the list.")
+        .def("get_biggest_returned_aux_var", &A::getBiggestReturnedAuxVar, "The next free number minus one.")
+        .def(
+            "start_remember_returned_variables",
+            [](A& a, py::list target) { static_cast<recording_aux_vars&>(a).start(std::move(target)); },
+            py::arg("target"), "Appends every number handed out from now on to the list target.")
+        .def(
+            "stop_rememer_returned_variables", [](A& a) { static_cast<recording_aux_vars&>(a).stop(); },
+            "Ends the recording.")
+        .def("reset_aux_vars_to", &A::resetAuxVarsTo, py::arg("next_var"),
+             "Sets the next free number and drops the freed numbers not below it.");
 }
 
 } // namespace

@@ -406,3 +406,29 @@ def test_opb_parser_reports_bad_input(tmp_path, text):
         path.write_text(text)
     p = pb.PBParser()
     assert p.parse_file(str(path)) == [] and p.is_ok() is False
+
+
+# ---- help texts -----------------------------------------------------------------------------
+
+@pytest.mark.parametrize("method, names", [
+    (pb.pb2cnf.encode_leq, "weights, literals, bound, formula, first_aux_var"),
+    (pb.pb2cnf.encode_geq, "weights, literals, bound, formula, first_aux_var"),
+    (pb.pb2cnf.encode_both, "weights, literals, leq, geq, formula, first_aux_var"),
+    (pb.pb2cnf.encode_at_most_k, "literals, k, formula, first_aux_var"),
+    (pb.pb2cnf.encode_at_least_K, "literals, k, formula, first_aux_var"),
+    (pb.pb2cnf.encode2, "constraint, database, aux_vars"),
+    (pb.AuxVarManager.__init__, "first_aux_var"),
+    (pb.WeightedLit.__init__, "lit, weight"),
+])
+def test_help_names_the_arguments_and_says_what_the_call_does(method, names):
+    doc = method.__doc__
+    assert "arg0" not in doc
+    assert any(all(n + ":" in line for n in names.split(", ")) for line in doc.splitlines())
+    assert len([line for line in doc.splitlines() if line.strip()]) >= 2
+
+
+def test_list_encoders_take_their_arguments_by_name():
+    f = []
+    last = pb.pb2cnf().encode_leq(weights=[2, 3, 4], literals=[1, 2, 3], bound=5, formula=f, first_aux_var=4)
+    assert last >= 4 and f and all(isinstance(c, list) for c in f)
+    assert_encodes(f, 3, lambda x: 2 * x[1] + 3 * x[2] + 4 * x[3] <= 5)
