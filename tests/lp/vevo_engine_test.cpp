@@ -315,10 +315,10 @@ TEST(vevo_host, model_files_read_as_written_or_refused_by_both_engines) {
     app_test::scratch_dir dir;
     const std::string rows = "NAME m\nROWS\n N obj\n G c1\nCOLUMNS\n";
     const std::string min_x_2y = rows + "    x obj 1 c1 1\n    y obj 2 c1 1\nRHS\n";
-    const auto ztlp_head = [](int cells) {
+    const auto ztlp_head = [](int cells, const char* c0) {
         return "p name=d \np rows=1  columns=2  cells=" + std::to_string(cells) +
-               "  objectives=2  lhs=1  rhs=0  bounds=0  c0=0  sense=min \nt 0 1\nt 1 2\nr 0 [4 G +inf] \t\"c1\"\n"
-               "c 0  \t\"x\"\nc 1  \t\"y\"\n";
+               "  objectives=2  lhs=1  rhs=0  bounds=0  c0=" + c0 +
+               "  sense=min \nt 0 1\nt 1 2\nr 0 [4 G +inf] \t\"c1\"\nc 0  \t\"x\"\nc 1  \t\"y\"\n";
     };
     const std::string afiro = reader_test::read_text(reader_test::instance("afiro.mps"));
     zt::keld::mps_parser plain;
@@ -341,12 +341,12 @@ TEST(vevo_host, model_files_read_as_written_or_refused_by_both_engines) {
          30, "model objective value = 1.500000000 {max}"},
         {"abc.mps", rows + "    x obj 1 c1 abc\n    y obj 2 c1 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},
         {"range.mps", rows + "    x obj -1e309 c1 1\n    y obj 2 c1 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},
-        {"range.lp", "Minimize\n obj: x + 2 y\nSubject To\n c1: x + y >= 1e309\nEnd\n", 101, nullptr},
-        {"abc.ztlp", ztlp_head(2) + "a 0 0 1\na 0 1 abc\n", 101, nullptr},
+        {"range.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + y <= 4\nBounds\n x >= -1e309\nEnd\n", 101, nullptr},
+        {"abc.ztlp", ztlp_head(2, "abc") + "a 0 0 1\na 0 1 1\n", 101, nullptr},
         {"c9.mps", min_x_2y.substr(0, min_x_2y.size() - 4) + "    y c9 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},
         {"check.mpsc", mpsc, 101, nullptr},
         {"cell.mps", rows + "    x obj 1 c1 1\n    x c1 2\n    y obj 2 c1 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},
-        {"cell.ztlp", ztlp_head(3) + "a 0 0 1\na 0 0 2\na 0 1 1\n", 101, nullptr},
+        {"cell.ztlp", ztlp_head(3, "0") + "a 0 0 1\na 0 0 2\na 0 1 1\n", 101, nullptr},
     };
     for (const auto& t : table) {
         reader_test::write_text(t.file, t.text);
