@@ -254,7 +254,8 @@ mpsc_parser::number_text_t mpsc_parser::expand_form(std::string_view& text, doub
             const base46_result r =
                 continue_base46(k, text, 1, INT32_MAX, [this](char ch) { return digit_value(ch); });
             if (!r.ok) {
-                scream("Bad number in <" + shown(text) + (r.foreign ? ">: a byte outside the alphabet" : ">: beyond 32 bits"));
+                const char* why = r.foreign ? ">: a byte outside the alphabet" : ">: beyond 32 bits";
+                scream("Bad number in <" + shown(text) + why);
                 code_failed = true;
                 text.remove_prefix(r.used);
                 return number_text_t();
