@@ -227,9 +227,19 @@ number_token read_number_token(const char* s, size_t n, double& value) {
     }
     if (i != n) return number_token::not_a_number;
     // The text is a finite decimal number, so an infinite conversion is an overflow; a magnitude
-    // below the smallest double reads as the nearest one (0 or a subnormal).
-    const std::string text(s, n);
-    const double v = std::strtod(text.c_str(), nullptr);
+    // below the smallest double reads as the nearest one (0 or a subnormal). Usual tokens are
+    // converted in a buffer on the stack.
+    char buffer[64];
+    std::string long_text;
+    const char* text = buffer;
+    if (n < sizeof(buffer)) {
+        std::memcpy(buffer, s, n);
+        buffer[n] = '\0';
+    } else {
+        long_text.assign(s, n);
+        text = long_text.c_str();
+    }
+    const double v = std::strtod(text, nullptr);
     if (std::isinf(v)) return number_token::out_of_range;
     value = v;
     return number_token::number;
