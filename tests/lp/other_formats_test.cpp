@@ -60,7 +60,7 @@ TEST(mtx_reader, entry_lines) {
                  {"4 1 7", 0, 0, "incorrect row or column indexes [3, 0]. Matrix resolution = {3, 4}"},
                  {"1 1 0", 0, 0, "incorrect row or column indexes"},
                  {"1 1 0.0", 0, 0, "incorrect row or column indexes"},
-                 {"1 1 2,5", 1, 2.0, nullptr},
+                 {"1 1 2,5", 0, 0, "MTX file: token <2,5> in line 2 is not a number"},
                  {"1 1 1e-3", 1, 1e-3, nullptr}};
     for (const auto& row : table) {
         SCOPED_TRACE(row.entry);

@@ -1,11 +1,16 @@
 #pragma once
 // Free-format MPS reader and writer over the LP storage: fields are words separated by blanks,
 // names hold no blanks. Name lookups go through two hash maps; the whole file is held in memory.
-// A text without ENDATA is cut off and refused. The writer names an unnamed objective row "obj",
+// A text without ENDATA is cut off and refused, and so is a text with a value that is no number or
+// lies beyond the double range, or with an entry naming an undefined row (entries of the objective
+// and of further N rows, which are free rows, are skipped). Only a '*' in a line's first column
+// starts a comment: names may begin with '*'. The writer names an unnamed objective row "obj",
 // made unique against the row names.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engines/lp/readers/lp_parser_base.h"
 
@@ -37,7 +42,19 @@ public:
     bool add_bound_info(const name_t& bound_type, const name_t& column_name, double value);
 
 protected:
+    // Empties the name maps and the per-read row and bound bookkeeping.
     void clear_maps();
+    // Row of an RHS or RANGES entry: false when the name is no constraint row. Entries of the
+    // objective and of free rows are reported and skipped; any other name is an undefined row.
+    bool find_side_row(const name_t& name, const char* section, uint64_t& index);
+    // One error line for an entry naming an undefined row, counted.
+    void note_undefined_row() { if (undefined_row_count++ == 0) first_undefined_row_line = line_number_; }
+    // True when no entry named an undefined row; otherwise false with one error line.
+    bool check_undefined_rows() const;
+    // Warnings on the readings users must know: integer columns without bounds are integers on
+    // [0, +inf), and columns whose bounds cross have their lower bound lowered by the validation.
+    // Called before the storage is validated.
+    void report_bound_readings() const;
     void reserve_rows(size_t from);
     void reserve_columns(size_t from);
 
@@ -45,6 +62,12 @@ protected:
     std::unordered_map<name_t, uint64_t> column_name_map;
     mps_data_section data_section = mps_data_section::none;
     uint64_t zero_cell_count = 0;
+    // N rows besides the objective: free rows, whose entries are skipped.
+    std::unordered_set<name_t> free_row_names;
+    // Per column: a bound line named it.
+    std::vector<uint8_t> bounded_columns;
+    uint64_t undefined_row_count = 0;
+    int32_t first_undefined_row_line = 0;
 
 private:
     struct read_state {
@@ -58,6 +81,9 @@ private:
     void read_columns_line(read_state& state, const std::string& line, uint64_t pos);
     void read_rhs_line(bool ranges, const std::string& line, uint64_t pos);
     void read_bounds_line(const std::string& line, uint64_t pos);
+    // The value after a name: false when the line holds no further token. A token that is no
+    // number (also one beginning with '*') reads as 0 and is noted.
+    bool read_value(double& value, const std::string& line, uint64_t& pos) const;
 };
 
 } // namespace zt::keld
