@@ -21,6 +21,9 @@ bool formula_encoder::init_encoder(const std::string& name) { return impl_->init
 void formula_encoder::create_variables(const std::string& name, const zt_vector<int>& dims) {
     impl_->create_variables(name, dims);
 }
+std::string formula_encoder::shape_refusal(const std::string& name, const zt_vector<int>& dims) const {
+    return impl_->var_dict != nullptr ? impl_->var_dict->shape_refusal(name, dims) : std::string();
+}
 void formula_encoder::add_constraint(const std::string& expression, const std::string& foralls) {
     impl_->add_base_constraint(type_expr::hard, expression, foralls);
 }

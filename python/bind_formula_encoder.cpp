@@ -29,6 +29,14 @@ void require_services(const formula_encoder& self) {
     if (self.is_initialized()) require_root();
 }
 
+// A shape that cannot be numbered raises ValueError naming it, before anything is added.
+void create_variables(formula_encoder& self, const std::string& name, const zt::zt_vector<int>& dims) {
+    require_services(self);
+    const std::string refusal = self.shape_refusal(name, dims);
+    if (!refusal.empty()) throw py::value_error(refusal);
+    self.create_variables(name, dims);
+}
+
 // A member function bound as a method that first checks for the services.
 template <class R, class... A>
 auto live(R (formula_encoder::*f)(A...)) {
@@ -56,11 +64,10 @@ void pybind_submodule_zt_encoder(py::module_& m) {
         .def("get_cnf_storage", live(&formula_encoder::get_cnf_storage))
         .def("set_witness", live(&formula_encoder::set_witness))
         .def("set_another_witness", live(&formula_encoder::set_another_witness))
-        .def("create_variables", live(&formula_encoder::create_variables))
+        .def("create_variables", &create_variables)
         .def("create_variables",
              [](formula_encoder& self, const std::string& name, const std::vector<int>& dims) {
-                 require_services(self);
-                 self.create_variables(name, ints(dims.begin(), dims.end()));
+                 create_variables(self, name, ints(dims.begin(), dims.end()));
              })
         .def("get_business_vars_count", live(&formula_encoder::get_business_vars_count))
         .def("append_hard_constraint_str_to_file", live(&formula_encoder::append_hard_constraint_str_to_file))

@@ -64,6 +64,28 @@ def test_refused_variable_is_reported_and_not_added(encoder, capfd):
     assert encoder.get_business_vars_count() == 1
 
 
+@pytest.mark.parametrize("dims,text", [
+    ([-1], "Variable <x> of shape [-1] is refused: dimension 0 is -1."),
+    ([3, -3], "Variable <x> of shape [3, -3] is refused: dimension 1 is -3."),
+    ([0, -2], "Variable <x> of shape [0, -2] is refused: dimension 1 is -2."),
+    ([10 ** 6, 10 ** 6], "Variable <x> of shape [1000000, 1000000] is refused: its elements would be numbered "
+                         "beyond 2147483647."),
+    # 2^31 elements after dummy_var: the last would be number 2^31.
+    ([65536, 32768], "Variable <x> of shape [65536, 32768] is refused: its elements would be numbered beyond "
+                     "2147483647."),
+    ([2 ** 31 - 1] + [2 ** 31 - 1] * 8, "Variable <x> of shape [" + ", ".join(["2147483647"] * 9) + "] is "
+                                        "refused: its elements would be numbered beyond 2147483647."),
+])
+def test_shapes_that_cannot_be_numbered_raise_value_error(encoder, dims, text):
+    for given in (dims, tx.int_vector(dims)):
+        with pytest.raises(ValueError) as caught:
+            encoder.create_variables("x", given)
+        assert str(caught.value) == text
+        assert encoder.get_business_vars_count() == 1
+    encoder.create_variables("x", [2])
+    assert encoder.get_business_vars_count() == 3
+
+
 def test_constraint_file_without_log_file_gives_no_encoder(capfd, tmp_path):
     (tmp_path / "blocker").write_text("a file where the log folder would go")
     m = new_manager({"encd.hard_constr_to_file": "true", "log_file_folder": str(tmp_path / "blocker" / "logs")})
