@@ -149,6 +149,7 @@ void formula_encoder_impl::add_base_constraint(type_expr kind, const std::string
         force_wcnf_mode = true;
     }
     compilers.push_back(std::move(item));
+    failure_stands = false;
 }
 
 uint64_t formula_encoder_impl::get_business_vars_count() const {

@@ -39,6 +39,9 @@ public:
     void add_soft_constraint(const std::string& expression, const std::string& foralls, uint64_t weight,
                              bool minimize);
     void add_target(const std::string& expression);
+    // Compiles every constraint added since the last run into a new storage; false when a
+    // constraint failed. A failed run stands: without new constraints (or a reset) the next run
+    // fails again; with the compilers kept, they compile again from their texts.
     bool generate_cnf();
 
     std::shared_ptr<sat::wcnf_storage> get_cnf_storage() const;

@@ -122,6 +122,48 @@ def test_bad_constraint_text_fails_the_run_with_its_diagnostics(encoder, capfd):
     assert list(encoder.get_cnf_storage().get_input_lits()) == [1, 2, 0]
 
 
+@pytest.mark.parametrize("kept", [False, True], ids=["dropped", "kept"])
+def test_a_failed_run_stands_until_the_constraints_change(capfd, kept):
+    m = new_manager({"log_console_enable": "true", "encd.clear_compiles_after_generat": str(not kept).lower()})
+    try:
+        enc = m.create_formula_encoder("model")
+        enc.create_variables("x", [3])
+        enc.add_constraint("x[0]", "Foralls: {}")
+        enc.add_constraint("x[5]", "Foralls: {}")
+        enc.add_soft_constraint("~x[1]", "Foralls: {}", 3, False)
+        assert enc.generate_cnf() is False
+        first = enc.get_cnf_storage()
+        assert list(first.get_input_lits()) == [1, 0] and first.get_soft_clauses_count() == 1
+        capfd.readouterr()
+        assert enc.generate_cnf() is False
+        out = capfd.readouterr().out
+        second = enc.get_cnf_storage()
+        assert list(second.get_input_lits()) == [1, 0] and second.get_soft_clauses_count() == 1
+        if kept:
+            # The kept constraints are compiled again from their texts and fail the same way.
+            assert "Constraint [1] <x[5]> is refused: its element does not resolve." in out
+            assert second is not first
+            enc.add_constraint("~x[2]", "Foralls: {}")
+            assert enc.generate_cnf() is False and list(enc.get_cnf_storage().get_input_lits()) == [1, 0, -3, 0]
+        else:
+            assert "formula encoder : the previous run failed and no constraint was added since." in out
+            assert second is first
+            enc.add_constraint("~x[2]", "Foralls: {}")
+            assert enc.generate_cnf() is True
+            assert list(enc.get_cnf_storage().get_input_lits()) == [-3, 0]
+            assert enc.generate_cnf() is True                       # a run that did not fail: nothing stands
+            enc.add_constraint("x[7]", "Foralls: {}")
+            assert enc.generate_cnf() is False and enc.generate_cnf() is False
+        enc.reset()
+        if not kept:
+            assert enc.generate_cnf() is True and list(enc.get_cnf_storage().get_input_lits()) == []
+        del enc
+    finally:
+        m.stop()
+        del m
+        gc.collect()
+
+
 def test_an_encoder_outliving_its_manager_raises_on_every_method():
     out = run_python("""
         import gc
