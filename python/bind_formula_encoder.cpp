@@ -1,7 +1,8 @@
 // The formula_encoder class: named variable arrays and constraint texts to a weighted clause
 // storage and a variable mapping. Arguments are positional; generate_cnf runs without the GIL.
 // An initialised encoder reaches the services of its manager (logs, parameters): every method
-// raises RuntimeError "talvex: no manager exists" once the last manager is gone.
+// raises RuntimeError "talvex: no manager exists" once the last manager is gone, and the
+// manager's stop and deletion wait for a generate_cnf that is running in another thread.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -79,7 +80,13 @@ void pybind_submodule_zt_encoder(py::module_& m) {
         .def("generate_cnf",
              [](formula_encoder& self) {
                  require_services(self);
+                 service_use use;
                  py::gil_scoped_release nogil;
+                 // Ends the use before the GIL is taken back: a stop holding it may be waiting.
+                 struct end_first {
+                     service_use& use;
+                     ~end_first() { use.end(); }
+                 } ending{use};
                  return self.generate_cnf();
              })
         .def("check_another_witness", live(&formula_encoder::check_another_witness))

@@ -202,6 +202,38 @@ def test_an_encoder_outliving_its_manager_raises_on_every_method():
     assert lines[-1] == "True"
 
 
+def test_a_run_returns_when_its_manager_goes_away_meanwhile():
+    # stop and del of the manager in the main thread while generate_cnf runs in another one.
+    out = run_python("""
+        import threading, time
+        from sat_check import new_manager
+        m = new_manager({"log_console_enable": "false"})
+        enc = m.create_formula_encoder("t")
+        enc.create_variables("x", [400])
+        for _ in range(20):
+            enc.add_constraint("bx.or_s([x[i], ~x[i + 1]])", "Foralls: {i: range(0, 399)}")
+        result = []
+        def run():
+            try:
+                result.append(enc.generate_cnf())
+            except RuntimeError as error:
+                result.append(str(error))
+        worker = threading.Thread(target=run)
+        worker.start()
+        time.sleep(0.05)
+        m.stop()
+        del m
+        worker.join(30)
+        print(worker.is_alive(), result)
+        try:
+            enc.generate_cnf()
+        except RuntimeError as error:
+            print(error)
+    """, timeout=60).splitlines()
+    assert out[0] in ("False [True]", "False ['talvex: no manager exists']")
+    assert out[1] == "talvex: no manager exists"
+
+
 DEEP_TEXTS = """
     from sat_check import new_manager
     m = new_manager({"log_console_enable": "true"})
