@@ -416,7 +416,12 @@ class Model(object):
         interpreter = self._talv_manager.get_witness_interpreter() if self._talv_manager is not None else None
         storage = self.get_cnf_storage()
         if storage is not None:
-            # Without a manager or an interpreter the file is written without variable names.
+            # The writer appends the extension of the kind it writes; a name that has it already keeps it once.
+            weighted = sat_format == tx.input_sat_format.wcnf and storage.get_format() == tx.input_sat_format.wcnf
+            extension = ".wcnf" if weighted else ".cnf"
+            if filename.endswith(extension) and len(filename) > len(extension):
+                filename = filename[:-len(extension)]
+            # Without an interpreter the file is written without variable names.
             storage.save_to_file(filename, sat_format,
                                  interpreter.get_var_mapping() if interpreter is not None else None)
 

@@ -452,6 +452,14 @@ def test_files_and_warm_start_values(tmanager, log):
     soft.build_wcnf()
     soft.save_to_file()
     assert os.path.exists("softmodel.wcnf")
+    # The writer adds the extension of the file's kind only when the name lacks it.
+    os.mkdir("sub")
+    for owner, name, written in ((model, "named.cnf", "named.cnf"), (model, "sub/named.cnf", "sub/named.cnf"),
+                                 (model, "named.wcnf", "named.wcnf.cnf"), (model, "dotted.v1", "dotted.v1.cnf"),
+                                 (soft, "weighted.wcnf", "weighted.wcnf"), (soft, "weighted.cnf", "weighted.cnf.wcnf")):
+        owner.save_to_file(name)
+        assert os.path.exists(written), name
+    assert not [f for f in os.listdir(".") + os.listdir("sub") if f.endswith((".cnf.cnf", ".wcnf.wcnf"))]
     for name, result in (("reset", None), ("check_another_witness", False)):
         assert getattr(model, name)() is result
     assert model.set_witness([1]) is None and model.set_another_witness([1]) is None
