@@ -11,7 +11,7 @@ from hb_encoder import (And, AndIt, Equiv, IfThenElse, Implication, Model, One, 
                         Zero, pow_expression)
 from hb_encoder._exceptions import BuildError, FormulaError, TargetError, VariableError
 from hb_encoder.encode.expressions import Expression
-from hb_check import hard_clauses, log, soft_clauses, tmanager  # noqa: F401 (fixtures)
+from hb_check import INDEX_FORMS, hard_clauses, log, soft_clauses, tmanager  # noqa: F401 (fixtures)
 from pb_check import satisfiable
 from sat_check import dade  # noqa: F401 (fixture)
 
@@ -663,6 +663,20 @@ def test_target_replacement_and_redundant_bounds(tmanager, log):
     assert model.build_cnf(5, True) is True                  # a bound that always holds leaves no bound behind
     assert storage_holds(hard_clauses(model.get_cnf_storage()), 3) == [a[1] or a[2] for a in assignments(3)]
     assert model.get_cnf_storage().get_clause_count() == len(hard_clauses(model.get_cnf_storage()))
+
+
+@pytest.mark.parametrize("encoder", [False, True], ids=["container", "encoder"])
+def test_index_arithmetic_constraints_hold_the_elements_integers_give(tmanager, encoder):
+    for form, f in enumerate(INDEX_FORMS):
+        model = Model(tmanager, "form%d" % form, encoder)
+        x = model.create_variables("x", n=40)
+        i, j, k = model.get_indexes(["i", "j", "k"])
+        model.add_constraint(x[f(i, j) + 10], i=range(3), j=range(3))
+        # k runs in the comprehension that And writes: evaluated, its integer stands beside the index i.
+        model.add_constraint(And(x[f(i, k) + 10], k=range(3)), i=range(3))
+        assert model.build_cnf() is True
+        units = sorted(clause[0] for clause in hard_clauses(model.get_cnf_storage()))
+        assert units == sorted(2 * [f(a, b) + 11 for a in range(3) for b in range(3)]), (form, str(f(i, j)))
 
 
 SUDOKU = ["53..7....", "6..195...", ".98....6.", "8...6...3", "4..8.3..1", "7...2...6", ".6....28.", "...419..5",

@@ -5,6 +5,7 @@ import pytest
 from hb_encoder.encode.expressions import VariableProxy
 from hb_encoder._exceptions import FormulaError
 from hb_encoder.encode.variables import Index, Variable
+from hb_check import INDEX_FORMS
 
 i, j, k = Index("i"), Index("j"), Index("k")
 
@@ -23,16 +24,6 @@ i, j, k = Index("i"), Index("j"), Index("k")
 def test_index_arithmetic_texts(index, text, name):
     assert str(index) == index.expression == text
     assert index.name == name
-
-
-# Index forms over two operands; each one is also evaluated with plain integers, which gives the element
-# the text must select.
-INDEX_FORMS = [
-    lambda a, b: a + b, lambda a, b: a - b, lambda a, b: a * b, lambda a, b: 3 * a + b, lambda a, b: b + 3 * a,
-    lambda a, b: a * 3 + b, lambda a, b: 2 * (a + 1) - b, lambda a, b: (a + 1) + (b + 2), lambda a, b: a - (b - 1),
-    lambda a, b: 8 - (a + b), lambda a, b: (a - b) * (b + 1), lambda a, b: 1 + a * b - 2, lambda a, b: -2 + a - b * 2,
-    lambda a, b: (a + b) * (a - b) + 9, lambda a, b: a - b - (a - b) + 4,
-]
 
 
 @pytest.mark.parametrize("form", range(len(INDEX_FORMS)))
