@@ -108,7 +108,9 @@ class Model(object):
         if not all(isinstance(size, int) and not isinstance(size, bool) and size >= 0 for size in dims.values()):
             _refuse(ValueError, "Dimension sizes must be non-negative integers")
         count = reduce(mul, dims.values(), 1)
-        if self._shift_target_variable + count - 1 > _LAST_VARIABLE:
+        # In encoder mode the encoder's own dummy_var takes number 0, so the families start one later.
+        last = self._shift_target_variable + count - (0 if self._use_formula_encoder else 1)
+        if count > 0 and last > _LAST_VARIABLE:
             _refuse(ValueError, "Variable " + name + " of shape " + str(tuple(dims.values())) + " has " + str(count)
                     + " elements: its numbers would pass the largest variable number " + str(_LAST_VARIABLE))
         if self._use_formula_encoder:

@@ -552,6 +552,16 @@ def test_encoder_mode_forwards_everything(tmanager, log):
     assert log.lines("info")[-1].startswith("         action : CNF build finished (formula encoder). Duration = ")
 
 
+def test_encoder_mode_numbers_families_after_the_encoders_dummy_var(log):
+    encoder = StandInEncoder()
+    model = Model(StandInManager(encoder), "e", use_formula_encoder=True)
+    with pytest.raises(ValueError, match=r"^Variable w of shape \(2147483648,\) has 2147483648 elements"):
+        model.create_variables("w", i=2 ** 31)
+    assert encoder.calls == [] and model._shift_target_variable == 0
+    model.create_variables("w", i=2 ** 31 - 1)                 # numbers 1 .. 2^31 - 1
+    assert encoder.calls == [("create_variables", "w", [2 ** 31 - 1])]
+
+
 @pytest.mark.parametrize("manager,message", [
     (StandInManager(None), "Unable to create formula encoder <enc>"),
 ])
