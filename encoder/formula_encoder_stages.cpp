@@ -116,7 +116,8 @@ bool formula_encoder_impl::generate_cnf() {
     if (failure_stands && compilers.empty()) {
         // The failed constraints are gone: an empty run would report success with an empty storage.
         logs::print_log(logs::error, logs::encd, 0, "generate_cnf", __LINE__, [] {
-            return ssb("%s", "formula encoder : the previous run failed and no constraint was added since.").c_str();
+            return ssb("%s", "formula encoder : the previous run failed and no constraint was added since.")
+                .c_str();
         });
         return false;
     }

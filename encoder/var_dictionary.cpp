@@ -46,18 +46,21 @@ var_dictionary::var_dictionary() : mapping_(std::make_shared<var_mapping>()) {}
 
 std::string var_dictionary::shape_refusal(const std::string& name, const zt_vector<int>& dims) const {
     const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-    const char* reason = nullptr;
     int position = -1;
     for (size_t i = 0; i < dims.size() && position < 0; ++i) {
         if (dims[i] < 0) position = static_cast<int>(i);
     }
-    uint64_t cells = 1;
+    bool beyond = false;
     if (position < 0 && dims.size() <= math::mdn_shape::max_dimension) {
-        // Saturates above the limit, so nine large sizes cannot wrap around.
-        for (const int size : dims) cells = size == 0 ? 0 : (cells > limit ? cells : cells * static_cast<uint64_t>(size));
-        if (cells != 0 && (cells > limit || business_count_ + cells - 1 > limit)) reason = "beyond";
+        // The product saturates above the limit, so nine large sizes cannot wrap around.
+        uint64_t cells = 1;
+        for (const int size : dims) {
+            if (size == 0) cells = 0;
+            else if (cells <= limit) cells *= static_cast<uint64_t>(size);
+        }
+        beyond = cells != 0 && (cells > limit || business_count_ + cells - 1 > limit);
     }
-    if (position < 0 && reason == nullptr) return {};
+    if (position < 0 && !beyond) return {};
     std::string shape;
     str_util::int_vector_to_string(shape, dims, ", ");
     if (position >= 0) {
@@ -65,8 +68,8 @@ std::string var_dictionary::shape_refusal(const std::string& name, const zt_vect
                    dims[static_cast<size_t>(position)])
             .c_str();
     }
-    return ssb("Variable <%s> of shape [%s] is refused: its elements would be numbered beyond %d.", name, shape,
-               std::numeric_limits<int32_t>::max())
+    return ssb("Variable <%s> of shape [%s] is refused: its elements would be numbered beyond %d.", name,
+               shape, std::numeric_limits<int32_t>::max())
         .c_str();
 }
 
