@@ -110,16 +110,17 @@ TEST(lp_reader, sections_rows_bounds_and_types) {
     EXPECT_NE(log.find("Equation (row) name <c1> (index = 0) is duplicated in CPLX_LP file!"), std::string::npos);
     EXPECT_EQ(log.find("Incorrect sign"), std::string::npos) << log;
     EXPECT_NE(log.find("Variable name in string <3> not found!"), std::string::npos);
-    // Bounds: x [3, 8]; y upper 1e30; z free; w fixed 4; v lower -inf then binary.
-    EXPECT_EQ(s.get_lower_var_bound(x), 3.0);
-    EXPECT_EQ(s.get_upper_var_bound(x), 8.0);
+    // Bounds: x [3, 8], then fixed at 4 by 4 = x; y upper 1e30; z free; w fixed 4; v lower -inf
+    // then binary.
+    EXPECT_EQ(s.get_lower_var_bound(x), 4.0);
+    EXPECT_EQ(s.get_upper_var_bound(x), 4.0);
     EXPECT_EQ(s.get_upper_var_bound(y), 1e30);
     EXPECT_EQ(s.get_lower_var_bound(z), -c_infinity);
     EXPECT_EQ(s.get_lower_var_bound(w), 4.0);
     EXPECT_EQ(s.get_upper_var_bound(w), 4.0);
     EXPECT_EQ(s.get_var_type(y), var_type::integer);
     EXPECT_EQ(s.get_var_type(v), var_type::binary);
-    EXPECT_NE(log.find("Bound <4 = x> is not used."), std::string::npos) << log;
+    EXPECT_EQ(log.find("Bound <4 = x> is not used."), std::string::npos) << log;
     EXPECT_NE(log.find("Bound <q <= 5> is not used."), std::string::npos);
     EXPECT_NE(log.find("Unknown variable <q>."), std::string::npos);
     EXPECT_EQ(col(s, "q"), SIZE_MAX);

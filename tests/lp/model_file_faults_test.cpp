@@ -1,6 +1,7 @@
 // Model files read as written or refused: number tokens over the readers, MPS names beginning with
-// '*', RHS lines pairing the objective with a row, undefined rows, free rows, compressed MPS check
-// lines, the CPLEX LP senses and the MPS bound readings users are told about.
+// '*', RHS lines pairing the objective with a row, undefined rows, free rows, entries and bounds
+// without their value or column, compressed MPS check lines, the CPLEX LP senses in plain and
+// reversed bounds and the MPS bound readings users are told about.
 #include <functional>
 #include <string>
 #include <vector>
@@ -172,28 +173,32 @@ TEST(model_file_faults, mps_names_may_begin_with_a_star) {
     EXPECT_EQ(sc.log.find("{WARNG}|[keld]"), std::string::npos) << sc.log;
 }
 
-TEST(model_file_faults, mps_rows_named_by_entries) {
+TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
     app_test::scratch_dir dir;
     lp_test::env env;
     const std::string head =
         "NAME m\nROWS\n N obj\n G c1\n L c2\n N free\nCOLUMNS\n    x obj 1 c1 1\n    y obj 2 c1 1\n";
-    const struct {
-        const char* what;
+    const rows_t rows = {{"c1", {4, c_infinity}}, {"c2", {-c_infinity, 0}}};
+    struct entry_case {
+        std::string what;
         std::string body;
         bool ok;
         rows_t rows;
-        const char* log;
-    } table[] = {
+        std::string log;
+        int refused_line = 0; // the line the summary of refused lines names, if any
+        std::pair<double, double> x = {0, c_infinity}; // bounds of x after a read that is not refused
+    };
+    std::vector<entry_case> table = {
         // The objective's entry is reported and skipped, the row paired with it still read.
         {"RHS obj then c1",
          "    x c2 1\nRHS\n    RHS obj -10 c1 4\nENDATA\n",
          true,
-         {{"c1", {4, c_infinity}}, {"c2", {-c_infinity, 0}}},
+         rows,
          "Equation name <obj> (row) for RHS is invalid"},
         {"RHS c1 then obj",
          "    x c2 1\nRHS\n    RHS c1 4 obj -10\nENDATA\n",
          true,
-         {{"c1", {4, c_infinity}}, {"c2", {-c_infinity, 0}}},
+         rows,
          "Equation name <obj> (row) for RHS is invalid"},
         {"RANGES free then c2",
          "    x c2 1\nRHS\n    RHS c2 3\nRANGES\n    RNG free 1 c2 2\nENDATA\n",
@@ -204,7 +209,7 @@ TEST(model_file_faults, mps_rows_named_by_entries) {
         {"free row entries",
          "    x free 5 c2 1\nRHS\n    RHS c1 4\nENDATA\n",
          true,
-         {{"c1", {4, c_infinity}}, {"c2", {-c_infinity, 0}}},
+         rows,
          "Objective function name <obj> is duplicated"},
         // Entries naming a row the file never declared refuse the model.
         {"COLUMNS entry of c9",
@@ -227,15 +232,92 @@ TEST(model_file_faults, mps_rows_named_by_entries) {
          false,
          {},
          "entries naming undefined rows: 1, the first in line 14"},
+        // An entry without its value refuses the model, in either pair of the line.
+        {"COLUMNS first pair without a value",
+         "    y c2\nRHS\n    RHS c1 4\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 10: the entry of row <c2> has no value",
+         10},
+        {"COLUMNS second pair without a value",
+         "    y c2 1 c1\nRHS\n    RHS c1 4\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 10: the entry of row <c1> has no value",
+         10},
+        {"RHS first pair without a value",
+         "    x c2 1\nRHS\n    RHS c1\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 12: the entry of row <c1> has no value",
+         12},
+        {"RHS second pair without a value",
+         "    x c2 1\nRHS\n    RHS c1 4 c2\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 12: the entry of row <c2> has no value",
+         12},
+        {"RANGES second pair without a value",
+         "    x c2 1\nRHS\n    RHS c1 4 c2 3\nRANGES\n    RNG c2 2 c1\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 14: the entry of row <c1> has no value",
+         14},
+        // A last word beginning with '$' or '*' that names no row is a trailing comment; followed
+        // by a value it is an entry of an undefined row.
+        {"trailing comments",
+         "    x c2 1 $Comment\nRHS\n    RHS c1 4 *Comment\nRANGES\n    RNG c2 2 $c\nENDATA\n",
+         true,
+         {{"c1", {4, c_infinity}}, {"c2", {-2, 0}}},
+         ""},
+        {"a '$' name with a value",
+         "    x c2 1 $c9 1\nRHS\n    RHS c1 4\nENDATA\n",
+         false,
+         {},
+         "entries naming undefined rows: 1, the first in line 10"},
+        // A bound line must name a column of the file.
+        {"bound on an undefined column",
+         "    x c2 1\nRHS\n    RHS c1 4\nBOUNDS\n UP BND z 3\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 14: the bound <UP> names the undefined column <z>",
+         14},
+        {"bound naming no column",
+         "    x c2 1\nRHS\n    RHS c1 4\nBOUNDS\n FR BND\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 14: the bound <FR> names no column",
+         14},
     };
+    // A bound type that carries a value refuses a line without one; the others read without.
+    const std::string bounds_body = "    x c2 1\nRHS\n    RHS c1 4\nBOUNDS\n ";
+    for (const char* type : {"LO", "UP", "FX", "LI", "UI", "SC", "SI"}) {
+        table.push_back({std::string(type) + " without a value", bounds_body + type + " BND x\nENDATA\n", false, {},
+                         std::string("MPS file: line 14: the bound <") + type + "> of column <x> has no value", 14});
+    }
+    const std::pair<const char*, std::pair<double, double>> valueless[] = {
+        {"FR", {-c_infinity, c_infinity}}, {"MI", {-c_infinity, 0}}, {"PL", {0, c_infinity}}, {"BV", {0, 1}}};
+    for (const auto& [type, bounds] : valueless) {
+        table.push_back({std::string(type) + " without a value", bounds_body + type + " BND x\nENDATA\n", true,
+                         rows, "tag <BOUNDS>", 0, bounds});
+    }
     for (const auto& t : table) {
         SCOPED_TRACE(t.what);
         const read_result r = read_with_registry(env, write_text("m.mps", head + t.body));
         EXPECT_EQ(r.ok, t.ok) << r.log;
         if (t.ok) {
             EXPECT_EQ(shape_of(*r.storage).rows, t.rows) << r.log;
+            const size_t x = col(*r.storage, "x");
+            EXPECT_EQ(r.storage->get_lower_var_bound(x), t.x.first) << r.log;
+            EXPECT_EQ(r.storage->get_upper_var_bound(x), t.x.second) << r.log;
             EXPECT_EQ(r.log.find("{ERROR}|[keld]"), std::string::npos) << r.log;
             EXPECT_EQ(r.log.find("Unable to add"), std::string::npos) << r.log;
+        }
+        if (t.refused_line != 0) {
+            EXPECT_NE(r.log.find("MPS format: lines that cannot be read as written: 1, the first in line " +
+                                 std::to_string(t.refused_line) + "; the model is refused"),
+                      std::string::npos)
+                << r.log;
         }
         EXPECT_NE(r.log.find(t.log), std::string::npos) << r.log;
     }
@@ -315,36 +397,41 @@ TEST(model_file_faults, cplex_lp_senses_in_rows_and_bounds) {
     const struct {
         const char* sense;
         bool ok;
-        std::pair<double, double> row;   // c1: x + y <sense> 1.5
-        std::pair<double, double> bound; // x <sense> 10
+        std::pair<double, double> row;      // c1: x + y <sense> 1.5
+        std::pair<double, double> bound;    // x <sense> 10
+        std::pair<double, double> reversed; // 10 <sense> x
     } table[] = {
-        {"<", true, {-c_infinity, 1.5}, {0, 10}},
-        {"<=", true, {-c_infinity, 1.5}, {0, 10}},
-        {"=<", true, {-c_infinity, 1.5}, {0, 10}},
-        {">", true, {1.5, c_infinity}, {10, c_infinity}},
-        {">=", true, {1.5, c_infinity}, {10, c_infinity}},
-        {"=>", true, {1.5, c_infinity}, {10, c_infinity}},
-        {"=", true, {1.5, 1.5}, {10, 10}},
-        {"==", false, {}, {}},
-        {"<>", false, {}, {}},
-        {"<==", false, {}, {}},
+        {"<", true, {-c_infinity, 1.5}, {0, 10}, {10, c_infinity}},
+        {"<=", true, {-c_infinity, 1.5}, {0, 10}, {10, c_infinity}},
+        {"=<", true, {-c_infinity, 1.5}, {0, 10}, {10, c_infinity}},
+        {">", true, {1.5, c_infinity}, {10, c_infinity}, {0, 10}},
+        {">=", true, {1.5, c_infinity}, {10, c_infinity}, {0, 10}},
+        {"=>", true, {1.5, c_infinity}, {10, c_infinity}, {0, 10}},
+        {"=", true, {1.5, 1.5}, {10, 10}, {10, 10}},
+        {"==", false, {}, {}, {}},
+        {"<>", false, {}, {}, {}},
+        {"<==", false, {}, {}, {}},
     };
     for (const auto& t : table) {
-        SCOPED_TRACE(t.sense);
         const std::string s = t.sense;
-        const read_result r = read_with_registry(
-            env, write_text("t.lp", "Maximize\n obj: x + y\nSubject To\n c0: x <= 5\n c1: x + y " + s +
-                                        " 1.5\nBounds\n x " + s + " 10\n y <= 10\nEnd\n"));
-        EXPECT_EQ(r.ok, t.ok) << r.log;
-        if (!t.ok) {
-            EXPECT_NE(r.log.find("Incorrect sign (" + s + ") in equation."), std::string::npos) << r.log;
-            continue;
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(s + (reversed ? " reversed bound" : ""));
+            const std::string bound = reversed ? " 10 " + s + " x\n" : " x " + s + " 10\n";
+            const read_result r = read_with_registry(
+                env, write_text("t.lp", "Maximize\n obj: x + y\nSubject To\n c0: x <= 5\n c1: x + y " + s +
+                                            " 1.5\nBounds\n" + bound + " y <= 10\nEnd\n"));
+            EXPECT_EQ(r.ok, t.ok) << r.log;
+            if (!t.ok) {
+                EXPECT_NE(r.log.find("Incorrect sign (" + s + ") in equation."), std::string::npos) << r.log;
+                continue;
+            }
+            EXPECT_EQ(shape_of(*r.storage).rows, (rows_t{{"c0", {-c_infinity, 5}}, {"c1", t.row}})) << r.log;
+            const size_t x = col(*r.storage, "x");
+            const std::pair<double, double> want = reversed ? t.reversed : t.bound;
+            EXPECT_EQ(r.storage->get_lower_var_bound(x), want.first);
+            EXPECT_EQ(r.storage->get_upper_var_bound(x), want.second);
+            EXPECT_EQ(r.log.find("{WARNG}|[keld]"), std::string::npos) << r.log;
         }
-        EXPECT_EQ(shape_of(*r.storage).rows, (rows_t{{"c0", {-c_infinity, 5}}, {"c1", t.row}})) << r.log;
-        const size_t x = col(*r.storage, "x");
-        EXPECT_EQ(r.storage->get_lower_var_bound(x), t.bound.first);
-        EXPECT_EQ(r.storage->get_upper_var_bound(x), t.bound.second);
-        EXPECT_EQ(r.log.find("{WARNG}|[keld]"), std::string::npos) << r.log;
     }
 }
 

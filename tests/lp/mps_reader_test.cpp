@@ -127,7 +127,7 @@ TEST(mps_reader, duplicates_undeclared_rows_and_missing_end) {
     EXPECT_NE(log.find("There is no row (equation) with this name <nope> in MPS file!"), std::string::npos);
     EXPECT_NE(log.find("Equation name <obj> (row) for RHS is invalid in MPS file!"), std::string::npos);
     EXPECT_NE(log.find("Equation name <zz> (row) for RHS is invalid in MPS file!"), std::string::npos);
-    EXPECT_NE(log.find("Unable to add bound <q> with value = <3.000> in MPS file!"), std::string::npos);
+    EXPECT_NE(log.find("MPS file: line 17: the bound <UP> names the undefined column <q>"), std::string::npos) << log;
     EXPECT_NE(log.find("wrong number of non-zero cells"), std::string::npos);
     EXPECT_NE(log.find("MPS parser (no <END>)"), std::string::npos);
     EXPECT_EQ(r.storage->get_row_count(), 1u);

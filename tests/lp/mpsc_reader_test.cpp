@@ -531,9 +531,19 @@ TEST(mpsc_reader, rows_and_section_entries) {
         {"bound column code bad: skipped", "5 1 1 1 0 0 0 0", "0 1 0",
          {x1, index_code(2) + one, index_code(0) + "B", index_code(1) + "P"}, {}, "Bad index in <P>", 1,
          "Unable to add bound", "bad codes, the first in line"},
+        // A bound on a name that is no column of the file refuses the model.
         {"bound on a column of row R's name", "5 1 1 1 0 0 0 0", "0 1 0",
          {x1, index_code(2) + one, index_code(0) + "B", index_code(1) + index_code(0) + one}, {},
-         "Unable to add bound <OBJ2>", 1, nullptr},
+         "MPSC file: line 13: the bound <UP> names the undefined column <OBJ2>", 1, nullptr,
+         "MPSC format: lines that cannot be read as written: 1, the first in line 13; the model is refused"},
+        {"bound on a column never named", "5 2 1 1 0 0 0 0", "0 1 0",
+         {x1, index_code(2) + one, index_code(0) + "B", index_code(4) + index_code(2)}, {},
+         "MPSC file: line 13: the bound <FR> names the undefined column <>", 1, nullptr,
+         "lines that cannot be read as written: 1, the first in line 13"},
+        {"bound on a column named without entries", "5 2 1 1 0 0 0 0", "0 1 0",
+         {x1, index_code(0) + "X2", index_code(2) + one, index_code(0) + "B", index_code(4) + index_code(1)}, {},
+         "MPSC file: line 14: the bound <FR> names the undefined column <X1>", 1, nullptr,
+         "lines that cannot be read as written: 1, the first in line 14"},
         {"bound without a set name", "5 1 1 1 0 0 0 0", "0 1 0", {x1, index_code(2) + one, index_code(4) + index_code(1)},
          {}, "Bound group <> for BOUNDS is empty or invalid in MPSC file!", 1, nullptr},
     };
@@ -577,8 +587,10 @@ TEST(mpsc_reader, rows_and_section_entries) {
         EXPECT_STREQ(r.storage->get_col_info(0).get_name().c_str(), "LONGNAME");
         EXPECT_EQ(r.storage->get_col_info(1).get_lower_var_bound(), -c_infinity);
         EXPECT_EQ(r.storage->get_col_info(1).get_upper_var_bound(), 0.0);
-        // The bound on column 1 names it whole, which is not the name its cells made.
-        EXPECT_NE(r.log.find("Unable to add bound <LONGNAME10>"), std::string::npos) << r.log;
+        // The bound on column 1 finds it under the name its cells made: it becomes free.
+        EXPECT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(r.storage->get_col_info(0).get_lower_var_bound(), -c_infinity);
+        EXPECT_EQ(r.storage->get_col_info(0).get_upper_var_bound(), c_infinity);
     }
     {
         // Trailing data after the last check line; the last entry's line rest is not read.

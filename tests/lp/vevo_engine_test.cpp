@@ -335,6 +335,11 @@ TEST(vevo_host, model_files_read_as_written_or_refused_by_both_engines) {
         const char* optimum;  // vevo's objective line
     } table[] = {
         {"sctest.mps", reader_test::read_text(reader_test::instance("sctest.mps")), 30, "model objective value = 5.750000000"},
+        {"comment.mps", reader_test::read_text(reader_test::instance("comment.mps")), 30,
+         "model objective value = -4.000000000"},
+        // A quadratic section (QUADOBJ) is no section of this reader: its lines are read as bound
+        // lines, which refuse the model rather than let it be solved without its quadratic part.
+        {"primal1.mps", reader_test::read_text(reader_test::instance("primal1.mps")), 101, nullptr},
         {"star.mps", rows + "    x obj 1 c1 1\nRHS\n    *RHS* c1 4\nENDATA\n", 30, "model objective value = 4.000000000"},
         {"pair.mps", min_x_2y + "    RHS obj -10 c1 4\nENDATA\n", 30, "model objective value = 4.000000000"},
         {"op.lp", "Maximize\n obj: x + y\nSubject To\n c0: x <= 5\n c1: x + y =< 1.5\nBounds\n x <= 10\n y <= 10\nEnd\n",
@@ -347,6 +352,15 @@ TEST(vevo_host, model_files_read_as_written_or_refused_by_both_engines) {
         {"check.mpsc", mpsc, 101, nullptr},
         {"cell.mps", rows + "    x obj 1 c1 1\n    x c1 2\n    y obj 2 c1 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},
         {"cell.ztlp", ztlp_head(3, "0") + "a 0 0 1\na 0 0 2\na 0 1 1\n", 101, nullptr},
+        // Entries and bounds without their value or column, reversed bounds, indexes outside the model.
+        {"value.mps", rows + "    x obj 1 c1\n    y obj 2 c1 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},
+        {"lo.mps", min_x_2y + "    RHS c1 4\nBOUNDS\n LO BND x\nENDATA\n", 101, nullptr},
+        {"fr.mps", min_x_2y + "    RHS c1 4\nBOUNDS\n FR BND x\nENDATA\n", 30, "model objective value = 4.000000000"},
+        {"undef.mps", min_x_2y + "    RHS c1 4\nBOUNDS\n UP BND z 3\nENDATA\n", 101, nullptr},
+        {"rev.lp", "Minimize\n obj: x + 2 y\nSubject To\n c1: x + y >= 1\nBounds\n 4 = x\nEnd\n", 30,
+         "model objective value = 4.000000000"},
+        {"negative.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\nt -1 5\n", 101, nullptr},
+        {"beyond.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\na 0 2 1\n", 101, nullptr},
     };
     for (const auto& t : table) {
         reader_test::write_text(t.file, t.text);

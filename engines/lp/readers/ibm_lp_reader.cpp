@@ -698,9 +698,12 @@ bool ibm_lp_parser::set_bound(ineq_type type, const name_t& left, const name_t& 
     bool used = false;
     if (!left_number && right_number) {
         used = add_bound_info(type, left, rv);
-    } else if (left_number && !right_number && type != ineq_type::equality) {
-        used = add_bound_info(type == ineq_type::less_equal ? ineq_type::greater_equal : ineq_type::less_equal, right,
-                              lv);
+    } else if (left_number && !right_number) {
+        // A reversed bound (1 <= x, 8 >= x, 4 = x) reads as its mirror (x >= 1, x <= 8, x = 4).
+        const ineq_type mirrored = type == ineq_type::less_equal      ? ineq_type::greater_equal
+                                   : type == ineq_type::greater_equal ? ineq_type::less_equal
+                                                                      : type;
+        used = add_bound_info(mirrored, right, lv);
     }
     if (!used) {
         log_keld(level_type::warning, "set_bound", __LINE__, [&] {

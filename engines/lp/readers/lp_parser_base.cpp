@@ -51,6 +51,8 @@ void lp_parser_base::reset_position() {
     error_description_.clear();
     bad_number_count_ = 0;
     first_bad_number_line_ = 0;
+    refused_line_count_ = 0;
+    first_refused_line_ = 0;
 }
 
 void lp_parser_base::release_file_text() {
@@ -191,8 +193,8 @@ bool is_plain_integer(const char* s, size_t n) {
     return true;
 }
 
-// Bad tokens logged one by one in a read; the rest are only counted.
-constexpr uint64_t c_logged_bad_numbers = 10;
+// Bad tokens, and refused lines, logged one by one in a read; the rest are only counted.
+constexpr uint64_t c_logged_faults = 10;
 // Characters of a bad token shown in its message.
 constexpr size_t c_shown_token = 64;
 
@@ -247,7 +249,7 @@ number_token read_number_token(const char* s, size_t n, double& value) {
 
 void lp_parser_base::note_bad_number(const std::string& token, number_token kind) const {
     if (bad_number_count_++ == 0) first_bad_number_line_ = line_number_;
-    if (bad_number_count_ > c_logged_bad_numbers) return;
+    if (bad_number_count_ > c_logged_faults) return;
     const std::string shown = token.substr(0, c_shown_token);
     log_keld(level_type::error, "read_number", __LINE__, [&] {
         return (kind == number_token::out_of_range
@@ -266,14 +268,30 @@ bool lp_parser_base::read_number(const char* text, size_t length, double& value)
 }
 
 bool lp_parser_base::check_number_tokens() const {
-    if (bad_number_count_ == 0) return true;
-    log_keld(level_type::error, "check_number_tokens", __LINE__, [&] {
-        return zt::ssb("%s format: tokens that are not numbers or lie outside the double range: %zd, the first in "
-                       "line %d; the model is refused",
-                       format_name_, static_cast<int64_t>(bad_number_count_), first_bad_number_line_)
+    return refuse_if_any("tokens that are not numbers or lie outside the double range", bad_number_count_,
+                         first_bad_number_line_);
+}
+
+bool lp_parser_base::refuse_if_any(const char* what, uint64_t count, int32_t first_line) const {
+    if (count == 0) return true;
+    log_keld(level_type::error, "refuse_if_any", __LINE__, [&] {
+        return zt::ssb("%s format: %s: %zd, the first in line %d; the model is refused", format_name_, what,
+                       static_cast<int64_t>(count), first_line)
             .c_str();
     });
     return false;
+}
+
+void lp_parser_base::note_refused_line(const std::string& what) const {
+    if (refused_line_count_++ == 0) first_refused_line_ = line_number_;
+    if (refused_line_count_ > c_logged_faults) return;
+    log_keld(level_type::error, "note_refused_line", __LINE__, [&] {
+        return zt::ssb("%s file: line %d: %s \t__ Info: %s", format_name_, line_number_, what, parse_report()).c_str();
+    });
+}
+
+bool lp_parser_base::check_refused_lines() const {
+    return refuse_if_any("lines that cannot be read as written", refused_line_count_, first_refused_line_);
 }
 
 bool lp_parser_base::parse_double(double& value, const std::string& line, uint64_t& pos, bool& bad) const {

@@ -76,6 +76,16 @@ protected:
     // True when no bad number token was met; otherwise false with one error line naming the
     // count and the first line.
     bool check_number_tokens() const;
+    // Logs an error naming the current line and what in it cannot be read as written (a missing
+    // value, an undefined column, an index outside the model), and counts it: the read then
+    // refuses the model.
+    void note_refused_line(const std::string& what) const;
+    // True when no line was refused; otherwise false with one error line naming the count and the
+    // first line.
+    bool check_refused_lines() const;
+    // True when count is 0; otherwise false with the error line "<format> format: <what>: <count>,
+    // the first in line <first_line>; the model is refused".
+    bool refuse_if_any(const char* what, uint64_t count, int32_t first_line) const;
 
     std::string format_name_ = "_";
     std::string file_text_;
@@ -90,6 +100,9 @@ protected:
     // Bad number tokens since the last reset_position, and the line of the first.
     mutable uint64_t bad_number_count_ = 0;
     mutable int32_t first_bad_number_line_ = 0;
+    // Lines refused since the last reset_position, and the first of them.
+    mutable uint64_t refused_line_count_ = 0;
+    mutable int32_t first_refused_line_ = 0;
 };
 
 } // namespace zt::keld

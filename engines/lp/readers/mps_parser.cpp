@@ -30,6 +30,16 @@ mps_bound_type get_mps_bound_type(const char* text) {
     return mps_bound_type::pl;
 }
 
+bool mps_bound_takes_value(mps_bound_type type) {
+    switch (type) {
+    case mps_bound_type::fr:
+    case mps_bound_type::mi:
+    case mps_bound_type::pl:
+    case mps_bound_type::bv: return false;
+    default: return true;
+    }
+}
+
 const char* get_bound_str(mps_bound_type type) {
     const auto i = static_cast<uint8_t>(type);
     return i < 11 ? c_bound_texts[i] : "";
@@ -72,13 +82,7 @@ bool mps_parser::find_side_row(const name_t& name, const char* section, uint64_t
 }
 
 bool mps_parser::check_undefined_rows() const {
-    if (undefined_row_count == 0) return true;
-    log_keld(level_type::error, "parse_file_data", __LINE__, [&] {
-        return zt::ssb("%s format: entries naming undefined rows: %zd, the first in line %d; the model is refused",
-                       format_name_, static_cast<int64_t>(undefined_row_count), first_undefined_row_line)
-            .c_str();
-    });
-    return false;
+    return refuse_if_any("entries naming undefined rows", undefined_row_count, first_undefined_row_line);
 }
 
 void mps_parser::report_bound_readings() const {
@@ -107,6 +111,10 @@ void mps_parser::report_bound_readings() const {
                 .c_str();
         });
     }
+}
+
+void mps_parser::refuse_undefined_column(const name_t& bound_type, const name_t& column) {
+    note_refused_line(zt::ssb("the bound <%s> names the undefined column <%s>", bound_type, column).c_str());
 }
 
 bool mps_parser::get_word(name_t& word, const std::string& line, uint64_t& pos) const {

@@ -2,10 +2,12 @@
 // Free-format MPS reader and writer over the LP storage: fields are words separated by blanks,
 // names hold no blanks. Name lookups go through two hash maps; the whole file is held in memory.
 // A text without ENDATA is cut off and refused, and so is a text with a value that is no number or
-// lies beyond the double range, or with an entry naming an undefined row (entries of the objective
-// and of further N rows, which are free rows, are skipped). Only a '*' in a line's first column
-// starts a comment: names may begin with '*'. The writer names an unnamed objective row "obj",
-// made unique against the row names.
+// lies beyond the double range, with an entry naming an undefined row (entries of the objective
+// and of further N rows, which are free rows, are skipped), with an entry or a bound that lacks its
+// value (FR, MI, PL and BV take none), or with a bound on a column no entry defined. Only a '*' in
+// a line's first column starts a comment line: names may begin with '*'; a second pair's last word
+// beginning with '$' or '*' that names no row is a trailing comment. The writer names an unnamed
+// objective row "obj", made unique against the row names.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -24,6 +26,9 @@ enum class mps_data_section : uint8_t {
 enum class mps_bound_type : uint8_t { lo = 0, up, fx, fr, mi, pl, bv, li, ui, sc, si };
 
 mps_bound_type get_mps_bound_type(const char* text);
+// True for the bound types whose line carries the bound's value (LO, UP, FX, LI, UI, SC, SI); FR,
+// MI, PL and BV take none.
+bool mps_bound_takes_value(mps_bound_type type);
 const char* get_bound_str(mps_bound_type type);
 
 class mps_parser : public lp_parser_base {
@@ -55,6 +60,8 @@ protected:
     // [0, +inf), and columns whose bounds cross have their lower bound lowered by the validation.
     // Called before the storage is validated.
     void report_bound_readings() const;
+    // A bound line whose column no COLUMNS entry defined: refused, naming the column.
+    void refuse_undefined_column(const name_t& bound_type, const name_t& column);
     void reserve_rows(size_t from);
     void reserve_columns(size_t from);
 
@@ -81,6 +88,11 @@ private:
     void read_columns_line(read_state& state, const std::string& line, uint64_t pos);
     void read_rhs_line(bool ranges, const std::string& line, uint64_t pos);
     void read_bounds_line(const std::string& line, uint64_t pos);
+    // An entry of a COLUMNS, RHS or RANGES line without its value: the line is refused.
+    void refuse_missing_value(const name_t& row, uint64_t pos);
+    // The second pair's name word, found at the line's end, begins with '$' or '*' and names no
+    // row of the file: it is a trailing comment, not an entry (-1.0 $Comment).
+    bool is_trailing_comment(const name_t& word, const std::string& line, uint64_t pos) const;
     // The value after a name: false when the line holds no further token. A token that is no
     // number (also one beginning with '*') reads as 0 and is noted.
     bool read_value(double& value, const std::string& line, uint64_t& pos) const;

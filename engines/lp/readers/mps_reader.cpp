@@ -195,6 +195,7 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
     }
     if (!check_number_tokens()) result = false;
     if (!check_undefined_rows()) result = false;
+    if (!check_refused_lines()) result = false;
     const size_t text_size = file_text_.size();
     release_file_text();
     log_keld(level_type::notice, "parse_file_data", __LINE__, [&] {
@@ -322,12 +323,7 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
     }
     double value = 0.0;
     if (!read_value(value, line, pos)) {
-        line_pos_ = pos;
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("%s format parsing error: incorrect double value (%.3f) in %s. \t__ Info: %s",
-                           format_name_, 0.0, "COLUMNS", parse_report())
-                .c_str();
-        });
+        refuse_missing_value(row, pos);
         return;
     }
     line_pos_ = pos;
@@ -341,8 +337,11 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
         });
     }
     name_t row2;
-    if (!get_word(row2, line, pos)) return;
-    if (!read_value(value, line, pos)) return;
+    if (!get_word(row2, line, pos) || is_trailing_comment(row2, line, pos)) return;
+    if (!read_value(value, line, pos)) {
+        refuse_missing_value(row2, pos);
+        return;
+    }
     line_pos_ = pos;
     if (add_new_cell(row2, column, value, state.integer)) {
         ++state.accepted;
@@ -381,28 +380,34 @@ void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t po
         return;
     }
     double value = 0.0;
-    const auto no_value = [&] {
-        line_pos_ = pos;
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("%s format parsing error: incorrect double value (%.3f) in %s. \t__ Info: %s",
-                           format_name_, 0.0, section, parse_report())
-                .c_str();
-        });
-    };
     if (!read_value(value, line, pos)) {
-        no_value();
-    } else {
-        line_pos_ = pos;
-        apply(row, value);
+        refuse_missing_value(row, pos);
+        return;
     }
+    line_pos_ = pos;
+    apply(row, value);
     name_t row2;
-    if (!get_word(row2, line, pos)) return;
+    if (!get_word(row2, line, pos) || is_trailing_comment(row2, line, pos)) return;
     if (!read_value(value, line, pos)) {
-        if (!ranges) no_value();
+        refuse_missing_value(row2, pos);
         return;
     }
     line_pos_ = pos;
     apply(row2, value);
+}
+
+bool mps_parser::is_trailing_comment(const name_t& word, const std::string& line, uint64_t pos) const {
+    const char first = word.empty() ? '\0' : word.c_str()[0];
+    if (first != '$' && first != comment_char_) return false;
+    while (pos < line.size() && is_blank(line[pos])) ++pos;
+    if (pos < line.size()) return false;
+    return row_name_map.count(word) == 0 && free_row_names.count(word) == 0 &&
+           word.compare(storage_->get_objective_name()) != 0;
+}
+
+void mps_parser::refuse_missing_value(const name_t& row, uint64_t pos) {
+    line_pos_ = pos;
+    note_refused_line(zt::ssb("the entry of row <%s> has no value", row).c_str());
 }
 
 bool mps_parser::read_value(double& value, const std::string& line, uint64_t& pos) const {
@@ -425,34 +430,21 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     name_t set_name;
     name_t column;
     get_word(type, line, pos);
-    if (!get_word(set_name, line, pos)) {
+    // A bound line names its type, its set and its column; without the column it says nothing
+    // this reader could apply.
+    if (!get_word(set_name, line, pos) || !get_word(column, line, pos)) {
         line_pos_ = pos;
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("Bound group <%s> for %s is empty or invalid in %s file! \t__ Info: %s", set_name, "BOUNDS",
-                           format_name_, parse_report())
-                .c_str();
-        });
-        return;
-    }
-    if (!get_word(column, line, pos)) {
-        line_pos_ = pos;
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("Variable name <%s> (column) for %s is empty or invalid in %s file! \t__ Info: %s", column,
-                           "BOUNDS", format_name_, parse_report())
-                .c_str();
-        });
+        note_refused_line(zt::ssb("the bound <%s> names no column", type).c_str());
         return;
     }
     double value = 0.0;
-    if (!read_value(value, line, pos)) value = 0.0;
+    const bool has_value = read_value(value, line, pos);
     line_pos_ = pos;
-    if (!add_bound_info(type, column, value)) {
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("Unable to add bound <%s> with value = <%.3f> in %s file! \t__ Info: %s", column, value,
-                           format_name_, parse_report())
-                .c_str();
-        });
+    if (!has_value && mps_bound_takes_value(get_mps_bound_type(type.c_str()))) {
+        note_refused_line(zt::ssb("the bound <%s> of column <%s> has no value", type, column).c_str());
+        return;
     }
+    if (!add_bound_info(type, column, value)) refuse_undefined_column(type, column);
 }
 
 } // namespace zt::keld

@@ -287,6 +287,7 @@ bool mpsc_parser::parse_file_data(const std::string& file_name) {
         });
     }
     if (!check_undefined_rows()) result = false;
+    if (!check_refused_lines()) result = false;
     const size_t text_size = file_text_.size();
     release_file_text();
     log_keld(level_type::notice, "parse_file_data", __LINE__, [&] {
@@ -469,23 +470,19 @@ void mpsc_parser::apply_entry(mps_data_section section, const name_t& set_name, 
         }
         return;
     }
-    case mps_data_section::bounds:
+    case mps_data_section::bounds: {
         if (set_name.empty()) {
             warn("Bound group <%s> for %s is empty or invalid in %s file! \t__ Info: %s", set_name, "BOUNDS");
             return;
         }
-        if (name.empty()) {
-            warn("Variable name <%s> (column) for %s is empty or invalid in %s file! \t__ Info: %s", name, "BOUNDS");
-            return;
-        }
-        if (!add_bound_info(name_t(c_bt[bound_code - 1]), name, value)) {
-            log_keld(level_type::warning, "parse_column", __LINE__, [&] {
-                return zt::ssb("Unable to add bound <%s> with value = <%.3f> in %s file! \t__ Info: %s", name, value,
-                               format_name_, parse_report())
-                    .c_str();
-            });
-        }
+        // The column's cells went into the storage under the first 8 characters of its name, so
+        // its bounds look it up the same way. A column without a name is no column of the file.
+        const name_t type(c_bt[bound_code - 1]);
+        name_t column;
+        column.set(name, 8);
+        if (column.empty() || !add_bound_info(type, column, value)) refuse_undefined_column(type, name);
         return;
+    }
     default: return;
     }
 }

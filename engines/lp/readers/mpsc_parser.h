@@ -8,8 +8,9 @@
 // Every problem of the file is a log line (module keld) and the read goes on; a failed load, a bad
 // statistics line or counts the file cannot hold end it at once. A bad code (index or number
 // code, a byte outside the alphabet inside one, index outside the name table, rows or entries
-// running into the end of the text), a failed check line, an entry naming an undefined row or a
-// column left without a name makes the read's result false. Nothing is thrown.
+// running into the end of the text), a failed check line, an entry naming an undefined row, a
+// bound on a column no entry defined or a column left without a name makes the read's result
+// false. Nothing is thrown.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -323,6 +323,15 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
         note_bad_number(text.substr(b, e - b), number_token::not_a_number);
         return false;
     };
+    // An index that names no row or column of the header's counts refuses the line.
+    auto inside = [this](const char* kind, int64_t index, size_t count) {
+        if (index >= 0 && static_cast<uint64_t>(index) < count) return true;
+        note_refused_line(index < 0 ? zt::ssb("%s index <%zd> is negative", kind, index).c_str()
+                                    : zt::ssb("%s index <%zd> lies beyond the header's %s count %zd", kind, index,
+                                              kind, count)
+                                          .c_str());
+        return false;
+    };
     auto note_value = [this](double v) {
         if (v < storage_->get_variable_min()) storage_->set_variable_min(v);
         if (v > storage_->get_variable_max()) storage_->set_variable_max(v);
@@ -367,7 +376,11 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
         if (!next_field(line, pos, b, e)) continue;
         line_pos_ = pos;
         int64_t index = 0;
-        if (!index_field(line, b, e, index) || index < 0) continue;
+        if (!index_field(line, b, e, index)) continue;
+        const bool row_index = tag == tag_type::row || tag == tag_type::cell;
+        if (!inside(row_index ? "row" : "column", index,
+                    row_index ? storage_->get_row_count() : storage_->get_col_count()))
+            continue;
         const auto idx = static_cast<size_t>(index);
         switch (tag) {
         case tag_type::objective: {
@@ -375,7 +388,7 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
             line_pos_ = pos;
             const double v = number(line, b, e);
             if (v == 0.0) break;
-            if (idx < storage_->get_col_count() && std::fabs(v) > c_zero_eps) {
+            if (std::fabs(v) > c_zero_eps) {
                 storage_->update_objective_size(idx + 1);
                 storage_->get_objective()[idx] = v;
                 note_value(v);
@@ -413,12 +426,6 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
                 log_keld(level_type::warning, __func__, __LINE__,
                          [&] { return zt::ssb("Unable to get name: index = %zd __ Info: %s", idx, where()).c_str(); });
             }
-            if (idx >= storage_->get_row_count()) {
-                log_keld(level_type::warning, __func__, __LINE__, [&] {
-                    return zt::ssb("Unable to set row info: index = %zd, name <%s> __ Info: %s", idx, name, where()).c_str();
-                });
-                break;
-            }
             zt::lp::row_info& r = storage_->get_row_infos()[idx];
             r.set_name(zt::lp::name_t(name));
             r.set_ineq_type(type);
@@ -426,11 +433,6 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
             break;
         }
         case tag_type::column: {
-            if (idx >= storage_->get_col_count()) {
-                log_keld(level_type::warning, __func__, __LINE__,
-                         [&] { return zt::ssb("Invalid index column = %zd __ Info: %s", idx, where()).c_str(); });
-                break;
-            }
             zt::lp::column_info& col = storage_->get_col_infos()[idx];
             const size_t open = line.find('[', pos);
             size_t name_from = pos;
@@ -476,14 +478,16 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
         case tag_type::cell: {
             if (!next_field(line, pos, b, e)) break;
             int64_t c = 0;
-            if (!index_field(line, b, e, c) || c < 0) break;
+            if (!index_field(line, b, e, c)) break;
+            line_pos_ = pos;
+            if (!inside("column", c, storage_->get_col_count())) break;
             if (!next_field(line, pos, b, e)) break;
             line_pos_ = pos;
             const double v = number(line, b, e);
             if (v == 0.0) break;
             const auto col = static_cast<size_t>(c);
-            if (idx < storage_->get_row_count() && col < storage_->get_col_count() && std::fabs(v) > c_zero_eps &&
-                idx <= 0xFFFFFFFFu && col <= 0xFFFFFFFFu) {
+            // Indexes below the header's counts fit 32 bits: larger counts are refused.
+            if (std::fabs(v) > c_zero_eps) {
                 storage_->get_cells().emplace_back(static_cast<uint32_t>(idx), static_cast<uint32_t>(col), v);
                 note_value(v);
                 ++accepted;
@@ -519,6 +523,7 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
     }
     if (!check_counters()) ok = false;
     if (!check_number_tokens()) ok = false;
+    if (!check_refused_lines()) ok = false;
     const size_t size = file_text_.size();
     release_file_text();
     log_keld(level_type::notice, __func__, __LINE__, [&] {
