@@ -261,7 +261,7 @@ TEST(factory, map_overrides_configuration_file_and_earlier_file_names_win) {
 TEST(factory, log_file_switch_and_folder) {
     struct row {
         zt::application::string_map values;
-        zt::application::string_map before_run;  // set between init and run
+        zt::application::string_map before_run; // set between init and run
         std::string folder;  // "" when no log file may be written
     };
     const std::vector<row> rows = {

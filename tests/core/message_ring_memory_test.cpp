@@ -28,7 +28,9 @@ size_t mapped_bytes() {
     return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
-bool holds(const zt::static_string_t<2042>& slot, const std::string& text) { return slot.c_str() == text; }
+bool holds(const zt::static_string_t<2042>& slot, const std::string& text) {
+    return slot.c_str() == text;
+}
 
 // The child's checks; its exit code names the first that failed.
 int limited_child() {
@@ -64,7 +66,8 @@ TEST(message_ring_memory, files_whose_ring_cannot_be_allocated_still_get_their_m
     if (pid == 0) _exit(limited_child());
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal "
+                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
