@@ -1,9 +1,9 @@
 // LP and MIP sets of the HiGHS check instances: the VEVO engine through tvx (system reader and
 // HiGHS reader), plain HiGHS, and Debian's cbc and glpsol when installed, side by side with a time
 // limit per instance. Prints per-instance times, results and objectives and the ratios of the
-// totals. A run that fails (file not found, error status, no result) shows ERR; an optimum that
-// differs from plain HiGHS's shows WRONG. Exit code 1 on a WRONG optimum or when every VEVO run
-// failed.
+// totals. A run that fails (file not found, error status, no result) shows ERR; a VEVO optimum
+// that differs from plain HiGHS's shows WRONG (a peer's, "differs"). Exit code 1 on a WRONG optimum
+// or when every VEVO run failed.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -195,10 +195,16 @@ int main(int argc, char** argv) {
                 const bool both_opt = v.word == "opt" && ref.word == "opt";
                 const bool clash =
                     (v.word == "opt" && ref.word == "inf") || (v.word == "inf" && ref.word == "opt");
-                if (k != c_plain &&
-                    ((both_opt && !same_objective(v.objective, ref.objective, tolerance)) || clash)) {
+                const bool differs =
+                    (both_opt && !same_objective(v.objective, ref.objective, tolerance)) || clash;
+                if (k == c_plain || !differs) continue;
+                // A peer that differs is noted (it may read a file by other conventions); a VEVO
+                // answer that differs is wrong.
+                if (k < c_plain) {
                     ++wrong;
                     notes += std::string("  WRONG ") + c_runners[k].name;
+                } else {
+                    notes += std::string("  (") + c_runners[k].name + " differs)";
                 }
             }
             std::printf("%s\n", notes.c_str());
