@@ -120,12 +120,20 @@ void application::fill_params(const string_map& values) {
 
 void application::init_log_file() {
     if (root_ == nullptr || app_name_.empty()) return;
+    store::i_param_manager* params = root_->param_manager();
+    // Nothing will be written to a file: the log manager takes its settings without a name, and no
+    // folder is made. A start that finds file logging switched on names the file then.
+    log_file_unnamed_ =
+        !params->get_bool(core_param::log_file_enable) && !params->get_bool(core_param::log_stdout_dumped);
+    if (log_file_unnamed_) {
+        root_->log_manager()->set_log_file("");
+        return;
+    }
     date_and_time now;
     get_cur_date_time(now);
-    const std::string date = ssb("%04d-%02d-%02d_%02d-%02d-%02d", now.year, now.month, now.day, now.hour,
-                                 now.minute, now.second)
-                                 .c_str();
-    store::i_param_manager* params = root_->param_manager();
+    const std::string date =
+        ssb("%04d-%02d-%02d_%02d-%02d-%02d", now.year, now.month, now.day, now.hour, now.minute, now.second)
+            .c_str();
     std::string folder = params->get_string(core_param::log_file_folder);
     if (params->get_bool(core_param::log_os_ext_folder)) folder += "/linux";
     const char* suffix = params->is_debug_build() ? "d" : "";
@@ -231,6 +239,7 @@ void application::begin_two(bool starting) {
         config_state = std::string("(present, ") + (params->is_filled_data() ? "read ok)" : "read fail)");
 
     if (params->get_bool(core_param::log_file_enable)) {
+        if (log_file_unnamed_) init_log_file();
         log->enable_file_output(true);
         log->flush_log_file();
     } else {

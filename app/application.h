@@ -138,6 +138,8 @@ private:
     std::string domain_name_;
     global_root* root_ = nullptr;
     std::atomic<bool> banner_written_{false};
+    // The log file was left unnamed (no folder made) because file logging was off at initialisation.
+    bool log_file_unnamed_ = false;
     std::atomic<bool> running_{false};
     std::atomic<bool> configured_{false};
     std::atomic<bool> stopped_{false};

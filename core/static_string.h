@@ -9,6 +9,11 @@
 // sss / ssb: every source file that includes this header gets its own ring of 250 message slots
 // (internal linkage). ssb formats on the caller's stack, then copies into the next slot under the
 // ring's mutex; the returned slot stays valid for 250 further ssb calls made in the same file.
+// A file's ring costs one pointer until the file formats its first message: the 250 slots are
+// allocated then (under the ring's mutex) and never freed, and each slot's pages are touched only
+// when a message is written into it. While that allocation fails, the file's messages go to one
+// spare ring of 250 slots shared by the whole process (tried again at the file's next message), so
+// a message formatted while memory runs out still reaches its caller.
 // A thread that called use_thread_message_ring (every thread started through the thread manager
 // does) formats into a ring of 250 slots of its own instead, taken at its first message: its slots
 // stay valid for 250 further ssb calls of that thread, whatever other threads format. An ended
@@ -29,11 +34,7 @@ namespace zt {
 
 template <uint32_t N> class static_string_t {
 public:
-    // Tag for the constant (all-zero) initialisation used by the static message rings.
-    struct zero_init_tag {};
-
     static_string_t() noexcept : length(0) { chars[0] = '\0'; }
-    constexpr explicit static_string_t(zero_init_tag) noexcept : length(0), chars{} {}
     static_string_t(const std::string& text) noexcept : length(0) { set(text, UINT32_MAX); }
     static_string_t(const char* text) noexcept : length(0) { set(text, UINT32_MAX); }
     static_string_t(const static_string_t& other) noexcept { copy_from(other); }
@@ -200,18 +201,43 @@ template <uint32_t N> bool operator==(const static_string_t<N>& a, const static_
     return std::strcmp(a.c_str(), b.c_str()) == 0;
 }
 
-// One message slot, constant-initialised so that a ring costs nothing until it is used.
-struct message_slot : static_string_t<2042> {
-    constexpr message_slot() noexcept : static_string_t<2042>(zero_init_tag{}) {}
+namespace detail {
+inline constexpr uint32_t message_slot_count = 250;
+} // namespace detail
+
+// Storage of one ring of message slots. A slot is constructed when a message is written into it, so
+// a ring's memory is not touched before its messages reach it.
+struct message_ring_slots {
+    using slot_type = static_string_t<2042>;
+    alignas(slot_type) unsigned char bytes[detail::message_slot_count][sizeof(slot_type)];
+
+    // Writes the first 2042 characters of `text` into the slot at `index` (below 250) and returns it.
+    const slot_type& fill(uint32_t index, const char* text) noexcept {
+        slot_type* slot = new (bytes[index]) slot_type();
+        slot->assign_message(text);
+        return *slot;
+    }
 };
 
 struct static_string_store {
-    static constexpr uint32_t slot_count = 250;
+    static constexpr uint32_t slot_count = detail::message_slot_count;
     static constexpr uint32_t format_buffer_size = 2058;
 
-    message_slot slots[slot_count];
+    constexpr static_string_store() noexcept = default;
+    // A ring whose slots are `storage` from the start (the spare ring).
+    constexpr explicit static_string_store(message_ring_slots* storage) noexcept : slots(storage) {}
+
+    message_ring_slots* slots = nullptr; // allocated at the first message, never freed
     std::atomic<uint32_t> next_slot{0};
     std::mutex lock;
+
+    // Fills the next slot and advances the index; the caller holds `lock` and `slots` is not null.
+    const static_string_t<2042>& put(const char* text) noexcept {
+        const static_string_t<2042>& slot = slots->fill(next_slot.load(), text);
+        const uint32_t next = next_slot.fetch_add(1) + 1;
+        if (next > slot_count - 1) next_slot.store(0);
+        return slot;
+    }
 };
 
 // This source file's private message ring.
@@ -220,11 +246,15 @@ struct static_string_store {
 // The message ring of one thread. The per-file rings are shared by all threads: with many threads
 // formatting in the same file a slot could be overwritten while another thread still reads it.
 struct thread_message_ring {
-    message_slot slots[static_string_store::slot_count];
+    message_ring_slots slots;
     uint32_t next_slot = 0;
 };
 
 namespace detail {
+// The ring of the files whose own ring could not be allocated: static, so it needs no allocation.
+inline constinit message_ring_slots spare_message_slots{};
+inline constinit static_string_store spare_message_store{&spare_message_slots};
+
 // Rings of ended threads wait here for the next thread. They are never freed: a slot text handed
 // out by a thread stays readable memory after the thread has ended, as the per-file slots do.
 struct message_ring_pool {
@@ -262,9 +292,22 @@ inline thread_message_ring* own_message_ring() noexcept {
                 pool.free.pop_back();
             }
         }
-        if (t_own_ring.ring == nullptr) t_own_ring.ring = new (std::nothrow) thread_message_ring();
+        // Default-initialised: the slots stay untouched until messages are written into them.
+        if (t_own_ring.ring == nullptr) t_own_ring.ring = new (std::nothrow) thread_message_ring;
     }
     return t_own_ring.ring;
+}
+
+// Copies a formatted text into the next slot of `store` (this file's ring), allocating the ring at
+// its first message; the spare ring takes the text while that allocation fails.
+inline const static_string_t<2042>& put_message(static_string_store& store, const char* text) noexcept {
+    {
+        std::lock_guard<std::mutex> guard(store.lock);
+        if (store.slots == nullptr) store.slots = new (std::nothrow) message_ring_slots;
+        if (store.slots != nullptr) return store.put(text);
+    }
+    std::lock_guard<std::mutex> guard(spare_message_store.lock);
+    return spare_message_store.put(text);
 }
 } // namespace detail
 
@@ -299,17 +342,11 @@ static const static_string_t<2042>& ssb(const char* format, const A& a, const Ar
     std::snprintf(buffer, sizeof(buffer), format, detail::ssb_arg(a), detail::ssb_arg(args)...);
 #pragma GCC diagnostic pop
     if (thread_message_ring* own = detail::own_message_ring()) {
-        static_string_t<2042>& slot = own->slots[own->next_slot];
-        slot.assign_message(buffer);
+        const static_string_t<2042>& slot = own->slots.fill(own->next_slot, buffer);
         own->next_slot = own->next_slot + 1 < static_string_store::slot_count ? own->next_slot + 1 : 0;
         return slot;
     }
-    std::lock_guard<std::mutex> guard(sss.lock);
-    static_string_t<2042>& slot = sss.slots[sss.next_slot.load()];
-    slot.assign_message(buffer);
-    const uint32_t next = sss.next_slot.fetch_add(1) + 1;
-    if (next > static_string_store::slot_count - 1) sss.next_slot.store(0);
-    return slot;
+    return detail::put_message(sss, buffer);
 }
 
 } // namespace zt

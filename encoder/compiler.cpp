@@ -197,6 +197,10 @@ void compiler::record_duration(uint64_t constraint_metric::*field, uint64_t star
 
 bool compiler::parse_python_constraint() {
     const uint64_t start = get_system_time();
+    // Every run starts from the texts: a kept compiler drops the clauses and the failure of its last run.
+    clear_data();
+    failed_ = false;
+    failure_.clear();
     util::append_text_to_file(constraint_ids_file_, ssb("%s ___ %s", expression_text_, foralls_text_).c_str() +
                                                         std::string("\n"));
     if (!create_mission(expression_text_ + "\n" + foralls_text_)) {

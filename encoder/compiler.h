@@ -72,7 +72,8 @@ public:
     void set_weight(std::size_t weight) { weight_ = weight; }
     void set_minimize(bool minimize) { minimize_ = minimize; }
 
-    // Pipeline stages 1 to 4 and 6; each returns whether the constraint passed it.
+    // Pipeline stages 1 to 4 and 6; each returns whether the constraint passed it. Stage 1 starts
+    // a run over: the clauses, compiled data and failure of an earlier run are dropped.
     bool parse_python_constraint();
     bool check_formulas() const;
     bool check_ast();

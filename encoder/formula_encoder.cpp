@@ -21,6 +21,9 @@ bool formula_encoder::init_encoder(const std::string& name) { return impl_->init
 void formula_encoder::create_variables(const std::string& name, const zt_vector<int>& dims) {
     impl_->create_variables(name, dims);
 }
+std::string formula_encoder::shape_refusal(const std::string& name, const zt_vector<int>& dims) const {
+    return impl_->var_dict != nullptr ? impl_->var_dict->shape_refusal(name, dims) : std::string();
+}
 void formula_encoder::add_constraint(const std::string& expression, const std::string& foralls) {
     impl_->add_base_constraint(type_expr::hard, expression, foralls);
 }
@@ -146,6 +149,7 @@ void formula_encoder_impl::add_base_constraint(type_expr kind, const std::string
         force_wcnf_mode = true;
     }
     compilers.push_back(std::move(item));
+    failure_stands = false;
 }
 
 uint64_t formula_encoder_impl::get_business_vars_count() const {

@@ -32,10 +32,16 @@ public:
     bool init_encoder(const std::string& name);
 
     void create_variables(const std::string& name, const zt_vector<int>& dims);
+    // The refusal text of a shape that cannot be numbered (a negative size, or elements beyond the
+    // 32-bit literal range); empty when it can, or when the encoder is not initialised.
+    std::string shape_refusal(const std::string& name, const zt_vector<int>& dims) const;
     void add_constraint(const std::string& expression, const std::string& foralls);
     void add_soft_constraint(const std::string& expression, const std::string& foralls, uint64_t weight,
                              bool minimize);
     void add_target(const std::string& expression);
+    // Compiles every constraint added since the last run into a new storage; false when a
+    // constraint failed. A failed run stands: without new constraints (or a reset) the next run
+    // fails again; with the compilers kept, they compile again from their texts.
     bool generate_cnf();
 
     std::shared_ptr<sat::wcnf_storage> get_cnf_storage() const;

@@ -101,6 +101,7 @@ bool formula_encoder_impl::check_another_witness() {
 
 // Before the first generate_cnf there is nothing to reset.
 void formula_encoder_impl::reset() {
+    failure_stands = false;
     if (cnf_storage == nullptr) return;
     cnf_storage->reset_data();
     compilers.clear();

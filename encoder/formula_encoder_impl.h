@@ -81,6 +81,8 @@ public:
     compiler_init_param compiler_param;
     std::string hard_file_name;
     std::string soft_file_name;
+    // A failed run whose constraints were dropped: a run without new constraints fails again.
+    bool failure_stands = false;
 };
 
 } // namespace zt::enc

@@ -113,6 +113,14 @@ void formula_encoder_impl::apply_automatic_threads(uint32_t cores) {
 
 bool formula_encoder_impl::generate_cnf() {
     if (!require_initialized("generate_cnf")) return false;
+    if (failure_stands && compilers.empty()) {
+        // The failed constraints are gone: an empty run would report success with an empty storage.
+        logs::print_log(logs::error, logs::encd, 0, "generate_cnf", __LINE__, [] {
+            return ssb("%s", "formula encoder : the previous run failed and no constraint was added since.")
+                .c_str();
+        });
+        return false;
+    }
     std::lock_guard<std::mutex> hold(pipeline_mutex());
     info("generate_cnf", __LINE__, [] {
         return ssb("%s %s", std::string(75, '-'), "[formula encoder starts]").c_str();
@@ -146,6 +154,7 @@ bool formula_encoder_impl::generate_cnf() {
     }
     const uint64_t end = get_system_time();
     if (clear_compilers) compilers.clear();
+    failure_stands = !ok && clear_compilers;
     logs::print_log(logs::notice, logs::encd, 0, "generate_cnf", __LINE__, [&] {
         return ssb("formula encoder : CNF generation completed. Duration = %s", util::duration_text(end - start))
             .c_str();

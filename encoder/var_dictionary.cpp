@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "core/log_manager.h"
+#include "core/static_string.h"
+#include "core/string_utils.h"
 
 namespace zt::enc {
 
@@ -42,6 +44,35 @@ int64_t var_specification::get_inner_serial_index(const zt_vector<int>& indexes)
 
 var_dictionary::var_dictionary() : mapping_(std::make_shared<var_mapping>()) {}
 
+std::string var_dictionary::shape_refusal(const std::string& name, const zt_vector<int>& dims) const {
+    const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    int position = -1;
+    for (size_t i = 0; i < dims.size() && position < 0; ++i) {
+        if (dims[i] < 0) position = static_cast<int>(i);
+    }
+    bool beyond = false;
+    if (position < 0 && dims.size() <= math::mdn_shape::max_dimension) {
+        // The product saturates above the limit, so nine large sizes cannot wrap around.
+        uint64_t cells = 1;
+        for (const int size : dims) {
+            if (size == 0) cells = 0;
+            else if (cells <= limit) cells *= static_cast<uint64_t>(size);
+        }
+        beyond = cells != 0 && (cells > limit || business_count_ + cells - 1 > limit);
+    }
+    if (position < 0 && !beyond) return {};
+    std::string shape;
+    str_util::int_vector_to_string(shape, dims, ", ");
+    if (position >= 0) {
+        return ssb("Variable <%s> of shape [%s] is refused: dimension %d is %d.", name, shape, position,
+                   dims[static_cast<size_t>(position)])
+            .c_str();
+    }
+    return ssb("Variable <%s> of shape [%s] is refused: its elements would be numbered beyond %d.", name,
+               shape, std::numeric_limits<int32_t>::max())
+        .c_str();
+}
+
 bool var_dictionary::add_new_variable(const std::string& name, const zt_vector<int>& dims) {
     const char* refusal = nullptr;
     int bad_position = -1;
@@ -56,9 +87,15 @@ bool var_dictionary::add_new_variable(const std::string& name, const zt_vector<i
     } else if (dims.size() > math::mdn_shape::max_dimension) {
         refusal = "it has more than 9 dimensions";
     } else {
+        const std::string shape = shape_refusal(name, dims);
+        if (!shape.empty()) {
+            warn("add_new_variable", __LINE__,
+                 [&] { return ssb("%s No new variable will be added.", shape).c_str(); });
+            return false;
+        }
         for (size_t i = 0; i < dims.size() && refusal == nullptr; ++i) {
-            if (dims[i] <= 0) {
-                refusal = "a dimension is not positive";
+            if (dims[i] == 0) {
+                refusal = "a dimension is 0";
                 bad_position = static_cast<int>(i);
             }
         }
@@ -84,15 +121,6 @@ bool var_dictionary::add_new_variable(const std::string& name, const zt_vector<i
     array.shape = math::mdn_shape(math::create_ushape(dims, 1));
     array.initial_shift = business_count_;
     const uint64_t cells = array.get_cell_count();
-    const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-    if (cells == 0 || cells > limit || business_count_ + cells - 1 > limit) {
-        warn("add_new_variable", __LINE__, [&] {
-            return ssb("Variable <%s> refused: its elements would be numbered beyond %d. No new variable will be added.",
-                       name, std::numeric_limits<int32_t>::max())
-                .c_str();
-        });
-        return false;
-    }
     by_name_.emplace(name, variables_.size());
     variables_.push_back(array);
     business_count_ += cells;

@@ -41,6 +41,9 @@ public:
     // empty, longer than 155 characters, "bx" or "pb", already taken, or the dimensions are
     // empty, more than nine, not all positive, or number elements beyond the 32-bit literal range.
     bool add_new_variable(const std::string& name, const zt_vector<int>& dims);
+    // The refusal text, naming the shape, of a negative size or of elements that would be numbered
+    // beyond the 32-bit literal range after the arrays already held; empty when neither holds.
+    std::string shape_refusal(const std::string& name, const zt_vector<int>& dims) const;
     // Writes the names and numbers of one array's elements into the mapping.
     bool fill_var_mapping(const var_specification& array);
 

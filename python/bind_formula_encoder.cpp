@@ -1,7 +1,8 @@
 // The formula_encoder class: named variable arrays and constraint texts to a weighted clause
 // storage and a variable mapping. Arguments are positional; generate_cnf runs without the GIL.
 // An initialised encoder reaches the services of its manager (logs, parameters): every method
-// raises RuntimeError "talvex: no manager exists" once the last manager is gone.
+// raises RuntimeError "talvex: no manager exists" once the last manager is gone, and the
+// manager's stop and deletion wait for a generate_cnf that is running in another thread.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -27,6 +28,14 @@ using enc::formula_encoder;
 // encoder that was never initialised refuses every call by itself.
 void require_services(const formula_encoder& self) {
     if (self.is_initialized()) require_root();
+}
+
+// A shape that cannot be numbered raises ValueError naming it, before anything is added.
+void create_variables(formula_encoder& self, const std::string& name, const zt::zt_vector<int>& dims) {
+    require_services(self);
+    const std::string refusal = self.shape_refusal(name, dims);
+    if (!refusal.empty()) throw py::value_error(refusal);
+    self.create_variables(name, dims);
 }
 
 // A member function bound as a method that first checks for the services.
@@ -56,11 +65,10 @@ void pybind_submodule_zt_encoder(py::module_& m) {
         .def("get_cnf_storage", live(&formula_encoder::get_cnf_storage))
         .def("set_witness", live(&formula_encoder::set_witness))
         .def("set_another_witness", live(&formula_encoder::set_another_witness))
-        .def("create_variables", live(&formula_encoder::create_variables))
+        .def("create_variables", &create_variables)
         .def("create_variables",
              [](formula_encoder& self, const std::string& name, const std::vector<int>& dims) {
-                 require_services(self);
-                 self.create_variables(name, ints(dims.begin(), dims.end()));
+                 create_variables(self, name, ints(dims.begin(), dims.end()));
              })
         .def("get_business_vars_count", live(&formula_encoder::get_business_vars_count))
         .def("append_hard_constraint_str_to_file", live(&formula_encoder::append_hard_constraint_str_to_file))
@@ -72,7 +80,13 @@ void pybind_submodule_zt_encoder(py::module_& m) {
         .def("generate_cnf",
              [](formula_encoder& self) {
                  require_services(self);
+                 service_use use;
                  py::gil_scoped_release nogil;
+                 // Ends the use before the GIL is taken back: a stop holding it may be waiting.
+                 struct end_first {
+                     service_use& use;
+                     ~end_first() { use.end(); }
+                 } ending{use};
                  return self.generate_cnf();
              })
         .def("check_another_witness", live(&formula_encoder::check_another_witness))

@@ -30,6 +30,25 @@ inline logs::level_type to_native(log_level level) noexcept {
 // manager and after the last one is gone): the log functions and the storage constructors need it.
 void require_root();
 
+// A call that works on the manager's services without the GIL (a formula encoder run) holds one
+// of these from before it releases the GIL until it has finished; the manager's stop and its
+// deletion wait until none is held, so the services outlive every such call. Made with the GIL.
+class service_use {
+public:
+    service_use();
+    ~service_use();
+    service_use(const service_use&) = delete;
+    service_use& operator=(const service_use&) = delete;
+    // Ends the use early (before the GIL is taken back); the destructor then does nothing.
+    void end();
+
+private:
+    bool active_ = true;
+};
+
+// Returns once no service_use is held; called with the GIL, which it releases while it waits.
+void wait_for_service_users();
+
 // Raises IndexError (the framework vectors' text) unless i < n.
 void check_index(uint64_t i, uint64_t n);
 

@@ -17,8 +17,10 @@
 
 #include <pybind11/stl.h>
 
+#include <condition_variable>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -28,6 +30,18 @@ namespace zt::pyb {
 namespace {
 
 using zt::base_factory;
+
+std::mutex users_mutex;
+std::condition_variable users_done;
+int users = 0;
+
+// Deleting a manager tears its services down: the calls that still use them finish first.
+struct manager_deleter {
+    void operator()(base_factory* f) const {
+        wait_for_service_users();
+        delete f;
+    }
+};
 
 // A run needs an initialised manager: before init, and after stop until the next init, the run is
 // refused (the engines' working state is gone after stop).
@@ -42,11 +56,43 @@ int run_manager(base_factory& f) {
 
 } // namespace
 
+service_use::service_use() {
+    std::lock_guard<std::mutex> hold(users_mutex);
+    ++users;
+}
+
+service_use::~service_use() {
+    end();
+}
+
+void service_use::end() {
+    if (!active_) return;
+    active_ = false;
+    {
+        std::lock_guard<std::mutex> hold(users_mutex);
+        --users;
+    }
+    users_done.notify_all();
+}
+
+void wait_for_service_users() {
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> hold(users_mutex);
+            if (users == 0) return;
+        }
+        // Uses begin only under the GIL: once it is back and none is held, none can begin.
+        py::gil_scoped_release nogil;
+        std::unique_lock<std::mutex> lock(users_mutex);
+        users_done.wait(lock, [] { return users == 0; });
+    }
+}
+
 void bind_manager(py::module_& m) {
-    py::class_<base_factory>(m, "manager")
+    py::class_<base_factory, std::unique_ptr<base_factory, manager_deleter>>(m, "manager")
         .def(py::init([] {
             if (global_root::s_instance != nullptr) throw std::runtime_error("talvex: a manager already exists");
-            return std::make_unique<base_factory>();
+            return std::unique_ptr<base_factory, manager_deleter>(new base_factory());
         }))
         .def("init", &base_factory::init)
         .def("set_params", &base_factory::set_params)
@@ -67,7 +113,10 @@ void bind_manager(py::module_& m) {
         .def("set_witness_interpreter", &base_factory::set_witness_interpreter)
         .def("get_formula_encoder", &base_factory::get_formula_encoder)
         .def("create_formula_encoder", &base_factory::create_formula_encoder)
-        .def("stop", &base_factory::stop);
+        .def("stop", [](base_factory& f) {
+            wait_for_service_users();
+            f.stop();
+        });
 
     m.attr("infin") = std::numeric_limits<double>::infinity();
     m.attr("no_index") = py::int_(std::numeric_limits<uint64_t>::max());

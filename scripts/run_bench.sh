@@ -13,6 +13,12 @@ for peer in cbc:coinor-cbc glpsol:glpk-utils; do
     command -v "${peer%%:*}" >/dev/null ||
         apt-get install -y -q --no-install-recommends "${peer##*:}" >/dev/null 2>&1 || true
 done
+# A benchmark that fails (a wrong answer, every run failed) does not stop the others; the script
+# then exits non-zero.
+status=0
 for b in "$ROOT/$BUILD"/bench/*_bench; do
-    [ -x "$b" ] && { echo "== $(basename "$b")"; "$b"; }
+    [ -x "$b" ] || continue
+    echo "== $(basename "$b")"
+    "$b" || { echo "== $(basename "$b") FAILED"; status=1; }
 done
+exit $status

@@ -4,7 +4,9 @@
 // same way: each solve is a whole process (this program run on one file, which reads the file and
 // solves it as a user's caller of the front does), under a time limit; KELD's in-process solve time
 // and its time split are printed beside. Every objective is compared with HiGHS's (run in a
-// process of its own, untimed) to 1e-6 relative: a mismatch is printed as WRONG and counted.
+// process of its own, untimed) to 1e-6 relative: a mismatch is printed as WRONG and counted. A KELD
+// run that ends without its result line (a file it cannot load, a crash) is printed as ERR, one
+// stopped at the time limit as TIMEOUT; exit code 1 on a WRONG answer or when every KELD run failed.
 //   keld_bench [time limit in seconds, default 120]
 #include <unistd.h>
 
@@ -35,6 +37,8 @@ using bench::run_process;
 
 struct result {
     bool solved = false;
+    bool answered = false;  // the run printed its result line
+    bool timed_out = false; // stopped by the time limit
     double seconds = 0;
     long iterations = -1;
     double objective = NAN;
@@ -107,7 +111,9 @@ result run_keld(const std::string& self, const std::string& file, int limit) {
     const bench::process_run run =
         run_process("timeout " + std::to_string(limit) + " " + self + " --one '" + file + "'");
     r.seconds = run.seconds;
+    r.timed_out = run.status == 124; // timeout's status for a stopped command
     const std::string& out = run.output;
+    r.answered = out.find("KELD ok=") != std::string::npos;
     if (out.find("KELD ok=1") == std::string::npos) return r;
     r.solved = true;
     r.iterations = static_cast<long>(number_after(out, "it="));
@@ -275,7 +281,7 @@ int main(int argc, char** argv) {
                 "glpsol sec", "glpsol it", "ratio", "KELD obj", "glpsol obj", "HiGHS obj",
                 "KELD split ftran/btran reinv row pricing");
     double keld_total = 0, glpsol_total = 0, keld_both = 0, glpsol_both = 0;
-    int wrong = 0, unsolved = 0, glpsol_wrong = 0, glpsol_unsolved = 0, unreferenced = 0;
+    int wrong = 0, unsolved = 0, failed = 0, glpsol_wrong = 0, glpsol_unsolved = 0, unreferenced = 0;
     for (const auto& [name, file] : files) {
         const result k = run_keld(self, file, limit);
         const result g = run_glpsol(file, limit);
@@ -290,7 +296,10 @@ int main(int argc, char** argv) {
         }
         // Without an optimum by HiGHS (infeasible or unbounded), no optimum is the right answer.
         std::string verdict;
-        if (!h.answered) {
+        if (!k.answered && !k.timed_out) {
+            ++failed;
+            verdict = "ERR";
+        } else if (!h.answered) {
             ++unreferenced;
             verdict = "no HiGHS answer";
         } else if (!h.optimal) {
@@ -302,7 +311,7 @@ int main(int argc, char** argv) {
             }
         } else if (!k.solved) {
             ++unsolved;
-            verdict = "UNSOLVED";
+            verdict = k.timed_out ? "TIMEOUT" : "UNSOLVED";
         } else if (!matches(k.objective, h.objective)) {
             ++wrong;
             verdict = "WRONG";
@@ -320,13 +329,13 @@ int main(int argc, char** argv) {
                     g.objective, h.objective, split, verdict.c_str());
         std::fflush(stdout);
     }
-    std::printf("KELD: %d WRONG, %d unsolved, %d without a HiGHS answer; glpsol: %d WRONG, %d unsolved (of the "
-                "instances HiGHS solves)\n",
-                wrong, unsolved, unreferenced, glpsol_wrong, glpsol_unsolved);
+    std::printf("KELD: %d WRONG, %d unsolved, %d failed, %d without a HiGHS answer; glpsol: %d WRONG, %d "
+                "unsolved (of the instances HiGHS solves)\n",
+                wrong, unsolved, failed, unreferenced, glpsol_wrong, glpsol_unsolved);
     std::printf("total over all instances: KELD %.3f s, glpsol %.3f s, ratio %.2f\n", keld_total, glpsol_total,
                 keld_total / std::max(glpsol_total, 1e-3));
     std::printf("total over instances both solve: KELD %.3f s, glpsol %.3f s, ratio %.2f\n", keld_both, glpsol_both,
                 keld_both / std::max(glpsol_both, 1e-3));
     std::filesystem::remove_all(dir);
-    return 0;
+    return wrong > 0 || failed == static_cast<int>(files.size()) ? 1 : 0;
 }

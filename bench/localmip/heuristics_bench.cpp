@@ -115,24 +115,28 @@ int main(int argc, char** argv) {
     linhg::route_highs_log();
     std::vector<std::pair<std::string, HighsLp>> models;
     const std::string dir = argc > 1 ? argv[1] : std::string(TVX_HIGHS_INSTANCES);
-    if (DIR* d = opendir(dir.c_str())) {
-        std::vector<std::string> files;
-        while (dirent* e = readdir(d)) {
-            const std::string f = e->d_name;
-            if (f.size() > 4 && f.substr(f.size() - 4) == ".mps") files.push_back(f);
-        }
-        closedir(d);
-        std::sort(files.begin(), files.end());
-        for (const std::string& f : files) {
-            Highs reader;
-            reader.setOptionValue("output_flag", false);
-            if (reader.readModel(dir + "/" + f) != HighsStatus::kOk) continue;
-            const HighsLp& lp = reader.getLp();
-            if (!lp.isMip() || reader.getModel().isQp()) continue;
-            bool semi = false;
-            for (HighsVarType t : lp.integrality_) semi |= t == HighsVarType::kSemiContinuous || t == HighsVarType::kSemiInteger;
-            if (!semi) models.push_back({f, lp});
-        }
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) {
+        std::printf("heuristics_bench: cannot read the instance folder %s\n", dir.c_str());
+        return 1;
+    }
+    std::vector<std::string> files;
+    while (dirent* e = readdir(d)) {
+        const std::string f = e->d_name;
+        if (f.size() > 4 && f.substr(f.size() - 4) == ".mps") files.push_back(f);
+    }
+    closedir(d);
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) {
+        Highs reader;
+        reader.setOptionValue("output_flag", false);
+        if (reader.readModel(dir + "/" + f) != HighsStatus::kOk) continue;
+        const HighsLp& lp = reader.getLp();
+        if (!lp.isMip() || reader.getModel().isQp()) continue;
+        bool semi = false;
+        for (HighsVarType t : lp.integrality_)
+            semi |= t == HighsVarType::kSemiContinuous || t == HighsVarType::kSemiInteger;
+        if (!semi) models.push_back({f, lp});
     }
     for (const lm_bench::instance& in : lm_bench::default_set()) models.push_back({in.name, to_lp(in)});
 

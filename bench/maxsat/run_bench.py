@@ -3,7 +3,8 @@
 clasp in its optimisation mode (when installed), and prints per instance time and status, then the
 solved counts, PAR-2 per column and the ratio of the PAR-2 totals to clasp's. Every ZAVI model is
 checked (hard clauses satisfied, cost equal to the reported bound) and every optimum both report is
-compared; a mismatch is printed as WRONG and fails the run (exit code 1).
+compared; a mismatch is printed as WRONG and fails the run (exit code 1). A run that fails shows
+ERR; every ZAVI run failing fails the driver too.
 
 --algorithms adds the other ZAVI algorithms (types 0 and 2-6), the core-boosted search with each of
 its core-guided strategies, on the DADE unit and with the MaxSAT preprocessor, and prints per family
@@ -16,10 +17,11 @@ import argparse
 import concurrent.futures
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import bench_runs  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -66,22 +68,13 @@ def check_model(bits, hard, soft):
     return sum(w for w, c in soft if not any(true(l) for l in c))
 
 
-def run(cmd, limit, cwd):
-    start = time.monotonic()
-    try:
-        proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=limit + 10, cwd=cwd)
-    except subprocess.TimeoutExpired:
-        return None, limit, ""
-    return proc.returncode, time.monotonic() - start, proc.stdout.decode(errors="replace")
-
-
 def run_zavi(tvx, path, extra, limit):
     """(status word, seconds, cost or None, problem text or None)."""
     with tempfile.TemporaryDirectory() as cwd:
         cmd = [tvx, "-c=(no)", "-cnf=" + path, "-zavi.algorithm_enable=true", "-log_file_enable=false",
                "-zavi.global_time_limit=%g" % limit, "-zavi.witness_output=true",
                "-zavi.witness_in_result_file=true"] + extra
-        rc, secs, out = run(cmd, limit, cwd)
+        rc, secs, out = bench_runs.run(cmd, limit, cwd)
         bound = None
         for line in out.splitlines():
             at = line.find("] bound = ")
@@ -93,7 +86,7 @@ def run_zavi(tvx, path, extra, limit):
             for line in open(result).read().split("\n"):
                 if line.startswith("v "):
                     bits = line[2:].strip()
-    word = {30: "OPT", 20: "UNSAT", 10: "SAT"}.get(rc, "TIMEOUT" if rc in (None, 0, 102) else "ERR%s" % rc)
+    word = bench_runs.status_word(rc, bench_runs.HOST)
     problem = None
     if rc in (10, 30):
         hard, soft = read_wcnf(path)
@@ -102,18 +95,17 @@ def run_zavi(tvx, path, extra, limit):
             problem = "model breaks a hard clause"
         elif cost != bound:
             problem = "model cost %s != reported bound %s" % (cost, bound)
-    return word, secs, bound, problem
+    return "WRONG" if problem else word, secs, bound, problem
 
 
 def run_clasp(clasp, path, limit):
-    rc, secs, out = run([clasp, "--time-limit=%d" % max(1, int(limit)), "--quiet=1", path], limit, tempfile.gettempdir())
+    rc, secs, out = bench_runs.run([clasp, "--time-limit=%d" % max(1, int(limit)), "--quiet=1", path], limit,
+                                   tempfile.gettempdir())
     cost = None
     for line in out.splitlines():
         if line.startswith("o "):
             cost = int(line.split()[1])
-    # clasp: 30 optimum, 20 unsatisfiable, 10 satisfiable, +1 when interrupted.
-    word = {30: "OPT", 20: "UNSAT", 10: "SAT"}.get(rc, "TIMEOUT" if rc in (None, 11, 1, 0) else "ERR%s" % rc)
-    return word, secs, cost
+    return bench_runs.status_word(rc, bench_runs.CLASP), secs, cost
 
 
 def solved_in_time(word, secs, limit):
@@ -142,10 +134,8 @@ def main():
     tvx = os.path.abspath(os.path.join(args.build, "tvx"))
     if not os.path.exists(tvx):
         sys.exit("no tvx in %s" % args.build)
-    folder = args.dir or os.path.join(tempfile.gettempdir(), "tvx_maxsat_bench")
-    if not os.path.isdir(folder) or not os.listdir(folder):
-        subprocess.run([sys.executable, os.path.join(HERE, "gen_instances.py"), folder], check=True,
-                       stdout=subprocess.DEVNULL)
+    folder = bench_runs.instance_folder(args.dir, os.path.join(tempfile.gettempdir(), "tvx_maxsat_bench"),
+                                        os.path.join(HERE, "gen_instances.py"), quiet=True)
     names = sorted(n for n in os.listdir(folder) if n.endswith(".wcnf") and (not args.only or args.only in n))
     columns = [DEFAULT] + (ALGORITHMS if args.algorithms else [])
     clasp = shutil.which("clasp")
@@ -165,7 +155,7 @@ def main():
     results = {c: [] for c, _ in columns}
     clasp_rows = []
     by_family = {}
-    wrong = 0
+    outcome = bench_runs.Outcome()
     for name in names:
         line = "%-12s" % name[:-5]
         optima = {}
@@ -175,8 +165,9 @@ def main():
             word, secs, cost, problem = futures[(name, column)].result()
             results[column].append((word, secs))
             fam.setdefault(column, []).append((word, secs))
+            outcome.count(column, word)
             if problem:
-                wrong += 1
+                outcome.wrong_answer("%s: %s: %s" % (name, column, problem))
                 notes.append("WRONG %s: %s" % (column, problem))
             if word == "OPT":
                 optima[column] = cost
@@ -185,11 +176,12 @@ def main():
             word, secs, cost = futures[(name, "clasp")].result()
             clasp_rows.append((word, secs))
             fam.setdefault("clasp", []).append((word, secs))
+            outcome.count("clasp", word, own=False)
             if word == "OPT":
                 optima["clasp"] = cost
             line += "%18s" % ("%s %.2f" % (word, secs))
         if len(set(optima.values())) > 1:
-            wrong += 1
+            outcome.wrong_answer("%s: optima differ %s" % (name, optima))
             notes.append("WRONG optima differ: %s" % optima)
         print(line + ("   " + "; ".join(notes) if notes else ""), flush=True)
     pool.shutdown()
@@ -202,7 +194,8 @@ def main():
         c = par2(clasp_rows, args.limit)
         print("%-12s solved %2d/%d   PAR-2 %10.2f" % ("clasp", solved(clasp_rows), len(names), c))
         for column, _ in columns:
-            print("ratio %s / clasp = %.3f" % (column, par2(results[column], args.limit) / c if c > 0 else float("inf")))
+            print("ratio %s / clasp = %.3f" % (column, par2(results[column], args.limit) / c
+                                               if solved(clasp_rows) > 0 else float("nan")))
         if args.algorithms:
             # PAR-2 ratio to clasp per family and column.
             print()
@@ -215,10 +208,8 @@ def main():
                     r = par2(rows[column], args.limit) / base if base > 0 else float("inf")
                     line += "%12.2f" % r
                 print(line)
-    if wrong:
-        print("%d WRONG" % wrong)
-        sys.exit(1)
+    return outcome.report()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

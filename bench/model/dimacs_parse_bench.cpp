@@ -50,7 +50,8 @@ std::string make_text(size_t bytes, bool weighted, warnings warn, uint64_t& line
     return header + body;
 }
 
-void run(const char* label, bool weighted, warnings warn, size_t bytes) {
+// Whether the text parsed.
+bool run(const char* label, bool weighted, warnings warn, size_t bytes) {
     uint64_t lines = 0;
     std::string text = make_text(bytes, weighted, warn, lines);
     const double mb = static_cast<double>(text.size()) / 1e6;
@@ -63,6 +64,7 @@ void run(const char* label, bool weighted, warnings warn, size_t bytes) {
     const double s = std::chrono::duration<double>(t1 - t0).count();
     std::printf("%-22s %8.1f MB  %10llu lines  %7.3f s  %8.1f MB/s  %12.0f lines/s  %s\n", label, mb,
                 static_cast<unsigned long long>(lines), s, mb / s, static_cast<double>(lines) / s, ok ? "ok" : "FAILED");
+    return ok;
 }
 
 } // namespace
@@ -74,9 +76,10 @@ int main(int argc, char** argv) {
     root.log_manager()->enable_console_output(false);
     root.log_manager()->enable_file_output(false);
     const size_t bytes = megabytes * 1000000;
-    run("CNF", false, warnings::none, bytes);
-    run("WCNF", true, warnings::none, bytes);
-    run("CNF, warning per line", false, warnings::per_line, bytes);
-    run("CNF, warnings one line", false, warnings::one_line, bytes);
-    return 0;
+    // Every text is well formed: a parse that fails is the reader's fault and fails the bench.
+    bool ok = run("CNF", false, warnings::none, bytes);
+    ok &= run("WCNF", true, warnings::none, bytes);
+    ok &= run("CNF, warning per line", false, warnings::per_line, bytes);
+    ok &= run("CNF, warnings one line", false, warnings::one_line, bytes);
+    return ok ? 0 : 1;
 }

@@ -5,7 +5,9 @@
 // MPS files. Every objective is compared with the single run's (a mismatch is printed and
 // counted); prints wall times, the speed-up of the parallel runs, the stop tail of each parallel
 // run (from the deciding event to the last worker's end, read from its log), and the
-// geometric-mean speed-ups over the instances whose single run takes 5 s or more.
+// geometric-mean speed-ups over the instances whose single run takes 5 s or more. A run that fails
+// (no answer line, an error status) shows "error"; exit code 1 on a mismatch or when every tvx run
+// failed.
 //   pmip_bench [time limit s (120)] [size scale of the families (1.0)]
 #include <unistd.h>
 
@@ -184,7 +186,11 @@ run_result run_cbc(const std::string& file, double limit) {
     r.optimal = out.find("Result - Optimal solution found") != std::string::npos;
     r.objective = number_after(out, "Objective value:");
     if (std::isnan(r.objective)) r.objective = number_after(out, "objective value ");
-    r.status = r.optimal ? 30 : out.find("Result - Problem proven infeasible") != std::string::npos ? 20 : out.find("Stopped on time") != std::string::npos ? 102 : 0;
+    // Without one of its result lines the run failed (a file cbc cannot read, an error): -1.
+    const bool infeasible = out.find("Result - Problem proven infeasible") != std::string::npos ||
+                            out.find("Result - Linear relaxation infeasible") != std::string::npos;
+    const bool stopped = out.find("Stopped on time") != std::string::npos;
+    r.status = r.optimal ? 30 : infeasible ? 20 : stopped ? 102 : -1;
     return r;
 }
 
@@ -200,7 +206,14 @@ struct instance {
 std::vector<instance> check_mips(const std::string& dir) {
     std::vector<instance> out;
     std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(dir, ec);
+    if (ec) {
+        std::printf("pmip_bench: cannot read the instance folder %s: %s\n", dir.c_str(),
+                    ec.message().c_str());
+        return out;
+    }
+    for (const auto& e : entries) {
         const std::string ext = e.path().extension().string();
         if (e.is_regular_file() && (ext == ".mps" || ext == ".lp")) files.push_back(e.path());
     }
@@ -233,8 +246,13 @@ const char* verdict(const run_result& r) {
     case 20: return "inf";
     case 10: return "feas";
     case 102: return "time";
-    default: return r.status == 0 ? "none" : "error";
+    default:
+        return "error";
     }
+}
+
+bool failed(const run_result& r) {
+    return std::string(verdict(r)) == "error";
 }
 
 } // namespace
@@ -244,8 +262,12 @@ int main(int argc, char** argv) {
     const double scale = argc > 2 ? std::atof(argv[2]) : 1.0;
     const std::string tvx = TVX_HOST_PROGRAM;
     const std::string scratch = "/tmp/tvx_pmip_bench";
-    std::filesystem::create_directories(scratch);
-    if (chdir(scratch.c_str()) != 0) return 1;
+    std::error_code made;
+    std::filesystem::create_directories(scratch, made);
+    if (made || chdir(scratch.c_str()) != 0) {
+        std::printf("pmip_bench: cannot enter the scratch folder %s\n", scratch.c_str());
+        return 1;
+    }
 
     std::vector<instance> set = check_mips(TVX_HIGHS_INSTANCES);
     auto sized = [scale](size_t n) { return std::max<size_t>(4, static_cast<size_t>(n * scale)); };
@@ -265,7 +287,7 @@ int main(int argc, char** argv) {
                 load_average(), cbc ? "" : " (cbc not installed)");
     std::printf("%-14s | %-16s | %-16s %6s %6s | %-16s %6s %6s | %-16s | %s\n", "instance", "single s  result",
                 "pmip4 s  result", "speed", "tail", "pmip8 s  result", "speed", "tail", "cbc s  result", "objective");
-    int mismatches = 0;
+    int mismatches = 0, tvx_runs = 0, tvx_failed = 0;
     double max_tail = 0;
     double log4 = 0, log8 = 0;
     int counted = 0;
@@ -274,6 +296,10 @@ int main(int argc, char** argv) {
         const run_result p4 = run_tvx(tvx, in.file, 4, limit);
         const run_result p8 = run_tvx(tvx, in.file, 8, limit);
         const run_result c = cbc ? run_cbc(in.file, limit) : run_result{};
+        for (const run_result* r : {&single, &p4, &p8}) {
+            ++tvx_runs;
+            tvx_failed += failed(*r);
+        }
         std::string notes;
         // A pair is compared when both runs claim an optimum; a claimed infeasibility against an
         // optimum is a mismatch as well.
@@ -306,7 +332,7 @@ int main(int argc, char** argv) {
                     p8.seconds, verdict(p8), s8, p8.stop_tail, cbc_text, single.objective, notes.c_str());
         std::fflush(stdout);
     }
-    std::printf("objective mismatches: %d\n", mismatches);
+    std::printf("objective mismatches: %d; failed tvx runs: %d of %d\n", mismatches, tvx_failed, tvx_runs);
     std::printf("largest stop tail: %.3f s\n", max_tail);
     if (counted > 0) {
         std::printf("geometric-mean speed-up over %d instances of 5 s or more: pmip4 %.3f, pmip8 %.3f\n", counted,
@@ -315,5 +341,5 @@ int main(int argc, char** argv) {
         std::printf("no instance took 5 s or more single-threaded: no geometric mean\n");
     }
     std::printf("load average at end %.2f\n", load_average());
-    return mismatches == 0 ? 0 : 1;
+    return mismatches > 0 || tvx_failed == tvx_runs ? 1 : 0;
 }

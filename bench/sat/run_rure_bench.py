@@ -5,7 +5,8 @@ bundled region samples/rure_portfolio.pcs. Prints per instance the time and stat
 portfolio the winning instance and the stop latency: from the winner's exit-code line to the last
 "finished (after abort)" line, by the log's timestamps), then solved counts, PAR-2 totals, the ratio
 of each RURE total to clasp's, the ratio of the one-instance defaults to the portfolio, how often
-each portfolio instance won and the largest stop latency.
+each portfolio instance won and the largest stop latency. A run that fails shows ERR; answers that
+differ between the columns, or every RURE run failing, fail the driver (exit code 1).
 
 Example: python3 run_rure_bench.py build --limit 30 --modes default,portfolio
 """
@@ -14,10 +15,11 @@ import collections
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import bench_runs  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REGION = os.path.join(os.path.dirname(os.path.dirname(HERE)), "samples", "rure_portfolio.pcs")
@@ -29,17 +31,6 @@ MODES = {
 # Presets of the portfolio's instances by id; ids 4 and up run configurations generated from the region.
 PRESETS = {1: "default", 2: "sat", 3: "unsat"}
 STAMP = r"^\((\d+):(\d+):(\d+)\.(\d+)\)"
-
-
-def timed(cmd, limit, keep_output=False):
-    start = time.monotonic()
-    try:
-        proc = subprocess.run(cmd, stdout=subprocess.PIPE if keep_output else subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, timeout=limit + 5, cwd=tempfile.gettempdir())
-    except subprocess.TimeoutExpired:
-        return None, limit, ""
-    out = proc.stdout.decode("utf-8", "replace") if keep_output else ""
-    return proc.returncode, time.monotonic() - start, out
 
 
 def seconds_of(line):
@@ -67,10 +58,6 @@ def race_of(output):
     return int(wid), last_stop - exit_at
 
 
-def status_word(code):
-    return {10: "SAT", 20: "UNSAT"}.get(code, "TIMEOUT" if code in (None, 102) else "ERR%s" % code)
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build", help="build folder holding tvx")
@@ -79,23 +66,29 @@ def main():
     ap.add_argument("--only", default="", help="comma-separated name prefixes to run")
     ap.add_argument("--modes", default=",".join(MODES), help="comma-separated RURE modes: " + ", ".join(MODES))
     args = ap.parse_args()
-    modes = {m: MODES[m] for m in args.modes.split(",") if m in MODES}
+    if any(m not in MODES for m in args.modes.split(",")):
+        ap.error("--modes takes %s" % ", ".join(MODES))
+    modes = {m: MODES[m] for m in args.modes.split(",")}
     tvx = os.path.join(os.path.abspath(args.build), "tvx")
-    inst_dir = args.dir or os.path.join(tempfile.gettempdir(), "dade_sat_bench")
-    if not os.path.isdir(inst_dir) or not os.listdir(inst_dir):
-        subprocess.run([sys.executable, os.path.join(HERE, "gen_instances.py"), inst_dir], check=True)
+    inst_dir = bench_runs.instance_folder(args.dir, os.path.join(tempfile.gettempdir(), "dade_sat_bench"),
+                                          os.path.join(HERE, "gen_instances.py"))
     files = sorted(f for f in os.listdir(inst_dir) if f.endswith(".cnf"))
     if args.only:
         files = [f for f in files if f.startswith(tuple(args.only.split(",")))]
     clasp = shutil.which("clasp")
+    work = tempfile.mkdtemp(prefix="rure_bench_run_")   # the runs' own files land here
     totals = {}
+    outcome = bench_runs.Outcome()
 
-    def account(solver, code, secs):
+    def account(answers, solver, word, secs):
         row = totals.setdefault(solver, [0, 0, 0.0])
         row[1] += 1
-        ok = code in (10, 20)
+        ok = word in ("SAT", "UNSAT")
         row[0] += ok
         row[2] += secs if ok else 2 * args.limit
+        outcome.count(solver, word, own=solver != "clasp")
+        if ok:
+            answers[solver] = word
 
     wins = collections.Counter()
     latencies = []
@@ -109,14 +102,17 @@ def main():
     for f in files:
         path = os.path.join(inst_dir, f)
         line = "%-20s" % f[:-4]
+        answers = {}
         for m, extra in modes.items():
             race = m == "portfolio"
-            code, secs, out = timed([tvx, "-cnf=" + path, "-rure.algorithm_enable=true", "-log_file_enable=false",
-                                     "-rure.search_time_limit=%g" % args.limit] + extra, args.limit, race)
-            if code == 102:
+            cmd = [tvx, "-cnf=" + path, "-rure.algorithm_enable=true", "-log_file_enable=false",
+                   "-rure.search_time_limit=%g" % args.limit] + extra
+            code, secs, out = bench_runs.run(cmd, args.limit, work, grace=5)
+            word = bench_runs.status_word(code, bench_runs.HOST)
+            if word == "TIMEOUT":
                 secs = max(secs, args.limit)
-            account("rure " + m, code, secs)
-            line += " | %14s %8.3f %7s" % ("", secs, status_word(code))
+            account(answers, "rure " + m, word, secs)
+            line += " | %14s %8.3f %7s" % ("", secs, word)
             if race:
                 wid, latency = race_of(out)
                 if wid is not None:
@@ -125,14 +121,19 @@ def main():
                     latencies.append(latency)
                 line += " %6s %7s" % (wid if wid is not None else "-", "%.3f" % latency if latency is not None else "-")
         if clasp:
-            code, secs, _ = timed([clasp, "-q", "--time-limit=%d" % int(args.limit), path], args.limit)
-            account("clasp", code, secs)
-            line += " | %8.3f %7s" % (secs, status_word(code))
+            code, secs, _ = bench_runs.run([clasp, "-q", "--time-limit=%d" % int(args.limit), path], args.limit, work,
+                                           grace=5)
+            word = bench_runs.status_word(code, bench_runs.CLASP)
+            account(answers, "clasp", word, secs)
+            line += " | %8.3f %7s" % (secs, word)
+        outcome.compare(f, answers)
         print(line, flush=True)
+    shutil.rmtree(work, ignore_errors=True)
     print()
     for solver, (solved, count, par2) in totals.items():
         ratio = ""
-        if "clasp" in totals and solver != "clasp" and totals["clasp"][2] > 0:
+        # No ratio to a peer that solved nothing.
+        if "clasp" in totals and solver != "clasp" and totals["clasp"][0] > 0:
             ratio = "  ratio to clasp %.2f" % (par2 / totals["clasp"][2])
         print("%-14s solved %3d/%-3d PAR-2 %9.1f%s" % (solver, solved, count, par2, ratio))
     one, eight = totals.get("rure default"), totals.get("rure portfolio")
@@ -144,7 +145,8 @@ def main():
     if latencies:
         print("stop latency: largest %.3f s over %d answered files (goal: at most 0.6 s, the 100 ms poll included)"
               % (max(latencies), len(latencies)))
+    return outcome.report()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,20 +1,20 @@
 #!/usr/bin/env python3
 """Runs the CNF-plus-rows set of vaza_pb_instances.py through vaza_bench with its rows files (rows
 propagated, and rows checked on models only) and, unless --no-clasp, clasp on the same instances in OPB form; prints
-per instance time and status, then solved counts and PAR-2 per column. An answer that differs
-between columns, or a wrong model, fails the run (exit code 1).
+per instance time and status, then solved counts and PAR-2 per column. A run that fails shows ERR
+(WRONG for a wrong model); an answer that differs between columns, a wrong model, or every VAZA
+run failing fails the driver (exit code 1).
 
 Example: python3 vaza_pb_run_bench.py build --limit 60 --no-clasp
 """
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vaza_run_bench import record, timed  # noqa: E402
+from vaza_run_bench import bench_runs, record, solve_clasp, solve_vaza  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 COLUMNS = ("prop", "lazy")
@@ -29,14 +29,13 @@ def main():
     args = ap.parse_args()
 
     driver = os.path.join(os.path.abspath(args.build), "bench", "vaza_bench")
-    inst_dir = args.dir or os.path.join(tempfile.gettempdir(), "vaza_pb_bench")
-    if not os.path.isdir(inst_dir) or not os.listdir(inst_dir):
-        subprocess.run([sys.executable, os.path.join(HERE, "vaza_pb_instances.py"), inst_dir], check=True)
+    inst_dir = bench_runs.instance_folder(args.dir, os.path.join(tempfile.gettempdir(), "vaza_pb_bench"),
+                                          os.path.join(HERE, "vaza_pb_instances.py"))
     names = sorted(f[:-4] for f in os.listdir(inst_dir) if f.endswith(".cnf"))
     clasp = None if args.no_clasp else shutil.which("clasp")
     solvers = ["vaza " + c for c in COLUMNS] + (["clasp"] if clasp else [])
     totals = {s: [0, 0.0] for s in solvers}
-    failures = []
+    outcome = bench_runs.Outcome()
     print("%-16s" % "instance" + "".join(" | %-10s %9s %7s" % (s, "time", "status") for s in solvers))
     for name in names:
         base = os.path.join(inst_dir, name)
@@ -44,22 +43,18 @@ def main():
         answers = {}
         for s in solvers:
             if s == "clasp":
-                code, secs, out = timed([clasp, "-q", "--time-limit=%d" % int(args.limit), base + ".opb"], args.limit)
+                word, secs = solve_clasp(clasp, base + ".opb", args.limit)
             else:
-                code, secs, out = timed([driver, base + ".cnf", "%g" % args.limit, "default", base + ".rows",
-                                         s.split()[1]], args.limit)
-                if "WRONG_MODEL" in out:
-                    failures.append("%s: wrong model from %s" % (name, s))
-            line += record(totals, answers, s, code, secs, args.limit, 10)
-        if len(set(answers.values())) > 1:
-            failures.append("%s: answers differ %s" % (name, answers))
+                word, secs = solve_vaza(driver, [base + ".cnf", "default", base + ".rows", s.split()[1]], args.limit)
+            if word == "WRONG":
+                outcome.wrong_answer("%s: wrong model from %s" % (name, s))
+            line += record(totals, answers, outcome, s, word, secs, args.limit, 10)
+        outcome.compare(name, answers)
         print(line, flush=True)
     print()
     for s in solvers:
         print("%-10s solved %2d/%2d PAR-2 %9.2f s" % (s, totals[s][0], len(names), totals[s][1]))
-    for msg in failures:
-        print("FAILED:", msg)
-    return 1 if failures else 0
+    return outcome.report()
 
 
 if __name__ == "__main__":

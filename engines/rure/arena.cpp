@@ -211,6 +211,22 @@ void rure_solver::zevodo_shrink_arena() {
     report_resized("shrunken arena", old_begin, capacity);
 }
 
+bool rure_solver::set_arena_end(uint64_t new_end) {
+    const uint64_t old_end = arena.size();
+    if (new_end > old_end) {
+        const int64_t distance = static_cast<int64_t>(old_end) - static_cast<int64_t>(new_end);
+        rlog(l_error, "set_arena_end", __LINE__, [new_end, distance] {
+            return zt::ssb("Error in m_arena.set_end(): new size = %zd, end pos = %zd",
+                           static_cast<int64_t>(new_end), distance)
+                .c_str();
+        });
+        internal_error = true;
+        return false;
+    }
+    arena.resize(new_end);
+    return true;
+}
+
 void rure_solver::report_resized(const char* name, const dsize_t* old_begin, uint64_t old_capacity) {
     if (quiet_mode) return;
     const uint64_t cap = arena.capacity();
@@ -239,35 +255,61 @@ void rure_solver::zevodo_connect_clause(clause* c) {
     }
 }
 
-clause* rure_solver::zevodo_unchecked_dereference_clause(uint32_t ref) {
+namespace {
+// Texts of the dereference checks: [0] for a mutable instance, [1] for a constant one.
+constexpr const char* beyond_arena_text[2] = {
+    "Clause reference (%d) >= arena size [%zu]. (returned null)",
+    "Clause const reference (%d) >= arena size [%zu]. (returned null)"};
+constexpr const char* invalid_reference_text[2] = {
+    "Invalid reference in dereference clause: ref = <%d>",
+    "Invalid reference in dereference clause - const ref = <%d>"};
+constexpr const char* not_in_arena_text[2] = {
+    "Error: clause is not in arena: ref = <%d> (returned null)",
+    "Error: clause is not in arena - const ref = <%d> (returned null)"};
+} // namespace
+
+const clause* rure_solver::unchecked_clause_at(uint32_t ref, bool const_form) const {
     if (ref >= arena.size()) {
-        rlog(l_error, "zevodo_unchecked_dereference_clause", __LINE__, [&] {
-            return zt::ssb("Clause reference (%d) >= arena size [%zu]. (returned null)", int(ref), arena.size()).c_str();
-        });
+        rlog(l_error, "zevodo_unchecked_dereference_clause", __LINE__,
+             [&] { return zt::ssb(beyond_arena_text[const_form], int(ref), arena.size()).c_str(); });
         internal_error = true;
         return nullptr;
     }
-    return clause_at(ref);
+    return reinterpret_cast<const clause*>(arena.data() + ref);
 }
 
-clause* rure_solver::zevodo_dereference_clause(uint32_t ref) {
+const clause* rure_solver::checked_clause_at(uint32_t ref, bool const_form) const {
     if (ref == INVALID_REF) {
-        rlog(l_error, "zevodo_dereference_clause", __LINE__, [ref] {
-            return zt::ssb("Invalid reference in dereference clause: ref = <%d>", int(ref)).c_str();
-        });
+        rlog(l_error, "zevodo_dereference_clause", __LINE__,
+             [ref, const_form] { return zt::ssb(invalid_reference_text[const_form], int(ref)).c_str(); });
         internal_error = true;
         return nullptr;
     }
-    clause* c = zevodo_unchecked_dereference_clause(ref);
+    const clause* c = unchecked_clause_at(ref, const_form);
     if (c == nullptr) return nullptr;
     if (!zevodo_clause_in_arena(c)) {
-        rlog(l_error, "zevodo_dereference_clause", __LINE__, [ref] {
-            return zt::ssb("Error: clause is not in arena: ref = <%d> (returned null)", int(ref)).c_str();
-        });
+        rlog(l_error, "zevodo_dereference_clause", __LINE__,
+             [ref, const_form] { return zt::ssb(not_in_arena_text[const_form], int(ref)).c_str(); });
         internal_error = true;
         return nullptr;
     }
     return c;
+}
+
+clause* rure_solver::zevodo_unchecked_dereference_clause(uint32_t ref) {
+    return const_cast<clause*>(unchecked_clause_at(ref, false));
+}
+
+clause* rure_solver::zevodo_dereference_clause(uint32_t ref) {
+    return const_cast<clause*>(checked_clause_at(ref, false));
+}
+
+const clause* rure_solver::zevodo_unchecked_dereference_clause(uint32_t ref) const {
+    return unchecked_clause_at(ref, true);
+}
+
+const clause* rure_solver::zevodo_dereference_clause(uint32_t ref) const {
+    return checked_clause_at(ref, true);
 }
 
 } // namespace rure

@@ -350,9 +350,15 @@ void rure_solver::import_checker_clause(checker_t& k, const clause& c) {
     for (uint32_t i = 0; i < n; ++i) k.import_external(export_literal(c.lit(i)));
 }
 
-void rure_solver::import_checker_external(checker_t& k, uint32_t n, const int* elits) {
+bool rure_solver::import_checker_external(checker_t& k, size_t n, const int* elits) {
     k.imported.clear();
-    for (uint32_t i = 0; i < n; ++i) k.import_external(elits[i]);
+    if (n > UINT32_MAX) {
+        rlog(l_critical, "import_checker_external", __LINE__,
+             [n] { return zt::ssb("can not check handle original clause of size %zu", n).c_str(); });
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) k.import_external(elits[i]);
+    return true;
 }
 
 bool rure_solver::zevodo_init_checker() {
@@ -402,10 +408,10 @@ bool rure_solver::zevodo_check_and_add_clause(const clause* c) {
     return check_and_store(*k);
 }
 
-bool rure_solver::zevodo_add_unchecked_external(uint32_t n, const int* elits) {
+bool rure_solver::zevodo_add_unchecked_external(size_t n, const int* elits) {
     checker_t* k = active_checker();
     if (k == nullptr) return true;
-    import_checker_external(*k, n, elits);
+    if (!import_checker_external(*k, n, elits)) return false;
     ++k->unchecked;
     k->store_imported();
     return true;
@@ -439,10 +445,10 @@ bool rure_solver::zevodo_remove_checker_internal(uint32_t n, const uint32_t* lit
     return k->remove_imported();
 }
 
-bool rure_solver::zevodo_remove_checker_external(uint32_t n, const int* elits) {
+bool rure_solver::zevodo_remove_checker_external(size_t n, const int* elits) {
     checker_t* k = active_checker();
     if (k == nullptr) return true;
-    import_checker_external(*k, n, elits);
+    if (!import_checker_external(*k, n, elits)) return false;
     return k->remove_imported();
 }
 

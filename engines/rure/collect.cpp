@@ -188,9 +188,11 @@ uint32_t rure_solver::sparse_sweep_garbage_clauses(bool compact, uint32_t start_
             zevodo_push_vectors(watches[mapped_lits[1]], watch_unit(mapped_lits[0], f));
             if (is_reason) {
                 if (forced == INVALID_LIT || other == INVALID_LIT) {
-                    rlog(l_warning, "sparse_sweep_garbage_clauses", __LINE__, [] {
-                        return zt::ssb("sparse_sweep_garbage_clauses: forced == INVALID_LIT(%d)", int(INVALID_LIT)).c_str();
-                    });
+                    const char* text = forced == INVALID_LIT
+                                           ? "sparse_sweep_garbage_clauses: forced == INVALID_LIT(%d)"
+                                           : "sparse_sweep_garbage_clauses: other == INVALID_LIT(%d)";
+                    rlog(l_warning, "sparse_sweep_garbage_clauses", __LINE__,
+                         [text] { return zt::ssb(text, int(INVALID_LIT)).c_str(); });
                     internal_error = true;
                 } else {
                     assigned_t& a = assigned[forced >> 1];
@@ -239,7 +241,7 @@ uint32_t rure_solver::sparse_sweep_garbage_clauses(bool compact, uint32_t start_
         rure_phase("collect", stat_id::garbage_collections, zt::ssb("collected %s in total", bytes).c_str());
     }
     stats.add(stat_id::flushed, falsified);
-    arena.resize(dst);
+    set_arena_end(dst);
     zevodo_shrink_arena();
     const bool move = first_redundant != INVALID_REF && last_irr != INVALID_REF && last_irr > first_redundant;
     return move ? first_redundant : INVALID_REF;
@@ -367,7 +369,7 @@ void rure_solver::dense_sweep_garbage_clauses() {
         rure_phase("collect", stat_id::garbage_collections, zt::ssb("collected %s in total", bytes).c_str());
     }
     if (metrics_mode) stats.add(stat_id::allocated_collected, (old_end - dst) * 16);
-    arena.resize(dst);
+    set_arena_end(dst);
     zevodo_shrink_arena();
 }
 

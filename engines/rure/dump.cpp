@@ -56,7 +56,7 @@ std::string rure_solver::dump_clause(const clause* c) const {
     return text;
 }
 
-std::string rure_solver::dump_ref(uint32_t ref) {
+std::string rure_solver::dump_ref(uint32_t ref) const {
     const clause* c = zevodo_dereference_clause(ref);
     return c == nullptr ? std::string() : dump_clause(c);
 }
@@ -139,7 +139,6 @@ void rure_solver::dump_extend() const {
 
 void rure_solver::dump_trail() const {
     // The dereference of a reason logs its own errors; the trail line is written in any case.
-    auto* self = const_cast<rure_solver*>(this);
     uint32_t s = 0;
     for (uint32_t l = 0; l <= level; ++l) {
         const uint32_t t = l < level && l + 1 < frames.size() ? frames[l + 1].trail_start
@@ -168,7 +167,8 @@ void rure_solver::dump_trail() const {
                 line.add("%s", " ");
                 if (a.binary()) line.append(dump_binary(lit, a.reason()));
                 else if (a.reason() == INVALID_REF) line.add("%s", "DECISION. ");
-                else line.append(self->dump_ref(a.reason()));
+                else
+                    line.append(dump_ref(a.reason()));
             }
             line.write();
         }

@@ -228,10 +228,18 @@ void rure_solver::zevodo_watch_large_delayed() {
     const watch_unit* const triples = delayed.data();
     const uint32_t lit_count = 2 * vars;
     for (size_t i = 0; i < n; i += 3) {
-        if (i + 2 >= n) [[unlikely]] {
+        if (i + 1 >= n) [[unlikely]] { // the literal alone
             const int l = int(triples[i].value());
             rlog(l_warning, "zevodo_watch_large_delayed", __LINE__,
                  [l] { return zt::ssb("Error in watch large (triple) delayed, lit = <%d>", l).c_str(); });
+            internal_error = true;
+            break;
+        }
+        if (i + 2 >= n) [[unlikely]] { // no reference after the blocking literal
+            const int b = int(triples[i + 1].value());
+            rlog(l_warning, "zevodo_watch_large_delayed", __LINE__, [b] {
+                return zt::ssb("Error in watch large (triple) delayed, watch lit = <%d>", b).c_str();
+            });
             internal_error = true;
             break;
         }

@@ -33,6 +33,9 @@
 #include "engines/rure/types.h"
 #include "engines/rure/walk.h"
 
+namespace zt {
+template <uint32_t N> class static_string_t;
+}
 namespace zt::sat {
 class cnf_parser;
 }
@@ -204,14 +207,24 @@ public:
     void dec_clause(bool redundant);
     uint32_t zevodo_allocate_clause(uint32_t size);
     void zevodo_shrink_arena();
+    // Cuts the arena to `new_end` words; an end beyond the used words is refused with an error line
+    // (the arena unchanged, the internal-error mark set).
+    bool set_arena_end(uint64_t new_end);
     bool zevodo_clause_in_arena(const clause* c) const;
     void report_resized(const char* name, const dsize_t* old_begin, uint64_t old_capacity);
     void zevodo_connect_clause(clause* c);
     uint32_t reference_of(const clause* c) const {
         return static_cast<uint32_t>(reinterpret_cast<const dsize_t*>(c) - arena.data());
     }
+    // The clause at ref, or null after an error line (and the internal-error mark) for a reference
+    // beyond the used words; the checked form also refuses INVALID_REF and, in debug mode, a clause
+    // that does not lie in the arena. The forms for a constant instance differ only in their lines.
     clause* zevodo_unchecked_dereference_clause(uint32_t ref);
     clause* zevodo_dereference_clause(uint32_t ref);
+    const clause* zevodo_unchecked_dereference_clause(uint32_t ref) const;
+    const clause* zevodo_dereference_clause(uint32_t ref) const;
+    const clause* unchecked_clause_at(uint32_t ref, bool const_form) const;
+    const clause* checked_clause_at(uint32_t ref, bool const_form) const;
     // Bytes from the clause's start to the end of its allocation (shrunken: up to the marker),
     // rounded up to whole words.
     uint64_t footprint_bytes(const clause* c) const;
@@ -658,12 +671,13 @@ public:
     bool zevodo_check_and_add_binary(uint32_t a, uint32_t b);
     bool zevodo_check_and_add_internal(uint32_t n, const uint32_t* lits);
     bool zevodo_check_and_add_clause(const clause* c);
-    bool zevodo_add_unchecked_external(uint32_t n, const int* elits);
+    // An external clause of more than 2^32 - 1 literals is refused with a critical line (false).
+    bool zevodo_add_unchecked_external(size_t n, const int* elits);
     bool zevodo_add_unchecked_internal(uint32_t n, const uint32_t* lits);
     bool zevodo_remove_checker_binary(uint32_t a, uint32_t b);
     bool zevodo_remove_checker_clause(const clause* c);
     bool zevodo_remove_checker_internal(uint32_t n, const uint32_t* lits);
-    bool zevodo_remove_checker_external(uint32_t n, const int* elits);
+    bool zevodo_remove_checker_external(size_t n, const int* elits);
     bool zevodo_check_shrink_clause(const clause* c, uint32_t remove, uint32_t keep);
     bool zevodo_checker_contains_clause(const clause* c);
     // Model check over the kept original clauses (checker active only): logs "Assignment satisfies
@@ -673,7 +687,8 @@ public:
     std::string dump_checker() const;
     checker_t* active_checker();
     void import_checker_internal(checker_t& k, uint32_t n, const uint32_t* lits);
-    void import_checker_external(checker_t& k, uint32_t n, const int* elits);
+    // False, with the critical line and nothing imported, for more than 2^32 - 1 literals.
+    bool import_checker_external(checker_t& k, size_t n, const int* elits);
     void import_checker_clause(checker_t& k, const clause& c);
     // "Error: unsatisfied clause (index = <%zd>): {%s }" with the clause's literals.
     void report_unsatisfied_clause(int64_t index, const int* lits, size_t n) const;
@@ -697,11 +712,20 @@ public:
     std::string dump_literal(uint32_t lit) const;
     std::string dump_binary(uint32_t lit, uint32_t other) const;
     std::string dump_clause(const clause* c) const;
-    std::string dump_ref(uint32_t ref);
+    std::string dump_ref(uint32_t ref) const;
 
     // ---- texts ------------------------------------------------------------------------------------
     std::string lit_to_string(uint32_t lit) const;
     std::string clause_to_string(const clause* c) const;
+    // Appends " a, b, c" with each literal as lit_to_string, preceded by "%u * " and its count
+    // when `counts` (indexed by literal; a literal beyond it counts 0) is not empty; "(lits=empty)"
+    // for no literals.
+    void lits_to_string(zt::static_string_t<2042>& text, uint32_t count, const uint32_t* lits,
+                        const std::vector<uint32_t>& counts) const;
+    // Appends the watch of `lit` that starts at `watch` in its list: "binary clause { lit, other }"
+    // for a binary unit, else clause_to_string and the literals of the clause that the unit after it
+    // names, or "(clause=empty)" when that reference names no clause.
+    void watch_to_string(zt::static_string_t<2042>& text, uint32_t lit, const watch_unit* watch) const;
 
     // Logs an internal inconsistency and marks the instance so that its search ends with 101.
     void set_internal_error() { internal_error = true; }
@@ -734,7 +758,7 @@ public:
     std::shared_ptr<proof_t> proof;
     double time_limit = 0;
     uint32_t start_time = 0;
-    bool internal_error = false;
+    mutable bool internal_error = false; // also marked by the checks of const operations
     bool thread_started = false;
 
     // Options read per decision or conflict, cached from the snapshot.

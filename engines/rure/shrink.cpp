@@ -146,6 +146,12 @@ void rure_solver::zevodo_shrink_clause() {
             if (tp > max_trail) max_trail = tp;
             --begin;
         }
+        if (begin == end) {
+            rlog(l_error, "minimize_and_shrink_block", __LINE__,
+                 [] { return "Block is empty in minimize_and_shrink_block()"; });
+            internal_error = true;
+            break;
+        }
         if (end - begin >= 2) {
             const uint64_t s = shrink_block(begin, end, lvl, max_trail);
             if (s == 0) {

@@ -269,6 +269,56 @@ std::string rure_solver::clause_to_string(const clause* c) const {
     return out;
 }
 
+namespace {
+
+// Appends the `count` literals that lit_of(i) gives, as lits_to_string describes.
+template <class LitOf>
+void append_literals(const rure_solver& s, zt::static_string_t<2042>& text, uint32_t count, LitOf lit_of,
+                     const std::vector<uint32_t>& counts) {
+    char item[156];
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t lit = lit_of(i);
+        text.append(" ");
+        if (!counts.empty()) {
+            std::snprintf(item, sizeof(item), "%u * ", lit < counts.size() ? counts[lit] : 0u);
+            text.append(item);
+        }
+        text.append(s.lit_to_string(lit));
+        if (i + 1 < count) text.append(",");
+    }
+}
+
+} // namespace
+
+void rure_solver::lits_to_string(zt::static_string_t<2042>& text, uint32_t count, const uint32_t* lits,
+                                 const std::vector<uint32_t>& counts) const {
+    if (count == 0 || lits == nullptr) {
+        text.append("(lits=empty)");
+        return;
+    }
+    append_literals(
+        *this, text, count, [lits](uint32_t i) { return lits[i]; }, counts);
+}
+
+void rure_solver::watch_to_string(zt::static_string_t<2042>& text, uint32_t lit,
+                                  const watch_unit* watch) const {
+    if (watch->binary()) {
+        text.append("binary clause { ");
+        text.append(lit_to_string(lit));
+        text.append(", ");
+        text.append(lit_to_string(watch->value()));
+        text.append(" }");
+        return;
+    }
+    const clause* c = zevodo_dereference_clause(watch[1].value());
+    if (c == nullptr) {
+        text.append("(clause=empty)");
+        return;
+    }
+    text.append(clause_to_string(c));
+    append_literals(*this, text, c->size(), [c](uint32_t i) { return c->lit(i); }, {});
+}
+
 int rure_solver::export_literal(uint32_t lit) const {
     const uint32_t v = lit >> 1;
     if (v >= export_lits.size()) return 0;

@@ -18,7 +18,52 @@ namespace {
 
 double ratio(double a, double b) { return b != 0 ? a / b : 0.0; }
 
+// The bucket of a hash in a table of `size` buckets; bucket 0, with an error line, for an empty
+// table or a size that is not a power of two.
+uint64_t reduce_hash(uint64_t hash, uint64_t size) {
+    if (size == 0) {
+        log_line(log_error, "reduce_hash", __LINE__,
+                 [] { return zt::ssb("Incorrect size(%zd) in reduce_hash()", size_t{0}).c_str(); });
+        return 0;
+    }
+    const uint64_t r = fold_hash(hash, size);
+    if (r >= size) {
+        log_line(log_error, "reduce_hash", __LINE__, [r, size] {
+            return zt::ssb("Incorrect res hash(%zd) >= size(%zd) in reduce_hash()", static_cast<size_t>(r),
+                           static_cast<size_t>(size))
+                .c_str();
+        });
+        return 0;
+    }
+    return r;
+}
+
+// The entry at slot u of a per-literal table; beyond its end an error line naming u and lit, and
+// the scratch object, cleared.
+template <class T>
+T& table_entry(std::vector<T>& table, size_t u, int lit, const char* function, const char* format,
+               T& scratch) {
+    if (u < table.size()) return table[u];
+    log_line(log_error, function, __LINE__,
+             [u, lit, format] { return zt::ssb(format, static_cast<int>(u), lit).c_str(); });
+    scratch = T();
+    return scratch;
+}
+
 } // namespace
+
+signed char& Checker::mark(int lit) {
+    static thread_local signed char scratch = 0;
+    return table_entry(marks, slot(lit), lit, "mark",
+                       "Incorrect u (u >= mark_size) in Checker.mark(): u=<%d>, lit=<%d>", scratch);
+}
+
+zt::zt_vector<CheckerWatch>& Checker::get_watcher(int lit) {
+    static thread_local zt::zt_vector<CheckerWatch> scratch;
+    return table_entry(watchers, slot(lit), lit, "get_watcher",
+                       "Incorrect u (u >= watchers_size) in Checker.get_watcher(): u=<%d>, lit=<%d>",
+                       scratch);
+}
 
 Checker::Checker(InternalState& s) : internal(s) { draw_checker_nonces(nonces); }
 
@@ -164,10 +209,7 @@ bool Checker::check() {
 }
 
 bool Checker::tautological() {
-    std::sort(simplified.begin(), simplified.end(), [](int a, int b) {
-        const int aa = std::abs(a), bb = std::abs(b);
-        return aa < bb || (aa == bb && a < b);
-    });
+    std::sort(simplified.begin(), simplified.end(), clause_lit_less_than());
     size_t j = 0;
     int prev = 0;
     for (const int lit : simplified) {
@@ -243,7 +285,7 @@ CheckerClause* Checker::new_clause() {
 void Checker::insert() {
     ++insertions;
     if (num_clauses == clauses.size()) enlarge_clauses();
-    const uint64_t h = fold_hash(compute_hash(), clauses.size());
+    const uint64_t h = reduce_hash(compute_hash(), clauses.size());
     CheckerClause* c = new_clause();
     if (c == nullptr) return;
     c->next = clauses[h];
@@ -256,7 +298,7 @@ CheckerClause** Checker::find() {
     ++searches;
     const uint64_t hash = compute_hash();
     if (clauses.empty()) return nullptr;
-    CheckerClause** link = &clauses[fold_hash(hash, clauses.size())];
+    CheckerClause** link = &clauses[reduce_hash(hash, clauses.size())];
     for (const int lit : simplified) mark(lit) = 1;
     while (*link != nullptr) {
         const CheckerClause* c = *link;
@@ -271,7 +313,7 @@ CheckerClause** Checker::find() {
 }
 
 bool Checker::enlarge_clauses() {
-    return double_table(clauses, num_clauses);
+    return double_table(clauses, num_clauses, reduce_hash);
 }
 
 bool Checker::enlarge_vars(uint64_t idx) {
@@ -283,6 +325,14 @@ bool Checker::enlarge_vars(uint64_t idx) {
     }
     uint64_t n = size_vars == 0 ? 2 : 2 * size_vars;
     while (n <= idx) n *= 2;
+    if (idx >= n) {
+        log_line(log_error, "enlarge_vars", __LINE__, [idx, n] {
+            return zt::ssb("Error: idx(%zd) >= new_size_vars(%zd)", static_cast<size_t>(idx),
+                           static_cast<size_t>(n))
+                .c_str();
+        });
+        return false;
+    }
     std::vector<signed char> table(2 * n, 0);
     for (int64_t lit = -static_cast<int64_t>(size_vars) + 1; lit < static_cast<int64_t>(size_vars); ++lit)
         table[static_cast<size_t>(static_cast<int64_t>(n) + lit)] = vals[static_cast<size_t>(static_cast<int64_t>(size_vars) + lit)];
@@ -378,9 +428,10 @@ bool Checker::add_derived_clause(const raw_clause& c) {
         if (check()) {
             add_clause();
         } else {
-            const std::string text = raw_clause_text(imported_clause);
-            log_line(log_error, "add_derived_clause", __LINE__,
-                     [&text] { return zt::ssb("Failed to check derived clause: %s", text.c_str()).c_str(); });
+            log_line(log_error, "add_derived_clause", __LINE__, [this] {
+                return zt::ssb("Failed to check derived clause: %s", imported_clause.to_string(false).c_str())
+                    .c_str();
+            });
         }
     }
     finish();
@@ -395,9 +446,10 @@ bool Checker::delete_clause(const raw_clause& c) {
     if (!tautological()) {
         CheckerClause** link = find();
         if (link == nullptr || *link == nullptr) {
-            const std::string text = raw_clause_text(imported_clause);
-            log_line(log_error, "delete_clause", __LINE__,
-                     [&text] { return zt::ssb("Deleted clause not in proof: %s", text.c_str()).c_str(); });
+            log_line(log_error, "delete_clause", __LINE__, [this] {
+                return zt::ssb("Deleted clause not in proof: %s", imported_clause.to_string(false).c_str())
+                    .c_str();
+            });
         } else {
             CheckerClause* d = *link;
             *link = d->next;

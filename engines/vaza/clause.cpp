@@ -7,6 +7,8 @@
 #include "engines/vaza/vaza_log.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -36,14 +38,48 @@ void Clause::clear_flags() {
     keep = moved = reason = redundant = transred = subsume = vivified = vivify = false;
 }
 
+namespace {
+
+constexpr size_t text_capacity = 2042;
+
+// Appends each literal as "%d ", in the given order or sorted, until `out` holds `limit` characters.
+void append_literals(std::string& out, const int* first, const int* last, bool sorted, size_t limit) {
+    std::vector<int> copy;
+    if (sorted) {
+        copy.assign(first, last);
+        std::sort(copy.begin(), copy.end(), clause_lit_less_than());
+        first = copy.data();
+        last = first + copy.size();
+    }
+    char buffer[16];
+    for (const int* p = first; p != last && out.size() < limit; ++p) {
+        const int n = std::snprintf(buffer, sizeof buffer, "%d ", *p);
+        if (n > 0) out.append(buffer, static_cast<size_t>(n));
+    }
+    if (out.size() > limit) out.resize(limit);
+}
+
+} // namespace
+
 void Clause::data_to_string(std::string& out, bool sorted) const {
-    std::vector<int> lits(begin(), end());
-    if (sorted)
-        std::sort(lits.begin(), lits.end(), [](int a, int b) {
-            const int x = std::abs(a), y = std::abs(b);
-            return x != y ? x < y : a < b;
-        });
-    for (const int lit : lits) out += zt::ssb("%d ", lit).c_str();
+    append_literals(out, begin(), end(), sorted, SIZE_MAX);
+}
+
+const zt::static_string_t<2042>& Clause::to_string(bool sorted) const {
+    std::string text;
+    if (redundant) text = zt::ssb("glue <%d> redundant", static_cast<int>(glue)).c_str();
+    text += zt::ssb(" [ci=%zd] {size=%d}: ", static_cast<size_t>(id), size).c_str();
+    if (moved)
+        text += " __ (moved)";
+    else
+        append_literals(text, begin(), end(), sorted, text_capacity);
+    return zt::ssb("%s", text);
+}
+
+const zt::static_string_t<2042>& raw_clause::to_string(bool sorted) const {
+    std::string text = zt::ssb(" [ci=%zd] {size=%zd}: ", static_cast<size_t>(id), literals.size()).c_str();
+    append_literals(text, literals.data(), literals.data() + literals.size(), sorted, text_capacity);
+    return zt::ssb("%s", text);
 }
 
 Clause* InternalState::allocate_clause(int size) {
@@ -122,9 +158,17 @@ void InternalState::watch_clause(Clause* c) {
     watches(l1).emplace_back(l0, c, c->size);
 }
 
+void InternalState::check_learned_clause_against_solution(unsigned id) {
+    if (!checking_solution()) return;
+    const unsigned saved = clause_buffer.id;
+    clause_buffer.id = id;
+    external->check_solution_on_learned_clause();
+    clause_buffer.id = saved;
+}
+
 Clause* InternalState::new_learned_redundant_clause(int glue) {
-    if (checking_solution()) external->check_solution_on_learned_clause();
     Clause* c = new_clause(true, static_cast<unsigned>(glue));
+    check_learned_clause_against_solution(c != nullptr ? c->id : 0);
     if (c == nullptr) return c;
     if (proof) {
         if (lrat_chains()) proof->add_derived_clause(*c, lrat_chain);
@@ -209,7 +253,7 @@ void InternalState::add_new_original_clause(unsigned id) {
             watch_clause(c);
         }
     }
-    if (dropped && checking_solution()) external->check_solution_on_learned_clause();
+    if (dropped) check_learned_clause_against_solution(id);
     clause_buffer.literals.clear();
 }
 

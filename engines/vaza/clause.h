@@ -6,7 +6,19 @@
 #include <string>
 #include <vector>
 
+namespace zt {
+template <uint32_t N> class static_string_t;
+}
+
 namespace vaza {
+
+// Clause literal order of texts and normalisation: increasing variable, the negative literal first.
+struct clause_lit_less_than {
+    bool operator()(int a, int b) const {
+        const int64_t x = a < 0 ? -static_cast<int64_t>(a) : a, y = b < 0 ? -static_cast<int64_t>(b) : b;
+        return x != y ? x < y : a < b;
+    }
+};
 
 struct Clause {
     unsigned id = 0;
@@ -49,8 +61,12 @@ struct Clause {
     size_t bytes() const { return bytes_for(size); }
     void clear_flags();
 
-    // Appends every literal as "%d "; sorted by variable (negative first) when asked.
+    // Appends every literal as "%d "; in `clause_lit_less_than` order when asked.
     void data_to_string(std::string& out, bool sorted) const;
+    // "glue <g> redundant" for a redundant clause, then " [ci=id] {size=n}: " and the literals as in
+    // data_to_string, or " __ (moved)" for a moved clause; at most 2042 characters, in a message slot
+    // that stays valid for 250 further messages of the clause unit.
+    const zt::static_string_t<2042>& to_string(bool sorted) const;
 };
 
 // Reasons that stand for a decision and for an external propagation without a known clause.
@@ -64,7 +80,14 @@ inline bool is_real_reason(const Clause* c) {
 struct raw_clause {
     unsigned id = 0;
     std::vector<int> literals;
+
+    // " [ci=id] {size=n}: " and each literal as "%d ", in stored order or in `clause_lit_less_than`
+    // order (the record is not changed); at most 2042 characters, in a message slot as above.
+    const zt::static_string_t<2042>& to_string(bool sorted) const;
 };
+
+// True when the cube holds no literal 0, no literal twice and no literal with its negation.
+bool non_tautological_cube(const raw_clause& cube);
 
 // Cubes of a cube generation: status 20 when the formula was found unsatisfiable while generating,
 // else 0; each cube's literals form one conjunction.

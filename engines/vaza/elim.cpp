@@ -24,8 +24,8 @@ bool InternalState::eliminating() const {
 }
 
 Clause* InternalState::new_resolved_irredundant_clause() {
-    if (checking_solution()) external->check_solution_on_learned_clause();
     Clause* c = new_clause(false, 0);
+    check_learned_clause_against_solution(c != nullptr ? c->id : 0);
     if (c == nullptr) return nullptr;
     if (proof) {
         if (lrat_chains()) proof->add_derived_clause(*c, lrat_chain);

@@ -356,29 +356,22 @@ bool External::solution_true(int ilit) const {
     return e < 0 ? s < 0 : s > 0;
 }
 
-namespace {
-std::string clause_text(const std::vector<int>& lits);
-} // namespace
-
 bool External::check_solution_on_learned_clause() {
-    const std::vector<int>& lits = internal->clause_buffer.literals;
-    for (const int lit : lits)
+    const raw_clause& learned = internal->clause_buffer;
+    for (const int lit : learned.literals)
         if (solution_true(lit)) return true;
-    const std::string text = clause_text(lits);
-    log_line(log_error, "check_solution_on_learned_clause", __LINE__,
-             [&text] { return zt::ssb("Learned clause unsatisfied by solution: %s", text.c_str()).c_str(); });
+    log_line(log_error, "check_solution_on_learned_clause", __LINE__, [&learned] {
+        return zt::ssb("Learned clause unsatisfied by solution: %s", learned.to_string(false).c_str())
+            .c_str();
+    });
     return false;
 }
 
 bool External::check_solution_on_shrunken_clause(const Clause* c) {
     for (const int lit : *c)
         if (solution_true(lit)) return true;
-    std::string text;
-    if (c->redundant) text = zt::ssb("glue <%d> redundant", static_cast<int>(c->glue)).c_str();
-    text += zt::ssb(" [ci=%zd] {size=%d}: ", static_cast<size_t>(c->id), c->size).c_str();
-    c->data_to_string(text, false);
     log_line(log_error, "check_solution_on_shrunken_clause", __LINE__,
-             [&text] { return zt::ssb("Clause unsatisfied: %s", text.c_str()).c_str(); });
+             [c] { return zt::ssb("Clause unsatisfied: %s", c->to_string(false).c_str()).c_str(); });
     return false;
 }
 
@@ -393,17 +386,6 @@ void External::check_no_solution_after_learning_empty_clause() {
     log_line(log_error, "check_no_solution_after_learning_empty_clause", __LINE__,
              [] { return "learned empty clause but got solution"; });
 }
-
-namespace {
-std::string clause_text(const std::vector<int>& lits) {
-    std::string s = zt::ssb(" [ci=%zd] {size=%zd}: ", size_t{0}, lits.size()).c_str();
-    for (const int l : lits) {
-        if (s.size() > 2000) break;
-        s += zt::ssb("%d ", l).c_str();
-    }
-    return s;
-}
-} // namespace
 
 bool External::check_assignment(const std::function<int(int)>& f, size_t& count) {
     for (int v = 1; v <= max_var; ++v) {
@@ -422,26 +404,26 @@ bool External::check_assignment(const std::function<int(int)>& f, size_t& count)
     const bool all = param_bool(P::check_assign_all_cls);
     count = 0;
     bool ok = true, sat = false;
-    std::vector<int> clause;
+    raw_clause clause;
     for (const int lit : original_literals) {
         if (lit != 0) {
-            clause.push_back(lit);
+            clause.literals.push_back(lit);
             if (!sat && f(lit) > 0) sat = true;
             continue;
         }
         ++count;
         if (!sat) {
-            const std::string text = clause_text(clause);
             const size_t index = count;
-            log_line(log_error, "check_assignment", __LINE__, [index, &text] {
-                return zt::ssb("Error in checking assignment (solution) --> unsatisfied clause[index = %zd]: {%s}", index,
-                               text.c_str())
-                    .c_str();
+            log_line(log_error, "check_assignment", __LINE__, [index, &clause] {
+                return zt::
+                    ssb("Error in checking assignment (solution) --> unsatisfied clause[index = %zd]: {%s}",
+                        index, clause.to_string(false).c_str())
+                        .c_str();
             });
             ok = false;
             if (!all) return false;
         }
-        clause.clear();
+        clause.literals.clear();
         sat = false;
     }
     return ok;

@@ -142,7 +142,6 @@ Clause* InternalState::add_external_clause(bool redundant, int elit) {
     }
     unsigned last = id;
     if (clause_buffer.literals.size() < read) {
-        if (checking_solution()) external->check_solution_on_learned_clause();
         if (proof) {
             last = ++clause_id;
             clause_buffer.id = last;
@@ -159,6 +158,7 @@ Clause* InternalState::add_external_clause(bool redundant, int elit) {
             }
             proof->delete_external_original_clause(external_copy);
         }
+        check_learned_clause_against_solution(last);
     }
     lrat_chain.clear();
     const size_t size = clause_buffer.literals.size();

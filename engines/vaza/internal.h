@@ -152,6 +152,9 @@ public:
     bool lrat_chains() const { return opts.lrat_use && !opts.lrat_external_use; }
     // The external layer holds a reference solution that derived clauses are checked against.
     bool checking_solution() const;
+    // With a solution loaded: the clause buffer, as the clause of the given id (0: none yet), must
+    // hold a literal true in it; otherwise an error line.
+    void check_learned_clause_against_solution(unsigned id);
 
     // ---- literal helpers ----
     int vidx(int lit) const {

@@ -223,4 +223,16 @@ bool InternalState::generate_cubes(CubesWithStatus& result, int depth, int min_d
     return true;
 }
 
+bool non_tautological_cube(const raw_clause& cube) {
+    std::vector<int> lits = cube.literals;
+    std::sort(lits.begin(), lits.end(), clause_lit_less_than());
+    for (size_t k = 0; k < lits.size(); ++k) {
+        if (lits[k] == 0) return false;
+        if (k > 0 &&
+            (lits[k] == lits[k - 1] || static_cast<int64_t>(lits[k]) == -static_cast<int64_t>(lits[k - 1])))
+            return false;
+    }
+    return true;
+}
+
 } // namespace vaza

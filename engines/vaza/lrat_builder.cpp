@@ -35,10 +35,7 @@ void LratBuilder::import(const raw_clause& c) {
     }
     last_id = c.id;
     std::vector<int>& lits = simplified.literals;
-    std::sort(lits.begin(), lits.end(), [](int a, int b) {
-        const int aa = std::abs(a), bb = std::abs(b);
-        return aa < bb || (aa == bb && a < b);
-    });
+    std::sort(lits.begin(), lits.end(), clause_lit_less_than());
     size_t j = 0;
     for (size_t k = 0; k < lits.size(); ++k) {
         if (j > 0 && lits[k] == -lits[j - 1]) {
@@ -171,9 +168,11 @@ void LratBuilder::add_clause() {
             watches(lits[0]).push_back(LratBuilderWatch{lits[1], static_cast<uint32_t>(size), c});
             watches(lits[1]).push_back(LratBuilderWatch{lits[0], static_cast<uint32_t>(size), c});
         } else {
-            const std::string text = raw_clause_text(simplified);
-            log_line(log_warning, "add_clause", __LINE__,
-                     [&text] { return zt::ssb("LRAT BUILDER clause not added to watchers: %s", text.c_str()).c_str(); });
+            log_line(log_warning, "add_clause", __LINE__, [this] {
+                return zt::ssb("LRAT BUILDER clause not added to watchers: %s",
+                               simplified.to_string(false).c_str())
+                    .c_str();
+            });
         }
     }
     if (inconsistent) return;
@@ -328,9 +327,10 @@ bool LratBuilder::add_clause_get_proof(const raw_clause& c, lrat_ids& out) {
         add_clause();
         out.assign(chain.begin(), chain.end());
     } else {
-        const std::string text = raw_clause_text(imported_clause);
-        log_line(log_error, "add_clause_get_proof", __LINE__,
-                 [&text] { return zt::ssb("Failed to build chain for clause: %s", text.c_str()).c_str(); });
+        log_line(log_error, "add_clause_get_proof", __LINE__, [this] {
+            return zt::ssb("Failed to build chain for clause: %s", imported_clause.to_string(false).c_str())
+                .c_str();
+        });
     }
     clear_working_clause();
     return built;
@@ -341,9 +341,10 @@ bool LratBuilder::delete_clause(const raw_clause& c) {
     import(c);
     LratBuilderClause** link = find(last_id);
     if (link == nullptr || *link == nullptr) {
-        const std::string text = raw_clause_text(imported_clause);
-        log_line(log_error, "delete_clause", __LINE__,
-                 [&text] { return zt::ssb("Deleted clause not in proof: %s", text.c_str()).c_str(); });
+        log_line(log_error, "delete_clause", __LINE__, [this] {
+            return zt::ssb("Deleted clause not in proof: %s", imported_clause.to_string(false).c_str())
+                .c_str();
+        });
         clear_working_clause();
         return true;
     }

@@ -44,15 +44,6 @@ uint64_t fold_hash(uint64_t hash, uint64_t size) {
     return hash & (size - 1);
 }
 
-std::string raw_clause_text(const raw_clause& c) {
-    std::string s = zt::ssb(" [ci=%zd] {size=%zd}: ", static_cast<size_t>(c.id), c.literals.size()).c_str();
-    for (const int l : c.literals) {
-        if (s.size() > 2000) break;
-        s += zt::ssb("%d ", l).c_str();
-    }
-    return s;
-}
-
 LratChecker::LratChecker(InternalState& s)
     : internal(s), lrat(s.opts.lrat_use), lrat_external(s.opts.lrat_external_use) {
     draw_checker_nonces(nonces);
@@ -189,8 +180,9 @@ void LratChecker::report_missing(const LratCheckerClause& c, const char* functio
     for (const int lit : imported_clause.literals) mark(lit) = 1;
     for (const int lit : c.literals) {
         if (mark(lit)) continue;
-        const std::string text = raw_clause_text(imported_clause);
-        log_line(log_error, function, __LINE__, [message, &text] { return zt::ssb(message, text.c_str()).c_str(); });
+        log_line(log_error, function, __LINE__, [this, message] {
+            return zt::ssb(message, imported_clause.to_string(false).c_str()).c_str();
+        });
     }
     for (const int lit : imported_clause.literals) mark(lit) = 0;
 }
@@ -212,9 +204,11 @@ bool LratChecker::add_derived_clause(const raw_clause& c) {
     if (!lrat) {
         insert();
     } else {
-        const std::string text = raw_clause_text(imported_clause);
-        log_line(log_error, "add_derived_clause", __LINE__,
-                 [&text] { return zt::ssb("Tried to add unproven derived clause: %s", text.c_str()).c_str(); });
+        log_line(log_error, "add_derived_clause", __LINE__, [this] {
+            return zt::ssb("Tried to add unproven derived clause: %s",
+                           imported_clause.to_string(false).c_str())
+                .c_str();
+        });
     }
     imported_clause.literals.clear();
     return true;
@@ -228,9 +222,10 @@ bool LratChecker::add_derived_clause(const raw_clause& c, const lrat_ids& chain)
     if (check(chain) && check_resolution(chain)) {
         insert();
     } else {
-        const std::string text = raw_clause_text(imported_clause);
-        log_line(log_error, "add_derived_clause", __LINE__,
-                 [&text] { return zt::ssb("Failed to check derived clause: %s", text.c_str()).c_str(); });
+        log_line(log_error, "add_derived_clause", __LINE__, [this] {
+            return zt::ssb("Failed to check derived clause: %s", imported_clause.to_string(false).c_str())
+                .c_str();
+        });
     }
     imported_clause.literals.clear();
     return true;
@@ -242,9 +237,10 @@ bool LratChecker::delete_clause(const raw_clause& c) {
     import(c);
     LratCheckerClause** link = find(last_id);
     if (link == nullptr || *link == nullptr) {
-        const std::string text = raw_clause_text(imported_clause);
-        log_line(log_error, "delete_clause", __LINE__,
-                 [&text] { return zt::ssb("Deleted clause not in proof: %s", text.c_str()).c_str(); });
+        log_line(log_error, "delete_clause", __LINE__, [this] {
+            return zt::ssb("Deleted clause not in proof: %s", imported_clause.to_string(false).c_str())
+                .c_str();
+        });
     } else {
         LratCheckerClause* d = *link;
         report_missing(*d, "delete_clause", "deleted clause not in proof: %s");
@@ -269,9 +265,10 @@ bool LratChecker::finalize_clause(const raw_clause& c) {
     import(c);
     LratCheckerClause** link = find(last_id);
     if (link == nullptr || *link == nullptr) {
-        const std::string text = raw_clause_text(imported_clause);
-        log_line(log_error, "finalize_clause", __LINE__,
-                 [&text] { return zt::ssb("Deleted clause not in proof: %s", text.c_str()).c_str(); });
+        log_line(log_error, "finalize_clause", __LINE__, [this] {
+            return zt::ssb("Deleted clause not in proof: %s", imported_clause.to_string(false).c_str())
+                .c_str();
+        });
     } else {
         report_missing(**link, "finalize_clause", "Deleted clause not in proof: %s");
     }

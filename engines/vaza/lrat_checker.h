@@ -101,8 +101,6 @@ private:
 void draw_checker_nonces(uint64_t (&nonces)[4]);
 // Folds a 64-bit hash onto a table of `size` buckets (a power of two).
 uint64_t fold_hash(uint64_t hash, uint64_t size);
-// The text of a clause in log lines.
-std::string raw_clause_text(const raw_clause& c);
 
 // Calls f on every record of a bucket chain; f may free the record.
 template <class Record, class F> void for_each_record(Record* head, F f) {
@@ -116,13 +114,16 @@ template <class Record, class F> void for_each_record(Record* head, F f) {
 // False, with an error line, unless the table holds as many records as buckets.
 bool table_is_full(uint64_t num_clauses, size_t size_clauses);
 
-// Doubles a full table of bucket chains (2 buckets when empty), moving each record by its hash.
-template <class Record> bool double_table(std::vector<Record*>& table, uint64_t num_clauses) {
+// Doubles a full table of bucket chains (2 buckets when empty), moving each record to the bucket
+// `fold` gives for its hash.
+template <class Record>
+bool double_table(std::vector<Record*>& table, uint64_t num_clauses,
+                  uint64_t (*fold)(uint64_t, uint64_t) = fold_hash) {
     if (!table_is_full(num_clauses, table.size())) return false;
     std::vector<Record*> bigger(table.empty() ? 2 : 2 * table.size(), nullptr);
     for (Record* head : table)
-        for_each_record(head, [&bigger](Record* c) {
-            Record*& bucket = bigger[fold_hash(c->hash, bigger.size())];
+        for_each_record(head, [&bigger, fold](Record* c) {
+            Record*& bucket = bigger[fold(c->hash, bigger.size())];
             c->next = bucket;
             bucket = c;
         });

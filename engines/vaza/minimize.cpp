@@ -37,7 +37,7 @@ bool InternalState::minimize_literal(int lit, int depth) {
 
 void InternalState::minimize_clause() {
     start(profile_module::minimize);
-    if (checking_solution()) external->check_solution_on_learned_clause();
+    check_learned_clause_against_solution(0); // no id before the clause is learned
     std::vector<int>& lits = clause_buffer.literals;
     // Ascending trail position: a reason only holds earlier literals, so every clause literal that
     // the recursion meets has been decided (kept or removable) already.
@@ -235,7 +235,7 @@ int InternalState::shrink_block(size_t first, size_t last, int blevel, int max_t
 
 void InternalState::shrink_and_minimize_clause() {
     start(profile_module::shrink);
-    if (checking_solution()) external->check_solution_on_learned_clause();
+    check_learned_clause_against_solution(0); // no id before the clause is learned
     std::vector<int>& lits = clause_buffer.literals;
     auto key = [this](int lit) {
         const Var& x = vtab[std::abs(lit)];

@@ -207,7 +207,8 @@ void InternalState::set_probehbr_lrat(int dom, int lit) {
 void InternalState::get_probehbr_lrat(int dom, int lit) {
     if (!probehbr_lrat()) return;
     const auto it = probehbr_chains.find((static_cast<uint64_t>(vlit(dom)) << 32) | vlit(lit));
-    if (it != probehbr_chains.end()) lrat_chain = it->second;
+    // Nothing stored for (dom, lit): the unit alone.
+    lrat_chain = it != probehbr_chains.end() ? it->second : lrat_ids{};
     lrat_chain.push_back(unit_ids[vlit(-lit)]);
 }
 

@@ -175,9 +175,7 @@ void Proof::delete_unit_clause(unsigned id, int lit) {
 
 void Proof::flush_clause(Clause& c) {
     log_line(log_info, "flush_clause", __LINE__, [&c] {
-        std::string text;
-        c.data_to_string(text, false);
-        return zt::ssb("PROOF flushing falsified literals in clause: %s", text.c_str()).c_str();
+        return zt::ssb("PROOF flushing falsified literals in clause: %s", c.to_string(false).c_str()).c_str();
     });
     for (const int lit : c) {
         if (internal.fixed(lit) < 0) chain.push_back(internal.unit_ids[InternalState::vlit(-lit)]);

@@ -53,7 +53,8 @@ private:
     bool has_file(const char* function, const char* message);
     void put(const std::string& text);
     void put_number(uint64_t n);
-    void put_lit(int lit) { put_number(lit < 0 ? 2ull * static_cast<uint64_t>(-static_cast<int64_t>(lit)) + 1 : 2ull * static_cast<uint64_t>(lit)); }
+    // The binary code of a literal; refused with a warning outside binary mode or without a file.
+    void put_lit(int lit);
     void drat_record(char type, const raw_clause& c);
     void id_record(char type, const raw_clause& c);
     void frat_chain(const lrat_ids& chain);
@@ -205,8 +206,10 @@ private:
     void import(const raw_clause& c);
     void finish();
     signed char val(int lit) const;
-    signed char& mark(int lit) { return marks[slot(lit)]; }
-    zt::zt_vector<CheckerWatch>& get_watcher(int lit) { return watchers[slot(lit)]; }
+    // The mark or watch list of lit; a slot beyond the table logs an error and gives a scratch
+    // object, cleared on each such call.
+    signed char& mark(int lit);
+    zt::zt_vector<CheckerWatch>& get_watcher(int lit);
     void assign(int lit);
     bool backtrack(uint32_t previously_propagated);
     bool propagate();

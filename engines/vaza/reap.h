@@ -1,6 +1,7 @@
 #pragma once
 // Radix heap of unsigned values: push any value not below the last popped one, pop the smallest.
-// Monotone; buckets by the highest bit in which a value differs from the last popped.
+// Meant for monotone use (a value below the last popped one is popped with a warning); buckets by
+// the highest bit in which a value differs from the last popped.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,7 @@ private:
     unsigned min_bucket_ = 32;
     unsigned max_bucket_ = 0;
     std::vector<unsigned> buckets_[33];
+    std::vector<unsigned> spread_; // the bucket being spread by pop, kept for its storage
 };
 
 } // namespace vaza

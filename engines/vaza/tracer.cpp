@@ -63,6 +63,18 @@ void Tracer::put_number(uint64_t n) {
     piece.push_back(static_cast<char>(n));
 }
 
+void Tracer::put_lit(int lit) {
+    if (!binary || !file) {
+        log_line(log_warning, "put_lit", __LINE__, [this] {
+            return zt::ssb("Tracer is not in binary mode or file not found. File: <%s>", path.c_str())
+                .c_str();
+        });
+        return;
+    }
+    put_number(lit < 0 ? 2ull * static_cast<uint64_t>(-static_cast<int64_t>(lit)) + 1
+                       : 2ull * static_cast<uint64_t>(lit));
+}
+
 void Tracer::drat_record(char type, const raw_clause& c) {
     piece.clear();
     if (binary) {

@@ -20,6 +20,13 @@ from hb_encoder._exceptions import VariableError, FormulaError, TargetError, Bui
 from hb_encoder.core.hb_logger import *
 
 
+# What a model asks of its manager.
+_MANAGER_METHODS = ("create_formula_encoder", "set_input_cnf_storage", "get_input_cnf_storage",
+                    "set_witness_interpreter", "get_witness_interpreter")
+# DIMACS variable numbers are 32-bit signed integers.
+_LAST_VARIABLE = 2 ** 31 - 1
+
+
 def _label(label: str, text: str) -> str:
     return f"{label:>15} : {text}"
 
@@ -57,6 +64,9 @@ class Model(object):
         Initializes an instance of model.
         :param tmanager: talvex manager is singleton
         """
+        # The builds hand their storage and interpreter to the manager; without one the model cannot work.
+        if not all(callable(getattr(tmanager, name, None)) for name in _MANAGER_METHODS):
+            _refuse(TypeError, "Model needs a talvex manager, not " + type(tmanager).__name__)
         self._talv_manager = tmanager
         self._model_name = name
         self._use_formula_encoder = use_formula_encoder
@@ -97,6 +107,12 @@ class Model(object):
             _refuse(VariableError, "Variable named " + name + " is already in use")
         if not all(isinstance(size, int) and not isinstance(size, bool) and size >= 0 for size in dims.values()):
             _refuse(ValueError, "Dimension sizes must be non-negative integers")
+        count = reduce(mul, dims.values(), 1)
+        # In encoder mode the encoder's own dummy_var takes number 0, so the families start one later.
+        last = self._shift_target_variable + count - (0 if self._use_formula_encoder else 1)
+        if count > 0 and last > _LAST_VARIABLE:
+            _refuse(ValueError, "Variable " + name + " of shape " + str(tuple(dims.values())) + " has " + str(count)
+                    + " elements: its numbers would pass the largest variable number " + str(_LAST_VARIABLE))
         if self._use_formula_encoder:
             self.__init_formula_encoder()
             self._formula_encoder.create_variables(name, list(dims.values()))
@@ -110,7 +126,6 @@ class Model(object):
             family = Variable(name, dims, self._shift_target_variable)
             self._variables[name] = family
         self._shapes[name] = tuple(dims.values())
-        count = reduce(mul, dims.values(), 1)
         self._shift_target_variable += count
         log_i(_label("add new var", name + str(dims) + " = [" + str(count) + "]"))
         self._start_time = datetime.now()
@@ -403,7 +418,12 @@ class Model(object):
         interpreter = self._talv_manager.get_witness_interpreter() if self._talv_manager is not None else None
         storage = self.get_cnf_storage()
         if storage is not None:
-            # Without a manager or an interpreter the file is written without variable names.
+            # The writer appends the extension of the kind it writes; a name that has it already keeps it once.
+            weighted = sat_format == tx.input_sat_format.wcnf and storage.get_format() == tx.input_sat_format.wcnf
+            extension = ".wcnf" if weighted else ".cnf"
+            if filename.endswith(extension) and len(filename) > len(extension):
+                filename = filename[:-len(extension)]
+            # Without an interpreter the file is written without variable names.
             storage.save_to_file(filename, sat_format,
                                  interpreter.get_var_mapping() if interpreter is not None else None)
 

@@ -10,19 +10,92 @@ from hb_encoder.encode.expressions import VariableProxy
 from hb_encoder.core.hb_logger import *
 
 
+# How tightly a text's outermost operation binds: 0 a name, number, call or unary form; 1 a product;
+# 2 another multiplicative operation (//, %, /); 3 a sum or difference; 4 anything looser.
+_ADDITIVE = 3
+
+
+def _rank(text: str) -> int:
+    try:
+        node = ast.parse(text, mode="eval").body
+    except (SyntaxError, ValueError, RecursionError, MemoryError):
+        return 4
+    if isinstance(node, ast.BinOp):
+        if isinstance(node.op, (ast.Add, ast.Sub)):
+            return _ADDITIVE
+        if isinstance(node.op, ast.Mult):
+            return 1
+        return 0 if isinstance(node.op, ast.Pow) else 2
+    return 0 if isinstance(node, (ast.Name, ast.Constant, ast.Call, ast.UnaryOp, ast.Subscript, ast.Attribute)) else 4
+
+
+def _operand(text: str, bracket: bool) -> str:
+    return "(" + text + ")" if bracket else text
+
+
+def _combine(left: str, op: str, right: str) -> str:
+    # Integer arithmetic is exact, so a sum on either side of + and a product on the left of * need no
+    # brackets; everything else that binds more loosely than the operation is bracketed.
+    lr, rr = _rank(left), _rank(right)
+    if op == "+":
+        return _operand(left, lr > _ADDITIVE) + " + " + _operand(right, rr > _ADDITIVE)
+    if op == "-":
+        return _operand(left, lr > _ADDITIVE) + " - " + _operand(right, rr >= _ADDITIVE)
+    return _operand(left, lr >= _ADDITIVE) + " * " + _operand(right, rr > 1)
+
+
+def _text(value) -> str:
+    return value.expression if isinstance(value, Index) else str(value)
+
+
 class Index(object):
+    """An index of formula text: it prints as its expression. +, - and * with integers or other indexes, on
+    either side, give an index whose text is the whole expression, bracketed where needed:
+    3 * i + j prints as 3 * i + j, 2 * (i + 1) as 2 * (i + 1). // and % raise FormulaError.
+    """
+
     def __init__(self, name: str, expression: tp.Optional[str] = None) -> None:
         self.name = name
         self.expression = expression if expression is not None else name
 
     def __add__(self, shift: tp.Union[int, Index]) -> Index:
-        return Index(self.name, self.name + " + " + str(shift))
+        return Index(self.name, _combine(self.expression, "+", _text(shift)))
+
+    def __radd__(self, shift: int) -> Index:
+        return Index(self.name, _combine(_text(shift), "+", self.expression))
 
     def __sub__(self, shift: tp.Union[int, Index]) -> Index:
-        return Index(self.name, self.name + " - " + str(shift))
+        return Index(self.name, _combine(self.expression, "-", _text(shift)))
 
-    def __rmul__(self, shift: tp.Union[int, Index]) -> Index:
-        return Index(self.name, str(shift) + " * " + self.name)
+    def __rsub__(self, shift: int) -> Index:
+        return Index(self.name, _combine(_text(shift), "-", self.expression))
+
+    def __mul__(self, factor: tp.Union[int, Index]) -> Index:
+        return Index(self.name, _combine(self.expression, "*", _text(factor)))
+
+    def __rmul__(self, factor: tp.Union[int, Index]) -> Index:
+        return Index(self.name, _combine(_text(factor), "*", self.expression))
+
+    def __floordiv__(self, other):
+        self.__refuse("//", self.expression, _text(other))
+
+    def __rfloordiv__(self, other):
+        self.__refuse("//", _text(other), self.expression)
+
+    def __mod__(self, other):
+        self.__refuse("%", self.expression, _text(other))
+
+    def __rmod__(self, other):
+        self.__refuse("%", _text(other), self.expression)
+
+    @staticmethod
+    def __refuse(op: str, left: str, right: str) -> tp.NoReturn:
+        message = ("Operation '" + op + "' is not supported on indexes (only +, - and *): " + left + " " + op + " "
+                   + right)
+        log_e(message)
+        # Imported here so that the package's modules keep their import order.
+        from hb_encoder._exceptions import FormulaError
+        raise FormulaError(message)
 
     def __str__(self) -> str:
         return self.expression

@@ -56,6 +56,10 @@ class VariableArray:
             return LinearExpression(expr)
         if isinstance(item, (list, np.ndarray)):
             if isinstance(item, np.ndarray) and np.issubdtype(item.dtype, "bool"):
+                # A mask selects by position: of another size it would select from a part of the block.
+                if DEBUG_LOG and item.size != self._item_count:
+                    _refuse(IndexError, "Boolean mask of " + str(item.size) + " entries does not match the "
+                            + str(self._item_count) + " variables of " + self._name)
                 positions = np.flatnonzero(item).tolist()
             elif isinstance(item, np.ndarray):
                 if DEBUG_LOG and not (np.issubdtype(item.dtype, np.integer) and item.ndim == 1):

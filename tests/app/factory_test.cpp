@@ -261,12 +261,16 @@ TEST(factory, map_overrides_configuration_file_and_earlier_file_names_win) {
 TEST(factory, log_file_switch_and_folder) {
     struct row {
         zt::application::string_map values;
+        zt::application::string_map before_run; // set between init and run
         std::string folder;  // "" when no log file may be written
     };
     const std::vector<row> rows = {
-        {{{"log_file_enable", "false"}}, ""},
-        {{{"log_os_ext_folder", "true"}}, "logs/linux"},
-        {{{"log_file_folder", "out"}}, "out"},
+        {{{"log_file_enable", "false"}}, {}, ""},
+        {{{"log_file_enable", "false"}, {"log_file_folder", "out"}}, {}, ""},
+        {{{"log_os_ext_folder", "true"}}, {}, "logs/linux"},
+        {{{"log_file_folder", "out"}}, {}, "out"},
+        // Switched on only for the run: the file is named when the run starts.
+        {{{"log_file_enable", "false"}}, {{"log_file_enable", "true"}}, "logs"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.folder);
@@ -275,6 +279,7 @@ TEST(factory, log_file_switch_and_folder) {
             zt::base_factory factory;
             capture_console([&] {
                 ASSERT_TRUE(factory.init(no_config(r.values)));
+                if (!r.before_run.empty()) factory.set_params(r.before_run);
                 factory.run();
                 factory.stop();
             });
@@ -282,6 +287,8 @@ TEST(factory, log_file_switch_and_folder) {
         const std::vector<std::string> logs = dir.files_ending(".log");
         if (r.folder.empty()) {
             EXPECT_TRUE(logs.empty());
+            // No folder for a file that is never written.
+            EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
         } else {
             ASSERT_EQ(logs.size(), 1u);
             EXPECT_EQ(std::filesystem::path(logs[0]).parent_path(), std::filesystem::path(dir.path()) / r.folder);

@@ -108,7 +108,9 @@ inline void expect_memory_failures(const std::string& program, const std::string
             // Nothing written before the failure is lost: the log holds the line and the run's end.
             EXPECT_TRUE(shows(c, o.log)) << o.log;
             EXPECT_NE(o.log.find("<tvx> finished."), std::string::npos) << o.log;
-            if (result_line != nullptr) EXPECT_NE(o.log.find(result_line), std::string::npos) << o.log;
+            if (result_line != nullptr) {
+                EXPECT_NE(o.log.find(result_line), std::string::npos) << o.log;
+            }
         }
     }
 }

@@ -85,7 +85,10 @@ TEST(tvx, log_file_switched_off_keeps_even_a_full_buffer_out_of_the_file) {
     const outcome r = run_tvx(arguments);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.output.find("Unregistered parameter: unknown_39"), std::string::npos);
+    EXPECT_NE(r.output.find("log file : (no) (not writing)"), std::string::npos) << r.output;
     EXPECT_TRUE(dir.files_ending(".log").empty());
+    // Not even an empty log folder is left behind.
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 // The search checks the solve's deadline by its work counter, so a run on a hard instance ends

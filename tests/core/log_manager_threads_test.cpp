@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +13,11 @@
 #include "core/static_string.h"
 #include "core/zthread_pool.h"
 #include "test_support.h"
+
+namespace core_test {
+// Slot of the ring of another source file (see ssb_other_file.cpp), which nothing else here uses.
+const zt::static_string_t<2042>& ssb_in_other_file(int n);
+} // namespace core_test
 
 namespace {
 
@@ -97,6 +104,38 @@ TEST(log_manager_threads, started_threads_keep_their_message_slots_to_themselves
     const auto* first = &zt::ssb("main %d", 0);
     for (int i = 1; i < 250; ++i) zt::ssb("main %d", i);
     EXPECT_EQ(&zt::ssb("main %d", 250), first);
+}
+
+// A file's ring is allocated at its first message: threads that all format their first messages in
+// that file at once share one ring, and each gets a slot of its own holding its text.
+TEST(log_manager_threads, first_messages_of_a_file_from_many_threads_share_one_ring) {
+    constexpr int threads = 8;
+    constexpr int per_thread = 30; // 240 slots: none is reused
+    std::atomic<int> waiting{threads};
+    std::vector<std::vector<const zt::static_string_t<2042>*>> slots(threads);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([t, &waiting, &slots] {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0) std::this_thread::yield();
+            for (int i = 0; i < per_thread; ++i)
+                slots[static_cast<size_t>(t)].push_back(&core_test::ssb_in_other_file(t * 1000 + i));
+        });
+    }
+    for (auto& th : pool) th.join();
+    std::set<const zt::static_string_t<2042>*> distinct;
+    for (int t = 0; t < threads; ++t)
+        for (int i = 0; i < per_thread; ++i) {
+            const zt::static_string_t<2042>* slot = slots[static_cast<size_t>(t)][static_cast<size_t>(i)];
+            EXPECT_EQ(slot->c_str(), "other " + std::to_string(t * 1000 + i));
+            distinct.insert(slot);
+        }
+    EXPECT_EQ(distinct.size(), size_t(threads * per_thread));
+    // All of them came from one ring: ten more messages fill it, the next one takes the first slot.
+    const auto* last = &core_test::ssb_in_other_file(0);
+    for (int i = 1; i < 10; ++i) core_test::ssb_in_other_file(i);
+    EXPECT_EQ(distinct.count(&core_test::ssb_in_other_file(10)), 1u);
+    EXPECT_EQ(distinct.count(last), 0u);
 }
 
 } // namespace

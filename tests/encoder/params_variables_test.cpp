@@ -132,6 +132,10 @@ TEST_F(encoder_env, RefusedNamesAndShapesAddNothing) {
         {"m", {-2, 3}, "dimension 0 is -2"},
         {"t", {1, 1, 1, 1, 1, 1, 1, 1, 1, 2}, "it has more than 9 dimensions"},
         {"big", {65536, 65536}, "would be numbered beyond 2147483647"},
+        {"huge", std::vector<int>(9, 2147483647),
+         "of shape [2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647, "
+         "2147483647, 2147483647] is refused: its elements would be numbered beyond 2147483647."},
+        {"m", {3, -2}, "Variable <m> of shape [3, -2] is refused: dimension 1 is -2."},
         {"", {2}, "the name is empty"},
         {"x", {5}, "Variable name <x> already exists!"},
         {"dummy_var", {1}, "Variable name <dummy_var> already exists!"},

@@ -90,6 +90,24 @@ TEST(keld_engine, input_failures_give_the_error_status) {
     }
 }
 
+TEST(keld_engine, a_storage_whose_cells_the_model_refuses_is_an_error) {
+    app_test::scratch_dir dir;
+    const struct {
+        const char* what;
+        lp_test::cell_def extra;
+    } table[] = {{"repeated cell", {0, 0, 2.0}}, {"cell outside the rows", {5, 0, 1.0}}};
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.what);
+        auto s = small_lp();
+        s->get_cells().emplace_back(static_cast<uint32_t>(t.extra.row), static_cast<uint32_t>(t.extra.col),
+                                    t.extra.value);
+        keld_run r({}, s);
+        EXPECT_EQ(r.status, 101) << r.log;
+        expect_in_order(r.log, {"Loading: 1 of the storage's 5 cells were refused (repeated or outside the matrix)",
+                                "Unable to load data from LP storage:"});
+    }
+}
+
 TEST(keld_engine, file_read_once_and_a_storage_without_objective_counts_as_empty) {
     app_test::scratch_dir dir;
     reader_test::write_text("m.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + 2 y <= 4\n c2: 3 x + y <= 6\nEnd\n");

@@ -127,7 +127,7 @@ TEST(mps_reader, duplicates_undeclared_rows_and_missing_end) {
     EXPECT_NE(log.find("There is no row (equation) with this name <nope> in MPS file!"), std::string::npos);
     EXPECT_NE(log.find("Equation name <obj> (row) for RHS is invalid in MPS file!"), std::string::npos);
     EXPECT_NE(log.find("Equation name <zz> (row) for RHS is invalid in MPS file!"), std::string::npos);
-    EXPECT_NE(log.find("Unable to add bound <q> with value = <3.000> in MPS file!"), std::string::npos);
+    EXPECT_NE(log.find("MPS file: line 17: the bound <UP> names the undefined column <q>"), std::string::npos) << log;
     EXPECT_NE(log.find("wrong number of non-zero cells"), std::string::npos);
     EXPECT_NE(log.find("MPS parser (no <END>)"), std::string::npos);
     EXPECT_EQ(r.storage->get_row_count(), 1u);
@@ -146,7 +146,8 @@ TEST(mps_reader, refused_files_keep_their_storage) {
     const row rows[] = {
         {"ROWS\n N obj\n L c1\nCOLUMNS\n    x obj 1\nENDATA\n", "MPS parser (OK) : parsed <0> cells"},
         {"COLUMNS\n    x obj 1 c1 1\nENDATA\n", "There is no row (equation) with this name <c1>"},
-        {"ROWS\n N obj\n L c1\nCOLUMNS\n    x obj nan c1 1\nENDATA\n", "values are not numbers"},
+        {"ROWS\n N obj\n L c1\nCOLUMNS\n    x obj nan c1 1\nENDATA\n",
+         "MPS format: tokens that are not numbers or lie outside the double range: 1, the first in line 5"},
     };
     for (const row& t : rows) {
         SCOPED_TRACE(t.text);
@@ -160,36 +161,42 @@ TEST(mps_reader, refused_files_keep_their_storage) {
 
 TEST(mps_reader, number_tokens) {
     lp_test::env env;
-    zt::keld::mps_parser p;
+    // A token that is no number, or lies beyond the double range, reads as 0 with bad set and is
+    // counted: the read that meets it refuses the model.
     struct row {
         const char* line;
         bool found;
         double value;
+        bool bad;
     };
     const row rows[] = {
-        {"5", true, 5},        {"-12", true, -12},     {"2.5", true, 2.5},      {"1,5", true, 1},
-        {"1e30", true, 1e30},  {"+7", true, 7},        {"-1E-3", true, -1e-3},  {"inf", true, c_infinity},
-        {"+inf", true, c_infinity}, {"-Infinity", true, -c_infinity}, {"12345678901234567890123", true, 1.2345678901234568e22},
-        {"  * x", false, 0},   {"", false, 0},         {"   ", false, 0},
+        {"5", true, 5, false},          {"-12", true, -12, false},       {"2.5", true, 2.5, false},
+        {"1e30", true, 1e30, false},    {"+7", true, 7, false},          {"-1E-3", true, -1e-3, false},
+        {"inf", true, c_infinity, false}, {"+inf", true, c_infinity, false}, {"-Infinity", true, -c_infinity, false},
+        {"12345678901234567890123", true, 1.2345678901234568e22, false}, {"1e-400", true, 0, false},
+        {".5", true, 0.5, false},       {"3.", true, 3, false},
+        {"  * x", false, 0, false},     {"", false, 0, false},           {"   ", false, 0, false},
+        {"1,5", true, 0, true},         {"ab12", true, 0, true},         {"2abc", true, 0, true},
+        {"abc", true, 0, true},         {"R", true, 0, true},            {"+", true, 0, true},
+        {"$Comment", true, 0, true},    {"1e", true, 0, true},           {"0x10", true, 0, true},
+        {"nan", true, 0, true},         {"-1e309", true, 0, true},       {"1e400", true, 0, true},
     };
     for (const row& t : rows) {
         SCOPED_TRACE(t.line);
+        zt::keld::mps_parser p;
         double v = -1;
         bool bad = false;
         uint64_t pos = 0;
-        EXPECT_EQ(p.parse_double(v, t.line, pos, bad), t.found);
+        const std::string out = env.lines([&] { EXPECT_EQ(p.parse_double(v, t.line, pos, bad), t.found); });
         if (t.found) {
             EXPECT_EQ(v, t.value);
         }
-        EXPECT_FALSE(bad);
+        EXPECT_EQ(bad, t.bad);
+        EXPECT_EQ(p.get_bad_number_count(), t.bad ? 1u : 0u);
+        if (t.bad) {
+            EXPECT_NE(out.find(std::string("<") + t.line + "> in line"), std::string::npos) << out;
+        }
     }
-    double v = 0;
-    bool bad = false;
-    uint64_t pos = 0;
-    const std::string out = env.lines([&] { EXPECT_TRUE(p.parse_double(v, "ab12", pos, bad)); });
-    EXPECT_EQ(v, 12.0);
-    EXPECT_TRUE(bad);
-    EXPECT_NE(out.find("token <ab12>"), std::string::npos) << out;
 }
 
 TEST(parser_registry, extensions_and_reading_before_init) {

@@ -492,28 +492,31 @@ TEST(mpsc_reader, rows_and_section_entries) {
         const char* log;
         size_t cells;
         const char* absent;
-        bool bad_code = false;  // the read fails
+        const char* refusal = nullptr;  // the read fails with this error
     } table[] = {
         {"bad row code: skipped", "5 1 1 2 0 0 0 0", "0 0 0", {x1, "e" + index_code(1) + one}, {},
-         "Bad index in <e", 1, "Equation name <>", true},
+         "Bad index in <e", 1, "Equation name <>", "bad codes, the first in line"},
         {"row code running past the line", "5 1 1 2 0 0 0 0", "0 0 0", {x1, index_code(1) + one + "#"}, {},
-         "Bad index in <#>", 1, nullptr, true},
+         "Bad index in <#>", 1, nullptr, "bad codes, the first in line"},
         {"row beyond the name table", "5 1 1 1 0 0 0 0", "0 0 0", {x1, index_code(40) + one}, {},
-         "Bad index (40) into get_row_col_name", 0, nullptr, true},
+         "Bad index (40) into get_row_col_name", 0, nullptr, "bad codes, the first in line"},
         {"row named X: no such row", "5 1 1 1 0 0 0 0", "0 0 0", {x1, index_code(3) + one}, {},
-         "There is no row (equation) with this name <r9>", 0, nullptr},
+         "There is no row (equation) with this name <r9>", 0, nullptr,
+         "MPSC format: entries naming undefined rows: 1, the first in line"},
+        {"entry of the second N row: a free row, skipped", "5 1 1 2 0 0 0 0", "0 0 0",
+         {x1, index_code(2) + one + index_code(5) + one}, {}, nullptr, 1, "There is no row"},
         {"reference beyond kmax", "5 1 1 2 0 0 0 0", "0 0 1", {x1, index_code(1) + index_code(2) + index_code(2) + index_code(1)},
-         {integer_code(7)}, "index [2] > kmax [1] in <", 1, nullptr, true},
+         {integer_code(7)}, "index [2] > kmax [1] in <", 1, nullptr, "bad codes, the first in line"},
         {"reference to entry 1 without a table", "5 1 1 1 0 0 0 0", "0 0 0", {x1, index_code(2) + index_code(1)}, {},
-         "index [1] > kmax [0] in <>", 0, nullptr, true},
+         "index [1] > kmax [0] in <>", 0, nullptr, "bad codes, the first in line"},
         {"reference to entry 0: silent zero", "5 1 1 1 0 0 0 0", "0 0 0", {x1, index_code(2) + index_code(0)}, {},
          nullptr, 0, "kmax"},
         {"reference while the table is read", "5 1 1 1 0 0 0 0", "0 0 1", {x1, index_code(2) + one},
-         {index_code(1) + "!"}, "index [1] > kmax [-1]", 1, nullptr, true},
+         {index_code(1) + "!"}, "index [1] > kmax [-1]", 1, nullptr, "bad codes, the first in line"},
         {"floating code past the line", "5 1 1 2 0 0 0 0", "0 0 0", {x1, index_code(1) + one + index_code(2) + "R["},
-         {}, "the code runs past the line", 1, nullptr, true},
+         {}, "the code runs past the line", 1, nullptr, "bad codes, the first in line"},
         {"more entries declared than present", "5 1 1 9 0 9 0 9", "0 9 0", {x1, index_code(1) + one}, {},
-         "Bad index in <>", 1, nullptr, true},
+         "Bad index in <>", 1, nullptr, "bad codes, the first in line"},
         {"entry without a marker, then an empty marker", "5 2 1 2 0 0 0 0", "0 0 0",
          {index_code(2) + one + index_code(0), index_code(2) + one}, {},
          "Var name <> (column) for new variable is empty in MPSC file!", 2, nullptr},
@@ -524,13 +527,23 @@ TEST(mpsc_reader, rows_and_section_entries) {
          "RANGE name <> is empty in MPSC file!", 1, nullptr},
         {"bound type 7 ends the section", "5 1 1 1 0 0 0 0", "0 2 0",
          {x1, index_code(2) + one, index_code(0) + "B", index_code(7) + index_code(1) + one + index_code(1) +
-          index_code(1) + one}, {}, "Bad bound type index [7]", 1, "Unable to add bound", true},
+          index_code(1) + one}, {}, "Bad bound type index [7]", 1, "Unable to add bound", "bad codes, the first in line"},
         {"bound column code bad: skipped", "5 1 1 1 0 0 0 0", "0 1 0",
          {x1, index_code(2) + one, index_code(0) + "B", index_code(1) + "P"}, {}, "Bad index in <P>", 1,
-         "Unable to add bound", true},
+         "Unable to add bound", "bad codes, the first in line"},
+        // A bound on a name that is no column of the file refuses the model.
         {"bound on a column of row R's name", "5 1 1 1 0 0 0 0", "0 1 0",
          {x1, index_code(2) + one, index_code(0) + "B", index_code(1) + index_code(0) + one}, {},
-         "Unable to add bound <OBJ2>", 1, nullptr},
+         "MPSC file: line 13: the bound <UP> names the undefined column <OBJ2>", 1, nullptr,
+         "MPSC format: lines that cannot be read as written: 1, the first in line 13; the model is refused"},
+        {"bound on a column never named", "5 2 1 1 0 0 0 0", "0 1 0",
+         {x1, index_code(2) + one, index_code(0) + "B", index_code(4) + index_code(2)}, {},
+         "MPSC file: line 13: the bound <FR> names the undefined column <>", 1, nullptr,
+         "lines that cannot be read as written: 1, the first in line 13"},
+        {"bound on a column named without entries", "5 2 1 1 0 0 0 0", "0 1 0",
+         {x1, index_code(0) + "X2", index_code(2) + one, index_code(0) + "B", index_code(4) + index_code(1)}, {},
+         "MPSC file: line 14: the bound <FR> names the undefined column <X1>", 1, nullptr,
+         "lines that cannot be read as written: 1, the first in line 14"},
         {"bound without a set name", "5 1 1 1 0 0 0 0", "0 1 0", {x1, index_code(2) + one, index_code(4) + index_code(1)},
          {}, "Bound group <> for BOUNDS is empty or invalid in MPSC file!", 1, nullptr},
     };
@@ -544,9 +557,9 @@ TEST(mpsc_reader, rows_and_section_entries) {
             EXPECT_EQ(r.log.find(t.absent), std::string::npos) << r.log;
         }
         EXPECT_EQ(r.storage->get_cell_count() + r.storage->calc_non_zero_objective_cell_count(), t.cells) << r.log;
-        EXPECT_EQ(r.ok, !t.bad_code) << r.log;
-        if (t.bad_code) {
-            EXPECT_NE(r.log.find("bad codes, the first in line"), std::string::npos) << r.log;
+        EXPECT_EQ(r.ok, t.refusal == nullptr) << r.log;
+        if (t.refusal) {
+            EXPECT_NE(r.log.find(t.refusal), std::string::npos) << r.log;
         }
     }
     // Spot checks of effects.
@@ -574,8 +587,10 @@ TEST(mpsc_reader, rows_and_section_entries) {
         EXPECT_STREQ(r.storage->get_col_info(0).get_name().c_str(), "LONGNAME");
         EXPECT_EQ(r.storage->get_col_info(1).get_lower_var_bound(), -c_infinity);
         EXPECT_EQ(r.storage->get_col_info(1).get_upper_var_bound(), 0.0);
-        // The bound on column 1 names it whole, which is not the name its cells made.
-        EXPECT_NE(r.log.find("Unable to add bound <LONGNAME10>"), std::string::npos) << r.log;
+        // The bound on column 1 finds it under the name its cells made: it becomes free.
+        EXPECT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(r.storage->get_col_info(0).get_lower_var_bound(), -c_infinity);
+        EXPECT_EQ(r.storage->get_col_info(0).get_upper_var_bound(), c_infinity);
     }
     {
         // Trailing data after the last check line; the last entry's line rest is not read.

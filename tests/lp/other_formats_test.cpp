@@ -60,7 +60,7 @@ TEST(mtx_reader, entry_lines) {
                  {"4 1 7", 0, 0, "incorrect row or column indexes [3, 0]. Matrix resolution = {3, 4}"},
                  {"1 1 0", 0, 0, "incorrect row or column indexes"},
                  {"1 1 0.0", 0, 0, "incorrect row or column indexes"},
-                 {"1 1 2,5", 1, 2.0, nullptr},
+                 {"1 1 2,5", 0, 0, "MTX file: token <2,5> in line 2 is not a number"},
                  {"1 1 1e-3", 1, 1e-3, nullptr}};
     for (const auto& row : table) {
         SCOPED_TRACE(row.entry);
@@ -189,10 +189,17 @@ TEST(ztlp_reader, header_and_line_refusals) {
     } table[] = {{"p rows=0 \n", "Unable to set ZTLP input parameter at parsing: key <rows>, value <0>"},
                  {"p sense=maximum \n", "key <sense>, value <maximum>"},
                  {"x 1 2\n", "Unknown tag <x> in ZTLP file."},
-                 {"t 5 1.0\n", "Unable to set objective item: index = 5"},
+                 {"t 5 1.0\n", "ZTLP file: line 2: column index <5> lies beyond the header's column count 2"},
                  {"t 0 0.0000000000000000001\n", "Unable to set objective item: index = 0"},
-                 {"a 9 0 1\n", "Unable to add cell (9; 0)"},
-                 {"c 9 [0 1]b y\n", "Invalid index column = 9"},
+                 {"a 9 0 1\n", "ZTLP file: line 2: row index <9> lies beyond the header's row count 2"},
+                 {"a 0 2 1\n", "ZTLP file: line 2: column index <2> lies beyond the header's column count 2"},
+                 {"a 0 -1 1\n", "ZTLP file: line 2: column index <-1> is negative"},
+                 {"a 0 0 1e-30\n", "Unable to add cell (0; 0)"},
+                 {"c 9 [0 1]b y\n", "ZTLP file: line 2: column index <9> lies beyond the header's column count 2"},
+                 {"c -1 [0 1]b y\n", "ZTLP file: line 2: column index <-1> is negative"},
+                 {"t -3 1\n", "ZTLP file: line 2: column index <-3> is negative"},
+                 {"r -1 [0 L 1] c1\n", "ZTLP file: line 2: row index <-1> is negative"},
+                 {"r 2 [0 L 1] c1\n", "ZTLP file: line 2: row index <2> lies beyond the header's row count 2"},
                  {"r 0 -inf L 10 c1\n", "Invalid row line: index = 0"},
                  {"p objectives=1914174582 \n", "key <objectives>, value <1914174582>"}};
     for (const auto& row : table) {

@@ -44,10 +44,20 @@ inline read_result read_with_registry(lp_test::env& env, const std::string& file
     return r;
 }
 
+// Rows by name with their borders.
+using rows_t = std::map<std::string, std::pair<double, double>>;
+
+// The index of the column with that name, or SIZE_MAX.
+inline size_t col(const zt::lp::lp_storage& s, const char* name) {
+    for (size_t j = 0; j < s.get_col_count(); ++j)
+        if (s.get_col_info(j).get_name().compare(name) == 0) return j;
+    return SIZE_MAX;
+}
+
 // A storage in name terms: columns (bounds, type, objective), rows (borders), cells.
 struct shape {
     std::map<std::string, std::tuple<double, double, int, double>> columns;
-    std::map<std::string, std::pair<double, double>> rows;
+    rows_t rows;
     std::map<std::pair<std::string, std::string>, double> cells;
     bool maximize = false;
     double offset = 0.0;

@@ -264,6 +264,12 @@ TEST(vevo_host, tvx_solves_the_sample_mip_by_both_readers) {
     }
 }
 
+// tvx on an LP file with one of the LP engines; its exit status and output.
+app_test::outcome run_lp_engine(const std::string& file, bool vevo) {
+    const char* engine = vevo ? "-vevo.algorithm_enable=true" : "-keld.algorithm_enable=true";
+    return app_test::run_program(TVX_HOST_PROGRAM, "-lp=" + file + " " + engine);
+}
+
 TEST(vevo_host, cut_off_model_files_end_with_101_by_both_engines) {
     app_test::scratch_dir dir;
     const std::string mps = reader_test::read_text(reader_test::instance("afiro.mps"));
@@ -288,10 +294,8 @@ TEST(vevo_host, cut_off_model_files_end_with_101_by_both_engines) {
     for (const auto& t : table) {
         reader_test::write_text(t.file, t.text);
         for (const bool vevo : {true, false}) {
-            const char* engine = vevo ? "-vevo.algorithm_enable=true" : "-keld.algorithm_enable=true";
-            SCOPED_TRACE(std::string(t.file) + " " + engine);
-            const app_test::outcome o =
-                app_test::run_program(TVX_HOST_PROGRAM, std::string("-lp=") + t.file + " " + engine);
+            SCOPED_TRACE(std::string(t.file) + (vevo ? " vevo" : " keld"));
+            const app_test::outcome o = run_lp_engine(t.file, vevo);
             // A whole file is solved (KELD's own verdict aside); a cut-off one is an error.
             if (vevo || t.status == 101) {
                 EXPECT_EQ(o.status, t.status) << o.output;
@@ -303,3 +307,70 @@ TEST(vevo_host, cut_off_model_files_end_with_101_by_both_engines) {
 }
 
 } // namespace
+
+// Model files read as the format means them or refused: the user's road through tvx, both engines.
+// The optima are the peers' (cbc: sctest 5.75; glpsol: star 4, the = < row 1.5; the RHS line
+// pairing the objective with c1 keeps c1, optimum 4 without the objective's constant).
+TEST(vevo_host, model_files_read_as_written_or_refused_by_both_engines) {
+    app_test::scratch_dir dir;
+    const std::string rows = "NAME m\nROWS\n N obj\n G c1\nCOLUMNS\n";
+    const std::string min_x_2y = rows + "    x obj 1 c1 1\n    y obj 2 c1 1\nRHS\n";
+    const auto ztlp_head = [](int cells, const char* c0) {
+        return "p name=d \np rows=1  columns=2  cells=" + std::to_string(cells) +
+               "  objectives=2  lhs=1  rhs=0  bounds=0  c0=" + c0 +
+               "  sense=min \nt 0 1\nt 1 2\nr 0 [4 G +inf] \t\"c1\"\nc 0  \t\"x\"\nc 1  \t\"y\"\n";
+    };
+    const std::string afiro = reader_test::read_text(reader_test::instance("afiro.mps"));
+    zt::keld::mps_parser plain;
+    pb_log_capture::scope env;
+    env.lines([&] { ASSERT_TRUE(plain.parse_file_data(reader_test::instance("afiro.mps"))); });
+    std::string mpsc = mpsc_test::from_storage(*plain.get_storage(), "afiro").compressed();
+    const size_t name = mpsc.find(mpsc_test::index_code(0) + "X02\n");
+    ASSERT_NE(name, std::string::npos);
+    mpsc[name + 3] = '9';
+    const struct {
+        const char* file;
+        std::string text;
+        int status;           // vevo's; KELD gives 0 (it reads and never solves) or 101 alike
+        const char* optimum;  // vevo's objective line
+    } table[] = {
+        {"sctest.mps", reader_test::read_text(reader_test::instance("sctest.mps")), 30, "model objective value = 5.750000000"},
+        {"comment.mps", reader_test::read_text(reader_test::instance("comment.mps")), 30,
+         "model objective value = -4.000000000"},
+        // A quadratic section (QUADOBJ) is no section of this reader: its lines are read as bound
+        // lines, which refuse the model rather than let it be solved without its quadratic part.
+        {"primal1.mps", reader_test::read_text(reader_test::instance("primal1.mps")), 101, nullptr},
+        {"star.mps", rows + "    x obj 1 c1 1\nRHS\n    *RHS* c1 4\nENDATA\n", 30, "model objective value = 4.000000000"},
+        {"pair.mps", min_x_2y + "    RHS obj -10 c1 4\nENDATA\n", 30, "model objective value = 4.000000000"},
+        {"op.lp", "Maximize\n obj: x + y\nSubject To\n c0: x <= 5\n c1: x + y =< 1.5\nBounds\n x <= 10\n y <= 10\nEnd\n",
+         30, "model objective value = 1.500000000 {max}"},
+        {"abc.mps", rows + "    x obj 1 c1 abc\n    y obj 2 c1 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},
+        {"range.mps", rows + "    x obj -1e309 c1 1\n    y obj 2 c1 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},
+        {"range.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + y <= 4\nBounds\n x >= -1e309\nEnd\n", 101, nullptr},
+        {"abc.ztlp", ztlp_head(2, "abc") + "a 0 0 1\na 0 1 1\n", 101, nullptr},
+        {"c9.mps", min_x_2y.substr(0, min_x_2y.size() - 4) + "    y c9 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},
+        {"check.mpsc", mpsc, 101, nullptr},
+        {"cell.mps", rows + "    x obj 1 c1 1\n    x c1 2\n    y obj 2 c1 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},
+        {"cell.ztlp", ztlp_head(3, "0") + "a 0 0 1\na 0 0 2\na 0 1 1\n", 101, nullptr},
+        // Entries and bounds without their value or column, reversed bounds, indexes outside the model.
+        {"value.mps", rows + "    x obj 1 c1\n    y obj 2 c1 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},
+        {"lo.mps", min_x_2y + "    RHS c1 4\nBOUNDS\n LO BND x\nENDATA\n", 101, nullptr},
+        {"fr.mps", min_x_2y + "    RHS c1 4\nBOUNDS\n FR BND x\nENDATA\n", 30, "model objective value = 4.000000000"},
+        {"undef.mps", min_x_2y + "    RHS c1 4\nBOUNDS\n UP BND z 3\nENDATA\n", 101, nullptr},
+        {"rev.lp", "Minimize\n obj: x + 2 y\nSubject To\n c1: x + y >= 1\nBounds\n 4 = x\nEnd\n", 30,
+         "model objective value = 4.000000000"},
+        {"negative.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\nt -1 5\n", 101, nullptr},
+        {"beyond.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\na 0 2 1\n", 101, nullptr},
+    };
+    for (const auto& t : table) {
+        reader_test::write_text(t.file, t.text);
+        for (const bool vevo : {true, false}) {
+            SCOPED_TRACE(std::string(t.file) + (vevo ? " vevo" : " keld"));
+            const app_test::outcome o = run_lp_engine(t.file, vevo);
+            EXPECT_EQ(o.status, vevo || t.status == 101 ? t.status : 0) << o.output;
+            if (vevo && t.optimum) {
+                EXPECT_NE(o.output.find(t.optimum), std::string::npos) << o.output;
+            }
+        }
+    }
+}

@@ -93,3 +93,13 @@ def soft_clauses(storage):
         clause = storage.get_soft_clause(k)
         found.append((list(clause.lits), clause.weight))
     return found
+
+
+# Index forms over two operands; each one is also evaluated with plain integers, which gives the element
+# the text must select.
+INDEX_FORMS = [
+    lambda a, b: a + b, lambda a, b: a - b, lambda a, b: a * b, lambda a, b: 3 * a + b, lambda a, b: b + 3 * a,
+    lambda a, b: a * 3 + b, lambda a, b: 2 * (a + 1) - b, lambda a, b: (a + 1) + (b + 2), lambda a, b: a - (b - 1),
+    lambda a, b: 8 - (a + b), lambda a, b: (a - b) * (b + 1), lambda a, b: 1 + a * b - 2, lambda a, b: -2 + a - b * 2,
+    lambda a, b: (a + b) * (a - b) + 9, lambda a, b: a - b - (a - b) + 4,
+]

@@ -2,6 +2,7 @@ import numpy as np
 import pytest
 
 import dulmet.talvex as tx
+from child_check import run_python
 
 # (vector class, matrix class, framework vector class, numpy dtype, relative tolerance)
 KINDS = [
@@ -383,3 +384,51 @@ def test_numeric_classes_registered_in_order():
              + [p + s for p in ("vec_", "mat_", "sp_cell_", "mat_cell_", "sp_vec_", "sp_mat_") for s in ("float", "double")]
              + [s + "_vector" for s in ("s8", "u8", "int", "u32", "s64", "u64", "float", "double")])
     assert [k for k in vars(tx) if k in names] == names
+
+
+def test_numpy_without_its_c_interface_raises_system_error():
+    # Each export first checks numpy's C interface; without it the export would read through a null pointer.
+    out = run_python("""
+        import sys
+        import numpy.core.multiarray as core
+        import dulmet.talvex as tx
+        saved = core._ARRAY_API
+        # The interface under another capsule name is not numpy's interface either.
+        import ctypes
+        api = ctypes.pythonapi
+        api.PyCapsule_GetPointer.restype, api.PyCapsule_GetPointer.argtypes = ctypes.c_void_p, [ctypes.py_object,
+                                                                                                ctypes.c_char_p]
+        api.PyCapsule_New.restype = ctypes.py_object
+        api.PyCapsule_New.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_void_p]
+        renamed = api.PyCapsule_New(api.PyCapsule_GetPointer(saved, None), b"renamed", None)
+        exports = [lambda: tx.vec_double().get_ndarray(), lambda: tx.mat_float().get_ndarray(),
+                   lambda: tx.mdn_array_int(tx.mdn_shape(2)).get_ndarray()]
+        for broken in (None, 3, renamed, "missing"):
+            if broken == "missing":
+                del core._ARRAY_API
+            else:
+                core._ARRAY_API = broken
+            for export in exports:
+                try:
+                    export()
+                    print("exported")
+                except SystemError as error:
+                    print(error)
+        core._ARRAY_API = saved
+        print([export().shape for export in exports])
+    """).splitlines()
+    assert out[:-1] == ["FAILURE obtaining numpy _ARRAY_API pointer."] * 12
+    assert out[-1] == "[(0,), (0, 0), (2,)]"
+
+
+def test_numpy_that_cannot_be_imported_raises_its_import_error():
+    out = run_python("""
+        import sys
+        import dulmet.talvex as tx
+        sys.modules["numpy.core.multiarray"] = None
+        try:
+            tx.vec_double().get_ndarray()
+        except ImportError as error:
+            print("numpy.core.multiarray" in str(error))
+    """)
+    assert out == "True\n"

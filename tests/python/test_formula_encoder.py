@@ -64,6 +64,28 @@ def test_refused_variable_is_reported_and_not_added(encoder, capfd):
     assert encoder.get_business_vars_count() == 1
 
 
+@pytest.mark.parametrize("dims,text", [
+    ([-1], "Variable <x> of shape [-1] is refused: dimension 0 is -1."),
+    ([3, -3], "Variable <x> of shape [3, -3] is refused: dimension 1 is -3."),
+    ([0, -2], "Variable <x> of shape [0, -2] is refused: dimension 1 is -2."),
+    ([10 ** 6, 10 ** 6], "Variable <x> of shape [1000000, 1000000] is refused: its elements would be numbered "
+                         "beyond 2147483647."),
+    # 2^31 elements after dummy_var: the last would be number 2^31.
+    ([65536, 32768], "Variable <x> of shape [65536, 32768] is refused: its elements would be numbered beyond "
+                     "2147483647."),
+    ([2 ** 31 - 1] + [2 ** 31 - 1] * 8, "Variable <x> of shape [" + ", ".join(["2147483647"] * 9) + "] is "
+                                        "refused: its elements would be numbered beyond 2147483647."),
+])
+def test_shapes_that_cannot_be_numbered_raise_value_error(encoder, dims, text):
+    for given in (dims, tx.int_vector(dims)):
+        with pytest.raises(ValueError) as caught:
+            encoder.create_variables("x", given)
+        assert str(caught.value) == text
+        assert encoder.get_business_vars_count() == 1
+    encoder.create_variables("x", [2])
+    assert encoder.get_business_vars_count() == 3
+
+
 def test_constraint_file_without_log_file_gives_no_encoder(capfd, tmp_path):
     (tmp_path / "blocker").write_text("a file where the log folder would go")
     m = new_manager({"encd.hard_constr_to_file": "true", "log_file_folder": str(tmp_path / "blocker" / "logs")})
@@ -98,6 +120,48 @@ def test_bad_constraint_text_fails_the_run_with_its_diagnostics(encoder, capfd):
     assert "Constraint [2] <bx.or_s(x(i - 1, 0), x(i, 1))> is refused" in out
     assert "2 of 3 constraints failed and add no clauses." in out
     assert list(encoder.get_cnf_storage().get_input_lits()) == [1, 2, 0]
+
+
+@pytest.mark.parametrize("kept", [False, True], ids=["dropped", "kept"])
+def test_a_failed_run_stands_until_the_constraints_change(capfd, kept):
+    m = new_manager({"log_console_enable": "true", "encd.clear_compiles_after_generat": str(not kept).lower()})
+    try:
+        enc = m.create_formula_encoder("model")
+        enc.create_variables("x", [3])
+        enc.add_constraint("x[0]", "Foralls: {}")
+        enc.add_constraint("x[5]", "Foralls: {}")
+        enc.add_soft_constraint("~x[1]", "Foralls: {}", 3, False)
+        assert enc.generate_cnf() is False
+        first = enc.get_cnf_storage()
+        assert list(first.get_input_lits()) == [1, 0] and first.get_soft_clauses_count() == 1
+        capfd.readouterr()
+        assert enc.generate_cnf() is False
+        out = capfd.readouterr().out
+        second = enc.get_cnf_storage()
+        assert list(second.get_input_lits()) == [1, 0] and second.get_soft_clauses_count() == 1
+        if kept:
+            # The kept constraints are compiled again from their texts and fail the same way.
+            assert "Constraint [1] <x[5]> is refused: its element does not resolve." in out
+            assert second is not first
+            enc.add_constraint("~x[2]", "Foralls: {}")
+            assert enc.generate_cnf() is False and list(enc.get_cnf_storage().get_input_lits()) == [1, 0, -3, 0]
+        else:
+            assert "formula encoder : the previous run failed and no constraint was added since." in out
+            assert second is first
+            enc.add_constraint("~x[2]", "Foralls: {}")
+            assert enc.generate_cnf() is True
+            assert list(enc.get_cnf_storage().get_input_lits()) == [-3, 0]
+            assert enc.generate_cnf() is True                       # a run that did not fail: nothing stands
+            enc.add_constraint("x[7]", "Foralls: {}")
+            assert enc.generate_cnf() is False and enc.generate_cnf() is False
+        enc.reset()
+        if not kept:
+            assert enc.generate_cnf() is True and list(enc.get_cnf_storage().get_input_lits()) == []
+        del enc
+    finally:
+        m.stop()
+        del m
+        gc.collect()
 
 
 def test_an_encoder_outliving_its_manager_raises_on_every_method():
@@ -136,6 +200,38 @@ def test_an_encoder_outliving_its_manager_raises_on_every_method():
     lines = out.splitlines()
     assert lines[:-1] == ["talvex: no manager exists"] * 21
     assert lines[-1] == "True"
+
+
+def test_a_run_returns_when_its_manager_goes_away_meanwhile():
+    # stop and del of the manager in the main thread while generate_cnf runs in another one.
+    out = run_python("""
+        import threading, time
+        from sat_check import new_manager
+        m = new_manager({"log_console_enable": "false"})
+        enc = m.create_formula_encoder("t")
+        enc.create_variables("x", [400])
+        for _ in range(20):
+            enc.add_constraint("bx.or_s([x[i], ~x[i + 1]])", "Foralls: {i: range(0, 399)}")
+        result = []
+        def run():
+            try:
+                result.append(enc.generate_cnf())
+            except RuntimeError as error:
+                result.append(str(error))
+        worker = threading.Thread(target=run)
+        worker.start()
+        time.sleep(0.05)
+        m.stop()
+        del m
+        worker.join(30)
+        print(worker.is_alive(), result)
+        try:
+            enc.generate_cnf()
+        except RuntimeError as error:
+            print(error)
+    """, timeout=60).splitlines()
+    assert out[0] in ("False [True]", "False ['talvex: no manager exists']")
+    assert out[1] == "talvex: no manager exists"
 
 
 DEEP_TEXTS = """

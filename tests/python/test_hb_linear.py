@@ -135,6 +135,9 @@ def test_rows_indexes_names_and_no_index(manager):
     ("eq expression", TypeError, "is expected for right side"),
     ("no solution", BuildError, "No solution exists for model <err>"),
     ("constant", TypeError, "Constant must be a float or integer number"),
+    ("short mask", IndexError, "Boolean mask of 2 entries does not match the 5 variables of x"),
+    ("long mask", IndexError, "Boolean mask of 6 entries does not match the 5 variables of x"),
+    ("flat mask", IndexError, "Boolean mask of 4 entries does not match the 5 variables of x"),
 ])
 def test_refusals(manager, case, exception, text):
     lm = LinearModel(manager, "err")
@@ -148,6 +151,8 @@ def test_refusals(manager, case, exception, text):
         "quadratic": lambda: x[0] * x[1], "add string": lambda: x[0] + "a", "constraint": lambda: lm.add_constraint(5),
         "target": lambda: lm.add_target("t"), "eq expression": lambda: x[0] == x[1],
         "no solution": lm.get_objective_value, "constant": lambda: x[0].set_constant("a"),
+        "short mask": lambda: x[np.array([True, True])], "long mask": lambda: x[np.ones(6, dtype=bool)],
+        "flat mask": lambda: x[np.ones((2, 2), dtype=bool)],
     }
     with pytest.raises(exception) as info:
         actions[case]()

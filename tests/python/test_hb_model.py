@@ -11,7 +11,7 @@ from hb_encoder import (And, AndIt, Equiv, IfThenElse, Implication, Model, One, 
                         Zero, pow_expression)
 from hb_encoder._exceptions import BuildError, FormulaError, TargetError, VariableError
 from hb_encoder.encode.expressions import Expression
-from hb_check import hard_clauses, log, soft_clauses, tmanager  # noqa: F401 (fixtures)
+from hb_check import INDEX_FORMS, hard_clauses, log, soft_clauses, tmanager  # noqa: F401 (fixtures)
 from pb_check import satisfiable
 from sat_check import dade  # noqa: F401 (fixture)
 
@@ -243,8 +243,8 @@ def test_border_loop_reaches_the_optimum_with_one_bound_per_build(dade, tmanager
     assert best == optimum and builds >= 2
 
 
-def test_construction_and_variables(log):
-    model = Model(None, "m")
+def test_construction_and_variables(tmanager, log):
+    model = Model(tmanager, "m")
     assert log.lines("info") == [" python version : " + tx.get_python_version(), "     model name : m",
                                  "           ztfe : False", "    add new var : dummy_var{'d': 1} = [1]"]
     assert list(model._variables) == ["dummy_var"] and model._used_vars == {"dummy_var"}
@@ -280,6 +280,13 @@ REFUSALS = [
     ("negative_size", lambda m: m.create_variables("w", i=-1), ValueError, SIZES),
     ("float_size", lambda m: m.create_variables("w", i=2.0), ValueError, SIZES),
     ("bool_size", lambda m: m.create_variables("w", i=True), ValueError, SIZES),
+    ("beyond_numbers", lambda m: m.create_variables("w", i=10 ** 6, j=10 ** 6), ValueError,
+     "Variable w of shape (1000000, 1000000) has 1000000000000 elements: its numbers would pass the largest "
+     "variable number 2147483647"),
+    # x holds 1 and 2: numbers 3 .. 2^31 would pass the last one by one.
+    ("one_beyond", lambda m: m.create_variables("w", i=2 ** 31 - 2), ValueError,
+     "Variable w of shape (2147483646,) has 2147483646 elements: its numbers would pass the largest "
+     "variable number 2147483647"),
     ("no_indexes", lambda m: m.get_indexes([]), ValueError,
      "The indexes parameter must contain a non-empty sequence of index names"),
     ("reserved_index", lambda m: m.get_indexes(["i", "_bxpr_aux"]), VariableError, RESERVED),
@@ -297,8 +304,8 @@ REFUSALS = [
 
 
 @pytest.mark.parametrize("call,error,message", [r[1:] for r in REFUSALS], ids=[r[0] for r in REFUSALS])
-def test_refusals_are_logged_once_and_raised(log, call, error, message):
-    model = Model(log and None, "m")
+def test_refusals_are_logged_once_and_raised(tmanager, log, call, error, message):
+    model = Model(tmanager, "m")
     model.create_variables("x", i=2)
     log.lines()
     with pytest.raises(error) as caught:
@@ -347,8 +354,8 @@ def test_state_refusals(tmanager, log, setup, call, error, message):
     assert not model._manager.name2pb and model._manager.cnt_pbvar == 0
 
 
-def test_contradiction_and_redundancy_name_the_callers_line(log):
-    model = Model(None, "m")
+def test_contradiction_and_redundancy_name_the_callers_line(tmanager, log):
+    model = Model(tmanager, "m")
     x = model.create_variables("x", i=2)
     line = sys._getframe().f_lineno + 2
     with pytest.raises(FormulaError) as caught:
@@ -412,16 +419,14 @@ def test_model_without_variables_of_its_own_builds_and_returns_false(tmanager, l
     assert tmanager.get_witness_interpreter() is None
 
 
-def test_model_without_manager_builds_then_refuses(tmanager, log):
-    model = Model(None, "m")
-    x = model.create_variables("x", i=2)
-    model.add_constraint(x[0])
-    with pytest.raises(BuildError, match="^Talv manager is not set or empty$"):
-        model.build_cnf()
-    assert hard_clauses(model.get_cnf_storage()) == [[1]]
-    model.save_to_file("nomanager")
-    assert open("nomanager.cnf").read().count("\n") >= 2
-    model.add_preliminary_var_value(2)
+@pytest.mark.parametrize("owner", [None, 5, "manager", tx.wcnf_storage])
+def test_model_without_manager_is_refused(log, owner):
+    message = "Model needs a talvex manager, not " + type(owner).__name__
+    for mode in (False, True):
+        with pytest.raises(TypeError) as caught:
+            Model(owner, "m", mode)
+        assert caught.value.args == (message,)
+        assert log.lines() == [message]
 
 
 def test_files_and_warm_start_values(tmanager, log):
@@ -447,6 +452,14 @@ def test_files_and_warm_start_values(tmanager, log):
     soft.build_wcnf()
     soft.save_to_file()
     assert os.path.exists("softmodel.wcnf")
+    # The writer adds the extension of the file's kind only when the name lacks it.
+    os.mkdir("sub")
+    for owner, name, written in ((model, "named.cnf", "named.cnf"), (model, "sub/named.cnf", "sub/named.cnf"),
+                                 (model, "named.wcnf", "named.wcnf.cnf"), (model, "dotted.v1", "dotted.v1.cnf"),
+                                 (soft, "weighted.wcnf", "weighted.wcnf"), (soft, "weighted.cnf", "weighted.cnf.wcnf")):
+        owner.save_to_file(name)
+        assert os.path.exists(written), name
+    assert not [f for f in os.listdir(".") + os.listdir("sub") if f.endswith((".cnf.cnf", ".wcnf.wcnf"))]
     for name, result in (("reset", None), ("check_another_witness", False)):
         assert getattr(model, name)() is result
     assert model.set_witness([1]) is None and model.set_another_witness([1]) is None
@@ -539,9 +552,18 @@ def test_encoder_mode_forwards_everything(tmanager, log):
     assert log.lines("info")[-1].startswith("         action : CNF build finished (formula encoder). Duration = ")
 
 
+def test_encoder_mode_numbers_families_after_the_encoders_dummy_var(log):
+    encoder = StandInEncoder()
+    model = Model(StandInManager(encoder), "e", use_formula_encoder=True)
+    with pytest.raises(ValueError, match=r"^Variable w of shape \(2147483648,\) has 2147483648 elements"):
+        model.create_variables("w", i=2 ** 31)
+    assert encoder.calls == [] and model._shift_target_variable == 0
+    model.create_variables("w", i=2 ** 31 - 1)                 # numbers 1 .. 2^31 - 1
+    assert encoder.calls == [("create_variables", "w", [2 ** 31 - 1])]
+
+
 @pytest.mark.parametrize("manager,message", [
     (StandInManager(None), "Unable to create formula encoder <enc>"),
-    (None, "Talv manager is not set or empty"),
 ])
 def test_encoder_that_cannot_be_created(log, manager, message):
     model = Model(manager, "enc", use_formula_encoder=True)
@@ -651,3 +673,50 @@ def test_target_replacement_and_redundant_bounds(tmanager, log):
     assert model.build_cnf(5, True) is True                  # a bound that always holds leaves no bound behind
     assert storage_holds(hard_clauses(model.get_cnf_storage()), 3) == [a[1] or a[2] for a in assignments(3)]
     assert model.get_cnf_storage().get_clause_count() == len(hard_clauses(model.get_cnf_storage()))
+
+
+@pytest.mark.parametrize("encoder", [False, True], ids=["container", "encoder"])
+def test_index_arithmetic_constraints_hold_the_elements_integers_give(tmanager, encoder):
+    for form, f in enumerate(INDEX_FORMS):
+        model = Model(tmanager, "form%d" % form, encoder)
+        x = model.create_variables("x", n=40)
+        i, j, k = model.get_indexes(["i", "j", "k"])
+        model.add_constraint(x[f(i, j) + 10], i=range(3), j=range(3))
+        # k runs in the comprehension that And writes: evaluated, its integer stands beside the index i.
+        model.add_constraint(And(x[f(i, k) + 10], k=range(3)), i=range(3))
+        assert model.build_cnf() is True
+        units = sorted(clause[0] for clause in hard_clauses(model.get_cnf_storage()))
+        assert units == sorted(2 * [f(a, b) + 11 for a in range(3) for b in range(3)]), (form, str(f(i, j)))
+
+
+SUDOKU = ["53..7....", "6..195...", ".98....6.", "8...6...3", "4..8.3..1", "7...2...6", ".6....28.", "...419..5",
+          "....8..79"]
+
+
+@pytest.mark.parametrize("encoder", [False, True], ids=["container", "encoder"])
+def test_sudoku_with_index_arithmetic_is_solved_and_checked(dade, tmanager, encoder):
+    model = Model(tmanager, "sudoku", encoder)
+    x = model.create_variables("x", r=9, c=9, v=9)
+    r, c, v, br, bc, dr, dc = model.get_indexes(["r", "c", "v", "br", "bc", "dr", "dc"])
+    nine = range(9)
+    model.add_constraint(Sum(x[r, c, v], v=nine) == 1, r=nine, c=nine)
+    model.add_constraint(Sum(x[r, c, v], c=nine) == 1, r=nine, v=nine)
+    model.add_constraint(Sum(x[r, c, v], r=nine) == 1, c=nine, v=nine)
+    # The boxes: the integer of the comprehension (dr, dc) stands beside the index on either side.
+    model.add_constraint(Sum(x[3 * br + dr, bc * 3 + dc, v], dr=range(3), dc=range(3)) == 1,
+                         br=range(3), bc=range(3), v=nine)
+    for row, line in enumerate(SUDOKU):
+        for col, digit in enumerate(line):
+            if digit != ".":
+                model.add_constraint(x[row, col, int(digit) - 1])
+    assert model.build_cnf() is True
+    assert tmanager.run() == 10
+    values = tmanager.get_witness_interpreter().get_sat_var_values("x").get_data()
+    grid = [[[values[81 * row + 9 * col + k] for k in nine] for col in nine] for row in nine]
+    assert all(sum(grid[row][col]) == 1 for row in nine for col in nine)
+    digits = [[grid[row][col].index(1) + 1 for col in nine] for row in nine]
+    units = [[(row, col) for col in nine] for row in nine] + [[(row, col) for row in nine] for col in nine] + \
+        [[(3 * b + d // 3, 3 * e + d % 3) for d in nine] for b in range(3) for e in range(3)]
+    assert all(sorted(digits[row][col] for row, col in unit) == list(range(1, 10)) for unit in units)
+    assert all(digits[row][col] == int(digit) for row, line in enumerate(SUDOKU) for col, digit in enumerate(line)
+               if digit != ".")

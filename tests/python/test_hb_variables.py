@@ -3,24 +3,53 @@ import re
 import pytest
 
 from hb_encoder.encode.expressions import VariableProxy
+from hb_encoder._exceptions import FormulaError
 from hb_encoder.encode.variables import Index, Variable
+from hb_check import INDEX_FORMS
 
 i, j, k = Index("i"), Index("j"), Index("k")
 
 
-@pytest.mark.parametrize("index,text", [
-    (i, "i"), (Index("i", None), "i"), (Index("i", "k"), "k"),
-    (i + 1, "i + 1"), (i - 1, "i - 1"), (2 * i, "2 * i"), (i + -1, "i + -1"),
-    ((i + 1) + 2, "i + 2"), (2 * (i + 1), "2 * i"), (i + (j + 1), "i + j + 1"), (i - j, "i - j"),
-    (Index("i", "k") + 1, "i + 1"),
+@pytest.mark.parametrize("index,text,name", [
+    (i, "i", "i"), (Index("i", None), "i", "i"), (Index("i", "k"), "k", "i"),
+    (i + 1, "i + 1", "i"), (i - 1, "i - 1", "i"), (2 * i, "2 * i", "i"), (i + -1, "i + -1", "i"),
+    ((i + 1) + 2, "i + 1 + 2", "i"), (2 * (i + 1), "2 * (i + 1)", "i"), (i + (j + 1), "i + j + 1", "i"),
+    (i - j, "i - j", "i"), (i - (j + 1), "i - (j + 1)", "i"), (i - (j - 1), "i - (j - 1)", "i"),
+    ((i - j) * 2, "(i - j) * 2", "i"), (3 * i + j, "3 * i + j", "i"), (j + 3 * i, "j + 3 * i", "j"),
+    (1 + i, "1 + i", "i"), (1 - i, "1 - i", "i"), (5 - (i + 1), "5 - (i + 1)", "i"), (i * 2, "i * 2", "i"),
+    (i * j, "i * j", "i"), (2 * i * j, "2 * i * j", "i"), (i * (j + 1), "i * (j + 1)", "i"),
+    (i * -1, "i * -1", "i"), (i - -1, "i - -1", "i"), (-1 + i, "-1 + i", "i"),
+    (Index("i", "k") + 1, "k + 1", "i"), (2 * Index("i", "k + 1"), "2 * (k + 1)", "i"),
 ])
-def test_index_arithmetic_texts(index, text):
+def test_index_arithmetic_texts(index, text, name):
     assert str(index) == index.expression == text
-    assert index.name == "i"
+    assert index.name == name
+
+
+@pytest.mark.parametrize("form", range(len(INDEX_FORMS)))
+def test_index_arithmetic_selects_the_element_integers_give(form):
+    f = INDEX_FORMS[form]
+    x = Variable("x", {"n": 40}, 0)
+    points = [(a, b) for a in range(3) for b in range(3)]
+    # Indexes on both sides, and an index beside an integer on either side, as inside a comprehension.
+    for left_index, right_index in ((True, True), (True, False), (False, True)):
+        for a, b in points:
+            text = str(x[f(i if left_index else a, j if right_index else b)])
+            assert eval(text, {"x": lambda n: n, "i": a, "j": b}) == f(a, b), (text, a, b)
+
+
+@pytest.mark.parametrize("op,call", [
+    ("//", lambda: i // 2), ("//", lambda: 7 // i), ("//", lambda: i // j), ("%", lambda: i % 3),
+    ("%", lambda: 7 % i), ("%", lambda: (i + 1) % j),
+])
+def test_index_floor_division_and_remainder_are_refused_by_name(op, call):
+    with pytest.raises(FormulaError) as caught:
+        call()
+    assert "'" + op + "'" in str(caught.value)
 
 
 def test_index_has_no_other_operators():
-    for op in (lambda: 1 + i, lambda: i * 2, lambda: -i, lambda: i / 2, lambda: 1 - i):
+    for op in (lambda: -i, lambda: i / 2, lambda: 2 / i, lambda: i ** 2):
         with pytest.raises(TypeError):
             op()
 

@@ -3,6 +3,7 @@ import importlib
 import pytest
 
 import dulmet.talvex as tx
+from child_check import run_python
 
 
 def test_module_and_submodule_texts():
@@ -19,6 +20,26 @@ def test_versions():
     major, minor, _ = platform.python_version_tuple()
     assert tx.get_python_version().startswith("%s.%s." % (major, minor))
     assert tx.get_pybind_version().count(".") == 2
+
+
+@pytest.mark.parametrize("running,text", [((3, 7, 1), "3.7.1 (stand-in)"), ((3, 110, 0), "3.110.0"),
+                                          ((4, 11, 0), "4.11.0 [GCC 12]")])
+def test_another_interpreter_version_is_named_on_import(running, text):
+    # The running interpreter stands in for another version: the package must refuse it by name.
+    built = "%d.%d" % __import__("sys").version_info[:2]
+    out = run_python("""
+        import sys
+        sys.version_info, sys.version = %r, %r
+        for name in ("dulmet.talvex", "hb_encoder"):
+            try:
+                __import__(name)
+                print("imported")
+            except ImportError as error:
+                print(error)
+    """ % (running + ("final", 0), text)).splitlines()
+    message = ("Python version mismatch: module was compiled for Python %s, but the interpreter version is "
+               "incompatible: %s." % (built, text))
+    assert out == [message, message]
 
 
 def test_import_starts_nothing(tmp_path):

@@ -131,7 +131,12 @@ TEST_F(vaza_records, proof_hub_fans_out_in_order_and_renumbers) {
     ASSERT_NE(f, nullptr);
     s.clause_buffer.literals.clear();
     const unsigned flushed_id = f->id;
-    proof.flush_clause(*f);
+    // The flush line shows the clause's id and size with its literals.
+    const std::string out = capture([&] { proof.flush_clause(*f); });
+    EXPECT_NE(out.find("PROOF flushing falsified literals in clause:  [ci=" + std::to_string(flushed_id) +
+                       "] {size=4}: 1 2 4 5 "),
+              std::string::npos)
+        << out;
     const std::vector<unsigned> units = {s.unit_ids[vaza::InternalState::vlit(-4)], s.unit_ids[vaza::InternalState::vlit(-5)]};
     EXPECT_EQ(last_chain, (std::vector<unsigned>{units[0], units[1], flushed_id}));
     EXPECT_EQ(f->id, s.clause_id);

@@ -70,7 +70,22 @@ bool dual_simplex::load_from_storage(std::shared_ptr<zt::lp::lp_storage>& storag
         return false;
     }
     const bool show = get_bool(307, true);
-    const bool ok = source_model->init_from_storage(storage, true);
+    bool ok = source_model->init_from_storage(storage, true);
+    // The model refuses cells it cannot hold (a repeated row and column, a position outside the
+    // matrix) with an error line each: such a model is not the storage's, so the load fails.
+    if (ok && storage) {
+        uint64_t cells = 0;
+        for (const zt::lp::lp_storage::cell_t& c : storage->get_cells()) cells += zt::math::is_zero(c.value) ? 0 : 1;
+        const uint64_t loaded = source_model->get_constraint_matrix().get_cell_count();
+        if (loaded != cells) {
+            ok = false;
+            log_keld(level_type::error, "load_from_storage", __LINE__, [&] {
+                return zt::ssb("Loading: %zd of the storage's %zd cells were refused (repeated or outside the matrix)",
+                               static_cast<int64_t>(cells - loaded), static_cast<int64_t>(cells))
+                    .c_str();
+            });
+        }
+    }
     if (ok && show) source_model->show_data(false);
     return ok;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// CPLEX LP text reader and writer over the LP storage. Line oriented and forgiving: a line it
-// cannot use is reported with a warning and skipped; only the model's final shape decides. A
-// constraint may run over several lines and may be ranged ("l <= terms <= u"); a ranged row whose
-// sides cross refuses the model. The writer puts a ranged row as two rows, name and name_r.
+// CPLEX LP text reader and writer over the LP storage. Line oriented: a line it cannot use is
+// reported with a warning and skipped, but a number that is none or lies beyond the double range
+// (right sides, bounds, coefficients), a sense other than <, <=, =<, >, >=, => and =, and a ranged
+// row whose sides cross refuse the model. A constraint may run over several lines and may be
+// ranged ("l <= terms <= u"). The writer puts a ranged row as two rows, name and name_r.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -38,7 +39,12 @@ private:
     // A constraint still gathering its lines when the next one starts (or the section or file
     // ends): warned about and dropped. Outside the constraints section nothing is pending.
     void drop_pending_row();
-    bool parse_function(const std::string& text, const name_t& row);
+    // text stands at offset base of the pending text (for the line of a term's message).
+    bool parse_function(const std::string& text, const name_t& row, size_t base = 0);
+    // Notes a bad number token found at offset at of the pending text, naming the line it came from.
+    void note_pending_number(size_t at, const std::string& token, number_token kind);
+    // Starts a line's text in the pending text: where it begins and its line number.
+    void add_pending_line(const std::string& line, size_t from);
     void parse_quad_function(const std::string& text, const name_t& row);
     bool add_new_objective_item(const name_t& name, double value);
     bool add_new_cell(const name_t& row, const name_t& name, double value);
@@ -51,12 +57,15 @@ private:
 
     lp_data_section current_section_ = lp_data_section::none;
     std::string pending_;
+    // Offset in the pending text at which each of its lines begins, with the line's number.
+    std::vector<std::pair<size_t, int32_t>> pending_lines_;
     name_t current_row_;
     std::unordered_map<name_t, uint64_t> row_map_;
     std::unordered_map<name_t, uint64_t> column_map_;
     // Columns whose objective coefficient this read has set: a second term for one is a duplicate.
     std::vector<uint8_t> objective_set_;
-    // Set by a row the model cannot hold as stated (a ranged row with its sides crossed).
+    // Set by a row or bound the model cannot hold as stated (a ranged row with its sides crossed,
+    // an unknown sense).
     bool refused_ = false;
     // The first two sense runs [at, end) found in the pending constraint text, and how far it
     // was scanned; reset when a constraint starts.

@@ -50,24 +50,28 @@ std::string trimmed(const std::string& s, size_t b, size_t e) {
     return s.substr(b, e - b);
 }
 
-// A complete decimal number (no hex, no nan; "inf" and "infinity" with a sign).
-bool whole_number(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    std::string lower = text;
-    zt::str_util::do_lower_case_string(lower);
-    const char* s = lower.c_str();
-    const char* body = (*s == '+' || *s == '-') ? s + 1 : s;
-    if (std::strcmp(body, "inf") == 0 || std::strcmp(body, "infinity") == 0) {
-        value = *s == '-' ? -c_infinity : c_infinity;
-        return true;
+// A number text of the format (see read_number_token); a sign may stand apart from its number
+// ("- 5").
+number_token lp_number(const std::string& text, double& value) {
+    value = 0.0;
+    if (text.size() > 1 && (text[0] == '+' || text[0] == '-') && is_blank(text[1])) {
+        size_t b = 1;
+        while (b < text.size() && is_blank(text[b])) ++b;
+        const std::string joined = text.substr(0, 1) + text.substr(b);
+        return read_number_token(joined.c_str(), joined.size(), value);
     }
-    if (!(std::isdigit(static_cast<unsigned char>(*body)) || *body == '.')) return false;
-    if (lower.find('x') != std::string::npos) return false;
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    if (end != s + lower.size() || std::isnan(v)) return false;
-    value = v;
-    return true;
+    return read_number_token(text.c_str(), text.size(), value);
+}
+
+bool whole_number(const std::string& text, double& value) {
+    return lp_number(text, value) == number_token::number;
+}
+
+// The text of a run of comparison characters [at, end), at most 4 of them.
+ibm_lp_parser::name_t sign_text(const std::string& text, size_t at, size_t end) {
+    ibm_lp_parser::name_t sign;
+    for (size_t i = at; i < end && i < at + 4; ++i) sign.push_back(text[i]);
+    return sign;
 }
 
 } // namespace
@@ -107,8 +111,10 @@ bool ibm_lp_parser::string_to_value(const name_t& word, double& value) const {
 
 ineq_type ibm_lp_parser::get_inequality_sign_type(const name_t& sign) const {
     const char* s = sign.c_str();
-    if (std::strcmp(s, "<=") == 0 || std::strcmp(s, "<") == 0) return ineq_type::less_equal;
-    if (std::strcmp(s, ">=") == 0 || std::strcmp(s, ">") == 0) return ineq_type::greater_equal;
+    if (std::strcmp(s, "<=") == 0 || std::strcmp(s, "<") == 0 || std::strcmp(s, "=<") == 0)
+        return ineq_type::less_equal;
+    if (std::strcmp(s, ">=") == 0 || std::strcmp(s, ">") == 0 || std::strcmp(s, "=>") == 0)
+        return ineq_type::greater_equal;
     if (std::strcmp(s, "=") == 0) return ineq_type::equality;
     return ineq_type::unknown;
 }
@@ -262,6 +268,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     watch.stop();
     storage_->update_objective_size(storage_->get_col_count());
     bool result = !refused_;
+    if (!check_number_tokens()) result = false;
     for (const zt::lp::column_info& c : storage_->get_col_infos()) {
         if (c.get_name().compare("invalid_column_name") == 0) {
             result = false;
@@ -311,8 +318,27 @@ void ibm_lp_parser::objective_line(const std::string& line, bool labelled, const
     size_t b = line_pos_;
     while (b < line.size() && is_blank(line[b])) ++b;
     if (b >= line.size()) return;
-    if (!pending_.empty()) pending_ += ' ';
-    pending_.append(line, b, std::string::npos);
+    add_pending_line(line, b);
+}
+
+void ibm_lp_parser::add_pending_line(const std::string& line, size_t from) {
+    if (pending_.empty()) {
+        pending_lines_.clear();
+    } else {
+        pending_ += ' ';
+    }
+    pending_lines_.emplace_back(pending_.size(), line_number_);
+    pending_.append(line, from, std::string::npos);
+}
+
+void ibm_lp_parser::note_pending_number(size_t at, const std::string& token, number_token kind) {
+    int32_t line = line_number_;
+    for (const auto& start : pending_lines_)
+        if (start.first <= at) line = start.second;
+    const int32_t current = line_number_;
+    line_number_ = line;
+    note_bad_number(token, kind);
+    line_number_ = current;
 }
 
 void ibm_lp_parser::constraint_line(const std::string& line, bool labelled, const name_t& label) {
@@ -354,10 +380,8 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
     if (pending_.empty()) {
         sign_count_ = 0;
         scanned_ = 0;
-    } else {
-        pending_ += ' ';
     }
-    pending_.append(line, pos, std::string::npos);
+    add_pending_line(line, pos);
     const std::string& t = pending_;
     // Only the text added since the last line is scanned for the (at most two) sense runs, so a
     // long row costs its length once.
@@ -380,14 +404,12 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
         current_row_.clear();
         return ok;
     };
-    const auto sign_text_at = [&t](size_t at, size_t end) {
-        name_t text;
-        text.push_back(t[at]);
-        if (end - at > 1) text.push_back(t[at + 1]);
-        return text;
-    };
+    const auto sign_text_at = [&t](size_t at, size_t end) { return sign_text(t, at, end); };
+    // A sense the format does not have, or senses that do not make a ranged row: the row cannot
+    // be read as written, and the model is refused.
     const auto bad_sign = [&](const name_t& text) {
-        log_keld(level_type::warning, "parse_row", __LINE__, [&] {
+        refused_ = true;
+        log_keld(level_type::error, "parse_row", __LINE__, [&] {
             return zt::ssb("Incorrect sign (%s) in equation. \t__ Info: %s", text, parse_report()).c_str();
         });
         return finish(false);
@@ -400,7 +422,9 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
     const size_t line_part = t.size() - (line.size() - pos);
     line_pos_ = run_end >= line_part ? pos + (run_end - line_part) : pos;
     double low = 0.0;
-    const bool ranged = whole_number(trimmed(t, 0, sign), low);
+    const std::string low_text = trimmed(t, 0, sign);
+    const number_token low_kind = lp_number(low_text, low);
+    const bool ranged = low_kind != number_token::not_a_number;
     size_t terms_begin = 0;
     size_t terms_end = sign;
     size_t right_begin = run_end;
@@ -420,21 +444,30 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
     } else if (trimmed(t, run_end, t.size()).empty()) {
         return true;
     }
-    const std::string right = trimmed(t, right_begin, std::min(t.size(), right_begin + 122));
+    const std::string right = trimmed(t, right_begin, t.size());
     double rhs = 0.0;
-    if (!whole_number(right, rhs)) {
+    const number_token right_kind = lp_number(right, rhs);
+    // A right side that is no number (or a constant standing left) or a side beyond the double
+    // range refuses the model.
+    if (right_kind == number_token::not_a_number) {
         double constant = 0.0;
         const std::string left = trimmed(t, terms_begin, terms_end);
         if (whole_number(left, constant)) {
-            log_keld(level_type::warning, "parse_row", __LINE__,
+            log_keld(level_type::error, "parse_row", __LINE__,
                      [&] { return zt::ssb("Variable name in string <%s> not found!", left).c_str(); });
         } else {
-            log_keld(level_type::warning, "parse_row", __LINE__, [&] {
+            log_keld(level_type::error, "parse_row", __LINE__, [&] {
                 return zt::ssb("Right part <%s> of row <%s> is not a number. \t__ Info: %s", right, current_row_,
                                parse_report())
                     .c_str();
             });
         }
+        note_bad_number(right, number_token::not_a_number);
+        return finish(false);
+    }
+    if (right_kind == number_token::out_of_range || low_kind == number_token::out_of_range) {
+        if (low_kind == number_token::out_of_range) note_pending_number(0, low_text, low_kind);
+        if (right_kind == number_token::out_of_range) note_bad_number(right, right_kind);
         return finish(false);
     }
     if (type == ineq_type::unknown) return bad_sign(sign_text);
@@ -476,7 +509,7 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
     const std::string terms = t.substr(terms_begin, terms_end - terms_begin);
     const name_t row = current_row_;
     finish(true);
-    return parse_function(terms, row);
+    return parse_function(terms, row, terms_begin);
 }
 
 void ibm_lp_parser::parse_quad_function(const std::string& text, const name_t& row) {
@@ -484,7 +517,7 @@ void ibm_lp_parser::parse_quad_function(const std::string& text, const name_t& r
              [&] { return zt::ssb("Quadratic function = \"%s\" __ in row = %s", text, row).c_str(); });
 }
 
-bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row) {
+bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, size_t base) {
     const bool objective = current_section_ == section::objective;
     std::string text = input;
     const size_t open = text.find('[');
@@ -536,6 +569,11 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row) 
                 while (q < n && (std::isdigit(static_cast<unsigned char>(text[q])))) ++q;
             } else {
                 q = static_cast<size_t>(end - text.c_str());
+            }
+            // Digits read as infinity: beyond the double range.
+            if (std::isinf(coefficient)) {
+                note_pending_number(base + ts, text.substr(ts, q - ts), number_token::out_of_range);
+                coefficient = 0.0;
             }
             if (q == ts) coefficient = 1.0;
         }
@@ -637,14 +675,35 @@ bool ibm_lp_parser::add_bound_info(ineq_type type, const name_t& name, double va
 bool ibm_lp_parser::set_bound(ineq_type type, const name_t& left, const name_t& right) {
     double lv = 0.0;
     double rv = 0.0;
-    const bool left_number = string_to_value(left, lv);
-    const bool right_number = string_to_value(right, rv);
+    const std::string left_text(left.c_str(), left.size());
+    const std::string right_text(right.c_str(), right.size());
+    const number_token left_kind = lp_number(left_text, lv);
+    const number_token right_kind = lp_number(right_text, rv);
+    // A side beyond the double range, or a side that stands for the value of a column's bound
+    // and is no number, refuses the model.
+    if (left_kind == number_token::out_of_range || right_kind == number_token::out_of_range) {
+        if (left_kind == number_token::out_of_range) note_bad_number(left_text, left_kind);
+        if (right_kind == number_token::out_of_range) note_bad_number(right_text, right_kind);
+        return false;
+    }
+    const bool left_number = left_kind == number_token::number;
+    const bool right_number = right_kind == number_token::number;
+    if (!left_number && !right_number) {
+        const bool left_column = column_map_.count(left) != 0;
+        if (left_column || column_map_.count(right) != 0) {
+            note_bad_number(left_column ? right_text : left_text, number_token::not_a_number);
+            return false;
+        }
+    }
     bool used = false;
     if (!left_number && right_number) {
         used = add_bound_info(type, left, rv);
-    } else if (left_number && !right_number && type != ineq_type::equality) {
-        used = add_bound_info(type == ineq_type::less_equal ? ineq_type::greater_equal : ineq_type::less_equal, right,
-                              lv);
+    } else if (left_number && !right_number) {
+        // A reversed bound (1 <= x, 8 >= x, 4 = x) reads as its mirror (x >= 1, x <= 8, x = 4).
+        const ineq_type mirrored = type == ineq_type::less_equal      ? ineq_type::greater_equal
+                                   : type == ineq_type::greater_equal ? ineq_type::less_equal
+                                                                      : type;
+        used = add_bound_info(mirrored, right, lv);
     }
     if (!used) {
         log_keld(level_type::warning, "set_bound", __LINE__, [&] {
@@ -681,12 +740,11 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
                      [&] { return zt::ssb("%s \t__ Info: %s", missing, parse_report()).c_str(); });
             return false;
         }
-        name_t text;
-        text.push_back(line[at]);
-        if (end - at > 1) text.push_back(line[at + 1]);
+        const name_t text = sign_text(line, at, end);
         type = get_inequality_sign_type(text);
         if (type == ineq_type::unknown) {
-            log_keld(level_type::warning, "parse_bound", __LINE__, [&] {
+            refused_ = true;
+            log_keld(level_type::error, "parse_bound", __LINE__, [&] {
                 return zt::ssb("Incorrect sign (%s) in equation. \t__ Info: %s", text, parse_report()).c_str();
             });
             return false;

@@ -1,8 +1,10 @@
 #include "engines/lp/readers/lp_parser_base.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/file_system.h"
 #include "core/root.h"
@@ -47,7 +49,10 @@ void lp_parser_base::reset_position() {
     line_number_ = 0;
     current_line_.clear();
     error_description_.clear();
-    nan_count_ = 0;
+    bad_number_count_ = 0;
+    first_bad_number_line_ = 0;
+    refused_line_count_ = 0;
+    first_refused_line_ = 0;
 }
 
 void lp_parser_base::release_file_text() {
@@ -175,16 +180,119 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // Optional '-' and 1 to 18 digits: summed exactly by the backward scan.
 bool is_plain_integer(const char* s, size_t n) {
     size_t i = (n > 0 && s[0] == '-') ? 1 : 0;
     if (i == n || n - i > 18) return false;
     for (; i < n; ++i)
-        if (s[i] < '0' || s[i] > '9') return false;
+        if (!is_digit(s[i])) return false;
     return true;
 }
 
+// Bad tokens, and refused lines, logged one by one in a read; the rest are only counted.
+constexpr uint64_t c_logged_faults = 10;
+// Characters of a bad token shown in its message.
+constexpr size_t c_shown_token = 64;
+
 } // namespace
+
+number_token read_number_token(const char* s, size_t n, double& value) {
+    value = 0.0;
+    size_t i = (n > 0 && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+    const bool negative = i == 1 && s[0] == '-';
+    const auto rest_is = [&](const char* word) {
+        const size_t k = std::strlen(word);
+        if (n - i != k) return false;
+        for (size_t j = 0; j < k; ++j)
+            if (std::tolower(static_cast<unsigned char>(s[i + j])) != word[j]) return false;
+        return true;
+    };
+    if (rest_is("inf") || rest_is("infinity")) {
+        value = negative ? -zt::lp::c_infinity : zt::lp::c_infinity;
+        return number_token::number;
+    }
+    size_t digits = 0;
+    for (; i < n && is_digit(s[i]); ++i) ++digits;
+    if (i < n && s[i] == '.')
+        for (++i; i < n && is_digit(s[i]); ++i) ++digits;
+    if (digits == 0) return number_token::not_a_number;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        size_t exponent_digits = 0;
+        for (; i < n && is_digit(s[i]); ++i) ++exponent_digits;
+        if (exponent_digits == 0) return number_token::not_a_number;
+    }
+    if (i != n) return number_token::not_a_number;
+    // The text is a finite decimal number, so an infinite conversion is an overflow; a magnitude
+    // below the smallest double reads as the nearest one (0 or a subnormal). Usual tokens are
+    // converted in a buffer on the stack.
+    char buffer[64];
+    std::string long_text;
+    const char* text = buffer;
+    if (n < sizeof(buffer)) {
+        std::memcpy(buffer, s, n);
+        buffer[n] = '\0';
+    } else {
+        long_text.assign(s, n);
+        text = long_text.c_str();
+    }
+    const double v = std::strtod(text, nullptr);
+    if (std::isinf(v)) return number_token::out_of_range;
+    value = v;
+    return number_token::number;
+}
+
+void lp_parser_base::note_bad_number(const std::string& token, number_token kind) const {
+    if (bad_number_count_++ == 0) first_bad_number_line_ = line_number_;
+    if (bad_number_count_ > c_logged_faults) return;
+    const std::string shown = token.substr(0, c_shown_token);
+    log_keld(level_type::error, "read_number", __LINE__, [&] {
+        return (kind == number_token::out_of_range
+                    ? zt::ssb("%s file: number <%s> in line %d lies outside the double range", format_name_, shown,
+                              line_number_)
+                    : zt::ssb("%s file: token <%s> in line %d is not a number", format_name_, shown, line_number_))
+            .c_str();
+    });
+}
+
+bool lp_parser_base::read_number(const char* text, size_t length, double& value) const {
+    const number_token kind = read_number_token(text, length, value);
+    if (kind == number_token::number) return true;
+    note_bad_number(std::string(text, length), kind);
+    return false;
+}
+
+bool lp_parser_base::check_number_tokens() const {
+    return refuse_if_any("tokens that are not numbers or lie outside the double range", bad_number_count_,
+                         first_bad_number_line_);
+}
+
+bool lp_parser_base::refuse_if_any(const char* what, uint64_t count, int32_t first_line) const {
+    if (count == 0) return true;
+    log_keld(level_type::error, "refuse_if_any", __LINE__, [&] {
+        return zt::ssb("%s format: %s: %zd, the first in line %d; the model is refused", format_name_, what,
+                       static_cast<int64_t>(count), first_line)
+            .c_str();
+    });
+    return false;
+}
+
+void lp_parser_base::note_refused_line(const std::string& what) const {
+    if (refused_line_count_++ == 0) first_refused_line_ = line_number_;
+    if (refused_line_count_ > c_logged_faults) return;
+    log_keld(level_type::error, "note_refused_line", __LINE__, [&] {
+        return zt::ssb("%s file: line %d: %s \t__ Info: %s", format_name_, line_number_, what, parse_report()).c_str();
+    });
+}
+
+bool lp_parser_base::check_refused_lines() const {
+    return refuse_if_any("lines that cannot be read as written", refused_line_count_, first_refused_line_);
+}
 
 bool lp_parser_base::parse_double(double& value, const std::string& line, uint64_t& pos, bool& bad) const {
     value = 0.0;
@@ -198,10 +306,6 @@ bool lp_parser_base::parse_double(double& value, const std::string& line, uint64
     pos = e;
     const char* token = line.c_str() + p;
     const size_t length = e - p;
-    if (line.find_first_of(".,", p) != std::string::npos) {
-        value = std::strtod(token, nullptr);
-        if (!std::isnan(value)) return true;
-    }
     if (is_plain_integer(token, length)) {
         int64_t sum = 0;
         int64_t scale = 1;
@@ -217,43 +321,7 @@ bool lp_parser_base::parse_double(double& value, const std::string& line, uint64
         value = static_cast<double>(sum);
         return true;
     }
-    // A complete C number: exponents, a leading '+', long digit runs, inf/infinity with a sign.
-    const std::string text(token, length);
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    const bool whole = end == text.c_str() + text.size();
-    const bool hex = text.find_first_of("xX") != std::string::npos;
-    const bool nan = whole && std::isnan(v);
-    if (whole && !hex && !nan) {
-        value = v;
-        return true;
-    }
-    // Not a number: the backward digit scan gives its trailing digits, the token is named. A NaN
-    // token is counted, so the reader can refuse the model.
-    if (nan) ++nan_count_;
-    int64_t sum = 0;
-    int64_t scale = 1;
-    for (size_t k = length, digits = 0; k-- > 0;) {
-        const char c = token[k];
-        if (c >= '0' && c <= '9' && digits < 18) {
-            sum += (c - '0') * scale;
-            scale *= 10;
-            ++digits;
-            continue;
-        }
-        if (c == '-') {
-            sum = -sum;
-            break;
-        }
-        bad = !is_blank(c);
-        break;
-    }
-    value = static_cast<double>(sum);
-    log_keld(level_type::warning, "parse_double", __LINE__, [&] {
-        return zt::ssb("%s file: token <%s> in line %d is not a number; read as %.0f", format_name_, text,
-                       line_number_, value)
-            .c_str();
-    });
+    bad = !read_number(token, length, value);
     return true;
 }
 

@@ -15,6 +15,14 @@
 
 namespace zt::keld {
 
+// What a number token holds: a number, no number, or a number beyond the double range.
+enum class number_token : uint8_t { number, not_a_number, out_of_range };
+
+// A whole token as a number: optional sign, digits with an optional '.' and exponent, or inf and
+// infinity with an optional sign (any letter case). Hex forms, nan and trailing text are no number;
+// a magnitude beyond the largest double is out of range. value is 0 unless a number was read.
+number_token read_number_token(const char* text, size_t length, double& value);
+
 // A model name made safe to become part of an output file name: only its last path component
 // ('/' and '\\' separate), no control characters; empty, "." and ".." become "model".
 std::string model_name_for_path(const std::string& model_name);
@@ -38,9 +46,12 @@ public:
     bool basic_saving_to_file(std::string& path, const char* extension) const;
     // Statistics after a read.
     bool final_check() const;
-    // Next number token at or after pos (see the .cpp for the accepted forms); false when the line
-    // holds no further token or the next one starts with the comment character.
+    // Next number token at or after pos; false when the line holds no further token or the next one
+    // starts with the comment character. A token that is no number, or lies beyond the double
+    // range, reads as 0 with bad set, and is noted (note_bad_number).
     bool parse_double(double& value, const std::string& line, uint64_t& pos, bool& bad) const;
+    // Bad number tokens noted since the last reset_position.
+    uint64_t get_bad_number_count() const noexcept { return bad_number_count_; }
 
     const std::string& get_format_name() const noexcept { return format_name_; }
     char get_comment_char() const noexcept { return comment_char_; }
@@ -56,6 +67,25 @@ protected:
     void reset_position();
     void release_file_text();
     static const char* duration_text(const zt::events::timer& t);
+    // Logs a token of the current line that should be a number and is none, or is out of range
+    // (error level; the first few of a read), and counts it: the read then refuses the model.
+    void note_bad_number(const std::string& token, number_token kind) const;
+    // The reader's number token rule over [text, text + length): the value, or 0 with the token
+    // noted. False for a bad token.
+    bool read_number(const char* text, size_t length, double& value) const;
+    // True when no bad number token was met; otherwise false with one error line naming the
+    // count and the first line.
+    bool check_number_tokens() const;
+    // Logs an error naming the current line and what in it cannot be read as written (a missing
+    // value, an undefined column, an index outside the model), and counts it: the read then
+    // refuses the model.
+    void note_refused_line(const std::string& what) const;
+    // True when no line was refused; otherwise false with one error line naming the count and the
+    // first line.
+    bool check_refused_lines() const;
+    // True when count is 0; otherwise false with the error line "<format> format: <what>: <count>,
+    // the first in line <first_line>; the model is refused".
+    bool refuse_if_any(const char* what, uint64_t count, int32_t first_line) const;
 
     std::string format_name_ = "_";
     std::string file_text_;
@@ -67,8 +97,12 @@ protected:
     std::string current_line_;
     std::string error_description_;
     std::shared_ptr<zt::lp::lp_storage> storage_;
-    // NaN tokens met by parse_double since the last reset_position.
-    mutable uint64_t nan_count_ = 0;
+    // Bad number tokens since the last reset_position, and the line of the first.
+    mutable uint64_t bad_number_count_ = 0;
+    mutable int32_t first_bad_number_line_ = 0;
+    // Lines refused since the last reset_position, and the first of them.
+    mutable uint64_t refused_line_count_ = 0;
+    mutable int32_t first_refused_line_ = 0;
 };
 
 } // namespace zt::keld

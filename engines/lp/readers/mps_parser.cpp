@@ -30,6 +30,16 @@ mps_bound_type get_mps_bound_type(const char* text) {
     return mps_bound_type::pl;
 }
 
+bool mps_bound_takes_value(mps_bound_type type) {
+    switch (type) {
+    case mps_bound_type::fr:
+    case mps_bound_type::mi:
+    case mps_bound_type::pl:
+    case mps_bound_type::bv: return false;
+    default: return true;
+    }
+}
+
 const char* get_bound_str(mps_bound_type type) {
     const auto i = static_cast<uint8_t>(type);
     return i < 11 ? c_bound_texts[i] : "";
@@ -47,6 +57,64 @@ mps_parser::~mps_parser() {
 void mps_parser::clear_maps() {
     row_name_map.clear();
     column_name_map.clear();
+    free_row_names.clear();
+    bounded_columns.clear();
+    undefined_row_count = 0;
+    first_undefined_row_line = 0;
+}
+
+bool mps_parser::find_side_row(const name_t& name, const char* section, uint64_t& index) {
+    const auto found = row_name_map.find(name);
+    if (found != row_name_map.end()) {
+        index = found->second;
+        return true;
+    }
+    // The objective and free rows have no sides: their entries are skipped. Any other name is a
+    // row the file never declared, which refuses the model.
+    const bool known = name.compare(storage_->get_objective_name()) == 0 || free_row_names.count(name) != 0;
+    if (!known) note_undefined_row();
+    log_keld(known ? level_type::warning : level_type::error, "parse_file_data", __LINE__, [&] {
+        return zt::ssb("Equation name <%s> (row) for %s is invalid in %s file! \t__ Info: %s", name, section,
+                       format_name_, parse_report())
+            .c_str();
+    });
+    return false;
+}
+
+bool mps_parser::check_undefined_rows() const {
+    return refuse_if_any("entries naming undefined rows", undefined_row_count, first_undefined_row_line);
+}
+
+void mps_parser::report_bound_readings() const {
+    const auto& columns = storage_->get_col_infos();
+    size_t unbounded_integers = 0;
+    size_t crossing = 0;
+    for (size_t j = 0; j < columns.size(); ++j) {
+        const zt::lp::column_info& c = columns[j];
+        const bool bounded = j < bounded_columns.size() && bounded_columns[j] != 0;
+        if (c.is_integer() && !bounded) ++unbounded_integers;
+        if (c.get_lower_var_bound() > c.get_upper_var_bound()) ++crossing;
+    }
+    if (unbounded_integers != 0) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: %zd integer columns have no bounds; this reader takes them as integers on [0, "
+                           "+inf) (no implicit upper bound of 1)",
+                           format_name_, static_cast<int64_t>(unbounded_integers))
+                .c_str();
+        });
+    }
+    if (crossing != 0) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: %zd columns have an upper bound below their lower bound; this reader lowers the "
+                           "lower bound to the upper bound",
+                           format_name_, static_cast<int64_t>(crossing))
+                .c_str();
+        });
+    }
+}
+
+void mps_parser::refuse_undefined_column(const name_t& bound_type, const name_t& column) {
+    note_refused_line(zt::ssb("the bound <%s> names the undefined column <%s>", bound_type, column).c_str());
 }
 
 bool mps_parser::get_word(name_t& word, const std::string& line, uint64_t& pos) const {
@@ -115,6 +183,9 @@ bool mps_parser::add_new_cell(const name_t& row_name, const name_t& column_name,
     }
     const auto row = row_name_map.find(row_name);
     if (row == row_name_map.end()) {
+        // Free rows have no place in the storage: their entries are dropped.
+        if (free_row_names.count(row_name) != 0) return false;
+        note_undefined_row();
         log_keld(level_type::error, "add_new_cell", __LINE__, [&] {
             return zt::ssb("There is no row (equation) with this name <%s> in %s file! \t__ Info: %s", row_name,
                            format_name_, parse_report())
@@ -129,6 +200,8 @@ bool mps_parser::add_new_cell(const name_t& row_name, const name_t& column_name,
 bool mps_parser::add_bound_info(const name_t& bound_type, const name_t& column_name, double value) {
     const auto found = column_name_map.find(column_name);
     if (found == column_name_map.end()) return false;
+    if (bounded_columns.size() <= found->second) bounded_columns.resize(found->second + 1, 0);
+    bounded_columns[found->second] = 1;
     zt::lp::column_info& c = storage_->col_info(found->second);
     switch (get_mps_bound_type(bound_type.c_str())) {
     case mps_bound_type::lo: c.set_lower_var_bound(value); break;

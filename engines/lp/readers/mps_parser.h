@@ -1,11 +1,18 @@
 #pragma once
 // Free-format MPS reader and writer over the LP storage: fields are words separated by blanks,
 // names hold no blanks. Name lookups go through two hash maps; the whole file is held in memory.
-// A text without ENDATA is cut off and refused. The writer names an unnamed objective row "obj",
-// made unique against the row names.
+// A text without ENDATA is cut off and refused, and so is a text with a value that is no number or
+// lies beyond the double range, with an entry naming an undefined row (entries of the objective
+// and of further N rows, which are free rows, are skipped), with an entry or a bound that lacks its
+// value (FR, MI, PL and BV take none), or with a bound on a column no entry defined. Only a '*' in
+// a line's first column starts a comment line: names may begin with '*'; a second pair's last word
+// beginning with '$' or '*' that names no row is a trailing comment. The writer names an unnamed
+// objective row "obj", made unique against the row names.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engines/lp/readers/lp_parser_base.h"
 
@@ -19,6 +26,9 @@ enum class mps_data_section : uint8_t {
 enum class mps_bound_type : uint8_t { lo = 0, up, fx, fr, mi, pl, bv, li, ui, sc, si };
 
 mps_bound_type get_mps_bound_type(const char* text);
+// True for the bound types whose line carries the bound's value (LO, UP, FX, LI, UI, SC, SI); FR,
+// MI, PL and BV take none.
+bool mps_bound_takes_value(mps_bound_type type);
 const char* get_bound_str(mps_bound_type type);
 
 class mps_parser : public lp_parser_base {
@@ -37,7 +47,21 @@ public:
     bool add_bound_info(const name_t& bound_type, const name_t& column_name, double value);
 
 protected:
+    // Empties the name maps and the per-read row and bound bookkeeping.
     void clear_maps();
+    // Row of an RHS or RANGES entry: false when the name is no constraint row. Entries of the
+    // objective and of free rows are reported and skipped; any other name is an undefined row.
+    bool find_side_row(const name_t& name, const char* section, uint64_t& index);
+    // One error line for an entry naming an undefined row, counted.
+    void note_undefined_row() { if (undefined_row_count++ == 0) first_undefined_row_line = line_number_; }
+    // True when no entry named an undefined row; otherwise false with one error line.
+    bool check_undefined_rows() const;
+    // Warnings on the readings users must know: integer columns without bounds are integers on
+    // [0, +inf), and columns whose bounds cross have their lower bound lowered by the validation.
+    // Called before the storage is validated.
+    void report_bound_readings() const;
+    // A bound line whose column no COLUMNS entry defined: refused, naming the column.
+    void refuse_undefined_column(const name_t& bound_type, const name_t& column);
     void reserve_rows(size_t from);
     void reserve_columns(size_t from);
 
@@ -45,6 +69,12 @@ protected:
     std::unordered_map<name_t, uint64_t> column_name_map;
     mps_data_section data_section = mps_data_section::none;
     uint64_t zero_cell_count = 0;
+    // N rows besides the objective: free rows, whose entries are skipped.
+    std::unordered_set<name_t> free_row_names;
+    // Per column: a bound line named it.
+    std::vector<uint8_t> bounded_columns;
+    uint64_t undefined_row_count = 0;
+    int32_t first_undefined_row_line = 0;
 
 private:
     struct read_state {
@@ -58,6 +88,14 @@ private:
     void read_columns_line(read_state& state, const std::string& line, uint64_t pos);
     void read_rhs_line(bool ranges, const std::string& line, uint64_t pos);
     void read_bounds_line(const std::string& line, uint64_t pos);
+    // An entry of a COLUMNS, RHS or RANGES line without its value: the line is refused.
+    void refuse_missing_value(const name_t& row, uint64_t pos);
+    // The second pair's name word, found at the line's end, begins with '$' or '*' and names no
+    // row of the file: it is a trailing comment, not an entry (-1.0 $Comment).
+    bool is_trailing_comment(const name_t& word, const std::string& line, uint64_t pos) const;
+    // The value after a name: false when the line holds no further token. A token that is no
+    // number (also one beginning with '*') reads as 0 and is noted.
+    bool read_value(double& value, const std::string& line, uint64_t& pos) const;
 };
 
 } // namespace zt::keld

@@ -102,7 +102,9 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
         while (first < line.size() && is_blank(line[first])) ++first;
         line_pos_ = first;
         if (line.size() < 3 || first >= line.size() || first + 1 == line.size()) continue;
-        if (line[first] == comment_char_ || (line[first] == '/' && line[first + 1] == '/')) continue;
+        // Only a '*' in the first column starts a comment: an indented word may begin with one
+        // (a set name such as *RHS*).
+        if (line[0] == comment_char_ || (line[first] == '/' && line[first + 1] == '/')) continue;
 
         if (first == 0) {
             size_t e = 0;
@@ -149,6 +151,7 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
 
     auto& objective = storage_->get_objective();
     if (objective.size() < storage_->get_col_count()) objective.resize(storage_->get_col_count(), 0.0);
+    report_bound_readings();
     storage_->validate_data();
     if (zero_cell_count != 0) {
         log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
@@ -190,14 +193,9 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
                 .c_str();
         });
     }
-    if (nan_count_ != 0) {
-        result = false;
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("%s format: %zd values are not numbers (NaN); the model is refused", format_name_,
-                           static_cast<int64_t>(nan_count_))
-                .c_str();
-        });
-    }
+    if (!check_number_tokens()) result = false;
+    if (!check_undefined_rows()) result = false;
+    if (!check_refused_lines()) result = false;
     const size_t text_size = file_text_.size();
     release_file_text();
     log_keld(level_type::notice, "parse_file_data", __LINE__, [&] {
@@ -254,7 +252,12 @@ void mps_parser::read_rows_line(read_state& state, const std::string& line, uint
     }
     line_pos_ = pos;
     if (type == ineq_type::objective) {
-        if (state.objective_named) return;
+        // N rows besides the objective are free rows: their entries are skipped.
+        if (state.objective_named || !storage_->get_objective_name().empty()) {
+            if (get_word(w2, line, pos) && w2.compare(storage_->get_objective_name()) != 0)
+                free_row_names.insert(w2);
+            if (state.objective_named) return;
+        }
         if (!storage_->get_objective_name().empty()) {
             log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
                 return zt::ssb("Objective function name <%s> is duplicated in %s file! \t__ Info: %s",
@@ -319,20 +322,14 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
         return;
     }
     double value = 0.0;
-    bool bad = false;
-    if (!parse_double(value, line, pos, bad)) {
-        line_pos_ = pos;
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("%s format parsing error: incorrect double value (%.3f) in %s. \t__ Info: %s",
-                           format_name_, 0.0, "COLUMNS", parse_report())
-                .c_str();
-        });
+    if (!read_value(value, line, pos)) {
+        refuse_missing_value(row, pos);
         return;
     }
     line_pos_ = pos;
     if (add_new_cell(row, column, value, state.integer)) {
         ++state.accepted;
-    } else if (value != 0.0) {
+    } else if (value != 0.0 && free_row_names.count(row) == 0) {
         log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
             return zt::ssb("Unable to add variable  (%s, %s) = <%.3f> in %s file! \t__ Info: %s", row, column, value,
                            format_name_, parse_report())
@@ -340,12 +337,15 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
         });
     }
     name_t row2;
-    if (!get_word(row2, line, pos)) return;
-    if (!parse_double(value, line, pos, bad)) return;
+    if (!get_word(row2, line, pos) || is_trailing_comment(row2, line, pos)) return;
+    if (!read_value(value, line, pos)) {
+        refuse_missing_value(row2, pos);
+        return;
+    }
     line_pos_ = pos;
     if (add_new_cell(row2, column, value, state.integer)) {
         ++state.accepted;
-    } else if (value != 0.0) {
+    } else if (value != 0.0 && free_row_names.count(row2) == 0) {
         log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
             return zt::ssb("Unable to add second var(%s, %s) = <%.3f> in %s file! \t__ Info: %s", row2, column, value,
                            format_name_, parse_report())
@@ -359,22 +359,16 @@ void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t po
     name_t set_name;
     name_t row;
     get_word(set_name, line, pos);
+    // An entry for the objective (or a free row) is reported and skipped; the line's other entry
+    // is still read.
     const auto apply = [&](const name_t& name, double value) {
-        const auto found = row_name_map.find(name);
-        if (found == row_name_map.end()) {
-            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-                return zt::ssb("Equation name <%s> (row) for %s is invalid in %s file! \t__ Info: %s", name, section,
-                               format_name_, parse_report())
-                    .c_str();
-            });
-            return false;
-        }
+        uint64_t index = 0;
+        if (!find_side_row(name, section, index)) return;
         if (ranges) {
-            storage_->set_row_range(found->second, value);
+            storage_->set_row_range(index, value);
         } else {
-            storage_->set_row_rhs(found->second, value);
+            storage_->set_row_rhs(index, value);
         }
-        return true;
     };
     if (!get_word(row, line, pos)) {
         line_pos_ = pos;
@@ -386,29 +380,49 @@ void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t po
         return;
     }
     double value = 0.0;
-    bool bad = false;
-    const auto no_value = [&] {
-        line_pos_ = pos;
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("%s format parsing error: incorrect double value (%.3f) in %s. \t__ Info: %s",
-                           format_name_, 0.0, section, parse_report())
-                .c_str();
-        });
-    };
-    if (!parse_double(value, line, pos, bad)) {
-        no_value();
-    } else {
-        line_pos_ = pos;
-        if (!apply(row, value)) return;
+    if (!read_value(value, line, pos)) {
+        refuse_missing_value(row, pos);
+        return;
     }
+    line_pos_ = pos;
+    apply(row, value);
     name_t row2;
-    if (!get_word(row2, line, pos)) return;
-    if (!parse_double(value, line, pos, bad)) {
-        if (!ranges) no_value();
+    if (!get_word(row2, line, pos) || is_trailing_comment(row2, line, pos)) return;
+    if (!read_value(value, line, pos)) {
+        refuse_missing_value(row2, pos);
         return;
     }
     line_pos_ = pos;
     apply(row2, value);
+}
+
+bool mps_parser::is_trailing_comment(const name_t& word, const std::string& line, uint64_t pos) const {
+    const char first = word.empty() ? '\0' : word.c_str()[0];
+    if (first != '$' && first != comment_char_) return false;
+    while (pos < line.size() && is_blank(line[pos])) ++pos;
+    if (pos < line.size()) return false;
+    return row_name_map.count(word) == 0 && free_row_names.count(word) == 0 &&
+           word.compare(storage_->get_objective_name()) != 0;
+}
+
+void mps_parser::refuse_missing_value(const name_t& row, uint64_t pos) {
+    line_pos_ = pos;
+    note_refused_line(zt::ssb("the entry of row <%s> has no value", row).c_str());
+}
+
+bool mps_parser::read_value(double& value, const std::string& line, uint64_t& pos) const {
+    bool bad = false;
+    if (parse_double(value, line, pos, bad)) return true;
+    // parse_double stops at the comment character, which starts no comment inside a line.
+    size_t p = pos;
+    while (p < line.size() && is_blank(line[p])) ++p;
+    if (p >= line.size()) return false;
+    size_t e = p;
+    while (e < line.size() && !is_blank(line[e])) ++e;
+    pos = e;
+    value = 0.0;
+    note_bad_number(line.substr(p, e - p), number_token::not_a_number);
+    return true;
 }
 
 void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
@@ -416,35 +430,21 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     name_t set_name;
     name_t column;
     get_word(type, line, pos);
-    if (!get_word(set_name, line, pos)) {
+    // A bound line names its type, its set and its column; without the column it says nothing
+    // this reader could apply.
+    if (!get_word(set_name, line, pos) || !get_word(column, line, pos)) {
         line_pos_ = pos;
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("Bound group <%s> for %s is empty or invalid in %s file! \t__ Info: %s", set_name, "BOUNDS",
-                           format_name_, parse_report())
-                .c_str();
-        });
-        return;
-    }
-    if (!get_word(column, line, pos)) {
-        line_pos_ = pos;
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("Variable name <%s> (column) for %s is empty or invalid in %s file! \t__ Info: %s", column,
-                           "BOUNDS", format_name_, parse_report())
-                .c_str();
-        });
+        note_refused_line(zt::ssb("the bound <%s> names no column", type).c_str());
         return;
     }
     double value = 0.0;
-    bool bad = false;
-    if (!parse_double(value, line, pos, bad)) value = 0.0;
+    const bool has_value = read_value(value, line, pos);
     line_pos_ = pos;
-    if (!add_bound_info(type, column, value)) {
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("Unable to add bound <%s> with value = <%.3f> in %s file! \t__ Info: %s", column, value,
-                           format_name_, parse_report())
-                .c_str();
-        });
+    if (!has_value && mps_bound_takes_value(get_mps_bound_type(type.c_str()))) {
+        note_refused_line(zt::ssb("the bound <%s> of column <%s> has no value", type, column).c_str());
+        return;
     }
+    if (!add_bound_info(type, column, value)) refuse_undefined_column(type, column);
 }
 
 } // namespace zt::keld

@@ -28,12 +28,13 @@ constexpr size_t c_check_text_size = 80;
 // Continues a base-46 number from v over text[from..]: each digit below 46 is a further digit, the
 // first of 46 or more is the last one (46 added). The end of the text reads as a digit of 92.
 // used: characters taken; past: the end of the text was read; ok: false when the value exceeds
-// limit (the rest of the code is then taken too).
+// limit (the rest of the code is then taken too) or a byte outside the alphabet stands in it.
 struct base46_result {
     uint64_t value = 0;
     size_t used = 0;
     bool past = false;
     bool ok = true;
+    bool foreign = false;
 };
 
 template <typename digit_fn>
@@ -44,6 +45,11 @@ base46_result continue_base46(uint64_t v, std::string_view text, size_t from, ui
         r.past = i >= text.size();
         const uint32_t d = r.past ? c_end_digit : digit(text[i]);
         if (!r.past) ++i;
+        if (!r.past && d == c_end_digit) {
+            r.ok = false;
+            r.foreign = true;
+            break;
+        }
         v = v * 46 + d;
         if (v > limit + 46) {
             r.ok = false;
@@ -136,6 +142,7 @@ bool mpsc_parser::check_line() {
         ++line_number_;
         if (current_line_ != check_text) {
             bad_check(current_line_);
+            if (check_failures++ == 0) first_failed_check_line = line_number_;
             ok = false;
         }
     }
@@ -247,7 +254,8 @@ mpsc_parser::number_text_t mpsc_parser::expand_form(std::string_view& text, doub
             const base46_result r =
                 continue_base46(k, text, 1, INT32_MAX, [this](char ch) { return digit_value(ch); });
             if (!r.ok) {
-                scream("Bad number in <" + shown(text) + ">: beyond 32 bits");
+                const char* why = r.foreign ? ">: a byte outside the alphabet" : ">: beyond 32 bits";
+                scream("Bad number in <" + shown(text) + why);
                 code_failed = true;
                 text.remove_prefix(r.used);
                 return number_text_t();
@@ -263,6 +271,15 @@ mpsc_parser::number_text_t mpsc_parser::expand_form(std::string_view& text, doub
             code_failed = true;
             text.remove_prefix(text.size());
             return number_text_t();
+        }
+        // Every character of the code must be of the alphabet: a foreign byte makes no number.
+        for (size_t i = 1; i < length; ++i) {
+            if (digit_value(text[i]) == c_end_digit) {
+                scream("Bad number in <" + shown(text.substr(0, length)) + ">: a byte outside the alphabet");
+                code_failed = true;
+                text.remove_prefix(length);
+                return number_text_t();
+            }
         }
         const int e = static_cast<int>(digit_value(text[1])) - 50;
         int64_t a = digit_value(text[2]);

@@ -187,6 +187,8 @@ bool mpsc_parser::parse_file_data(const std::string& file_name) {
     code_failed = false;
     code_errors = 0;
     first_bad_line = 0;
+    check_failures = 0;
+    first_failed_check_line = 0;
 
     // Name line.
     take_line();
@@ -254,6 +256,7 @@ bool mpsc_parser::parse_file_data(const std::string& file_name) {
 
     auto& objective = storage_->get_objective();
     if (objective.size() < storage_->get_col_count()) objective.resize(storage_->get_col_count(), 0.0);
+    report_bound_readings();
     bool result = true;
     for (const zt::lp::column_info& c : storage_->get_col_infos()) {
         if (c.get_name().compare("invalid_column_name") == 0) {
@@ -274,6 +277,17 @@ bool mpsc_parser::parse_file_data(const std::string& file_name) {
                 .c_str();
         });
     }
+    // A check line that fails means a data line differs from the one written.
+    if (check_failures != 0) {
+        result = false;
+        log_keld(level_type::error, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: %zd check lines fail, the first in line %d; the model is refused", format_name_,
+                           static_cast<int64_t>(check_failures), first_failed_check_line)
+                .c_str();
+        });
+    }
+    if (!check_undefined_rows()) result = false;
+    if (!check_refused_lines()) result = false;
     const size_t text_size = file_text_.size();
     release_file_text();
     log_keld(level_type::notice, "parse_file_data", __LINE__, [&] {
@@ -313,6 +327,8 @@ void mpsc_parser::parse_rows() {
         if (type != ineq_type::objective) {
             add_row(name, type);
         } else if (!storage_->get_objective_name().empty()) {
+            // A further N row is a free row: its entries are skipped.
+            if (name.compare(storage_->get_objective_name()) != 0) free_row_names.insert(name);
             log_keld(level_type::warning, "parse_rows", __LINE__, [&] {
                 return zt::ssb("Objective function name <%s> is duplicated in %s file! \t__ Info: %s",
                                storage_->get_objective_name(), format_name_, parse_report())
@@ -421,7 +437,7 @@ void mpsc_parser::apply_entry(mps_data_section section, const name_t& set_name, 
             warn("Equation name <%s> (row) for new variable <%s> is empty in %s file! \t__ Info: %s", name,
                  set_name.c_str());
         }
-        if (!add_new_cell(name, set_name, value, false) && value != 0.0) {
+        if (!add_new_cell(name, set_name, value, false) && value != 0.0 && free_row_names.count(name) == 0) {
             log_keld(level_type::warning, "parse_column", __LINE__, [&] {
                 return zt::ssb("Unable to add variable  (%s, %s) = <%.3f> in %s file! \t__ Info: %s", name, set_name,
                                value, format_name_, parse_report())
@@ -445,35 +461,28 @@ void mpsc_parser::apply_entry(mps_data_section section, const name_t& set_name, 
                      : "Equation name <%s> (row) for RANGE <%s> is empty in %s file! \t__ Info: %s",
                  name, set_name.c_str());
         }
-        const auto found = row_name_map.find(name);
-        if (found == row_name_map.end()) {
-            warn("Equation name <%s> (row) for %s is invalid in %s file! \t__ Info: %s", name, rhs ? "RHS" : "RANGES");
-            return;
-        }
+        uint64_t index = 0;
+        if (!find_side_row(name, rhs ? "RHS" : "RANGES", index)) return;
         if (rhs) {
-            storage_->set_row_rhs(found->second, value);
+            storage_->set_row_rhs(index, value);
         } else {
-            storage_->set_row_range(found->second, value);
+            storage_->set_row_range(index, value);
         }
         return;
     }
-    case mps_data_section::bounds:
+    case mps_data_section::bounds: {
         if (set_name.empty()) {
             warn("Bound group <%s> for %s is empty or invalid in %s file! \t__ Info: %s", set_name, "BOUNDS");
             return;
         }
-        if (name.empty()) {
-            warn("Variable name <%s> (column) for %s is empty or invalid in %s file! \t__ Info: %s", name, "BOUNDS");
-            return;
-        }
-        if (!add_bound_info(name_t(c_bt[bound_code - 1]), name, value)) {
-            log_keld(level_type::warning, "parse_column", __LINE__, [&] {
-                return zt::ssb("Unable to add bound <%s> with value = <%.3f> in %s file! \t__ Info: %s", name, value,
-                               format_name_, parse_report())
-                    .c_str();
-            });
-        }
+        // The column's cells went into the storage under the first 8 characters of its name, so
+        // its bounds look it up the same way. A column without a name is no column of the file.
+        const name_t type(c_bt[bound_code - 1]);
+        name_t column;
+        column.set(name, 8);
+        if (column.empty() || !add_bound_info(type, column, value)) refuse_undefined_column(type, name);
         return;
+    }
     default: return;
     }
 }

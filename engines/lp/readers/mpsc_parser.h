@@ -7,8 +7,10 @@
 //
 // Every problem of the file is a log line (module keld) and the read goes on; a failed load, a bad
 // statistics line or counts the file cannot hold end it at once. A bad code (index or number
-// code, index outside the name table, rows or entries running into the end of the text) or a
-// column left without a name makes the read's result false. Nothing is thrown.
+// code, a byte outside the alphabet inside one, index outside the name table, rows or entries
+// running into the end of the text), a failed check line, an entry naming an undefined row, a
+// bound on a column no entry defined or a column left without a name makes the read's result
+// false. Nothing is thrown.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -99,6 +101,9 @@ private:
     // first one.
     mutable uint64_t code_errors = 0;
     mutable int32_t first_bad_line = 0;
+    // Check lines that differ from their block's check characters, and the line of the first.
+    uint64_t check_failures = 0;
+    int32_t first_failed_check_line = 0;
     void note_code_error() const {
         if (code_errors++ == 0) first_bad_line = line_number_;
     }

@@ -31,7 +31,8 @@ char get_tag_symbol(tag_type t);
 zt::lp::var_type get_var_type(char c);
 
 // The system's own tagged LP/MIP text: header parameters, objective coefficients, rows, columns
-// and cells, one item per line; the header counts are checked against what was read.
+// and cells, one item per line; the header counts are checked against what was read, and a line
+// whose index is negative or lies beyond the header's row or column count refuses the model.
 class ztlp_parser : public lp_parser_base {
 public:
     ztlp_parser();

@@ -57,18 +57,6 @@ bool read_index(const std::string& line, size_t b, size_t e, int64_t& value) {
     return true;
 }
 
-// A number field: infinities by name, otherwise a complete C number (exponents included).
-double read_number(const std::string& line, size_t b, size_t e) {
-    std::string t = line.substr(b, std::min<size_t>(e - b, 27));
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (t == "+inf" || t == "inf") return zt::lp::c_infinity;
-    if (t == "-inf") return -zt::lp::c_infinity;
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() && !std::isnan(v)) return v;
-    return 0.0;
-}
-
 // The name after a bracket part: blanks, tabs and double quotes delimit it.
 bool read_name(const std::string& line, size_t from, std::string& name) {
     auto delim = [](char c) { return c == ' ' || c == '\t' || c == '"'; };
@@ -90,6 +78,15 @@ zt::lp::ineq_type row_type_of(const std::string& t) {
     case 'N': case 'n': return zt::lp::ineq_type::objective;
     default: return zt::lp::ineq_type::unknown;
     }
+}
+
+// A header count: optional '-' and digits, the whole value.
+bool is_header_integer(const std::string& v) {
+    size_t p = (!v.empty() && v[0] == '-') ? 1 : 0;
+    if (p == v.size()) return false;
+    for (; p < v.size(); ++p)
+        if (v[p] < '0' || v[p] > '9') return false;
+    return true;
 }
 
 // Parses the integer value of a header pair: optional '-', digits up to the first other
@@ -196,6 +193,13 @@ bool ztlp_parser::parse_param(const std::string& key_in, const std::string& valu
     if (!storage_ || key_in.empty() || value.empty()) return false;
     std::string key = key_in;
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Counts are whole integers and the offset a number: anything else refuses the model.
+    const bool count_key = key == "rows" || key == "columns" || key == "cells" || key == "objectives" ||
+                           key == "lhs" || key == "rhs" || key == "bounds";
+    if (count_key && !is_header_integer(value)) {
+        note_bad_number(value, number_token::not_a_number);
+        return false;
+    }
     const int64_t n = header_integer(value);
     auto resize_checked = [&](auto&& fn) {
         // Counts beyond 32-bit cell indexes, or too large to reserve, are refused. Every row,
@@ -258,7 +262,9 @@ bool ztlp_parser::parse_param(const std::string& key_in, const std::string& valu
         return true;
     }
     if (key == "c0") {
-        storage_->set_objective_offset(std::strtod(value.c_str(), nullptr));
+        double offset = 0.0;
+        if (!read_number(value.c_str(), value.size(), offset)) return false;
+        storage_->set_objective_offset(offset);
         return true;
     }
     if (key == "sense") {
@@ -305,6 +311,27 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
     std::string line;
     line.reserve(120);
     auto where = [this] { return parse_report(); };
+    // A number field; one that is no number reads as 0 and refuses the model.
+    auto number = [this](const std::string& text, size_t b, size_t e) {
+        double v = 0.0;
+        read_number(text.c_str() + b, e - b, v);
+        return v;
+    };
+    // An index field; one that is no integer is noted and its line skipped.
+    auto index_field = [this](const std::string& text, size_t b, size_t e, int64_t& value) {
+        if (read_index(text, b, e, value)) return true;
+        note_bad_number(text.substr(b, e - b), number_token::not_a_number);
+        return false;
+    };
+    // An index that names no row or column of the header's counts refuses the line.
+    auto inside = [this](const char* kind, int64_t index, size_t count) {
+        if (index >= 0 && static_cast<uint64_t>(index) < count) return true;
+        note_refused_line(index < 0 ? zt::ssb("%s index <%zd> is negative", kind, index).c_str()
+                                    : zt::ssb("%s index <%zd> lies beyond the header's %s count %zd", kind, index,
+                                              kind, count)
+                                          .c_str());
+        return false;
+    };
     auto note_value = [this](double v) {
         if (v < storage_->get_variable_min()) storage_->set_variable_min(v);
         if (v > storage_->get_variable_max()) storage_->set_variable_max(v);
@@ -349,15 +376,19 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
         if (!next_field(line, pos, b, e)) continue;
         line_pos_ = pos;
         int64_t index = 0;
-        if (!read_index(line, b, e, index) || index < 0) continue;
+        if (!index_field(line, b, e, index)) continue;
+        const bool row_index = tag == tag_type::row || tag == tag_type::cell;
+        if (!inside(row_index ? "row" : "column", index,
+                    row_index ? storage_->get_row_count() : storage_->get_col_count()))
+            continue;
         const auto idx = static_cast<size_t>(index);
         switch (tag) {
         case tag_type::objective: {
             if (!next_field(line, pos, b, e)) break;
             line_pos_ = pos;
-            const double v = read_number(line, b, e);
+            const double v = number(line, b, e);
             if (v == 0.0) break;
-            if (idx < storage_->get_col_count() && std::fabs(v) > c_zero_eps) {
+            if (std::fabs(v) > c_zero_eps) {
                 storage_->update_objective_size(idx + 1);
                 storage_->get_objective()[idx] = v;
                 note_value(v);
@@ -387,19 +418,13 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
                 break;
             }
             line_pos_ = close + 1;
-            const double left = read_number(line, lb, le);
-            const double right = read_number(line, rb, re);
+            const double left = number(line, lb, le);
+            const double right = number(line, rb, re);
             const zt::lp::ineq_type type = row_type_of(line.substr(tb, te - tb));
             std::string name;
             if (!read_name(line, close + 1, name)) {
                 log_keld(level_type::warning, __func__, __LINE__,
                          [&] { return zt::ssb("Unable to get name: index = %zd __ Info: %s", idx, where()).c_str(); });
-            }
-            if (idx >= storage_->get_row_count()) {
-                log_keld(level_type::warning, __func__, __LINE__, [&] {
-                    return zt::ssb("Unable to set row info: index = %zd, name <%s> __ Info: %s", idx, name, where()).c_str();
-                });
-                break;
             }
             zt::lp::row_info& r = storage_->get_row_infos()[idx];
             r.set_name(zt::lp::name_t(name));
@@ -408,11 +433,6 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
             break;
         }
         case tag_type::column: {
-            if (idx >= storage_->get_col_count()) {
-                log_keld(level_type::warning, __func__, __LINE__,
-                         [&] { return zt::ssb("Invalid index column = %zd __ Info: %s", idx, where()).c_str(); });
-                break;
-            }
             zt::lp::column_info& col = storage_->get_col_infos()[idx];
             const size_t open = line.find('[', pos);
             size_t name_from = pos;
@@ -436,8 +456,8 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
                     size_t up_from = ie + 1;
                     size_t ub, ue;
                     if (next_field(inner, up_from, ub, ue)) {
-                        col.set_lower_var_bound(read_number(inner, ib, ie));
-                        col.set_upper_var_bound(read_number(inner, ub, ue));
+                        col.set_lower_var_bound(number(inner, ib, ie));
+                        col.set_upper_var_bound(number(inner, ub, ue));
                     }
                 } else {
                     break;
@@ -458,14 +478,16 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
         case tag_type::cell: {
             if (!next_field(line, pos, b, e)) break;
             int64_t c = 0;
-            if (!read_index(line, b, e, c) || c < 0) break;
+            if (!index_field(line, b, e, c)) break;
+            line_pos_ = pos;
+            if (!inside("column", c, storage_->get_col_count())) break;
             if (!next_field(line, pos, b, e)) break;
             line_pos_ = pos;
-            const double v = read_number(line, b, e);
+            const double v = number(line, b, e);
             if (v == 0.0) break;
             const auto col = static_cast<size_t>(c);
-            if (idx < storage_->get_row_count() && col < storage_->get_col_count() && std::fabs(v) > c_zero_eps &&
-                idx <= 0xFFFFFFFFu && col <= 0xFFFFFFFFu) {
+            // Indexes below the header's counts fit 32 bits: larger counts are refused.
+            if (std::fabs(v) > c_zero_eps) {
                 storage_->get_cells().emplace_back(static_cast<uint32_t>(idx), static_cast<uint32_t>(col), v);
                 note_value(v);
                 ++accepted;
@@ -500,6 +522,8 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
         ok = false;
     }
     if (!check_counters()) ok = false;
+    if (!check_number_tokens()) ok = false;
+    if (!check_refused_lines()) ok = false;
     const size_t size = file_text_.size();
     release_file_text();
     log_keld(level_type::notice, __func__, __LINE__, [&] {

@@ -392,9 +392,10 @@ bool rure_solver::zevodo_add(int elit) {
         return true;
     }
     ++input_clauses;
-    const uint32_t given = static_cast<uint32_t>(original.size() - last_input_offset);
+    const size_t given_size = original.size() - last_input_offset;
+    const uint32_t given = static_cast<uint32_t>(given_size);
     const int* given_lits = original.data() + last_input_offset;
-    if (bookkeeping) zevodo_add_unchecked_external(given, given_lits);
+    if (bookkeeping) zevodo_add_unchecked_external(given_size, given_lits);
     bool ok = true;
     if (!inconsistent && !clause_satisfied && !clause_trivial) {
         if (!zevodo_activate_literals(static_cast<uint32_t>(learned_lits.size()), learned_lits.data())) return false;
@@ -437,12 +438,12 @@ bool rure_solver::zevodo_add(int elit) {
     if (bookkeeping) {
         const uint32_t n = static_cast<uint32_t>(learned_lits.size());
         if (clause_satisfied || clause_trivial) {
-            if (checking > 1) zevodo_remove_checker_external(given, given_lits);
+            if (checking > 1) zevodo_remove_checker_external(given_size, given_lits);
             if (proving && given != 1) zevodo_delete_external_from_proof(given, given_lits);
         } else if (!inconsistent && clause_shrink) {
             if (checking > 1) {
                 zevodo_check_and_add_internal(n, learned_lits.data());
-                zevodo_remove_checker_external(given, given_lits);
+                zevodo_remove_checker_external(given_size, given_lits);
             }
             if (proving) {
                 zevodo_add_lits_to_proof(n, learned_lits.data());
