@@ -11,7 +11,8 @@ constexpr int c_internal_failure = 1;
 
 const char* const c_usage =
     "Usage: tvx [-c=FILE] [-cnf=FILE] [-lp=FILE] [-NAME=VALUE ...]\n"
-    "Runs every enabled engine on the input and exits with the best result status:\n"
+    "Runs every enabled engine on the input and exits with the run's status: the first non-zero\n"
+    "status an engine gives, replaced only by a strictly smaller non-zero one:\n"
     "  0 no result, 10 SATISFIABLE, 20 UNSATISFIABLE, 21 UNSATISFIABLE_CORE, 30 OPTIMUM_FOUND,\n"
     "  101 ERROR, 102 TIMEOUT, 103 ABORT; 1 when the run could not be set up.\n"
     "Options:\n"
