@@ -14,7 +14,7 @@ void totalizer_only_error(const char* function, int line, const char* algorithm,
                        algorithm, selector, end)
             .c_str();
     });
-    log_text(log_error, function, line, "s UNKNOWN");
+    // The search answers 101; its answer line ("s ERROR") follows.
 }
 
 void relax_every_soft(MaxSATFormula& f, zt::zt_vector<dade::Lit>& objective) {
