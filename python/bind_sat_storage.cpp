@@ -15,6 +15,7 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +49,8 @@ bool merge_wcnf(wcnf_storage& self, const std::shared_ptr<wcnf_storage>& other) 
 }
 
 // A soft weight from Python: an int is taken exactly (as the readers take a whole number), any
-// other number as a double. Weights a MaxSAT cost cannot hold raise ValueError, before the
-// storage is touched.
+// other number as a double; an int beyond 64 bits goes on as the nearest double, which the
+// storage refuses like any weight a MaxSAT cost cannot hold.
 void soft_weight(const py::handle& value, double& weight, uint64_t& exact) {
     exact = 0;
     PyObject* o = value.ptr();
@@ -59,11 +60,16 @@ void soft_weight(const py::handle& value, double& weight, uint64_t& exact) {
         int overflow = 0;
         const long long v = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
         if (overflow == 0 && v == -1 && PyErr_Occurred()) throw py::error_already_set();
-        if (overflow < 0 || (overflow == 0 && v < 0)) throw py::value_error("talvex: a soft clause weight must not be negative");
-        if (overflow > 0)
-            throw py::value_error("talvex: a soft clause weight above 9223372036854775807 cannot be held");
-        weight = static_cast<double>(v);
-        exact = static_cast<uint64_t>(v);
+        if (overflow == 0) {
+            weight = static_cast<double>(v);
+            if (v > 0) exact = static_cast<uint64_t>(v);
+            return;
+        }
+        weight = PyLong_AsDouble(index.ptr());
+        if (PyErr_Occurred()) {
+            PyErr_Clear();
+            weight = overflow > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+        }
         return;
     }
     const py::object number =
@@ -73,10 +79,13 @@ void soft_weight(const py::handle& value, double& weight, uint64_t& exact) {
         throw py::type_error("talvex: a soft clause weight must be a number");
     }
     weight = PyFloat_AsDouble(number.ptr());
-    if (!std::isfinite(weight)) throw py::value_error("talvex: a soft clause weight must be a finite number");
-    if (weight < 0.0) throw py::value_error("talvex: a soft clause weight must not be negative");
-    if (weight >= zt::sat::c_hard_weight)
-        throw py::value_error("talvex: a soft clause weight above 9223372036854775807 cannot be held");
+}
+
+// The reason the storage gave (with its error line) for refusing a weight.
+const char* weight_refusal(double weight) {
+    if (!std::isfinite(weight)) return "talvex: a soft clause weight must be a finite number";
+    if (weight < 0.0) return "talvex: a soft clause weight must not be negative";
+    return "talvex: a soft clause weight above 9223372036854775807 cannot be held";
 }
 
 void bind_storages(py::module_& m) {
@@ -183,8 +192,7 @@ void bind_storages(py::module_& m) {
                  double w = 0.0;
                  uint64_t exact = 0;
                  soft_weight(weight, w, exact);
-                 if (!s.add_soft_clause(int_vector(lits), w, exact))
-                     throw py::value_error("talvex: the soft clause weight is refused");
+                 if (!s.add_soft_clause(int_vector(lits), w, exact)) throw py::value_error(weight_refusal(w));
              })
         .def("add_hard_clause", [](wcnf_storage& s, const std::vector<int>& lits) { s.add_hard_clause(int_vector(lits)); })
         .def("merge", &merge_wcnf)
