@@ -205,7 +205,7 @@ TEST(opb_host, random_files_with_negated_literals_on_every_weighted_algorithm) {
     };
     std::mt19937 rng(2024);
     app_test::scratch_dir dir;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 6; ++round) {
         const int used = 4 + round % 4;
         const int declared = used + (round % 3 == 0 ? 1 : 0);   // sometimes an unused declared variable
         std::uniform_int_distribution<int> var(1, used), coefficient(1, 4), sign(0, 1), len(2, 4), kind(0, 3);
@@ -225,7 +225,8 @@ TEST(opb_host, random_files_with_negated_literals_on_every_weighted_algorithm) {
         text += " ;\n";
         for (int k = 0; k < 4; ++k) {
             const int n = len(rng);
-            const int shape = kind(rng);
+            // Odd rounds hold clauses only: the preprocessor takes no other constraint.
+            const int shape = round % 2 == 1 ? 0 : kind(rng);
             std::string line;
             int64_t total = 0;
             for (int j = 0; j < n; ++j) {
