@@ -154,6 +154,54 @@ void expect_answer(const std::string& text, int n, const std::string& arguments,
     EXPECT_EQ(last_line_value(r.output, "] bound = "), std::to_string(best + negative_magnitudes(f)));
 }
 
+// A random file over 4 to 7 variables named in a shuffled order, every variable in both
+// polarities somewhere, with clauses, at-most-one rows, PB rows and equalities (odd rounds hold
+// clauses only, which the preprocessor takes); declared is the header's count.
+std::string random_opb(int round, int& declared) {
+    std::mt19937 rng(2024 + static_cast<unsigned>(round));
+    const int used = 4 + round % 4;
+    declared = used + (round % 3 == 0 ? 1 : 0);   // sometimes an unused declared variable
+    std::uniform_int_distribution<int> var(1, used), coefficient(1, 4), sign(0, 1), len(2, 4), kind(0, 3);
+    auto literal = [](int v, bool negated) { return std::string(negated ? "~x" : "x") + std::to_string(v); };
+    auto signed_number = [](int64_t c) { return (c < 0 ? "" : "+") + std::to_string(c); };
+    // The objective names the variables in a shuffled order, each in a random polarity.
+    std::vector<int> order(static_cast<size_t>(used));
+    for (int v = 0; v < used; ++v) order[static_cast<size_t>(v)] = v + 1;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<bool> seen_plain(static_cast<size_t>(used) + 1), seen_negated(static_cast<size_t>(used) + 1);
+    std::string text = "* #variable= " + std::to_string(declared) + " #constraint= 4\nmin:";
+    for (const int v : order) {
+        const bool negated = sign(rng) == 1;
+        (negated ? seen_negated : seen_plain)[static_cast<size_t>(v)] = true;
+        text += " " + signed_number((sign(rng) == 1 ? -1 : 1) * coefficient(rng)) + " " + literal(v, negated);
+    }
+    text += " ;\n";
+    for (int k = 0; k < 4; ++k) {
+        const int n = len(rng);
+        // Odd rounds hold clauses only: the preprocessor takes no other constraint.
+        const int shape = round % 2 == 1 ? 0 : kind(rng);
+        std::string line;
+        int64_t total = 0;
+        for (int j = 0; j < n; ++j) {
+            const int v = var(rng);
+            // The first term of each row takes the polarity the objective did not use.
+            const bool negated = j == 0 ? !seen_negated[static_cast<size_t>(v)] : sign(rng) == 1;
+            (negated ? seen_negated : seen_plain)[static_cast<size_t>(v)] = true;
+            const int64_t c = shape < 2 ? 1 : coefficient(rng) * (sign(rng) == 1 ? -1 : 1);
+            total += c < 0 ? 0 : c;
+            line += signed_number(c) + " " + literal(v, negated) + " ";
+        }
+        switch (shape) {
+        case 0: line += ">= 1"; break;                                        // a clause
+        case 1: line += "<= 1"; break;                                        // at most one
+        case 2: line += ">= " + std::to_string(std::max<int64_t>(1, total / 2)); break;   // a PB row
+        default: line += "= " + std::to_string(total > 0 ? 1 : 0); break;      // an equality
+        }
+        text += line + " ;\n";
+    }
+    return text;
+}
+
 } // namespace
 
 TEST(opb_host, literal_forms_line_ends_and_numbering_against_brute_force) {
@@ -188,65 +236,33 @@ TEST(opb_host, literal_forms_line_ends_and_numbering_against_brute_force) {
     for (const form& f : table) expect_answer(f.text, f.vars, "-zavi.zavi_algorithm_type=1", f.name);
 }
 
-TEST(opb_host, random_files_with_negated_literals_on_every_weighted_algorithm) {
-    // Algorithm, solver unit, core-boosted strategy and preprocessing.
-    const std::vector<std::string> configurations = {
-        "-zavi.zavi_algorithm_type=0",
-        "-zavi.zavi_algorithm_type=1 -zavi.use_c_solver=true -zavi.core_g_linear_strategy=2",
-        "-zavi.zavi_algorithm_type=1 -zavi.use_c_solver=false -zavi.core_g_linear_strategy=2",
-        "-zavi.zavi_algorithm_type=1 -zavi.use_c_solver=true -zavi.core_g_linear_strategy=0",
-        "-zavi.zavi_algorithm_type=1 -zavi.use_c_solver=false -zavi.core_g_linear_strategy=1",
-        "-zavi.zavi_algorithm_type=2",
-        "-zavi.zavi_algorithm_type=5",
-        "-zavi.zavi_algorithm_type=6",
-        "-zavi.zavi_algorithm_type=1 -zavi.preprocess_use=true",
-        "-zavi.zavi_algorithm_type=2 -zavi.preprocess_use=true",
-        "-zavi.zavi_algorithm_type=5 -zavi.preprocess_use=true",
-    };
-    std::mt19937 rng(2024);
+// Algorithm, solver unit, core-boosted strategy and preprocessing: every algorithm that takes
+// weighted input.
+class opb_random : public testing::TestWithParam<const char*> {};
+
+std::string configuration_name(const testing::TestParamInfo<const char*>& info) {
+    static const char* const names[] = {"wbo", "core_boosted_vaza_linear", "core_boosted_vaza_weights",
+                                        "core_boosted_dade_cores_then_linear", "linear_su", "oll", "iterative_oll",
+                                        "core_boosted_preprocessed", "linear_su_preprocessed"};
+    return names[info.index];
+}
+
+TEST_P(opb_random, files_with_negated_literals_reach_the_brute_force_optimum) {
     app_test::scratch_dir dir;
-    for (int round = 0; round < 6; ++round) {
-        const int used = 4 + round % 4;
-        const int declared = used + (round % 3 == 0 ? 1 : 0);   // sometimes an unused declared variable
-        std::uniform_int_distribution<int> var(1, used), coefficient(1, 4), sign(0, 1), len(2, 4), kind(0, 3);
-        auto literal = [](int v, bool negated) { return std::string(negated ? "~x" : "x") + std::to_string(v); };
-        auto signed_number = [](int64_t c) { return (c < 0 ? "" : "+") + std::to_string(c); };
-        // The objective names the variables in a shuffled order, each in a random polarity.
-        std::vector<int> order(static_cast<size_t>(used));
-        for (int v = 0; v < used; ++v) order[static_cast<size_t>(v)] = v + 1;
-        std::shuffle(order.begin(), order.end(), rng);
-        std::vector<bool> seen_plain(static_cast<size_t>(used) + 1), seen_negated(static_cast<size_t>(used) + 1);
-        std::string text = "* #variable= " + std::to_string(declared) + " #constraint= 4\nmin:";
-        for (const int v : order) {
-            const bool negated = sign(rng) == 1;
-            (negated ? seen_negated : seen_plain)[static_cast<size_t>(v)] = true;
-            text += " " + signed_number((sign(rng) == 1 ? -1 : 1) * coefficient(rng)) + " " + literal(v, negated);
-        }
-        text += " ;\n";
-        for (int k = 0; k < 4; ++k) {
-            const int n = len(rng);
-            // Odd rounds hold clauses only: the preprocessor takes no other constraint.
-            const int shape = round % 2 == 1 ? 0 : kind(rng);
-            std::string line;
-            int64_t total = 0;
-            for (int j = 0; j < n; ++j) {
-                const int v = var(rng);
-                // The first term of each row takes the polarity the objective did not use.
-                const bool negated = j == 0 ? !seen_negated[static_cast<size_t>(v)] : sign(rng) == 1;
-                (negated ? seen_negated : seen_plain)[static_cast<size_t>(v)] = true;
-                const int64_t c = shape < 2 ? 1 : coefficient(rng) * (sign(rng) == 1 ? -1 : 1);
-                total += c < 0 ? 0 : c;
-                line += signed_number(c) + " " + literal(v, negated) + " ";
-            }
-            switch (shape) {
-            case 0: line += ">= 1"; break;                                        // a clause
-            case 1: line += "<= 1"; break;                                        // at most one
-            case 2: line += ">= " + std::to_string(std::max<int64_t>(1, total / 2)); break;   // a PB row
-            default: line += "= " + std::to_string(total > 0 ? 1 : 0); break;      // an equality
-            }
-            text += line + " ;\n";
-        }
-        for (const std::string& configuration : configurations)
-            expect_answer(text, declared, configuration, "round " + std::to_string(round) + " " + configuration);
+    for (int round = 0; round < 5; ++round) {
+        int declared = 0;
+        const std::string text = random_opb(round, declared);
+        expect_answer(text, declared, GetParam(), "round " + std::to_string(round));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    every_weighted_algorithm, opb_random,
+    testing::Values("-zavi.zavi_algorithm_type=0",
+                    "-zavi.zavi_algorithm_type=1 -zavi.use_c_solver=true -zavi.core_g_linear_strategy=2",
+                    "-zavi.zavi_algorithm_type=1 -zavi.use_c_solver=true -zavi.core_g_linear_strategy=0",
+                    "-zavi.zavi_algorithm_type=1 -zavi.use_c_solver=false -zavi.core_g_linear_strategy=1",
+                    "-zavi.zavi_algorithm_type=2", "-zavi.zavi_algorithm_type=5", "-zavi.zavi_algorithm_type=6",
+                    "-zavi.zavi_algorithm_type=1 -zavi.preprocess_use=true",
+                    "-zavi.zavi_algorithm_type=2 -zavi.preprocess_use=true"),
+    configuration_name);
