@@ -366,19 +366,14 @@ bool cnf_parser::read_header(std::string_view line, size_t pos, bool weighted) {
             i = e;
             double top = 0.0;
             uint64_t exact = 0;
-            if (read_weight(line.substr(top_start, e - top_start), top, number_buffer_, exact)) {
-                if (top > 0.0) {
-                    ws->set_weight_limit(top);
-                    ws->set_exact_weight_limit(exact);
-                }
-            } else if (take_warning()) {
-                // Not a number: the file states a top weight we cannot read, so say so.
+            if (!read_weight(line.substr(top_start, e - top_start), top, number_buffer_, exact)) {
+                // Not a number: which clauses are hard cannot be told.
                 position_in_line_ = top_start;
-                set_shown_line(line_view_);
-                const std::string context = get_error_context();
-                log_core(level_type::warning, "parse_cnf_data", __LINE__, [&] {
-                    return zt::ssb("Parsing WCNF warning: weight(%f) is incorrect! __ Info: %s", 0.0, context).c_str();
-                });
+                return weight_error(line.substr(top_start, e - top_start), "top weight", "is not a number");
+            }
+            if (top > 0.0) {
+                ws->set_weight_limit(top);
+                ws->set_exact_weight_limit(exact);
             }
         }
     }
@@ -413,15 +408,18 @@ bool cnf_parser::parse_weighted_line(std::string_view line) {
     while (e < line.size() && !is_blank(line[e])) ++e;
     double w = 0.0;
     uint64_t exact = 0;
-    const bool valid = read_weight(line.substr(0, e), w, number_buffer_, exact);
-    if (!valid || !(w > 0.0)) {
+    position_in_line_ = 0;
+    // A weight that is not a number, or a negative one, would change the model if dropped.
+    if (!read_weight(line.substr(0, e), w, number_buffer_, exact))
+        return weight_error(line.substr(0, e), "weight", "is not a number");
+    if (w < 0.0) return weight_error(line.substr(0, e), "weight", "is negative");
+    if (!(w > 0.0)) {
+        // A zero weight costs nothing either way: the clause is left out.
         if (!take_warning()) return true;
-        position_in_line_ = 0;
         set_shown_line(line_view_);
         const std::string context = get_error_context();
-        const double shown = valid ? w : 0.0;
         log_core(level_type::warning, "parse_cnf_data", __LINE__, [&] {
-            return zt::ssb("Parsing WCNF warning: weight(%f) is incorrect! __ Info: %s", shown, context).c_str();
+            return zt::ssb("Parsing WCNF warning: weight(%f) is incorrect! __ Info: %s", 0.0, context).c_str();
         });
         return true;
     }
@@ -451,6 +449,19 @@ bool cnf_parser::parse_weighted_line(std::string_view line) {
         return zt::ssb("Parsing WCNF error: the soft clause weight %s in line %d is above 9223372036854775807: it cannot "
                        "be held. __ Info: %s", std::string(line_view_.substr(0, line_view_.find_first_of(" \t"))), number,
                        context).c_str();
+    });
+    return false;
+}
+
+bool cnf_parser::weight_error(std::string_view token, const char* what, const char* fault) {
+    error_description_ = std::string("The ") + what + " " + fault;
+    set_current_line(line_view_);
+    const std::string context = get_error_context();
+    const std::string shown = visible_text(token.substr(0, std::min(token.size(), c_shown_line)));
+    const int32_t number = line_number_;
+    log_core(level_type::error, "parse_cnf_data", __LINE__, [&] {
+        return zt::ssb("Parsing WCNF error: the %s <%s> in line %d %s. __ Info: %s", what, shown, number, fault, context)
+            .c_str();
     });
     return false;
 }
@@ -643,6 +654,12 @@ bool cnf_parser::parse_cnf_text() {
     line_start_offset_ = pos;
     watch.stop();
 
+    // A header-less ".wcnf" text without clause lines (comments, blank lines) is the empty formula.
+    if (state_ == header_state::none && wcnf_extension) {
+        wcnf_flag_ = true;
+        state_ = header_state::headerless_wcnf;
+        if (!create_wcnf_storage()) return false;
+    }
     if (state_ == header_state::none) {
         input_.release_texts();
         log_core(level_type::notice, "parse_cnf_data", __LINE__, [&] {
@@ -661,8 +678,7 @@ bool cnf_parser::parse_cnf_text() {
         return zt::ssb("Universal %s parser: parsed <%zu> clauses (data size = %zu). Parsing duration = %s",
                        wcnf_flag_ ? "WCNF" : "CNF", received, static_cast<uint64_t>(n), duration).c_str();
     });
-    // Under a header an empty formula is valid; header-less data must hold clauses.
-    if (state_ == header_state::headerless_wcnf) return !storage_->is_empty();
+    // An empty formula is valid, with or without a header.
     return true;
 }
 

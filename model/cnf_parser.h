@@ -63,6 +63,8 @@ private:
 
     bool read_header(std::string_view line, size_t pos, bool weighted);
     bool parse_weighted_line(std::string_view line);
+    // The error line of a weight token that cannot be read as the file means it; false.
+    bool weight_error(std::string_view token, const char* what, const char* fault);
     bool parse_hard_line_one_clause(std::string_view line, size_t start);
     bool parse_cnf_text();
     // Counts one warning about a line; true while it is among the first ones of the file, which are shown.

@@ -199,6 +199,16 @@ bool wcnf_storage::add_soft_clause(const zt::zt_vector<int>& lits, double weight
         });
         return false;
     }
+    // A negative weight has no meaning as a cost, and one above 2^63 - 1 cannot be told from the
+    // hard marker: both would silently change the model.
+    if (weight < 0.0 || (exact != 0 ? exact > c_max_soft_weight : weight >= c_hard_weight)) {
+        const std::string shown = exact != 0 ? std::to_string(exact) : std::string(zt::ssb("%.17g", weight).c_str());
+        const char* fault = weight < 0.0 ? "is negative" : "is above 9223372036854775807";
+        model_detail::log_core(zt::logs::level_type::error, "add_soft_clause", __LINE__, [&shown, fault] {
+            return zt::ssb("Soft clause weight (%s) %s: the clause is refused.", shown, fault).c_str();
+        });
+        return false;
+    }
     // Without literals the clause is always violated: it is kept, so its weight still counts.
     if (weight == 0.0) return true;
     soft_clauses_.emplace_back(lits, weight, exact);

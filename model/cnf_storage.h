@@ -154,9 +154,10 @@ public:
     explicit wcnf_storage(const cnf_storage& other);
     ~wcnf_storage() override;
 
-    // Weight 0 adds nothing; an empty list is kept as an always-violated soft clause. A NaN or
-    // infinite weight is refused: false with an error line. exact: the weight as a whole number
-    // when it was read as one (0: none).
+    // Weight 0 adds nothing; an empty list is kept as an always-violated soft clause. A NaN,
+    // infinite or negative weight, or one above 2^63 - 1 (exact when given, else from 2^63 as a
+    // double), is refused: false with an error line. exact: the weight as a whole number when it
+    // was read as one (0: none).
     bool add_soft_clause(const zt::zt_vector<int>& lits, double weight, uint64_t exact = 0);
     void add_hard_clause(const zt::zt_vector<int>& lits) { add_clause(lits); }
     bool merge_ptr(const std::shared_ptr<wcnf_storage>& other);

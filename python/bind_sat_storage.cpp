@@ -14,6 +14,8 @@
 
 #include <pybind11/stl.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +44,48 @@ bool merge_wcnf(wcnf_storage& self, const std::shared_ptr<wcnf_storage>& other) 
     const int_vector lits = self.get_input_lits();
     const std::vector<soft_clause> softs = self.get_soft_clauses();
     for (int v : lits) self.add_int(v);
-    for (const soft_clause& c : softs) self.add_soft_clause(c.lits, c.weight);
+    for (const soft_clause& c : softs) self.add_soft_clause(c.lits, c.weight, c.exact_weight);
     return true;
+}
+
+// A soft weight from Python: an int is taken exactly (as the readers take a whole number), any
+// other number as a double; an int beyond 64 bits goes on as the nearest double, which the
+// storage refuses like any weight a MaxSAT cost cannot hold.
+void soft_weight(const py::handle& value, double& weight, uint64_t& exact) {
+    exact = 0;
+    PyObject* o = value.ptr();
+    if (!PyFloat_Check(o) && PyIndex_Check(o)) {
+        const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(o));
+        if (!index) throw py::error_already_set();
+        int overflow = 0;
+        const long long v = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+        if (overflow == 0 && v == -1 && PyErr_Occurred()) throw py::error_already_set();
+        if (overflow == 0) {
+            weight = static_cast<double>(v);
+            if (v > 0) exact = static_cast<uint64_t>(v);
+            return;
+        }
+        weight = PyLong_AsDouble(index.ptr());
+        if (PyErr_Occurred()) {
+            PyErr_Clear();
+            weight = overflow > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+        }
+        return;
+    }
+    const py::object number =
+        py::reinterpret_steal<py::object>(PyNumber_Check(o) && !PyComplex_Check(o) ? PyNumber_Float(o) : nullptr);
+    if (!number) {
+        PyErr_Clear();
+        throw py::type_error("talvex: a soft clause weight must be a number");
+    }
+    weight = PyFloat_AsDouble(number.ptr());
+}
+
+// The reason the storage gave (with its error line) for refusing a weight.
+const char* weight_refusal(double weight) {
+    if (!std::isfinite(weight)) return "talvex: a soft clause weight must be a finite number";
+    if (weight < 0.0) return "talvex: a soft clause weight must not be negative";
+    return "talvex: a soft clause weight above 9223372036854775807 cannot be held";
 }
 
 void bind_storages(py::module_& m) {
@@ -146,9 +188,11 @@ void bind_storages(py::module_& m) {
         .def("get_all_clauses_count", &wcnf_storage::get_all_clauses_count)
         .def("get_received_clauses_count", &wcnf_storage::get_received_clauses_count)
         .def("add_soft_clause",
-             [](wcnf_storage& s, const std::vector<int>& lits, double weight) {
-                 if (!s.add_soft_clause(int_vector(lits), weight))
-                     throw py::value_error("talvex: a soft clause weight must be a finite number");
+             [](wcnf_storage& s, const std::vector<int>& lits, const py::object& weight) {
+                 double w = 0.0;
+                 uint64_t exact = 0;
+                 soft_weight(weight, w, exact);
+                 if (!s.add_soft_clause(int_vector(lits), w, exact)) throw py::value_error(weight_refusal(w));
              })
         .def("add_hard_clause", [](wcnf_storage& s, const std::vector<int>& lits) { s.add_hard_clause(int_vector(lits)); })
         .def("merge", &merge_wcnf)

@@ -252,7 +252,19 @@ bool Parser::parse_dimacs_non_profiled(unsigned& max_var, unsigned& clauses) {
         if (lit == 0 && inccnf) ++counter;
         if (ch == 0) break;
     }
-    if (lit != 0) return fail("last clause without terminating '0'");
+    if (lit != 0) {
+        // A last clause without its 0 is closed, as every DIMACS reader here does.
+        const int line = static_cast<int>(line_);
+        log_line(log_warning, "parse_dimacs_non_profiled", __LINE__, [line] {
+            return zt::ssb("DIMACS format parsing warning: the last clause is not terminated by zero; it is closed (line %d).",
+                           line)
+                .c_str();
+        });
+        storage->add_int(0);
+        ++counter;
+        if (!inccnf && counter > clauses && mode != 0)
+            return fail(zt::ssb("too many clauses (parsed = %d)", static_cast<int>(counter)).c_str());
+    }
     if (!inccnf && mode != 0 && counter < clauses) return fail("clause missing");
     const uint64_t elapsed = now_us() - started;
     const std::string took = duration_text(elapsed);

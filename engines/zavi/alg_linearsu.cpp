@@ -59,7 +59,7 @@ zt::result_status LinearSU::normalSearch() {
     using zt::result_status;
     initRelaxation();
     if (!rebuildSolver(1)) return result_status::error;
-    const bool pb_input_without_objective = maxsat_formula->problem_format == 1 && !maxsat_formula->objective;
+    const bool without_objective = pb_input_without_objective();
     for (;;) {
         const result_status r = searchSATSolverE(dade_solver);
         if (r != result_status::sat) {
@@ -75,10 +75,10 @@ zt::result_status LinearSU::normalSearch() {
         const weight_t cost = reported - fixed_cost();
         maxsat_formula->model = model;
         savePhase();
-        if (!pb_input_without_objective) printBound(reported + objective_offset);
+        if (!without_objective) printBound(reported);
         if (cost == 0) {
             ubCost = reported;
-            return pb_input_without_objective ? result_status::sat : result_status::optimum;
+            return without_objective ? result_status::sat : result_status::optimum;
         }
         const weight_t k = cost - 1;
         bool ok = true;
@@ -147,7 +147,7 @@ zt::result_status LinearSU::bmoSearch() {
                 maxsat_formula->model = model;
                 savePhase();
                 // The lower bound already holds the weight the set-up netted or preprocessing removed.
-                printBound(objective_offset + lbCost + d);
+                printBound(lbCost + d);
                 ubCost = lbCost + d;
                 if (d == 0) return result_status::optimum;
             } else if (d == 0) {

@@ -15,8 +15,8 @@ zt::result_status MSU3::search() {
     // Only the models this search finds count (not the preprocessor's best model).
     maxsat_formula->model.clear();
     if (maxsat_formula->problem_type == 1) {
+        // The answer's "s ERROR" line follows: no answer line of its own here.
         log_text(log_error, "search", __LINE__, "Error: Currently algorithm MSU3 does not support weighted Max SAT instances.");
-        log_text(log_error, "search", __LINE__, "s UNKNOWN");
         return zt::result_status::error;
     }
     if (incremental_strategy == 3 && cardinality_encoding != 1) {

@@ -53,7 +53,7 @@ weight_t OLL::take_model(const zt::zt_vector<dade::lbool>& model, weight_t cost)
     MaxSATFormula& f = *maxsat_formula;
     f.model = model;
     ubCost = cost;
-    if (!(f.problem_format == 1 && !f.objective)) printBound(ubCost + objective_offset);
+    if (!pb_input_without_objective()) printBound(ubCost);
     return ubCost;
 }
 
@@ -93,7 +93,7 @@ zt::result_status OLL::unweighted() {
     using zt::result_status;
     if (!start()) return result_status::error;
     MaxSATFormula& f = *maxsat_formula;
-    const bool pb_without_objective = f.problem_format == 1 && !f.objective;
+    const bool pb_without_objective = pb_input_without_objective();
     zt::zt_vector<dade::Lit> assumptions, softRelax, outputRelax;
     std::set<dade::Lit> outputAssumptions;
     totalizer_list softTotalizers;

@@ -12,9 +12,9 @@ namespace {
 
 size_t idx(int i) { return static_cast<size_t>(i); }
 
+// A refused configuration: the search answers 101, whose answer line ("s ERROR") follows.
 void config_error(int line, const std::function<const char*()>& message) {
     log_line(log_error, "search", line, message);
-    log_text(log_error, "search", line, "s UNKNOWN");
 }
 
 } // namespace

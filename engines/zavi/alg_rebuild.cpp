@@ -14,7 +14,7 @@ void totalizer_only_error(const char* function, int line, const char* algorithm,
                        algorithm, selector, end)
             .c_str();
     });
-    log_text(log_error, function, line, "s UNKNOWN");
+    // The search answers 101; its answer line ("s ERROR") follows.
 }
 
 void relax_every_soft(MaxSATFormula& f, zt::zt_vector<dade::Lit>& objective) {
@@ -25,6 +25,10 @@ void relax_every_soft(MaxSATFormula& f, zt::zt_vector<dade::Lit>& objective) {
         objective.push_back(r);
     }
 }
+
+// At most rhs of n literals with rhs >= n: no assignment breaks it. Nothing is encoded (the
+// at-most-one encoding of a single literal would assert it).
+static bool always_holds(const Card& card) { return card.rhs >= static_cast<int64_t>(card.literals.size()); }
 
 // The constraints of an OPB input on the VAZA unit: an empty clause stands for a bound that cannot
 // be met, and a refused clause of an inconsistent solver leaves the answer to the solve, as does
@@ -51,6 +55,7 @@ static bool encode_vaza_constraints(MaxSAT& s, MaxSATFormula& f) {
             s.vaza_solver->add(0);
             continue;
         }
+        if (always_holds(*card)) continue;
         zt::zt_vector<dade::Lit> lits = card->literals;
         const bool ok = card->rhs == 1 ? local.encodeAMO(lits) : local.encodeCardinality(lits, card->rhs);
         if (!ok && !s.vaza_solver->inconsistent()) return s.global_time_up();
@@ -82,6 +87,7 @@ bool encode_formula_constraints(MaxSAT& s, MaxSATFormula& f, solver_unit_type un
             if (s.dade_solver) s.dade_solver->addEmptyClause();
             continue;
         }
+        if (always_holds(*card)) continue;
         const bool ok = card->rhs == 1 ? local.encodeAMO(lits) : local.encodeCardinality(lits, card->rhs);
         if (!ok) {
             if ((s.dade_solver && !s.dade_solver->okay()) || s.global_time_up()) return true;

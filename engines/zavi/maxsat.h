@@ -146,7 +146,15 @@ public:
     weight_t ubCost = 0;
     weight_t lbCost = 0;
     weight_t removed_weight = 0;
+    // The OPB objective's constant (minus the magnitudes of its negative coefficients), as a
+    // two's-complement weight; the bound lines are costs, the answer adds it back once.
     weight_t objective_offset = 0;
+    bool opb_objective = false;
+    // An OPB input without an objective line: any model answers it (10). Working formulas made
+    // by the set-up or the preprocessor hold no objective, so the input's flag decides too.
+    bool pb_input_without_objective() const {
+        return maxsat_formula && maxsat_formula->problem_format == 1 && !maxsat_formula->objective && !opb_objective;
+    }
     std::shared_ptr<MaxSATFormula> maxsat_formula;
     std::shared_ptr<MaxSATFormula> objective_softs;
     std::shared_ptr<MaxSATFormula> original_softs;

@@ -43,6 +43,15 @@ void MaxSAT::printAnswer(zt::result_status status) {
                 .c_str();
         });
     }
+    if ((status == result_status::sat || status == result_status::optimum) && opb_objective) {
+        // The objective as the OPB file writes it: the cost plus its (non-positive) constant.
+        const int64_t constant = static_cast<int64_t>(objective_offset);
+        const weight_t cost = ubCost;
+        log_line(log_info, "printAnswer", __LINE__, [constant, cost] {
+            if (cost > c_hard_marker) return zt::ssb("OPB objective value = %s", zt::sat::weight_to_str(cost)).c_str();
+            return zt::ssb("OPB objective value = %zd", static_cast<int64_t>(cost) + constant).c_str();
+        });
+    }
     switch (status) {
     case result_status::sat:
     case result_status::optimum:

@@ -1,6 +1,9 @@
 #include "engines/zavi/pb_parser.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <string_view>
 #include <vector>
 
 #include "core/file_system.h"
@@ -14,6 +17,32 @@ namespace omsat {
 
 namespace {
 bool printable(int c) { return c > 32 && c < 127; }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// Variables the literal codes can hold (2 * variable + 1 fits 31 bits).
+constexpr uint64_t c_max_variables = 1073741824ULL;
+
+// K of a name "xK" (K from 1, no leading zero, at most 19 digits); 0 for any other name.
+// Values above c_max_variables come back as they are, for the caller to refuse.
+uint64_t declared_number(const char* name, size_t length) {
+    if (length < 2 || length > 20 || name[0] != 'x' || name[1] < '1' || name[1] > '9') return 0;
+    uint64_t k = 0;
+    for (size_t i = 1; i < length; ++i) {
+        if (!is_digit(name[i])) return 0;
+        k = k * 10 + static_cast<uint64_t>(name[i] - '0');
+    }
+    return k;
+}
+
+// The literal of a variable and each literal of a record, through the new numbering.
+dade::Lit renumbered(dade::Lit l, uint64_t base, const std::vector<uint64_t>& to) {
+    const uint64_t v = static_cast<uint64_t>(dade::var(l));
+    if (v < base) return l;
+    return dade::mkLit(static_cast<int>(to[v - base]), dade::sign(l));
+}
+void renumber_all(zt::zt_vector<dade::Lit>& lits, uint64_t base, const std::vector<uint64_t>& to) {
+    for (dade::Lit& l : lits) l = renumbered(l, base, to);
+}
 } // namespace
 
 void ParserPB::skip_blanks() {
@@ -30,7 +59,8 @@ void ParserPB::readUntilEndOfLine() {
     while (position < text.size()) {
         const int c = peek();
         ++position;
-        if (c == '\n' || c == 0) return;
+        if (c == '\r' && peek() == '\n') ++position;
+        if (c == '\n' || c == '\r' || c == 0) return;
     }
 }
 
@@ -102,6 +132,29 @@ bool ParserPB::parseProduct(int64_t& coefficient, char* name, size_t& name_lengt
         log_text(log_error, "parseProduct", __LINE__, "Error: Parse Error: a term has a number but no variable name");
         return false;
     }
+    // "~name" is the negation of the variable name.
+    negated_ = name_length > 0 && name[0] == '~';
+    if (negated_) {
+        const std::string token(name, name_length);
+        if (name_length == 1 || name[1] == '~') {
+            log_line(log_error, "parseProduct", __LINE__, [&token] {
+                return zt::ssb("Error: Parse Error: <%s> is not a literal: \"~\" must stand before a variable name", token)
+                    .c_str();
+            });
+            return false;
+        }
+        std::memmove(name, name + 1, name_length);   // the terminating NUL moves with it
+        --name_length;
+    }
+    if (declared_number(name, name_length) > c_max_variables) {
+        const std::string token(name, name_length);
+        log_line(log_error, "parseProduct", __LINE__, [&token] {
+            return zt::ssb("Error: Parse Error: variable <%s> is beyond the variable range (at most x%zu)", token,
+                           c_max_variables)
+                .c_str();
+        });
+        return false;
+    }
     return true;
 }
 
@@ -119,14 +172,18 @@ bool ParserPB::parseConstraint() {
         size_t length = 0;
         if (!parseProduct(c, name, length)) return false;
         if (unreadable()) return false;
-        const int32_t v = getVariableID(std::string(name, length));
-        if (c < 0) {
-            pb.coefficients.push_back(static_cast<uint64_t>(-c));
-            pb.literals.push_back(dade::mkLit(v, true));
-            if (!add_checked(pb.rhs, -c)) return false;
-        } else {
-            pb.coefficients.push_back(static_cast<uint64_t>(c));
-            pb.literals.push_back(dade::mkLit(v, false));
+        // A term without a name (nothing before the operator, or a lone ";") holds no literal.
+        if (length > 0) {
+            const dade::Lit lit = dade::mkLit(getVariableID(std::string(name, length)), negated_);
+            // A negative coefficient goes over to the complement: c l = -c (not l) + c.
+            if (c < 0) {
+                pb.coefficients.push_back(static_cast<uint64_t>(-c));
+                pb.literals.push_back(dade::neg(lit));
+                if (!add_checked(pb.rhs, -c)) return false;
+            } else {
+                pb.coefficients.push_back(static_cast<uint64_t>(c));
+                pb.literals.push_back(lit);
+            }
         }
         skip_blanks();
         const int ch = peek();
@@ -204,14 +261,16 @@ bool ParserPB::parseCostFunction() {
         size_t length = 0;
         if (!parseProduct(c, name, length)) return false;
         if (unreadable()) return false;
-        const int32_t v = getVariableID(std::string(name, length));
-        if (c < 0) {
-            objective->coefficients.push_back(static_cast<uint64_t>(-c));
-            objective->literals.push_back(dade::mkLit(v, true));
-            if (!add_checked(objective->constant, c)) return false;
-        } else {
-            objective->coefficients.push_back(static_cast<uint64_t>(c));
-            objective->literals.push_back(dade::mkLit(v, false));
+        if (length > 0) {
+            const dade::Lit lit = dade::mkLit(getVariableID(std::string(name, length)), negated_);
+            if (c < 0) {
+                objective->coefficients.push_back(static_cast<uint64_t>(-c));
+                objective->literals.push_back(dade::neg(lit));
+                if (!add_checked(objective->constant, c)) return false;
+            } else {
+                objective->coefficients.push_back(static_cast<uint64_t>(c));
+                objective->literals.push_back(lit);
+            }
         }
         skip_blanks();
         if (peek() == ';') ++position;
@@ -221,10 +280,36 @@ bool ParserPB::parseCostFunction() {
     return true;
 }
 
+bool ParserPB::read_declared_count() {
+    static constexpr char c_key[] = "#variable=";
+    uint64_t end = position;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r' && text[end] != '\0') ++end;
+    const size_t at = std::string_view(text).substr(position, end - position).find(c_key);
+    if (at == std::string_view::npos) return true;
+    uint64_t i = position + at + sizeof(c_key) - 1;
+    while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
+    uint64_t count = 0;
+    const uint64_t first = i;
+    while (i < end && is_digit(text[i]) && count <= c_max_variables) count = count * 10 + static_cast<uint64_t>(text[i++] - '0');
+    if (i == first) return true;   // no count: an ordinary comment
+    if (count > c_max_variables) {
+        log_line(log_error, "parseLine", __LINE__, [] {
+            return zt::ssb("Error: Parse Error: the header's #variable= count is beyond the variable range (at most %zu)",
+                           c_max_variables)
+                .c_str();
+        });
+        return false;
+    }
+    declared_vars_ = count;
+    declared_read_ = true;
+    return true;
+}
+
 bool ParserPB::parseLine() {
     skip_blanks();
     const int c = peek();
-    if (c == '\n' || c == '*' || c == 0) {
+    if (c == '*' && !declared_read_ && !read_declared_count()) return false;
+    if (c == '\n' || c == '\r' || c == '*' || c == 0) {
         readUntilEndOfLine();
         return true;
     }
@@ -256,8 +341,12 @@ bool ParserPB::parse(const std::string& name) {
         return false;
     }
     text.push_back('\0');
+    declared_vars_ = 0;
+    declared_read_ = false;
+    const uint64_t base = formula->var_count;
     for (int line = 0;; ++line) {
         if (position >= text.size() || peek() == 0) {
+            if (!number_as_declared(base)) return false;
             log_line(log_info, "parse", __LINE__,
                      [&name] { return zt::ssb("Data from file was successfully read: <%s>", name).c_str(); });
             return true;
@@ -269,6 +358,54 @@ bool ParserPB::parse(const std::string& name) {
             return false;
         }
     }
+}
+
+bool ParserPB::number_as_declared(uint64_t base) {
+    MaxSATFormula& f = *formula;
+    const uint64_t read = f.var_count - base;
+    uint64_t largest = 0;
+    for (const auto& [name, index] : f.name_to_index) {
+        if (static_cast<uint64_t>(index) < base) continue;
+        largest = std::max(largest, declared_number(name.data(), name.size()));
+    }
+    if (declared_read_ && largest > declared_vars_) {
+        const uint64_t declared = declared_vars_;
+        log_line(log_warning, "parse", __LINE__, [declared, largest] {
+            return zt::ssb("OPB header declares %zu variables but the file uses x%zu: the answer holds %zu values.",
+                           declared, largest, largest)
+                .c_str();
+        });
+    }
+    const uint64_t named = std::max(largest, declared_vars_);
+    // New numbers: xK -> K - 1, any other name after x1..xn in order of first appearance.
+    std::vector<uint64_t> to(read, 0);
+    uint64_t next = named;
+    for (uint64_t old = 0; old < read; ++old) {
+        const std::string& name = f.index_to_name[static_cast<int32_t>(base + old)];
+        const uint64_t k = declared_number(name.data(), name.size());
+        to[old] = base + (k != 0 ? k - 1 : next++);
+    }
+    if (base + next > c_max_variables) {
+        log_line(log_error, "parse", __LINE__, [] {
+            return zt::ssb("Error: Parse Error: the file's variables are beyond the variable range (at most %zu)",
+                           c_max_variables)
+                .c_str();
+        });
+        return false;
+    }
+    for (Hard& h : f.hard_clauses) renumber_all(h.clause, base, to);
+    for (const auto& c : f.cardinality_constraints) renumber_all(c->literals, base, to);
+    for (const auto& p : f.pb_constraints) renumber_all(p->literals, base, to);
+    if (f.objective) renumber_all(f.objective->literals, base, to);
+    std::map<int32_t, std::string> names;
+    for (auto& [index, name] : f.index_to_name) {
+        const int32_t now = static_cast<uint64_t>(index) < base ? index : static_cast<int32_t>(to[index - base]);
+        f.name_to_index[name] = now;
+        names[now] = std::move(name);
+    }
+    f.index_to_name = std::move(names);
+    f.var_count = base + next;
+    return true;
 }
 
 } // namespace omsat

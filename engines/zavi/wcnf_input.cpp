@@ -91,7 +91,7 @@ void header_error(int c) {
 }
 } // namespace
 
-uint64_t parseWeight(dade::StringBuffer& buffer, bool& overflow) {
+uint64_t parseWeight(dade::StringBuffer& buffer, bool& failed) {
     if (buffer.peek() == 'h') {
         buffer.advance();
         return 1;
@@ -109,6 +109,7 @@ uint64_t parseWeight(dade::StringBuffer& buffer, bool& overflow) {
     };
     if (buffer.at_end() || !is_digit(buffer.peek())) {
         report();
+        failed = true;
         if (!buffer.at_end()) buffer.advance();
         return 0;
     }
@@ -116,8 +117,11 @@ uint64_t parseWeight(dade::StringBuffer& buffer, bool& overflow) {
     while (!buffer.at_end() && is_digit(buffer.peek())) {
         const uint64_t d = static_cast<uint64_t>(buffer.peek() - '0');
         if (w > (c_no_weight - d) / 10) {
-            report();
-            overflow = true;
+            const int line = buffer.line_number();
+            log_line(log_error, "parseWeight", __LINE__, [line] {
+                return zt::ssb("Parse error (weight): the weight in line %d is above 18446744073709551615.", line).c_str();
+            });
+            failed = true;
             while (!buffer.at_end() && is_digit(buffer.peek())) buffer.advance();
             return 0;
         }
@@ -152,11 +156,26 @@ bool zavi_algorithm_impl::parse_input() {
     return false;
 }
 
+namespace {
+// Literals up to the clause's 0 (not kept). False when the text ends first; a literal that
+// cannot be read leaves the buffer failed.
+bool read_literals(dade::StringBuffer& buffer, zt::zt_vector<int>& lits) {
+    for (;;) {
+        buffer.skip_space();
+        if (buffer.at_end()) return false;
+        const int l = buffer.parseInt();
+        if (buffer.failed() || l == 0) return true;
+        lits.push_back(l);
+    }
+}
+} // namespace
+
 uint64_t zavi_algorithm_impl::read_clause(dade::StringBuffer& buffer, zt::zt_vector<int>& lits, bool no_weight) {
     lits.clear();
     uint64_t w = 0;
     if (!no_weight) {
         w = parseWeight(buffer, weight_error_);
+        if (weight_error_) return 0;
         if (w == 0) {
             const int line = buffer.line_number();
             const uint64_t pos = buffer.position();
@@ -166,14 +185,12 @@ uint64_t zavi_algorithm_impl::read_clause(dade::StringBuffer& buffer, zt::zt_vec
                     .c_str();
             });
             // The clause's literals are read and dropped with it: they never start the next item.
-            if (!weight_error_ && !buffer.at_end() && !is_line_end(buffer.peek())) {
-                zt::zt_vector<int> dropped;
-                for (int l = buffer.parseInt(); l != 0; l = buffer.parseInt()) dropped.push_back(l);
-            }
+            zt::zt_vector<int> dropped;
+            if (!buffer.at_end() && !is_line_end(buffer.peek())) clause_open_ = !read_literals(buffer, dropped);
             return 0;
         }
     }
-    for (int l = buffer.parseInt(); l != 0; l = buffer.parseInt()) lits.push_back(l);
+    clause_open_ = !read_literals(buffer, lits);
     return no_weight ? 0 : w;
 }
 
@@ -259,19 +276,37 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
             continue;
         }
         buffer.clear_failure();
-        if (c == 'h') {
-            read_clause(buffer, lits, false);
-            if (!buffer.failed()) store_hard(lits);
-        } else if (cnf_mode) {
-            read_clause(buffer, lits, true);
-            if (!buffer.failed() || !lits.empty()) store_hard(lits);
+        clause_open_ = false;
+        const bool hard_line = c == 'h' || cnf_mode;
+        const uint64_t w = read_clause(buffer, lits, c != 'h' && cnf_mode);
+        // A line that cannot be read refuses the file: its error line is logged.
+        if (weight_error_ || buffer.failed()) return false;
+        for (const int l : lits) {
+            if (!header || zt::sat::cnf_storage::magnitude(l) <= header_vars) continue;
+            const int line = buffer.line_number();
+            log_line(log_error, "parseMaxSAT_old", __LINE__, [l, header_vars, line] {
+                return zt::ssb("DIMACS format parsing error: literal <%d> exceeds the number of variables <%zu> from the "
+                               "header (line %d).",
+                               l, header_vars, line)
+                    .c_str();
+            });
+            return false;
+        }
+        if (clause_open_) {
+            const int line = buffer.line_number();
+            log_line(log_warning, "parseMaxSAT_old", __LINE__, [line] {
+                return zt::ssb("DIMACS format parsing warning: the last clause is not terminated by zero; it is closed "
+                               "(line %d).",
+                               line)
+                    .c_str();
+            });
+            // A weight or an "h" alone at the end adds nothing.
+            if (lits.empty()) break;
+        }
+        if (hard_line) {
+            store_hard(lits);
         } else {
-            const uint64_t w = read_clause(buffer, lits, false);
-            if (weight_error_) {
-                log_text(log_error, "parseMaxSAT_old", __LINE__, "A clause weight is above 18446744073709551615.");
-                return false;
-            }
-            if (w != 0 && !(buffer.failed() && lits.empty())) {
+            if (w != 0) {
                 if (threshold != 0 && w >= threshold) {
                     store_hard(lits);
                 } else if (w > c_weight_sum_limit) {
@@ -295,26 +330,18 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
     if (!header) {
         s->set_variable_count(s->get_received_variable_max_value());
         s->set_clause_count(s->get_received_clauses_count() + empty_soft_weights_.size());
-        header_vars = s->get_variable_count();
         header_clauses = s->get_clause_count();
     }
     watch.stop();
-    bool ok = true;
+    // A header count above the variables used is valid (the witness has that length; larger
+    // literals were refused above); a clause count that differs is only reported.
     const uint64_t received = s->get_received_clauses_count() + empty_soft_weights_.size();
-    std::string error;
-    if (header_vars != s->get_received_variable_max_value()) {
-        error = zt::ssb("wrong number of variables: vars from header(%d) != received variable count(%d).",
-                        static_cast<int>(header_vars), static_cast<int>(s->get_received_variable_max_value()))
-                    .c_str();
-    } else if (header_clauses != received) {
-        error = zt::ssb("wrong number of clauses: clauses from header(%d) != received clause count(%zd).",
-                        static_cast<int>(header_clauses), received)
-                    .c_str();
-    }
-    if (!error.empty()) {
+    if (header_clauses != received) {
+        const std::string error = zt::ssb("wrong number of clauses: clauses from header(%zu) != received clause count(%zu).",
+                                          header_clauses, received)
+                                      .c_str();
         log_line(log_warning, "parseMaxSAT_old", __LINE__,
                  [&error] { return zt::ssb("DIMACS format MaxSAT parsing warning: %s", error).c_str(); });
-        ok = false;
     }
     const uint64_t size = cnf_parser->get_input_data().cnf_data.size();
     const std::string took = zt::events::timer::get_flex(watch.stop_time - watch.start_time);
@@ -323,7 +350,7 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
                        size, took)
             .c_str();
     });
-    return ok;
+    return true;
 }
 
 bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormula>& formula) {

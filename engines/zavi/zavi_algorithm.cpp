@@ -216,6 +216,7 @@ int zavi_algorithm_impl::run_main() {
         maxsat_formula->initial_var_count = maxsat_formula->var_count;
         if (maxsat_formula->objective) {
             a.objective_offset = static_cast<weight_t>(maxsat_formula->objective->constant);
+            a.opb_objective = true;
             maxsat_formula->convertPBtoMaxSAT();
         }
         a.ubCost = maxsat_formula->sum_weights;
@@ -268,8 +269,8 @@ bool zavi_algorithm_impl::save_witness_result(const std::string& file_name) {
     std::string text = "s ";
     text += zt::result_status_to_string(witness->get_res_status());
     text += "\n";
-    if (!witness->witness_to_string(text, [](const char*) {}, "v ", false))
-        log_text(log_warning, "save_witness_result", __LINE__, "Witness is empty.");
+    if (witness->witness_to_string(text, [](const char*) {}, "v ", false)) text += "\n";
+    else log_text(log_warning, "save_witness_result", __LINE__, "Witness is empty.");
     if (fs == nullptr) return false;
     const bool ok = fs->write_str_to_file(file_name, text);
     if (ok) {

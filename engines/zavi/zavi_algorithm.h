@@ -49,6 +49,9 @@ public:
     // and that storage into the formula.
     bool parse_input();
     bool parseMaxSAT_old();
+    // One clause's weight (unless no_weight) and literals up to its 0. A parse error leaves the
+    // buffer failed (or weight_error_ set) with its error line; a text that ends before the 0
+    // sets clause_open_.
     uint64_t read_clause(dade::StringBuffer& buffer, zt::zt_vector<int>& lits, bool no_weight);
     bool fill_maxsat_formula(const std::shared_ptr<MaxSATFormula>& formula);
 
@@ -71,6 +74,7 @@ private:
     // Weights of the empty soft clauses the own reader met (the clause storage keeps none).
     std::vector<uint64_t> empty_soft_weights_;
     bool weight_error_ = false;
+    bool clause_open_ = false;
 };
 
 class zavi_algorithm : public zt::algorithm_base {
@@ -86,8 +90,8 @@ public:
     std::shared_ptr<zavi_algorithm_impl> get_impl() const;
 };
 
-// Reads one weight ("h" gives 1); 0 after an error line. Above 2^64 - 1: 0, the error line, and
-// overflow is set.
-uint64_t parseWeight(dade::StringBuffer& buffer, bool& overflow);
+// Reads one weight ("h" gives 1). A character that cannot start a weight, or a weight above
+// 2^64 - 1: 0, the error line, and failed is set.
+uint64_t parseWeight(dade::StringBuffer& buffer, bool& failed);
 
 } // namespace omsat

@@ -110,7 +110,11 @@ TEST_F(dimacs_reader, whole_texts) {
         {"empty formula", "p cnf 0 0\n", true, {}, 0, 0, nullptr},
         {"comments, blank lines, continued and indented clauses", "c x\n\np cnf 2 2\nc y\n1\n  -2 0\r\n2\t0\n", true,
          {1, -2, 0, 2, 0}, 2, 2, nullptr},
-        {"missing final zero", "p cnf 2 1\n1 -2", true, {1, -2, 0}, 2, 1, "Parse error (parseInt)! {1..9} Unexpected char: "},
+        // Closed with a warning, as every DIMACS reader does: no error line before the answer.
+        {"missing final zero", "p cnf 2 1\n1 -2", true, {1, -2, 0}, 2, 1,
+         "DIMACS format parsing warning: the last clause is not terminated by zero; it is closed (line 2)."},
+        {"missing final zero before blank lines", "p cnf 2 2\n1 0\n-2 \n\n", true, {1, 0, -2, 0}, 2, 2,
+         "the last clause is not terminated by zero; it is closed"},
         {"0xFF is not text", "p cnf 1 2\n1 0\n\xff\n-1 0\n", false, {1, 0}, 1, 2,
          "DIMACS format parsing error: byte <0xFF> in line 3 is not DIMACS text!"},
         {"NUL is not text", std::string("p cnf 1 2\n1 0\n-1 \0 0\n", 21), false, {1, 0, -1}, 1, 2, "byte <0x00> in line 3"},
@@ -139,6 +143,9 @@ TEST_F(dimacs_reader, whole_texts) {
         EXPECT_EQ(st.get_clause_count(), r.clauses);
         if (r.line != nullptr) {
             EXPECT_TRUE(contains(out, r.line)) << out;
+            if (r.ok) {
+                EXPECT_FALSE(contains(out, "error")) << out;
+            }
         } else {
             EXPECT_FALSE(contains(out, "warning") || contains(out, "error") || contains(out, "Parse error")) << out;
         }

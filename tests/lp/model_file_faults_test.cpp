@@ -1,7 +1,7 @@
 // Model files read as written or refused: number tokens over the readers, MPS names beginning with
 // '*', RHS lines pairing the objective with a row, undefined rows, free rows, entries and bounds
-// without their value or column, compressed MPS check lines, the CPLEX LP senses in plain and
-// reversed bounds and the MPS bound readings users are told about.
+// without their value or column, MPS bound types and sections, compressed MPS check lines, the
+// CPLEX LP senses in plain and reversed bounds and the MPS bound readings users are told about.
 #include <functional>
 #include <string>
 #include <vector>
@@ -288,6 +288,60 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
          {},
          "MPS file: line 14: the bound <FR> names no column",
          14},
+        // A bound type the format does not have refuses the model; the types' letter case does not
+        // matter.
+        {"bound type XX",
+         "    x c2 1\nRHS\n    RHS c1 4\nBOUNDS\n XX BND x 7\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 14: the bound type <XX> is none of LO, UP, FX, FR, MI, PL, BV, LI, UI, SC, SI",
+         14},
+        {"lower-case bound types",
+         "    x c2 1\nRHS\n    RHS c1 4\nBOUNDS\n lo BND x -1\n up BND x 3\nENDATA\n",
+         true,
+         rows,
+         "tag <BOUNDS>",
+         0,
+         {-1, 3}},
+        // A section this reader does not take, or a data line that is not indented, refuses the
+        // model; the section's own lines are skipped, not read as lines of the section before it.
+        {"QUADOBJ section",
+         "    x c2 1\nRHS\n    RHS c1 4\nQUADOBJ\n    x x 2\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 13: unknown section <QUADOBJ>; quadratic objectives are read by HiGHS's reader "
+         "(-vevo.use_zt_reader=false)",
+         13},
+        {"QMATRIX section",
+         "    x c2 1\nRHS\n    RHS c1 4\nQMATRIX\n    x x 2\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 13: unknown section <QMATRIX>; quadratic objectives are read by HiGHS's reader",
+         13},
+        {"QSECTION section",
+         "    x c2 1\nRHS\n    RHS c1 4\nQSECTION      obj\n    x x 2\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 13: unknown section <QSECTION>; quadratic objectives are read by HiGHS's reader",
+         13},
+        {"CSECTION section",
+         "    x c2 1\nRHS\n    RHS c1 4\nCSECTION      cone1      0.0       QUAD\n    x\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 13: unknown section <CSECTION> (data lines are indented)",
+         13},
+        {"data line in the first column",
+         "x c2 1\nRHS\n    RHS c1 4\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 10: unknown section <x> (data lines are indented)",
+         10},
+        // Text after ENDATA is no part of the model.
+        {"a section after ENDATA",
+         "    x c2 1\nRHS\n    RHS c1 4\nENDATA\nIMPORTANCES\nx 2\n",
+         true,
+         rows,
+         "Unknown tag <IMPORTANCES> in MPS file."},
     };
     // A bound type that carries a value refuses a line without one; the others read without.
     const std::string bounds_body = "    x c2 1\nRHS\n    RHS c1 4\nBOUNDS\n ";

@@ -60,7 +60,7 @@ const char* const c_model =
     " UI BND       X6           +inf\n"
     " SC BND       X7           infinity\n"
     " FX BND       X8           2.5\n"
-    " XX BND       X9           7\n"
+    " pl BND       X9\n"
     "ENDATA\n";
 
 TEST(mps_reader, sections_markers_ranges_and_bound_types) {

@@ -577,18 +577,24 @@ TEST(mpsc_reader, rows_and_section_entries) {
         EXPECT_STREQ(r.storage->get_col_info(1).get_name().c_str(), "COLUMNS");
     }
     {
-        // A 10-character column name: cells under its first 8 characters; FR, MI and PL read no number.
+        // Names are whole: two 10-character column names that share their first 8 characters
+        // are two columns, each with its own cell and bounds. FR, MI and PL read no number.
         const mpsc_read r = read_mpsc(env, file("5 2 1 2 0 0 0 0", "0 3 0",
                                                 {index_code(0) + "LONGNAME10", index_code(2) + one,
-                                                 index_code(0) + "X2", index_code(4) + one, index_code(0) + "B",
+                                                 index_code(0) + "LONGNAME20", index_code(2) + integer_code(2),
+                                                 index_code(0) + "B",
                                                  index_code(4) + index_code(2) + index_code(5) + index_code(2) +
                                                      index_code(4) + index_code(1)}));
+        EXPECT_TRUE(r.ok) << r.log;
         ASSERT_EQ(r.storage->get_col_count(), 2u) << r.log;
-        EXPECT_STREQ(r.storage->get_col_info(0).get_name().c_str(), "LONGNAME");
+        EXPECT_STREQ(r.storage->get_col_info(0).get_name().c_str(), "LONGNAME10");
+        EXPECT_STREQ(r.storage->get_col_info(1).get_name().c_str(), "LONGNAME20");
+        EXPECT_EQ(shape_of(*r.storage).cells,
+                  (std::map<std::pair<std::string, std::string>, double>{{{"r1_x", "LONGNAME10"}, 1.0},
+                                                                        {{"r1_x", "LONGNAME20"}, 2.0}}))
+            << r.log;
         EXPECT_EQ(r.storage->get_col_info(1).get_lower_var_bound(), -c_infinity);
         EXPECT_EQ(r.storage->get_col_info(1).get_upper_var_bound(), 0.0);
-        // The bound on column 1 finds it under the name its cells made: it becomes free.
-        EXPECT_TRUE(r.ok) << r.log;
         EXPECT_EQ(r.storage->get_col_info(0).get_lower_var_bound(), -c_infinity);
         EXPECT_EQ(r.storage->get_col_info(0).get_upper_var_bound(), c_infinity);
     }

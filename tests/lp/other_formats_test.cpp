@@ -201,6 +201,13 @@ TEST(ztlp_reader, header_and_line_refusals) {
                  {"r -1 [0 L 1] c1\n", "ZTLP file: line 2: row index <-1> is negative"},
                  {"r 2 [0 L 1] c1\n", "ZTLP file: line 2: row index <2> lies beyond the header's row count 2"},
                  {"r 0 -inf L 10 c1\n", "Invalid row line: index = 0"},
+                 // Objective and cell lines cut short before their value.
+                 {"t 1\n", "ZTLP file: line 2: the objective line of column <1> has no value"},
+                 {"t  \n", "ZTLP file: line 2: the objective line has no column index"},
+                 {"a 0 1\n", "ZTLP file: line 2: the cell line (0, 1) has no value"},
+                 {"a 0 1 # 5\n", "ZTLP file: line 2: the cell line (0, 1) has no value"},
+                 {"a 1\n", "ZTLP file: line 2: the cell line of row <1> has no column index"},
+                 {"a   \n", "ZTLP file: line 2: the cell line has no row index"},
                  {"p objectives=1914174582 \n", "key <objectives>, value <1914174582>"}};
     for (const auto& row : table) {
         SCOPED_TRACE(row.line);

@@ -186,7 +186,6 @@ TEST(round_trip, every_check_instance_reads_back_from_each_written_format) {
         const char* reason;
     } inherent[] = {
         {"25fv47.mps", "lp", "column names beginning with a digit (1MN1G): the LP reader takes the digit as a coefficient"},
-        {"primal1.mps", "lp", "column names holding '-' (C------1): the LP reader takes it as a term's sign"},
     };
     const auto is_inherent = [&](const std::string& file, const std::string& format) {
         for (const auto& d : inherent)

@@ -328,6 +328,13 @@ TEST(vevo_host, model_files_read_as_written_or_refused_by_both_engines) {
     const size_t name = mpsc.find(mpsc_test::index_code(0) + "X02\n");
     ASSERT_NE(name, std::string::npos);
     mpsc[name + 3] = '9';
+    // Two column names sharing their first 8 characters: two columns (x = 3, y = 1, optimum 5).
+    zt::keld::mps_parser long_names;
+    const std::string long_mps = reader_test::write_text(
+        "long.mps", rows + "    COLUMN_A_1 obj 1 c1 1\n    COLUMN_A_2 obj 2 c1 1\nRHS\n    RHS c1 4\nBOUNDS\n"
+                           " UP BND COLUMN_A_1 3\nENDATA\n");
+    env.lines([&] { ASSERT_TRUE(long_names.parse_file_data(long_mps)); });
+    const std::string long_mpsc = mpsc_test::from_storage(*long_names.get_storage(), "long").compressed();
     const struct {
         const char* file;
         std::string text;
@@ -337,9 +344,13 @@ TEST(vevo_host, model_files_read_as_written_or_refused_by_both_engines) {
         {"sctest.mps", reader_test::read_text(reader_test::instance("sctest.mps")), 30, "model objective value = 5.750000000"},
         {"comment.mps", reader_test::read_text(reader_test::instance("comment.mps")), 30,
          "model objective value = -4.000000000"},
-        // A quadratic section (QUADOBJ) is no section of this reader: its lines are read as bound
-        // lines, which refuse the model rather than let it be solved without its quadratic part.
+        // A quadratic section (QUADOBJ) is no section of this reader: the model is refused rather
+        // than solved without its quadratic part; so is a bound type the format does not have, and
+        // a data line that is not indented.
         {"primal1.mps", reader_test::read_text(reader_test::instance("primal1.mps")), 101, nullptr},
+        {"xx.mps", min_x_2y + "    RHS c1 4\nBOUNDS\n XX BND x 7\nENDATA\n", 101, nullptr},
+        {"indent.mps", rows + "x obj 1 c1 1\n    y obj 2 c1 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},
+        {"long.mpsc", long_mpsc, 30, "model objective value = 5.000000000"},
         {"star.mps", rows + "    x obj 1 c1 1\nRHS\n    *RHS* c1 4\nENDATA\n", 30, "model objective value = 4.000000000"},
         {"pair.mps", min_x_2y + "    RHS obj -10 c1 4\nENDATA\n", 30, "model objective value = 4.000000000"},
         {"op.lp", "Maximize\n obj: x + y\nSubject To\n c0: x <= 5\n c1: x + y =< 1.5\nBounds\n x <= 10\n y <= 10\nEnd\n",
@@ -361,6 +372,8 @@ TEST(vevo_host, model_files_read_as_written_or_refused_by_both_engines) {
          "model objective value = 4.000000000"},
         {"negative.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\nt -1 5\n", 101, nullptr},
         {"beyond.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\na 0 2 1\n", 101, nullptr},
+        {"t.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\nt 1\n", 101, nullptr},
+        {"a.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\na 0 1\n", 101, nullptr},
     };
     for (const auto& t : table) {
         reader_test::write_text(t.file, t.text);

@@ -133,14 +133,25 @@ TEST_F(cnf_storage_test, soft_clauses_and_weight_statistics) {
     EXPECT_EQ(w.get_model_name(), "wcnf");
     EXPECT_NE(std::string(w.to_string()).find("min_w=weight_max; max_w=0; w_limit=weight_max"), std::string::npos);
     EXPECT_TRUE(w.add_soft_clause({1}, 0.0));
+    // Weights a cost cannot hold: not finite, negative, above 2^63 - 1 (as a double from 2^63).
     for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                       -std::numeric_limits<double>::infinity()}) {
+                       -std::numeric_limits<double>::infinity(), -1.0, -0.5, zt::sat::c_hard_weight, 1e300}) {
         SCOPED_TRACE(bad);
+        start_capture();
         EXPECT_FALSE(w.add_soft_clause({1}, bad));
+        EXPECT_NE(stop_capture().find("the clause is refused."), std::string::npos);
     }
+    // A whole number is judged exactly: 2^63 - 1 is held, 2^63 and 2^64 - 1 are not.
+    EXPECT_FALSE(w.add_soft_clause({1}, zt::sat::c_hard_weight, 9223372036854775808ULL));
+    EXPECT_FALSE(w.add_soft_clause({1}, zt::sat::c_max_weight - 2048.0, 18446744073709551615ULL));
     EXPECT_EQ(w.get_soft_clauses_count(), 0u);
     EXPECT_EQ(w.get_max_weight(), 0.0);
     EXPECT_TRUE(w.is_empty());
+    {
+        wcnf_storage largest;
+        EXPECT_TRUE(largest.add_soft_clause({1}, zt::sat::c_hard_weight, 9223372036854775807ULL));
+        EXPECT_EQ(largest.get_soft_clause(0).exact_weight, 9223372036854775807ULL);
+    }
     w.add_soft_clause({-3, 1}, 4.0);
     EXPECT_FALSE(w.is_empty());                  // soft clauses without header counts
     EXPECT_EQ(w.get_received_variable_max_value(), 3u);
@@ -182,7 +193,7 @@ TEST_F(cnf_storage_test, weight_scaling) {
         {"one decimal digit", {1.5, 2.5}, true, {150000, 250000}},
         {"below one", {0.001, 0.5}, true, {1000, 500000}},
         {"factor would be infinite", {1e-305, 1.5e-305}, false, {1e-305, 1.5e-305}},
-        {"smallest weight would become zero", {1e-300, 1e300}, false, {1e-300, 1e300}},
+        {"smallest weight would become zero", {1e-320, 9e18}, false, {1e-320, 9e18}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);

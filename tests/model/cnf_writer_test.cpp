@@ -66,7 +66,8 @@ TEST_F(cnf_writer_test, writes_the_weighted_example) {
     w.add_clause({1, 2});
     w.add_soft_clause({1}, 5);
     w.add_soft_clause({-2}, 2.5);
-    w.add_soft_clause({2}, zt::sat::c_hard_weight);
+    w.set_weight_limit(100.0);
+    w.add_soft_clause({2}, 100.0);   // at the top weight: written as hard
     start_capture();
     EXPECT_FALSE(w.save_to_file(path("out"), input_sat_format::wcnf, nullptr));
     EXPECT_NE(stop_capture().find("Number of saved in file clauses(4) != number of initial clauses(3)"), std::string::npos);

@@ -32,3 +32,62 @@ def test_zavi_solves_a_weighted_storage(capfd, name, softs, optimum):
     m.stop()
     del m
     gc.collect()
+
+
+@pytest.fixture
+def zavi():
+    """A manager with ZAVI enabled on the DADE unit, stopped and released after the test."""
+    m = tx.manager()
+    assert m.init({"zavi.algorithm_enable": "true", "zavi.use_c_solver": "false", "witness_interpreter_use": "true"})
+    yield m
+    m.stop()
+    del m
+    gc.collect()
+
+
+# Weights a MaxSAT cost cannot hold, from Python: before, 2**64 and 1e300 turned hard (answer 20) and
+# negative weights were taken (optimum 0).
+REFUSED = [("2**64", 2**64, "above 9223372036854775807"), ("2**63", 2**63, "above 9223372036854775807"),
+           ("1e300", 1e300, "above 9223372036854775807"), ("10**400", 10**400, "above 9223372036854775807"),
+           ("-1", -1, "must not be negative"), ("-7", -7, "must not be negative"), ("-0.5", -0.5, "must not be negative"),
+           ("nan", float("nan"), "finite"), ("-inf", float("-inf"), "finite")]
+
+
+@pytest.mark.parametrize("weight,reason", [r[1:] for r in REFUSED], ids=[r[0] for r in REFUSED])
+def test_soft_weights_a_cost_cannot_hold_are_refused(zavi, capfd, weight, reason):
+    s = tx.wcnf_storage()
+    s.add_hard_clause(tx.int_vector([1, 2]))
+    with pytest.raises(ValueError, match=reason):
+        s.add_soft_clause(tx.int_vector([-1]), weight)
+    assert s.get_soft_clauses_count() == 0
+    assert "the clause is refused." in capfd.readouterr().out
+
+
+def test_whole_number_weights_from_python_are_exact(zavi, capfd):
+    """2**53 + 1 is not a double: read as one it would tie with 2**53 + 2. 2**63 - 1 is held by the
+    storage, and the engine refuses the sum it makes (101)."""
+    m = zavi
+    s = tx.wcnf_storage()
+    s.add_hard_clause(tx.int_vector([1, 2]))
+    s.add_soft_clause(tx.int_vector([-1]), 2**53 + 1)
+    s.add_soft_clause(tx.int_vector([-2]), 2**53 + 2)
+    m.set_input_cnf_storage(s)
+    assert m.run() == 30
+    w = m.get_witness_data(tx.algorithm_type.zavi)
+    assert list(w.get_witness()) == [1, -2] and w.get_optimum_value() == 2**53 + 1
+    largest = tx.wcnf_storage()
+    largest.add_hard_clause(tx.int_vector([1, 2]))
+    largest.add_soft_clause(tx.int_vector([-1]), 2**63 - 1)
+    m.set_input_cnf_storage(largest)
+    assert m.run() == 101
+    assert "The soft weights sum to 9223372036854775807 or more" in capfd.readouterr().out
+
+
+def test_soft_constraint_weights_from_the_model_package_reach_the_user(zavi):
+    from hb_encoder import Model, SumIt
+    model = Model(zavi, "weights")
+    x = model.create_variables("x", k=2)
+    model.add_constraint(x[0] | x[1])
+    model.add_soft_constraint(SumIt([x[0], x[1]]), 2**64, True)
+    with pytest.raises(ValueError, match="above 9223372036854775807"):
+        model.build_wcnf()

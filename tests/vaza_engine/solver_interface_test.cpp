@@ -522,7 +522,10 @@ TEST_F(vaza_reader, error_table) {
         {"p cnf 3 2\n5 0\n1 0\n", 1, false, "literal <5> exceeds maximum variable <3>"},
         {"p cnf 3 2\n1 0\n2 0\n3 0\n", 1, false, "too many clauses (parsed = 3)"},
         {"p cnf 3 2\n1 2 3 0\n", 1, false, "clause missing"},
-        {"p cnf 3 1\n1 2 3", 1, false, "last clause without terminating '0'"},
+        // A last clause without its 0 is closed with a warning, as every DIMACS reader does.
+        {"p cnf 3 1\n1 2 3", 1, true, "the last clause is not terminated by zero; it is closed (line 2)."},
+        {"p cnf 3 1\n1 2 3", 3, true, "the last clause is not terminated by zero; it is closed"},
+        {"p cnf 3 1\n1 0\n2", 1, false, "too many clauses (parsed = 2)"},
         {"\np cnf 1 1\n1 0\n", 3, false, "expected <c> or <p>"},
         {"p  cnf 1 1\n1 0\n", 3, false, "expected 'c' or 'i' after 'p '"},
         {"\np  cnf 1 1\n1 0\n", 1, true, ""},

@@ -176,7 +176,7 @@ TEST(zavi_core_guided, configuration_errors) {
     f.vars = 2;
     f.hard = {{1, 2}};
     f.soft = {{3, {-1}}, {5, {-2}}};
-    // OLL answers unknown, the iterative OLL an error, both with their two lines.
+    // OLL answers unknown, the iterative OLL an error, each with its error line and one answer line.
     for (const auto& [type, status] : {std::pair<const char*, int>{"5", 0}, {"6", 101}}) {
         const outcome o =
             run_manager({{"zavi.zavi_algorithm_type", type}, {"zavi.cardinality_encoding", "2"}}, storage_of(f));
@@ -184,7 +184,7 @@ TEST(zavi_core_guided, configuration_errors) {
         EXPECT_TRUE(contains(o.console,
                              "Error: Currently algorithm OLL with iterative encoding only supports the totalizer encoding (2)."))
             << o.console;
-        EXPECT_TRUE(contains(o.console, "s UNKNOWN")) << o.console;
+        EXPECT_EQ(answer_lines(o.console), std::vector<std::string>{status == 0 ? "s UNKNOWN" : "s ERROR"}) << o.console;
     }
     const outcome w = run_manager({{"zavi.zavi_algorithm_type", "6"}}, storage_of(f));
     EXPECT_TRUE(contains(w.console, "WARNING: the OLL implementation has not been tested properly")) << w.console;

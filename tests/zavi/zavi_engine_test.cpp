@@ -126,7 +126,7 @@ TEST_F(engine, answer_lines_and_result_file) {
         impl->cnf_storage = storage_of(f);
         std::string console;
         ASSERT_EQ(run(*impl, console), 30) << console;
-        EXPECT_EQ(app_test::read_file("zavi_result.w"), "s OPTIMUM_FOUND\nv 101");
+        EXPECT_EQ(app_test::read_file("zavi_result.w"), "s OPTIMUM_FOUND\nv 101\n");
         EXPECT_TRUE(contains(console, "s OPTIMUM_FOUND")) << console;
         EXPECT_TRUE(contains(console, "v 101")) << console;
         EXPECT_TRUE(contains(console, "Witness result file successfully saved in binary format[0101]: <zavi_result.w>"));
@@ -139,7 +139,7 @@ TEST_F(engine, answer_lines_and_result_file) {
         impl->cnf_storage = storage_of(f);
         std::string console;
         ASSERT_EQ(run(*impl, console), 30) << console;
-        EXPECT_EQ(app_test::read_file("zavi_result.w"), "s OPTIMUM_FOUND\nv 1 -2 3 0");
+        EXPECT_EQ(app_test::read_file("zavi_result.w"), "s OPTIMUM_FOUND\nv 1 -2 3 0\n");
         EXPECT_TRUE(contains(console, "as indices(-1 -2 -3)")) << console;
     }
     f.hard.push_back({-1});  // with (x1 or x2) and (not x2): unsatisfiable

@@ -94,6 +94,15 @@ TEST_F(formula_input, both_readers_give_the_same_formula) {
          "vars 1 top 18446744073709551615 type 1 sum 5 | 1: 1; 4: -1;"},
         {"hard lines with new-style softs", "h 1 2 0\nh -2 0\n7 2 0\n",
          "vars 2 top 18446744073709551615 type 1 sum 7 | h 1 2; h -2; 7: 2;"},
+        // A header count at least the largest variable used decides the variable count.
+        {"header count above the variables used", "p wcnf 3 2 10\n10 1 2 0\n3 -1 0\n",
+         "vars 3 top 9 type 1 sum 3 | h 1 2; 3: -1;"},
+        {"clause count that differs", "p wcnf 2 3\n1 1 0\n1 2 0\n",
+         "vars 2 top 18446744073709551615 type 0 sum 2 | 1: 1; 1: 2;"},
+        {"last soft clause without its 0", "p wcnf 2 2 10\n10 1 2 0\n3 -1", "vars 2 top 9 type 1 sum 3 | h 1 2; 3: -1;"},
+        {"last hard clause without its 0", "p cnf 2 2\n1 0\n-1 2\n", "vars 2 top 18446744073709551615 type 0 sum 0 | h 1; h -1 2;"},
+        {"comments only", "c only comment\n", "vars 0 top 18446744073709551615 type 0 sum 0 |"},
+        {"one blank line", " \n", "vars 0 top 18446744073709551615 type 0 sum 0 |"},
     };
     for (const row& r : table) {
         std::string own, framework;
@@ -122,18 +131,25 @@ TEST_F(formula_input, own_reader_tops_weights_and_errors) {
         {"top that is no number", "p wcnf 1 1 abc\n1 1 0\n", "Parse error (MaxSAT)! {p cnf} Unexpected char: <a>"},
         {"top 0", "p wcnf 1 1 0\n1 1 0\n", "Parse error (MaxSAT)! {p cnf}"},
         {"unknown header", "p foo 1 1\n1 1 0\n", "Parse error (MaxSAT)! {p cnf} Unexpected char: <f>"},
-        {"header variable count", "p wcnf 3 2\n1 1 0\n1 2 0\n",
-         "wrong number of variables: vars from header(3) != received variable count(2)."},
-        {"header clause count", "p wcnf 2 3\n1 1 0\n1 2 0\n",
-         "wrong number of clauses: clauses from header(3) != received clause count(2)."},
+        // A line that cannot be read refuses the file, whatever follows.
+        {"fractional weight", "h 1 2 0\n5 -1 0\n2.5 -2 0\n", "Parse error (parseInt)! {1..9} Unexpected char: . (line 3)"},
+        {"letter among the literals", "h 1 2 0\n5 -1 0\n3 -2 x 0\n", "Unexpected char: x (line 3)"},
+        {"nan weight", "h 1 0\nnan 1 0\n", "Parse error (weight): {1..9} Unexpected char: n. Line: 2"},
+        {"negative weight", "p wcnf 1 2\n3 1 0\n-5 -1 0\n", "Parse error (weight): {1..9} Unexpected char: -. Line: 3"},
+        {"literal beyond 31 bits", "p wcnf 2 1\n3 1 99999999999 0\n", "Number out of range (line 2)"},
+        {"byte that is no text", "p wcnf 2 1\n3 1 \xc3\xa9 0\n", "byte <0xC3> in line 2 is not DIMACS text"},
+        {"literal above the header count", "p wcnf 2 1\n3 1 -3 0\n",
+         "literal <-3> exceeds the number of variables <2> from the header (line 2)."},
+        {"cnf literal above the header count", "p cnf 1 1\n1 2 0\n", "literal <2> exceeds the number of variables <1>"},
     };
     for (const bad& b : table) {
         EXPECT_FALSE(read(b.text, false, out, &log)) << b.what;
         EXPECT_TRUE(contains(log, b.line)) << b.what << "\n" << log;
         EXPECT_TRUE(contains(log, "Parsing WCNF storage failed. File: <input.wcnf>")) << b.what;
     }
-    // Unexpected characters never stop the reader and never hang it.
-    EXPECT_TRUE(read("1 1 0\n x 2 0\n\x01\x7f 3 -1 0\n", false, out, &log) || !log.empty());
+    // Unexpected characters refuse the file at once; nothing hangs.
+    EXPECT_FALSE(read("1 1 0\n x 2 0\n\x01\x7f 3 -1 0\n", false, out, &log));
+    EXPECT_TRUE(contains(log, "Parse error (weight): {1..9} Unexpected char: x. Line: 2")) << log;
 }
 
 TEST_F(formula_input, framework_reader_scales_fractional_weights) {

@@ -14,6 +14,14 @@ app_test::outcome run_tvx(const std::string& arguments) { return app_test::run_p
 
 bool contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
+// The text against a pattern in which '?' stands for any one character.
+bool matches(const std::string& pattern, const std::string& text) {
+    if (pattern.size() != text.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (pattern[i] != '?' && pattern[i] != text[i]) return false;
+    return true;
+}
+
 } // namespace
 
 TEST(zavi_host, wcnf_file_optimum_witness_and_result_file) {
@@ -29,7 +37,7 @@ TEST(zavi_host, wcnf_file_optimum_witness_and_result_file) {
         EXPECT_TRUE(contains(o.output, "ZAVI algorithm result = 30 (OPTIMUM)")) << o.output;
         EXPECT_TRUE(contains(o.output, "bound = 3")) << o.output;
         EXPECT_TRUE(contains(o.output, "s OPTIMUM_FOUND")) << o.output;
-        EXPECT_EQ(app_test::read_file("zavi_result.w"), "s OPTIMUM_FOUND\nv 10");
+        EXPECT_EQ(app_test::read_file("zavi_result.w"), "s OPTIMUM_FOUND\nv 10\n");
     }
 }
 
@@ -55,7 +63,7 @@ struct host_case {
     const char* arguments;
     int status;
     std::string must;      // a text the output holds ("" for none)
-    std::string witness;   // the result file's text ("" for not checked)
+    std::string witness;   // the result file's text, '?' for any value ("" for not checked)
 };
 
 // Every case on both WCNF readers: status, a line of the output, no error line on an answer, and
@@ -84,7 +92,8 @@ void expect_cases(const std::vector<host_case>& table, const std::vector<const c
                 EXPECT_FALSE(contains(o.output, "ZAVI algorithm result = 30")) << o.output;
             }
             if (!c.witness.empty()) {
-                EXPECT_EQ(app_test::read_file("zavi_result.w"), c.witness);
+                const std::string w = app_test::read_file("zavi_result.w");
+                EXPECT_TRUE(matches(c.witness, w)) << w;
             }
         }
     }
@@ -97,9 +106,9 @@ TEST(zavi_host, integer_weights_are_exact_and_weights_beyond_63_bits_are_refused
         {"two weights above 2^53", "w.wcnf", "p wcnf 1 2\n9007199254740993 1 0\n9007199254740993 -1 0\n", "", 30,
          "bound = 9007199254740993", ""},
         {"weights near 2^62", "w.wcnf", "p wcnf 1 2\n4611686018427387904 1 0\n4611686018427387902 -1 0\n", "", 30,
-         "bound = 4611686018427387902", "s OPTIMUM_FOUND\nv 1"},
+         "bound = 4611686018427387902", "s OPTIMUM_FOUND\nv 1\n"},
         {"top weight above 2^53", "w.wcnf", "p wcnf 1 2 9007199254740993\n9007199254740992 1 0\n9007199254740993 -1 0\n", "",
-         30, "bound = 9007199254740992", "s OPTIMUM_FOUND\nv 0"},
+         30, "bound = 9007199254740992", "s OPTIMUM_FOUND\nv 0\n"},
         {"a weight of 2^63 - 1 stays soft", "w.wcnf", "p wcnf 1 2\n9223372036854775807 1 0\nh -1 0\n", "", 101,
          "The soft weights sum to 9223372036854775807 or more", ""},
         {"a weight of 2^63", "w.wcnf", "p wcnf 1 2\n9223372036854775808 1 0\nh -1 0\n", "", 101,
@@ -129,13 +138,14 @@ TEST(zavi_host, edge_case_formulas_answer_what_they_are) {
          "Invalid algorithm type (7)", ""},
     };
     expect_cases(table, {"true", "false"});
-    // ZAVI's own reader takes no header count above the variables used.
+    // A header count above the variables used decides the witness length, on both readers.
     const std::vector<host_case> declared = {
-        {"empty formula over three variables", "e.wcnf", "p wcnf 3 0\n", "", 30, "bound = 0", "s OPTIMUM_FOUND\nv 000"},
+        {"empty formula over three variables", "e.wcnf", "p wcnf 3 0\n", "", 30, "bound = 0", "s OPTIMUM_FOUND\nv 000\n"},
+        {"one unused variable", "u.wcnf", "p wcnf 3 2 10\n10 1 2 0\n3 -1 0\n", "", 30, "bound = 0", "s OPTIMUM_FOUND\nv 01?\n"},
         {"a header count beyond the memory", "g.wcnf", "p wcnf 2000000000 2\nh 1 2 0\n1 -1 0\n", "", 101,
          "Memory allocation error: the tables of 2000000000 variables need", ""},
     };
-    expect_cases(declared, {"true"});
+    expect_cases(declared, {"true", "false"});
 }
 
 TEST(zavi_host, preprocessed_witness_has_the_declared_variable_count) {
@@ -146,7 +156,8 @@ TEST(zavi_host, preprocessed_witness_has_the_declared_variable_count) {
     ASSERT_EQ(o.status, 30) << o.output;
     const std::string w = app_test::read_file("zavi_result.w");
     ASSERT_EQ(w.rfind("s OPTIMUM_FOUND\nv ", 0), 0u) << w;
-    const std::string values = w.substr(18);
+    ASSERT_EQ(w.back(), '\n') << w;
+    const std::string values = w.substr(18, w.size() - 19);
     ASSERT_EQ(values.size(), 10u) << w;
     // Variables 3..10 are unused. The hard clause holds and exactly one soft clause is broken.
     EXPECT_TRUE(values[0] == '1' || values[1] == '1') << w;

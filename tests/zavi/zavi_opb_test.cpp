@@ -118,6 +118,45 @@ TEST_F(opb, reader_lines) {
     EXPECT_FALSE(f->objective);
 }
 
+TEST_F(opb, negated_literals_line_ends_and_declared_numbering) {
+    std::shared_ptr<MaxSATFormula> f;
+    std::string log;
+    // "~xK" is the negation of xK, in the objective and in constraints, with either sign.
+    ASSERT_TRUE(read("* #variable= 3 #constraint= 2\rmin: +2 ~x2 -3 ~x1 ;\r\n-1 ~x1 +2 ~x3 >= 1 ;\r+1 ~x2 +1 x2 = 1 ;\r", f,
+                     log))
+        << log;
+    EXPECT_EQ(f->var_count, 3u);
+    EXPECT_EQ(f->varID("x1"), 0);
+    EXPECT_EQ(f->varID("x2"), 1);
+    ASSERT_TRUE(f->objective);
+    EXPECT_EQ(f->objective->literals, (zt::zt_vector<dade::Lit>{3, 0}));   // not x2, x1
+    EXPECT_EQ(f->objective->coefficients, (zt::zt_vector<uint64_t>{2, 3}));
+    EXPECT_EQ(f->objective->constant, -3);
+    // -1 ~x1 + 2 ~x3 >= 1 is 1 x1 + 2 ~x3 >= 2; the equality gives two unit-coefficient records.
+    ASSERT_EQ(f->pb_constraints.size(), 1u);
+    EXPECT_EQ(f->pb_constraints[0]->literals, (zt::zt_vector<dade::Lit>{1, 4}));   // at-most form: not x1, x3
+    EXPECT_EQ(f->pb_constraints[0]->rhs, 1);
+    // The variables are numbered by name, not by first appearance; names other than xK follow.
+    ASSERT_TRUE(read("min: +1 b +1 x4 +1 a ;\n+1 x2 +1 ~b >= 1 ;\n", f, log)) << log;
+    EXPECT_EQ(f->var_count, 6u);
+    EXPECT_EQ(f->varID("x2"), 1);
+    EXPECT_EQ(f->varID("x4"), 3);
+    EXPECT_EQ(f->varID("b"), 4);
+    EXPECT_EQ(f->varID("a"), 5);
+    EXPECT_EQ(f->index_to_name[4], "b");
+    EXPECT_EQ(f->objective->literals, (zt::zt_vector<dade::Lit>{8, 6, 10}));
+    ASSERT_EQ(f->hard_clauses.size(), 1u);
+    EXPECT_EQ(f->hard_clauses[0].clause, (zt::zt_vector<dade::Lit>{2, 9}));
+    // A header that declares fewer variables than the file uses is reported; the file decides.
+    ASSERT_TRUE(read("* #variable= 2 #constraint= 1\n+1 x5 >= 1 ;\n", f, log)) << log;
+    EXPECT_EQ(f->var_count, 5u);
+    EXPECT_TRUE(contains(log, "OPB header declares 2 variables but the file uses x5: the answer holds 5 values.")) << log;
+    // A blank before a line end adds no term.
+    ASSERT_TRUE(read("min: +1 x1 ; \n+1 x1 >= 0 ; \n", f, log)) << log;
+    EXPECT_EQ(f->var_count, 1u);
+    EXPECT_EQ(f->objective->literals.size(), 1u);
+}
+
 TEST_F(opb, reader_errors) {
     struct row {
         const char* text;
@@ -130,7 +169,13 @@ TEST_F(opb, reader_errors) {
         {"* c\nm1 >= 1 ;\n", "Error: Invalid objective function = <m1>", "Error: Parse Error in line = 2"},
         {"+1 x1 +1 x2\n", "Error: end of constraint line without sign (10)", "Error: Parse Error in line = 1"},
         {"+1 x1 > 1 ;\n", "Error: invalid constraint sign (1)", "Error: Parse Error in line = 1"},
-        {"\r\n", "Error: end of constraint line without sign (13)", "Error: Parse Error in line = 1"},
+        {"* c\r\n+1 x1 +1 x2\r\n", "Error: end of constraint line without sign (13)", "Error: Parse Error in line = 2"},
+        {"+1 ~ x1 >= 1 ;\n", "Error: Parse Error: <~> is not a literal", "Error: Parse Error in line = 1"},
+        {"* c\r+1 ~~x1 >= 1 ;\r", "Error: Parse Error: <~~x1> is not a literal", "Error: Parse Error in line = 2"},
+        {"min: +1 x1073741825 ;\n", "Error: Parse Error: variable <x1073741825> is beyond the variable range",
+         "Error: Parse Error in line = 1"},
+        {"* #variable= 1073741825 #constraint= 0\n", "the header's #variable= count is beyond the variable range",
+         "Error: Parse Error in line = 1"},
         {"+1 x1 \x01 >= 1 ;\n", "", "Error: Parse Error in line = 1"},
         {"+1 x\xc3\xa9 >= 1 ;\n", "", "Error: Parse Error in line = 1"},
         // Numbers a signed 64-bit value cannot hold, and terms or sums cut short.

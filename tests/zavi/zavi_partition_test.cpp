@@ -478,7 +478,8 @@ TEST_F(partition_fixture, search_errors_before_any_split) {
         const std::string out = capture([&] { status = p->search(); });
         EXPECT_EQ(status, zt::result_status::error);
         EXPECT_TRUE(contains(out, r.message)) << out;
-        EXPECT_TRUE(contains(out, "s UNKNOWN")) << out;
+        // The answer line comes with the answer ("s ERROR"), not with the refusal.
+        EXPECT_TRUE(answer_lines(out).empty()) << out;
         EXPECT_EQ(p->n_partitions, 0u);
         EXPECT_EQ(p->solver, nullptr);
     }

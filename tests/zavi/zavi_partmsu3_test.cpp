@@ -136,7 +136,7 @@ TEST(zavi_partmsu3, configuration_errors) {
     outcome o = run_manager(part_params(2, 2), storage_of(weighted));
     EXPECT_EQ(o.status, 101);
     EXPECT_TRUE(contains(o.console, "Error: Currently algorithm MSU3 does not support weighted Max SAT instances."));
-    EXPECT_TRUE(contains(o.console, "s UNKNOWN"));
+    EXPECT_EQ(answer_lines(o.console), std::vector<std::string>{"s ERROR"}) << o.console;
     // Without soft clauses the formula is unweighted: the hard part decides (cost 0 or UNSAT).
     instance no_soft = random_instance(rng, 5, 3, 0, weights::unit);
     no_soft.soft.clear();
@@ -151,4 +151,5 @@ TEST(zavi_partmsu3, configuration_errors) {
     EXPECT_EQ(o.status, 101);
     EXPECT_TRUE(contains(o.console, "Error: Currently iterative encoding in PartMSU3 only supports the Totalizer encoding (2)"))
         << o.console;
+    EXPECT_EQ(answer_lines(o.console), std::vector<std::string>{"s ERROR"}) << o.console;
 }

@@ -289,9 +289,11 @@ TEST(zavi_search, msu3_on_unweighted_instances) {
     outcome o = run_manager({{"zavi.zavi_algorithm_type", "3"}}, storage_of(weighted));
     EXPECT_EQ(o.status, 101);
     EXPECT_TRUE(contains(o.console, "Error: Currently algorithm MSU3 does not support weighted Max SAT instances."));
-    EXPECT_TRUE(contains(o.console, "s UNKNOWN"));
+    // One answer line: the error's.
+    EXPECT_EQ(answer_lines(o.console), std::vector<std::string>{"s ERROR"}) << o.console;
     instance unweighted = random_instance(rng, 5, 3, 4, weights::unit);
     o = run_manager({{"zavi.zavi_algorithm_type", "3"}, {"zavi.cardinality_encoding", "2"}}, storage_of(unweighted));
     EXPECT_EQ(o.status, 101);
     EXPECT_TRUE(contains(o.console, "only supports the totalizer encoding (2)")) << o.console;
+    EXPECT_EQ(answer_lines(o.console), std::vector<std::string>{"s ERROR"}) << o.console;
 }

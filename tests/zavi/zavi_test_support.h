@@ -139,6 +139,17 @@ inline std::string wcnf_text(const instance& f) {
 
 using dade_engine_test::contains;
 
+// The answer lines of a run's log ("s UNKNOWN", "s ERROR" ...), in order.
+inline std::vector<std::string> answer_lines(const std::string& console) {
+    std::vector<std::string> out;
+    const std::string mark = "[zavi] s ";
+    for (size_t at = console.find(mark); at != std::string::npos; at = console.find(mark, at + 1)) {
+        const size_t end = console.find_first_of("\r\n", at);
+        out.push_back(console.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7));
+    }
+    return out;
+}
+
 // A service root with the core, dade. and zavi. parameters; its log goes to the console.
 class root_fixture : public dade_engine_test::root_fixture {
 protected:

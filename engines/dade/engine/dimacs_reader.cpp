@@ -208,15 +208,21 @@ bool parse_dimacs(const std::shared_ptr<zt::sat::cnf_parser>& parser) {
             });
         } else {
             for (;;) {
-                const int32_t lit = in.parseInt();
-                if (in.failed()) {
-                    // At the end of the text the missing 0 is supplied; any other character that
-                    // cannot start a literal ends the reading.
-                    if (!in.at_end()) return false;
-                    in.clear_failure();
+                in.skip_space();
+                if (in.at_end()) {
+                    // A last clause without its 0 is closed, as every DIMACS reader here does.
+                    const int32_t line = in.line_number();
+                    log_line(log_warning, "parse_dimacs", __LINE__, [line] {
+                        return zt::ssb("DIMACS format parsing warning: the last clause is not terminated by zero; it is "
+                                       "closed (line %d).",
+                                       line)
+                            .c_str();
+                    });
                     st.add_int(0);
                     break;
                 }
+                const int32_t lit = in.parseInt();
+                if (in.failed()) return false;
                 if (lit != 0 && zt::sat::cnf_storage::magnitude(lit) > static_cast<uint64_t>(header_vars)) {
                     const int32_t line = in.line_number();
                     log_line(log_error, "parse_dimacs", __LINE__, [lit, header_vars, line] {

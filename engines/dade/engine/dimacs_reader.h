@@ -57,7 +57,8 @@ private:
 
 // Loads the parser's input file (unless its text is already loaded) into a fresh storage of the
 // parser and reads it. True for valid DIMACS CNF, also when the header declares more variables than
-// the clauses use or the clause count differs (a warning). False with an error line for a bad
+// the clauses use or the clause count differs, or the last clause lacks its 0 (it is closed): a
+// warning. False with an error line for a bad
 // header, a character that cannot start a literal, a literal above the header's variable count, or
 // a file that cannot be read. The parser's texts are released on return, whatever the result.
 bool parse_dimacs(const std::shared_ptr<zt::sat::cnf_parser>& parser);

@@ -24,10 +24,21 @@ const char* const c_bound_texts[] = {"LO", "UP", "FX", "FR", "MI", "PL", "BV", "
 
 } // namespace
 
+bool find_mps_bound_type(const char* text, mps_bound_type& type) {
+    for (uint8_t i = 0; i < 11; ++i) {
+        if (strcasecmp(text, c_bound_texts[i]) == 0) {
+            type = static_cast<mps_bound_type>(i);
+            return true;
+        }
+    }
+    type = mps_bound_type::pl;
+    return false;
+}
+
 mps_bound_type get_mps_bound_type(const char* text) {
-    for (uint8_t i = 0; i < 11; ++i)
-        if (strcasecmp(text, c_bound_texts[i]) == 0) return static_cast<mps_bound_type>(i);
-    return mps_bound_type::pl;
+    mps_bound_type type;
+    find_mps_bound_type(text, type);
+    return type;
 }
 
 bool mps_bound_takes_value(mps_bound_type type) {

@@ -4,10 +4,12 @@
 // A text without ENDATA is cut off and refused, and so is a text with a value that is no number or
 // lies beyond the double range, with an entry naming an undefined row (entries of the objective
 // and of further N rows, which are free rows, are skipped), with an entry or a bound that lacks its
-// value (FR, MI, PL and BV take none), or with a bound on a column no entry defined. Only a '*' in
-// a line's first column starts a comment line: names may begin with '*'; a second pair's last word
-// beginning with '$' or '*' that names no row is a trailing comment. The writer names an unnamed
-// objective row "obj", made unique against the row names.
+// value (FR, MI, PL and BV take none), with a bound on a column no entry defined or of a type the
+// format does not have, or with a section this reader does not take (a quadratic section among
+// them) or a data line that is not indented; after ENDATA, the first data line or unknown section
+// ends the reading. Only a '*' in a line's first column starts a comment line: names may begin
+// with '*'; a second pair's last word beginning with '$' or '*' that names no row is a trailing
+// comment. The writer names an unnamed objective row "obj", made unique against the row names.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -25,6 +27,8 @@ enum class mps_data_section : uint8_t {
 
 enum class mps_bound_type : uint8_t { lo = 0, up, fx, fr, mi, pl, bv, li, ui, sc, si };
 
+// The bound type of a text (any letter case); false, with PL, for a text that names none.
+bool find_mps_bound_type(const char* text, mps_bound_type& type);
 mps_bound_type get_mps_bound_type(const char* text);
 // True for the bound types whose line carries the bound's value (LO, UP, FX, LI, UI, SC, SI); FR,
 // MI, PL and BV take none.

@@ -93,6 +93,7 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
     const std::string& text = file_text_;
     size_t offset = 0;
     std::string line;
+    bool in_unknown_section = false;
     while (offset < text.size()) {
         line_start_ = offset;
         offset = zt::str_util::get_next_line(text, offset, line, '\0', false);
@@ -135,15 +136,35 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
                     continue;
                 }
                 data_section = found->section;
+                in_unknown_section = false;
                 if (data_section == mps_data_section::rows) reserve_rows(offset);
                 if (data_section == mps_data_section::columns) reserve_columns(offset);
                 continue;
             }
-            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-                return zt::ssb("Unknown tag <%s> in %s file. \t__ Info: %s", tag, format_name_, parse_report()).c_str();
-            });
+            if (data_section == mps_data_section::endata) {
+                // Text after ENDATA is no part of the model.
+                log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+                    return zt::ssb("Unknown tag <%s> in %s file. \t__ Info: %s", tag, format_name_, parse_report())
+                        .c_str();
+                });
+                break;
+            }
+            // A section this reader does not take (or a data line that is not indented) would be
+            // read as lines of the section before it: the file is refused, and the section's lines
+            // are skipped.
+            const std::string word = line.substr(0, e);
+            note_refused_line(
+                (tag == "QUADOBJ" || tag == "QMATRIX" || tag == "QSECTION"
+                     ? zt::ssb("unknown section <%s>; quadratic objectives are read by HiGHS's reader "
+                               "(-vevo.use_zt_reader=false)",
+                               word)
+                     : zt::ssb("unknown section <%s> (data lines are indented)", word))
+                    .c_str());
+            in_unknown_section = true;
+            continue;
         }
         if (data_section == mps_data_section::endata) break;
+        if (in_unknown_section) continue;
         read_data_line(state, line, first);
     }
     watch.stop();
@@ -430,6 +451,13 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     name_t set_name;
     name_t column;
     get_word(type, line, pos);
+    mps_bound_type kind;
+    if (!find_mps_bound_type(type.c_str(), kind)) {
+        line_pos_ = pos;
+        note_refused_line(zt::ssb("the bound type <%s> is none of LO, UP, FX, FR, MI, PL, BV, LI, UI, SC, SI", type)
+                              .c_str());
+        return;
+    }
     // A bound line names its type, its set and its column; without the column it says nothing
     // this reader could apply.
     if (!get_word(set_name, line, pos) || !get_word(column, line, pos)) {
@@ -440,7 +468,7 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     double value = 0.0;
     const bool has_value = read_value(value, line, pos);
     line_pos_ = pos;
-    if (!has_value && mps_bound_takes_value(get_mps_bound_type(type.c_str()))) {
+    if (!has_value && mps_bound_takes_value(kind)) {
         note_refused_line(zt::ssb("the bound <%s> of column <%s> has no value", type, column).c_str());
         return;
     }

@@ -384,7 +384,9 @@ void mpsc_parser::parse_column(const char* section_name, uint32_t count, mps_dat
                 name.set(work.data(), static_cast<uint32_t>(std::min<size_t>(work.size(), name.max_size())));
                 blank_fix(name);
             }
-            set_name.set(name, 8);
+            // Names are whole in the format: a column's entries and bounds use the name it was
+            // given, so two names that share a beginning stay two columns.
+            set_name = name;
             if (section == mps_data_section::columns) set_row_col_name(++column_counter, name);
             take_line();
             continue;
@@ -475,12 +477,9 @@ void mpsc_parser::apply_entry(mps_data_section section, const name_t& set_name, 
             warn("Bound group <%s> for %s is empty or invalid in %s file! \t__ Info: %s", set_name, "BOUNDS");
             return;
         }
-        // The column's cells went into the storage under the first 8 characters of its name, so
-        // its bounds look it up the same way. A column without a name is no column of the file.
+        // A column without a name is no column of the file.
         const name_t type(c_bt[bound_code - 1]);
-        name_t column;
-        column.set(name, 8);
-        if (column.empty() || !add_bound_info(type, column, value)) refuse_undefined_column(type, name);
+        if (name.empty() || !add_bound_info(type, name, value)) refuse_undefined_column(type, name);
         return;
     }
     default: return;

@@ -373,7 +373,12 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
             continue;
         }
         size_t pos = line_pos_, b = 0, e = 0;
-        if (!next_field(line, pos, b, e)) continue;
+        // Objective and cell lines hold numbers only: one cut short refuses the model.
+        if (!next_field(line, pos, b, e)) {
+            if (tag == tag_type::objective) note_refused_line("the objective line has no column index");
+            if (tag == tag_type::cell) note_refused_line("the cell line has no row index");
+            continue;
+        }
         line_pos_ = pos;
         int64_t index = 0;
         if (!index_field(line, b, e, index)) continue;
@@ -384,7 +389,10 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
         const auto idx = static_cast<size_t>(index);
         switch (tag) {
         case tag_type::objective: {
-            if (!next_field(line, pos, b, e)) break;
+            if (!next_field(line, pos, b, e)) {
+                note_refused_line(zt::ssb("the objective line of column <%zd> has no value", index).c_str());
+                break;
+            }
             line_pos_ = pos;
             const double v = number(line, b, e);
             if (v == 0.0) break;
@@ -476,12 +484,18 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
             break;
         }
         case tag_type::cell: {
-            if (!next_field(line, pos, b, e)) break;
+            if (!next_field(line, pos, b, e)) {
+                note_refused_line(zt::ssb("the cell line of row <%zd> has no column index", index).c_str());
+                break;
+            }
             int64_t c = 0;
             if (!index_field(line, b, e, c)) break;
             line_pos_ = pos;
             if (!inside("column", c, storage_->get_col_count())) break;
-            if (!next_field(line, pos, b, e)) break;
+            if (!next_field(line, pos, b, e)) {
+                note_refused_line(zt::ssb("the cell line (%zd, %zd) has no value", index, c).c_str());
+                break;
+            }
             line_pos_ = pos;
             const double v = number(line, b, e);
             if (v == 0.0) break;

@@ -1,0 +1,136 @@
+// Every DIMACS and WCNF reader the host program offers, on one table of files (one test per
+// reader): a file is read as the format means it, or refused with an error line and 101; no answer
+// follows an error line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/app/app_test_support.h"
+#include "tests/app/subprocess.h"
+
+namespace {
+
+bool contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+struct reader {
+    const char* name;
+    const char* arguments;
+    const char* engine;   // the engine's name in its result line
+};
+
+// The framework's reader through ZAVI and DADE, and each engine's own reader.
+const std::array<reader, 6> c_readers = {{
+    {"framework (ZAVI)", "-zavi.algorithm_enable=true", "ZAVI"},
+    {"ZAVI's own", "-zavi.algorithm_enable=true -zavi.univ_wcnf_parser_use=false", "ZAVI"},
+    {"framework (DADE)", "-dade.algorithm_enable=true", "DADE"},
+    {"DADE's own", "-dade.algorithm_enable=true -dade.univ_cnf_parser_use=false", "DADE"},
+    {"VAZA's own", "-vaza.algorithm_enable=true -vaza.univ_cnf_parser_use=false", "VAZA"},
+    {"RURE's own", "-rure.algorithm_enable=true -rure.univ_cnf_parser_use=false", "RURE"},
+}};
+
+constexpr int n_a = -1;   // the reader does not take this file (WCNF on a SAT engine)
+
+struct file_case {
+    const char* name;
+    const char* file;
+    std::string text;
+    std::array<int, 6> status;   // per reader, in the order of c_readers
+    const char* cost;            // ZAVI's last "bound = " on an optimum ("" for not checked)
+    int witness_length;          // ZAVI's result-file witness length on an optimum (-1 for not checked)
+    bool warns;                  // an answer comes with a warning
+};
+
+std::string witness_values(const std::string& result_file) {
+    const size_t at = result_file.find("\nv ");
+    if (at == std::string::npos) return "";
+    const size_t end = result_file.find('\n', at + 3);
+    return result_file.substr(at + 3, end == std::string::npos ? std::string::npos : end - at - 3);
+}
+
+std::string last_bound(const std::string& output) {
+    const size_t at = output.rfind("] bound = ");
+    if (at == std::string::npos) return "";
+    return output.substr(at + 10, output.find_first_of("\r\n", at) - at - 10);
+}
+
+// The files; each reader takes those with a status in its column.
+const std::vector<file_case>& files() {
+    static const std::vector<file_case> table = {
+        // Valid files.
+        {"header count above the variables used", "d.cnf", "p cnf 3 1\n1 2 0\n", {30, 30, 10, 10, 10, 10}, "0", 3, false},
+        {"weighted header count above the variables used", "d.wcnf", "p wcnf 3 2 10\n10 1 2 0\n3 -1 0\n",
+         {30, 30, n_a, n_a, n_a, n_a}, "0", 3, false},
+        {"header-less wcnf of comments only", "c.wcnf", "c only comment\n", {30, 30, n_a, n_a, n_a, n_a}, "0", -1, false},
+        {"header-less wcnf of one blank", "b.wcnf", " \n", {30, 30, n_a, n_a, n_a, n_a}, "0", -1, false},
+        // Tolerated, with a warning: the answer stands.
+        {"last clause without its 0, unsatisfiable", "l.cnf", "p cnf 1 2\n1 0\n-1", {20, 20, 20, 20, 20, 20}, "", -1, true},
+        {"last clause without its 0 before blank lines", "l.cnf", "p cnf 2 2\n1 2 0\n-1 \n\n", {30, 30, 10, 10, 10, 10}, "0",
+         2, true},
+        {"last soft clause without its 0", "s.wcnf", "p wcnf 2 3 10\n10 1 2 0\n3 -1 0\n5 -2", {30, 30, n_a, n_a, n_a, n_a},
+         "3", 2, true},
+        {"zero weight", "z.wcnf", "p wcnf 1 2\n0 1 0\n3 -1 0\n", {30, 30, n_a, n_a, n_a, n_a}, "0", 1, true},
+        // Refused: an error line naming the line, 101.
+        {"letter in a weight", "w.wcnf", "p wcnf 2 3 100\n100 1 2 0\n5 -1 0\n3x -2 0\n", {101, 101, n_a, n_a, n_a, n_a}, "",
+         -1, false},
+        {"nan weight", "w.wcnf", "p wcnf 1 2\n3 1 0\nnan -1 0\n", {101, 101, n_a, n_a, n_a, n_a}, "", -1, false},
+        {"negative weight", "w.wcnf", "p wcnf 1 2\n3 1 0\n-5 -1 0\n", {101, 101, n_a, n_a, n_a, n_a}, "", -1, false},
+        {"unreadable top weight", "w.wcnf", "p wcnf 1 1 1O\n5 1 0\n", {101, 101, n_a, n_a, n_a, n_a}, "", -1, false},
+        // The framework's reader scales fractional weights; ZAVI's own reads whole numbers only.
+        {"fractional weight", "f.wcnf", "h 1 2 0\n5 -1 0\n2.5 -2 0\n", {30, 101, n_a, n_a, n_a, n_a}, "", 2, false},
+        {"letter among the literals", "x.wcnf", "h 1 2 0\n5 -1 0\n3 -2 x 0\n", {101, 101, n_a, n_a, n_a, n_a}, "", -1, false},
+        {"literal beyond 31 bits", "r.cnf", "p cnf 2 1\n1 99999999999 0\n", {101, 101, 101, 101, 101, 101}, "", -1, false},
+        {"byte that is no text", "n.cnf", "p cnf 2 1\n1 \xc3\xa9 0\n", {101, 101, 101, 101, 101, 101}, "", -1, false},
+        {"literal above the header count", "a.cnf", "p cnf 2 1\n1 3 0\n", {101, 101, 101, 101, 101, 101}, "", -1, false},
+        {"weighted literal above the header count", "a.wcnf", "p wcnf 2 1\n3 1 -3 0\n", {101, 101, n_a, n_a, n_a, n_a}, "", -1,
+         false},
+    };
+    return table;
+}
+
+class dimacs_reader_files : public testing::TestWithParam<size_t> {};
+
+std::string reader_name(const testing::TestParamInfo<size_t>& info) {
+    static const char* const names[] = {"framework_zavi", "zavi_own", "framework_dade", "dade_own", "vaza_own", "rure_own"};
+    return names[info.param];
+}
+
+} // namespace
+
+// Each file the reader takes: the status, no error line before an answer, an error line and no
+// answer line on a refusal; on an optimum the cost and the witness length.
+TEST_P(dimacs_reader_files, every_file_is_read_as_meant_or_refused) {
+    const size_t r = GetParam();
+    app_test::scratch_dir dir;
+    for (const file_case& c : files()) {
+        if (c.status[r] == n_a) continue;
+        SCOPED_TRACE(std::string(c.name) + " / " + c_readers[r].name);
+        app_test::write_file(c.file, c.text);
+        std::remove("zavi_result.w");
+        const app_test::outcome o = app_test::run_program(
+            TVX_HOST_PROGRAM, std::string("-cnf=") + c.file + " -zavi.witness_in_result_file=true " + c_readers[r].arguments);
+        EXPECT_EQ(o.status, c.status[r]) << o.output;
+        const std::string result = std::string(c_readers[r].engine) + " algorithm result = ";
+        if (c.status[r] == 101) {
+            EXPECT_TRUE(contains(o.output, "{ERROR}")) << o.output;
+            for (const char* answer : {"10 (", "20 (", "30 ("}) EXPECT_FALSE(contains(o.output, result + answer)) << o.output;
+            continue;
+        }
+        EXPECT_FALSE(contains(o.output, "{ERROR}")) << o.output;
+        EXPECT_TRUE(contains(o.output, result + std::to_string(c.status[r]) + " (")) << o.output;
+        if (c.warns) {
+            EXPECT_TRUE(contains(o.output, "{WARNG}")) << o.output;
+        }
+        if (c.status[r] != 30) continue;
+        if (*c.cost != '\0') {
+            EXPECT_EQ(last_bound(o.output), c.cost) << o.output;
+        }
+        if (c.witness_length >= 0) {
+            EXPECT_EQ(witness_values(app_test::read_file("zavi_result.w")).size(), static_cast<size_t>(c.witness_length));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(every_reader, dimacs_reader_files, testing::Range<size_t>(0, c_readers.size()), reader_name);
