@@ -69,7 +69,7 @@ public:
     std::shared_ptr<constraint_metric> metric_at(metrics_level level) const;
     // Stores the time since `start` (get_system_time) in the record's `field`, from `level` on.
     void record_duration(uint64_t constraint_metric::*field, uint64_t start, metrics_level level) const;
-    void set_weight(std::size_t weight) { weight_ = weight; }
+    void set_weight(uint64_t weight) { weight_ = weight; }
     void set_minimize(bool minimize) { minimize_ = minimize; }
 
     // Pipeline stages 1 to 4 and 6; each returns whether the constraint passed it. Stage 1 starts

@@ -36,6 +36,8 @@ public:
     // 32-bit literal range); empty when it can, or when the encoder is not initialised.
     std::string shape_refusal(const std::string& name, const zt_vector<int>& dims) const;
     void add_constraint(const std::string& expression, const std::string& foralls);
+    // The weight reaches the storage exactly; one above 2^63 - 1, which a soft clause cannot
+    // hold, fails the constraint in generate_cnf. Weight 0 adds nothing.
     void add_soft_constraint(const std::string& expression, const std::string& foralls, uint64_t weight,
                              bool minimize);
     void add_target(const std::string& expression);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "core/base_time.h"
@@ -290,10 +291,18 @@ void formula_encoder_impl::build_cnf_storage() {
             }
             break;
         case type_expr::soft: {
-            const double weight = static_cast<double>(item->get_weight());
+            // The weight goes on exactly beside its double: 2^63 - 1 as a double would be 2^63.
+            const uint64_t weight = item->get_weight();
             if (weight == 0) break;
             for (const zt_vector<int>& clause : item->get_result_vec()) {
-                if (!clause.empty()) storage->add_soft_clause(clause, weight);
+                if (clause.empty()) continue;
+                // Every clause has the constraint's weight: a refusal comes at the first, so the
+                // failed constraint leaves no clause behind.
+                if (!storage->add_soft_clause(clause, static_cast<double>(weight), weight)) {
+                    item->fail("its weight " + std::to_string(weight) + " is above " +
+                               std::to_string(sat::c_max_soft_weight) + ", the largest soft weight");
+                    break;
+                }
             }
             break;
         }

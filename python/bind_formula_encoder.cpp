@@ -38,6 +38,27 @@ void create_variables(formula_encoder& self, const std::string& name, const zt::
     self.create_variables(name, dims);
 }
 
+// A soft constraint weight: an int (any object with __index__ but a float), taken exactly. A
+// negative one, or one above 2^63 - 1 that no soft clause can hold, raises ValueError naming it.
+uint64_t soft_constraint_weight(const py::handle& value) {
+    PyObject* o = value.ptr();
+    if (PyFloat_Check(o) || !PyIndex_Check(o)) {
+        throw py::type_error(std::string("talvex: a soft constraint weight must be an int, not ") +
+                             Py_TYPE(o)->tp_name);
+    }
+    const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(o));
+    if (!index) throw py::error_already_set();
+    int overflow = 0;
+    const long long v = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+    if (overflow == 0 && v == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow == 0 && v >= 0) return static_cast<uint64_t>(v);
+    const bool negative = overflow != 0 ? overflow < 0 : v < 0;
+    const char* rule =
+        negative ? "a weight must not be negative" : "a weight above 9223372036854775807 cannot be held";
+    throw py::value_error("talvex: the soft constraint weight " + std::string(py::str(index)) +
+                          " is refused: " + rule);
+}
+
 // A member function bound as a method that first checks for the services.
 template <class R, class... A>
 auto live(R (formula_encoder::*f)(A...)) {
@@ -76,7 +97,12 @@ void pybind_submodule_zt_encoder(py::module_& m) {
         .def("add_to_file_constraint", live(&formula_encoder::add_to_file_constraint))
         .def("add_constraint", live(&formula_encoder::add_constraint))
         .def("add_target", live(&formula_encoder::add_target))
-        .def("add_soft_constraint", live(&formula_encoder::add_soft_constraint))
+        .def("add_soft_constraint",
+             [](formula_encoder& self, const std::string& expression, const std::string& foralls,
+                const py::object& weight, bool minimize) {
+                 require_services(self);
+                 self.add_soft_constraint(expression, foralls, soft_constraint_weight(weight), minimize);
+             })
         .def("generate_cnf",
              [](formula_encoder& self) {
                  require_services(self);

@@ -2,8 +2,9 @@
 // HiGHS reader), plain HiGHS, and Debian's cbc and glpsol when installed, side by side with a time
 // limit per instance. Prints per-instance times, results and objectives and the ratios of the
 // totals. A run that fails (file not found, error status, no result) shows ERR; a VEVO optimum
-// that differs from plain HiGHS's shows WRONG (a peer's, "differs"). Exit code 1 on a WRONG optimum
-// or when every VEVO run failed.
+// that differs from plain HiGHS's shows WRONG (a peer's, "differs"), unless the run's log reports an
+// RHS entry on the objective row that the system's reader ignores and the difference is that
+// constant. Exit code 1 on a WRONG optimum or when every VEVO run failed.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +87,13 @@ verdict_t glpsol_verdict(const bench::process_run& r) {
         return {"opt", objective};
     if (has(o, "NO PRIMAL FEASIBLE SOLUTION") || has(o, "NO INTEGER FEASIBLE SOLUTION")) return {"inf", NAN};
     return {"ERR", NAN};
+}
+
+// The RHS entry on the objective row that the system's MPS reader reports and ignores (HiGHS takes
+// its negation as the objective's constant); NAN when the log reports none.
+double ignored_objective_rhs(const std::string& output) {
+    if (!has(output, "the objective takes no constant from RHS")) return NAN;
+    return number_after(output, "the RHS entry ");
 }
 
 struct runner {
@@ -175,11 +183,13 @@ int main(int argc, char** argv) {
             const std::string file = dir + name + ".mps";
             std::printf("%-10s", name.c_str());
             std::vector<verdict_t> verdicts(std::size(c_runners), verdict_t{"", NAN});
+            std::vector<double> ignored_rhs(std::size(c_runners), NAN);
             for (size_t k = 0; k < std::size(c_runners); ++k)
                 if (present[k]) {
                     const bench::process_run r = run_process(c_runners[k].command(file, limit));
                     total[k] += r.seconds;
                     verdicts[k] = c_runners[k].verdict(r);
+                    ignored_rhs[k] = ignored_objective_rhs(r.output);
                     verdict_t& v = verdicts[k];
                     if (v.word == "opt" && std::isnan(v.objective))
                         v = {"ERR", NAN}; // an optimum without its value
@@ -201,6 +211,11 @@ int main(int argc, char** argv) {
                 // A peer that differs is noted (it may read a file by other conventions); a VEVO
                 // answer that differs is wrong.
                 if (k < c_plain) {
+                    if (both_opt && !std::isnan(ignored_rhs[k]) &&
+                        same_objective(v.objective - ignored_rhs[k], ref.objective, tolerance)) {
+                        notes += std::string("  (") + c_runners[k].name + ": objective constant ignored)";
+                        continue;
+                    }
                     ++wrong;
                     notes += std::string("  WRONG ") + c_runners[k].name;
                 } else {

@@ -122,3 +122,45 @@ TEST_F(encoder_env, ResetEmptiesTheSameStorageAndDropsTheConstraints) {
     EXPECT_EQ(encoder->impl().witness.size(), 1u);
     EXPECT_EQ(encoder->get_business_vars_count(), 1u);
 }
+
+// A soft weight reaches the storage as the whole number it is: 2^53 + 1 and 2^63 - 1 are no doubles.
+// One above 2^63 - 1 fails its constraint (named, with the reason) and the run, and leaves no clause.
+TEST_F(encoder_env, SoftWeightsAreExactAndOnesNoSoftClauseHoldsFailTheirConstraint) {
+    struct row {
+        uint64_t weight;
+        bool ok;
+    };
+    const std::vector<row> table = {{9007199254740993ULL, true},   {9223372036854775806ULL, true},
+                                    {9223372036854775807ULL, true}, {9223372036854775808ULL, false},
+                                    {UINT64_MAX, false}};
+    for (const row& r : table) {
+        SCOPED_TRACE(r.weight);
+        auto encoder = new_encoder();
+        bool ok = false;
+        const std::string out = lines([&] {
+            encoder->create_variables("x", {2});
+            encoder->add_constraint("bx.or_s([x[0], x[1]])", "Foralls: {}");
+            encoder->add_soft_constraint("~x[0]", "Foralls: {}", r.weight, false);
+            encoder->add_soft_constraint("~x[1]", "Foralls: {}", 3, false);
+            ok = encoder->generate_cnf();
+        });
+        EXPECT_EQ(ok, r.ok) << out;
+        std::shared_ptr<zt::sat::wcnf_storage> storage = encoder->get_cnf_storage();
+        ASSERT_NE(storage, nullptr);
+        const auto& soft = storage->get_soft_clauses();
+        if (r.ok) {
+            ASSERT_EQ(soft.size(), 2u);
+            EXPECT_EQ(soft[0].exact_weight, r.weight);
+            EXPECT_EQ(std::vector<int>(soft[0].lits.begin(), soft[0].lits.end()), (std::vector<int>{-1}));
+            EXPECT_EQ(soft[1].exact_weight, 3u);
+            continue;
+        }
+        ASSERT_EQ(soft.size(), 1u);
+        EXPECT_EQ(soft[0].exact_weight, 3u);
+        const std::string reason = "Constraint [1] <~x[0]> is refused: its weight " + std::to_string(r.weight) +
+                                   " is above 9223372036854775807, the largest soft weight.";
+        EXPECT_NE(out.find(reason), std::string::npos) << out;
+        EXPECT_NE(out.find("formula encoder : 1 of 3 constraints failed and add no clauses."), std::string::npos)
+            << out;
+    }
+}

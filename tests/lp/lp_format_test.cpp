@@ -60,9 +60,7 @@ TEST(lp_reader, sections_rows_bounds_and_types) {
                              " x + w = 2\n"
                              " c1: x >= 1\n"
                              " c3: x =< 3\n"
-                             " c4: 3 <= x\n"
                              " c5: x < 4\n"
-                             " c6: x + y\n"
                              " c7: z <= 3\n"
                              "subject: x + z <= 9\n"
                              "Bounds\n"
@@ -109,7 +107,6 @@ TEST(lp_reader, sections_rows_bounds_and_types) {
     EXPECT_EQ(col(s, "xy"), SIZE_MAX);
     EXPECT_NE(log.find("Equation (row) name <c1> (index = 0) is duplicated in CPLX_LP file!"), std::string::npos);
     EXPECT_EQ(log.find("Incorrect sign"), std::string::npos) << log;
-    EXPECT_NE(log.find("Variable name in string <3> not found!"), std::string::npos);
     // Bounds: x [3, 8], then fixed at 4 by 4 = x; y upper 1e30; z free; w fixed 4; v lower -inf
     // then binary.
     EXPECT_EQ(s.get_lower_var_bound(x), 4.0);
@@ -131,7 +128,12 @@ TEST(lp_reader, quadratic_part_and_objective_after_constraints) {
     app_test::scratch_dir dir;
     lp_test::env env;
     const lp_read r = read_lp(env, "min\n obj: x + [ x ^ 2 ] / 2\nst\n c1: x + y >= 1\nmin\n obj: 5 y + 2 x\nend\n");
-    ASSERT_TRUE(r.ok) << r.log;
+    // The storage has no quadratic part: the model is refused rather than solved without it.
+    EXPECT_FALSE(r.ok) << r.log;
+    EXPECT_NE(r.log.find("CPLX_LP file: line 2: the objective has a quadratic part [ x ^ 2 ]; quadratic objectives "
+                         "are read by HiGHS's reader (-vevo.use_zt_reader=false)"),
+              std::string::npos)
+        << r.log;
     EXPECT_NE(r.log.find("Quadratic function = \" x ^ 2 \" __ in row = obj"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("denominator = 2.000000"), std::string::npos);
     const size_t y = col(*r.s, "y");
@@ -164,7 +166,14 @@ TEST(lp_reader, ranged_rows_and_constraints_over_several_lines) {
         {" c1: 1 = x + y = 1\n c2: x - y >= 1\n", {{"c2", {1, c_infinity}}}, "Incorrect sign (=) in equation.", true},
         {" c1: -5 =< x + y =< 10\n", {{"c1", {-5, 10}}}, nullptr},
         {" c1: 10 => x + y => -5\n", {{"c1", {-5, 10}}}, nullptr},
-        {" c1: x + y >=\n c2: x - y >= 1\n", {{"c2", {1, c_infinity}}}, "Line has no right part. Row <c1>"},
+        // A constraint cut short, or one with a number where a term should stand, cannot be read as
+        // written: refused, naming the line it began on.
+        {" c1: x + y >=\n c2: x - y >= 1\n", {{"c2", {1, c_infinity}}},
+         "CPLX_LP file: line 4: constraint <c1> ends before its sense and right side", true},
+        {" c1: x +\n y\n c2: x - y >= 1\n", {{"c2", {1, c_infinity}}},
+         "CPLX_LP file: line 4: constraint <c1> ends before its sense and right side", true},
+        {" c1: 3 <= x + y\n c2: x - y >= 1\n", {{"c2", {1, c_infinity}}},
+         "CPLX_LP file: line 4: constraint <c1> has the number 3 where a term should stand", true},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.constraints);
@@ -203,23 +212,41 @@ TEST(lp_reader, failures_give_false_with_a_message) {
     struct row {
         const char* text;
         const char* log;
+        bool ok = false;
     };
     const row rows[] = {
-        {"Minimize\n obj: x\nSubject To\n c1: x >= 1\n", "{no <END>}"},
+        {"Minimize\n obj: x\nSubject To\n c1: x >= 1\n", "{no <END>}", true},
         {"Minimize\n obj: x\nSubject To\n c1: x + invalid_column_name >= 1\nEnd\n",
          "CPLX_LP format: invalid column infos (column names are empty)"},
         {"Minimize\n obj: x\nSubject To\n c1: x >=\nEnd\n", "Line has no right part."},
         {"", "Unable to open and read file: <t.lp>"},
+        // A model needs columns only: an empty constraint section, or none, is a model (HiGHS
+        // writes such files); no column at all is none.
+        {"min\n obj: -1 x1 \nst\nbounds\n x1 = 0\nbin\n x1\ngen\nsemi\nend\n", " CPLX_LP parser : {OK} parsed <0> cells",
+         true},
+        {"Maximize\n obj: x + y\nBounds\n x <= 4\n y <= 1\nEnd\n", " CPLX_LP parser : {OK} parsed <0> cells", true},
+        {"Minimize\nSubject To\nEnd\n", "CPLX_LP file: the text holds no columns (variables); the model is refused"},
+        // Quadratic parts and special ordered sets, which the storage cannot hold, refuse the model.
+        {"Minimize\n obj: x\nSubject To\n c1: x + [ x * y ] <= 1\nEnd\n",
+         "CPLX_LP file: line 4: row <c1> has a quadratic part [ x * y ]; no reader here takes quadratic constraints"},
+        {"Minimize\n obj: x\n   + [ 2 x ^ 2 ] / 2\nSubject To\n c1: x >= 1\nEnd\n",
+         "CPLX_LP file: line 3: the objective has a quadratic part [ 2 x ^ 2 ]"},
+        {"Minimize\n obj: - x - y\nSubject To\n c1: x + y <= 10\nSOS\n s1: S1:: x:1 y:2\nEnd\n",
+         "CPLX_LP file: line 6: the sos section of line 5 holds special ordered sets, which the LP storage cannot "
+         "hold and no engine here solves (HiGHS's reader, -vevo.use_zt_reader=false, refuses them too)"},
+        {"Minimize\n obj: - x - y\nSubject To\n c1: x + y <= 10\nsos\nEnd\n", " CPLX_LP parser : {OK} parsed <2> cells",
+         true},
+        {"Minimize\n obj: x + [ ] / 2\nSubject To\n c1: x >= 1\nEnd\n", " CPLX_LP parser : {OK} parsed <1> cells",
+         true},
     };
     for (const row& t : rows) {
         SCOPED_TRACE(t.text);
         const lp_read r = read_lp(env, t.text);
-        if (std::string(t.log) == "{no <END>}") {
-            EXPECT_TRUE(r.ok);
-        } else {
-            EXPECT_FALSE(r.ok);
-        }
+        EXPECT_EQ(r.ok, t.ok) << r.log;
         EXPECT_NE(r.log.find(t.log), std::string::npos) << r.log;
+        if (t.ok) {
+            EXPECT_EQ(r.log.find("{ERROR}|[keld]"), std::string::npos) << r.log;
+        }
     }
     zt::keld::ibm_lp_parser p;
     const std::string out = env.lines([&] { EXPECT_FALSE(p.parse_file_data("")); });

@@ -1,7 +1,8 @@
 // Model files read as written or refused: number tokens over the readers, MPS names beginning with
 // '*', RHS lines pairing the objective with a row, undefined rows, free rows, entries and bounds
-// without their value or column, MPS bound types and sections, compressed MPS check lines, the
-// CPLEX LP senses in plain and reversed bounds and the MPS bound readings users are told about.
+// without their value or column, MPS bound types, sections and objective senses, compressed MPS
+// check lines, the CPLEX LP senses in plain and reversed bounds and the MPS bound readings users
+// are told about.
 #include <functional>
 #include <string>
 #include <vector>
@@ -189,17 +190,19 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
         std::pair<double, double> x = {0, c_infinity}; // bounds of x after a read that is not refused
     };
     std::vector<entry_case> table = {
-        // The objective's entry is reported and skipped, the row paired with it still read.
+        // The objective's entry is reported with its value and skipped, the row paired with it
+        // still read.
         {"RHS obj then c1",
          "    x c2 1\nRHS\n    RHS obj -10 c1 4\nENDATA\n",
          true,
          rows,
-         "Equation name <obj> (row) for RHS is invalid"},
+         "MPS file: line 12: the RHS entry -10 of the objective row <obj> is ignored; the objective takes no "
+         "constant from RHS"},
         {"RHS c1 then obj",
-         "    x c2 1\nRHS\n    RHS c1 4 obj -10\nENDATA\n",
+         "    x c2 1\nRHS\n    RHS c1 4 obj -7.113\nENDATA\n",
          true,
          rows,
-         "Equation name <obj> (row) for RHS is invalid"},
+         "MPS file: line 12: the RHS entry -7.113 of the objective row <obj> is ignored"},
         {"RANGES free then c2",
          "    x c2 1\nRHS\n    RHS c2 3\nRANGES\n    RNG free 1 c2 2\nENDATA\n",
          true,
@@ -336,6 +339,30 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
          {},
          "MPS file: line 10: unknown section <x> (data lines are indented)",
          10},
+        // The objective sense is a word of four in any letter case, on the OBJSENSE line or the
+        // next; any other word refuses the model.
+        {"OBJSENSE MAXIMUM",
+         "    x c2 1\nRHS\n    RHS c1 4\nOBJSENSE\n    MAXIMUM\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 14: the objective sense <MAXIMUM> is none of MAX, MAXIMIZE, MIN, MINIMIZE",
+         14},
+        {"OBJSENSE line with MAXIMUM",
+         "    x c2 1\nRHS\n    RHS c1 4\nOBJSENSE MAXIMUM\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 13: the objective sense <MAXIMUM> is none of MAX, MAXIMIZE, MIN, MINIMIZE",
+         13},
+        // The storage holds no special ordered sets: an SOS section with data refuses the model,
+        // an empty one does not.
+        {"SOS section",
+         "    x c2 1\nRHS\n    RHS c1 4\nSOS\n S1 SOS s1 1\n    s1 x 1\n    s1 y 2\nENDATA\n",
+         false,
+         {},
+         "MPS file: line 14: the SOS section of line 13 holds special ordered sets, which the LP storage cannot "
+         "hold and no engine here solves (HiGHS's reader, -vevo.use_zt_reader=false, refuses them too)",
+         14},
+        {"empty SOS section", "    x c2 1\nRHS\n    RHS c1 4\nSOS\nENDATA\n", true, rows, "tag <SOS>"},
         // Text after ENDATA is no part of the model.
         {"a section after ENDATA",
          "    x c2 1\nRHS\n    RHS c1 4\nENDATA\nIMPORTANCES\nx 2\n",
@@ -374,6 +401,22 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
                 << r.log;
         }
         EXPECT_NE(r.log.find(t.log), std::string::npos) << r.log;
+    }
+    // The objective sense on the OBJSENSE line itself or on the next, in any letter case; the
+    // last word read holds.
+    const std::pair<const char*, bool> senses[] = {
+        {"OBJSENSE MAX\n", true},         {"OBJSENSE    MAXIMIZE\n", true}, {"OBJSENSE\n    max\n", true},
+        {"OBJSENSE\n    MAX\n", true},    {"OBJSENSE MIN\n", false},        {"OBJSENSE\n    MINIMIZE\n", false},
+        {"OBJSENSE Maximize\n    MIN\n", false}, {"OBJSENSE\n", false},
+    };
+    const std::string body = "    x c2 1\nRHS\n    RHS c1 4\nENDATA\n";
+    for (const auto& [sense, maximize] : senses) {
+        SCOPED_TRACE(sense);
+        const read_result r = read_with_registry(env, write_text("m.mps", "NAME m\n" + std::string(sense) +
+                                                                          head.substr(7) + body));
+        ASSERT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(r.storage->get_maximization(), maximize) << r.log;
+        EXPECT_EQ(r.log.find("{ERROR}|[keld]"), std::string::npos) << r.log;
     }
 }
 

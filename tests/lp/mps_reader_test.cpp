@@ -125,7 +125,7 @@ TEST(mps_reader, duplicates_undeclared_rows_and_missing_end) {
     EXPECT_NE(log.find("Objective function name <obj> is duplicated in MPS file!"), std::string::npos) << log;
     EXPECT_NE(log.find("Equation (row) name <c1> (index = 0) is duplicated in MPS file!"), std::string::npos);
     EXPECT_NE(log.find("There is no row (equation) with this name <nope> in MPS file!"), std::string::npos);
-    EXPECT_NE(log.find("Equation name <obj> (row) for RHS is invalid in MPS file!"), std::string::npos);
+    EXPECT_NE(log.find("MPS file: line 14: the RHS entry 3 of the objective row <obj> is ignored"), std::string::npos);
     EXPECT_NE(log.find("Equation name <zz> (row) for RHS is invalid in MPS file!"), std::string::npos);
     EXPECT_NE(log.find("MPS file: line 17: the bound <UP> names the undefined column <q>"), std::string::npos) << log;
     EXPECT_NE(log.find("wrong number of non-zero cells"), std::string::npos);
@@ -144,7 +144,8 @@ TEST(mps_reader, refused_files_keep_their_storage) {
         const char* log;
     };
     const row rows[] = {
-        {"ROWS\n N obj\n L c1\nCOLUMNS\n    x obj 1\nENDATA\n", "MPS parser (OK) : parsed <0> cells"},
+        {"ROWS\n N obj\n L c1\nCOLUMNS\n    x obj 1 c1 1\nSOS\n S1 SOS s1 1\n    s1 x 1\nENDATA\n",
+         "MPS parser (OK) : parsed <1> cells"},
         {"COLUMNS\n    x obj 1 c1 1\nENDATA\n", "There is no row (equation) with this name <c1>"},
         {"ROWS\n N obj\n L c1\nCOLUMNS\n    x obj nan c1 1\nENDATA\n",
          "MPS format: tokens that are not numbers or lie outside the double range: 1, the first in line 5"},
@@ -156,6 +157,15 @@ TEST(mps_reader, refused_files_keep_their_storage) {
         EXPECT_NE(r.log.find(t.log), std::string::npos) << r.log;
         ASSERT_NE(r.storage, nullptr);
         EXPECT_EQ(r.storage->get_col_count(), 1u);
+    }
+    // A model needs columns only: a row without cells, or an objective alone, is a model.
+    for (const char* text : {"ROWS\n N obj\n L c1\nCOLUMNS\n    x obj 1\nENDATA\n", "ROWS\n N obj\nCOLUMNS\n    x obj -1\n"
+                                                                                   "BOUNDS\n UP BND x 4\nENDATA\n"}) {
+        SCOPED_TRACE(text);
+        const read_result r = read_with_registry(env, write_text("f.mps", text));
+        EXPECT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(r.storage->get_col_count(), 1u);
+        EXPECT_EQ(r.storage->get_cell_count(), 0u);
     }
 }
 

@@ -359,7 +359,7 @@ TEST(mpsc_reader, expanded_mps_output_reads_back) {
     expect_same(shape_of(*mps.get_storage()), shape_of(*p.get_storage()));
 
     // A model name from the file joins the output path only as its last component; a long row name
-    // is whole in its row line and cut to 8 characters in the entry lines.
+    // is whole in its row line and in the entry lines.
     mpsc_test::model named = small_model();
     named.name_line = "NAME ../../elsewhere/x";
     named.rows[1] = "LLONGROWNAME12";
@@ -368,7 +368,8 @@ TEST(mpsc_reader, expanded_mps_output_reads_back) {
     env.lines([&] { EXPECT_TRUE(named_reader.parse_file_data("n.mpsc")); });
     EXPECT_TRUE(std::filesystem::exists("logs/run.log_(x)_out.mps"));
     EXPECT_NE(named_reader.get_mps_text().find("\n L  LONGROWNAME12\n"), std::string::npos);
-    EXPECT_NE(named_reader.get_mps_text().find("\n    X01       LONGROWN" + std::string(15, ' ') + "1.\n"), std::string::npos)
+    EXPECT_NE(named_reader.get_mps_text().find("\n    X01       LONGROWNAME12" + std::string(15, ' ') + "1.\n"),
+              std::string::npos)
         << named_reader.get_mps_text();
 
     // Empty RANGES and BOUNDS have no header, empty COLUMNS and RHS keep theirs; no NAME line.
@@ -397,11 +398,19 @@ TEST(mpsc_reader, netlib_models_through_the_compressed_form) {
     zt::keld::keld_param::init_map(*params);
     params->set_bool(303, true);
     zt::global_root::s_instance->log_manager()->set_log_file("logs/run.log");
+    // Names longer than 8 characters, two of them sharing their first 8: the expanded text keeps
+    // them whole, so it reads back as the same model.
+    write_text("long.mps", "NAME long\nROWS\n N obj\n G LONGROWNAME12\n L c2\nCOLUMNS\n"
+                           "    COLUMN_A_1 obj 1 LONGROWNAME12 1\n    COLUMN_A_2 obj 2 LONGROWNAME12 1\n"
+                           "    COLUMN_A_2 c2 1\nRHS\n    RHS_SET_LONG LONGROWNAME12 4 c2 3\nBOUNDS\n"
+                           " UP BOUND_SET_LONG COLUMN_A_1 3\n FR BOUND_SET_LONG COLUMN_A_2\nENDATA\n");
     for (const char* name : {"afiro", "adlittle", "25fv47", "80bau3b", "e226", "etamacro", "israel", "scrs8", "shell",
-                             "stair", "standmps", "greenbea"}) {
+                             "stair", "standmps", "greenbea", "long"}) {
         SCOPED_TRACE(name);
         zt::keld::mps_parser mps;
-        env.lines([&] { ASSERT_TRUE(mps.parse_file_data(instance((std::string(name) + ".mps").c_str()))); });
+        const std::string path =
+            std::string(name) == "long" ? std::string("long.mps") : instance((std::string(name) + ".mps").c_str());
+        env.lines([&] { ASSERT_TRUE(mps.parse_file_data(path)); });
         const zt::lp::lp_storage& plain = *mps.get_storage();
         ASSERT_EQ(plain.calc_vars_by_type_count(zt::lp::var_type::floating), plain.get_col_count());
         const mpsc_test::model m = mpsc_test::from_storage(plain, name);
@@ -522,7 +531,8 @@ TEST(mpsc_reader, rows_and_section_entries) {
          "Var name <> (column) for new variable is empty in MPSC file!", 2, nullptr},
         {"RHS on the objective row", "5 1 1 1 0 1 0 0", "0 0 0",
          {x1, index_code(2) + one, index_code(0) + "RHS", index_code(1) + one}, {},
-         "Equation name <COST> (row) for RHS is invalid in MPSC file!", 1, nullptr},
+         "the RHS entry 1 of the objective row <COST> is ignored; the objective takes no constant from RHS", 1,
+         nullptr},
         {"RANGE without a set name", "5 1 1 1 0 0 0 1", "0 0 0", {x1, index_code(2) + one, index_code(4) + one}, {},
          "RANGE name <> is empty in MPSC file!", 1, nullptr},
         {"bound type 7 ends the section", "5 1 1 1 0 0 0 0", "0 2 0",

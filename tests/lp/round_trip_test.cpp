@@ -186,6 +186,9 @@ TEST(round_trip, every_check_instance_reads_back_from_each_written_format) {
         const char* reason;
     } inherent[] = {
         {"25fv47.mps", "lp", "column names beginning with a digit (1MN1G): the LP reader takes the digit as a coefficient"},
+        {"fixed-binary.lp", "mps", "no rows or cells: the writers write models with both"},
+        {"fixed-binary.lp", "lp", "no rows or cells: the writers write models with both"},
+        {"fixed-binary.lp", "ztlp", "no rows or cells: the writers write models with both"},
     };
     const auto is_inherent = [&](const std::string& file, const std::string& format) {
         for (const auto& d : inherent)
@@ -256,9 +259,18 @@ TEST(round_trip, every_instance_file_loads_or_fails_with_a_message) {
             ok = sys.load_file_data(path);
         });
         const std::string name = e.path().filename().string();
-        // Files built to be broken never load.
+        // Files built to be broken never load; a model without constraints does.
         if (name == "garbage.mps" || name == "garbage.lp" || name.rfind("nan", 0) == 0) {
             EXPECT_FALSE(ok);
+        }
+        if (name == "fixed-binary.lp") {
+            ASSERT_TRUE(ok) << out;
+            const zt::lp::lp_storage& s = *sys.get_lp_storage();
+            EXPECT_EQ(s.get_row_count(), 0u);
+            ASSERT_EQ(s.get_col_count(), 1u);
+            EXPECT_EQ(s.get_var_type(0), zt::lp::var_type::binary);
+            EXPECT_EQ(s.get_upper_var_bound(0), 0.0);
+            EXPECT_EQ(s.get_objective()[0], -1.0);
         }
         // A read that fails says so, unless the model only lacks an objective.
         if (!ok && sys.get_lp_storage() && sys.get_lp_storage()->calc_non_zero_objective_cell_count() != 0) {

@@ -373,6 +373,24 @@ TEST(vevo_host, model_files_read_as_written_or_refused_by_both_engines) {
         {"negative.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\nt -1 5\n", 101, nullptr},
         {"beyond.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\na 0 2 1\n", 101, nullptr},
         {"t.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\nt 1\n", 101, nullptr},
+        {"r.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\nr 0 [4 G\n", 101, nullptr},
+        {"c.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\nc 1\n", 101, nullptr},
+        // The objective sense on the OBJSENSE line itself, or in lower case on the next (max x,
+        // x <= 4: 4, as HiGHS's reader reads both).
+        {"sense.mps", "NAME m\nOBJSENSE MAX\nROWS\n N obj\n L c1\nCOLUMNS\n    x obj 1 c1 1\nRHS\n    RHS c1 4\nENDATA\n",
+         30, "model objective value = 4.000000000 {max}"},
+        {"lower.mps", "NAME m\nOBJSENSE\n    max\nROWS\n N obj\n L c1\nCOLUMNS\n    x obj 1 c1 1\nRHS\n    RHS c1 4\n"
+                      "ENDATA\n",
+         30, "model objective value = 4.000000000 {max}"},
+        // Special ordered sets and quadratic parts, which the storage cannot hold, refuse the model
+        // (solved without them: -10 against cbc's -4 for the sets, another model for the square).
+        {"sos.mps", "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n    x obj -1 c1 1\n    y obj -1 c1 1\nRHS\n    RHS c1 10\n"
+                    "BOUNDS\n UP BND x 4\n UP BND y 4\nSOS\n S1 SOS s1 1\n    s1 x 1\n    s1 y 2\nENDATA\n",
+         101, nullptr},
+        {"sos.lp", "Minimize\n obj: - x - y\nSubject To\n c1: x + y <= 10\nBounds\n x <= 4\n y <= 4\nSOS\n"
+                   " s1: S1:: x:1 y:2\nEnd\n",
+         101, nullptr},
+        {"quad.lp", "Minimize\n obj: - x + [ x ^ 2 ] / 2\nSubject To\n c1: x <= 4\nEnd\n", 101, nullptr},
         {"a.ztlp", ztlp_head(2, "0") + "a 0 0 1\na 0 1 1\na 0 1\n", 101, nullptr},
     };
     for (const auto& t : table) {

@@ -7,6 +7,7 @@ import pytest
 import dulmet.talvex as tx
 from child_check import run_python
 from sat_check import new_manager
+from test_zavi import zavi  # noqa: F401 (fixture)
 
 
 @pytest.fixture
@@ -49,7 +50,7 @@ def test_empty_run_gives_a_shared_weighted_storage(encoder):
 
 def test_bad_arguments_raise_type_errors(encoder):
     for call in (lambda: encoder.create_variables("x", "ab"), lambda: encoder.add_constraint(1, "Foralls: {}"),
-                 lambda: encoder.add_soft_constraint("x", "Foralls: {}", -1, False),
+                 lambda: encoder.add_soft_constraint("x", "Foralls: {}", 1.5, False),
                  lambda: encoder.set_witness([1, 2])):
         with pytest.raises(TypeError):
             call()
@@ -106,6 +107,51 @@ def test_constraints_compile_into_the_storage(encoder, capfd):
     storage = encoder.get_cnf_storage()
     assert list(storage.get_input_lits()) == [1, 2, 0, 4, 5, 0]
     assert storage.get_soft_clauses_count() == 1
+
+
+# Soft weights on the encoder's road, beside the hard x[0] and solved by ZAVI, whose cost is then the
+# weight itself. 2**63 - 1 is held, and ZAVI refuses the cost sum it makes (its own rule, 101); a
+# negative weight or one above 2**63 - 1 raises ValueError naming it and adds nothing. Before, every
+# weight went to the storage as a double: 2**53 + 1 came back as 2**53, 2**63 - 2 to 2**63 were refused
+# there unseen (True, ZAVI 30 at cost 0), and 2**64 and negative weights raised pybind's plain TypeError.
+SOFT_WEIGHTS = [("2**53+1", 2**53 + 1, None), ("2**63-2", 2**63 - 2, None), ("2**63-1", 2**63 - 1, None),
+                ("2**63", 2**63, "above"), ("2**64", 2**64, "above"), ("-1", -1, "negative"), ("-7", -7, "negative")]
+_REASONS = {"above": "a weight above 9223372036854775807 cannot be held", "negative": "a weight must not be negative"}
+
+
+def check_soft_weight(m, capfd, weight, refusal, add_soft, build):
+    """add_soft(weight) makes the soft clause ~x[0] beside the hard x[0]; build() returns the built storage."""
+    if refusal is not None:
+        reason = r"weight %s is refused: %s$" % (re.escape(str(weight)), _REASONS[refusal])
+        with pytest.raises(ValueError, match=reason):
+            add_soft(weight)
+        assert build().get_soft_clauses_count() == 0
+        return
+    add_soft(weight)
+    m.set_input_cnf_storage(build())
+    capfd.readouterr()
+    status = m.run()
+    out = capfd.readouterr().out
+    assert "the clause is refused" not in out
+    if weight == 2**63 - 1:
+        assert status == 101 and "The soft weights sum to 9223372036854775807 or more" in out
+    else:
+        assert status == 30 and m.get_witness_data(tx.algorithm_type.zavi).get_optimum_value() == weight
+
+
+@pytest.mark.parametrize("weight,refusal", [r[1:] for r in SOFT_WEIGHTS], ids=[r[0] for r in SOFT_WEIGHTS])
+def test_soft_weights_reach_the_engine_exactly_or_raise_value_error(zavi, capfd, weight, refusal):
+    enc = zavi.create_formula_encoder("weights")
+    enc.create_variables("x", [1])
+    enc.add_constraint("x[0]", "Foralls: {}")
+
+    def build():
+        assert enc.generate_cnf() is True
+        return enc.get_cnf_storage()
+
+    check_soft_weight(zavi, capfd, weight, refusal, lambda w: enc.add_soft_constraint("~x[0]", "Foralls: {}", w, False),
+                      build)
+    del enc
 
 
 def test_bad_constraint_text_fails_the_run_with_its_diagnostics(encoder, capfd):

@@ -232,3 +232,20 @@ def test_deep_formulas_fail_the_build_in_encoder_mode():
             print("BuildError", error)
     """)
     assert out.strip() == "BuildError Formula encoder failed to generate CNF for model <deep>"
+
+
+from test_formula_encoder import SOFT_WEIGHTS, check_soft_weight  # noqa: E402
+from test_zavi import zavi  # noqa: E402,F401 (fixture)
+
+
+@pytest.mark.parametrize("weight,refusal", [r[1:] for r in SOFT_WEIGHTS], ids=[r[0] for r in SOFT_WEIGHTS])
+def test_soft_weights_in_encoder_mode_reach_the_engine_exactly_or_raise_value_error(zavi, capfd, weight, refusal):
+    model = Model(zavi, "weights", use_formula_encoder=True)
+    x = model.create_variables("x", k=1)
+    model.add_constraint(x[0])
+
+    def build():
+        assert model.build_wcnf() is True
+        return model.get_cnf_storage()
+
+    check_soft_weight(zavi, capfd, weight, refusal, lambda w: model.add_soft_constraint(SumIt([x[0]]), w, True), build)

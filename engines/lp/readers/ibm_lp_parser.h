@@ -1,10 +1,13 @@
 #pragma once
 // CPLEX LP text reader and writer over the LP storage. Line oriented: a line it cannot use is
 // reported with a warning and skipped, but a number that is none or lies beyond the double range
-// (right sides, bounds, coefficients), a sense other than <, <=, =<, >, >=, => and =, and a ranged
-// row whose sides cross refuse the model. A constraint may run over several lines and may be
+// (right sides, bounds, coefficients), a sense other than <, <=, =<, >, >=, => and =, a ranged
+// row whose sides cross, a constraint cut short or with a number for a term, a quadratic part
+// and a sos section holding sets (the storage holds neither) refuse the model, and so does a text
+// without any column; one without constraints is a model. A constraint may run over several lines and may be
 // ranged ("l <= terms <= u"). The writer puts a ranged row as two rows, name and name_r.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +44,8 @@ private:
     void drop_pending_row();
     // text stands at offset base of the pending text (for the line of a term's message).
     bool parse_function(const std::string& text, const name_t& row, size_t base = 0);
+    // Runs note with the line number of the line that offset at of the pending text came from.
+    void at_pending_line(size_t at, const std::function<void()>& note);
     // Notes a bad number token found at offset at of the pending text, naming the line it came from.
     void note_pending_number(size_t at, const std::string& token, number_token kind);
     // Starts a line's text in the pending text: where it begins and its line number.
@@ -67,6 +72,9 @@ private:
     // Set by a row or bound the model cannot hold as stated (a ranged row with its sides crossed,
     // an unknown sense).
     bool refused_ = false;
+    // The line of the last section keyword, and whether its sos data refused the model.
+    int32_t section_line_ = 0;
+    bool sos_refused_ = false;
     // The first two sense runs [at, end) found in the pending constraint text, and how far it
     // was scanned; reset when a constraint starts.
     size_t sign_at_[2] = {0, 0};

@@ -166,6 +166,8 @@ void ibm_lp_parser::set_new_data_section(const std::string& keyword, lp_data_sec
     }
     current_row_.clear();
     current_section_ = code;
+    section_line_ = line_number_;
+    sos_refused_ = false;
 }
 
 bool ibm_lp_parser::parse_file_data(const std::string& path) {
@@ -247,8 +249,19 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
             pending_.clear();
         }
         switch (current_section_) {
-        case section::none:
-        case section::sos: break;
+        case section::none: break;
+        case section::sos:
+            // The storage holds no special ordered sets: solved without them, the answer could
+            // break them. One refusal per section.
+            if (!sos_refused_) {
+                sos_refused_ = true;
+                note_refused_line(zt::ssb("the sos section of line %d holds special ordered sets, which the LP "
+                                          "storage cannot hold and no engine here solves (HiGHS's reader, "
+                                          "-vevo.use_zt_reader=false, refuses them too)",
+                                          section_line_)
+                                      .c_str());
+            }
+            break;
         case section::end: offset = text.size(); break;
         case section::objective: objective_line(line, labelled, label); break;
         case section::constraints: constraint_line(line, labelled, label); break;
@@ -269,6 +282,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     storage_->update_objective_size(storage_->get_col_count());
     bool result = !refused_;
     if (!check_number_tokens()) result = false;
+    if (!check_refused_lines()) result = false;
     for (const zt::lp::column_info& c : storage_->get_col_infos()) {
         if (c.get_name().compare("invalid_column_name") == 0) {
             result = false;
@@ -295,7 +309,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                        duration_text(watch))
             .c_str();
     });
-    return result && !storage_->is_empty();
+    return check_columns() && result;
 }
 
 void ibm_lp_parser::objective_line(const std::string& line, bool labelled, const name_t& label) {
@@ -331,14 +345,18 @@ void ibm_lp_parser::add_pending_line(const std::string& line, size_t from) {
     pending_.append(line, from, std::string::npos);
 }
 
-void ibm_lp_parser::note_pending_number(size_t at, const std::string& token, number_token kind) {
+void ibm_lp_parser::at_pending_line(size_t at, const std::function<void()>& note) {
     int32_t line = line_number_;
     for (const auto& start : pending_lines_)
         if (start.first <= at) line = start.second;
     const int32_t current = line_number_;
     line_number_ = line;
-    note_bad_number(token, kind);
+    note();
     line_number_ = current;
+}
+
+void ibm_lp_parser::note_pending_number(size_t at, const std::string& token, number_token kind) {
+    at_pending_line(at, [&] { note_bad_number(token, kind); });
 }
 
 void ibm_lp_parser::constraint_line(const std::string& line, bool labelled, const name_t& label) {
@@ -359,15 +377,24 @@ void ibm_lp_parser::drop_pending_row() {
     const size_t after = sign == std::string::npos ? sign : pending_.find_first_not_of("<=>", sign);
     const std::string left = sign == std::string::npos ? std::string() : trimmed(pending_, 0, sign);
     double constant = 0.0;
+    // Either way the constraint cannot be read as written: the model is refused, naming the line
+    // the constraint began on.
     if (sign != std::string::npos && pending_.find_first_of("<=>", after) == std::string::npos &&
         whole_number(left, constant)) {
         log_keld(level_type::warning, "parse_row", __LINE__,
                  [&] { return zt::ssb("Variable name in string <%s> not found!", left).c_str(); });
+        at_pending_line(0, [&] {
+            note_refused_line(
+                zt::ssb("constraint <%s> has the number %s where a term should stand", current_row_, left).c_str());
+        });
     } else {
         log_keld(level_type::warning, "parse_row", __LINE__, [&] {
             return zt::ssb("Line has no right part. Row <%s> \"%s\" is not used. \t__ Info: %s", current_row_,
                            pending_, parse_report())
                 .c_str();
+        });
+        at_pending_line(0, [&] {
+            note_refused_line(zt::ssb("constraint <%s> ends before its sense and right side", current_row_).c_str());
         });
     }
     pending_.clear();
@@ -529,7 +556,22 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
                     .c_str();
             });
         } else {
-            if (close - open - 1 >= 3) parse_quad_function(text.substr(open + 1, close - open - 1), row);
+            if (close - open - 1 >= 3) {
+                const std::string quad = text.substr(open + 1, close - open - 1);
+                parse_quad_function(quad, row);
+                // The storage's model has no quadratic part: solved without it, the answer is
+                // another model's.
+                at_pending_line(base + open, [&] {
+                    note_refused_line(
+                        (objective ? zt::ssb("the objective has a quadratic part [%s]; quadratic objectives are read "
+                                             "by HiGHS's reader (-vevo.use_zt_reader=false)",
+                                             quad)
+                                   : zt::ssb("row <%s> has a quadratic part [%s]; no reader here takes quadratic "
+                                             "constraints",
+                                             row, quad))
+                            .c_str());
+                });
+            }
             size_t cut = close + 1;
             const size_t slash = text.find('/', close);
             if (slash != std::string::npos) {

@@ -272,6 +272,14 @@ bool lp_parser_base::check_number_tokens() const {
                          first_bad_number_line_);
 }
 
+bool lp_parser_base::check_columns() const {
+    if (storage_ && storage_->get_col_count() != 0) return true;
+    log_keld(level_type::error, "check_columns", __LINE__, [&] {
+        return zt::ssb("%s file: the text holds no columns (variables); the model is refused", format_name_).c_str();
+    });
+    return false;
+}
+
 bool lp_parser_base::refuse_if_any(const char* what, uint64_t count, int32_t first_line) const {
     if (count == 0) return true;
     log_keld(level_type::error, "refuse_if_any", __LINE__, [&] {

@@ -83,6 +83,9 @@ protected:
     // True when no line was refused; otherwise false with one error line naming the count and the
     // first line.
     bool check_refused_lines() const;
+    // True when the storage holds a column: a model needs no rows, cells or objective
+    // coefficients. Otherwise false with an error line.
+    bool check_columns() const;
     // True when count is 0; otherwise false with the error line "<format> format: <what>: <count>,
     // the first in line <first_line>; the model is refused".
     bool refuse_if_any(const char* what, uint64_t count, int32_t first_line) const;

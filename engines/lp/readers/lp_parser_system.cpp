@@ -105,7 +105,8 @@ bool lp_parser_system::load_file_data(const std::string& file_name) {
             });
         }
         parser.reset_storage();
-        return !storage_->is_empty();
+        // A model needs columns only: an LP without constraints, or without an objective, is one.
+        return storage_->get_col_count() != 0;
     }
     if (storage_) {
         log_keld(level_type::notice, "load_file_data", __LINE__,

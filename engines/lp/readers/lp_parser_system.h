@@ -26,7 +26,8 @@ public:
     bool init();
     bool create_parser(parser_type type);
     // Reads a model file into a new storage that becomes the current storage, also on failure
-    // when the reader produced one.
+    // when the reader produced one. True when the read passed and the model has a column (rows,
+    // cells and objective coefficients may be absent).
     bool load_file_data(const std::string& file_name);
     // Writes the current storage; the extension of a non-empty name wins over type.
     bool save_to_file(const std::string& file_name, parser_type type);

@@ -74,7 +74,7 @@ void mps_parser::clear_maps() {
     first_undefined_row_line = 0;
 }
 
-bool mps_parser::find_side_row(const name_t& name, const char* section, uint64_t& index) {
+bool mps_parser::find_side_row(const name_t& name, const char* section, double value, uint64_t& index) {
     const auto found = row_name_map.find(name);
     if (found != row_name_map.end()) {
         index = found->second;
@@ -82,7 +82,18 @@ bool mps_parser::find_side_row(const name_t& name, const char* section, uint64_t
     }
     // The objective and free rows have no sides: their entries are skipped. Any other name is a
     // row the file never declared, which refuses the model.
-    const bool known = name.compare(storage_->get_objective_name()) == 0 || free_row_names.count(name) != 0;
+    const bool objective = name.compare(storage_->get_objective_name()) == 0;
+    if (objective && std::strcmp(section, "RHS") == 0) {
+        // Some readers take it as the objective's constant (its negation): this one does not.
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: line %d: the RHS entry %.15g of the objective row <%s> is ignored; the "
+                           "objective takes no constant from RHS \t__ Info: %s",
+                           format_name_, line_number_, value, name, parse_report())
+                .c_str();
+        });
+        return false;
+    }
+    const bool known = objective || free_row_names.count(name) != 0;
     if (!known) note_undefined_row();
     log_keld(known ? level_type::warning : level_type::error, "parse_file_data", __LINE__, [&] {
         return zt::ssb("Equation name <%s> (row) for %s is invalid in %s file! \t__ Info: %s", name, section,

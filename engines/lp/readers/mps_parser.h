@@ -5,9 +5,12 @@
 // lies beyond the double range, with an entry naming an undefined row (entries of the objective
 // and of further N rows, which are free rows, are skipped), with an entry or a bound that lacks its
 // value (FR, MI, PL and BV take none), with a bound on a column no entry defined or of a type the
-// format does not have, or with a section this reader does not take (a quadratic section among
-// them) or a data line that is not indented; after ENDATA, the first data line or unknown section
-// ends the reading. Only a '*' in a line's first column starts a comment line: names may begin
+// format does not have, with a section this reader does not take (a quadratic section among
+// them) or a data line that is not indented, with an SOS section holding sets (the storage has no
+// special ordered sets), with an objective sense other than MAX, MAXIMIZE, MIN and MINIMIZE (any
+// letter case, on the OBJSENSE line or the next) or without any column; after ENDATA, the first
+// data line or unknown section ends the reading. An RHS entry of the objective row is reported
+// with its value and ignored. Only a '*' in a line's first column starts a comment line: names may begin
 // with '*'; a second pair's last word beginning with '$' or '*' that names no row is a trailing
 // comment. The writer names an unnamed objective row "obj", made unique against the row names.
 #include <cstdint>
@@ -53,9 +56,10 @@ public:
 protected:
     // Empties the name maps and the per-read row and bound bookkeeping.
     void clear_maps();
-    // Row of an RHS or RANGES entry: false when the name is no constraint row. Entries of the
-    // objective and of free rows are reported and skipped; any other name is an undefined row.
-    bool find_side_row(const name_t& name, const char* section, uint64_t& index);
+    // Row of an RHS or RANGES entry of the given value: false when the name is no constraint row.
+    // Entries of the objective (an RHS entry with its value) and of free rows are reported and
+    // skipped; any other name is an undefined row.
+    bool find_side_row(const name_t& name, const char* section, double value, uint64_t& index);
     // One error line for an entry naming an undefined row, counted.
     void note_undefined_row() { if (undefined_row_count++ == 0) first_undefined_row_line = line_number_; }
     // True when no entry named an undefined row; otherwise false with one error line.
@@ -86,8 +90,14 @@ private:
         bool objective_named = false;
         uint64_t accepted = 0;
         uint64_t int_markers = 0;
+        // The line of the last SOS section, and whether its data refused the model.
+        int32_t sos_line = 0;
+        bool sos_refused = false;
     };
     void read_data_line(read_state& state, const std::string& line, uint64_t pos);
+    // The objective sense word at or after pos: MAX, MAXIMIZE, MIN or MINIMIZE in any letter case;
+    // any other word refuses the line.
+    void read_objective_sense(const std::string& line, uint64_t pos);
     void read_rows_line(read_state& state, const std::string& line, uint64_t pos);
     void read_columns_line(read_state& state, const std::string& line, uint64_t pos);
     void read_rhs_line(bool ranges, const std::string& line, uint64_t pos);

@@ -137,6 +137,12 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
                 }
                 data_section = found->section;
                 in_unknown_section = false;
+                // The sense may stand on the OBJSENSE line itself (OBJSENSE MAX).
+                if (data_section == mps_data_section::objsense) read_objective_sense(line, e);
+                if (data_section == mps_data_section::sos) {
+                    state.sos_line = line_number_;
+                    state.sos_refused = false;
+                }
                 if (data_section == mps_data_section::rows) reserve_rows(offset);
                 if (data_section == mps_data_section::columns) reserve_columns(offset);
                 continue;
@@ -226,7 +232,7 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
                        duration_text(watch))
             .c_str();
     });
-    return result && !storage_->is_empty();
+    return check_columns() && result;
 }
 
 void mps_parser::read_data_line(read_state& state, const std::string& line, uint64_t pos) {
@@ -239,19 +245,40 @@ void mps_parser::read_data_line(read_state& state, const std::string& line, uint
         }
         return;
     }
-    case mps_data_section::objsense: {
-        name_t w;
-        if (!get_word(w, line, pos)) return;
-        if (w.compare("MAX") == 0 || w.compare("MAXIMIZE") == 0) storage_->set_maximization(true);
-        if (w.compare("MIN") == 0 || w.compare("MINIMIZE") == 0) storage_->set_maximization(false);
+    case mps_data_section::objsense: read_objective_sense(line, pos); return;
+    case mps_data_section::sos:
+        // The storage holds no special ordered sets: solved without them, the answer could break
+        // them. One refusal per section.
+        if (!state.sos_refused) {
+            state.sos_refused = true;
+            note_refused_line(zt::ssb("the SOS section of line %d holds special ordered sets, which the LP storage "
+                                      "cannot hold and no engine here solves (HiGHS's reader, "
+                                      "-vevo.use_zt_reader=false, refuses them too)",
+                                      state.sos_line)
+                                  .c_str());
+        }
         return;
-    }
     case mps_data_section::rows: read_rows_line(state, line, pos); return;
     case mps_data_section::columns: read_columns_line(state, line, pos); return;
     case mps_data_section::rhs: read_rhs_line(false, line, pos); return;
     case mps_data_section::ranges: read_rhs_line(true, line, pos); return;
     case mps_data_section::bounds: read_bounds_line(line, pos); return;
     default: return;
+    }
+}
+
+void mps_parser::read_objective_sense(const std::string& line, uint64_t pos) {
+    name_t w;
+    if (!get_word(w, line, pos)) return;
+    std::string sense(w.c_str(), w.size());
+    for (char& c : sense) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (sense == "MAX" || sense == "MAXIMIZE") {
+        storage_->set_maximization(true);
+    } else if (sense == "MIN" || sense == "MINIMIZE") {
+        storage_->set_maximization(false);
+    } else {
+        line_pos_ = pos;
+        note_refused_line(zt::ssb("the objective sense <%s> is none of MAX, MAXIMIZE, MIN, MINIMIZE", w).c_str());
     }
 }
 
@@ -384,7 +411,7 @@ void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t po
     // is still read.
     const auto apply = [&](const name_t& name, double value) {
         uint64_t index = 0;
-        if (!find_side_row(name, section, index)) return;
+        if (!find_side_row(name, section, value, index)) return;
         if (ranges) {
             storage_->set_row_range(index, value);
         } else {

@@ -29,15 +29,17 @@ void mpsc_parser::add_mps_line(const char* format, ...) {
     va_end(again);
 }
 
+// Names are printed whole (padded to 8): the MPS reader keeps them whole too, so the text reads
+// back as the same model.
 void mpsc_parser::add_entry_line(mps_data_section section, const name_t& set_name, const name_t& name,
                                  uint32_t bound_code, const number_text_t& number) {
     if (section != mps_data_section::bounds) {
-        add_mps_line("    %-8.8s  %-8.8s  %15s\n", set_name.c_str(), name.c_str(), number.c_str());
+        add_mps_line("    %-8s  %-8s  %15s\n", set_name.c_str(), name.c_str(), number.c_str());
     } else if (bound_code <= 3 && !number.empty()) {
-        add_mps_line(" %s %-8.8s  %-8.8s  %15s\n", c_bt[bound_code - 1], set_name.c_str(), name.c_str(),
+        add_mps_line(" %s %-8s  %-8s  %15s\n", c_bt[bound_code - 1], set_name.c_str(), name.c_str(),
                      number.c_str());
     } else {
-        add_mps_line(" %s %-8.8s  %8s\n", c_bt[bound_code - 1], set_name.c_str(), name.c_str());
+        add_mps_line(" %s %-8s  %8s\n", c_bt[bound_code - 1], set_name.c_str(), name.c_str());
     }
 }
 

@@ -298,7 +298,7 @@ bool mpsc_parser::parse_file_data(const std::string& file_name) {
     log_keld(level_type::notice, "parse_file_data", __LINE__,
              [&] { return zt::ssb("     LP storage : %s", storage_->to_string_ex()).c_str(); });
     save_result_mps_file();
-    return result;
+    return check_columns() && result;
 }
 
 void mpsc_parser::parse_rows() {
@@ -464,7 +464,7 @@ void mpsc_parser::apply_entry(mps_data_section section, const name_t& set_name, 
                  name, set_name.c_str());
         }
         uint64_t index = 0;
-        if (!find_side_row(name, rhs ? "RHS" : "RANGES", index)) return;
+        if (!find_side_row(name, rhs ? "RHS" : "RANGES", value, index)) return;
         if (rhs) {
             storage_->set_row_rhs(index, value);
         } else {

@@ -3,7 +3,7 @@
 // references are index codes, numbers are number codes over a 92-character alphabet; data lines
 // come in blocks of at most 71, each followed by a check line of one character per data line.
 // Rows, cells and bounds go into the storage through the MPS reader's insertion operations. With
-// keld.mpsc_out_mps_file_saving the same model is also written out as plain MPS text.
+// keld.mpsc_out_mps_file_saving the same model is also written out as plain MPS text, names whole.
 //
 // Every problem of the file is a log line (module keld) and the read goes on; a failed load, a bad
 // statistics line or counts the file cannot hold end it at once. A bad code (index or number

@@ -32,8 +32,8 @@ zt::lp::var_type get_var_type(char c);
 
 // The system's own tagged LP/MIP text: header parameters, objective coefficients, rows, columns
 // and cells, one item per line; the header counts are checked against what was read, and a line
-// whose index is negative or lies beyond the header's row or column count, or an objective or
-// cell line that stops before its value, refuses the model.
+// whose index is negative or lies beyond the header's row or column count, or a line that stops
+// before its value, its bracket part or its name, refuses the model.
 class ztlp_parser : public lp_parser_base {
 public:
     ztlp_parser();

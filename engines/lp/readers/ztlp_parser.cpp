@@ -69,6 +69,14 @@ bool read_name(const std::string& line, size_t from, std::string& name) {
     return true;
 }
 
+// The name field after a bracket part: a name, or an empty one in double quotes. A line that
+// ends (or its comment begins) before it has none.
+bool has_name_field(const std::string& line, size_t from) {
+    for (size_t p = from; p < line.size(); ++p)
+        if (!is_blank(line[p])) return true;
+    return false;
+}
+
 zt::lp::ineq_type row_type_of(const std::string& t) {
     if (t.size() >= 2) return zt::lp::ineq_type::equality;
     switch (t.empty() ? ' ' : t[0]) {
@@ -373,10 +381,12 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
             continue;
         }
         size_t pos = line_pos_, b = 0, e = 0;
-        // Objective and cell lines hold numbers only: one cut short refuses the model.
+        // A line cut short refuses the model.
         if (!next_field(line, pos, b, e)) {
             if (tag == tag_type::objective) note_refused_line("the objective line has no column index");
             if (tag == tag_type::cell) note_refused_line("the cell line has no row index");
+            if (tag == tag_type::row) note_refused_line("the row line has no row index");
+            if (tag == tag_type::column) note_refused_line("the column line has no column index");
             continue;
         }
         line_pos_ = pos;
@@ -410,22 +420,22 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
             break;
         }
         case tag_type::row: {
+            // "[left type right]" and then the name: a line that stops before them is cut short.
             const size_t open = line.find('[', pos);
             size_t p2 = open == std::string::npos ? pos : open + 1;
             size_t lb, le, tb, te, rb, re;
             if (open == std::string::npos || !next_field(line, p2, lb, le) || !next_field(line, p2, tb, te) ||
-                !next_field(line, p2, rb, re, ']')) {
-                log_keld(level_type::warning, __func__, __LINE__,
-                         [&] { return zt::ssb("Invalid row line: index = %zd __ Info: %s", idx, where()).c_str(); });
+                !next_field(line, p2, rb, re, ']') || line.find(']', re) == std::string::npos) {
+                note_refused_line(
+                    zt::ssb("the row line of row <%zd> has no whole [left type right] part", index).c_str());
                 break;
             }
             const size_t close = line.find(']', re);
-            if (close == std::string::npos) {
-                log_keld(level_type::warning, __func__, __LINE__,
-                         [&] { return zt::ssb("Invalid row line: index = %zd __ Info: %s", idx, where()).c_str(); });
+            line_pos_ = close + 1;
+            if (!has_name_field(line, close + 1)) {
+                note_refused_line(zt::ssb("the row line of row <%zd> ends before its name", index).c_str());
                 break;
             }
-            line_pos_ = close + 1;
             const double left = number(line, lb, le);
             const double right = number(line, rb, re);
             const zt::lp::ineq_type type = row_type_of(line.substr(tb, te - tb));
@@ -450,29 +460,36 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
                 col.set_lower_var_bound(0.0);
                 col.set_upper_var_bound(zt::lp::c_infinity);
             } else {
+                // "[lower upper]" with the type letter after it, then the name: a line that stops
+                // before them is cut short.
                 const size_t close = line.find(']', open + 2);
-                if (close == std::string::npos || close - open - 1 < 3) break;
+                const std::string inner =
+                    close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+                size_t ip = 0, ib = 0, ie = 0, ub = 0, ue = 0;
+                size_t up_from = 0;
+                const bool whole = close != std::string::npos && next_field(inner, ip, ib, ie) &&
+                                   ie < inner.size() && is_blank(inner[ie]) && (up_from = ie + 1) < inner.size() &&
+                                   next_field(inner, up_from, ub, ue);
+                if (!whole) {
+                    note_refused_line(
+                        zt::ssb("the column line of column <%zd> has no whole [lower upper] part", index).c_str());
+                    break;
+                }
+                name_from = close + 2;
                 const char letter = close + 1 < line.size() ? line[close + 1] : ' ';
                 col.set_var_type(get_var_type(letter));
                 if (col.is_binary()) {
                     col.set_lower_var_bound(0.0);
                     col.set_upper_var_bound(1.0);
                 }
-                const std::string inner = line.substr(open + 1, close - open - 1);
-                size_t ip = 0, ib, ie;
-                if (next_field(inner, ip, ib, ie) && ie < inner.size() && is_blank(inner[ie]) && ie + 1 < inner.size()) {
-                    size_t up_from = ie + 1;
-                    size_t ub, ue;
-                    if (next_field(inner, up_from, ub, ue)) {
-                        col.set_lower_var_bound(number(inner, ib, ie));
-                        col.set_upper_var_bound(number(inner, ub, ue));
-                    }
-                } else {
-                    break;
-                }
-                name_from = close + 2;
+                col.set_lower_var_bound(number(inner, ib, ie));
+                col.set_upper_var_bound(number(inner, ub, ue));
             }
             line_pos_ = name_from;
+            if (!has_name_field(line, name_from)) {
+                note_refused_line(zt::ssb("the column line of column <%zd> ends before its name", index).c_str());
+                break;
+            }
             std::string name;
             if (!read_name(line, name_from, name)) {
                 log_keld(level_type::warning, __func__, __LINE__, [&] {
