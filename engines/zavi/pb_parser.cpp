@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/file_system.h"
@@ -326,7 +328,9 @@ bool ParserPB::parse(const std::string& name) {
     const zt::global_root* root = zt::global_root::s_instance;
     std::shared_ptr<zt::fs::i_file> file;
     if (root != nullptr && root->file_system() != nullptr) file = root->file_system()->open_read_file(name);
-    if (!file) {
+    // A folder opens as a handle too, with a size that is no text's: only a regular file is read.
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(name, ec)) {
         log_line(log_error, "parse", __LINE__, [&name] { return zt::ssb("Unable to open and read file: <%s>", name).c_str(); });
         return false;
     }
