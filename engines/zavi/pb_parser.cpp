@@ -192,7 +192,6 @@ bool ParserPB::parseConstraint() {
         if (ch == 0 || ch == '\n' || ch == '\r') {
             log_line(log_error, "parseConstraint", __LINE__,
                      [ch] { return zt::ssb("Error: end of constraint line without sign (%d)", ch).c_str(); });
-            log_text(log_warning, "parseConstraint", __LINE__, "s UNKNOWN");
             return false;
         }
         if (ch == '>' || ch == '<') {
@@ -202,7 +201,6 @@ bool ParserPB::parseConstraint() {
             if (peek() != '=') {
                 log_line(log_error, "parseConstraint", __LINE__,
                          [op] { return zt::ssb("Error: invalid constraint sign (%d)", op).c_str(); });
-                log_text(log_warning, "parseConstraint", __LINE__, "s UNKNOWN");
                 return false;
             }
             ++position;
@@ -250,7 +248,6 @@ bool ParserPB::parseCostFunction() {
         const std::string shown = word;
         log_line(log_error, "parseCostFunction", __LINE__,
                  [&shown] { return zt::ssb("Error: Invalid objective function = <%s>", shown).c_str(); });
-        log_text(log_warning, "parseCostFunction", __LINE__, "s UNKNOWN");
         return false;
     }
     skip_blanks();
