@@ -206,7 +206,8 @@ namespace {
 bool load_text(const char* function, const std::string& path, std::string& text, bool (zt::input_data::*read)(),
                zt::input_data& input, const char* error_format, const char* info_format, size_t head_size) {
     if (path.empty()) return false;
-    if (text.empty() && (!(input.*read)() || text.empty())) {
+    // A read that succeeds with an empty text (a zero-byte CNF file) leaves the empty formula.
+    if (text.empty() && !(input.*read)()) {
         log_core(level_type::error, function, __LINE__, [&] { return zt::ssb(error_format, path).c_str(); });
         return false;
     }
@@ -654,7 +655,9 @@ bool cnf_parser::parse_cnf_text() {
     line_start_offset_ = pos;
     watch.stop();
 
-    // A header-less ".wcnf" text without clause lines (comments, blank lines) is the empty formula.
+    // A zero-byte text is the empty formula, as a header "p cnf 0 0" alone; a header-less ".wcnf"
+    // text without clause lines (comments, blank lines, or none) is the empty weighted formula.
+    if (state_ == header_state::none && n == 0 && !wcnf_extension) state_ = header_state::cnf;
     if (state_ == header_state::none && wcnf_extension) {
         wcnf_flag_ = true;
         state_ = header_state::headerless_wcnf;

@@ -126,6 +126,12 @@ bool Parser::parse_dimacs_non_profiled(unsigned& max_var, unsigned& clauses) {
     const std::shared_ptr<zt::sat::cnf_storage>& storage = reader_->get_storage();
     if (!storage) return false;
     max_var = clauses = 0;
+    // A zero-byte text is the empty formula, as a header "p cnf 0 0" alone.
+    if (text_->empty()) {
+        inccnf_ = false;
+        solver_.incremental = false;
+        return true;
+    }
     const uint64_t started = now_us();
     int mode = mode_;
     int ch;

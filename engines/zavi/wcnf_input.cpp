@@ -87,7 +87,6 @@ void header_error(int c) {
     log_line(log_error, "parseMaxSAT_old", __LINE__, [c] {
         return zt::ssb("Parse error (MaxSAT)! {p cnf} Unexpected char: <%c>", static_cast<char>(c)).c_str();
     });
-    log_text(log_warning, "parseMaxSAT_old", __LINE__, "s UNKNOWN");
 }
 } // namespace
 

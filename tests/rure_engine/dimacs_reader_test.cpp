@@ -23,7 +23,7 @@ TEST_F(dimacs, edge_cases) {
         const char* warning;  // expected log piece, or ""
     };
     const std::vector<row> rows = {
-        {"empty file", "", false, {}, "empty file", ""},
+        {"empty file is the empty formula", "", true, {}, "", ""},
         {"comments only", "c a\nc b\n", false, {}, "end-of-file before header", ""},
         {"plain", "p cnf 3 2\n1 -2 0\n2 3 0\n", true, {1, -2, 0, 2, 3, 0}, "", ""},
         {"no final new-line", "p cnf 3 2\n1 -2 0\n2 3 0", true, {1, -2, 0, 2, 3, 0}, "", ""},

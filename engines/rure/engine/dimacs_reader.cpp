@@ -258,6 +258,8 @@ bool reader::run() {
     st_.line = 1;
     st_.position = 0;
     st_.error.clear();
+    // A zero-byte text is the empty formula, as a header "p cnf 0 0" alone.
+    if (text_.empty()) return true;
     if (!header()) return false;
     return clauses();
 }
