@@ -751,7 +751,6 @@ bool cd_solver::print_witness(zt::result_status status) {
     w.witness.reserve(static_cast<size_t>(n));
     for (int i = 1; i <= n; ++i) w.add_witness_item(val(i) < 0 ? -i : i);
     if (!w.get_log_output() && !w.get_file_output()) return false;
-    if (n == 0) return false;
     return w.print([](const char* text) {
         log_line(log_info, "operator()", __LINE__, [text] { return zt::ssb("%s", text).c_str(); });
     });

@@ -24,7 +24,11 @@ TEST_F(dimacs, edge_cases) {
     };
     const std::vector<row> rows = {
         {"empty file is the empty formula", "", true, {}, "", ""},
-        {"comments only", "c a\nc b\n", false, {}, "end-of-file before header", ""},
+        {"comments only", "c a\nc b\n", true, {}, "", ""},
+        {"blank lines and an indented comment", "\n \t\n  c a\r\n", true, {}, "", ""},
+        {"comment without its line end", "c a", true, {}, "", ""},
+        {"blanks before the header", "  p cnf 1 1\n1 0\n", true, {1, 0}, "", ""},
+        {"nul before the header", std::string("\0p cnf 1 1\n1 0\n", 15), false, {}, "end-of-file before header", ""},
         {"plain", "p cnf 3 2\n1 -2 0\n2 3 0\n", true, {1, -2, 0, 2, 3, 0}, "", ""},
         {"no final new-line", "p cnf 3 2\n1 -2 0\n2 3 0", true, {1, -2, 0, 2, 3, 0}, "", ""},
         {"literal above the maximum", "p cnf 2 1\n1 -3 0\n", false, {}, "maximum variable index exceeded (try '--relaxed' parsing)", ""},

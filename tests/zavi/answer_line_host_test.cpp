@@ -8,6 +8,7 @@
 
 #include "tests/app/app_test_support.h"
 #include "tests/app/subprocess.h"
+#include "tests/zavi/log_texts.h"
 
 namespace {
 
@@ -16,18 +17,12 @@ bool contains(const std::string& text, const std::string& piece) { return text.f
 // The "s" lines of a run, of any module: a log line whose text is "s" and one upper-case word.
 std::vector<std::string> s_lines(const std::string& output) {
     std::vector<std::string> lines;
-    size_t begin = 0;
-    while (begin < output.size()) {
-        size_t end = output.find('\n', begin);
-        if (end == std::string::npos) end = output.size();
-        std::string line = output.substr(begin, end - begin);
-        begin = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        const size_t at = line.find("] s ");
-        if (at == std::string::npos) continue;
-        const std::string word = line.substr(at + 4);
+    for (std::string text : zavi_test::log_texts(output)) {
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (text.rfind("s ", 0) != 0) continue;
+        const std::string word = text.substr(2);
         if (word.empty() || word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_") != std::string::npos) continue;
-        lines.push_back("s " + word);
+        lines.push_back(text);
     }
     return lines;
 }

@@ -43,12 +43,14 @@ private:
     uint64_t clause_count_ = 0;
 };
 
+// True at the header, or at the end of a text of comment and blank lines only (none at all
+// included): that text is the empty formula, as a header "p cnf 0 0" alone.
 bool reader::header() {
-    bool first = true;
     for (;;) {
+        if (st_.position >= text_.size()) return true;
         const int c = next();
-        if (c == 0) return fail(first ? "empty file" : "end-of-file before header");
-        first = false;
+        if (c == 0) return fail("end-of-file before header");
+        if (c == ' ' || c == '\t') continue;
         if (c == '\n') {
             ++st_.line;
             continue;
@@ -67,7 +69,8 @@ bool reader::header() {
                 continue;
             }
             while (d != '\n') {
-                if (d == 0) return fail("end-of-file in header comment");
+                // The last comment may end the text without its line end; a NUL byte in it may not.
+                if (d == 0) return st_.position >= text_.size() ? true : fail("end-of-file in header comment");
                 if (d == '\r') {
                     if (next() != '\n') return fail("expected new-line after carriage-return (3)");
                     break;
@@ -258,8 +261,6 @@ bool reader::run() {
     st_.line = 1;
     st_.position = 0;
     st_.error.clear();
-    // A zero-byte text is the empty formula, as a header "p cnf 0 0" alone.
-    if (text_.empty()) return true;
     if (!header()) return false;
     return clauses();
 }
