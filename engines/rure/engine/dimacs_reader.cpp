@@ -32,6 +32,13 @@ private:
         const int line = st_.line;
         rlog(l_warning, "parse_dimacs_inner", __LINE__, [format, line] { return zt::ssb(format, line).c_str(); });
     }
+    // At a NUL byte read from the text: true when only NUL padding follows it (the text ends
+    // there); a NUL with data after it would silently cut the formula.
+    bool nul_padding_only() const {
+        for (size_t k = st_.position; k < text_.size(); ++k)
+            if (text_[k] != '\0') return false;
+        return true;
+    }
     bool header();
     bool p_line();
     bool clauses();
@@ -147,7 +154,10 @@ bool reader::clauses() {
     int sign = 0;
     for (;;) {
         int c = next();
-        if (c == 0) break;
+        if (c == 0) {
+            if (!nul_padding_only()) return fail("NUL byte before the end of the text");
+            break;
+        }
         if (c == ' ' || c == '\t') continue;
         if (c == '\n') {
             ++st_.line;
@@ -167,6 +177,7 @@ bool reader::clauses() {
         if (c == 'c') {
             while (c != '\n' && c != 0) c = next();
             if (c == '\n') ++st_.line;
+            if (c == 0 && !nul_padding_only()) return fail("NUL byte before the end of the text");
             continue;
         }
         int lit_sign = 1;
