@@ -2,6 +2,7 @@
 #include "engines/lp/vevo_wrapper.h"
 
 #include <cmath>
+#include <new>
 
 #include "core/base_time.h"
 #include "core/static_string.h"
@@ -50,6 +51,27 @@ vevo_wrapper::vevo_wrapper() : solver_(std::make_shared<Highs>()) { route_highs_
 vevo_wrapper::~vevo_wrapper() = default;
 
 bool vevo_wrapper::init(bool secondary) {
+    if (!solver_ && !renew_solver()) return false;
+    solver_->set_secondary_instance(secondary);
+    return true;
+}
+
+bool vevo_wrapper::renew_solver() noexcept {
+    std::string name = "VEVO";
+    bool secondary = false;
+    if (solver_) {
+        name.swap(solver_->solver_name);
+        secondary = solver_->getOptions().secondary_instance;
+    }
+    clear_main_cache();
+    presolved_model_.clear_data();
+    solver_.reset();
+    try {
+        solver_ = std::make_shared<Highs>();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    solver_->solver_name.swap(name);
     solver_->set_secondary_instance(secondary);
     return true;
 }

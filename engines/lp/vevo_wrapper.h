@@ -37,7 +37,8 @@ public:
     vevo_wrapper(const vevo_wrapper&) = delete;
     vevo_wrapper& operator=(const vevo_wrapper&) = delete;
 
-    // Set-up. secondary: node workers and presolve units (quiet postsolve, no solution key).
+    // Set-up. secondary: node workers and presolve units (quiet postsolve, no solution key). A
+    // wrapper left without a solver object by renew_solver gets a new one; false when it cannot.
     bool init(bool secondary);
     void set_solver_name(const std::string& name);
     void set_thread_count(unsigned n);
@@ -46,6 +47,10 @@ public:
     void set_primal_feasibility_tolerance(double value);
     void set_mip_feasibility_tolerance(double value);
     void clear_solver_model();
+    // Replaces the solver object by a new one with the same name and role (options at HiGHS's
+    // defaults, no model, no callback): after a run that an exception ended half-way. The old
+    // object goes first; false, with no solver object left, when the new one cannot be allocated.
+    bool renew_solver() noexcept;
     // Drops the cached main model and solution, so the next read-back is of the next run.
     void clear_cache() { clear_main_cache(); }
 

@@ -1,7 +1,9 @@
 #include "engines/lp/vevo/vevo_algorithm.h"
 
 #include <cmath>
+#include <new>
 #include <string>
+#include <system_error>
 
 #include "core/dispatcher.h"
 #include "core/param_manager.h"
@@ -121,19 +123,33 @@ const char* vevo_algorithm_impl::get_copyright() const {
 }
 
 bool vevo_algorithm_impl::init_memory() {
-    if (!zt::algorithm_general::init_memory()) return false;
-    parser_system_ = std::make_shared<zt::keld::lp_parser_system>();
+    // A memory failure here is the run's failure: the frame skips the engine, and its status says so.
+    const auto fail = [this] {
+        status = zt::result_status::error;
+        return false;
+    };
+    if (!zt::algorithm_general::init_memory()) return fail();
+    parser_system_.reset();
+    try {
+        parser_system_ = std::make_shared<zt::keld::lp_parser_system>();
+    } catch (const std::bad_alloc&) {
+        log_vevo(level_type::error, "init_memory", __LINE__,
+                 [] { return zt::ssb("Memory allocation error for lp_parser_system!", "").c_str(); });
+        return fail();
+    }
     if (!wrapper_.init(false) || !wrapper_.get_solver()) {
         log_vevo(level_type::error, "init_memory", __LINE__,
                  [] { return zt::ssb("Unable to get VEVO solver from VEVO wrapper!", "").c_str(); });
-        return false;
+        return fail();
     }
     wrapper_.set_solver_name("vevo_algorithm");
-    pmip_ = std::make_shared<zt::keld::pmip::pm_controller>();
-    if (!pmip_) {
+    pmip_.reset();
+    try {
+        pmip_ = std::make_shared<zt::keld::pmip::pm_controller>();
+    } catch (const std::bad_alloc&) {
         log_vevo(level_type::error, "init_memory", __LINE__,
                  [] { return zt::ssb("Memory allocation error for <%s>!", "PMIP controller").c_str(); });
-        return false;
+        return fail();
     }
     return true;
 }
@@ -161,7 +177,25 @@ int vevo_algorithm_impl::run_parallel_mip() {
     return result;
 }
 
+template <class F>
+bool vevo_algorithm_impl::run_guarded(const char* function, F&& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::bad_alloc&) {
+        end_with_failure(function, "Memory allocation error: the solver stops.");
+    } catch (const std::system_error& e) {
+        end_with_failure(function, zt::ssb("A thread cannot start (%s): the solver stops.", e.what()).c_str());
+    }
+    return false;
+}
+
 bool vevo_algorithm_impl::init() {
+    bool ok = false;
+    return run_guarded("init", [&] { ok = init_engine(); }) && ok;
+}
+
+bool vevo_algorithm_impl::init_engine() {
     show_info();
     if (!parser_system_) {
         log_vevo(level_type::error, "init", __LINE__, [] { return zt::ssb("Parser system is not initialized", "").c_str(); });
@@ -317,6 +351,30 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
 }
 
 int vevo_algorithm_impl::app_main() {
+    int result = 0;
+    if (run_guarded("app_main", [&] { result = solve_model(); })) return result;
+    const int code = static_cast<int>(status);
+    log_vevo(level_type::info, "app_main", __LINE__, [code] {
+        return zt::ssb(" %s algorithm result = %s (%d)", "VEVO", vevo_status_word(code), code).c_str();
+    });
+    return code;
+}
+
+void vevo_algorithm_impl::end_with_failure(const char* function, const char* text) {
+    // What the failed call held is released by now; the solver object it left behind may be
+    // half-way through a run, so the next run gets a fresh one, and HiGHS's worker threads of this
+    // thread are stopped, so none of them keeps a failure for a later run.
+    status = zt::result_status::error;
+    if (lp_solution) {
+        lp_solution->set_full_x(zt::math::vec_t<double>());
+        lp_solution->set_objective_value(0.0);
+    }
+    wrapper_.renew_solver();
+    Highs::resetGlobalScheduler(true);
+    log_vevo(level_type::error, function, __LINE__, [text] { return text; });
+}
+
+int vevo_algorithm_impl::solve_model() {
     status = zt::result_status::unknown;
     file_unwritten_ = false;
     wrapper_.clear_cache();
