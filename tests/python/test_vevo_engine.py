@@ -32,3 +32,21 @@ def test_vevo_solves_an_lp_file_by_both_readers(capfd):
         m.stop()
         del m
         gc.collect()
+
+
+def test_a_qp_read_by_highs_gives_its_objective_with_the_quadratic_part(tmp_path, capfd):
+    # min -x - y + (x^2 + y^2)/2 over x + y <= 10: x = y = 1, objective -1.
+    path = tmp_path / "qp.lp"
+    path.write_text("Minimize\n obj: - x - y + [ x^2 + y^2 ] / 2\nSubject To\n c1: x + y <= 10\nEnd\n")
+    m = tx.manager()
+    assert m.init({"vevo.algorithm_enable": "true", "vevo.use_zt_reader": "false"})
+    m.set_lp_file(str(path))
+    assert m.run() == 30
+    solution = m.get_lp_solution(tx.algorithm_type.vevo)
+    x, y = solution.get_x(0), solution.get_x(1)
+    assert abs(solution.get_objective_value() - (-x - y + (x * x + y * y) / 2)) < 1e-9
+    assert abs(solution.get_objective_value() + 1.0) < 1e-6
+    capfd.readouterr()
+    m.stop()
+    del m
+    gc.collect()

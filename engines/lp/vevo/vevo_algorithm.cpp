@@ -71,14 +71,40 @@ double default_double(const std::string& text) {
     return v;
 }
 
+// x'Qx / 2 of a HiGHS Hessian: its lower triangle by columns (each off-diagonal entry stands for
+// two) or the whole square. Values beyond x count as zero, and so do entries or values of at most
+// 2^-51, as in the linear part.
+double quadratic_objective(const HighsHessian& q, const std::vector<double>& x) {
+    if (q.dim_ <= 0 || q.start_.size() < static_cast<size_t>(q.dim_) + 1) return 0.0;
+    const bool square = q.format_ == HessianFormat::kSquare;
+    double sum = 0.0;
+    for (HighsInt j = 0; j < q.dim_ && static_cast<size_t>(j) < x.size(); ++j) {
+        if (std::fabs(x[j]) <= c_zero) continue;
+        for (HighsInt k = q.start_[j]; k < q.start_[j + 1] && static_cast<size_t>(k) < q.index_.size(); ++k) {
+            const HighsInt i = q.index_[k];
+            if (i < 0 || static_cast<size_t>(i) >= x.size()) continue;
+            const double v = q.value_[k];
+            if (std::fabs(v) <= c_zero || std::fabs(x[i]) <= c_zero) continue;
+            sum += (square || i == j ? 0.5 : 1.0) * v * x[i] * x[j];
+        }
+    }
+    return sum;
+}
+
+// Columns that are not continuous (integer, semi-continuous, semi-integer).
+int64_t integer_column_count(const HighsLp& lp) {
+    int64_t n = 0;
+    for (const HighsVarType type : lp.integrality_)
+        if (type != HighsVarType::kContinuous) ++n;
+    return n;
+}
+
 // HiGHS solves only the LP relaxation of a MIP when the solver option names an LP method, and
 // says so at info level only; the engine warns before the run.
 void warn_if_relaxation_only(const Highs& solver) {
     const std::string& method = solver.getOptions().solver;
     if (method != "simplex" && method != "ipm" && method != "pdlp") return;
-    int64_t integer_cols = 0;
-    for (const HighsVarType type : solver.getLp().integrality_)
-        if (type != HighsVarType::kContinuous) ++integer_cols;
+    const int64_t integer_cols = integer_column_count(solver.getLp());
     if (integer_cols == 0) return;
     log_vevo(level_type::warning, "app_main", __LINE__, [&] {
         return zt::ssb("The model has %zd integer columns, but vevo.solver = <%s> is an LP method: integrality is "
@@ -405,7 +431,15 @@ int vevo_algorithm_impl::solve_model() {
 
     zt::events::timer watch;
     watch.start();
-    const bool parallel = param_bool(vevo_param::pmip_use);
+    // The parallel MIP branches on integer columns: a model without any is solved by one run.
+    bool parallel = param_bool(vevo_param::pmip_use);
+    if (parallel && integer_column_count(solver.getLp()) == 0) {
+        parallel = false;
+        log_vevo(level_type::info, "app_main", __LINE__, [] {
+            return zt::ssb("The model has no integer columns: it is solved by one HiGHS run, not by the parallel MIP.", "")
+                .c_str();
+        });
+    }
     if (parallel) {
         status = static_cast<zt::result_status>(run_parallel_mip());
     } else {
@@ -424,7 +458,8 @@ int vevo_algorithm_impl::solve_model() {
     }
     watch.stop();
 
-    // The objective of the returned point, recomputed from the linear costs plus the offset.
+    // The objective of the returned point in the model HiGHS solved: linear costs, the quadratic
+    // part of a QP and the offset.
     const HighsLp& lp = solver.getLp();
     const std::vector<double>& x = lp_solution->get_full_x().data;
     const size_t n = std::min<size_t>(lp.col_cost_.size(), x.size());
@@ -435,6 +470,7 @@ int vevo_algorithm_impl::solve_model() {
         if (std::fabs(c) <= c_zero || std::fabs(v) <= c_zero) continue;
         objective += c * v;
     }
+    objective += quadratic_objective(solver.getModel().hessian_, x);
     objective += lp.offset_;
     lp_solution->set_objective_value(objective);
     const int code = static_cast<int>(status);
