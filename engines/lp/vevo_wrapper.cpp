@@ -2,11 +2,13 @@
 #include "engines/lp/vevo_wrapper.h"
 
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "core/base_time.h"
 #include "core/static_string.h"
 #include "engines/lp/hg_zt_converter.h"
+#include "io/Filereader.h"
 #include "engines/lp/vevo_log.h"
 
 namespace linhg {
@@ -101,6 +103,7 @@ bool vevo_wrapper::set_model_from_lp_storage(const zt::lp::lp_storage& storage) 
     HighsModel model;
     model.clear();
     if (!hg_zt_converter().read_hg_model_from_lp_storage(storage, model)) return false;
+    if (!model_values_are_numbers(model, storage.get_model_name())) return false;
     return solver_->passModel(std::move(model)) == HighsStatus::kOk;
 }
 
@@ -112,7 +115,25 @@ bool vevo_wrapper::set_model_from_lp_model(const zt::lp::lp_model& lp) {
 }
 
 bool vevo_wrapper::load_model_from_file(const std::string& path) {
-    return solver_->readModel(path) == HighsStatus::kOk;
+    // Highs::readModel's steps, with the model's numbers checked before HiGHS takes it in: HiGHS
+    // drops a NaN matrix or Hessian value on the way in, as if it were a small one.
+    solver_->logHeader();
+    const HighsOptions& options = solver_->getOptions();
+    const std::unique_ptr<Filereader> reader(Filereader::getFilereader(options.log_options, path));
+    if (!reader) {
+        highsLogUser(options.log_options, HighsLogType::kError, "Model file %s not supported\n", path.c_str());
+        return false;
+    }
+    HighsModel model;
+    const FilereaderRetcode code = reader->readModelFromFile(options, path, model);
+    if (code != FilereaderRetcode::kOk) {
+        // A warning of the reader fails the load as well: only a plain success counts.
+        interpretFilereaderRetcode(options.log_options, path, code);
+        return false;
+    }
+    model.lp_.model_name_ = extractModelName(path);
+    if (!model_values_are_numbers(model, path)) return false;
+    return solver_->passModel(std::move(model)) == HighsStatus::kOk;
 }
 
 void vevo_wrapper::clear_main_cache() {

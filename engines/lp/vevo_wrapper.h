@@ -54,9 +54,12 @@ public:
     // Drops the cached main model and solution, so the next read-back is of the next run.
     void clear_cache() { clear_main_cache(); }
 
-    // Model transfer; true when HiGHS took the model (a warning status counts as failure).
+    // Model transfer; true when HiGHS took the model (a warning status counts as failure). A storage
+    // whose costs, offset or cells are not all finite numbers is refused (error line).
     bool set_model_from_lp_storage(const zt::lp::lp_storage& storage);
     bool set_model_from_lp_model(const zt::lp::lp_model& model);
+    // HiGHS's reader; refuses (error line) a model whose costs, offset, matrix or Hessian values are
+    // not all finite numbers.
     bool load_model_from_file(const std::string& path);
 
     // Solving; true when the HiGHS call returned ok. The model status tells the outcome.

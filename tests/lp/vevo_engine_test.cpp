@@ -248,6 +248,118 @@ TEST(vevo_engine, a_qp_reports_the_objective_with_its_quadratic_part) {
     }
 }
 
+// HiGHS takes NaN and infinite numbers and solves with them; the engine refuses the file or storage.
+TEST(vevo_engine, numbers_that_are_not_finite_are_refused_before_highs_solves) {
+    app_test::scratch_dir dir;
+    // min x + y  s.t.  c1: x + y >= 4, with one number replaced; the control file solves to 4.
+    const auto mps = [](const char* cost, const char* cell, const char* quadratic) {
+        std::string text = std::string("NAME n\nROWS\n N obj\n G c1\nCOLUMNS\n    x obj ") + cost + " c1 " + cell +
+                           "\n    y obj 1 c1 1\nRHS\n    rhs c1 4\n";
+        if (quadratic != nullptr) text += std::string("QUADOBJ\n    x x ") + quadratic + "\n";
+        return text + "ENDATA\n";
+    };
+    const struct {
+        const char* file;
+        std::string text;
+        const char* line;  // null: solved
+    } table[] = {
+        {"control.mps", mps("1", "1", "0.5"), nullptr},
+        {"cost_nan.mps", mps("nan", "1", nullptr), "Model <cost_nan.mps>: the cost of column <x> is nan"},
+        {"cost_low.mps", mps("-1e309", "1", nullptr), "Model <cost_low.mps>: the cost of column <x> is -inf"},
+        {"cost_high.mps", mps("1e309", "1", nullptr), "Model <cost_high.mps>: the cost of column <x> is inf"},
+        {"cell_nan.mps", mps("1", "nan", nullptr), "the matrix value of column <x> in row <c1> is nan"},
+        {"hessian_nan.mps", mps("1", "1", "nan"), "the quadratic objective value of columns <x> and <x> is nan"},
+        {"cost_nan.lp", "Minimize\n obj: nan x + y\nSubject To\n c1: x + y >= 4\nEnd\n",
+         "Model <cost_nan.lp>: the cost of column <x> is nan"},
+        {"cell_nan.lp", "Minimize\n obj: x + y\nSubject To\n c1: nan x + y >= 4\nEnd\n",
+         "the matrix value of column <x> in row <c1> is nan"},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.file);
+        reader_test::write_text(t.file, t.text);
+        vevo_run r({{"input_lp_file", t.file}, {"vevo.use_zt_reader", "false"}}, nullptr);
+        if (t.line == nullptr) {
+            EXPECT_EQ(r.status, 30) << r.log;
+            EXPECT_TRUE(std::isfinite(r.objective()));
+            continue;
+        }
+        EXPECT_EQ(r.status, 101) << r.log;
+        EXPECT_NE(r.log.find(t.line), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find("not a finite number: the model is refused."), std::string::npos) << r.log;
+        EXPECT_EQ(r.log.find("OPTIMUM_FOUND"), std::string::npos) << r.log;
+    }
+    // A storage (from Python, say) reaches HiGHS the same way.
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        std::vector<double> objective;
+        double cell;
+        const char* line;
+    } storages[] = {
+        {"cost", {nan, 1}, 1, "Model <m1>: the cost of column <x0> is nan"},
+        {"cell", {1, 1}, nan, "Model <m1>: the matrix value of column <x0> in row <r0> is nan"},
+    };
+    for (const auto& t : storages) {
+        SCOPED_TRACE(t.name);
+        auto st = lp_test::make_storage({{0, c_infinity, var_type::floating}, {0, c_infinity, var_type::floating}},
+                                        {{-c_infinity, 4}}, {{0, 0, t.cell}, {0, 1, 1}}, t.objective, true);
+        st->set_model_name("m1");
+        vevo_run r({}, st);
+        EXPECT_EQ(r.status, 101) << r.log;
+        EXPECT_NE(r.log.find(t.line), std::string::npos) << r.log;
+    }
+}
+
+// HiGHS's MPS reader makes an integer column without bounds binary and refuses an upper bound below
+// 0 without a lower one: one warning per read names how many columns it read so.
+TEST(vevo_engine, highs_mps_reader_bound_readings_are_warned_about_once_per_read) {
+    app_test::scratch_dir dir;
+    // min -x - y - z  s.t.  c1: x + y + z <= 20, with x, y, z integer.
+    const auto mps = [](const char* bounds) {
+        return std::string("NAME b\nROWS\n N obj\n L c1\nCOLUMNS\n    M1 'MARKER' 'INTORG'\n    x obj -1 c1 1\n"
+                           "    y obj -1 c1 1\n    z obj -1 c1 1\n    M2 'MARKER' 'INTEND'\nRHS\n    rhs c1 20\nBOUNDS\n") +
+               bounds + "ENDATA\n";
+    };
+    const char* binary = "integer columns without bounds are read by HiGHS's reader as binary, with bounds [0, 1].";
+    const char* crossing = "have an upper bound below 0 and no lower bound";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* warning;
+        int count;
+        int status;
+        double objective;
+    } table[] = {
+        // x and y binary, z in [0, 5]: -7.
+        {"two_unbounded", mps(" UP bnd z 5\n"), binary, 2, 30, -7},
+        // Every column bounded, BV included: nothing to warn about; -1 - 4 - 3.
+        {"all_bounded", mps(" BV bnd x\n UP bnd y 4\n LO bnd z 1\n UP bnd z 3\n"), nullptr, 0, 30, -8},
+        // z's upper bound -1 crosses its lower bound 0: refused.
+        {"crossing", mps(" UP bnd x 1\n UP bnd y 1\n UP bnd z -1\n"), crossing, 1, 101, 0},
+        // A lower bound given with it: [-3, -1], -1 - 1 - (-1).
+        {"negative_box", mps(" UP bnd x 1\n UP bnd y 1\n LO bnd z -3\n UP bnd z -1\n"), nullptr, 0, 30, -1},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.name);
+        const std::string file = std::string(t.name) + ".mps";
+        reader_test::write_text(file, t.text);
+        vevo_run r({{"input_lp_file", file}, {"vevo.use_zt_reader", "false"}}, nullptr);
+        EXPECT_EQ(r.status, t.status) << r.log;
+        if (t.status == 30) {
+            EXPECT_NEAR(r.objective(), t.objective, 1e-9) << r.log;
+        }
+        EXPECT_EQ(app_test::count_of(r.log, binary), t.warning == binary ? 1u : 0u) << r.log;
+        EXPECT_EQ(app_test::count_of(r.log, crossing), t.warning == crossing ? 1u : 0u) << r.log;
+        if (t.warning != nullptr) {
+            const std::string counted = "Model file <" + file + ">: " + std::to_string(t.count) + " ";
+            EXPECT_NE(r.log.find(counted), std::string::npos) << r.log;
+        }
+        // The system's reader is not HiGHS's: no such warning on its road.
+        vevo_run own({{"input_lp_file", file}}, nullptr);
+        EXPECT_EQ(own.log.find("HiGHS's reader"), std::string::npos) << own.log;
+    }
+}
+
 TEST(vevo_engine, every_option_parameter_names_a_highs_option) {
     lp_test::env env;
     zt::store::i_param_manager& params = *zt::global_root::s_instance->param_manager();

@@ -10,6 +10,7 @@
 #include "core/root.h"
 #include "core/static_string.h"
 #include "engines/lp/lp_engine_handles.h"
+#include "engines/lp/vevo/vevo_file_checks.h"
 #include "engines/lp/vevo/vevo_param.h"
 #include "engines/lp/vevo_log.h"
 
@@ -341,6 +342,7 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
         }
     } else {
         loaded = wrapper_.load_model_from_file(file);
+        warn_about_highs_bound_readings(file);
         if (loaded) {
             const zt::lp::lp_model& model = wrapper_.get_main_lp_model();
             if (model.get_storage()) lp_storage = model.get_storage();
