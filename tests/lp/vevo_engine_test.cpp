@@ -2,6 +2,7 @@
 // files, MIP optima by both reader roads, the witness interpreter; the SCIP adapter.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -169,6 +170,67 @@ TEST(vevo_engine, solution_file_with_a_sanitised_model_name) {
     EXPECT_TRUE(std::filesystem::exists("evil_sol.txt"));
     EXPECT_FALSE(std::filesystem::exists("../../evil_sol.txt"));
     std::filesystem::current_path("..");
+}
+
+// vevo.write_solution_file: the model name goes before the file's own name, in the folder given;
+// vevo.write_model_file: only a model read from a file is written, in a format HiGHS writes.
+TEST(vevo_engine, output_files_go_where_their_parameters_say) {
+    app_test::scratch_dir dir;
+    std::filesystem::create_directory("out");
+    const std::string absolute = dir.path() + "/out/abs.txt";
+    const struct {
+        const char* value;
+        std::string written;  // empty: no file, status 101
+    } solution_files[] = {
+        {"sol.txt", "m1_sol.txt"},
+        {"out/sol.txt", "out/m1_sol.txt"},
+        {"./out/sol.txt", "./out/m1_sol.txt"},
+        {absolute.c_str(), dir.path() + "/out/m1_abs.txt"},
+        {"out/", ""},
+    };
+    for (const auto& t : solution_files) {
+        SCOPED_TRACE(t.value);
+        vevo_run r({{"vevo.write_solution_file", t.value}}, two_column_lp());
+        if (t.written.empty()) {
+            EXPECT_EQ(r.status, 101) << r.log;
+            EXPECT_NE(r.log.find(std::string("vevo.write_solution_file = <") + t.value + "> names a folder, not a file"),
+                      std::string::npos)
+                << r.log;
+            continue;
+        }
+        EXPECT_EQ(r.status, 30) << r.log;
+        EXPECT_NE(reader_test::read_text(t.written).find("Model status"), std::string::npos) << t.written;
+        std::filesystem::remove(t.written);
+    }
+    // A storage's model is not written, and the warning says so; the run stands.
+    {
+        vevo_run r({{"vevo.write_model_file", "model.mps"}}, two_column_lp());
+        EXPECT_EQ(r.status, 30) << r.log;
+        EXPECT_NE(r.log.find("vevo.write_model_file = <model.mps> is not used: the model of this run comes from an "
+                             "LP storage, and only a model read from a file is written."),
+                  std::string::npos)
+            << r.log;
+        EXPECT_FALSE(std::filesystem::exists("model.mps"));
+    }
+    // A model read from a file, by either reader, is written in the formats HiGHS writes, in any case.
+    reader_test::write_text("in.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + 2 y <= 4\n c2: 3 x + y <= 6\nEnd\n");
+    for (const char* reader : {"true", "false"}) {
+        for (const char* file : {"w.mps", "w.LP", "w.ems", "x.ztlp", "noextension"}) {
+            SCOPED_TRACE(std::string(file) + " zt reader " + reader);
+            const bool highs_format = std::string(file) != "x.ztlp" && std::string(file) != "noextension";
+            vevo_run r({{"input_lp_file", "in.lp"}, {"vevo.use_zt_reader", reader}, {"vevo.write_model_file", file}},
+                       nullptr);
+            EXPECT_EQ(r.status, highs_format ? 30 : 101) << r.log;
+            EXPECT_EQ(std::filesystem::exists(file), highs_format);
+            if (!highs_format) {
+                EXPECT_NE(r.log.find(std::string("Model file ") + file +
+                                     " not supported: vevo.write_model_file takes the extensions .mps, .lp and .ems."),
+                          std::string::npos)
+                    << r.log;
+            }
+            std::filesystem::remove(file);
+        }
+    }
 }
 
 TEST(vevo_engine, mip_instances_give_their_optima_by_both_readers) {

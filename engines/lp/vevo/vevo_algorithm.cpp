@@ -366,10 +366,23 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
                 .c_str();
         });
         const std::string model_file = param_string(vevo_param::write_model_file);
-        if (!model_file.empty() && wrapper_.get_solver()->writeModel(model_file) == HighsStatus::kError) {
-            log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
-                     [&] { return zt::ssb("Model file <%s> was not written.", model_file).c_str(); });
-            file_unwritten_ = true;
+        if (!model_file.empty()) {
+            // HiGHS writes the file; it takes only the formats it knows by the extension.
+            bool written = highs_writes_model_file(model_file);
+            if (!written) {
+                log_vevo(level_type::error, "load_file_data_to_storage", __LINE__, [&] {
+                    return zt::ssb("Model file %s not supported: vevo.write_model_file takes the extensions %s.",
+                                   model_file, c_model_file_extensions)
+                        .c_str();
+                });
+            } else {
+                written = wrapper_.get_solver()->writeModel(model_file) != HighsStatus::kError;
+            }
+            if (!written) {
+                log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
+                         [&] { return zt::ssb("Model file <%s> was not written.", model_file).c_str(); });
+                file_unwritten_ = true;
+            }
         }
         return true;
     }
@@ -423,6 +436,15 @@ int vevo_algorithm_impl::solve_model() {
         // A storage without objective coefficients (a feasibility model) is solved with a zero
         // objective.
         lp_file_name = lp_storage->get_model_name();
+        const std::string model_file = param_string(vevo_param::write_model_file);
+        if (!model_file.empty()) {
+            log_vevo(level_type::warning, "app_main", __LINE__, [&] {
+                return zt::ssb("vevo.write_model_file = <%s> is not used: the model of this run comes from an LP "
+                               "storage, and only a model read from a file is written.",
+                               model_file)
+                    .c_str();
+            });
+        }
         model_set = wrapper_.set_model_from_lp_storage(*lp_storage);
         if (!model_set) {
             log_vevo(level_type::error, "app_main", __LINE__,
@@ -487,9 +509,15 @@ int vevo_algorithm_impl::solve_model() {
             .c_str();
     });
     const std::string solution_file = param_string(vevo_param::write_solution_file);
-    if (!solution_file.empty()) {
-        // The model name comes from file text: only its safe last component joins the path.
-        const std::string path = zt::keld::model_name_for_path(lp.model_name_) + "_" + solution_file;
+    const std::string path = solution_file_path(lp.model_name_, solution_file);
+    if (!solution_file.empty() && path.empty()) {
+        log_vevo(level_type::error, "app_main", __LINE__, [&] {
+            return zt::ssb("vevo.write_solution_file = <%s> names a folder, not a file: no solution file is written.",
+                           solution_file)
+                .c_str();
+        });
+        file_unwritten_ = true;
+    } else if (!solution_file.empty()) {
         // The engine's own solver object took no part in the parallel run and holds no solution: the
         // parallel solution is written through a solver object of the model with every column fixed
         // at its value, so the file carries that point and its status. Without one no file is written.

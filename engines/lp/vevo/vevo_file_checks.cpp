@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/static_string.h"
+#include "engines/lp/readers/lp_parser_base.h"
 #include "engines/lp/vevo_log.h"
 
 namespace linhg {
@@ -70,12 +71,36 @@ mps_bound_readings scan_mps_bound_readings(const std::string& file) {
     return r;
 }
 
-void warn_about_highs_bound_readings(const std::string& file) {
+namespace {
+
+// The lower-case text after the last '.' of the file's own name; empty without one.
+std::string extension_of(const std::string& file) {
+    const size_t slash = file.rfind('/');
     const size_t dot = file.rfind('.');
-    if (dot == std::string::npos) return;
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
     std::string extension = file.substr(dot + 1);
     for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (extension != "mps") return;
+    return extension;
+}
+
+} // namespace
+
+std::string solution_file_path(const std::string& model_name, const std::string& value) {
+    const size_t slash = value.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : value.substr(0, slash + 1);
+    const std::string own = slash == std::string::npos ? value : value.substr(slash + 1);
+    if (own.empty()) return std::string();
+    // The model name comes from file text: only its safe last component joins the path.
+    return folder + zt::keld::model_name_for_path(model_name) + "_" + own;
+}
+
+bool highs_writes_model_file(const std::string& name) {
+    const std::string extension = extension_of(name);
+    return extension == "mps" || extension == "lp" || extension == "ems";
+}
+
+void warn_about_highs_bound_readings(const std::string& file) {
+    if (extension_of(file) != "mps") return;
     const mps_bound_readings r = scan_mps_bound_readings(file);
     const auto warn = [&file](size_t count, const char* reading) {
         if (count == 0) return;
