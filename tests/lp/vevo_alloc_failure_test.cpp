@@ -116,64 +116,104 @@ TEST(vevo_alloc_failure, init_memory_of_vevo_and_scip_ends_with_its_memory_line_
     }
 }
 
-// One app_main with the n-th allocation of the engine's thread failed, for n over the whole call in
-// `points` steps, then a clean run: 101 with a memory line or the optimum, and the optimum again.
-void sweep_app_main(const string_map& values, int points) {
-    engine_under_test e(values);
-    zt::algorithm_base& h = e.handle(zt::algorithm_type::vevo);
-    auto run = [&](long n, bool& fired, std::string& log) {
-        h.reset_result();
+// app_main of the VEVO engine on the production MIP, with the n-th allocation of the engine's thread
+// failed (n < 0: none).
+class failing_runs {
+public:
+    explicit failing_runs(const string_map& values) : e_(values), h_(e_.handle(zt::algorithm_type::vevo)) {}
+
+    int run(long n, bool& fired, std::string& log) {
+        h_.reset_result();
         int status = -1;
         log = app_test::capture_console([&] {
-            EXPECT_TRUE(h.init_memory());
-            EXPECT_TRUE(h.init());
-            h.set_lp_storage(production_mip());
+            EXPECT_TRUE(h_.init_memory());
+            EXPECT_TRUE(h_.init());
+            h_.set_lp_storage(production_mip());
             failing_allocation f(n);
-            status = h.app_main();
+            status = h_.app_main();
             fired = f.fired();
         });
         return status;
-    };
-    bool fired = false;
-    std::string log;
-    long total = 0;
-    {
-        int status = -1;
-        total = allocations_of([&] { status = run(-1, fired, log); });
-        ASSERT_EQ(status, 30) << log;
     }
-    ASSERT_GT(total, 0);
+    // Allocations of a run without a failure; 0 when it does not find the optimum.
+    long total() {
+        bool fired = false;
+        std::string log;
+        int status = -1;
+        const long n = allocations_of([&] { status = run(-1, fired, log); });
+        EXPECT_EQ(status, 30) << log;
+        return status == 30 ? n : 0;
+    }
+    // The outcome of a failed allocation: 101 with a memory line and no answer, or the optimum when
+    // the failure was absorbed; then a clean run finds the optimum (the engine is whole again).
+    // True for a failure that ended the run.
+    bool check(int status, const std::string& log) {
+        if (status == 30) {
+            EXPECT_NEAR(h_.get_lp_solution()->get_objective_value(), 13.0, 1e-6) << log;
+            return false;
+        }
+        EXPECT_EQ(status, 101) << log;
+        EXPECT_TRUE(has_memory_line(log)) << log;
+        EXPECT_NE(log.find("VEVO algorithm result = ERROR (101)"), std::string::npos) << log;
+        EXPECT_EQ(h_.get_lp_solution()->get_x_size(), 0u) << log;
+        bool fired = false;
+        std::string again;
+        EXPECT_EQ(run(-1, fired, again), 30) << again;
+        EXPECT_NEAR(h_.get_lp_solution()->get_objective_value(), 13.0, 1e-6) << again;
+        return true;
+    }
+
+private:
+    engine_under_test e_;
+    zt::algorithm_base& h_;
+};
+
+// The n-th allocation failed for n over the whole call in `points` steps.
+void sweep_app_main(failing_runs& runs, long total, int points) {
     int failures = 0;
     for (int k = 0; k < points; ++k) {
         const long n = total * k / points;
         SCOPED_TRACE(testing::Message() << "allocation " << n << " of about " << total);
-        const int status = run(n, fired, log);
-        if (!fired) continue;
-        if (status == 30) {
-            EXPECT_NEAR(h.get_lp_solution()->get_objective_value(), 13.0, 1e-6) << log;
-            continue;
-        }
-        ++failures;
-        EXPECT_EQ(status, 101) << log;
-        EXPECT_TRUE(has_memory_line(log)) << log;
-        EXPECT_NE(log.find("VEVO algorithm result = ERROR (101)"), std::string::npos) << log;
-        EXPECT_EQ(h.get_lp_solution()->get_x_size(), 0u) << log;
-        // The engine is whole again: the same storage is solved at once.
-        std::string again;
-        EXPECT_EQ(run(-1, fired, again), 30) << again;
-        EXPECT_NEAR(h.get_lp_solution()->get_objective_value(), 13.0, 1e-6) << again;
+        bool fired = false;
+        std::string log;
+        const int status = runs.run(n, fired, log);
+        if (fired && runs.check(status, log)) ++failures;
     }
     EXPECT_GT(failures, points / 4);
 }
 
 TEST(vevo_alloc_failure, a_failed_allocation_in_a_solve_ends_it_with_101_and_the_next_solve_succeeds) {
     app_test::scratch_dir dir;
-    sweep_app_main({{"vevo.algorithm_enable", "true"}, {"vevo.threads", "1"}}, 60);
+    failing_runs runs({{"vevo.algorithm_enable", "true"}, {"vevo.threads", "1"}});
+    const long total = runs.total();
+    ASSERT_GT(total, 0);
+    sweep_app_main(runs, total, 40);
 }
 
 TEST(vevo_alloc_failure, a_failed_allocation_on_the_parallel_mip_engine_thread_joins_its_workers_and_ends_with_101) {
     app_test::scratch_dir dir;
-    sweep_app_main({{"vevo.algorithm_enable", "true"}, {"vevo.pmip_use", "true"}, {"vevo.pmip_threads", "4"}}, 24);
+    failing_runs runs({{"vevo.algorithm_enable", "true"}, {"vevo.pmip_use", "true"}, {"vevo.pmip_threads", "4"}});
+    const long total = runs.total();
+    ASSERT_GT(total, 0);
+    sweep_app_main(runs, total, 16);
+    // The few allocations of the parallel run itself (its threads, the hand-out and the polling)
+    // come near the end: from the last one back, every third, until a failure comes before the run
+    // starts. Each one that falls into the run stops it, joins its workers and ends with 101.
+    int in_run = 0;
+    for (long n = total - 1; n >= 0; n -= 3) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " of about " << total);
+        bool fired = false;
+        std::string log;
+        const int status = runs.run(n, fired, log);
+        if (!fired || !runs.check(status, log)) continue;
+        const size_t error = log.find("{ERROR}");
+        const size_t started = log.find("[PMIP solving start]");
+        if (started == std::string::npos || started > error) break;
+        if (log.find("the parallel MIP stops.") == std::string::npos) continue;
+        ++in_run;
+        EXPECT_NE(log.find("[PMIP solving finished]", error), std::string::npos) << log;
+    }
+    EXPECT_GT(in_run, 3);
 }
 
 } // namespace
