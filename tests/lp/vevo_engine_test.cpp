@@ -382,8 +382,8 @@ TEST(vevo_engine, highs_mps_reader_bound_readings_are_warned_about_once_per_read
                            "    y obj -1 c1 1\n    z obj -1 c1 1\n    M2 'MARKER' 'INTEND'\nRHS\n    rhs c1 20\nBOUNDS\n") +
                bounds + "ENDATA\n";
     };
-    const char* binary = "integer columns without bounds are read by HiGHS's reader as binary, with bounds [0, 1].";
-    const char* crossing = "have an upper bound below 0 and no lower bound";
+    const char* binary = "without bounds are read by HiGHS's reader as binary, with bounds [0, 1].";
+    const char* crossing = "has an upper bound below 0 and no lower bound";
     const struct {
         const char* name;
         std::string text;
@@ -394,6 +394,8 @@ TEST(vevo_engine, highs_mps_reader_bound_readings_are_warned_about_once_per_read
     } table[] = {
         // x and y binary, z in [0, 5]: -7.
         {"two_unbounded", mps(" UP bnd z 5\n"), binary, 2, 30, -7},
+        // The same without the bound set's name; a comment line between.
+        {"no_set_name", mps("* z only\n UP z 5\n"), binary, 2, 30, -7},
         // Every column bounded, BV included: nothing to warn about; -1 - 4 - 3.
         {"all_bounded", mps(" BV bnd x\n UP bnd y 4\n LO bnd z 1\n UP bnd z 3\n"), nullptr, 0, 30, -8},
         // z's upper bound -1 crosses its lower bound 0: refused.

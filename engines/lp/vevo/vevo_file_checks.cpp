@@ -102,14 +102,17 @@ bool highs_writes_model_file(const std::string& name) {
 void warn_about_highs_bound_readings(const std::string& file) {
     if (extension_of(file) != "mps") return;
     const mps_bound_readings r = scan_mps_bound_readings(file);
-    const auto warn = [&file](size_t count, const char* reading) {
+    const auto warn = [&file](size_t count, const char* one, const char* many) {
         if (count == 0) return;
         log_vevo(level_type::warning, "load_file_data_to_storage", __LINE__,
-                 [&] { return zt::ssb("Model file <%s>: %zd %s", file, count, reading).c_str(); });
+                 [&] { return zt::ssb("Model file <%s>: %zd %s", file, count, count == 1 ? one : many).c_str(); });
     };
     warn(r.integer_without_bounds,
+         "integer column without bounds is read by HiGHS's reader as binary, with bounds [0, 1].",
          "integer columns without bounds are read by HiGHS's reader as binary, with bounds [0, 1].");
     warn(r.negative_upper_without_lower,
+         "column has an upper bound below 0 and no lower bound: HiGHS's reader keeps its lower bound 0, so its "
+         "bounds cross and it refuses the model.",
          "columns have an upper bound below 0 and no lower bound: HiGHS's reader keeps their lower bound 0, so "
          "their bounds cross and it refuses the model.");
 }
