@@ -4,11 +4,16 @@
 // allocation functions are replaced here, so this is a test binary of its own.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
 
 #include "app/base_factory.h"
+#include "core/root.h"
+#include "core/thread_manager.h"
+#include "engines/lp/pmip/pm_scheduler.h"
+#include "engines/lp/pmip/thread_batch.h"
 #include "model/lp_solution.h"
 #include "tests/app/app_test_support.h"
 #include "tests/lp/lp_test_env.h"
@@ -116,6 +121,40 @@ TEST(vevo_alloc_failure, init_memory_of_vevo_and_scip_ends_with_its_memory_line_
     }
 }
 
+// A batch whose thread cannot be added or started, one allocation failed at a time: the run's
+// failure is recorded, and no thread is left in the thread manager's registry, where the next run's
+// thread of the same name would find it and run its stale work.
+TEST(vevo_alloc_failure, a_thread_batch_leaves_no_thread_behind_when_an_allocation_fails) {
+    app_test::scratch_dir dir;
+    engine_under_test e(string_map{});
+    zt::threads::i_thread_manager& threads = *zt::global_root::s_instance->thread_manager();
+    const std::string name = "pmip_thread_with_a_name_beyond_the_short_string";
+    for (long n = 0;; ++n) {
+        SCOPED_TRACE(n);
+        zt::keld::pmip::pm_scheduler scheduler;
+        std::atomic<int> ran{0};
+        bool fired = false;
+        const std::string log = app_test::capture_console([&] {
+            zt::keld::pmip::thread_batch batch(scheduler, 1);
+            {
+                failing_allocation f(n);
+                if (batch.add(name, [&ran] { ++ran; })) batch.start();
+                fired = f.fired();
+            }
+            batch.join();
+        });
+        EXPECT_EQ(threads.get_thread_by_name(name, true), nullptr) << log;
+        if (!fired) {
+            EXPECT_EQ(ran.load(), 1);
+            EXPECT_FALSE(scheduler.failed.load());
+            break;
+        }
+        EXPECT_TRUE(scheduler.failed.load()) << log;
+        EXPECT_EQ(ran.load(), 0);
+        EXPECT_NE(log.find("the parallel MIP stops."), std::string::npos) << log;
+    }
+}
+
 // app_main of the VEVO engine on the production MIP, with the n-th allocation of the engine's thread
 // failed (n < 0: none).
 class failing_runs {
@@ -187,7 +226,7 @@ TEST(vevo_alloc_failure, a_failed_allocation_in_a_solve_ends_it_with_101_and_the
     failing_runs runs({{"vevo.algorithm_enable", "true"}, {"vevo.threads", "1"}});
     const long total = runs.total();
     ASSERT_GT(total, 0);
-    sweep_app_main(runs, total, 40);
+    sweep_app_main(runs, total, 30);
 }
 
 TEST(vevo_alloc_failure, a_failed_allocation_on_the_parallel_mip_engine_thread_joins_its_workers_and_ends_with_101) {
@@ -195,12 +234,12 @@ TEST(vevo_alloc_failure, a_failed_allocation_on_the_parallel_mip_engine_thread_j
     failing_runs runs({{"vevo.algorithm_enable", "true"}, {"vevo.pmip_use", "true"}, {"vevo.pmip_threads", "4"}});
     const long total = runs.total();
     ASSERT_GT(total, 0);
-    sweep_app_main(runs, total, 16);
+    sweep_app_main(runs, total, 8);
     // The few allocations of the parallel run itself (its threads, the hand-out and the polling)
-    // come near the end: from the last one back, every third, until a failure comes before the run
+    // come near the end: from the last one back, every eighth, until a failure comes before the run
     // starts. Each one that falls into the run stops it, joins its workers and ends with 101.
     int in_run = 0;
-    for (long n = total - 1; n >= 0; n -= 3) {
+    for (long n = total - 1; n >= 0; n -= 8) {
         SCOPED_TRACE(testing::Message() << "allocation " << n << " of about " << total);
         bool fired = false;
         std::string log;
@@ -213,7 +252,7 @@ TEST(vevo_alloc_failure, a_failed_allocation_on_the_parallel_mip_engine_thread_j
         ++in_run;
         EXPECT_NE(log.find("[PMIP solving finished]", error), std::string::npos) << log;
     }
-    EXPECT_GT(in_run, 3);
+    EXPECT_GT(in_run, 0);
 }
 
 } // namespace

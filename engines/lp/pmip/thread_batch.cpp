@@ -23,14 +23,21 @@ bool thread_batch::add(const std::string& name, std::function<void()> work) noex
     zt::threads::i_thread_manager* tm = thread_mgr();
     if (tm == nullptr || scheduler_.failed.load() || names_.size() >= capacity_) return false;
     pm_scheduler* s = &scheduler_;
+    // The name is copied first: a thread that exists is always named here, so that it is joined
+    // and leaves the registry (a thread left there would be taken up by the next run of that name).
     try {
-        if (tm->create_thread(name, false, [s, work = std::move(work)] { s->guarded(work); }) == nullptr) return false;
         names_.push_back(name);
-        return true;
     } catch (...) {
         scheduler_.record_current_failure();
         return false;
     }
+    try {
+        if (tm->create_thread(name, false, [s, work = std::move(work)] { s->guarded(work); }) != nullptr) return true;
+    } catch (...) {
+        scheduler_.record_current_failure();
+    }
+    names_.pop_back();
+    return false;
 }
 
 bool thread_batch::start() noexcept {
