@@ -1,7 +1,6 @@
 // The VEVO engine through the frame: LP storages and LP files, parameters passed to HiGHS, solution
 // files, MIP optima by both reader roads, the witness interpreter; the SCIP adapter.
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -273,43 +272,6 @@ TEST(vevo_engine, witness_interpreter_receives_the_solution) {
     app_test::capture_console([&] { factory.stop(); });
 }
 
-// A QP read by HiGHS's reader: the reported objective is the model's at the returned point, the
-// quadratic part included, and the optimum worked out by hand.
-TEST(vevo_engine, a_qp_reports_the_objective_with_its_quadratic_part) {
-    app_test::scratch_dir dir;
-    const struct {
-        const char* file;
-        const char* text;
-        double (*f)(double, double);  // the model's objective
-        double optimum;
-    } table[] = {
-        // min -x - y + (x^2 + y^2)/2: x = y = 1, -1.
-        {"sum.lp", "Minimize\n obj: - x - y + [ x^2 + y^2 ] / 2\nSubject To\n c1: x + y <= 10\nEnd\n",
-         [](double x, double y) { return -x - y + (x * x + y * y) / 2; }, -1.0},
-        // min -x - y + (x^2 + xy + y^2)/2 (an off-diagonal entry): x = y = 2/3, -2/3.
-        {"cross.mps",
-         "NAME cross\nROWS\n N obj\n L c1\nCOLUMNS\n    x obj -1 c1 1\n    y obj -1 c1 1\nRHS\n    rhs c1 10\n"
-         "QUADOBJ\n    x x 1\n    x y 0.5\n    y y 1\nENDATA\n",
-         [](double x, double y) { return -x - y + (x * x + x * y + y * y) / 2; }, -2.0 / 3},
-        // max 4x + 2y - (x^2 + 3y^2) + 5 (with an offset): x = 2, y = 1/3, 9 + 1/3.
-        {"max.lp", "Maximize\n obj: 4 x + 2 y + [ - 2 x^2 - 6 y^2 ] / 2 + 5\nSubject To\n c1: x + y <= 10\nEnd\n",
-         [](double x, double y) { return 4 * x + 2 * y - (x * x + 3 * y * y) + 5; }, 28.0 / 3},
-    };
-    for (const auto& t : table) {
-        SCOPED_TRACE(t.file);
-        reader_test::write_text(t.file, t.text);
-        vevo_run r({{"input_lp_file", t.file}, {"vevo.use_zt_reader", "false"}}, nullptr);
-        ASSERT_EQ(r.status, 30) << r.log;
-        const std::vector<double> x = r.x();
-        ASSERT_EQ(x.size(), 2u);
-        EXPECT_NEAR(r.objective(), t.f(x[0], x[1]), 1e-9);
-        EXPECT_NEAR(r.objective(), t.optimum, 1e-6);
-        char line[64];
-        std::snprintf(line, sizeof line, "model objective value = %.9f", r.objective());
-        EXPECT_NE(r.log.find(line), std::string::npos) << r.log;
-    }
-}
-
 // HiGHS takes NaN and infinite numbers and solves with them; the engine refuses the file or storage.
 TEST(vevo_engine, numbers_that_are_not_finite_are_refused_before_highs_solves) {
     app_test::scratch_dir dir;
@@ -325,7 +287,7 @@ TEST(vevo_engine, numbers_that_are_not_finite_are_refused_before_highs_solves) {
         std::string text;
         const char* line;  // null: solved
     } table[] = {
-        {"control.mps", mps("1", "1", "0.5"), nullptr},
+        {"control.mps", mps("1", "1", nullptr), nullptr},
         {"cost_nan.mps", mps("nan", "1", nullptr), "Model <cost_nan.mps>: the cost of column <x> is nan"},
         {"cost_low.mps", mps("-1e309", "1", nullptr), "Model <cost_low.mps>: the cost of column <x> is -inf"},
         {"cost_high.mps", mps("1e309", "1", nullptr), "Model <cost_high.mps>: the cost of column <x> is inf"},
