@@ -2,6 +2,7 @@
 // one to one are bound directly; the others go through the conversion wrappers.
 #include <pybind11/stl.h>
 
+#include "engines/lp/vevo_wrapper.h"
 #include "python/vevo_solver.h"
 
 namespace zt::pyb::vevo {
@@ -110,7 +111,7 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("passRowName", &H::passRowName)
         .def("readModel",
              [](S& s, const std::string& file) {
-                 const HighsStatus status = s.readModel(file);
+                 const HighsStatus status = linhg::read_model_file(s, file);
                  if (status != HighsStatus::kError) s.model_refused = false;
                  return status;
              })

@@ -114,26 +114,34 @@ bool vevo_wrapper::set_model_from_lp_model(const zt::lp::lp_model& lp) {
     return solver_->passModel(std::move(model)) == HighsStatus::kOk;
 }
 
-bool vevo_wrapper::load_model_from_file(const std::string& path) {
+HighsStatus read_model_file(Highs& solver, const std::string& path) {
     // Highs::readModel's steps, with the model's numbers checked before HiGHS takes it in: HiGHS
     // drops a NaN matrix or Hessian value on the way in, as if it were a small one.
-    solver_->logHeader();
-    const HighsOptions& options = solver_->getOptions();
+    solver.logHeader();
+    const HighsOptions& options = solver.getOptions();
     const std::unique_ptr<Filereader> reader(Filereader::getFilereader(options.log_options, path));
     if (!reader) {
         highsLogUser(options.log_options, HighsLogType::kError, "Model file %s not supported\n", path.c_str());
-        return false;
+        return HighsStatus::kError;
     }
     HighsModel model;
+    HighsStatus status = HighsStatus::kOk;
     const FilereaderRetcode code = reader->readModelFromFile(options, path, model);
     if (code != FilereaderRetcode::kOk) {
-        // A warning of the reader fails the load as well: only a plain success counts.
         interpretFilereaderRetcode(options.log_options, path, code);
-        return false;
+        if (code != FilereaderRetcode::kWarning) return HighsStatus::kError;
+        status = HighsStatus::kWarning;
     }
     model.lp_.model_name_ = extractModelName(path);
-    if (!model_values_are_numbers(model, path)) return false;
-    return solver_->passModel(std::move(model)) == HighsStatus::kOk;
+    if (!model_values_are_numbers(model, path)) return HighsStatus::kError;
+    const HighsStatus passed = solver.passModel(std::move(model));
+    if (passed == HighsStatus::kError) return passed;
+    return passed == HighsStatus::kWarning ? passed : status;
+}
+
+bool vevo_wrapper::load_model_from_file(const std::string& path) {
+    // A warning of the reader or of the pass fails the load as well: only a plain success counts.
+    return read_model_file(*solver_, path) == HighsStatus::kOk;
 }
 
 void vevo_wrapper::clear_main_cache() {

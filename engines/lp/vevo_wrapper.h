@@ -30,6 +30,10 @@ struct callback_pack {
     uint64_t last_iteration_count = 0;                    // the count seen at the previous callback
 };
 
+// Highs::readModel, with a model whose costs, offset, matrix or Hessian values are not all finite
+// numbers refused (error line, kError) before the solver takes it; the solver's model is then kept.
+HighsStatus read_model_file(Highs& solver, const std::string& path);
+
 class vevo_wrapper {
 public:
     vevo_wrapper();

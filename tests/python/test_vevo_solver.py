@@ -565,6 +565,21 @@ def test_a_nan_cost_matrix_or_hessian_value_is_refused_as_a_nan_bound_is(name, c
         gc.collect()
 
 
+@pytest.mark.parametrize("cell, cost", [("nan", "1"), ("1", "nan"), ("1", "-1e309")])
+def test_read_model_refuses_a_file_whose_numbers_are_not_finite(cell, cost, tmp_path):
+    path = tmp_path / "n.mps"
+    path.write_text("NAME n\nROWS\n N obj\n G c1\nCOLUMNS\n    x obj %s c1 %s\n    y obj 1 c1 1\n"
+                    "RHS\n    rhs c1 4\nENDATA\n" % (cost, cell))
+    h = quiet_solver()
+    small_lp(h)
+    assert h.readModel(str(path)) == ERR
+    # The model held before stays, as after any refused read.
+    assert solved(h).col_value == pytest.approx([1.6, 1.2])
+    path.write_text(path.read_text().replace(" nan", " 1").replace("-1e309", "1"))
+    assert h.readModel(str(path)) == OK
+    assert h.getNumCol() == 2 and h.getLp().a_matrix_.value_ == [1.0, 1.0]
+
+
 def test_an_edit_with_a_nan_is_refused_and_leaves_the_model_as_it_was():
     h = quiet_solver()
     small_lp(h)
