@@ -2,6 +2,7 @@
 // one to one are bound directly; the others go through the conversion wrappers.
 #include <pybind11/stl.h>
 
+#include "engines/lp/vevo_wrapper.h"
 #include "python/vevo_solver.h"
 
 namespace zt::pyb::vevo {
@@ -110,7 +111,7 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("passRowName", &H::passRowName)
         .def("readModel",
              [](S& s, const std::string& file) {
-                 const HighsStatus status = s.readModel(file);
+                 const HighsStatus status = linhg::read_model_file(s, file);
                  if (status != HighsStatus::kError) s.model_refused = false;
                  return status;
              })
@@ -208,12 +209,12 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("writePresolvedModel", &H::writePresolvedModel)
         .def("crossover", on_solver(&vevo_crossover))
         .def("changeObjectiveSense", &H::changeObjectiveSense)
-        .def("changeObjectiveOffset", &H::changeObjectiveOffset)
+        .def("changeObjectiveOffset", on_solver(&vevo_changeObjectiveOffset))
         .def("changeColIntegrality", &H::changeColIntegrality)
-        .def("changeColCost", &H::changeColCost)
+        .def("changeColCost", on_solver(&vevo_changeColCost))
         .def("changeColBounds", &H::changeColBounds)
         .def("changeRowBounds", &H::changeRowBounds)
-        .def("changeCoeff", &H::changeCoeff)
+        .def("changeCoeff", on_solver(&vevo_changeCoeff))
         .def("addRows", on_solver(&vevo_addRows))
         .def("addRow", on_solver(&vevo_addRow))
         .def("addCol", on_solver(&vevo_addCol))

@@ -6,7 +6,9 @@
 // casting) and checked at the boundary: its element count against what the HiGHS call reads, and
 // indices against the model where HiGHS does not check them itself. A mismatch raises ValueError
 // naming the argument, the expected and the given count, before HiGHS is called. HiGHS failures
-// come back as the returned status. Result arrays are new numpy arrays holding copies.
+// come back as the returned status, and so does a NaN cost, offset, matrix or Hessian value, which
+// HiGHS itself would take: the call is refused with kError and an error line naming the argument,
+// like a NaN bound (a pass then leaves no model). Result arrays are new numpy arrays holding copies.
 // All wrappers run with the interpreter lock held unless they say otherwise.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -106,6 +108,9 @@ HighsStatus vevo_addRow(Highs& h, double lower, double upper, int32_t num_nz, co
 HighsStatus vevo_addRows(Highs& h, int32_t count, const f64_array& lower, const f64_array& upper, int32_t num_nz,
                          const i32_array& start, const i32_array& index, const f64_array& value);
 HighsStatus vevo_changeColsCost(Highs& h, int32_t count, const i32_array& index, const f64_array& cost);
+HighsStatus vevo_changeColCost(Highs& h, int32_t col, double cost);
+HighsStatus vevo_changeCoeff(Highs& h, int32_t row, int32_t col, double value);
+HighsStatus vevo_changeObjectiveOffset(Highs& h, double offset);
 HighsStatus vevo_changeColsBounds(Highs& h, int32_t count, const i32_array& index, const f64_array& lower,
                                   const f64_array& upper);
 HighsStatus vevo_changeColsIntegrality(Highs& h, int32_t count, const i32_array& index, const u8_array& types);

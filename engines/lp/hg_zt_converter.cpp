@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "core/static_string.h"
 #include "engines/lp/vevo_log.h"
@@ -37,7 +39,61 @@ void finish_integrality(HighsLp& lp) {
     if (!any) lp.integrality_.clear();
 }
 
+void refuse_number(const std::string& source, const std::string& what, double value) {
+    log_vevo(level_type::error, "model_values_are_numbers", __LINE__, [&] {
+        return zt::ssb("Model <%s>: %s is %g, not a finite number: the model is refused.", source, what, value)
+            .c_str();
+    });
+}
+
+std::string item_name(const std::vector<std::string>& names, HighsInt k, const char* kind) {
+    if (k >= 0 && static_cast<size_t>(k) < names.size() && !names[k].empty()) return names[k];
+    return std::string(kind) + " " + std::to_string(k);
+}
+
 } // namespace
+
+bool model_values_are_numbers(const HighsModel& model, const std::string& source) {
+    const HighsLp& lp = model.lp_;
+    for (size_t j = 0; j < lp.col_cost_.size(); ++j) {
+        if (std::isfinite(lp.col_cost_[j])) continue;
+        refuse_number(source, "the cost of column <" + item_name(lp.col_names_, static_cast<HighsInt>(j), "column") + ">",
+                      lp.col_cost_[j]);
+        return false;
+    }
+    if (!std::isfinite(lp.offset_)) {
+        refuse_number(source, "the objective offset", lp.offset_);
+        return false;
+    }
+    const HighsSparseMatrix& a = lp.a_matrix_;
+    const bool rowwise = a.format_ == MatrixFormat::kRowwise;
+    for (size_t v = 0; v + 1 < a.start_.size(); ++v) {
+        for (HighsInt k = a.start_[v]; k < a.start_[v + 1] && static_cast<size_t>(k) < a.value_.size(); ++k) {
+            if (std::isfinite(a.value_[k])) continue;
+            const HighsInt major = static_cast<HighsInt>(v);
+            const HighsInt minor = static_cast<size_t>(k) < a.index_.size() ? a.index_[k] : -1;
+            refuse_number(source,
+                          "the matrix value of column <" + item_name(lp.col_names_, rowwise ? minor : major, "column") +
+                              "> in row <" + item_name(lp.row_names_, rowwise ? major : minor, "row") + ">",
+                          a.value_[k]);
+            return false;
+        }
+    }
+    const HighsHessian& q = model.hessian_;
+    for (size_t v = 0; v + 1 < q.start_.size(); ++v) {
+        for (HighsInt k = q.start_[v]; k < q.start_[v + 1] && static_cast<size_t>(k) < q.value_.size(); ++k) {
+            if (std::isfinite(q.value_[k])) continue;
+            const HighsInt other = static_cast<size_t>(k) < q.index_.size() ? q.index_[k] : -1;
+            refuse_number(source,
+                          "the quadratic objective value of columns <" +
+                              item_name(lp.col_names_, static_cast<HighsInt>(v), "column") + "> and <" +
+                              item_name(lp.col_names_, other, "column") + ">",
+                          q.value_[k]);
+            return false;
+        }
+    }
+    return true;
+}
 
 HighsVarType convert_var_type(zt::lp::var_type type) {
     switch (type) {

@@ -3,6 +3,8 @@
 // road by which model data enters or leaves HiGHS for the LP engines. Stateless; each conversion
 // returns false after logging its reason (module vevo) and may leave the target partly filled.
 // Only the linear part is converted: the HiGHS Hessian is left alone.
+#include <string>
+
 #include "Highs.h"
 
 #include "model/lp_model.h"
@@ -13,6 +15,11 @@ namespace linhg {
 
 HighsVarType convert_var_type(zt::lp::var_type type);
 zt::lp::var_type convert_hg_var_type(HighsVarType type);
+
+// False, after an error line naming `source` and the first such item, when a column cost or the
+// objective offset is not a finite number, or a matrix or Hessian value is NaN or infinite: HiGHS
+// takes such numbers and solves with them (a NaN matrix or Hessian value silently as 0).
+bool model_values_are_numbers(const HighsModel& model, const std::string& source);
 
 class hg_zt_converter {
 public:
