@@ -156,7 +156,8 @@ bool hg_zt_converter::read_hg_model_from_lp_storage(const lp_storage& storage, H
     a.format_ = MatrixFormat::kColwise;
     a.num_col_ = lp.num_col_;
     a.num_row_ = lp.num_row_;
-    if (storage.get_cell_count() == 0) return false;
+    // A model of columns and bounds alone, without rows or cells, is a model all the same.
+    if (n == 0) return false;
 
     std::vector<lp_storage::cell_t> cells(storage.get_cells());
     std::sort(cells.begin(), cells.end(), [](const lp_storage::cell_t& x, const lp_storage::cell_t& y) {
@@ -298,20 +299,23 @@ bool hg_zt_converter::read_hg_model_from_lp_model(const zt::lp::lp_model& model_
     return true;
 }
 
-bool hg_zt_converter::convert_to_lp_model(const HighsModel& model, zt::lp::lp_model& out) const {
-    const HighsLp& lp = model.lp_;
+namespace {
+
+// A new storage holding the HiGHS LP's header, columns, costs and rows, without cells; null after
+// "Input H-model is empty" (logged for `function`) for an LP without columns or costs, or without
+// rows when `rows_needed`.
+std::shared_ptr<lp_storage> storage_without_cells(const HighsLp& lp, bool rows_needed, const char* function) {
+    const size_t n = lp.num_col_ > 0 ? static_cast<size_t>(lp.num_col_) : 0;
+    const size_t m = lp.num_row_ > 0 ? static_cast<size_t>(lp.num_row_) : 0;
+    if (n == 0 || (rows_needed && m == 0) || lp.col_cost_.size() < n) {
+        log_vevo(level_type::error, function, __LINE__, [] { return "Input H-model is empty"; });
+        return nullptr;
+    }
     auto storage = std::make_shared<lp_storage>();
     storage->set_model_name(lp.model_name_);
     storage->set_objective_name(lp.objective_name_);
     storage->set_maximization(lp.sense_ == ObjSense::kMaximize);
     storage->set_objective_offset(lp.offset_);
-
-    const size_t n = lp.num_col_ > 0 ? static_cast<size_t>(lp.num_col_) : 0;
-    const size_t m = lp.num_row_ > 0 ? static_cast<size_t>(lp.num_row_) : 0;
-    if (n == 0 || m == 0 || lp.col_cost_.size() < n) {
-        log_vevo(level_type::error, __func__, __LINE__, [] { return "Input H-model is empty"; });
-        return false;
-    }
     // Presolved models and models read by HiGHS itself carry no names: generated ones stand in.
     const bool col_names = lp.col_names_.size() >= n;
     const bool row_names = lp.row_names_.size() >= m;
@@ -343,6 +347,17 @@ bool hg_zt_converter::convert_to_lp_model(const HighsModel& model, zt::lp::lp_mo
     storage->set_variable_min(min_v);
     storage->set_variable_max(max_v);
     storage->create_ineq_type_by_borders();
+    return storage;
+}
+
+} // namespace
+
+bool hg_zt_converter::convert_to_lp_model(const HighsModel& model, zt::lp::lp_model& out) const {
+    const HighsLp& lp = model.lp_;
+    const std::shared_ptr<lp_storage> storage = storage_without_cells(lp, true, __func__);
+    if (!storage) return false;
+    const size_t n = static_cast<size_t>(lp.num_col_);
+    const size_t m = static_cast<size_t>(lp.num_row_);
 
     const HighsSparseMatrix& a = lp.a_matrix_;
     const size_t k = static_cast<size_t>(a.numNz());
@@ -368,6 +383,21 @@ bool hg_zt_converter::convert_to_lp_model(const HighsModel& model, zt::lp::lp_mo
         return false;
     }
     return storage->validate_data();
+}
+
+std::shared_ptr<lp_storage> hg_zt_converter::convert_to_lp_storage(const HighsModel& model) const {
+    const HighsLp& lp = model.lp_;
+    const std::shared_ptr<lp_storage> storage = storage_without_cells(lp, false, __func__);
+    if (!storage) return nullptr;
+    // The storage keeps the entries inside its rows and columns whose magnitude is above 2^-51.
+    const HighsSparseMatrix& a = lp.a_matrix_;
+    for (size_t j = 0; j < storage->get_col_count() && j + 1 < a.start_.size(); ++j) {
+        for (HighsInt q = a.start_[j]; q < a.start_[j + 1]; ++q) {
+            if (a.index_[q] >= 0) storage->add_cell(static_cast<size_t>(a.index_[q]), j, a.value_[q]);
+        }
+    }
+    storage->validate_data();
+    return storage;
 }
 
 bool hg_zt_converter::convert_to_hg_solution(const zt::lp::lp_solution& solution, HighsSolution& hg) const {

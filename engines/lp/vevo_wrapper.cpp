@@ -104,14 +104,14 @@ bool vevo_wrapper::set_model_from_lp_storage(const zt::lp::lp_storage& storage) 
     model.clear();
     if (!hg_zt_converter().read_hg_model_from_lp_storage(storage, model)) return false;
     if (!model_values_are_numbers(model, storage.get_model_name())) return false;
-    return solver_->passModel(std::move(model)) == HighsStatus::kOk;
+    return solver_->passModel(std::move(model)) != HighsStatus::kError;
 }
 
 bool vevo_wrapper::set_model_from_lp_model(const zt::lp::lp_model& lp) {
     HighsModel model;
     model.clear();
     if (!hg_zt_converter().read_hg_model_from_lp_model(lp, model)) return false;
-    return solver_->passModel(std::move(model)) == HighsStatus::kOk;
+    return solver_->passModel(std::move(model)) != HighsStatus::kError;
 }
 
 HighsStatus read_model_file(Highs& solver, const std::string& path) {
@@ -140,8 +140,9 @@ HighsStatus read_model_file(Highs& solver, const std::string& path) {
 }
 
 bool vevo_wrapper::load_model_from_file(const std::string& path) {
-    // A warning of the reader or of the pass fails the load as well: only a plain success counts.
-    return read_model_file(*solver_, path) == HighsStatus::kOk;
+    // A warning of the reader or of the pass (matrix values HiGHS drops as too small, say) is in
+    // the log; the model HiGHS took is solved.
+    return read_model_file(*solver_, path) != HighsStatus::kError;
 }
 
 void vevo_wrapper::clear_main_cache() {
@@ -244,6 +245,10 @@ const zt::lp::lp_model& vevo_wrapper::get_main_lp_model() const {
         log_vevo(level_type::warning, __func__, __LINE__, [] { return "Unable to get main LP model from VEVO wrapper"; });
     }
     return main_model_;
+}
+
+std::shared_ptr<zt::lp::lp_storage> vevo_wrapper::get_main_lp_storage() const {
+    return hg_zt_converter().convert_to_lp_storage(solver_->getModel());
 }
 
 const zt::lp::lp_solution& vevo_wrapper::get_main_lp_solution() const {

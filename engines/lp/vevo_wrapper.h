@@ -58,12 +58,13 @@ public:
     // Drops the cached main model and solution, so the next read-back is of the next run.
     void clear_cache() { clear_main_cache(); }
 
-    // Model transfer; true when HiGHS took the model (a warning status counts as failure). A storage
-    // whose costs, offset or cells are not all finite numbers is refused (error line).
+    // Model transfer; true when HiGHS took the model, also with a warning (HiGHS logs it; only
+    // kError fails). A storage whose costs, offset or cells are not all finite numbers is refused
+    // (error line).
     bool set_model_from_lp_storage(const zt::lp::lp_storage& storage);
     bool set_model_from_lp_model(const zt::lp::lp_model& model);
-    // HiGHS's reader; refuses (error line) a model whose costs, offset, matrix or Hessian values are
-    // not all finite numbers.
+    // HiGHS's reader, true also after a warning of the reader or the pass; refuses (error line) a
+    // model whose costs, offset, matrix or Hessian values are not all finite numbers.
     bool load_model_from_file(const std::string& path);
 
     // Solving; true when the HiGHS call returned ok. The model status tells the outcome.
@@ -88,6 +89,9 @@ public:
     // Results in the system's form, converted once and cached.
     const zt::lp::lp_model& get_presolved_lp_model() const;
     const zt::lp::lp_model& get_main_lp_model() const;
+    // The model HiGHS holds as a new storage (not cached), also a model without rows, which an
+    // lp_model cannot hold; null, after an error line, for a model without columns.
+    std::shared_ptr<zt::lp::lp_storage> get_main_lp_storage() const;
     const zt::lp::lp_solution& get_main_lp_solution() const;
 
     // Installs the HiGHS callback driven by the pack (interrupts, improving solutions, limits).

@@ -108,6 +108,23 @@ TEST(vevo_engine, failures_and_the_zero_objective_model) {
     }
 }
 
+// A storage of columns and bounds alone (a LinearModel without constraints): max x0 + 2 x1 - x2 with
+// x0 in [0, 3.5], x1 integer in [-1, 2.5], x2 >= 1 has its optimum 6.5 at the bounds (3.5, 2, 1).
+TEST(vevo_engine, a_storage_without_rows_is_solved) {
+    app_test::scratch_dir dir;
+    for (const char* pmip : {"false", "true"}) {
+        SCOPED_TRACE(pmip);
+        auto s = lp_test::make_storage({{0, 3.5, var_type::floating}, {-1, 2.5, var_type::integer},
+                                        {1, c_infinity, var_type::floating}},
+                                       {}, {}, {1, 2, -1}, true);
+        vevo_run r({{"vevo.pmip_use", pmip}}, s);
+        EXPECT_EQ(r.status, 30) << r.log;
+        EXPECT_EQ(r.x(), (std::vector<double>{3.5, 2, 1}));
+        EXPECT_EQ(r.objective(), 6.5);
+        EXPECT_EQ(r.log.find("ERROR"), std::string::npos) << r.log;
+    }
+}
+
 TEST(vevo_engine, parameters_reach_highs_and_are_reset_between_runs) {
     app_test::scratch_dir dir;
     {
@@ -360,8 +377,8 @@ TEST(vevo_engine, highs_mps_reader_bound_readings_are_warned_about_once_per_read
         {"no_set_name", mps("* z only\n UP z 5\n"), binary, 2, 30, -7},
         // Every column bounded, BV included: nothing to warn about; -1 - 4 - 3.
         {"all_bounded", mps(" BV bnd x\n UP bnd y 4\n LO bnd z 1\n UP bnd z 3\n"), nullptr, 0, 30, -8},
-        // z's upper bound -1 crosses its lower bound 0: refused.
-        {"crossing", mps(" UP bnd x 1\n UP bnd y 1\n UP bnd z -1\n"), crossing, 1, 101, 0},
+        // z's upper bound -1 crosses its lower bound 0: HiGHS warns and finds the model infeasible.
+        {"crossing", mps(" UP bnd x 1\n UP bnd y 1\n UP bnd z -1\n"), crossing, 1, 20, 0},
         // A lower bound given with it: [-3, -1], -1 - 1 - (-1).
         {"negative_box", mps(" UP bnd x 1\n UP bnd y 1\n LO bnd z -3\n UP bnd z -1\n"), nullptr, 0, 30, -1},
     };
@@ -580,4 +597,75 @@ TEST(vevo_host, model_files_read_as_written_or_refused_by_both_engines) {
             }
         }
     }
+}
+
+namespace {
+
+// The objective of vevo's "model objective value = " line; NaN without one.
+double logged_objective(const std::string& output) {
+    const std::string key = "model objective value = ";
+    const size_t at = output.find(key);
+    return at == std::string::npos ? std::nan("") : std::strtod(output.c_str() + at + key.size(), nullptr);
+}
+
+} // namespace
+
+// Models of columns and bounds alone, and models HiGHS takes with a warning, are solved by both
+// readers (where the reader reads the file) and loaded by KELD. The answers: cbc (fixed-binary 0,
+// bounds.lp 6.5), glpsol --exact (tiny.mps -7, the 1e-10 that HiGHS drops aside), by hand (dD2e: both
+// columns at their upper bound 1000, -3000; qjh_uncon: the stationary point (1, 5, 2), -5.5;
+// qpunbounded: x2 grows without bound). gas11 reads its MI bounds as [-inf, 0] on the system's reader
+// (cbc on that model: 22636785) and as [-inf, +inf) on HiGHS's (glpsol: no dual feasible solution).
+TEST(vevo_host, models_without_rows_and_models_highs_warns_about_are_solved) {
+    app_test::scratch_dir dir;
+    reader_test::write_text("bounds.lp", "Maximize\n obj: x + 2 y - z\nSubject To\nBounds\n 0 <= x <= 3.5\n"
+                                         " -1 <= y <= 2.5\n z >= 1\nGeneral\n y\nEnd\n");
+    reader_test::write_text("tiny.mps", "NAME tiny\nROWS\n N obj\n L c1\n L c2\nCOLUMNS\n    x obj -1 c1 1\n"
+                                        "    y obj -1 c1 1e-10\n    y c2 1\nRHS\n    RHS c1 4 c2 3\nENDATA\n");
+    const std::string warning = "LP matrix packed vector contains 1 |values| in [1e-10, 1e-10]";
+    const struct {
+        std::string file;
+        int zt_status;  // -1: the system's reader refuses the file (another number form, a quadratic part)
+        int highs_status;
+        double optimum;  // of both roads that answer 30
+        bool warned;
+    } table[] = {
+        {reader_test::instance("fixed-binary.lp"), 30, 30, 0.0, false},
+        {"bounds.lp", 30, 30, 6.5, false},
+        {"tiny.mps", 30, 30, -7.0, true},
+        {reader_test::instance("dD2e.mps"), -1, 30, -3000.0, false},
+        {reader_test::instance("qjh_uncon.lp"), -1, 30, -5.5, false},
+        {reader_test::instance("qjh_uncon.mps"), -1, 30, -5.5, false},
+        {reader_test::instance("qpunbounded.lp"), -1, 20, 0.0, false},
+        {reader_test::instance("gas11.mps"), 30, 20, 22636785.08, false},
+    };
+    for (const auto& t : table) {
+        for (const bool zt_reader : {true, false}) {
+            const int expected = zt_reader ? t.zt_status : t.highs_status;
+            if (expected < 0) continue;
+            SCOPED_TRACE(t.file + (zt_reader ? " system reader" : " HiGHS reader"));
+            const app_test::outcome o = app_test::run_program(
+                TVX_HOST_PROGRAM, "-lp=" + t.file + " -vevo.algorithm_enable=true -vevo.use_zt_reader=" +
+                                      (zt_reader ? "true" : "false"));
+            EXPECT_EQ(o.status, expected) << o.output;
+            if (expected == 30) {
+                EXPECT_NEAR(logged_objective(o.output), t.optimum, 1e-6 * (1 + std::fabs(t.optimum)));
+            }
+            EXPECT_EQ(o.output.find(warning) != std::string::npos, t.warned) << o.output;
+        }
+        if (t.zt_status < 0) continue;
+        SCOPED_TRACE(t.file + " keld");
+        const app_test::outcome keld = run_lp_engine(t.file, false);
+        EXPECT_EQ(keld.status, 0) << keld.output;
+        EXPECT_EQ(keld.output.find("Input storage is empty."), std::string::npos) << keld.output;
+    }
+    // The parallel MIP's node models hold rows: a model without any is solved by one HiGHS run.
+    const app_test::outcome pmip = app_test::run_program(
+        TVX_HOST_PROGRAM, "-lp=bounds.lp -vevo.algorithm_enable=true -vevo.pmip_use=true");
+    EXPECT_EQ(pmip.status, 30) << pmip.output;
+    EXPECT_NEAR(logged_objective(pmip.output), 6.5, 1e-9);
+    EXPECT_NE(pmip.output.find("The model has no rows: it is solved by one HiGHS run, not by the parallel MIP."),
+              std::string::npos)
+        << pmip.output;
+    EXPECT_EQ(pmip.output.find("ERROR"), std::string::npos) << pmip.output;
 }

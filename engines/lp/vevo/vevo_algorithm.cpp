@@ -343,10 +343,7 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
     } else {
         loaded = wrapper_.load_model_from_file(file);
         warn_about_highs_bound_readings(file);
-        if (loaded) {
-            const zt::lp::lp_model& model = wrapper_.get_main_lp_model();
-            if (model.get_storage()) lp_storage = model.get_storage();
-        }
+        if (loaded) lp_storage = wrapper_.get_main_lp_storage();
     }
     watch.stop();
     log_vevo(level_type::info, "load_file_data_to_storage", __LINE__, [&] {
@@ -431,10 +428,9 @@ int vevo_algorithm_impl::solve_model() {
     bool model_set = false;
     if (!lp_storage) {
         model_set = load_file_data_to_storage(param_bool(vevo_param::use_zt_reader));
-    } else if (lp_storage->get_row_count() != 0 && lp_storage->get_col_count() != 0 &&
-               lp_storage->get_cell_count() != 0) {
+    } else if (lp_storage->get_col_count() != 0) {
         // A storage without objective coefficients (a feasibility model) is solved with a zero
-        // objective.
+        // objective, and one without rows or cells (columns and bounds alone) as the model it is.
         lp_file_name = lp_storage->get_model_name();
         const std::string model_file = param_string(vevo_param::write_model_file);
         if (!model_file.empty()) {
@@ -455,12 +451,16 @@ int vevo_algorithm_impl::solve_model() {
 
     zt::events::timer watch;
     watch.start();
-    // The parallel MIP branches on integer columns: a model without any is solved by one run.
+    // The parallel MIP branches on integer columns and its node models hold rows: a model without
+    // either is solved by one run.
     bool parallel = param_bool(vevo_param::pmip_use);
-    if (parallel && integer_column_count(solver.getLp()) == 0) {
+    const char* single_run = nullptr;
+    if (parallel && integer_column_count(solver.getLp()) == 0) single_run = "integer columns";
+    if (parallel && solver.getNumRow() == 0) single_run = "rows";
+    if (single_run != nullptr) {
         parallel = false;
-        log_vevo(level_type::info, "app_main", __LINE__, [] {
-            return zt::ssb("The model has no integer columns: it is solved by one HiGHS run, not by the parallel MIP.", "")
+        log_vevo(level_type::info, "app_main", __LINE__, [single_run] {
+            return zt::ssb("The model has no %s: it is solved by one HiGHS run, not by the parallel MIP.", single_run)
                 .c_str();
         });
     }

@@ -112,9 +112,9 @@ void warn_about_highs_bound_readings(const std::string& file) {
          "integer columns without bounds are read by HiGHS's reader as binary, with bounds [0, 1].");
     warn(r.negative_upper_without_lower,
          "column has an upper bound below 0 and no lower bound: HiGHS's reader keeps its lower bound 0, so its "
-         "bounds cross and it refuses the model.",
+         "bounds cross and the model is infeasible.",
          "columns have an upper bound below 0 and no lower bound: HiGHS's reader keeps their lower bound 0, so "
-         "their bounds cross and it refuses the model.");
+         "their bounds cross and the model is infeasible.");
 }
 
 } // namespace linhg
