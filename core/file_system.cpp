@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "core/log_manager.h"
@@ -113,10 +115,17 @@ std::shared_ptr<i_file> file_system::open_append_file(const std::string& name) {
 }
 
 std::shared_ptr<i_file> file_system::open_log_file(const std::string& name) {
-    auto file = std::make_shared<stdio_file>();
-    file->set_silent_logging(true);
-    if (!file->open(root_dir_ + name, append_mode)) return nullptr;
-    return file;
+    try {
+        auto file = std::make_shared<stdio_file>();
+        file->set_silent_logging(true);
+        if (file->open(root_dir_ + name, append_mode)) return file;
+        const int reason = errno;
+        file.reset();
+        errno = reason;
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+    }
+    return nullptr;
 }
 
 bool file_system::copy_file(const std::string& source, const std::string& destination) {

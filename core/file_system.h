@@ -36,6 +36,8 @@ public:
     virtual std::shared_ptr<i_file> open_read_file(const std::string& name) = 0;
     virtual std::shared_ptr<i_file> open_write_file(const std::string& name) = 0;
     virtual std::shared_ptr<i_file> open_append_file(const std::string& name) = 0;
+    // Null when the file cannot be opened, with errno telling why (ENOMEM: memory ran out, also
+    // when the handle itself cannot be made).
     virtual std::shared_ptr<i_file> open_log_file(const std::string& name) = 0;
     virtual bool copy_file(const std::string& source, const std::string& destination) = 0;
     virtual bool load_from_file(const std::string& name, byte_block& block) = 0;

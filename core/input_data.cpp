@@ -1,6 +1,8 @@
 #include "core/input_data.h"
 
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "core/file_system.h"
 #include "core/log_manager.h"
@@ -25,7 +27,16 @@ struct read_words {
     const char* short_read;
 };
 
-bool read_whole_file(const char* function, const std::string& path, std::string& target, const read_words& words) {
+// A path that names no regular file (a folder, a missing file) cannot be read as a text, whatever
+// size its handle reports.
+bool is_regular_file(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// With empty_is_text, a regular file of zero bytes reads as the empty text (true).
+bool read_whole_file(const char* function, const std::string& path, std::string& target, const read_words& words,
+                     bool empty_is_text) {
     if (path.empty()) {
         log_core(logs::error, function, __LINE__, [&] { return ssb(words.empty_path, "").c_str(); });
         return false;
@@ -34,14 +45,14 @@ bool read_whole_file(const char* function, const std::string& path, std::string&
     fs::i_file_system* files = root != nullptr ? root->file_system() : nullptr;
     std::shared_ptr<fs::i_file> file = files != nullptr ? files->open_read_file(path) : nullptr;
     const uint64_t size = file ? file->get_file_size() : 0;
-    if (!file || size == 0) {
+    if (!file || (size == 0 && !empty_is_text) || !is_regular_file(path)) {
         log_core(logs::warning, function, __LINE__, [&] { return ssb(words.cannot_open, path).c_str(); });
         return false;
     }
     log_core(logs::notice, function, __LINE__, [&] { return ssb(words.opened, path).c_str(); });
     target.clear();
     target.resize(size);
-    const size_t got = file->read_buf(target.data(), size);
+    const size_t got = size == 0 ? 0 : file->read_buf(target.data(), size);
     if (got < size) {
         log_core(logs::warning, function, __LINE__, [&] { return ssb(words.short_read, path).c_str(); });
         return false;
@@ -100,14 +111,15 @@ input_data::input_data() : region(std::make_shared<region_data>()) {}
 bool input_data::read_cnf_data_from_file() {
     static const read_words words{"Input CNF path is empty.", "Unable to open and read CNF file: <%s>",
                                   "CNF file opened successfully: <%s>", "Unable to read all data from CNF file: <%s>"};
-    return read_whole_file("read_cnf_data_from_file", cnf_file_name, cnf_data, words) && !cnf_data.empty();
+    // A zero-byte CNF or WCNF file is the empty formula: its text is read as empty.
+    return read_whole_file("read_cnf_data_from_file", cnf_file_name, cnf_data, words, true);
 }
 
 bool input_data::read_solution_from_file() {
     static const read_words words{"Input Solution path is empty.", "Unable to open and read solution file: <%s>",
                                   "Solution file opened successfully: <%s>",
                                   "Unable to read all data from solution file: <%s>"};
-    return read_whole_file("read_solution_from_file", solution_file_name, solution_data, words) &&
+    return read_whole_file("read_solution_from_file", solution_file_name, solution_data, words, false) &&
            !solution_data.empty();
 }
 
@@ -116,7 +128,7 @@ bool input_data::read_region_from_file(const std::string& path) {
                                   "PCS file opened successfully: <%s>", "Unable to read all data from PCS file: <%s>"};
     pcs_file_name.clear();
     pcs_file_name = path;
-    return read_whole_file("read_region_from_file", pcs_file_name, pcs_data, words) && !pcs_data.empty();
+    return read_whole_file("read_region_from_file", pcs_file_name, pcs_data, words, false) && !pcs_data.empty();
 }
 
 void input_data::release_texts() {

@@ -28,7 +28,8 @@ class input_data {
 public:
     input_data();
 
-    // Whole-file reads; true when the file was opened, every byte read and the text is not empty.
+    // Whole-file reads of a regular file; true when the file was opened, every byte read and the
+    // text is not empty. A zero-byte CNF file reads as the empty text (true): the empty formula.
     bool read_cnf_data_from_file();
     bool read_solution_from_file();
     bool read_region_from_file(const std::string& path);

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "core/base_time.h"
 #include "core/file_system.h"
@@ -39,6 +42,8 @@ namespace {
 
 constexpr size_t file_flush_lines = 26;
 constexpr size_t reserved_lines = 50;
+// Lines kept at most while the log file cannot be written for want of memory.
+constexpr size_t waiting_lines_bound = 1024;
 constexpr int default_syslog_port = 514;
 
 // Core parameters the log manager reads.
@@ -98,6 +103,34 @@ template <uint32_t N> void format_elapsed_to(static_string_t<N>& out, uint64_t u
         format_to(out, "%dd.%02d:%02d:%02d.%03d", d.day, d.hour, d.minute, d.second, d.millisecond);
     else
         format_to(out, "%02d:%02d:%02d.%03d", d.hour, d.minute, d.second, d.millisecond);
+}
+
+// The date, elapsed-time and thread fields of a line.
+struct line_stamp {
+    static_string_t<122> date;
+    static_string_t<122> elapsed;
+    static_string_t<27> thread;
+};
+
+void stamp_now(line_stamp& stamp, uint64_t start_time, bool with_thread) {
+    date_and_time now;
+    get_cur_date_time(now);
+    format_to(stamp.date, "%04d-%02d-%02d_%02d:%02d:%02d.%03d", now.year, now.month, now.day, now.hour,
+              now.minute, now.second, now.millisecond);
+    const uint64_t clock = get_system_time();
+    format_elapsed_to(stamp.elapsed, clock > start_time ? clock - start_time : 0);
+    if (with_thread) format_to(stamp.thread, "[th:%5d]", user_and_system_info().get_cur_thread_id());
+}
+
+// A line of the log file; `function` is printed right-aligned in `width` columns.
+void format_file_line(static_string_t<2042>& out, bool with_time, const line_stamp& stamp,
+                      const char* level_text, int width, const char* function, const char* module_text,
+                      const static_string_t<2042>& text) {
+    if (with_time)
+        format_to(out, "[%s](%s){%s}%*s%s|[%s] %s", stamp.date, stamp.elapsed, level_text, width, function,
+                  stamp.thread, module_text, text);
+    else
+        format_to(out, "{%s}%*s%s|[%s] %s", level_text, width, function, stamp.thread, module_text, text);
 }
 
 } // namespace
@@ -162,23 +195,15 @@ void log_manager::print_log(level_type level, module_type module, int verbose, c
     static_string_t<2042> text;
     if (const char* t = text_cb()) text.set(t, UINT32_MAX);
 
-    date_and_time now;
-    get_cur_date_time(now);
-    static_string_t<122> date;
-    format_to(date, "%04d-%02d-%02d_%02d:%02d:%02d.%03d", now.year, now.month, now.day, now.hour, now.minute,
-              now.second, now.millisecond);
-    const uint64_t clock = get_system_time();
-    static_string_t<122> elapsed;
-    format_elapsed_to(elapsed, clock > start_time_ ? clock - start_time_ : 0);
-    static_string_t<27> thread_field;
-    if (show_thread_id_) format_to(thread_field, "[th:%5d]", user_and_system_info().get_cur_thread_id());
+    line_stamp stamp;
+    stamp_now(stamp, start_time_, show_thread_id_);
     const char* ltag = level_tag(level);
     const char* mtag = module_tag(module);
     static_string_t<2042> out;
 
     if ((vs_output_ || console_output_) && (level == console_only || console_level_ >= level)) {
         std::lock_guard<std::mutex> guard(output_lock_);
-        format_to(out, "(%s){%s}%s|[%s] %s", elapsed, ltag, thread_field, mtag, text);
+        format_to(out, "(%s){%s}%s|[%s] %s", stamp.elapsed, ltag, stamp.thread, mtag, text);
         if (console_output_ && !console_to_file_) {
             std::fputs(out.c_str(), stdout);
             std::fputc('\n', stdout);
@@ -195,18 +220,14 @@ void log_manager::print_log(level_type level, module_type module, int verbose, c
             func_text = func_field.c_str() + (func_field.size() > 80 ? func_field.size() - 80 : 0);
             width = 80;
         }
-        size_t buffered = 0;
+        bool flush_now = false;
         {
             std::lock_guard<std::mutex> guard(output_lock_);
-            if (show_time_)
-                format_to(out, "[%s](%s){%s}%*s%s|[%s] %s", date, elapsed, ltag, width, func_text,
-                          thread_field, mtag, text);
-            else
-                format_to(out, "{%s}%*s%s|[%s] %s", ltag, width, func_text, thread_field, mtag, text);
-            file_lines_.push_back(out);
-            buffered = file_lines_.size();
+            format_file_line(out, show_time_, stamp, ltag, width, func_text, mtag, text);
+            keep_file_line(out);
+            flush_now = file_lines_.size() >= file_flush_lines && retry_wait_ == 0;
         }
-        if (buffered >= file_flush_lines) flush_log_file();
+        if (flush_now) flush_log_file();
     }
 
     // Syslog lines are queued only while a sender can take them (else they would pile up).
@@ -216,13 +237,48 @@ void log_manager::print_log(level_type level, module_type module, int verbose, c
             std::lock_guard<std::mutex> guard(syslog_lock_);
             syslog_busy_ = true;
             log_item item;
-            format_to(item.text, "[%s](%s){%s}|[%s] %s", date, elapsed, ltag, mtag, text);
+            format_to(item.text, "[%s](%s){%s}|[%s] %s", stamp.date, stamp.elapsed, ltag, mtag, text);
             item.level = level;
             syslog_queue_.push_back(item);
             syslog_busy_ = false;
         }
         flush_syslog();
     }
+}
+
+void log_manager::keep_file_line(const static_string_t<2042>& line) {
+    if (retry_wait_ > 0) --retry_wait_;
+    if (lines_waiting_ && file_lines_.size() >= waiting_lines_bound) {
+        ++lost_lines_;
+        return;
+    }
+    try {
+        file_lines_.push_back(line);
+    } catch (const std::bad_alloc&) {
+        ++lost_lines_;
+    }
+}
+
+void log_manager::keep_unwritten(std::vector<static_string_t<2042>>& batch, size_t lost) {
+    std::lock_guard<std::mutex> guard(output_lock_);
+    lost_lines_ += lost;
+    lines_waiting_ = true;
+    retry_wait_ = file_flush_lines;
+    if (batch.empty()) return;
+    // Lines buffered meanwhile are newer: they go behind the batch, as far as the bound and memory allow.
+    size_t taken = 0;
+    if (!file_lines_.empty()) {
+        const size_t room = batch.size() < waiting_lines_bound ? waiting_lines_bound - batch.size() : 0;
+        taken = std::min(room, file_lines_.size());
+        try {
+            batch.insert(batch.end(), file_lines_.begin(),
+                         file_lines_.begin() + static_cast<ptrdiff_t>(taken));
+        } catch (const std::bad_alloc&) {
+            taken = 0;
+        }
+        lost_lines_ += file_lines_.size() - taken;
+    }
+    file_lines_.swap(batch);
 }
 
 bool log_manager::flush_log_file() {
@@ -232,30 +288,77 @@ bool log_manager::flush_log_file() {
     {
         std::lock_guard<std::recursive_mutex> writing(write_lock_);
         std::vector<static_string_t<2042>> batch;
-        {
-            std::lock_guard<std::mutex> names(file_lock_);
-            if (log_file_name_.empty()) return false;
-            path = log_file_name_ + ".log";
-            std::lock_guard<std::mutex> guard(output_lock_);
-            if (file_lines_.empty()) return false;
-            batch.swap(file_lines_);
-            file_lines_.reserve(reserved_lines);
-        }
-        std::shared_ptr<fs::i_file> file = files().open_log_file(path);
-        if (file && file->is_open()) {
-            for (const auto& l : batch) {
-                if (l.size() > 0) file->write_buf(l.data(), l.size());
-                file->write_buf("\n", 1);
+        size_t lost = 0;
+        try {
+            {
+                std::lock_guard<std::mutex> names(file_lock_);
+                if (log_file_name_.empty()) return false;
+                path = log_file_name_ + ".log";
+                std::lock_guard<std::mutex> guard(output_lock_);
+                if (file_lines_.empty() && lost_lines_ == 0) return false;
+                batch.swap(file_lines_);
+                lost = lost_lines_;
+                lost_lines_ = 0;
             }
-            file->close();
-            opened = true;
+            errno = 0;
+            std::shared_ptr<fs::i_file> file = files().open_log_file(path);
+            if (file && file->is_open()) {
+                opened = true;
+                // A write refused for want of memory stops the batch: the rest waits for the next flush.
+                bool short_of_memory = false;
+                const auto write_line = [&](const static_string_t<2042>& l) {
+                    errno = 0;
+                    const bool written = (l.size() == 0 || file->write_buf(l.data(), l.size()) == l.size()) &&
+                                         file->write_buf("\n", 1) == 1;
+                    short_of_memory = !written && errno == ENOMEM;
+                    return !short_of_memory;
+                };
+                size_t done = 0;
+                while (done < batch.size() && write_line(batch[done])) ++done;
+                if (!short_of_memory && lost > 0) {
+                    static_string_t<2042> report;
+                    format_to(report,
+                              "%zu log lines were lost: there was no memory to keep them for the log file.",
+                              lost);
+                    line_stamp stamp;
+                    stamp_now(stamp, start_time_, show_thread_id_);
+                    static_string_t<2042> line;
+                    format_file_line(line, show_time_, stamp, level_tag(warning), 1, " ", module_tag(core),
+                                     report);
+                    if (write_line(line)) lost = 0;
+                }
+                file->close();
+                if (short_of_memory) {
+                    batch.erase(batch.begin(), batch.begin() + static_cast<ptrdiff_t>(done));
+                    keep_unwritten(batch, lost);
+                    return false;
+                }
+            } else if (errno == ENOMEM) {
+                keep_unwritten(batch, lost);
+                return false;
+            }
+        } catch (const std::bad_alloc&) {
+            keep_unwritten(batch, lost);
+            return false;
+        }
+        std::lock_guard<std::mutex> guard(output_lock_);
+        lines_waiting_ = false;
+        retry_wait_ = 0;
+        try {
+            file_lines_.reserve(reserved_lines);
+        } catch (const std::bad_alloc&) {
+            // The buffer grows as lines come.
         }
     }
     if (!opened) {
+        // The folder or the file cannot be written at all: file output ends here.
         file_output_ = false;
         {
             std::lock_guard<std::mutex> guard(output_lock_);
             file_lines_.clear();
+            lost_lines_ = 0;
+            lines_waiting_ = false;
+            retry_wait_ = 0;
         }
         print_log(console_only, core, 0, "flush_log_file", __LINE__,
                   [&] { return ssb("Error writing to log file: <%s>", path).c_str(); });

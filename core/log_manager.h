@@ -178,6 +178,12 @@ private:
     bool capture_stream(int fd, const std::string& name, int& saved_fd);
     void restore_streams();
     void drop_syslog_queue();
+    // Buffers a file line (output_lock held); a line that cannot be kept (no memory, or the bound
+    // reached while lines wait for the file) is counted in lost_lines_.
+    void keep_file_line(const static_string_t<2042>& line);
+    // After a flush that failed for want of memory: the unwritten lines (and `lost` more) wait for
+    // a later flush in front of the lines buffered meanwhile.
+    void keep_unwritten(std::vector<static_string_t<2042>>& batch, size_t lost);
 
     std::atomic<bool> initialised_{false};
     std::atomic<bool> show_func_name_{false};
@@ -209,6 +215,12 @@ private:
     // handle may log (and so flush) from inside a flush on the same thread.
     std::recursive_mutex write_lock_;
     std::vector<static_string_t<2042>> file_lines_;
+    // Guarded by output_lock_. A flush that fails for want of memory keeps its lines (lines_waiting_,
+    // within a bound), counts what cannot be kept and lets 26 more lines pass before print_log tries
+    // again (retry_wait_); the next flush that opens the file reports the count there.
+    size_t lost_lines_ = 0;
+    bool lines_waiting_ = false;
+    size_t retry_wait_ = 0;
     std::vector<log_item> syslog_queue_;
     uint64_t start_time_ = 0;
     std::shared_ptr<syslog_sender> syslog_sender_;

@@ -17,15 +17,20 @@
 // A thread that called use_thread_message_ring (every thread started through the thread manager
 // does) formats into a ring of 250 slots of its own instead, taken at its first message: its slots
 // stay valid for 250 further ssb calls of that thread, whatever other threads format. An ended
-// thread's ring goes to the next thread that asks for one; rings are never freed.
+// thread's ring goes to the next thread that asks for one; rings are never freed. Taking a ring
+// allocates nothing beyond the ring itself; while that fails, the thread's messages go to the
+// per-file rings (tried again at its next message), so a thread's first message cannot end the
+// process when memory runs out.
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <new>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -248,6 +253,7 @@ struct static_string_store {
 struct thread_message_ring {
     message_ring_slots slots;
     uint32_t next_slot = 0;
+    thread_message_ring* next_free = nullptr; // link in the list of ended threads' rings
 };
 
 namespace detail {
@@ -255,47 +261,73 @@ namespace detail {
 inline constinit message_ring_slots spare_message_slots{};
 inline constinit static_string_store spare_message_store{&spare_message_slots};
 
-// Rings of ended threads wait here for the next thread. They are never freed: a slot text handed
-// out by a thread stays readable memory after the thread has ended, as the per-file slots do.
-struct message_ring_pool {
-    std::mutex lock;
-    std::vector<thread_message_ring*> free;
-};
-inline message_ring_pool& message_rings() noexcept {
-    static message_ring_pool* pool = new message_ring_pool();
-    return *pool;
-}
-
-// Gives the thread's ring back to the pool when the thread ends.
-struct own_ring_holder {
-    thread_message_ring* ring = nullptr;
-    ~own_ring_holder() {
-        if (ring == nullptr) return;
-        message_ring_pool& pool = message_rings();
-        std::lock_guard<std::mutex> guard(pool.lock);
-        pool.free.push_back(ring);
-    }
-};
+// Rings of ended threads wait in this list for the next thread; giving one back needs no
+// allocation. They are never freed: a slot text handed out by a thread stays readable memory after
+// the thread has ended, as the per-file slots do.
+inline constinit std::mutex free_rings_lock;
+inline constinit thread_message_ring* free_rings = nullptr;
 
 inline thread_local bool t_use_own_ring = false;
-inline thread_local own_ring_holder t_own_ring;
+// A plain pointer: a thread-local with a destructor would be registered for the thread's exit at its
+// first use, and that registration allocates (the C library aborts the process when it cannot).
+inline thread_local thread_message_ring* t_own_ring = nullptr;
 
-// The calling thread's own ring, or null when it has none (not asked for, or out of memory).
+inline void push_free_ring(thread_message_ring* ring) noexcept {
+    std::lock_guard<std::mutex> guard(free_rings_lock);
+    ring->next_free = free_rings;
+    free_rings = ring;
+}
+
+// The ring key's destructor, run when a thread with a ring ends: the ring goes on the free list and
+// whatever the thread still formats goes to the per-file rings.
+inline void give_back_ring(void* ring) noexcept {
+    t_own_ring = nullptr;
+    t_use_own_ring = false;
+    push_free_ring(static_cast<thread_message_ring*>(ring));
+}
+
+// The thread-specific key that hands an ended thread's ring back, made once, before the first
+// thread starts. pthread_key_create allocates nothing, and neither does pthread_setspecific for a
+// key of a low index (the first 32 keys live in the thread's own record; for a higher one a failed
+// allocation is a refusal), so taking a ring allocates nothing but the ring. `made` is false when no
+// key was left.
+struct message_ring_key_t {
+    pthread_key_t key{};
+    bool made = false;
+};
+inline const message_ring_key_t& message_ring_key() noexcept {
+    static const message_ring_key_t key = [] {
+        message_ring_key_t k;
+        k.made = pthread_key_create(&k.key, give_back_ring) == 0;
+        return k;
+    }();
+    return key;
+}
+
+// The calling thread's own ring, or null when it has none (not asked for, or out of memory: tried
+// again at the thread's next message).
 inline thread_message_ring* own_message_ring() noexcept {
     if (!t_use_own_ring) return nullptr;
-    if (t_own_ring.ring == nullptr) {
-        message_ring_pool& pool = message_rings();
-        {
-            std::lock_guard<std::mutex> guard(pool.lock);
-            if (!pool.free.empty()) {
-                t_own_ring.ring = pool.free.back();
-                pool.free.pop_back();
-            }
+    if (t_own_ring != nullptr) return t_own_ring;
+    const message_ring_key_t& key = message_ring_key();
+    if (!key.made) return nullptr;
+    thread_message_ring* ring = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(free_rings_lock);
+        if (free_rings != nullptr) {
+            ring = free_rings;
+            free_rings = ring->next_free;
         }
-        // Default-initialised: the slots stay untouched until messages are written into them.
-        if (t_own_ring.ring == nullptr) t_own_ring.ring = new (std::nothrow) thread_message_ring;
     }
-    return t_own_ring.ring;
+    // Default-initialised: the slots stay untouched until messages are written into them.
+    if (ring == nullptr) ring = new (std::nothrow) thread_message_ring;
+    if (ring == nullptr) return nullptr;
+    if (pthread_setspecific(key.key, ring) != 0) {
+        push_free_ring(ring);
+        return nullptr;
+    }
+    t_own_ring = ring;
+    return ring;
 }
 
 // Copies a formatted text into the next slot of `store` (this file's ring), allocating the ring at
@@ -311,8 +343,15 @@ inline const static_string_t<2042>& put_message(static_string_store& store, cons
 }
 } // namespace detail
 
+// Makes what threads need to give their rings back when they end; the thread manager calls it
+// before it starts a thread.
+inline void prepare_thread_message_rings() noexcept {
+    detail::message_ring_key();
+}
+
 // From now on the calling thread's messages go to a ring of its own.
 inline void use_thread_message_ring() noexcept {
+    prepare_thread_message_rings();
     detail::t_use_own_ring = true;
 }
 

@@ -1,5 +1,7 @@
 #include "core/stdio_file.h"
 
+#include <cerrno>
+
 #include "core/log_manager.h"
 
 namespace zt::fs {
@@ -47,12 +49,19 @@ bool stdio_file::inner_fopen(const std::string& name, const char* mode) {
                  [&] { return ssb("Cannot open file: <%s>. File is opened now.", name).c_str(); });
         return false;
     }
-    if (refuse_nul_path("inner_fopen", name)) return false;
+    if (refuse_nul_path("inner_fopen", name)) {
+        errno = EINVAL;
+        return false;
+    }
     // An empty mode text is refused here rather than handed to the C library.
+    errno = EINVAL;
     handle_ = mode[0] != '\0' ? std::fopen(name.c_str(), mode) : nullptr;
     if (handle_ == nullptr) {
+        // The caller may tell a lasting failure from a want of memory by errno: the line keeps it.
+        const int reason = errno;
         log_line(failure_level(logs::error), "inner_fopen", __LINE__,
                  [&] { return ssb("Cannot open file: <%s> ", name).c_str(); });
+        errno = reason;
         return false;
     }
     return true;

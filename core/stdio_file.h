@@ -15,6 +15,7 @@ bool refuse_nul_path(const char* function, const std::string& path);
 
 class i_file {
 public:
+    // False when the file cannot be opened, with errno telling why (ENOMEM: memory ran out).
     virtual bool open(const std::string& name, file_mode mode) = 0;
     virtual bool flush() = 0;
     virtual bool close() = 0;

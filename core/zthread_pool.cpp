@@ -15,6 +15,7 @@ zthread::~zthread() {
 bool zthread::start() {
     if (!function) return false;
     if (thread.joinable()) return true;
+    prepare_thread_message_rings();
     thread = std::thread([this] {
         // Threads format their messages into rings of their own, never into slots another thread reads.
         use_thread_message_ring();

@@ -138,6 +138,11 @@ inline token read_literal(std::string_view line, size_t& i, int64_t& v, uint64_t
 
 // ---------------------------------------------------------------------------------------------
 
+bool is_wcnf_file_name(const std::string& file_name) {
+    std::string extension;
+    return zt::str_util::get_file_extension(file_name, extension) && extension == "wcnf";
+}
+
 std::string cnf_parser::get_error_context() const {
     return zt::ssb("{Line number <%d>; pos in line <%zu>; file global pos <%zu>; line data \"%s\"; err desc <%s> }",
                    line_number_, position_in_line_, line_start_offset_ + position_in_line_, shown_line(), error_description_).c_str();
@@ -206,7 +211,8 @@ namespace {
 bool load_text(const char* function, const std::string& path, std::string& text, bool (zt::input_data::*read)(),
                zt::input_data& input, const char* error_format, const char* info_format, size_t head_size) {
     if (path.empty()) return false;
-    if (text.empty() && (!(input.*read)() || text.empty())) {
+    // A read that succeeds with an empty text (a zero-byte CNF file) leaves the empty formula.
+    if (text.empty() && !(input.*read)()) {
         log_core(level_type::error, function, __LINE__, [&] { return zt::ssb(error_format, path).c_str(); });
         return false;
     }
@@ -535,8 +541,7 @@ bool cnf_parser::parse_cnf_text() {
         return false;
     }
     storage_->reset_data();
-    std::string extension;
-    const bool wcnf_extension = zt::str_util::get_file_extension(input_.cnf_file_name, extension) && extension == "wcnf";
+    const bool wcnf_extension = is_wcnf_file_name(input_.cnf_file_name);
 
     const std::string& text = input_.cnf_data;
     const char* s = text.data();
@@ -654,19 +659,13 @@ bool cnf_parser::parse_cnf_text() {
     line_start_offset_ = pos;
     watch.stop();
 
-    // A header-less ".wcnf" text without clause lines (comments, blank lines) is the empty formula.
-    if (state_ == header_state::none && wcnf_extension) {
+    // A header-less text without clause lines (comments, blank lines, or none at all) is the empty
+    // formula, as a header "p cnf 0 0" alone; for a ".wcnf" name the empty weighted formula.
+    if (state_ == header_state::none && !wcnf_extension) state_ = header_state::cnf;
+    if (state_ == header_state::none) {
         wcnf_flag_ = true;
         state_ = header_state::headerless_wcnf;
         if (!create_wcnf_storage()) return false;
-    }
-    if (state_ == header_state::none) {
-        input_.release_texts();
-        log_core(level_type::notice, "parse_cnf_data", __LINE__, [&] {
-            return zt::ssb("Universal %s parser: parsed <%zu> clauses (data size = %zu). Parsing duration = %s", "CNF",
-                           static_cast<uint64_t>(0), static_cast<uint64_t>(n), std::string(zt::events::timer::get_flex(watch.elapsed_time))).c_str();
-        });
-        return false;
     }
     finish_counts();
     set_current_line(line_view_);

@@ -13,13 +13,18 @@
 
 namespace zt::sat {
 
+// True when the file name's extension is "wcnf" in any case: a header-less text of that name is
+// weighted; any other header-less text holding a clause line has no header and is refused.
+bool is_wcnf_file_name(const std::string& file_name);
+
 class cnf_parser {
 public:
     cnf_parser() = default;
 
     // Loads the CNF file and parses it into a new storage. True when the text parsed without
-    // error and holds a formula (an empty formula under a header counts). Linear in the text: of the
-    // warnings about single lines the first 20 are shown, the rest summed up in one line.
+    // error and holds a formula (an empty one counts: a header alone, or a header-less text without
+    // clause lines). Linear in the text: of the warnings about single lines the first 20 are
+    // shown, the rest summed up in one line.
     bool parse_cnf_data();
     // Reads the CNF text unless already loaded and creates a fresh storage.
     bool load_cnf_data();

@@ -85,10 +85,15 @@ bool witness_data::check_witness() const noexcept {
     return true;
 }
 
+bool witness_data::empty_model() const noexcept {
+    return variable_count == 0 &&
+           (res_status_ == zt::result_status::sat || res_status_ == zt::result_status::optimum);
+}
+
 bool witness_data::witness_to_string(std::string& out, const line_sink& sink, const std::string& prefix,
                                      bool split_lines) const {
     const uint64_t n = false_tail_ ? variable_count : std::min<uint64_t>(variable_count, witness.size());
-    if (n == 0) return false;
+    if (n == 0 && !empty_model()) return false;
     const bool to_sink = log_output_ && sink;
     const uint32_t digits = binary_format_ ? 1 : decimal_digits(n) + 1;
     out.reserve(out.size() + (binary_format_ ? n + 1 : n * digits));
@@ -143,11 +148,13 @@ bool witness_data::print(const line_sink& sink) const {
     };
     const char* status = zt::result_status_to_string(res_status_);
     bool want_file = file_output_;
+    // Without variables only an answer is printed: its model is empty.
+    const bool nothing = variable_count == 0 && !empty_model();
     if (log_output_) {
-        if (variable_count == 0) return false;
+        if (nothing) return false;
         send(zt::ssb("variable count = %zd", static_cast<int64_t>(variable_count)).c_str());
         send(zt::ssb("s %s", status).c_str());
-    } else if (!file_output_ || variable_count == 0) {
+    } else if (!file_output_ || nothing) {
         return false;
     }
 

@@ -52,13 +52,16 @@ public:
     // At least one entry and entry i is +-(i+1) for every i.
     bool check_witness() const noexcept;
 
+    // An answer (status sat or optimum) over zero variables: its model is empty, and its "v" text
+    // is the prefix alone ("0" after it in decimal form).
+    bool empty_model() const noexcept;
     // Appends the first min(variable count, entries) literals as "v" text (lines of 100 items) to
     // out; each finished line also goes to sink when the log output flag is set. False when there
-    // is nothing to write (out unchanged).
+    // is nothing to write (out unchanged): no entries, unless the model is empty.
     bool witness_to_string(std::string& out, const line_sink& sink, const std::string& prefix,
                            bool split_lines) const;
-    // Answer lines through sink and the witness file, as the flags ask; true exactly when a
-    // witness file was opened for writing.
+    // Answer lines through sink and the witness file, as the flags ask (nothing for zero variables
+    // unless the model is empty); true exactly when a witness file was opened for writing.
     bool print(const line_sink& sink) const;
 
     // Written directly by the engines after a solve.

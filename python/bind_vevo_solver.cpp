@@ -1,24 +1,48 @@
 // vevo.LinearSolver: the HiGHS solver class, methods in their registered order. Members that map
-// one to one are bound directly; the others go through the conversion wrappers.
+// one to one are forwarded to the solver's HiGHS object; the others go through the conversion
+// wrappers. Every call reaches HiGHS through linear_solver::call.
 #include <pybind11/stl.h>
 
+#include "engines/lp/vevo_wrapper.h"
 #include "python/vevo_solver.h"
 
 namespace zt::pyb::vevo {
 
 namespace {
 
-// Binds a wrapper whose first parameter is the HiGHS solver as a method of linear_solver.
+using S = linear_solver;
+using H = Highs;
+
+// Binds a wrapper whose first parameter is the HiGHS object as a method of linear_solver.
 template <class R, class... A>
 auto on_solver(R (*f)(Highs&, A...)) {
-    return [f](linear_solver& s, A... a) -> R { return f(s, std::forward<A>(a)...); };
+    return [f](S& s, A... a) -> R { return s.call([&](Highs& h) -> R { return f(h, std::forward<A>(a)...); }); };
 }
+
+// A member function of Highs as a method of linear_solver: through_solver<&Highs::getNumCol>::call.
+template <auto Method>
+struct through_solver;
+template <class R, class... A, R (Highs::*Method)(A...)>
+struct through_solver<Method> {
+    static R call(S& s, A... a) {
+        return s.call([&](Highs& h) -> R { return (h.*Method)(std::forward<A>(a)...); });
+    }
+};
+template <class R, class... A, R (Highs::*Method)(A...) const>
+struct through_solver<Method> {
+    static R call(S& s, A... a) {
+        return s.call([&](Highs& h) -> R { return (h.*Method)(std::forward<A>(a)...); });
+    }
+};
+
+template <auto Method>
+constexpr auto member = &through_solver<Method>::call;
 
 // Copies of records HiGHS returns by reference, made in place on the heap: the move constructors
 // of HighsOptions and HighsInfo take over option records that point into the moved-from object.
 template <class T, const T& (Highs::*Get)() const>
-std::unique_ptr<T> copy_of(const linear_solver& s) {
-    return std::make_unique<T>((s.*Get)());
+std::unique_ptr<T> copy_of(S& s) {
+    return s.call([](Highs& h) { return std::make_unique<T>((h.*Get)()); });
 }
 
 // Local penalties: None, or any sequence of numbers with one entry per column or row.
@@ -37,15 +61,19 @@ std::optional<std::vector<double>> penalties(const py::object& arg, const char* 
 
 const double* data_or_null(const std::optional<std::vector<double>>& v) { return v ? v->data() : nullptr; }
 
-HighsStatus feasibility_relaxation(linear_solver& s, double global_lower, double global_upper, double global_rhs,
+HighsStatus feasibility_relaxation(S& s, double global_lower, double global_upper, double global_rhs,
                                    const py::object& local_lower, const py::object& local_upper,
                                    const py::object& local_rhs) {
-    const auto lower = penalties(local_lower, "local_lower_penalty", s.getNumCol());
-    const auto upper = penalties(local_upper, "local_upper_penalty", s.getNumCol());
-    const auto rhs = penalties(local_rhs, "local_rhs_penalty", s.getNumRow());
+    const HighsInt cols = s.call([](Highs& h) { return h.getNumCol(); });
+    const HighsInt rows = s.call([](Highs& h) { return h.getNumRow(); });
+    const auto lower = penalties(local_lower, "local_lower_penalty", cols);
+    const auto upper = penalties(local_upper, "local_upper_penalty", cols);
+    const auto rhs = penalties(local_rhs, "local_rhs_penalty", rows);
     s.clear_callback_error();
-    const HighsStatus status = s.feasibilityRelaxation(global_lower, global_upper, global_rhs, data_or_null(lower),
-                                                       data_or_null(upper), data_or_null(rhs));
+    const HighsStatus status = s.call([&](Highs& h) {
+        return h.feasibilityRelaxation(global_lower, global_upper, global_rhs, data_or_null(lower),
+                                       data_or_null(upper), data_or_null(rhs));
+    });
     s.raise_callback_error();
     return status;
 }
@@ -53,41 +81,60 @@ HighsStatus feasibility_relaxation(linear_solver& s, double global_lower, double
 // A pass of a model or Hessian: after a refusal no part of the refused data stays in the solver.
 template <class... A>
 auto on_pass(HighsStatus (*f)(Highs&, A...)) {
-    return [f](linear_solver& s, A... a) {
-        const HighsStatus status = f(s, std::forward<A>(a)...);
-        s.model_refused = status == HighsStatus::kError;
-        if (s.model_refused) s.clearModel();
-        return status;
+    return [f](S& s, A... a) {
+        return s.call([&](Highs& h) {
+            const HighsStatus status = f(h, std::forward<A>(a)...);
+            s.model_refused = status == HighsStatus::kError;
+            if (s.model_refused) h.clearModel();
+            return status;
+        });
     };
 }
 
 // A call that gives the solver a new model (or none) ends the refused state.
 template <HighsStatus (Highs::*Call)()>
-HighsStatus renewing(linear_solver& s) {
+HighsStatus renewing(S& s) {
     s.model_refused = false;
-    return (s.*Call)();
+    return s.call([](Highs& h) { return (h.*Call)(); });
 }
 
 // run and presolve release the interpreter lock; an error the callback raised is raised after.
+// HiGHS logs through the manager's log service meanwhile: the run counts as a use of the services,
+// so a manager stopped or deleted in another thread waits for it.
 template <HighsStatus (Highs::*Call)()>
-HighsStatus solve_without_gil(linear_solver& s) {
+HighsStatus solve_without_gil(S& s) {
     if (s.model_refused) {
-        highsLogUser(s.getOptions().log_options, HighsLogType::kError,
-                     "The last model passed was refused; pass a model before solving\n");
+        s.call([](Highs& h) {
+            highsLogUser(h.getOptions().log_options, HighsLogType::kError,
+                         "The last model passed was refused; pass a model before solving\n");
+        });
         return HighsStatus::kError;
     }
     s.clear_callback_error();
-    HighsStatus status;
-    {
+    const HighsStatus status = s.call([&s](Highs& h) {
+        s.services_in_use.emplace();
         py::gil_scoped_release nogil;
-        status = (s.*Call)();
-    }
+        // Ends the use before the GIL is taken back: a stop holding it may be waiting.
+        struct end_first {
+            std::optional<service_use>& use;
+            ~end_first() { use.reset(); }
+        } ending{s.services_in_use};
+        return (h.*Call)();
+    });
     s.raise_callback_error();
     return status;
 }
 
-using S = linear_solver;
-using H = Highs;
+HighsStatus read_model(S& s, const std::string& file) {
+    const HighsStatus status = s.call([&file](Highs& h) { return linhg::read_model_file(h, file); });
+    if (status != HighsStatus::kError) s.model_refused = false;
+    return status;
+}
+
+template <class V>
+HighsStatus set_option(S& s, const std::string& name, V value) {
+    return s.call([&](Highs& h) { return h.setOptionValue(name, value); });
+}
 
 } // namespace
 
@@ -97,7 +144,7 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("version", [](const S&) { return get_vevo_version(); })
         .def("clear", &renewing<&H::clear>)
         .def("clearModel", &renewing<&H::clearModel>)
-        .def("clearSolver", &H::clearSolver)
+        .def("clearSolver", member<&H::clearSolver>)
         .def("passModel", on_pass(&vevo_passModel))
         .def("passModel", on_pass(&vevo_passModelPointers))
         .def("passModel", on_pass(&vevo_passLp))
@@ -105,17 +152,12 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("passHessian", on_pass(&vevo_passHessian))
         .def("passHessian", on_pass(&vevo_passHessianPointers))
         .def("addLinearObjective", on_solver(&vevo_addLinearObjective))
-        .def("clearLinearObjectives", &H::clearLinearObjectives)
-        .def("passColName", &H::passColName)
-        .def("passRowName", &H::passRowName)
-        .def("readModel",
-             [](S& s, const std::string& file) {
-                 const HighsStatus status = s.readModel(file);
-                 if (status != HighsStatus::kError) s.model_refused = false;
-                 return status;
-             })
-        .def("readBasis", &H::readBasis)
-        .def("writeBasis", &H::writeBasis)
+        .def("clearLinearObjectives", member<&H::clearLinearObjectives>)
+        .def("passColName", member<&H::passColName>)
+        .def("passRowName", member<&H::passRowName>)
+        .def("readModel", &read_model)
+        .def("readBasis", member<&H::readBasis>)
+        .def("writeBasis", member<&H::writeBasis>)
         .def("postsolve", on_solver(&vevo_postsolve))
         .def("postsolve2", on_solver(&vevo_mipPostsolve))
         .def("run", &solve_without_gil<&H::run>)
@@ -124,46 +166,46 @@ void bind_vevo_linear_solver(py::module_& m) {
              py::arg("global_upper_penalty"), py::arg("global_rhs_penalty"),
              py::arg("local_lower_penalty") = py::none(), py::arg("local_upper_penalty") = py::none(),
              py::arg("local_rhs_penalty") = py::none())
-        .def("getIis", &H::getIis)
-        .def("getGap", [](const S& s) { return s.getInfo().mip_gap; })
+        .def("getIis", member<&H::getIis>)
+        .def("getGap", [](S& s) { return s.call([](Highs& h) { return h.getInfo().mip_gap; }); })
         .def("presolve", &solve_without_gil<&H::presolve>)
         .def("writeSolution", on_solver(&vevo_writeSolution))
-        .def("readSolution", [](S& s, const std::string& file, int32_t style) { return s.readSolution(file, style); })
-        .def("setOptionValue",
-             [](S& s, const std::string& name, bool v) { return s.setOptionValue(name, v); })
-        .def("setOptionValue",
-             [](S& s, const std::string& name, int32_t v) { return s.setOptionValue(name, static_cast<HighsInt>(v)); })
-        .def("setOptionValue",
-             [](S& s, const std::string& name, double v) { return s.setOptionValue(name, v); })
-        .def("setOptionValue",
-             [](S& s, const std::string& name, const std::string& v) { return s.setOptionValue(name, v); })
-        .def("readOptions", &H::readOptions)
-        .def("passOptions", &H::passOptions)
+        .def("readSolution",
+             [](S& s, const std::string& file, int32_t style) {
+                 return s.call([&](Highs& h) { return h.readSolution(file, style); });
+             })
+        .def("setOptionValue", &set_option<bool>)
+        .def("setOptionValue", [](S& s, const std::string& name, int32_t v) { return set_option<HighsInt>(s, name, v); })
+        .def("setOptionValue", &set_option<double>)
+        .def("setOptionValue", &set_option<const std::string&>)
+        .def("readOptions", member<&H::readOptions>)
+        .def("passOptions", member<&H::passOptions>)
         .def("getOptions", &copy_of<HighsOptions, &H::getOptions>)
         .def("getOptionValue", on_solver(&vevo_getOptionValue))
         .def("getOptionType", on_solver(&vevo_getOptionType))
-        .def("resetOptions", &H::resetOptions)
+        .def("resetOptions", member<&H::resetOptions>)
         .def("writeOptions", on_solver(&vevo_writeOptions))
         .def("getInfo", &copy_of<HighsInfo, &H::getInfo>)
         .def("getInfoValue", on_solver(&vevo_getInfoValue))
         .def("getInfoType", on_solver(&vevo_getInfoType))
-        .def("writeInfo", &H::writeInfo)
-        .def("getInfinity", &H::getInfinity)
-        .def("getRunTime", &H::getRunTime)
+        .def("writeInfo", member<&H::writeInfo>)
+        .def("getInfinity", member<&H::getInfinity>)
+        .def("getRunTime", member<&H::getRunTime>)
         .def("getPresolvedLp", &copy_of<HighsLp, &H::getPresolvedLp>)
         .def("getLp", &copy_of<HighsLp, &H::getLp>)
         .def("getModel", &copy_of<HighsModel, &H::getModel>)
         .def("getSolution", &copy_of<HighsSolution, &H::getSolution>)
-        .def("getSavedMipSolutions", [](const S& s) { return s.getSavedMipSolutions(); })
+        .def("getSavedMipSolutions", [](S& s) { return s.call([](Highs& h) { return h.getSavedMipSolutions(); }); })
         .def("getBasis", &copy_of<HighsBasis, &H::getBasis>)
-        .def("getModelStatus", [](const S& s) { return vevo_getModelStatus(s); })
-        .def("getModelPresolveStatus", [](const S& s) { return s.getModelPresolveStatus(); })
+        .def("getModelStatus", [](S& s) { return s.call([](Highs& h) { return vevo_getModelStatus(h); }); })
+        .def("getModelPresolveStatus",
+             [](S& s) { return s.call([](Highs& h) { return h.getModelPresolveStatus(); }); })
         .def("getRanging", on_solver(&vevo_getRanging))
-        .def("getObjectiveValue", &H::getObjectiveValue)
+        .def("getObjectiveValue", member<&H::getObjectiveValue>)
         .def("getDualObjectiveValue",
-             [](const S& s) {
+             [](S& s) {
                  double value = 0.0;
-                 const HighsStatus status = s.getDualObjectiveValue(value);
+                 const HighsStatus status = s.call([&value](Highs& h) { return h.getDualObjectiveValue(value); });
                  return py::make_tuple(status, value);
              })
         .def("getBasicVariables", on_solver(&vevo_getBasicVariables))
@@ -185,10 +227,10 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("getDualUnboundednessDirection", on_solver(&vevo_getDualUnboundednessDirection))
         .def("getPrimalRayExist", on_solver(&vevo_getPrimalRayExist))
         .def("getPrimalRay", on_solver(&vevo_getPrimalRay))
-        .def("getNumCol", &H::getNumCol)
-        .def("getNumRow", &H::getNumRow)
-        .def("getNumNz", &H::getNumNz)
-        .def("getHessianNumNz", &H::getHessianNumNz)
+        .def("getNumCol", member<&H::getNumCol>)
+        .def("getNumRow", member<&H::getNumRow>)
+        .def("getNumNz", member<&H::getNumNz>)
+        .def("getHessianNumNz", member<&H::getHessianNumNz>)
         .def("getObjectiveSense", on_solver(&vevo_getObjectiveSense))
         .def("getObjectiveOffset", on_solver(&vevo_getObjectiveOffset))
         .def("getCol", on_solver(&vevo_getCol))
@@ -204,24 +246,24 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("getColByName", on_solver(&vevo_getColByName))
         .def("getRowName", on_solver(&vevo_getRowName))
         .def("getRowByName", on_solver(&vevo_getRowByName))
-        .def("writeModel", &H::writeModel)
-        .def("writePresolvedModel", &H::writePresolvedModel)
+        .def("writeModel", member<&H::writeModel>)
+        .def("writePresolvedModel", member<&H::writePresolvedModel>)
         .def("crossover", on_solver(&vevo_crossover))
-        .def("changeObjectiveSense", &H::changeObjectiveSense)
-        .def("changeObjectiveOffset", &H::changeObjectiveOffset)
-        .def("changeColIntegrality", &H::changeColIntegrality)
-        .def("changeColCost", &H::changeColCost)
-        .def("changeColBounds", &H::changeColBounds)
-        .def("changeRowBounds", &H::changeRowBounds)
-        .def("changeCoeff", &H::changeCoeff)
+        .def("changeObjectiveSense", member<&H::changeObjectiveSense>)
+        .def("changeObjectiveOffset", on_solver(&vevo_changeObjectiveOffset))
+        .def("changeColIntegrality", member<&H::changeColIntegrality>)
+        .def("changeColCost", on_solver(&vevo_changeColCost))
+        .def("changeColBounds", member<&H::changeColBounds>)
+        .def("changeRowBounds", member<&H::changeRowBounds>)
+        .def("changeCoeff", on_solver(&vevo_changeCoeff))
         .def("addRows", on_solver(&vevo_addRows))
         .def("addRow", on_solver(&vevo_addRow))
         .def("addCol", on_solver(&vevo_addCol))
         .def("addCols", on_solver(&vevo_addCols))
         .def("addVar", on_solver(&vevo_addVar))
         .def("addVars", on_solver(&vevo_addVars))
-        .def("ensureColwise", &H::ensureColwise)
-        .def("ensureRowwise", &H::ensureRowwise)
+        .def("ensureColwise", member<&H::ensureColwise>)
+        .def("ensureRowwise", member<&H::ensureRowwise>)
         .def("changeColsCost", on_solver(&vevo_changeColsCost))
         .def("changeColsBounds", on_solver(&vevo_changeColsBounds))
         .def("changeColsIntegrality", on_solver(&vevo_changeColsIntegrality))
@@ -233,15 +275,15 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("setSolution2", on_solver(&vevo_setSolution2))
         .def("setBasis", on_solver(&vevo_setBasis))
         .def("setBasis", on_solver(&vevo_setLogicalBasis))
-        .def("modelStatusToString", &H::modelStatusToString)
-        .def("solutionStatusToString", &H::solutionStatusToString)
-        .def("basisStatusToString", &H::basisStatusToString)
-        .def("basisValidityToString", &H::basisValidityToString)
+        .def("modelStatusToString", member<&H::modelStatusToString>)
+        .def("solutionStatusToString", member<&H::solutionStatusToString>)
+        .def("basisStatusToString", member<&H::basisStatusToString>)
+        .def("basisValidityToString", member<&H::basisValidityToString>)
         .def("setCallback", &vevo_setCallback)
-        .def("startCallback", py::overload_cast<const HighsCallbackType>(&H::startCallback))
-        .def("stopCallback", py::overload_cast<const HighsCallbackType>(&H::stopCallback))
-        .def("startCallbackInt", py::overload_cast<const int>(&H::startCallback))
-        .def("stopCallbackInt", py::overload_cast<const int>(&H::stopCallback));
+        .def("startCallback", member<static_cast<HighsStatus (H::*)(HighsCallbackType)>(&H::startCallback)>)
+        .def("stopCallback", member<static_cast<HighsStatus (H::*)(HighsCallbackType)>(&H::stopCallback)>)
+        .def("startCallbackInt", member<static_cast<HighsStatus (H::*)(int)>(&H::startCallback)>)
+        .def("stopCallbackInt", member<static_cast<HighsStatus (H::*)(int)>(&H::stopCallback)>);
 }
 
 } // namespace zt::pyb::vevo

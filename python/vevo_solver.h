@@ -6,8 +6,11 @@
 // casting) and checked at the boundary: its element count against what the HiGHS call reads, and
 // indices against the model where HiGHS does not check them itself. A mismatch raises ValueError
 // naming the argument, the expected and the given count, before HiGHS is called. HiGHS failures
-// come back as the returned status. Result arrays are new numpy arrays holding copies.
-// All wrappers run with the interpreter lock held unless they say otherwise.
+// come back as the returned status, and so does a NaN cost, offset, matrix or Hessian value, which
+// HiGHS itself would take: the call is refused with kError and an error line naming the argument,
+// like a NaN bound (a pass then leaves no model). Result arrays are new numpy arrays holding copies.
+// Array arguments and results check numpy's C interface first (SystemError without it). All
+// wrappers run with the interpreter lock held unless they say otherwise.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
@@ -16,9 +19,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Highs.h"
+#include "python/bind_main.h"
+#include "python/numpy_export.h"
 
 namespace zt::pyb::vevo {
 
@@ -26,9 +32,28 @@ namespace py = pybind11;
 
 static_assert(sizeof(HighsInt) == sizeof(int32_t), "the bindings pass 32-bit HiGHS indices");
 
-using f64_array = py::array_t<double, py::array::c_style | py::array::forcecast>;
-using i32_array = py::array_t<int32_t, py::array::c_style | py::array::forcecast>;
-using u8_array = py::array_t<uint8_t, py::array::c_style | py::array::forcecast>;
+// An array argument: any value numpy's forced casting turns into a C-contiguous array of T. Its
+// conversion checks numpy's C interface first (SystemError without it, see require_numpy_api), so
+// no call reads through a missing interface. Not a Python object type itself, so that this
+// conversion, not pybind11's own, is the one used.
+template <class T>
+class numpy_arg {
+public:
+    using array_type = py::array_t<T, py::array::c_style | py::array::forcecast>;
+    numpy_arg() = default;
+    explicit numpy_arg(array_type&& a) : array_(std::move(a)) {}
+    const T* data() const { return array_.data(); }
+    py::ssize_t size() const { return array_.size(); }
+    operator const py::array&() const { return array_; }
+    const array_type& array() const { return array_; }
+
+private:
+    array_type array_ = py::reinterpret_steal<array_type>(py::handle()); // empty until a conversion fills it
+};
+
+using f64_array = numpy_arg<double>;
+using i32_array = numpy_arg<int32_t>;
+using u8_array = numpy_arg<uint8_t>;
 
 // The installed Python callback: owned references to the callable and the user data, and the first
 // error the callable raised during the current solve. Shared by the solver and the function object
@@ -42,8 +67,8 @@ struct callback_state {
 };
 
 // One HiGHS solver object with the system's log routing and LocalMIP hook installed, plus the
-// installed Python callback. Owned by its Python object.
-class linear_solver : public Highs {
+// installed Python callback. Owned by its Python object; every binding reaches HiGHS through call().
+class linear_solver {
 public:
     linear_solver();
     std::shared_ptr<callback_state> callback;
@@ -51,11 +76,41 @@ public:
     // before checking it, so the solver then holds an empty model, and run and presolve return
     // kError until a model is passed, read or cleared.
     bool model_refused = false;
+    // The use of the manager's services (HiGHS logs through its log) that run and presolve hold
+    // while they go on without the GIL; paused while the Python callback runs, which may stop or
+    // delete the manager itself. Touched with the GIL, and by the solving call once HiGHS returned.
+    std::optional<service_use> services_in_use;
+
+    // Runs work(HiGHS object). A failed allocation (std::bad_alloc, MemoryError in Python) or a
+    // thread that cannot start (std::system_error) inside it may leave the object half-way through
+    // a solve, which a later call would trip over: the object is replaced by a fresh one (HiGHS's
+    // default options, no model, no callback) before the exception goes on. Called with the GIL.
+    template <class F>
+    decltype(auto) call(F&& work) {
+        try {
+            return work(highs());
+        } catch (const std::bad_alloc&) {
+            renew();
+            throw;
+        } catch (const std::system_error&) {
+            renew();
+            throw;
+        }
+    }
 
     // Forgets an error left by an earlier solve; call before a call that may invoke the callback.
     void clear_callback_error();
     // Raises the error the callable raised during the last call, if any (clears it).
     void raise_callback_error();
+
+private:
+    // The HiGHS object; made anew when a replacement found no memory for it (std::bad_alloc then).
+    Highs& highs();
+    // Drops the object, the callback and the refused state, stops and joins HiGHS's worker threads
+    // of this thread (as the engine does after such a failure), and makes a fresh object if it can.
+    void renew() noexcept;
+
+    std::unique_ptr<Highs> highs_;
 };
 
 // Boundary checks. `method` and `arg` name the Python method and argument in the message.
@@ -66,9 +121,10 @@ void check_size(const char* method, const char* arg, const py::array& a, int64_t
 void check_indices(const char* method, const char* arg, const i32_array& a, int64_t bound);
 void check_indices(const char* method, const char* arg, const int32_t* p, size_t n, int64_t bound);
 
-// A new numpy array holding a copy of `n` elements of `data`.
+// A new numpy array holding a copy of `n` elements of `data` (numpy's C interface checked first).
 template <class T>
 py::array_t<T> copy_array(const T* data, size_t n) {
+    require_numpy_api();
     py::array_t<T> out(static_cast<py::ssize_t>(n));
     if (n != 0) std::memcpy(out.mutable_data(), data, n * sizeof(T));
     return out;
@@ -106,6 +162,9 @@ HighsStatus vevo_addRow(Highs& h, double lower, double upper, int32_t num_nz, co
 HighsStatus vevo_addRows(Highs& h, int32_t count, const f64_array& lower, const f64_array& upper, int32_t num_nz,
                          const i32_array& start, const i32_array& index, const f64_array& value);
 HighsStatus vevo_changeColsCost(Highs& h, int32_t count, const i32_array& index, const f64_array& cost);
+HighsStatus vevo_changeColCost(Highs& h, int32_t col, double cost);
+HighsStatus vevo_changeCoeff(Highs& h, int32_t row, int32_t col, double value);
+HighsStatus vevo_changeObjectiveOffset(Highs& h, double offset);
 HighsStatus vevo_changeColsBounds(Highs& h, int32_t count, const i32_array& index, const f64_array& lower,
                                   const f64_array& upper);
 HighsStatus vevo_changeColsIntegrality(Highs& h, int32_t count, const i32_array& index, const u8_array& types);
@@ -181,3 +240,24 @@ void bind_vevo_simplex_constants(py::module_& m);
 void bind_vevo_callback(py::module_& m);        // VevoCallbackType, VevoCallbackOutput, VevoCallbackInput
 
 } // namespace zt::pyb::vevo
+
+namespace pybind11::detail {
+
+// The conversion of an array argument: numpy's C interface checked, then numpy's own conversion.
+template <class T>
+struct type_caster<zt::pyb::vevo::numpy_arg<T>> {
+    using value_type = zt::pyb::vevo::numpy_arg<T>;
+    using array_type = typename value_type::array_type;
+    PYBIND11_TYPE_CASTER(value_type, handle_type_name<array_type>::name);
+
+    bool load(handle src, bool convert) {
+        zt::pyb::require_numpy_api();
+        make_caster<array_type> inner;
+        if (!inner.load(src, convert)) return false;
+        value = value_type(cast_op<array_type&&>(std::move(inner)));
+        return true;
+    }
+    static handle cast(const value_type& src, return_value_policy, handle) { return src.array().inc_ref(); }
+};
+
+} // namespace pybind11::detail

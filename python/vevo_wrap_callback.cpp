@@ -10,6 +10,22 @@ namespace zt::pyb::vevo {
 
 namespace {
 
+// Pauses the solve's use of the manager's services while the callable runs: a callable that stops
+// or deletes the manager would otherwise wait for the solve that is calling it. Made with the GIL.
+class services_paused {
+public:
+    explicit services_paused(std::optional<service_use>& use) : use_(use), held_(use.has_value()) { use_.reset(); }
+    ~services_paused() {
+        if (held_) use_.emplace();
+    }
+    services_paused(const services_paused&) = delete;
+    services_paused& operator=(const services_paused&) = delete;
+
+private:
+    std::optional<service_use>& use_;
+    bool held_;
+};
+
 // The function object HiGHS stores as its user callback. It owns a share of the callback state,
 // so the callable and the user data live as long as HiGHS keeps any copy of it.
 struct callback_forwarder {
@@ -29,6 +45,7 @@ struct callback_forwarder {
             py::object owner = py::cast(state->owner, py::return_value_policy::reference);
             py::object out_obj = py::cast(out, py::return_value_policy::reference_internal, owner);
             py::object in_obj = py::cast(in, py::return_value_policy::reference_internal, owner);
+            const services_paused paused(state->owner->services_in_use);
             state->callable(type, py::str(message), out_obj, in_obj, state->user_data);
         } catch (py::error_already_set& e) {
             state->error.emplace(std::move(e));
@@ -50,7 +67,28 @@ std::shared_ptr<callback_state> make_state() {
 
 } // namespace
 
-linear_solver::linear_solver() { linhg::route_highs_log(); }
+linear_solver::linear_solver() : highs_(std::make_unique<Highs>()) { linhg::route_highs_log(); }
+
+Highs& linear_solver::highs() {
+    if (!highs_) highs_ = std::make_unique<Highs>();
+    return *highs_;
+}
+
+void linear_solver::renew() noexcept {
+    model_refused = false;
+    highs_.reset();
+    callback.reset();
+    {
+        // Idle workers need no lock; a worker waiting for it in the callable would never be joined.
+        py::gil_scoped_release nogil;
+        Highs::resetGlobalScheduler(true);
+    }
+    try {
+        highs_ = std::make_unique<Highs>();
+    } catch (const std::bad_alloc&) {
+        // The next call makes it, or raises MemoryError again.
+    }
+}
 
 void linear_solver::clear_callback_error() {
     if (callback) callback->error.reset();
@@ -65,7 +103,8 @@ void linear_solver::raise_callback_error() {
 
 HighsStatus vevo_setCallback(linear_solver& h, const py::object& callable, const py::object& user_data) {
     if (callable.is_none()) {
-        const HighsStatus status = h.setCallback(HighsCallbackFunctionType(), nullptr);
+        const HighsStatus status =
+            h.call([](Highs& s) { return s.setCallback(HighsCallbackFunctionType(), nullptr); });
         h.callback.reset();
         return status;
     }
@@ -73,7 +112,8 @@ HighsStatus vevo_setCallback(linear_solver& h, const py::object& callable, const
     state->callable = callable;
     state->user_data = user_data;
     state->owner = &h;
-    const HighsStatus status = h.setCallback(HighsCallbackFunctionType(callback_forwarder{state}), nullptr);
+    const HighsStatus status = h.call(
+        [&state](Highs& s) { return s.setCallback(HighsCallbackFunctionType(callback_forwarder{state}), nullptr); });
     h.callback = std::move(state);
     return status;
 }

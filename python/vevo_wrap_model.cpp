@@ -1,6 +1,7 @@
 // Boundary checks, model passing, model editing and the plain forwarders of vevo.LinearSolver.
 #include "python/vevo_solver.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace zt::pyb::vevo {
@@ -135,11 +136,38 @@ void check_hessian_record(const char* method, const HighsHessian& q) {
         check_matrix_record(method, "start_", "index_", "value_", q.start_, q.index_, q.value_, q.dim_, q.dim_);
 }
 
+// HiGHS takes NaN costs, matrix and Hessian values in and solves with them (a NaN matrix or Hessian
+// value silently as 0): a call that hands one over is refused as HiGHS refuses a NaN bound, with an
+// error line of its log naming the argument and the position, and kError. True when refused.
+bool refuses_nan(Highs& h, const char* method, const char* arg, const double* p, size_t n) {
+    for (size_t k = 0; k < n; ++k) {
+        if (!std::isnan(p[k])) continue;
+        highsLogUser(h.getOptions().log_options, HighsLogType::kError,
+                     "%s: argument <%s> holds NaN at position %lld: refused\n", method, arg, static_cast<long long>(k));
+        return true;
+    }
+    return false;
+}
+
+bool refuses_nan(Highs& h, const char* method, const char* arg, const std::vector<double>& v) {
+    return refuses_nan(h, method, arg, v.data(), v.size());
+}
+
+bool refuses_nan(Highs& h, const char* method, const char* arg, double v) { return refuses_nan(h, method, arg, &v, 1); }
+
+// The numbers of an LP record: costs, offset and matrix values.
+bool lp_refuses_nan(Highs& h, const char* method, const HighsLp& lp) {
+    return refuses_nan(h, method, "col_cost_", lp.col_cost_) || refuses_nan(h, method, "offset_", lp.offset_) ||
+           refuses_nan(h, method, "a_matrix_.value_", lp.a_matrix_.value_);
+}
+
 } // namespace
 
 HighsStatus vevo_passModel(Highs& h, const HighsModel& model) {
     check_lp_record("passModel", model.lp_);
     check_hessian_record("passModel", model.hessian_);
+    if (lp_refuses_nan(h, "passModel", model.lp_) || refuses_nan(h, "passModel", "hessian_.value_", model.hessian_.value_))
+        return HighsStatus::kError;
     return h.passModel(HighsModel(model));
 }
 
@@ -160,6 +188,10 @@ HighsStatus vevo_passModelPointers(Highs& h, int32_t num_col, int32_t num_row, i
         check_indices(m, "q_start", q_start, int64_t{q_num_nz} + 1);
         check_indices(m, "q_index", q_index, num_col);
     }
+    if (refuses_nan(h, m, "col_cost", col_cost.data(), static_cast<size_t>(num_col)) || refuses_nan(h, m, "offset", offset) ||
+        (num_nz > 0 && refuses_nan(h, m, "a_value", a_value.data(), static_cast<size_t>(num_nz))) ||
+        (q_num_nz > 0 && refuses_nan(h, m, "q_value", q_value.data(), static_cast<size_t>(q_num_nz))))
+        return HighsStatus::kError;
     return h.passModel(num_col, num_row, num_nz, q_num_nz, a_format, q_format, sense, offset, col_cost.data(),
                        col_lower.data(), col_upper.data(), row_lower.data(), row_upper.data(), a_start.data(),
                        a_index.data(), a_value.data(), q_start.data(), q_index.data(), q_value.data(),
@@ -168,6 +200,7 @@ HighsStatus vevo_passModelPointers(Highs& h, int32_t num_col, int32_t num_row, i
 
 HighsStatus vevo_passLp(Highs& h, const HighsLp& lp) {
     check_lp_record("passModel", lp);
+    if (lp_refuses_nan(h, "passModel", lp)) return HighsStatus::kError;
     return h.passModel(HighsLp(lp));
 }
 
@@ -178,6 +211,10 @@ HighsStatus vevo_passLpPointers(Highs& h, int32_t num_col, int32_t num_row, int3
                                 const i32_array& integrality) {
     check_lp_pointers(num_col, num_row, num_nz, a_format, col_cost, col_lower, col_upper, row_lower, row_upper,
                       a_start, a_index, a_value, integrality);
+    const char* m = "passModel";
+    if (refuses_nan(h, m, "col_cost", col_cost.data(), static_cast<size_t>(num_col)) || refuses_nan(h, m, "offset", offset) ||
+        (num_nz > 0 && refuses_nan(h, m, "a_value", a_value.data(), static_cast<size_t>(num_nz))))
+        return HighsStatus::kError;
     return h.passModel(num_col, num_row, num_nz, a_format, sense, offset, col_cost.data(), col_lower.data(),
                        col_upper.data(), row_lower.data(), row_upper.data(), a_start.data(), a_index.data(),
                        a_value.data(), optional_data(integrality));
@@ -185,6 +222,7 @@ HighsStatus vevo_passLpPointers(Highs& h, int32_t num_col, int32_t num_row, int3
 
 HighsStatus vevo_passHessian(Highs& h, const HighsHessian& hessian) {
     check_hessian_record("passHessian", hessian);
+    if (refuses_nan(h, "passHessian", "value_", hessian.value_)) return HighsStatus::kError;
     return h.passHessian(HighsHessian(hessian));
 }
 
@@ -198,6 +236,7 @@ HighsStatus vevo_passHessianPointers(Highs& h, int32_t dim, int32_t num_nz, int3
     check_size(m, "value", value, num_nz);
     if (dim > 0) check_indices(m, "start", start, int64_t{num_nz} + 1);
     check_indices(m, "index", index, dim);
+    if (refuses_nan(h, m, "value", value.data(), static_cast<size_t>(num_nz))) return HighsStatus::kError;
     return h.passHessian(dim, num_nz, format, start.data(), index.data(), value.data());
 }
 
@@ -219,6 +258,8 @@ HighsStatus vevo_addCol(Highs& h, double cost, double lower, double upper, int32
     check_count("addCol", "num_nz", num_nz);
     check_size("addCol", "indices", index, num_nz);
     check_size("addCol", "values", value, num_nz);
+    if (refuses_nan(h, "addCol", "cost", cost) || refuses_nan(h, "addCol", "values", value.data(), value.size()))
+        return HighsStatus::kError;
     return h.addCol(cost, lower, upper, num_nz, index.data(), value.data());
 }
 
@@ -234,6 +275,8 @@ HighsStatus vevo_addCols(Highs& h, int32_t count, const f64_array& cost, const f
     if (num_nz > 0) check_size(m, "starts", start, count);
     check_size(m, "indices", index, num_nz);
     check_size(m, "values", value, num_nz);
+    if (refuses_nan(h, m, "costs", cost.data(), cost.size()) || refuses_nan(h, m, "values", value.data(), value.size()))
+        return HighsStatus::kError;
     return h.addCols(count, cost.data(), lower.data(), upper.data(), num_nz, start.data(), index.data(),
                      value.data());
 }
@@ -243,6 +286,7 @@ HighsStatus vevo_addRow(Highs& h, double lower, double upper, int32_t num_nz, co
     check_count("addRow", "num_nz", num_nz);
     check_size("addRow", "indices", index, num_nz);
     check_size("addRow", "values", value, num_nz);
+    if (refuses_nan(h, "addRow", "values", value.data(), value.size())) return HighsStatus::kError;
     return h.addRow(lower, upper, num_nz, index.data(), value.data());
 }
 
@@ -256,6 +300,7 @@ HighsStatus vevo_addRows(Highs& h, int32_t count, const f64_array& lower, const 
     if (num_nz > 0) check_size(m, "starts", start, count);
     check_size(m, "indices", index, num_nz);
     check_size(m, "values", value, num_nz);
+    if (refuses_nan(h, m, "values", value.data(), value.size())) return HighsStatus::kError;
     return h.addRows(count, lower.data(), upper.data(), num_nz, start.data(), index.data(), value.data());
 }
 
@@ -263,7 +308,23 @@ HighsStatus vevo_changeColsCost(Highs& h, int32_t count, const i32_array& index,
     check_count("changeColsCost", "count", count);
     check_size("changeColsCost", "indices", index, count);
     check_size("changeColsCost", "costs", cost, count);
+    if (refuses_nan(h, "changeColsCost", "costs", cost.data(), cost.size())) return HighsStatus::kError;
     return h.changeColsCost(count, index.data(), cost.data());
+}
+
+HighsStatus vevo_changeColCost(Highs& h, int32_t col, double cost) {
+    if (refuses_nan(h, "changeColCost", "cost", cost)) return HighsStatus::kError;
+    return h.changeColCost(col, cost);
+}
+
+HighsStatus vevo_changeCoeff(Highs& h, int32_t row, int32_t col, double value) {
+    if (refuses_nan(h, "changeCoeff", "value", value)) return HighsStatus::kError;
+    return h.changeCoeff(row, col, value);
+}
+
+HighsStatus vevo_changeObjectiveOffset(Highs& h, double offset) {
+    if (refuses_nan(h, "changeObjectiveOffset", "offset", offset)) return HighsStatus::kError;
+    return h.changeObjectiveOffset(offset);
 }
 
 HighsStatus vevo_changeColsBounds(Highs& h, int32_t count, const i32_array& index, const f64_array& lower,

@@ -37,7 +37,6 @@ bool gs_solver::print_model(zt::result_status status) {
     }
     if (declared_variables_ > model_.size()) w.set_false_tail(declared_variables_);
     if (!w.get_log_output() && !w.get_file_output()) return false;
-    if (w.variable_count == 0) return false;
     return w.print([](const char* text) {
         log_line(log_info, "operator()", __LINE__, [text] { return zt::ssb("%s", text).c_str(); });
     });

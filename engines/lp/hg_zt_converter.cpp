@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "core/static_string.h"
 #include "engines/lp/vevo_log.h"
@@ -37,7 +39,61 @@ void finish_integrality(HighsLp& lp) {
     if (!any) lp.integrality_.clear();
 }
 
+void refuse_number(const std::string& source, const std::string& what, double value) {
+    log_vevo(level_type::error, "model_values_are_numbers", __LINE__, [&] {
+        return zt::ssb("Model <%s>: %s is %g, not a finite number: the model is refused.", source, what, value)
+            .c_str();
+    });
+}
+
+std::string item_name(const std::vector<std::string>& names, HighsInt k, const char* kind) {
+    if (k >= 0 && static_cast<size_t>(k) < names.size() && !names[k].empty()) return names[k];
+    return std::string(kind) + " " + std::to_string(k);
+}
+
 } // namespace
+
+bool model_values_are_numbers(const HighsModel& model, const std::string& source) {
+    const HighsLp& lp = model.lp_;
+    for (size_t j = 0; j < lp.col_cost_.size(); ++j) {
+        if (std::isfinite(lp.col_cost_[j])) continue;
+        refuse_number(source, "the cost of column <" + item_name(lp.col_names_, static_cast<HighsInt>(j), "column") + ">",
+                      lp.col_cost_[j]);
+        return false;
+    }
+    if (!std::isfinite(lp.offset_)) {
+        refuse_number(source, "the objective offset", lp.offset_);
+        return false;
+    }
+    const HighsSparseMatrix& a = lp.a_matrix_;
+    const bool rowwise = a.format_ == MatrixFormat::kRowwise;
+    for (size_t v = 0; v + 1 < a.start_.size(); ++v) {
+        for (HighsInt k = a.start_[v]; k < a.start_[v + 1] && static_cast<size_t>(k) < a.value_.size(); ++k) {
+            if (std::isfinite(a.value_[k])) continue;
+            const HighsInt major = static_cast<HighsInt>(v);
+            const HighsInt minor = static_cast<size_t>(k) < a.index_.size() ? a.index_[k] : -1;
+            refuse_number(source,
+                          "the matrix value of column <" + item_name(lp.col_names_, rowwise ? minor : major, "column") +
+                              "> in row <" + item_name(lp.row_names_, rowwise ? major : minor, "row") + ">",
+                          a.value_[k]);
+            return false;
+        }
+    }
+    const HighsHessian& q = model.hessian_;
+    for (size_t v = 0; v + 1 < q.start_.size(); ++v) {
+        for (HighsInt k = q.start_[v]; k < q.start_[v + 1] && static_cast<size_t>(k) < q.value_.size(); ++k) {
+            if (std::isfinite(q.value_[k])) continue;
+            const HighsInt other = static_cast<size_t>(k) < q.index_.size() ? q.index_[k] : -1;
+            refuse_number(source,
+                          "the quadratic objective value of columns <" +
+                              item_name(lp.col_names_, static_cast<HighsInt>(v), "column") + "> and <" +
+                              item_name(lp.col_names_, other, "column") + ">",
+                          q.value_[k]);
+            return false;
+        }
+    }
+    return true;
+}
 
 HighsVarType convert_var_type(zt::lp::var_type type) {
     switch (type) {
@@ -100,7 +156,8 @@ bool hg_zt_converter::read_hg_model_from_lp_storage(const lp_storage& storage, H
     a.format_ = MatrixFormat::kColwise;
     a.num_col_ = lp.num_col_;
     a.num_row_ = lp.num_row_;
-    if (storage.get_cell_count() == 0) return false;
+    // A model of columns and bounds alone, without rows or cells, is a model all the same.
+    if (n == 0) return false;
 
     std::vector<lp_storage::cell_t> cells(storage.get_cells());
     std::sort(cells.begin(), cells.end(), [](const lp_storage::cell_t& x, const lp_storage::cell_t& y) {
@@ -242,20 +299,23 @@ bool hg_zt_converter::read_hg_model_from_lp_model(const zt::lp::lp_model& model_
     return true;
 }
 
-bool hg_zt_converter::convert_to_lp_model(const HighsModel& model, zt::lp::lp_model& out) const {
-    const HighsLp& lp = model.lp_;
+namespace {
+
+// A new storage holding the HiGHS LP's header, columns, costs and rows, without cells; null after
+// "Input H-model is empty" (logged for `function`) for an LP without columns or costs, or without
+// rows when `rows_needed`.
+std::shared_ptr<lp_storage> storage_without_cells(const HighsLp& lp, bool rows_needed, const char* function) {
+    const size_t n = lp.num_col_ > 0 ? static_cast<size_t>(lp.num_col_) : 0;
+    const size_t m = lp.num_row_ > 0 ? static_cast<size_t>(lp.num_row_) : 0;
+    if (n == 0 || (rows_needed && m == 0) || lp.col_cost_.size() < n) {
+        log_vevo(level_type::error, function, __LINE__, [] { return "Input H-model is empty"; });
+        return nullptr;
+    }
     auto storage = std::make_shared<lp_storage>();
     storage->set_model_name(lp.model_name_);
     storage->set_objective_name(lp.objective_name_);
     storage->set_maximization(lp.sense_ == ObjSense::kMaximize);
     storage->set_objective_offset(lp.offset_);
-
-    const size_t n = lp.num_col_ > 0 ? static_cast<size_t>(lp.num_col_) : 0;
-    const size_t m = lp.num_row_ > 0 ? static_cast<size_t>(lp.num_row_) : 0;
-    if (n == 0 || m == 0 || lp.col_cost_.size() < n) {
-        log_vevo(level_type::error, __func__, __LINE__, [] { return "Input H-model is empty"; });
-        return false;
-    }
     // Presolved models and models read by HiGHS itself carry no names: generated ones stand in.
     const bool col_names = lp.col_names_.size() >= n;
     const bool row_names = lp.row_names_.size() >= m;
@@ -287,6 +347,17 @@ bool hg_zt_converter::convert_to_lp_model(const HighsModel& model, zt::lp::lp_mo
     storage->set_variable_min(min_v);
     storage->set_variable_max(max_v);
     storage->create_ineq_type_by_borders();
+    return storage;
+}
+
+} // namespace
+
+bool hg_zt_converter::convert_to_lp_model(const HighsModel& model, zt::lp::lp_model& out) const {
+    const HighsLp& lp = model.lp_;
+    const std::shared_ptr<lp_storage> storage = storage_without_cells(lp, true, __func__);
+    if (!storage) return false;
+    const size_t n = static_cast<size_t>(lp.num_col_);
+    const size_t m = static_cast<size_t>(lp.num_row_);
 
     const HighsSparseMatrix& a = lp.a_matrix_;
     const size_t k = static_cast<size_t>(a.numNz());
@@ -312,6 +383,21 @@ bool hg_zt_converter::convert_to_lp_model(const HighsModel& model, zt::lp::lp_mo
         return false;
     }
     return storage->validate_data();
+}
+
+std::shared_ptr<lp_storage> hg_zt_converter::convert_to_lp_storage(const HighsModel& model) const {
+    const HighsLp& lp = model.lp_;
+    const std::shared_ptr<lp_storage> storage = storage_without_cells(lp, false, __func__);
+    if (!storage) return nullptr;
+    // The storage keeps the entries inside its rows and columns whose magnitude is above 2^-51.
+    const HighsSparseMatrix& a = lp.a_matrix_;
+    for (size_t j = 0; j < storage->get_col_count() && j + 1 < a.start_.size(); ++j) {
+        for (HighsInt q = a.start_[j]; q < a.start_[j + 1]; ++q) {
+            if (a.index_[q] >= 0) storage->add_cell(static_cast<size_t>(a.index_[q]), j, a.value_[q]);
+        }
+    }
+    storage->validate_data();
+    return storage;
 }
 
 bool hg_zt_converter::convert_to_hg_solution(const zt::lp::lp_solution& solution, HighsSolution& hg) const {

@@ -26,5 +26,6 @@ list(APPEND LP_EXTRA_SOURCES
 list(APPEND LP_EXTRA_SOURCES
     vevo/vevo_param.cpp
     vevo/vevo_algorithm.cpp
+    vevo/vevo_file_checks.cpp
     scip/scip_algorithm.cpp
 )

@@ -2,10 +2,13 @@
 #include "engines/lp/vevo_wrapper.h"
 
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include "core/base_time.h"
 #include "core/static_string.h"
 #include "engines/lp/hg_zt_converter.h"
+#include "io/Filereader.h"
 #include "engines/lp/vevo_log.h"
 
 namespace linhg {
@@ -50,6 +53,27 @@ vevo_wrapper::vevo_wrapper() : solver_(std::make_shared<Highs>()) { route_highs_
 vevo_wrapper::~vevo_wrapper() = default;
 
 bool vevo_wrapper::init(bool secondary) {
+    if (!solver_ && !renew_solver()) return false;
+    solver_->set_secondary_instance(secondary);
+    return true;
+}
+
+bool vevo_wrapper::renew_solver() noexcept {
+    std::string name = "VEVO";
+    bool secondary = false;
+    if (solver_) {
+        name.swap(solver_->solver_name);
+        secondary = solver_->getOptions().secondary_instance;
+    }
+    clear_main_cache();
+    presolved_model_.clear_data();
+    solver_.reset();
+    try {
+        solver_ = std::make_shared<Highs>();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    solver_->solver_name.swap(name);
     solver_->set_secondary_instance(secondary);
     return true;
 }
@@ -79,18 +103,46 @@ bool vevo_wrapper::set_model_from_lp_storage(const zt::lp::lp_storage& storage) 
     HighsModel model;
     model.clear();
     if (!hg_zt_converter().read_hg_model_from_lp_storage(storage, model)) return false;
-    return solver_->passModel(std::move(model)) == HighsStatus::kOk;
+    if (!model_values_are_numbers(model, storage.get_model_name())) return false;
+    return solver_->passModel(std::move(model)) != HighsStatus::kError;
 }
 
 bool vevo_wrapper::set_model_from_lp_model(const zt::lp::lp_model& lp) {
     HighsModel model;
     model.clear();
     if (!hg_zt_converter().read_hg_model_from_lp_model(lp, model)) return false;
-    return solver_->passModel(std::move(model)) == HighsStatus::kOk;
+    return solver_->passModel(std::move(model)) != HighsStatus::kError;
+}
+
+HighsStatus read_model_file(Highs& solver, const std::string& path) {
+    // Highs::readModel's steps, with the model's numbers checked before HiGHS takes it in: HiGHS
+    // drops a NaN matrix or Hessian value on the way in, as if it were a small one.
+    solver.logHeader();
+    const HighsOptions& options = solver.getOptions();
+    const std::unique_ptr<Filereader> reader(Filereader::getFilereader(options.log_options, path));
+    if (!reader) {
+        highsLogUser(options.log_options, HighsLogType::kError, "Model file %s not supported\n", path.c_str());
+        return HighsStatus::kError;
+    }
+    HighsModel model;
+    HighsStatus status = HighsStatus::kOk;
+    const FilereaderRetcode code = reader->readModelFromFile(options, path, model);
+    if (code != FilereaderRetcode::kOk) {
+        interpretFilereaderRetcode(options.log_options, path, code);
+        if (code != FilereaderRetcode::kWarning) return HighsStatus::kError;
+        status = HighsStatus::kWarning;
+    }
+    model.lp_.model_name_ = extractModelName(path);
+    if (!model_values_are_numbers(model, path)) return HighsStatus::kError;
+    const HighsStatus passed = solver.passModel(std::move(model));
+    if (passed == HighsStatus::kError) return passed;
+    return passed == HighsStatus::kWarning ? passed : status;
 }
 
 bool vevo_wrapper::load_model_from_file(const std::string& path) {
-    return solver_->readModel(path) == HighsStatus::kOk;
+    // A warning of the reader or of the pass (matrix values HiGHS drops as too small, say) is in
+    // the log; the model HiGHS took is solved.
+    return read_model_file(*solver_, path) != HighsStatus::kError;
 }
 
 void vevo_wrapper::clear_main_cache() {
@@ -193,6 +245,10 @@ const zt::lp::lp_model& vevo_wrapper::get_main_lp_model() const {
         log_vevo(level_type::warning, __func__, __LINE__, [] { return "Unable to get main LP model from VEVO wrapper"; });
     }
     return main_model_;
+}
+
+std::shared_ptr<zt::lp::lp_storage> vevo_wrapper::get_main_lp_storage() const {
+    return hg_zt_converter().convert_to_lp_storage(solver_->getModel());
 }
 
 const zt::lp::lp_solution& vevo_wrapper::get_main_lp_solution() const {

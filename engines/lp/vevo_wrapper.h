@@ -30,6 +30,10 @@ struct callback_pack {
     uint64_t last_iteration_count = 0;                    // the count seen at the previous callback
 };
 
+// Highs::readModel, with a model whose costs, offset, matrix or Hessian values are not all finite
+// numbers refused (error line, kError) before the solver takes it; the solver's model is then kept.
+HighsStatus read_model_file(Highs& solver, const std::string& path);
+
 class vevo_wrapper {
 public:
     vevo_wrapper();
@@ -37,7 +41,8 @@ public:
     vevo_wrapper(const vevo_wrapper&) = delete;
     vevo_wrapper& operator=(const vevo_wrapper&) = delete;
 
-    // Set-up. secondary: node workers and presolve units (quiet postsolve, no solution key).
+    // Set-up. secondary: node workers and presolve units (quiet postsolve, no solution key). A
+    // wrapper left without a solver object by renew_solver gets a new one; false when it cannot.
     bool init(bool secondary);
     void set_solver_name(const std::string& name);
     void set_thread_count(unsigned n);
@@ -46,12 +51,20 @@ public:
     void set_primal_feasibility_tolerance(double value);
     void set_mip_feasibility_tolerance(double value);
     void clear_solver_model();
+    // Replaces the solver object by a new one with the same name and role (options at HiGHS's
+    // defaults, no model, no callback): after a run that an exception ended half-way. The old
+    // object goes first; false, with no solver object left, when the new one cannot be allocated.
+    bool renew_solver() noexcept;
     // Drops the cached main model and solution, so the next read-back is of the next run.
     void clear_cache() { clear_main_cache(); }
 
-    // Model transfer; true when HiGHS took the model (a warning status counts as failure).
+    // Model transfer; true when HiGHS took the model, also with a warning (HiGHS logs it; only
+    // kError fails). A storage whose costs, offset or cells are not all finite numbers is refused
+    // (error line).
     bool set_model_from_lp_storage(const zt::lp::lp_storage& storage);
     bool set_model_from_lp_model(const zt::lp::lp_model& model);
+    // HiGHS's reader, true also after a warning of the reader or the pass; refuses (error line) a
+    // model whose costs, offset, matrix or Hessian values are not all finite numbers.
     bool load_model_from_file(const std::string& path);
 
     // Solving; true when the HiGHS call returned ok. The model status tells the outcome.
@@ -76,6 +89,9 @@ public:
     // Results in the system's form, converted once and cached.
     const zt::lp::lp_model& get_presolved_lp_model() const;
     const zt::lp::lp_model& get_main_lp_model() const;
+    // The model HiGHS holds as a new storage (not cached), also a model without rows, which an
+    // lp_model cannot hold; null, after an error line, for a model without columns.
+    std::shared_ptr<zt::lp::lp_storage> get_main_lp_storage() const;
     const zt::lp::lp_solution& get_main_lp_solution() const;
 
     // Installs the HiGHS callback driven by the pack (interrupts, improving solutions, limits).

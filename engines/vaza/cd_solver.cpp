@@ -258,6 +258,8 @@ void cd_solver::reset_constraint() {
     external->reset_constraint();
 }
 
+bool cd_solver::out_of_memory() const { return internal && internal->out_of_memory; }
+
 bool cd_solver::reserve_vars(int n) {
     if (n < 0 || n == c_undefined_lit) {
         log_line(log_error, "reserve_vars", __LINE__, [n] { return zt::ssb("Invalid variable count <%d>", n).c_str(); });
@@ -696,11 +698,19 @@ bool cd_solver::read_dimacs() {
         log_line(log_error, "read_dimacs", __LINE__, [] { return "Can only read DIMACS file right after initialization"; });
         return false;
     }
-    if (param_bool(P::univ_cnf_parser_use) || params() == nullptr) return cnf_parser->parse_cnf_data();
-    // The own reader accepts "p inccnf" with cubes; a "p cnf" clause section clears the flag again.
-    incremental = true;
-    cubes.clear();
-    return read_own_dimacs(*this, true, strictness);
+    // Either reader's buffers and the storage it fills may outgrow the memory left.
+    bool res = false;
+    VAZA_GUARDED("read_dimacs", {
+        if (param_bool(P::univ_cnf_parser_use) || params() == nullptr) {
+            res = cnf_parser->parse_cnf_data();
+        } else {
+            // The own reader accepts "p inccnf" with cubes; a "p cnf" clause section clears the flag again.
+            incremental = true;
+            cubes.clear();
+            res = read_own_dimacs(*this, true, strictness);
+        }
+    })
+    return res && !internal->out_of_memory;
 }
 
 zt::result_status cd_solver::read_solution(const std::string& path) {
@@ -751,7 +761,6 @@ bool cd_solver::print_witness(zt::result_status status) {
     w.witness.reserve(static_cast<size_t>(n));
     for (int i = 1; i <= n; ++i) w.add_witness_item(val(i) < 0 ? -i : i);
     if (!w.get_log_output() && !w.get_file_output()) return false;
-    if (n == 0) return false;
     return w.print([](const char* text) {
         log_line(log_info, "operator()", __LINE__, [text] { return zt::ssb("%s", text).c_str(); });
     });

@@ -71,6 +71,8 @@ public:
     void reset_assumptions();
     void reset_constraint();
     // Variables 1..n exist; false (with an error line) when their tables cannot fit in memory.
+    // True once an allocation below the interface failed: the solver stops for good.
+    bool out_of_memory() const;
     bool reserve_vars(int n);
     bool reserve_clauses(size_t n);
 

@@ -130,6 +130,13 @@ bool Parser::parse_dimacs_non_profiled(unsigned& max_var, unsigned& clauses) {
     int mode = mode_;
     int ch;
     for (;;) {
+        // A text of comment and blank lines only (or none at all) is the empty formula, as a header
+        // "p cnf 0 0" alone.
+        if (pos_ >= text_->size()) {
+            inccnf_ = false;
+            solver_.incremental = false;
+            return true;
+        }
         ch = next();
         if (ch == 0) return fail("expected <c> or <p>");
         if (ch == '\n') {
@@ -138,7 +145,11 @@ bool Parser::parse_dimacs_non_profiled(unsigned& max_var, unsigned& clauses) {
         }
         if ((ch == ' ' || ch == '\t' || ch == '\r') && mode != 3) continue;
         if (ch == 'c') {
-            if (!skip_comment("unexpected end-of-file in header comment")) return false;
+            // The last comment may end the text without its line end; a NUL byte in it may not.
+            if (!skip_comment("unexpected end-of-file in header comment")) {
+                if (pos_ < text_->size()) return false;
+                error_.clear();
+            }
             continue;
         }
         if (ch == 'p') break;

@@ -6,25 +6,23 @@
 namespace omsat {
 
 namespace {
-void two_lines(const char* fn, int line, const char* text) {
-    log_text(log_error, fn, line, text);
-    log_text(log_error, fn, line, "s UNKNOWN");
-}
+// The error line alone: the run's one answer line ("s ...") comes with the search's answer.
+void encoder_error(const char* fn, int line, const char* text) { log_text(log_error, fn, line, text); }
 
 void card_error(const char* fn, int line, int id) {
-    two_lines(fn, line, zt::ssb("Error: Invalid cardinality encoding (%d).", id).c_str());
+    encoder_error(fn, line, zt::ssb("Error: Invalid cardinality encoding (%d).", id).c_str());
 }
 
 void pb_error(const char* fn, int line, int id) {
-    two_lines(fn, line, zt::ssb("Error: Invalid PB encoding (%d)", id).c_str());
+    encoder_error(fn, line, zt::ssb("Error: Invalid PB encoding (%d)", id).c_str());
 }
 
 void card_inc_error(const char* fn, int line, int id) {
-    two_lines(fn, line, zt::ssb("Error: Cardinality encoding does not support incrementality (%d).", id).c_str());
+    encoder_error(fn, line, zt::ssb("Error: Cardinality encoding does not support incrementality (%d).", id).c_str());
 }
 
 void pb_inc_error(const char* fn, int line, int id) {
-    two_lines(fn, line, zt::ssb("Error: PB encoding (%d) does not support incrementality.", id).c_str());
+    encoder_error(fn, line, zt::ssb("Error: PB encoding (%d) does not support incrementality.", id).c_str());
 }
 } // namespace
 
@@ -75,7 +73,7 @@ bool Encoder::encodeAMO(zt::zt_vector<dade::Lit>& lits) {
         ladder.encode(lits);
         return true;
     }
-    two_lines("encodeAMO", __LINE__, zt::ssb("Error: Invalid at-most-one encoding (%d).", amo_encoding).c_str());
+    encoder_error("encodeAMO", __LINE__, zt::ssb("Error: Invalid at-most-one encoding (%d).", amo_encoding).c_str());
     return false;
 }
 
@@ -102,7 +100,7 @@ bool Encoder::addCardinality(Encoder& other, int64_t k) {
         totalizer.add(other.totalizer, k);
         return true;
     }
-    two_lines("addCardinality", __LINE__,
+    encoder_error("addCardinality", __LINE__,
               zt::ssb("Error: Cardinality encoding does not support incrementality (%d)(%d).", cardinality_encoding,
                       other.cardinality_encoding)
                   .c_str());

@@ -1,8 +1,9 @@
 #pragma once
 // The encoder facade: one instance of every encoding, chosen by three selectors (at-most-one,
 // cardinality, pseudo-Boolean), all wired to the same solver unit. The searches hand it literal
-// lists, weights and bounds and never write such clauses themselves. Selector errors are two error
-// lines (the message, then "s UNKNOWN") and a false (or -1) result. One thread per encoder.
+// lists, weights and bounds and never write such clauses themselves. A selector error is one error
+// line and a false (or -1) result; the run's answer line comes with the search's answer. One
+// thread per encoder.
 #include <cstdint>
 #include <memory>
 

@@ -1,8 +1,15 @@
 #include "engines/zavi/encodings.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/dispatcher.h"
 #include "core/root.h"
+#include "core/static_string.h"
+#include "core/user_and_system_info.h"
+#include "engines/dade/gs_solver.h"
 #include "engines/vaza/cd_solver.h"
+#include "engines/zavi/zavi_log.h"
 
 namespace omsat {
 
@@ -17,6 +24,25 @@ bool global_time_over() {
     if (root == nullptr || root->dispatcher() == nullptr) return false;
     const std::shared_ptr<zt::events::timer> t = root->dispatcher()->find_timer("global_timer");
     return t && (!t->running || (t->limit != 0 && t->cutoff_check(false)));
+}
+
+uint64_t variable_table_bytes() {
+    constexpr uint64_t c_engine_bytes = 48;
+    return std::max<uint64_t>(vaza::cd_solver::table_bytes_per_variable(), dade::gs_solver::variable_bytes) +
+           c_engine_bytes;
+}
+
+bool fits_memory(const char* function, int line, uint64_t count, uint64_t bytes_each, const char* subject_format) {
+    const uint64_t available = zt::user_and_system_info().get_available_memory_size();
+    if (bytes_each == 0 || count <= (available - available / 4) / bytes_each) return true;
+    const uint64_t need = count > UINT64_MAX / bytes_each ? UINT64_MAX >> 20 : (count * bytes_each) >> 20;
+    const uint64_t have = available >> 20;
+    const std::string subject = zt::ssb(subject_format, count).c_str();
+    log_line(log_error, function, line, [&subject, need, have] {
+        return zt::ssb("Memory allocation error: %s need %zu MB, more than the %zu MB available.", subject, need, have)
+            .c_str();
+    });
+    return false;
 }
 
 Encodings::~Encodings() = default;

@@ -51,6 +51,15 @@ public:
 // True while a search's global timer exists and its time is up (stopped, or past its cut-off).
 bool global_time_over();
 
+// Bytes one variable takes in the larger of the two SAT units' tables, with the engine's own data
+// per variable (models, witness, assumptions).
+uint64_t variable_table_bytes();
+// True when count items of bytes_each bytes fit in three quarters of the memory the process has
+// available (the rest stays for the clauses and what the search learns). Otherwise false and the
+// error line "Memory allocation error: <subject> need<s> X MB, more than the Y MB available.", the
+// subject made from subject_format with the count (one %zu).
+bool fits_memory(const char* function, int line, uint64_t count, uint64_t bytes_each, const char* subject_format);
+
 // At most one of the literals is true.
 class Ladder : public Encodings {
 public:

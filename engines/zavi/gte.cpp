@@ -22,8 +22,8 @@ uint64_t saturating_sum(uint64_t a, uint64_t b, uint64_t k) {
 
 void log_overflow(const char* fn, int line, uint64_t rhs) {
     const int64_t shown = static_cast<int64_t>(rhs);
+    // The run's one answer line comes with the search's answer.
     log_line(log_error, fn, line, [shown] { return zt::ssb("Overflow in the Encoding (%zd)", shown).c_str(); });
-    log_text(log_error, fn, line + 1, "s UNKNOWN");
 }
 
 void split(const zt::zt_vector<wlitt>& in, uint64_t k, zt::zt_vector<wlitt>& left, zt::zt_vector<wlitt>& right,

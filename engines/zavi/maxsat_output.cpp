@@ -18,10 +18,8 @@
 namespace omsat {
 
 namespace {
-void config_error(const char* fn, int line, const char* text) {
-    log_text(log_error, fn, line, text);
-    log_text(log_warning, fn, line, "s UNKNOWN");
-}
+// The error line alone: the run's one answer line comes with the search's answer.
+void config_error(const char* fn, int line, const char* text) { log_text(log_error, fn, line, text); }
 } // namespace
 
 void MaxSAT::printAnswer(zt::result_status status) {
@@ -54,10 +52,17 @@ void MaxSAT::printAnswer(zt::result_status status) {
     }
     switch (status) {
     case result_status::sat:
-    case result_status::optimum:
+    case result_status::optimum: {
         print_model(status, false);
+        // The witness output logs the answer line before its "v" lines (the empty model's one
+        // without variables); without it the answer line stands alone.
+        if (!witness || !witness->get_log_output() || (witness->variable_count == 0 && !witness->empty_model())) {
+            const char* word = status_word(status);
+            log_line(log_info, "printAnswer", __LINE__, [word] { return zt::ssb("s %s", word).c_str(); });
+        }
         printUnsatisfiedSoftClauses();
         break;
+    }
     case result_status::unknown:
     case result_status::unsat:
     case result_status::error:
@@ -116,7 +121,7 @@ bool MaxSAT::print_model(zt::result_status status, bool hard_unsat) {
         const int v = static_cast<int>(k + 1);
         w.witness.push_back(k < model.size() && model[k] == dade::l_True ? v : -v);
     }
-    if ((!w.get_log_output() && !w.get_file_output()) || w.variable_count == 0) return false;
+    if ((!w.get_log_output() && !w.get_file_output()) || (w.variable_count == 0 && !w.empty_model())) return false;
     compare_prefatory_and_witness();
     return w.print([](const char* line) { log_line(log_info, "print_model", __LINE__, [line] { return line; }); });
 }

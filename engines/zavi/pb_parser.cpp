@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/file_system.h"
@@ -190,7 +192,6 @@ bool ParserPB::parseConstraint() {
         if (ch == 0 || ch == '\n' || ch == '\r') {
             log_line(log_error, "parseConstraint", __LINE__,
                      [ch] { return zt::ssb("Error: end of constraint line without sign (%d)", ch).c_str(); });
-            log_text(log_warning, "parseConstraint", __LINE__, "s UNKNOWN");
             return false;
         }
         if (ch == '>' || ch == '<') {
@@ -200,7 +201,6 @@ bool ParserPB::parseConstraint() {
             if (peek() != '=') {
                 log_line(log_error, "parseConstraint", __LINE__,
                          [op] { return zt::ssb("Error: invalid constraint sign (%d)", op).c_str(); });
-                log_text(log_warning, "parseConstraint", __LINE__, "s UNKNOWN");
                 return false;
             }
             ++position;
@@ -248,7 +248,6 @@ bool ParserPB::parseCostFunction() {
         const std::string shown = word;
         log_line(log_error, "parseCostFunction", __LINE__,
                  [&shown] { return zt::ssb("Error: Invalid objective function = <%s>", shown).c_str(); });
-        log_text(log_warning, "parseCostFunction", __LINE__, "s UNKNOWN");
         return false;
     }
     skip_blanks();
@@ -326,7 +325,9 @@ bool ParserPB::parse(const std::string& name) {
     const zt::global_root* root = zt::global_root::s_instance;
     std::shared_ptr<zt::fs::i_file> file;
     if (root != nullptr && root->file_system() != nullptr) file = root->file_system()->open_read_file(name);
-    if (!file) {
+    // A folder opens as a handle too, with a size that is no text's: only a regular file is read.
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(name, ec)) {
         log_line(log_error, "parse", __LINE__, [&name] { return zt::ssb("Unable to open and read file: <%s>", name).c_str(); });
         return false;
     }

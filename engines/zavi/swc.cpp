@@ -7,11 +7,13 @@ namespace omsat {
 
 namespace {
 constexpr uint64_t c_limit = 2147483646;
+// Each register is a fresh variable with up to three clauses.
+constexpr uint64_t c_register_clause_bytes = 3 * 48;
 
 bool refuse(const char* fn, int line, uint64_t value) {
     const int64_t shown = static_cast<int64_t>(value);
+    // The run's one answer line comes with the search's answer.
     log_line(log_error, fn, line, [shown] { return zt::ssb("Overflow in the Encoding (%zd)", shown).c_str(); });
-    log_text(log_error, fn, line + 1, "s UNKNOWN");
     return false;
 }
 } // namespace
@@ -29,6 +31,12 @@ void SWC::reset() {
     pbCoeffs.clear();
     n_lits = 0;
     n_clauses = 0;
+}
+
+bool SWC::registers_fit(const char* fn, int line, uint64_t rows, uint64_t columns) {
+    const uint64_t count = columns != 0 && rows > UINT64_MAX / columns ? UINT64_MAX : rows * columns;
+    return fits_memory(fn, line, count, variable_table_bytes() + c_register_clause_bytes,
+                       "the weight counter's %zu registers");
 }
 
 void SWC::fresh_row(zt::zt_vector<dade::Lit>& row, uint64_t from, uint64_t to) {
@@ -69,6 +77,7 @@ bool SWC::encode(zt::zt_vector<dade::Lit>& lits, zt::zt_vector<uint64_t>& coeffs
     }
     const size_t n = lits.size();
     if (n <= 1) return true;
+    if (!registers_fit("encode", __LINE__, n, rhs)) return false;
     zt::zt_vector<zt::zt_vector<dade::Lit>> s(n + 1);
     for (size_t i = 1; i <= n; ++i) fresh_row(s[i], 1, rhs);
     for (uint64_t j = 1; j <= rhs; ++j) outputs.push_back(s[n][j]);
@@ -135,6 +144,7 @@ bool SWC::encode(zt::zt_vector<dade::Lit>& lits, zt::zt_vector<uint64_t>& coeffs
         }
         return true;
     }
+    if (!registers_fit("encode", __LINE__, n, rhs)) return false;
     registers.clear();
     registers.reserve(static_cast<size_t>(size < static_cast<int>(n) ? static_cast<int>(n) : size) + 1);
     registers.resize(n + 1);
@@ -155,6 +165,7 @@ bool SWC::update(uint64_t rhs, zt::zt_vector<dade::Lit>&) {
     if (blockLit != lit_Undef) addUnitClause(blockLit);
     const size_t n = pbLits.size();
     const uint64_t start = current_rhs + 1;
+    if (rhs >= start && !registers_fit("update", __LINE__, n, rhs - start + 1)) return false;
     for (size_t i = 1; i <= n && i < registers.size(); ++i) fresh_row(registers[i], start, rhs);
     blockLit = freshLit();
     for (size_t i = 2; i <= n && i < registers.size(); ++i) {
@@ -193,6 +204,7 @@ bool SWC::join(const zt::zt_vector<dade::Lit>& lits, const zt::zt_vector<uint64_
     for (size_t i = 0; i < lits.size() && i < coeffs.size(); ++i) take(lits[i], coeffs[i]);
     const size_t n = pbLits.size();
     if (m == 0 || n == m) return true;  // no register to extend, or nothing joined
+    if (!registers_fit("join", __LINE__, n - m, k)) return false;
     if (registers.size() < n + 1) registers.resize(n + 1);
     for (size_t i = m + 1; i <= n; ++i) fresh_row(registers[i], 1, k);
     for (size_t i = m + 1; i <= n; ++i) {

@@ -3,7 +3,8 @@
 // whose row i counts, in unary up to the bound, the weight of literals 1..i. One-shot form (bound
 // lowered by unit clauses or assumptions) and incremental form (overflow clauses guarded by an
 // activation literal, so the bound can rise and literals can join). Bound and weights are at most
-// 2147483646.
+// 2147483646, and the register must fit the memory the process has available (otherwise an error
+// line and false, and no register is made).
 #include <cstdint>
 
 #include "engines/zavi/encodings.h"
@@ -41,6 +42,8 @@ private:
     void row_clauses(const zt::zt_vector<zt::zt_vector<dade::Lit>>& s, size_t i, dade::Lit x, uint64_t w, uint64_t rhs,
                      dade::Lit block);
     void fresh_row(zt::zt_vector<dade::Lit>& row, uint64_t from, uint64_t to);
+    // False, with the memory error line, when rows x columns new registers do not fit.
+    static bool registers_fit(const char* fn, int line, uint64_t rows, uint64_t columns);
 };
 
 } // namespace omsat

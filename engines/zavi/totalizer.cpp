@@ -126,7 +126,6 @@ bool Totalizer::update(int64_t k, const zt::zt_vector<dade::Lit>& lits, zt::zt_v
     }
     const int s = incremental_strategy;
     log_line(log_error, "update", __LINE__, [s] { return zt::ssb("Error: No incremental strategy (%d)", s).c_str(); });
-    log_text(log_error, "update", __LINE__, "s UNKNOWN");
     return false;
 }
 

@@ -87,7 +87,6 @@ void header_error(int c) {
     log_line(log_error, "parseMaxSAT_old", __LINE__, [c] {
         return zt::ssb("Parse error (MaxSAT)! {p cnf} Unexpected char: <%c>", static_cast<char>(c)).c_str();
     });
-    log_text(log_warning, "parseMaxSAT_old", __LINE__, "s UNKNOWN");
 }
 } // namespace
 
@@ -215,6 +214,9 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
     bool cnf_mode = false;
     bool header = false;
     uint64_t header_vars = 0, header_clauses = 0;
+    // Header-less clause lines are weighted ones in a ".wcnf" file only, as the framework reader
+    // takes them; elsewhere they have no header.
+    const bool weighted_name = zt::sat::is_wcnf_file_name(cnf_parser->get_input_data().cnf_file_name);
     zt::zt_vector<int> lits;
     const auto store_hard = [&s](const zt::zt_vector<int>& c) {
         // An empty hard clause stays in the stream as a lone 0: the hard part is unsatisfiable.
@@ -223,6 +225,9 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
     };
     buffer.skip_blanks();
     while (!buffer.at_end()) {
+        // Blanks begin no item: a line of blanks is blank, an indented comment a comment.
+        buffer.skip_blanks();
+        if (buffer.at_end()) break;
         const size_t start = buffer.position();
         const int c = buffer.peek();
         if (is_line_end(c)) {
@@ -274,6 +279,13 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
             }
             buffer.skip_line();
             continue;
+        }
+        if (!header && !weighted_name) {
+            const int line = buffer.line_number();
+            log_line(log_error, "parseMaxSAT_old", __LINE__, [line] {
+                return zt::ssb("DIMACS format parsing error: header <p cnf> or <p wcnf> not found (line %d).", line).c_str();
+            });
+            return false;
         }
         buffer.clear_failure();
         clause_open_ = false;

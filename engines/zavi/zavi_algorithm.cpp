@@ -11,11 +11,9 @@
 #include "core/root.h"
 #include "core/static_string.h"
 #include "core/string_utils.h"
-#include "core/user_and_system_info.h"
-#include "engines/dade/gs_solver.h"
-#include "engines/vaza/cd_solver.h"
 #include "engines/zavi/algorithms.h"
 #include "engines/zavi/alg_cblin.h"
+#include "engines/zavi/encodings.h"
 #include "engines/zavi/pb_parser.h"
 #include "engines/zavi/zavi_log.h"
 #include "engines/zavi/zavi_param.h"
@@ -53,6 +51,8 @@ bool zavi_algorithm_impl::init() {
     }
     log_line(log_error, "init", __LINE__, [] { return zt::ssb("%s algorithm is not initialized", get_name()).c_str(); });
     status = zt::result_status::error;
+    // The engine does not run: this is the run's one answer line.
+    error_answer_line();
     return false;
 }
 
@@ -71,7 +71,6 @@ bool zavi_algorithm_impl::create_maxsat_algorithm() {
         const int value = static_cast<int>(type);
         log_line(log_error, "create_maxsat_algorithm", __LINE__,
                  [value] { return zt::ssb("Error: Invalid algorithm type (%d)", value).c_str(); });
-        log_text(log_error, "create_maxsat_algorithm", __LINE__, "s UNKNOWN");
         return false;
     }
     }
@@ -161,37 +160,32 @@ int zavi_algorithm_impl::finish(int value) {
     return value;
 }
 
+void zavi_algorithm_impl::error_answer_line() {
+    log_line(log_info, "app_main", __LINE__, [] { return zt::ssb("s %s", "ERROR").c_str(); });
+}
+
 int zavi_algorithm_impl::app_main() {
+    answering_ = false;
     // An allocation that fails anywhere on the run ends it as VAZA's do: one line and 101.
     try {
-        return run_main();
+        const int result = run_main();
+        // A run refused before its search has no answer output: its one answer line is the error's.
+        if (!answering_) error_answer_line();
+        return result;
     } catch (const std::bad_alloc&) {
         log_text(log_error, "app_main", __LINE__, "Memory allocation error: the solver stops.");
         // The answer output may fail after the search's result was logged: the last result line
-        // is the one that holds.
+        // is the one that holds. An answer output that had begun may have given its answer line.
         log_line(log_info, "app_main", __LINE__,
                  [] { return zt::ssb("%s algorithm result = %d (%s)", get_name(), 101, "ERROR").c_str(); });
+        if (!answering_) error_answer_line();
         return finish(101);
     }
 }
 
 bool zavi_algorithm_impl::variables_fit_memory() const {
-    // Either solver unit's tables, and the engine's own per variable: models, witness, assumptions.
-    constexpr uint64_t c_engine_bytes = 48;
-    const uint64_t per_variable =
-        std::max<uint64_t>(vaza::cd_solver::table_bytes_per_variable(), dade::gs_solver::variable_bytes) + c_engine_bytes;
-    const uint64_t vars = maxsat_formula->var_count;
-    const uint64_t available = zt::user_and_system_info().get_available_memory_size();
-    // A quarter stays for the clauses, the encodings and what the search learns.
-    if (vars <= (available - available / 4) / per_variable) return true;
-    const uint64_t need = vars > UINT64_MAX / per_variable ? UINT64_MAX >> 20 : (vars * per_variable) >> 20;
-    const uint64_t have = available >> 20;
-    log_line(log_error, "app_main", __LINE__, [vars, need, have] {
-        return zt::ssb("Memory allocation error: the tables of %zu variables need %zu MB, more than the %zu MB available.",
-                       vars, need, have)
-            .c_str();
-    });
-    return false;
+    return fits_memory("app_main", __LINE__, maxsat_formula->var_count, variable_table_bytes(),
+                       "the tables of %zu variables");
 }
 
 int zavi_algorithm_impl::run_main() {
@@ -248,6 +242,7 @@ int zavi_algorithm_impl::run_main() {
     log_line(log_info, "app_main", __LINE__,
              [value, word] { return zt::ssb("%s algorithm result = %d (%s)", get_name(), value, word).c_str(); });
     witness = a.witness;
+    answering_ = true;
     a.printAnswer(status);
     if (param_bool(zavi_param::witness_in_result_file, false)) save_witness_result("zavi_result.w");
     return finish(value);

@@ -31,7 +31,9 @@ public:
     bool init_memory() override;
     // Engine banner and the search algorithm; false (flag unchanged) for an unknown algorithm type.
     bool init() override;
-    // One complete run; the status is also stored in the base. 101 for any input failure.
+    // One complete run; the status is also stored in the base. 101 for any input failure. Every
+    // run logs one answer line ("s ..."): the answer output's, or "s ERROR" for a run refused
+    // before its search (and for an engine that init refuses).
     int app_main() override;
     // Releases formula and algorithm (and the run's global timer when it is still registered).
     void destroy() override;
@@ -68,6 +70,8 @@ private:
     // Deletes the dispatcher timer "global_timer" the algorithm created and drops its handle.
     void release_global_timer();
     int finish(int status);
+    // The answer line of a run that ends without answer output: "s ERROR".
+    static void error_answer_line();
 
     std::shared_ptr<MaxSAT> maxsat_algorithm;
     std::shared_ptr<MaxSATFormula> maxsat_formula;
@@ -75,6 +79,8 @@ private:
     std::vector<uint64_t> empty_soft_weights_;
     bool weight_error_ = false;
     bool clause_open_ = false;
+    // Set when the answer output starts: it gives the run's answer line.
+    bool answering_ = false;
 };
 
 class zavi_algorithm : public zt::algorithm_base {

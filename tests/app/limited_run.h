@@ -115,4 +115,32 @@ inline void expect_memory_failures(const std::string& program, const std::string
     }
 }
 
+// The reading check of an engine: limits from 24 MiB up, in 4 MiB steps, over a random 3-SAT of
+// 600000 clauses, with both readers. The smallest let the program start but not hold the file's
+// text or the storage it fills. Each run that starts ends with 101 and its memory line, not the
+// frame's catch-all, with the log complete; some of them fail while reading (`reading_failed`).
+inline void expect_reading_failures(const std::string& program, const std::string& engine, const char* version_line,
+                                    const std::function<bool(const std::string&)>& memory_line,
+                                    const std::string& reading_failed) {
+    scratch_dir dir;
+    write_random_3sat(dir.path() + "/long.cnf", 100000, 600000, 5);
+    int failed_reading = 0;
+    for (const char* universal : {"true", "false"})
+        for (uint64_t mib = 24; mib <= 64; mib += 4) {
+            SCOPED_TRACE(testing::Message() << engine << " universal " << universal << " at " << mib << " MiB");
+            const limited_outcome o =
+                run_limited(dir, program,
+                            "-cnf=long.cnf -" + engine + ".algorithm_enable=true -" + engine +
+                                ".univ_cnf_parser_use=" + universal,
+                            mib << 10);
+            if (o.output.find(version_line) == std::string::npos) continue; // too small to start the engine
+            EXPECT_EQ(o.status, 101) << o.output;
+            EXPECT_TRUE(memory_line(o.output)) << o.output;
+            EXPECT_EQ(o.output.find("failed with an exception"), std::string::npos) << o.output;
+            EXPECT_NE(o.log.find("<tvx> finished."), std::string::npos) << o.log;
+            if (o.output.find(reading_failed) != std::string::npos) ++failed_reading;
+        }
+    EXPECT_GT(failed_reading, 0) << "no limit made the reading fail: nothing of it was checked";
+}
+
 } // namespace app_test

@@ -5,12 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "app/core_param.h"
+#include "core/file_system.h"
 #include "core/param_manager.h"
 #include "core/static_string.h"
 #include "test_support.h"
@@ -249,6 +254,126 @@ TEST_F(log_file_fixture, failed_flush_switches_file_output_off_and_reports_on_co
     EXPECT_FALSE(lm.get_file_output_status());
     lm.enable_file_output(true);
     EXPECT_FALSE(lm.flush_log_file()); // the failed lines were dropped
+}
+
+// Log files opened by the real file system, except that the next `failures` opens fail (errno
+// `reason`, or a std::bad_alloc when `reason` is 0) and that, while `write_failures` lasts, the
+// second line written into an opened file is refused for want of memory.
+struct faulty_log_files : zt::fs::file_system {
+    int failures = 0;
+    int reason = ENOMEM;
+    int write_failures = 0;
+    int attempts = 0;
+
+    struct refusing_file : zt::fs::stdio_file {
+        faulty_log_files* owner = nullptr;
+        int writes = 0;
+        size_t write_buf(const void* data, size_t size) override {
+            if (++writes > 2 && owner->write_failures > 0) {
+                --owner->write_failures;
+                errno = ENOMEM;
+                return 0;
+            }
+            return stdio_file::write_buf(data, size);
+        }
+    };
+
+    std::shared_ptr<zt::fs::i_file> open_log_file(const std::string& name) override {
+        ++attempts;
+        if (failures > 0) {
+            --failures;
+            if (reason == 0) throw std::bad_alloc();
+            errno = reason;
+            return nullptr;
+        }
+        auto file = std::make_shared<refusing_file>();
+        file->owner = this;
+        if (!file->open(name, zt::fs::append_mode)) return nullptr;
+        return file;
+    }
+};
+
+// What a memory failure leaves (every line written at a later flush, file output on, nothing on
+// the console) against a lasting failure (file output off, the lines dropped, the console told).
+TEST(log_file_faults, a_flush_that_fails_for_want_of_memory_keeps_its_lines_for_the_next) {
+    struct fault_case {
+        const char* name;
+        int open_failures;
+        int reason;
+        int write_failures;
+        bool lasting;
+    };
+    const fault_case cases[] = {
+        {"open refused for memory", 1, ENOMEM, 0, false},
+        {"handle cannot be made", 1, 0, 0, false},
+        {"open refused twice for memory", 2, ENOMEM, 0, false},
+        {"second line refused for memory", 0, 0, 1, false},
+        {"open refused for permission", 1, EACCES, 0, true},
+    };
+    for (const fault_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        faulty_log_files files;
+        log_manager lm(&files);
+        const std::string base = dir / "logs/x";
+        ASSERT_TRUE(lm.set_log_file(base));
+        files.failures = c.open_failures;
+        files.reason = c.reason;
+        files.write_failures = c.write_failures;
+        const std::string out = capture_console([&] {
+            log_text(lm, info, core, "a");
+            log_text(lm, info, core, "b");
+            for (int i = 0; i < std::max(c.open_failures, c.write_failures); ++i)
+                EXPECT_FALSE(lm.flush_log_file());
+            log_text(lm, info, core, "c");
+        });
+        if (c.lasting) {
+            EXPECT_NE(out.find("Error writing to log file: <" + base + ".log>"), std::string::npos) << out;
+            EXPECT_FALSE(lm.get_file_output_status());
+            EXPECT_FALSE(std::filesystem::exists(base + ".log"));
+            continue;
+        }
+        EXPECT_EQ(out.find("Error writing to log file"), std::string::npos) << out;
+        EXPECT_TRUE(lm.get_file_output_status());
+        ASSERT_TRUE(lm.flush_log_file());
+        const auto lines = lines_of(read_file(base + ".log"));
+        ASSERT_EQ(lines.size(), 3u) << read_file(base + ".log");
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NE(lines[i].find(std::string("|[core] ") + "abc"[i]), std::string::npos);
+    }
+}
+
+// While the file cannot be opened for want of memory, print_log tries again every 26 lines, keeps
+// at most 1024 lines and counts the others; the flush that opens the file again reports them there.
+TEST(log_file_faults, lines_beyond_the_bound_are_counted_and_reported_in_the_file) {
+    temp_dir dir;
+    faulty_log_files files;
+    log_manager lm(&files);
+    lm.enable_console_output(false);
+    const std::string base = dir / "logs/x";
+    ASSERT_TRUE(lm.set_log_file(base));
+    files.failures = 1 << 20;
+    const int count = 2026;
+    for (int i = 0; i < count; ++i) log_text(lm, info, core, "line " + std::to_string(i));
+    EXPECT_GE(files.attempts, 2);
+    EXPECT_LE(files.attempts, count / 26 + 1);
+    files.failures = 0;
+    ASSERT_TRUE(lm.flush_log_file());
+    const auto lines = lines_of(read_file(base + ".log"));
+    ASSERT_EQ(lines.size(), 1025u);
+    for (size_t i = 0; i < 1024; ++i)
+        ASSERT_TRUE(lines[i].size() > 0 &&
+                    lines[i].substr(lines[i].find("|[core] ")) == "|[core] line " + std::to_string(i))
+            << lines[i];
+    EXPECT_TRUE(
+        matches(lines[1024], "\\[" + date_re + "\\]\\(" + elapsed_re +
+                                 R"(\)\{WARNG\} \|\[core\] 1002 log lines were lost: there was no memory )"
+                                 R"(to keep them for the log file\.)"))
+        << lines[1024];
+    // Reported once: the next flush holds only the new line.
+    log_text(lm, info, core, "after");
+    ASSERT_TRUE(lm.flush_log_file());
+    EXPECT_EQ(lines_of(read_file(base + ".log")).size(), 1026u);
 }
 
 TEST_F(log_file_fixture, clear_log_file_truncates) {

@@ -1,15 +1,20 @@
 // Messages formatted while the address space is used up: a file whose ring cannot be allocated at
-// its first message still gets every text back whole, and gets its own ring once memory is there.
+// its first message still gets every text back whole, and gets its own ring once memory is there;
+// threads whose first message finds no memory at all format it and end normally.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <malloc.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/static_string.h"
+#include "tests/core/address_space.h"
 
 namespace core_test {
 // Slot of the ring of another source file (see ssb_other_file.cpp), unused before the child runs.
@@ -18,28 +23,15 @@ const zt::static_string_t<2042>& ssb_in_other_file(int n);
 
 namespace {
 
-// Address space the process maps now, in bytes.
-size_t mapped_bytes() {
-    unsigned long pages = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
-        std::fclose(f);
-    }
-    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-
 bool holds(const zt::static_string_t<2042>& slot, const std::string& text) {
     return slot.c_str() == text;
 }
 
 // The child's checks; its exit code names the first that failed.
 int limited_child() {
-    rlimit old{};
-    if (getrlimit(RLIMIT_AS, &old) != 0) return 2;
     // Room for small allocations, none for a ring of 250 slots.
-    rlimit tight = old;
-    tight.rlim_cur = mapped_bytes() + (64 << 10);
-    if (setrlimit(RLIMIT_AS, &tight) != 0) return 3;
+    core_test::address_space_limit limit(64 << 10);
+    if (!limit.set) return 3;
     void* probe = std::malloc(sizeof(zt::message_ring_slots));
     if (probe != nullptr) return 4; // the limit does not bite: nothing would be checked
     // Both files' first messages: neither ring can be allocated, so both go to the spare ring.
@@ -52,23 +44,67 @@ int limited_child() {
     if (!holds(zt::ssb("%s", long_text), long_text.substr(0, 2042))) return 7;
     // With the limit lifted, the next message allocates the file's own ring: its slot then keeps its
     // text while this file formats 300 messages.
-    if (setrlimit(RLIMIT_AS, &old) != 0) return 8;
+    if (!limit.lift()) return 8;
     const auto* kept = &core_test::ssb_in_other_file(7);
     for (int i = 0; i < 300; ++i) zt::ssb("mine %d", i);
     if (!holds(*kept, "other 7")) return 9;
     return 0;
 }
 
+// Threads that start while memory is there and format their first messages in rings of their own
+// once none is left: one takes the ring an ended thread gave back, the others fall back to the
+// file's ring. Every text comes back whole and the process goes on.
+int threads_child() {
+    // Every thread allocates from the one heap the hog empties.
+    if (mallopt(M_ARENA_MAX, 1) != 1) return 2;
+    std::thread([] {
+        zt::use_thread_message_ring();
+        zt::ssb("early %d", 1);
+    }).join();
+    constexpr int count = 4;
+    constexpr int messages = 50; // 200 in all: no slot of a shared ring is written twice
+    std::atomic<bool> go{false};
+    std::atomic<int> wrong{0};
+    std::atomic<int> with_own_ring{0};
+    std::atomic<int> done{0};
+    std::vector<std::thread> threads;
+    threads.reserve(count);
+    for (int t = 0; t < count; ++t)
+        threads.emplace_back([&, t] {
+            while (!go.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            zt::use_thread_message_ring();
+            for (int i = 0; i < messages; ++i) {
+                char expected[64];
+                std::snprintf(expected, sizeof(expected), "thread %d message %d", t, i);
+                if (std::strcmp(zt::ssb("thread %d message %d", t, i).c_str(), expected) != 0) ++wrong;
+            }
+            if (zt::detail::t_own_ring != nullptr) ++with_own_ring;
+            // A thread that ended would hand its ring on: all stay until all have formatted.
+            ++done;
+            while (done.load() < count) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    core_test::address_space_limit limit(64 << 10);
+    if (!limit.set) return 3;
+    core_test::heap_hog memory;
+    memory.take_all();
+    void* probe = std::malloc(16);
+    std::free(probe);
+    go = true;
+    for (std::thread& t : threads) t.join();
+    if (!limit.lift()) return 5;
+    memory.free_all();
+    if (probe != nullptr) return 6; // the heap was not emptied: nothing would be checked
+    if (wrong.load() != 0) return 7;
+    if (with_own_ring.load() != 1) return 8;
+    return 0;
+}
+
 TEST(message_ring_memory, files_whose_ring_cannot_be_allocated_still_get_their_messages) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) _exit(limited_child());
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal "
-                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    core_test::expect_child_passes(limited_child);
+}
+
+TEST(message_ring_memory, threads_whose_first_message_finds_no_memory_format_it_and_go_on) {
+    core_test::expect_child_passes(threads_child);
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST(file_write_failure, a_solution_file_not_written_makes_the_run_an_error) {
         expect_answer_and_error(run_sample(road + "-vevo.write_solution_file=sol.txt"),
                                 "Solution file <" + name + "> was not written.");
         o = run_sample(road + "-vevo.write_solution_file=/proc/x");
-        expect_answer_and_error(o, "_/proc/x> was not written.");
+        expect_answer_and_error(o, "Solution file </proc/production_x> was not written.");
     }
 }
 

@@ -17,12 +17,73 @@ using lp_test::row_def;
 
 const col_def c_float{0.0, 10.0, var_type::floating};
 
-TEST(hg_zt_converter, storage_without_cells_is_refused_silently) {
+TEST(hg_zt_converter, storages_without_cells_or_rows_convert_and_without_columns_are_refused_silently) {
     lp_test::env env;
-    auto s = lp_test::make_storage({c_float, c_float}, {{-c_infinity, 1.0}}, {}, {1.0, 1.0});
+    // Columns and bounds alone, or with a row that has no cell: models all the same.
+    for (const std::vector<row_def>& rows : {std::vector<row_def>{}, std::vector<row_def>{{-c_infinity, 1.0}}}) {
+        SCOPED_TRACE(rows.size());
+        auto s = lp_test::make_storage({c_float, c_float}, rows, {}, {1.0, 2.0});
+        HighsModel m;
+        std::string out = env.lines([&] { EXPECT_TRUE(linhg::hg_zt_converter().read_hg_model_from_lp_storage(*s, m)); });
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(m.lp_.num_col_, 2);
+        EXPECT_EQ(m.lp_.num_row_, static_cast<HighsInt>(rows.size()));
+        EXPECT_EQ(m.lp_.a_matrix_.start_, (std::vector<HighsInt>{0, 0, 0}));
+        EXPECT_EQ(m.lp_.col_cost_, (std::vector<double>{1.0, 2.0}));
+        EXPECT_EQ(m.lp_.col_upper_, (std::vector<double>{10.0, 10.0}));
+    }
+    auto none = lp_test::make_storage({}, {{-c_infinity, 1.0}}, {}, {});
     HighsModel m;
-    std::string out = env.lines([&] { EXPECT_FALSE(linhg::hg_zt_converter().read_hg_model_from_lp_storage(*s, m)); });
+    std::string out = env.lines([&] { EXPECT_FALSE(linhg::hg_zt_converter().read_hg_model_from_lp_storage(*none, m)); });
     EXPECT_EQ(out, "");
+}
+
+// HiGHS's model of columns and bounds alone comes back as a storage; an lp_model, which holds rows,
+// refuses it.
+TEST(hg_zt_converter, a_highs_model_without_rows_comes_back_as_a_storage) {
+    lp_test::env env;
+    HighsModel m;
+    m.lp_.num_col_ = 2;
+    m.lp_.col_cost_ = {-1.0, 1e-17};
+    m.lp_.col_lower_ = {0.0, -3.0};
+    m.lp_.col_upper_ = {1.0, kHighsInf};
+    m.lp_.col_names_ = {"a", "b"};
+    m.lp_.integrality_ = {HighsVarType::kInteger, HighsVarType::kContinuous};
+    m.lp_.sense_ = ObjSense::kMaximize;
+    m.lp_.offset_ = 2.5;
+    m.lp_.a_matrix_.start_ = {0, 0, 0};
+    const std::shared_ptr<lp_storage> s = linhg::hg_zt_converter().convert_to_lp_storage(m);
+    ASSERT_TRUE(s != nullptr);
+    EXPECT_EQ(s->get_col_count(), 2u);
+    EXPECT_EQ(s->get_row_count(), 0u);
+    EXPECT_EQ(s->get_cell_count(), 0u);
+    EXPECT_STREQ(s->get_col_info(1).get_name().c_str(), "b");
+    EXPECT_EQ(s->get_col_info(1).get_lower_var_bound(), -3.0);
+    EXPECT_EQ(s->get_col_info(0).get_var_type(), var_type::binary); // integer in [0, 1]
+    EXPECT_EQ(s->get_objective(), (std::vector<double>{-1.0, 0.0}));
+    EXPECT_TRUE(s->get_maximization());
+    EXPECT_EQ(s->get_objective_offset(), 2.5);
+    lp_model back;
+    std::string out = env.lines([&] { EXPECT_FALSE(linhg::hg_zt_converter().convert_to_lp_model(m, back)); });
+    EXPECT_NE(out.find("Input H-model is empty"), std::string::npos) << out;
+
+    // With rows, the storage holds the cells convert_to_lp_model keeps.
+    m.lp_.num_row_ = 1;
+    m.lp_.row_lower_ = {-kHighsInf};
+    m.lp_.row_upper_ = {4.0};
+    m.lp_.row_names_ = {"c"};
+    m.lp_.a_matrix_.start_ = {0, 1, 3};
+    m.lp_.a_matrix_.index_ = {0, 0, 5};
+    m.lp_.a_matrix_.value_ = {2.0, 3.0, 7.0};
+    const std::shared_ptr<lp_storage> rows = linhg::hg_zt_converter().convert_to_lp_storage(m);
+    ASSERT_TRUE(rows != nullptr);
+    ASSERT_EQ(rows->get_cell_count(), 2u);
+    EXPECT_EQ(rows->get_cells()[1].col, 1u);
+    EXPECT_EQ(rows->get_cells()[1].value, 3.0);
+
+    HighsModel empty;
+    out = env.lines([&] { EXPECT_TRUE(linhg::hg_zt_converter().convert_to_lp_storage(empty) == nullptr); });
+    EXPECT_NE(out.find("Input H-model is empty"), std::string::npos) << out;
 }
 
 TEST(hg_zt_converter, column_starts_cover_empty_columns_and_any_cell_order) {

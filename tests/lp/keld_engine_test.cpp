@@ -73,6 +73,30 @@ TEST(keld_engine, storage_is_loaded_verified_and_reported_unknown) {
     EXPECT_TRUE(r.engine()->get_pmip_controller() != nullptr);
 }
 
+// Columns and bounds alone are a model: loaded, reported as any other (nothing of an earlier
+// storage's model stays). Rows without any cell are still no model for the dual simplex: the engine
+// looks for a file instead.
+TEST(keld_engine, a_storage_without_rows_is_loaded) {
+    app_test::scratch_dir dir;
+    keld_run r({{"keld.solution_verify", "true"}}, small_lp());
+    EXPECT_EQ(r.status, 0) << r.log;
+    const size_t first = r.log.size();
+    r.run(lp_test::make_storage({{0, 3, var_type::floating}, {-1, 2, var_type::integer}}, {}, {}, {1, 2}, true));
+    const std::string second = r.log.substr(first);
+    EXPECT_EQ(r.status, 0) << second;
+    expect_in_order(second, {"The model has no rows: its columns and bounds are taken, and the dual simplex has no rows "
+                             "to load.",
+                             "[SECTION = result]", "KELD algorithm result = 0 (UNKNOWN)"});
+    EXPECT_EQ(second.find("Input storage is empty."), std::string::npos) << second;
+    EXPECT_EQ(r.engine()->get_simplex_solver()->get_dual_simplex().get_source_model()->get_cols(), 0u);
+
+    const size_t third_at = r.log.size();
+    r.run(lp_test::make_storage({{0, 3, var_type::floating}}, {{-c_infinity, 1}}, {}, {1}, true));
+    EXPECT_EQ(r.status, 101);
+    EXPECT_NE(r.log.find("Error parsing input data from LP storage.", third_at), std::string::npos)
+        << r.log.substr(third_at);
+}
+
 TEST(keld_engine, input_failures_give_the_error_status) {
     app_test::scratch_dir dir;
     {

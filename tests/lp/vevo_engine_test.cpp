@@ -1,6 +1,7 @@
 // The VEVO engine through the frame: LP storages and LP files, parameters passed to HiGHS, solution
 // files, MIP optima by both reader roads, the witness interpreter; the SCIP adapter.
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -107,6 +108,23 @@ TEST(vevo_engine, failures_and_the_zero_objective_model) {
     }
 }
 
+// A storage of columns and bounds alone (a LinearModel without constraints): max x0 + 2 x1 - x2 with
+// x0 in [0, 3.5], x1 integer in [-1, 2.5], x2 >= 1 has its optimum 6.5 at the bounds (3.5, 2, 1).
+TEST(vevo_engine, a_storage_without_rows_is_solved) {
+    app_test::scratch_dir dir;
+    for (const char* pmip : {"false", "true"}) {
+        SCOPED_TRACE(pmip);
+        auto s = lp_test::make_storage({{0, 3.5, var_type::floating}, {-1, 2.5, var_type::integer},
+                                        {1, c_infinity, var_type::floating}},
+                                       {}, {}, {1, 2, -1}, true);
+        vevo_run r({{"vevo.pmip_use", pmip}}, s);
+        EXPECT_EQ(r.status, 30) << r.log;
+        EXPECT_EQ(r.x(), (std::vector<double>{3.5, 2, 1}));
+        EXPECT_EQ(r.objective(), 6.5);
+        EXPECT_EQ(r.log.find("ERROR"), std::string::npos) << r.log;
+    }
+}
+
 TEST(vevo_engine, parameters_reach_highs_and_are_reset_between_runs) {
     app_test::scratch_dir dir;
     {
@@ -170,6 +188,67 @@ TEST(vevo_engine, solution_file_with_a_sanitised_model_name) {
     std::filesystem::current_path("..");
 }
 
+// vevo.write_solution_file: the model name goes before the file's own name, in the folder given;
+// vevo.write_model_file: only a model read from a file is written, in a format HiGHS writes.
+TEST(vevo_engine, output_files_go_where_their_parameters_say) {
+    app_test::scratch_dir dir;
+    std::filesystem::create_directory("out");
+    const std::string absolute = dir.path() + "/out/abs.txt";
+    const struct {
+        const char* value;
+        std::string written;  // empty: no file, status 101
+    } solution_files[] = {
+        {"sol.txt", "m1_sol.txt"},
+        {"out/sol.txt", "out/m1_sol.txt"},
+        {"./out/sol.txt", "./out/m1_sol.txt"},
+        {absolute.c_str(), dir.path() + "/out/m1_abs.txt"},
+        {"out/", ""},
+    };
+    for (const auto& t : solution_files) {
+        SCOPED_TRACE(t.value);
+        vevo_run r({{"vevo.write_solution_file", t.value}}, two_column_lp());
+        if (t.written.empty()) {
+            EXPECT_EQ(r.status, 101) << r.log;
+            EXPECT_NE(r.log.find(std::string("vevo.write_solution_file = <") + t.value + "> names a folder, not a file"),
+                      std::string::npos)
+                << r.log;
+            continue;
+        }
+        EXPECT_EQ(r.status, 30) << r.log;
+        EXPECT_NE(reader_test::read_text(t.written).find("Model status"), std::string::npos) << t.written;
+        std::filesystem::remove(t.written);
+    }
+    // A storage's model is not written, and the warning says so; the run stands.
+    {
+        vevo_run r({{"vevo.write_model_file", "model.mps"}}, two_column_lp());
+        EXPECT_EQ(r.status, 30) << r.log;
+        EXPECT_NE(r.log.find("vevo.write_model_file = <model.mps> is not used: the model of this run comes from an "
+                             "LP storage, and only a model read from a file is written."),
+                  std::string::npos)
+            << r.log;
+        EXPECT_FALSE(std::filesystem::exists("model.mps"));
+    }
+    // A model read from a file, by either reader, is written in the formats HiGHS writes, in any case.
+    reader_test::write_text("in.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + 2 y <= 4\n c2: 3 x + y <= 6\nEnd\n");
+    for (const char* reader : {"true", "false"}) {
+        for (const char* file : {"w.mps", "w.LP", "w.ems", "x.ztlp", "noextension"}) {
+            SCOPED_TRACE(std::string(file) + " zt reader " + reader);
+            const bool highs_format = std::string(file) != "x.ztlp" && std::string(file) != "noextension";
+            vevo_run r({{"input_lp_file", "in.lp"}, {"vevo.use_zt_reader", reader}, {"vevo.write_model_file", file}},
+                       nullptr);
+            EXPECT_EQ(r.status, highs_format ? 30 : 101) << r.log;
+            EXPECT_EQ(std::filesystem::exists(file), highs_format);
+            if (!highs_format) {
+                EXPECT_NE(r.log.find(std::string("Model file ") + file +
+                                     " not supported: vevo.write_model_file takes the extensions .mps, .lp and .ems."),
+                          std::string::npos)
+                    << r.log;
+            }
+            std::filesystem::remove(file);
+        }
+    }
+}
+
 TEST(vevo_engine, mip_instances_give_their_optima_by_both_readers) {
     app_test::scratch_dir dir;
     const std::map<std::string, double> optima = {{"flugpl.mps", 1201500.0}, {"egout.mps", 568.1007}};
@@ -208,6 +287,120 @@ TEST(vevo_engine, witness_interpreter_receives_the_solution) {
               std::string::npos)
         << log;
     app_test::capture_console([&] { factory.stop(); });
+}
+
+// HiGHS takes NaN and infinite numbers and solves with them; the engine refuses the file or storage.
+TEST(vevo_engine, numbers_that_are_not_finite_are_refused_before_highs_solves) {
+    app_test::scratch_dir dir;
+    // min x + y  s.t.  c1: x + y >= 4, with one number replaced; the control file solves to 4.
+    const auto mps = [](const char* cost, const char* cell, const char* quadratic) {
+        std::string text = std::string("NAME n\nROWS\n N obj\n G c1\nCOLUMNS\n    x obj ") + cost + " c1 " + cell +
+                           "\n    y obj 1 c1 1\nRHS\n    rhs c1 4\n";
+        if (quadratic != nullptr) text += std::string("QUADOBJ\n    x x ") + quadratic + "\n";
+        return text + "ENDATA\n";
+    };
+    const struct {
+        const char* file;
+        std::string text;
+        const char* line;  // null: solved
+    } table[] = {
+        {"control.mps", mps("1", "1", nullptr), nullptr},
+        {"cost_nan.mps", mps("nan", "1", nullptr), "Model <cost_nan.mps>: the cost of column <x> is nan"},
+        {"cost_low.mps", mps("-1e309", "1", nullptr), "Model <cost_low.mps>: the cost of column <x> is -inf"},
+        {"cost_high.mps", mps("1e309", "1", nullptr), "Model <cost_high.mps>: the cost of column <x> is inf"},
+        {"cell_nan.mps", mps("1", "nan", nullptr), "the matrix value of column <x> in row <c1> is nan"},
+        {"hessian_nan.mps", mps("1", "1", "nan"), "the quadratic objective value of columns <x> and <x> is nan"},
+        {"cost_nan.lp", "Minimize\n obj: nan x + y\nSubject To\n c1: x + y >= 4\nEnd\n",
+         "Model <cost_nan.lp>: the cost of column <x> is nan"},
+        {"cell_nan.lp", "Minimize\n obj: x + y\nSubject To\n c1: nan x + y >= 4\nEnd\n",
+         "the matrix value of column <x> in row <c1> is nan"},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.file);
+        reader_test::write_text(t.file, t.text);
+        vevo_run r({{"input_lp_file", t.file}, {"vevo.use_zt_reader", "false"}}, nullptr);
+        if (t.line == nullptr) {
+            EXPECT_EQ(r.status, 30) << r.log;
+            EXPECT_TRUE(std::isfinite(r.objective()));
+            continue;
+        }
+        EXPECT_EQ(r.status, 101) << r.log;
+        EXPECT_NE(r.log.find(t.line), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find("not a finite number: the model is refused."), std::string::npos) << r.log;
+        EXPECT_EQ(r.log.find("OPTIMUM_FOUND"), std::string::npos) << r.log;
+    }
+    // A storage (from Python, say) reaches HiGHS the same way.
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        std::vector<double> objective;
+        double cell;
+        const char* line;
+    } storages[] = {
+        {"cost", {nan, 1}, 1, "Model <m1>: the cost of column <x0> is nan"},
+        {"cell", {1, 1}, nan, "Model <m1>: the matrix value of column <x0> in row <r0> is nan"},
+    };
+    for (const auto& t : storages) {
+        SCOPED_TRACE(t.name);
+        auto st = lp_test::make_storage({{0, c_infinity, var_type::floating}, {0, c_infinity, var_type::floating}},
+                                        {{-c_infinity, 4}}, {{0, 0, t.cell}, {0, 1, 1}}, t.objective, true);
+        st->set_model_name("m1");
+        vevo_run r({}, st);
+        EXPECT_EQ(r.status, 101) << r.log;
+        EXPECT_NE(r.log.find(t.line), std::string::npos) << r.log;
+    }
+}
+
+// HiGHS's MPS reader makes an integer column without bounds binary and refuses an upper bound below
+// 0 without a lower one: one warning per read names how many columns it read so.
+TEST(vevo_engine, highs_mps_reader_bound_readings_are_warned_about_once_per_read) {
+    app_test::scratch_dir dir;
+    // min -x - y - z  s.t.  c1: x + y + z <= 20, with x, y, z integer.
+    const auto mps = [](const char* bounds) {
+        return std::string("NAME b\nROWS\n N obj\n L c1\nCOLUMNS\n    M1 'MARKER' 'INTORG'\n    x obj -1 c1 1\n"
+                           "    y obj -1 c1 1\n    z obj -1 c1 1\n    M2 'MARKER' 'INTEND'\nRHS\n    rhs c1 20\nBOUNDS\n") +
+               bounds + "ENDATA\n";
+    };
+    const char* binary = "without bounds are read by HiGHS's reader as binary, with bounds [0, 1].";
+    const char* crossing = "has an upper bound below 0 and no lower bound";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* warning;
+        int count;
+        int status;
+        double objective;
+    } table[] = {
+        // x and y binary, z in [0, 5]: -7.
+        {"two_unbounded", mps(" UP bnd z 5\n"), binary, 2, 30, -7},
+        // The same without the bound set's name; a comment line between.
+        {"no_set_name", mps("* z only\n UP z 5\n"), binary, 2, 30, -7},
+        // Every column bounded, BV included: nothing to warn about; -1 - 4 - 3.
+        {"all_bounded", mps(" BV bnd x\n UP bnd y 4\n LO bnd z 1\n UP bnd z 3\n"), nullptr, 0, 30, -8},
+        // z's upper bound -1 crosses its lower bound 0: HiGHS warns and finds the model infeasible.
+        {"crossing", mps(" UP bnd x 1\n UP bnd y 1\n UP bnd z -1\n"), crossing, 1, 20, 0},
+        // A lower bound given with it: [-3, -1], -1 - 1 - (-1).
+        {"negative_box", mps(" UP bnd x 1\n UP bnd y 1\n LO bnd z -3\n UP bnd z -1\n"), nullptr, 0, 30, -1},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.name);
+        const std::string file = std::string(t.name) + ".mps";
+        reader_test::write_text(file, t.text);
+        vevo_run r({{"input_lp_file", file}, {"vevo.use_zt_reader", "false"}}, nullptr);
+        EXPECT_EQ(r.status, t.status) << r.log;
+        if (t.status == 30) {
+            EXPECT_NEAR(r.objective(), t.objective, 1e-9) << r.log;
+        }
+        EXPECT_EQ(app_test::count_of(r.log, binary), t.warning == binary ? 1u : 0u) << r.log;
+        EXPECT_EQ(app_test::count_of(r.log, crossing), t.warning == crossing ? 1u : 0u) << r.log;
+        if (t.warning != nullptr) {
+            const std::string counted = "Model file <" + file + ">: " + std::to_string(t.count) + " ";
+            EXPECT_NE(r.log.find(counted), std::string::npos) << r.log;
+        }
+        // The system's reader is not HiGHS's: no such warning on its road.
+        vevo_run own({{"input_lp_file", file}}, nullptr);
+        EXPECT_EQ(own.log.find("HiGHS's reader"), std::string::npos) << own.log;
+    }
 }
 
 TEST(vevo_engine, every_option_parameter_names_a_highs_option) {
@@ -404,4 +597,75 @@ TEST(vevo_host, model_files_read_as_written_or_refused_by_both_engines) {
             }
         }
     }
+}
+
+namespace {
+
+// The objective of vevo's "model objective value = " line; NaN without one.
+double logged_objective(const std::string& output) {
+    const std::string key = "model objective value = ";
+    const size_t at = output.find(key);
+    return at == std::string::npos ? std::nan("") : std::strtod(output.c_str() + at + key.size(), nullptr);
+}
+
+} // namespace
+
+// Models of columns and bounds alone, and models HiGHS takes with a warning, are solved by both
+// readers (where the reader reads the file) and loaded by KELD. The answers: cbc (fixed-binary 0,
+// bounds.lp 6.5), glpsol --exact (tiny.mps -7, the 1e-10 that HiGHS drops aside), by hand (dD2e: both
+// columns at their upper bound 1000, -3000; qjh_uncon: the stationary point (1, 5, 2), -5.5;
+// qpunbounded: x2 grows without bound). gas11 reads its MI bounds as [-inf, 0] on the system's reader
+// (cbc on that model: 22636785) and as [-inf, +inf) on HiGHS's (glpsol: no dual feasible solution).
+TEST(vevo_host, models_without_rows_and_models_highs_warns_about_are_solved) {
+    app_test::scratch_dir dir;
+    reader_test::write_text("bounds.lp", "Maximize\n obj: x + 2 y - z\nSubject To\nBounds\n 0 <= x <= 3.5\n"
+                                         " -1 <= y <= 2.5\n z >= 1\nGeneral\n y\nEnd\n");
+    reader_test::write_text("tiny.mps", "NAME tiny\nROWS\n N obj\n L c1\n L c2\nCOLUMNS\n    x obj -1 c1 1\n"
+                                        "    y obj -1 c1 1e-10\n    y c2 1\nRHS\n    RHS c1 4 c2 3\nENDATA\n");
+    const std::string warning = "LP matrix packed vector contains 1 |values| in [1e-10, 1e-10]";
+    const struct {
+        std::string file;
+        int zt_status;  // -1: the system's reader refuses the file (another number form, a quadratic part)
+        int highs_status;
+        double optimum;  // of both roads that answer 30
+        bool warned;
+    } table[] = {
+        {reader_test::instance("fixed-binary.lp"), 30, 30, 0.0, false},
+        {"bounds.lp", 30, 30, 6.5, false},
+        {"tiny.mps", 30, 30, -7.0, true},
+        {reader_test::instance("dD2e.mps"), -1, 30, -3000.0, false},
+        {reader_test::instance("qjh_uncon.lp"), -1, 30, -5.5, false},
+        {reader_test::instance("qjh_uncon.mps"), -1, 30, -5.5, false},
+        {reader_test::instance("qpunbounded.lp"), -1, 20, 0.0, false},
+        {reader_test::instance("gas11.mps"), 30, 20, 22636785.08, false},
+    };
+    for (const auto& t : table) {
+        for (const bool zt_reader : {true, false}) {
+            const int expected = zt_reader ? t.zt_status : t.highs_status;
+            if (expected < 0) continue;
+            SCOPED_TRACE(t.file + (zt_reader ? " system reader" : " HiGHS reader"));
+            const app_test::outcome o = app_test::run_program(
+                TVX_HOST_PROGRAM, "-lp=" + t.file + " -vevo.algorithm_enable=true -vevo.use_zt_reader=" +
+                                      (zt_reader ? "true" : "false"));
+            EXPECT_EQ(o.status, expected) << o.output;
+            if (expected == 30) {
+                EXPECT_NEAR(logged_objective(o.output), t.optimum, 1e-6 * (1 + std::fabs(t.optimum)));
+            }
+            EXPECT_EQ(o.output.find(warning) != std::string::npos, t.warned) << o.output;
+        }
+        if (t.zt_status < 0) continue;
+        SCOPED_TRACE(t.file + " keld");
+        const app_test::outcome keld = run_lp_engine(t.file, false);
+        EXPECT_EQ(keld.status, 0) << keld.output;
+        EXPECT_EQ(keld.output.find("Input storage is empty."), std::string::npos) << keld.output;
+    }
+    // The parallel MIP's node models hold rows: a model without any is solved by one HiGHS run.
+    const app_test::outcome pmip = app_test::run_program(
+        TVX_HOST_PROGRAM, "-lp=bounds.lp -vevo.algorithm_enable=true -vevo.pmip_use=true");
+    EXPECT_EQ(pmip.status, 30) << pmip.output;
+    EXPECT_NEAR(logged_objective(pmip.output), 6.5, 1e-9);
+    EXPECT_NE(pmip.output.find("The model has no rows: it is solved by one HiGHS run, not by the parallel MIP."),
+              std::string::npos)
+        << pmip.output;
+    EXPECT_EQ(pmip.output.find("ERROR"), std::string::npos) << pmip.output;
 }

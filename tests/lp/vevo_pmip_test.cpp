@@ -151,4 +151,42 @@ TEST(vevo_pmip, a_mip_refused_by_presolve_at_tight_tolerances_still_reaches_its_
     EXPECT_NEAR(parallel.objective, single.objective, 1e-4 * std::fabs(single.objective));
 }
 
+// A model without integer columns is solved as the single run solves it, without the parallel MIP
+// and without an error line: the same status and objective, on feasible, infeasible and unbounded LPs.
+TEST(vevo_pmip, a_model_without_integer_columns_is_solved_by_one_run) {
+    app_test::scratch_dir dir;
+    const lp_test::col_def x{0, c_infinity, var_type::floating};
+    const struct {
+        const char* name;
+        std::shared_ptr<zt::lp::lp_storage> storage;
+        int status;
+        double objective;
+    } table[] = {
+        // max x + y  s.t.  x + 2y <= 4,  3x + y <= 6: 2.8 at (1.6, 1.2).
+        {"feasible", lp_test::make_storage({x, x}, {{-c_infinity, 4}, {-c_infinity, 6}}, {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 1}},
+                                           {1, 1}, true),
+         30, 2.8},
+        // x + y <= 4 and x + y >= 6.
+        {"infeasible", lp_test::make_storage({x, x}, {{-c_infinity, 4}, {6, c_infinity}}, {{0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}},
+                                             {1, 1}, true),
+         20, 0},
+        // max x  s.t.  x - y <= 1.
+        {"unbounded", lp_test::make_storage({x, x}, {{-c_infinity, 1}}, {{0, 0, 1}, {0, 1, -1}}, {1, 0}, true), 20, 0},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.name);
+        const engine_run single = run({}, t.storage);
+        const engine_run parallel = run(c_pmip, t.storage);
+        EXPECT_EQ(single.status, t.status) << single.log;
+        EXPECT_EQ(parallel.status, t.status) << parallel.log;
+        EXPECT_EQ(parallel.log.find("ERROR"), std::string::npos) << parallel.log;
+        EXPECT_EQ(parallel.log.find("[PMIP solving start]"), std::string::npos) << parallel.log;
+        EXPECT_NE(parallel.log.find("The model has no integer columns: it is solved by one HiGHS run"), std::string::npos);
+        if (t.status == 30) {
+            EXPECT_NEAR(parallel.objective, t.objective, 1e-9);
+            EXPECT_NEAR(parallel.objective, single.objective, 1e-9);
+        }
+    }
+}
+
 } // namespace

@@ -1,9 +1,13 @@
-// Two wrappers solving on two threads, each with its own HiGHS object.
+// Two wrappers solving on two threads, each with its own HiGHS object; HiGHS's task threads.
+#include <atomic>
+#include <chrono>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engines/lp/vevo_wrapper.h"
+#include "parallel/HighsParallel.h"
 #include "lp_test_env.h"
 
 namespace {
@@ -31,3 +35,57 @@ TEST(vevo_threads, two_wrappers_solve_on_two_threads) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs `parallel_for` over 32 chunks on a fresh executor of 4 threads, in a thread of its own (the
+// executor belongs to the thread that creates it). The owner's own chunk waits until a worker has
+// stolen one, so that some chunks always run on HiGHS's worker threads.
+template <class F>
+void on_a_fresh_executor(F&& body) {
+    std::thread owner([&] {
+        highs::parallel::initialize_scheduler(4);
+        // Work is offered to workers that are waiting for it: give them the time to get there.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        body();
+        Highs::resetGlobalScheduler(true);
+    });
+    owner.join();
+}
+
+} // namespace
+
+TEST(highs_tasks, an_exception_of_a_task_on_a_worker_thread_reaches_the_owner_at_its_sync) {
+    for (const bool throwing : {true, false}) {
+        SCOPED_TRACE(throwing ? "a stolen chunk throws" : "no chunk throws");
+        std::atomic<int> stolen{0};
+        int caught = 0;
+        bool later_run_clean = false;
+        on_a_fresh_executor([&] {
+            const std::thread::id owner = std::this_thread::get_id();
+            const auto chunk = [&](HighsInt, HighsInt) {
+                if (std::this_thread::get_id() != owner) {
+                    ++stolen;
+                    if (throwing) throw std::bad_alloc();
+                    return;
+                }
+                for (int k = 0; k < 2000 && stolen.load() == 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            };
+            try {
+                highs::parallel::for_each(0, 32, chunk, 1);
+            } catch (const std::bad_alloc&) {
+                ++caught;
+            }
+            // Nothing of the failure is left for the next parallel call of the same executor.
+            std::atomic<int> sum{0};
+            try {
+                highs::parallel::for_each(0, 32, [&](HighsInt s, HighsInt e) { sum += e - s; }, 1);
+                later_run_clean = sum.load() == 32;
+            } catch (...) {
+            }
+        });
+        EXPECT_GT(stolen.load(), 0);
+        EXPECT_EQ(caught, throwing ? 1 : 0);
+        EXPECT_TRUE(later_run_clean);
+    }
+}

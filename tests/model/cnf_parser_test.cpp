@@ -106,6 +106,8 @@ const std::vector<dimacs_case>& cases() {
         {"text after the header counts", "a.cnf", "p cnf 2 1 1 2 0\n1 0\n", true, true, false, 2, 1, {1, 0}, {}, {},
          "text after the header counts is ignored"},
         {"comments only in a wcnf file", "a.wcnf", "c only\n\n", true, true, true, 0, 0, {}, {}, {}, ""},
+        // A header-less text without clause lines is the empty formula.
+        {"comments and blank lines only", "a.cnf", "c only\n \t\n# x\n", true, true, false, 0, 0, {}, {}, {}, ""},
         // malformed
         {"bad literal", "a.cnf", "p cnf 2 1\n1 x 0\n", false, false, false, 0, 0, {}, {}, {}, "err desc <Integer parsing error>"},
         {"minus inside", "a.cnf", "p cnf 2 1\n1-2 0\n", false, false, false, 0, 0, {}, {}, {}, "Integer parsing error"},
@@ -156,7 +158,6 @@ const std::vector<dimacs_case>& cases() {
         {"h glued to a literal", "a.cnf", "p wcnf 2 1\nh1 2 0\n", false, false, false, 0, 0, {}, {}, {}, "Integer parsing error"},
         {"bad literal in a weighted line", "a.cnf", "p wcnf 2 1\n5 1 x 0\n", false, false, false, 0, 0, {}, {}, {}, "Integer parsing error"},
         {"second header in cnf", "a.cnf", "p cnf 1 1\np cnf 1 1\n", false, false, false, 0, 0, {}, {}, {}, "Integer parsing error"},
-        {"comments only", "a.cnf", "c only\n", false, false, false, 0, 0, {}, {}, {}, ""},
     };
     return table;
 }

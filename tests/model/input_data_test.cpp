@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,9 +42,18 @@ TEST_F(input_data_test, reads_whole_files) {
     start_capture();
     EXPECT_FALSE(in.read_cnf_data_from_file());
     EXPECT_NE(stop_capture().find("Unable to open and read CNF file: <"), std::string::npos);
+    std::filesystem::create_directory(path("folder.cnf"));
+    in.cnf_file_name = path("folder.cnf");
+    start_capture();
+    EXPECT_FALSE(in.read_cnf_data_from_file());   // a folder is no text, whatever size it reports
+    EXPECT_NE(stop_capture().find("Unable to open and read CNF file: <"), std::string::npos);
     write("empty.cnf", "");
     in.cnf_file_name = path("empty.cnf");
-    EXPECT_FALSE(in.read_cnf_data_from_file());
+    in.cnf_data = "old";
+    EXPECT_TRUE(in.read_cnf_data_from_file());    // zero bytes: the empty formula's text
+    EXPECT_TRUE(in.cnf_data.empty());
+    in.solution_file_name = path("empty.cnf");
+    EXPECT_FALSE(in.read_solution_from_file());   // an empty solution holds no values
     const std::string text("p cnf 1 1\n1 0\0tail", 18);
     write("a.cnf", text);
     in.cnf_file_name = path("a.cnf");

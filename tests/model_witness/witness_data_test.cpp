@@ -119,6 +119,32 @@ TEST_F(witness_data_env, answer_lines_without_file) {
         EXPECT_FALSE(empty.print(sink()));
         EXPECT_TRUE(lines.empty());
     }
+
+    // An answer over zero variables has the empty model: its lines as for any other answer.
+    struct row {
+        result_status status;
+        bool binary;
+        std::vector<std::string> lines;
+    };
+    const std::vector<row> rows = {
+        {result_status::sat, false, {"variable count = 0", "s SATISFIABLE", "v 0"}},
+        {result_status::optimum, true, {"variable count = 0", "s OPTIMUM_FOUND", "v "}},
+        {result_status::unsat, false, {}},
+        {result_status::unknown, true, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(zt::result_status_to_string(r.status));
+        witness_data none = make_record({}, 0);
+        none.set_res_status(r.status);
+        none.set_binary_format(r.binary);
+        none.set_log_output(true);
+        lines.clear();
+        EXPECT_FALSE(none.print(sink()));
+        EXPECT_EQ(lines, r.lines);
+        std::string text = "keep";
+        EXPECT_EQ(none.witness_to_string(text, {}, "v ", true), !r.lines.empty());
+        EXPECT_EQ(text, r.lines.empty() ? "keep" : "keep" + r.lines.back());
+    }
 }
 
 TEST_F(witness_data_env, witness_files_beside_the_log) {
@@ -173,6 +199,16 @@ TEST_F(witness_data_env, witness_files_beside_the_log) {
         const std::string form = r.binary ? "in binary format[0101]" : "as indices(-1 2 -3 4)";
         EXPECT_EQ(lines, std::vector<std::string>{"Witness file successfully saved " + form + ": <" + file + ">"});
     }
+
+    // The empty model of an answer over zero variables is written as well.
+    std::filesystem::remove_all(dir_ / "logs");
+    witness_data none = make_record({}, 0);
+    none.input_file_name = "e.cnf";
+    none.algorithm_name = "dade";
+    none.set_res_status(result_status::sat);
+    none.set_file_output(true);
+    EXPECT_TRUE(none.print(sink()));
+    EXPECT_EQ(read_file(path("logs/L_(dade)_e.cnf.wd")), "c name e.cnf \nc vars 0\ns SATISFIABLE\nv 0");
 }
 
 TEST_F(witness_data_env, file_failures_keep_the_answer_lines) {

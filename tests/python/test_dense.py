@@ -389,32 +389,11 @@ def test_numeric_classes_registered_in_order():
 def test_numpy_without_its_c_interface_raises_system_error():
     # Each export first checks numpy's C interface; without it the export would read through a null pointer.
     out = run_python("""
-        import sys
-        import numpy.core.multiarray as core
+        from numpy_api_check import print_calls_without_interface
         import dulmet.talvex as tx
-        saved = core._ARRAY_API
-        # The interface under another capsule name is not numpy's interface either.
-        import ctypes
-        api = ctypes.pythonapi
-        api.PyCapsule_GetPointer.restype, api.PyCapsule_GetPointer.argtypes = ctypes.c_void_p, [ctypes.py_object,
-                                                                                                ctypes.c_char_p]
-        api.PyCapsule_New.restype = ctypes.py_object
-        api.PyCapsule_New.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_void_p]
-        renamed = api.PyCapsule_New(api.PyCapsule_GetPointer(saved, None), b"renamed", None)
         exports = [lambda: tx.vec_double().get_ndarray(), lambda: tx.mat_float().get_ndarray(),
                    lambda: tx.mdn_array_int(tx.mdn_shape(2)).get_ndarray()]
-        for broken in (None, 3, renamed, "missing"):
-            if broken == "missing":
-                del core._ARRAY_API
-            else:
-                core._ARRAY_API = broken
-            for export in exports:
-                try:
-                    export()
-                    print("exported")
-                except SystemError as error:
-                    print(error)
-        core._ARRAY_API = saved
+        print_calls_without_interface(exports)
         print([export().shape for export in exports])
     """).splitlines()
     assert out[:-1] == ["FAILURE obtaining numpy _ARRAY_API pointer."] * 12

@@ -1,10 +1,12 @@
 """vevo.LinearSolver: passing, solving, editing, queries, options, solutions, bases and relaxation."""
+import gc
 import itertools
 import os
 
 import numpy as np
 import pytest
 
+import dulmet.talvex as tx
 from dulmet.talvex import vevo
 from child_check import run_python
 from vevo_check import INF, brute_force, dense_columns, pass_dense, quiet_solver
@@ -27,7 +29,8 @@ def solved(h):
     return h.getSolution()
 
 
-def test_an_lp_in_every_passing_form_gives_the_hand_optimum():
+def small_lp_record():
+    """The small LP as a VevoLp record."""
     starts, index, value = dense_columns(LP_A)
     lp = vevo.VevoLp()
     lp.num_col_, lp.num_row_ = 2, 2
@@ -37,6 +40,12 @@ def test_an_lp_in_every_passing_form_gives_the_hand_optimum():
     lp.a_matrix_.format_ = vevo.MatrixFormat.kColwise
     lp.a_matrix_.num_col_, lp.a_matrix_.num_row_ = 2, 2
     lp.a_matrix_.start_, lp.a_matrix_.index_, lp.a_matrix_.value_ = starts + [len(index)], index, value
+    return lp
+
+
+def test_an_lp_in_every_passing_form_gives_the_hand_optimum():
+    starts, index, value = dense_columns(LP_A)
+    lp = small_lp_record()
     model = vevo.VevoModel()
     model.lp_ = lp
     passes = [
@@ -485,6 +494,106 @@ def test_refused_passes_leave_the_old_model_or_none_and_run_never_crashes():
         assert (outcome, after) == (err, "%s 0 0" % err), name      # refused by HiGHS: no model, no run
     assert lines["again"] == "%s %s 1" % (ok, ok)
     assert lines["cleared"] == "%s %s 0" % (ok, ok)
+
+
+NAN = float("nan")
+
+
+def nan_lp_record(field, position):
+    """The small LP record with NaN in `field` (None: nowhere) at `position`."""
+    lp = small_lp_record()
+    if field == "offset_":
+        lp.offset_ = NAN
+    elif field == "col_cost_":
+        lp.col_cost_ = [1.0, NAN] if position else [NAN, 1.0]
+    elif field == "a_matrix_.value_":
+        values = [1.0, 3.0, 2.0, 1.0]
+        values[position] = NAN
+        lp.a_matrix_.value_ = values
+    return lp
+
+
+def nan_hessian():
+    q = vevo.VevoHessian()
+    q.dim_, q.format_ = 2, vevo.HessianFormat.kTriangular
+    q.start_, q.index_, q.value_ = [0, 1, 2], [0, 1], [2.0, NAN]
+    return q
+
+
+def qp_model(hessian):
+    model = vevo.VevoModel()
+    model.lp_ = nan_lp_record(None, 0)
+    model.hessian_ = hessian
+    return model
+
+
+# Each pass hands HiGHS one NaN where it would solve with it; the argument and position named.
+NAN_PASSES = [
+    ("record cost", lambda h: h.passModel(nan_lp_record("col_cost_", 1)), "col_cost_> holds NaN at position 1"),
+    ("record offset", lambda h: h.passModel(nan_lp_record("offset_", 0)), "offset_> holds NaN at position 0"),
+    ("record matrix", lambda h: h.passModel(nan_lp_record("a_matrix_.value_", 2)), "a_matrix_.value_> holds NaN at position 2"),
+    ("model hessian", lambda h: h.passModel(qp_model(nan_hessian())), "hessian_.value_> holds NaN at position 1"),
+    ("pointer cost", lambda h: pass_dense(h, [NAN, 1], [0, 0], [INF, INF], LP_A, [-INF, -INF], [4, 6]),
+     "col_cost> holds NaN at position 0"),
+    ("pointer matrix", lambda h: pass_dense(h, [1, 1], [0, 0], [INF, INF], [[1, 2], [NAN, 1]], [-INF, -INF], [4, 6]),
+     "a_value> holds NaN at position 1"),
+    ("pointer qp", lambda h: h.passModel(2, 0, 0, 1, 1, 1, 1, 0.0, [-2, -4], [0, 0], [10, 10], [], [], [], [], [],
+                                         [0, 1], [0], [NAN], []), "q_value> holds NaN at position 0"),
+    ("hessian record", lambda h: h.passHessian(nan_hessian()), "value_> holds NaN at position 1"),
+    ("hessian pointers", lambda h: h.passHessian(2, 2, 1, [0, 1], [0, 1], [2.0, NAN]), "value> holds NaN at position 1"),
+]
+
+
+@pytest.mark.parametrize("name, call, message", NAN_PASSES, ids=[p[0] for p in NAN_PASSES])
+def test_a_nan_cost_matrix_or_hessian_value_is_refused_as_a_nan_bound_is(name, call, message, capfd):
+    m = tx.manager()            # HiGHS's log lines reach the console through the manager's log
+    try:
+        assert m.init({"log_file_enable": "false"})
+        h = vevo.LinearSolver()
+        small_lp(h)
+        capfd.readouterr()
+        assert call(h) == ERR
+        assert message in capfd.readouterr().out
+        # As after HiGHS's own refusal of a NaN bound: no model is left, and run answers kError.
+        assert h.getNumCol() == 0
+        assert h.run() == ERR
+        assert small_lp(h) == OK
+        assert solved(h).col_value == pytest.approx([1.6, 1.2])
+    finally:
+        m.stop()
+        del m
+        gc.collect()
+
+
+@pytest.mark.parametrize("cell, cost", [("nan", "1"), ("1", "nan"), ("1", "-1e309")])
+def test_read_model_refuses_a_file_whose_numbers_are_not_finite(cell, cost, tmp_path):
+    path = tmp_path / "n.mps"
+    path.write_text("NAME n\nROWS\n N obj\n G c1\nCOLUMNS\n    x obj %s c1 %s\n    y obj 1 c1 1\n"
+                    "RHS\n    rhs c1 4\nENDATA\n" % (cost, cell))
+    h = quiet_solver()
+    small_lp(h)
+    assert h.readModel(str(path)) == ERR
+    # The model held before stays, as after any refused read.
+    assert solved(h).col_value == pytest.approx([1.6, 1.2])
+    path.write_text(path.read_text().replace(" nan", " 1").replace("-1e309", "1"))
+    assert h.readModel(str(path)) == OK
+    assert h.getNumCol() == 2 and h.getLp().a_matrix_.value_ == [1.0, 1.0]
+
+
+def test_an_edit_with_a_nan_is_refused_and_leaves_the_model_as_it_was():
+    h = quiet_solver()
+    small_lp(h)
+    before = lp_arrays(h)
+    offset = h.getObjectiveOffset()
+    for edit in (lambda: h.changeColCost(0, NAN), lambda: h.changeColsCost(2, [0, 1], [1.0, NAN]),
+                 lambda: h.changeCoeff(0, 1, NAN), lambda: h.changeObjectiveOffset(NAN),
+                 lambda: h.addCol(NAN, 0, 1, 0, [], []), lambda: h.addCol(1, 0, 1, 1, [0], [NAN]),
+                 lambda: h.addCols(1, [1.0], [0.0], [1.0], 1, [0], [1], [NAN]),
+                 lambda: h.addRow(-INF, 1, 1, [0], [NAN]), lambda: h.addRows(1, [-INF], [1], 1, [0], [1], [NAN])):
+        assert edit() == ERR
+    assert lp_arrays(h) == before
+    assert h.getObjectiveOffset() == offset
+    assert solved(h).col_value == pytest.approx([1.6, 1.2])
 
 
 def test_wrong_types_raise_and_bad_indices_come_back_as_errors():

@@ -72,3 +72,29 @@ def test_a_vevo_run_whose_file_is_not_written_ends_with_101(param, value, capfd)
     m.stop()
     del m
     gc.collect()
+
+
+def test_a_linear_model_writes_its_solution_file_in_the_folder_given_and_no_model_file(capfd):
+    from hb_encoder.linear_parser import LinearModel
+    os.mkdir("out")
+    m = tx.manager()
+    assert m.init({"vevo.algorithm_enable": "true", "witness_interpreter_use": "true",
+                   "vevo.write_solution_file": "out/sol.txt", "vevo.write_model_file": "plan.mps"})
+    lm = LinearModel(m, "plan")
+    x = lm.create_variable("x", tx.var_type.integer, [2], 0, 10)
+    assert lm.add_constraint(x[0] + x[1] <= 5) == 0
+    assert lm.add_target(x.dot([1, 2]))
+    lm.set_maximization(True)
+    lm.apply_storage()
+    assert m.run() == 30
+    assert lm.get_objective_value() == 10.0
+    # The model name before the file's own name, in the folder given.
+    assert os.listdir("out") == ["plan_sol.txt"]
+    assert "Model status" in open(os.path.join("out", "plan_sol.txt")).read()
+    # A storage's model is not written: a warning names the parameter.
+    assert not os.path.exists("plan.mps")
+    assert "vevo.write_model_file = <plan.mps> is not used: the model of this run comes from an LP storage" in \
+        capfd.readouterr().out
+    m.stop()
+    del m
+    gc.collect()

@@ -23,8 +23,12 @@ TEST_F(dimacs, edge_cases) {
         const char* warning;  // expected log piece, or ""
     };
     const std::vector<row> rows = {
-        {"empty file", "", false, {}, "empty file", ""},
-        {"comments only", "c a\nc b\n", false, {}, "end-of-file before header", ""},
+        {"empty file is the empty formula", "", true, {}, "", ""},
+        {"comments only", "c a\nc b\n", true, {}, "", ""},
+        {"blank lines and an indented comment", "\n \t\n  c a\r\n", true, {}, "", ""},
+        {"comment without its line end", "c a", true, {}, "", ""},
+        {"blanks before the header", "  p cnf 1 1\n1 0\n", true, {1, 0}, "", ""},
+        {"nul before the header", std::string("\0p cnf 1 1\n1 0\n", 15), false, {}, "end-of-file before header", ""},
         {"plain", "p cnf 3 2\n1 -2 0\n2 3 0\n", true, {1, -2, 0, 2, 3, 0}, "", ""},
         {"no final new-line", "p cnf 3 2\n1 -2 0\n2 3 0", true, {1, -2, 0, 2, 3, 0}, "", ""},
         {"literal above the maximum", "p cnf 2 1\n1 -3 0\n", false, {}, "maximum variable index exceeded (try '--relaxed' parsing)", ""},
@@ -50,7 +54,9 @@ TEST_F(dimacs, edge_cases) {
         {"comment after a literal", "p cnf 2 1\n1 2c note\n0\n", true, {1, 2, 0}, "", ""},
         {"header without clause count", "p cnf 2\n", false, {}, "unexpected new-line after maximum variable", ""},
         {"zero header", "p cnf 0 0\n", true, {}, "", ""},
-        {"nul ends the text", std::string("p cnf 1 1\n1 0\n\0garbage", 23), true, {1, 0}, "", ""},
+        {"nul padding ends the text", std::string("p cnf 1 1\n1 0\n\0\0\0", 17), true, {1, 0}, "", ""},
+        {"nul before more clauses", std::string("p cnf 1 2\n1 0\n\0-1 0\n", 20), false, {}, "NUL byte before the end of the text", ""},
+        {"nul inside a comment", std::string("p cnf 1 1\nc x\0y\n1 0\n", 20), false, {}, "NUL byte before the end of the text", ""},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);

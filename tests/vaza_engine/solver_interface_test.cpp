@@ -534,7 +534,9 @@ TEST_F(vaza_reader, error_table) {
         {"p cnf 2 1\n2147483648 0\n", 1, false, "literal too large"},
         {"p dnf 2 1\n1 0\n", 1, false, "expected 'c' or 'i' after 'p '"},
         {"x\n", 1, false, "expected <c> or <p>"},
-        {"c only a comment", 1, false, "unexpected end-of-file in header comment"},
+        // A text of comments only is the empty formula, as every DIMACS reader takes it.
+        {"c only a comment", 1, true, ""},
+        {"c a comment\n", 3, true, ""},
         {"p cnf 5 1\n1 2 0\n", 0, true, "wrong number of variables"},
         {"p cnf 3 2\n1 0\n", 0, false, "wrong number of clauses: clauses from header(2) != received clause count(1)."},
         {"p cnf 2 1\n1 7 0\n", 0, true, ""},

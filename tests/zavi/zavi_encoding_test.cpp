@@ -291,7 +291,8 @@ TEST_F(encodings, facade_selector_errors) {
         const std::string out = capture([&] { result = r.call(e, f); });
         EXPECT_FALSE(result) << r.what;
         EXPECT_TRUE(contains(out, r.line)) << r.what << "\n" << out;
-        EXPECT_TRUE(contains(out, "s UNKNOWN")) << r.what;
+        // The error line alone: the run's answer line comes with the search's answer.
+        EXPECT_TRUE(answer_lines(out).empty()) << r.what << "\n" << out;
         EXPECT_EQ(f.solver->clauses(), 0u) << r.what;
     }
     Encoder a(0, 1, 0, 1), b(0, 2, 0, 1);

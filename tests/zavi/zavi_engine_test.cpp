@@ -202,8 +202,9 @@ TEST_F(engine, algorithm_types) {
     EXPECT_FALSE(ok);
     EXPECT_FALSE(impl.is_initialised());
     EXPECT_TRUE(contains(out, "Error: Invalid algorithm type (7)")) << out;
-    EXPECT_TRUE(contains(out, "s UNKNOWN")) << out;
     EXPECT_TRUE(contains(out, "ZAVI algorithm is not initialized")) << out;
+    // The engine does not run: the refusal gives the one answer line.
+    EXPECT_EQ(answer_lines(out), std::vector<std::string>{"s ERROR"}) << out;
     // -1 is stored as the minimum 0: the core-guided WBO search.
     params().set_int64(omsat::zavi_param::zavi_algorithm_type, -1);
     EXPECT_EQ(params().get_int64(omsat::zavi_param::zavi_algorithm_type), 0);

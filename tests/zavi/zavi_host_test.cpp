@@ -126,7 +126,7 @@ TEST(zavi_host, integer_weights_are_exact_and_weights_beyond_63_bits_are_refused
 
 TEST(zavi_host, edge_case_formulas_answer_what_they_are) {
     const std::vector<host_case> table = {
-        {"empty formula", "e.wcnf", "p wcnf 0 0\n", "", 30, "bound = 0", "s OPTIMUM_FOUND\n"},
+        {"empty formula", "e.wcnf", "p wcnf 0 0\n", "", 30, "bound = 0", "s OPTIMUM_FOUND\nv \n"},
         {"msu3 without soft clauses", "h.wcnf", "p wcnf 2 1\nh 1 2 0\n", "-zavi.zavi_algorithm_type=3", 30, "bound = 0", ""},
         {"partitioned msu3 without soft clauses", "h.wcnf", "p wcnf 2 1\nh 1 2 0\n", "-zavi.zavi_algorithm_type=4", 30,
          "bound = 0", ""},

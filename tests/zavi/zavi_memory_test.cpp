@@ -1,6 +1,7 @@
 // The MaxSAT engine under a small address-space limit: a variable the VAZA unit cannot hold is
 // refused, and runs of the host program that need more memory than the limit leaves end with 101
-// and a memory line, at once when the variable tables alone do not fit, never with an abort.
+// and a memory line, at once when the variable tables (or an encoding's registers) do not fit,
+// never with an abort, and with the one answer line "s ERROR".
 // The limits do not work under AddressSanitizer (label nosan).
 #include <sys/resource.h>
 
@@ -78,6 +79,10 @@ TEST(zavi_memory, runs_beyond_the_address_space_end_with_a_memory_error) {
         many += " 0\n";
     }
     app_test::write_file("many.wcnf", many);
+    // x1 and x2 hard, three softs of 1000000000: the first bound, 1999999999, asks the weight
+    // counter for 6 * 10^9 registers.
+    app_test::write_file("counter.wcnf", "p wcnf 3 6 100000000000\n100000000000 1 2 3 0\n100000000000 1 0\n"
+                                         "100000000000 2 0\n1000000000 -1 0\n1000000000 -2 0\n1000000000 -3 -1 0\n");
     struct row {
         const char* file;
         const char* arguments;
@@ -90,6 +95,8 @@ TEST(zavi_memory, runs_beyond_the_address_space_end_with_a_memory_error) {
         {"header.wcnf", "-zavi.zavi_algorithm_type=0", "Memory allocation error: the tables of 2000000000 variables need"},
         {"many.wcnf", "-zavi.use_c_solver=true", "Memory allocation error: the solver stops."},
         {"many.wcnf", "-zavi.use_c_solver=false", "Memory allocation error: the solver stops."},
+        {"counter.wcnf", "-zavi.zavi_algorithm_type=2 -zavi.pb_encoding=0 -zavi.linear_search_bmo=false",
+         "Memory allocation error: the weight counter's 5999999997 registers need"},
     };
     for (const row& r : table) {
         SCOPED_TRACE(std::string(r.file) + " " + r.arguments);
@@ -99,5 +106,6 @@ TEST(zavi_memory, runs_beyond_the_address_space_end_with_a_memory_error) {
         EXPECT_EQ(o.status, 101) << o.output;
         EXPECT_TRUE(contains(o.output, r.line)) << o.output;
         EXPECT_FALSE(contains(o.output, "algorithm result = 30")) << o.output;
+        EXPECT_EQ(answer_lines(o.output), std::vector<std::string>{"s ERROR"}) << o.output;
     }
 }

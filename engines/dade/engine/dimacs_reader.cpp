@@ -186,8 +186,8 @@ bool parse_dimacs(const std::shared_ptr<zt::sat::cnf_parser>& parser) {
     };
 
     while (!in.at_end()) {
-        in.skip_blanks();
-        in.skip_line_ends();
+        // Blank lines of any blanks, between lines or at the end, start no clause.
+        in.skip_space();
         if (in.at_end()) break;
         const int c = in.peek();
         if (c == 'c') {

@@ -69,6 +69,17 @@ bool dual_simplex::load_from_storage(std::shared_ptr<zt::lp::lp_storage>& storag
                  [] { return zt::ssb("Input model has not been created.", "").c_str(); });
         return false;
     }
+    // An LP model holds rows: a model of columns and bounds alone has nothing for the simplex. It is
+    // taken as it stands, and nothing of an earlier load stays.
+    if (storage && storage->get_row_count() == 0 && storage->get_col_count() != 0) {
+        source_model = std::make_shared<zt::lp::lp_model>();
+        log_keld(level_type::info, "load_from_storage", __LINE__, [] {
+            return zt::ssb("The model has no rows: its columns and bounds are taken, and the dual simplex has no "
+                           "rows to load.", "")
+                .c_str();
+        });
+        return true;
+    }
     const bool show = get_bool(307, true);
     bool ok = source_model->init_from_storage(storage, true);
     // The model refuses cells it cannot hold (a repeated row and column, a position outside the

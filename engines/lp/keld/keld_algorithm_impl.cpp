@@ -18,11 +18,6 @@ namespace {
 
 constexpr int c_error_status = 101;
 
-bool has_model(const std::shared_ptr<zt::lp::lp_storage>& s) {
-    return s && s->get_row_count() != 0 && s->get_col_count() != 0 && s->get_cell_count() != 0 &&
-           !s->get_objective().empty();
-}
-
 void log_error_text(const char* function, int line, const char* text) {
     log_keld(level_type::error, function, line, [text] { return zt::ssb("%s", text).c_str(); });
 }
@@ -146,7 +141,7 @@ int keld_algorithm_impl::app_main() {
         log_error_text("app_main", __LINE__, "Simplex solver is missing!");
         return fail();
     }
-    if (!has_model(lp_storage) && !parse_input()) {
+    if (!simplex_solver::is_loadable(lp_storage) && !parse_input()) {
         log_keld(level_type::error, "app_main", __LINE__, [] {
             return zt::ssb("Error parsing input data from LP storage. Returned (%d)", c_error_status).c_str();
         });

@@ -29,10 +29,13 @@ bool simplex_solver::init() {
     return memory && simplex;
 }
 
+bool simplex_solver::is_loadable(const std::shared_ptr<zt::lp::lp_storage>& storage) {
+    return storage && storage->get_col_count() != 0 && !storage->get_objective().empty() &&
+           (storage->get_row_count() == 0 || storage->get_cell_count() != 0);
+}
+
 bool simplex_solver::load_from_storage(std::shared_ptr<zt::lp::lp_storage>& storage) {
-    if (storage && storage->get_row_count() != 0 && storage->get_col_count() != 0 && storage->get_cell_count() != 0 &&
-        !storage->get_objective().empty())
-        return dual_simplex_.load_from_storage(storage);
+    if (is_loadable(storage)) return dual_simplex_.load_from_storage(storage);
     log_keld(level_type::warning, "load_from_storage", __LINE__,
              [] { return zt::ssb("Input storage is empty.", "").c_str(); });
     return false;

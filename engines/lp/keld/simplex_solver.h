@@ -20,6 +20,9 @@ public:
 
     bool init_memory();
     bool init();
+    // A storage load_from_storage takes: columns, objective coefficients, and rows with cells or no
+    // rows at all (a model of columns and bounds alone).
+    static bool is_loadable(const std::shared_ptr<zt::lp::lp_storage>& storage);
     bool load_from_storage(std::shared_ptr<zt::lp::lp_storage>& storage);
     // 10 when the dual simplex ended optimal (mode 1 only), else 20.
     zt::result_status solve();

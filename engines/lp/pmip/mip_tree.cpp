@@ -12,6 +12,7 @@
 #include "engines/lp/pmip/pm_scheduler.h"
 #include "engines/lp/pmip/pmip_log.h"
 #include "engines/lp/pmip/pmip_lock.h"
+#include "engines/lp/pmip/thread_batch.h"
 
 namespace zt::keld::pmip {
 
@@ -21,26 +22,25 @@ namespace {
 
 double seconds_since(uint64_t start) { return static_cast<double>(zt::get_system_time() - start) / 1e6; }
 
-zt::threads::i_thread_manager* threads() {
+bool have_threads() {
     zt::global_root* root = zt::global_root::s_instance;
-    return root ? root->thread_manager() : nullptr;
+    return root != nullptr && root->thread_manager() != nullptr;
 }
 
 // Creates one unstarted thread per id, starts them together and joins them in order; without a
-// thread manager the work runs on the calling thread.
-void run_batch(const char* prefix, const zt::zt_vector<unsigned long>& ids, const std::function<void(size_t)>& work) {
-    zt::threads::i_thread_manager* tm = threads();
-    if (tm == nullptr) {
+// thread manager the work runs on the calling thread. Once the run has failed, nothing more runs.
+void run_batch(pm_scheduler& scheduler, const char* prefix, const zt::zt_vector<unsigned long>& ids,
+               const std::function<void(size_t)>& work) {
+    if (!have_threads()) {
         for (unsigned long id : ids) work(id);
         return;
     }
-    std::vector<std::string> names;
+    thread_batch batch(scheduler, ids.size());
     for (unsigned long id : ids) {
-        const std::string name = std::string(prefix) + std::to_string(id);
-        if (tm->create_thread(name, false, [&work, id] { work(id); }) != nullptr) names.push_back(name);
+        if (!batch.add(std::string(prefix) + std::to_string(id), [&work, id] { work(id); })) break;
     }
-    for (const std::string& n : names) tm->start_thread(n);
-    for (const std::string& n : names) tm->waiting_thread_end(n, false);
+    batch.start();
+    batch.join();
 }
 
 } // namespace
@@ -262,8 +262,8 @@ void mip_tree::build_init_nodes(const zt::events::timer& run_timer) {
         return;
     }
     const uint32_t target = build_target(worker_slot_count);
-    while (!scheduler->is_root_worker_done() && elapsed_leaves_room(run_timer) && waiting_count() != 0 &&
-           waiting_count() < target) {
+    while (!scheduler->is_root_worker_done() && !scheduler->failed.load() && elapsed_leaves_room(run_timer) &&
+           waiting_count() != 0 && waiting_count() < target) {
         zt::zt_vector<unsigned long> chosen;
         size_t planned = 0;
         while (planned < worker_slot_count) {
@@ -303,7 +303,7 @@ void mip_tree::build_init_nodes(const zt::events::timer& run_timer) {
 
 void mip_tree::partition_nodes(const zt::zt_vector<unsigned long>& ids) {
     if (ids.empty()) return;
-    run_batch("pmip_split_node_", ids, [this](size_t id) {
+    run_batch(*scheduler, "pmip_split_node_", ids, [this](size_t id) {
         std::shared_ptr<mip_node> n = node(id);
         if (!n) return;
         zt::zt_vector<unsigned long> children;
@@ -320,7 +320,7 @@ void mip_tree::partition_nodes(const zt::zt_vector<unsigned long>& ids) {
 
 void mip_tree::activate_nodes(const zt::zt_vector<unsigned long>& ids) {
     if (ids.empty()) return;
-    run_batch("pmip_activated_node_", ids, [this](size_t id) {
+    run_batch(*scheduler, "pmip_activated_node_", ids, [this](size_t id) {
         std::shared_ptr<mip_node> n = node(id);
         if (n) n->compute_reduced_model();
     });
@@ -340,7 +340,9 @@ bool mip_tree::get_init_nodes_to_run(zt::zt_vector<unsigned long>& ids) {
 
 size_t mip_tree::get_node_id_to_run() {
     ranked_lock lock(tree_mutex, lock_rank::tree);
-    if (is_end() || scheduler->is_root_worker_done() || !elapsed_leaves_room(scheduler->run_timer)) return no_index;
+    if (is_end() || scheduler->is_root_worker_done() || scheduler->failed.load() ||
+        !elapsed_leaves_room(scheduler->run_timer))
+        return no_index;
     while (waiting_count() == 0) {
         if (running_count() == 0) return no_index;
         const size_t idle = scheduler->get_idle_worker_count();

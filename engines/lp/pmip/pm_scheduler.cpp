@@ -6,6 +6,8 @@
 #include <cmath>
 #include <chrono>
 #include <limits>
+#include <new>
+#include <system_error>
 
 #include "core/base_time.h"
 #include "core/root.h"
@@ -18,6 +20,7 @@
 #include "engines/lp/pmip/pmip_log.h"
 #include "engines/lp/pmip/pmip_lock.h"
 #include "engines/lp/pmip/root_worker.h"
+#include "engines/lp/pmip/thread_batch.h"
 
 namespace zt::keld::pmip {
 
@@ -92,13 +95,6 @@ void pm_scheduler::create_worker_list() {
     }
 }
 
-namespace {
-zt::threads::i_thread_manager* thread_mgr() {
-    zt::global_root* root = zt::global_root::s_instance;
-    return root ? root->thread_manager() : nullptr;
-}
-} // namespace
-
 double pm_scheduler::elapsed_seconds() const {
     return static_cast<double>(zt::get_system_time() - run_timer.start_time) / 1e6;
 }
@@ -141,22 +137,51 @@ int pm_scheduler::solve() {
             .c_str();
     });
     run_timer.start();
-    zt::threads::i_thread_manager* tm = thread_mgr();
-    std::vector<std::string> started;
     // The root worker counts as busy before its thread starts, so the run cannot end before the
     // root solve begins.
     if (root) root->busy = true;
-    if (tm != nullptr) {
-        for (const auto& w : workers) {
-            const std::string name = "pmip_worker_" + std::to_string(w->id);
-            std::shared_ptr<base_worker> keep = w;
-            if (tm->create_thread(name, false, [keep] { keep->run(); }) != nullptr) started.push_back(name);
+    {
+        // Joined before they go, whatever happens in between: no thread outlives the run.
+        thread_batch worker_threads(*this, workers.size());
+        thread_batch init_thread(*this, 1);
+        guarded([&] {
+            for (const auto& w : workers) {
+                std::shared_ptr<base_worker> keep = w;
+                pm_scheduler* self = this;
+                const bool added = worker_threads.add("pmip_worker_" + std::to_string(w->id), [self, keep] {
+                    if (self->guarded([&keep] { keep->run(); })) return;
+                    keep->busy = false;
+                    keep->mark_finished();
+                });
+                if (!added && failed) return;
+            }
+            worker_threads.start();
+            if (failed) return;
+            if (init_thread.add("pmip_init_nodes_thread", [this] { tree.build_init_nodes(run_timer); })) init_thread.start();
+            hand_out_and_poll();
+        });
+        if (failed) {
+            // A run that failed while starting or polling stops its workers here, before they are joined.
+            stop_requested = true;
+            guarded([this] { terminate_worker(); });
         }
-        for (const std::string& n : started) tm->start_thread(n);
+        worker_threads.join();
+        const double tail = stop_tail_seconds();
+        if (tail >= 0) {
+            log_pmip(level_type::notice, __func__, __LINE__, [tail] {
+                return zt::ssb("PMIP stop tail = %.3f sec (from the deciding event to the last worker's end)", tail).c_str();
+            });
+        }
+        log_pmip(level_type::info, __func__, __LINE__, [] {
+            return "---------------------------------------------------------------------------- [PMIP solving finished]";
+        });
+        init_thread.join();
     }
-    const std::string init_name = "pmip_init_nodes_thread";
-    const bool init_started =
-        tm != nullptr && tm->create_thread(init_name, true, [this] { tree.build_init_nodes(run_timer); }) != nullptr;
+    if (run_timer.running) run_timer.stop();
+    return process_result();
+}
+
+void pm_scheduler::hand_out_and_poll() {
     // Wait for the initial nodes. Too little time left for a hand-out, a deciding event or a failed
     // build end the wait but not the run: without a decision the root worker goes on to the limit.
     while (!tree.is_built()) {
@@ -203,21 +228,37 @@ int pm_scheduler::solve() {
             terminate_worker();
         }
     }
-    if (tm != nullptr) {
-        for (const std::string& n : started) tm->waiting_thread_end(n, false);
+}
+
+void pm_scheduler::record_failure(const char* text) noexcept {
+    bool first = false;
+    if (!failed.compare_exchange_strong(first, true)) return;
+    try {
+        log_pmip(level_type::error, __func__, __LINE__, [text] { return text; });
+    } catch (...) {
+        // The failure stands without its line when even that cannot be written.
     }
-    const double tail = stop_tail_seconds();
-    if (tail >= 0) {
-        log_pmip(level_type::notice, __func__, __LINE__, [tail] {
-            return zt::ssb("PMIP stop tail = %.3f sec (from the deciding event to the last worker's end)", tail).c_str();
-        });
+    try {
+        mark_decision();
+    } catch (...) {
+        stop_requested = true;
     }
-    log_pmip(level_type::info, __func__, __LINE__, [] {
-        return "---------------------------------------------------------------------------- [PMIP solving finished]";
-    });
-    if (init_started) tm->waiting_thread_end(init_name, false);
-    if (run_timer.running) run_timer.stop();
-    return process_result();
+}
+
+void pm_scheduler::record_current_failure() noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        record_failure("Memory allocation error: the parallel MIP stops.");
+    } catch (const std::system_error& e) {
+        const char* what = e.what();
+        record_failure(zt::ssb("A thread cannot start (%s): the parallel MIP stops.", what).c_str());
+    } catch (const std::exception& e) {
+        const char* what = e.what();
+        record_failure(zt::ssb("Parallel MIP thread failed with an exception: %s", what).c_str());
+    } catch (...) {
+        record_failure("Parallel MIP thread failed with an unknown exception.");
+    }
 }
 
 bool pm_scheduler::get_node_to_run(unsigned worker_id) {
@@ -430,6 +471,20 @@ int pm_scheduler::process_result() {
         log_pmip(level_type::info, __func__, __LINE__, [&] {
             return zt::ssb(" Final objective value = %.9f   {obj_sense = %s}", signed_value(best), sense_text()).c_str();
         });
+    }
+    // A root solve that HiGHS ended with an error (a load, model, presolve, solve or postsolve
+    // error, or out of memory) and nothing else decided: the run failed, it did not merely end
+    // unknown. A stopped root solve (time, iterations, interrupt) stays unknown.
+    if (status == 0 && root) {
+        const int root_status = root->get_model_status();
+        if ((root_status >= 1 && root_status <= 5) || root_status == 18) status = 101;
+    }
+    if (failed) {
+        // A run that lost a thread or an allocation has no answer to give.
+        status = 101;
+        best_solution.set_full_x(zt::math::vec_t<double>());
+        best_solution.set_objective_value(0.0);
+        result_node_id = no_index;
     }
     log_pmip(level_type::info, __func__, __LINE__,
              [status] { return zt::ssb("    Root worker result = %s", final_text(status)).c_str(); });

@@ -37,6 +37,9 @@ public:
     int optimize();
     void create_worker_list();
     int solve();
+    // The engine thread's part of a run: the wait for the initial nodes, their hand-out and the
+    // polling loop, until the run stops.
+    void hand_out_and_poll();
     bool get_node_to_run(unsigned worker_id);
     bool node_result(size_t id, const linhg::vevo_wrapper& wrapper, unsigned worker_id);
     void terminate_worker();
@@ -68,6 +71,22 @@ public:
     void wake_pollers();
     // Seconds from the deciding event to the end of the last worker; -1 while either is unknown.
     double stop_tail_seconds() const;
+    // The run's first failure on any of its threads (an allocation that failed, a thread that could
+    // not start, any other exception): logged once, it decides the run, which then ends with 101.
+    // record_current_failure is called inside a catch handler and names the exception caught.
+    void record_failure(const char* text) noexcept;
+    void record_current_failure() noexcept;
+    // Runs `work`; an exception it ends with becomes the run's failure. False after a failure.
+    template <class F>
+    bool guarded(F&& work) noexcept {
+        try {
+            work();
+            return true;
+        } catch (...) {
+            record_current_failure();
+            return false;
+        }
+    }
     const char* sense_text() const { return objective_inverted ? "max" : "min"; }
     double signed_value(double v) const { return objective_inverted ? -v : v; }
 
@@ -85,6 +104,7 @@ public:
     std::mutex scheduler_mutex;
     mutable std::mutex node_table_mutex;
     std::atomic<bool> stop_requested{false};
+    std::atomic<bool> failed{false};
     std::atomic<bool> global_incumbent_found{false};
     std::atomic<double> root_incumbent{std::numeric_limits<double>::infinity()};
     std::atomic<double> node_incumbent{std::numeric_limits<double>::infinity()};

@@ -4,7 +4,6 @@
 // thread; other builds lock plainly.
 #include <cassert>
 #include <mutex>
-#include <vector>
 
 namespace zt::keld::pmip {
 
@@ -14,16 +13,18 @@ class ranked_lock {
 public:
     ranked_lock(std::mutex& m, lock_rank rank) : lock_(m) {
 #ifndef NDEBUG
-        std::vector<int>& held = held_ranks();
-        assert((held.empty() || held.back() < static_cast<int>(rank)) && "parallel MIP lock order broken");
-        held.push_back(static_cast<int>(rank));
+        held_ranks& held = held_by_thread();
+        assert((held.count == 0 || held.rank[held.count - 1] < static_cast<int>(rank)) &&
+               "parallel MIP lock order broken");
+        assert(held.count < held_ranks::capacity);
+        held.rank[held.count++] = static_cast<int>(rank);
 #else
         (void)rank;
 #endif
     }
     ~ranked_lock() {
 #ifndef NDEBUG
-        held_ranks().pop_back();
+        --held_by_thread().count;
 #endif
     }
     ranked_lock(const ranked_lock&) = delete;
@@ -31,8 +32,14 @@ public:
 
 private:
 #ifndef NDEBUG
-    static std::vector<int>& held_ranks() {
-        thread_local std::vector<int> held;
+    // Plain data: a thread's first lock registers no destructor, which could fail for lack of memory.
+    struct held_ranks {
+        static constexpr int capacity = 16;
+        int rank[capacity];
+        int count;
+    };
+    static held_ranks& held_by_thread() {
+        thread_local held_ranks held{};
         return held;
     }
 #endif

@@ -1,6 +1,7 @@
 #include "engines/lp/scip/scip_algorithm.h"
 
 #include <map>
+#include <new>
 
 #include "core/dispatcher.h"
 #include "core/log_manager.h"
@@ -54,8 +55,20 @@ const char* scip_algorithm_impl::get_copyright() const {
 }
 
 bool scip_algorithm_impl::init_memory() {
-    if (!zt::algorithm_general::init_memory()) return false;
-    parser_system_ = std::make_shared<zt::keld::lp_parser_system>();
+    if (!zt::algorithm_general::init_memory()) {
+        status = zt::result_status::error;
+        return false;
+    }
+    parser_system_.reset();
+    try {
+        parser_system_ = std::make_shared<zt::keld::lp_parser_system>();
+    } catch (const std::bad_alloc&) {
+        // Out of memory is the run's failure, unlike the library that this system never loads.
+        log_scip(level_type::error, "init_memory", __LINE__,
+                 [] { return zt::ssb("Memory allocation error for lp_parser_system!", "").c_str(); });
+        status = zt::result_status::error;
+        return false;
+    }
     return load_scip_library();
 }
 

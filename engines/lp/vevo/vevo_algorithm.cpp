@@ -1,13 +1,16 @@
 #include "engines/lp/vevo/vevo_algorithm.h"
 
 #include <cmath>
+#include <new>
 #include <string>
+#include <system_error>
 
 #include "core/dispatcher.h"
 #include "core/param_manager.h"
 #include "core/root.h"
 #include "core/static_string.h"
 #include "engines/lp/lp_engine_handles.h"
+#include "engines/lp/vevo/vevo_file_checks.h"
 #include "engines/lp/vevo/vevo_param.h"
 #include "engines/lp/vevo_log.h"
 
@@ -69,14 +72,40 @@ double default_double(const std::string& text) {
     return v;
 }
 
+// x'Qx / 2 of a HiGHS Hessian: its lower triangle by columns (each off-diagonal entry stands for
+// two) or the whole square. Values beyond x count as zero, and so do entries or values of at most
+// 2^-51, as in the linear part.
+double quadratic_objective(const HighsHessian& q, const std::vector<double>& x) {
+    if (q.dim_ <= 0 || q.start_.size() < static_cast<size_t>(q.dim_) + 1) return 0.0;
+    const bool square = q.format_ == HessianFormat::kSquare;
+    double sum = 0.0;
+    for (HighsInt j = 0; j < q.dim_ && static_cast<size_t>(j) < x.size(); ++j) {
+        if (std::fabs(x[j]) <= c_zero) continue;
+        for (HighsInt k = q.start_[j]; k < q.start_[j + 1] && static_cast<size_t>(k) < q.index_.size(); ++k) {
+            const HighsInt i = q.index_[k];
+            if (i < 0 || static_cast<size_t>(i) >= x.size()) continue;
+            const double v = q.value_[k];
+            if (std::fabs(v) <= c_zero || std::fabs(x[i]) <= c_zero) continue;
+            sum += (square || i == j ? 0.5 : 1.0) * v * x[i] * x[j];
+        }
+    }
+    return sum;
+}
+
+// Columns that are not continuous (integer, semi-continuous, semi-integer).
+int64_t integer_column_count(const HighsLp& lp) {
+    int64_t n = 0;
+    for (const HighsVarType type : lp.integrality_)
+        if (type != HighsVarType::kContinuous) ++n;
+    return n;
+}
+
 // HiGHS solves only the LP relaxation of a MIP when the solver option names an LP method, and
 // says so at info level only; the engine warns before the run.
 void warn_if_relaxation_only(const Highs& solver) {
     const std::string& method = solver.getOptions().solver;
     if (method != "simplex" && method != "ipm" && method != "pdlp") return;
-    int64_t integer_cols = 0;
-    for (const HighsVarType type : solver.getLp().integrality_)
-        if (type != HighsVarType::kContinuous) ++integer_cols;
+    const int64_t integer_cols = integer_column_count(solver.getLp());
     if (integer_cols == 0) return;
     log_vevo(level_type::warning, "app_main", __LINE__, [&] {
         return zt::ssb("The model has %zd integer columns, but vevo.solver = <%s> is an LP method: integrality is "
@@ -121,19 +150,33 @@ const char* vevo_algorithm_impl::get_copyright() const {
 }
 
 bool vevo_algorithm_impl::init_memory() {
-    if (!zt::algorithm_general::init_memory()) return false;
-    parser_system_ = std::make_shared<zt::keld::lp_parser_system>();
+    // A memory failure here is the run's failure: the frame skips the engine, and its status says so.
+    const auto fail = [this] {
+        status = zt::result_status::error;
+        return false;
+    };
+    if (!zt::algorithm_general::init_memory()) return fail();
+    parser_system_.reset();
+    try {
+        parser_system_ = std::make_shared<zt::keld::lp_parser_system>();
+    } catch (const std::bad_alloc&) {
+        log_vevo(level_type::error, "init_memory", __LINE__,
+                 [] { return zt::ssb("Memory allocation error for lp_parser_system!", "").c_str(); });
+        return fail();
+    }
     if (!wrapper_.init(false) || !wrapper_.get_solver()) {
         log_vevo(level_type::error, "init_memory", __LINE__,
                  [] { return zt::ssb("Unable to get VEVO solver from VEVO wrapper!", "").c_str(); });
-        return false;
+        return fail();
     }
     wrapper_.set_solver_name("vevo_algorithm");
-    pmip_ = std::make_shared<zt::keld::pmip::pm_controller>();
-    if (!pmip_) {
+    pmip_.reset();
+    try {
+        pmip_ = std::make_shared<zt::keld::pmip::pm_controller>();
+    } catch (const std::bad_alloc&) {
         log_vevo(level_type::error, "init_memory", __LINE__,
                  [] { return zt::ssb("Memory allocation error for <%s>!", "PMIP controller").c_str(); });
-        return false;
+        return fail();
     }
     return true;
 }
@@ -161,7 +204,25 @@ int vevo_algorithm_impl::run_parallel_mip() {
     return result;
 }
 
+template <class F>
+bool vevo_algorithm_impl::run_guarded(const char* function, F&& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::bad_alloc&) {
+        end_with_failure(function, "Memory allocation error: the solver stops.");
+    } catch (const std::system_error& e) {
+        end_with_failure(function, zt::ssb("A thread cannot start (%s): the solver stops.", e.what()).c_str());
+    }
+    return false;
+}
+
 bool vevo_algorithm_impl::init() {
+    bool ok = false;
+    return run_guarded("init", [&] { ok = init_engine(); }) && ok;
+}
+
+bool vevo_algorithm_impl::init_engine() {
     show_info();
     if (!parser_system_) {
         log_vevo(level_type::error, "init", __LINE__, [] { return zt::ssb("Parser system is not initialized", "").c_str(); });
@@ -281,10 +342,8 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
         }
     } else {
         loaded = wrapper_.load_model_from_file(file);
-        if (loaded) {
-            const zt::lp::lp_model& model = wrapper_.get_main_lp_model();
-            if (model.get_storage()) lp_storage = model.get_storage();
-        }
+        warn_about_highs_bound_readings(file);
+        if (loaded) lp_storage = wrapper_.get_main_lp_storage();
     }
     watch.stop();
     log_vevo(level_type::info, "load_file_data_to_storage", __LINE__, [&] {
@@ -304,10 +363,23 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
                 .c_str();
         });
         const std::string model_file = param_string(vevo_param::write_model_file);
-        if (!model_file.empty() && wrapper_.get_solver()->writeModel(model_file) == HighsStatus::kError) {
-            log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
-                     [&] { return zt::ssb("Model file <%s> was not written.", model_file).c_str(); });
-            file_unwritten_ = true;
+        if (!model_file.empty()) {
+            // HiGHS writes the file; it takes only the formats it knows by the extension.
+            bool written = highs_writes_model_file(model_file);
+            if (!written) {
+                log_vevo(level_type::error, "load_file_data_to_storage", __LINE__, [&] {
+                    return zt::ssb("Model file %s not supported: vevo.write_model_file takes the extensions %s.",
+                                   model_file, c_model_file_extensions)
+                        .c_str();
+                });
+            } else {
+                written = wrapper_.get_solver()->writeModel(model_file) != HighsStatus::kError;
+            }
+            if (!written) {
+                log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
+                         [&] { return zt::ssb("Model file <%s> was not written.", model_file).c_str(); });
+                file_unwritten_ = true;
+            }
         }
         return true;
     }
@@ -317,6 +389,30 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
 }
 
 int vevo_algorithm_impl::app_main() {
+    int result = 0;
+    if (run_guarded("app_main", [&] { result = solve_model(); })) return result;
+    const int code = static_cast<int>(status);
+    log_vevo(level_type::info, "app_main", __LINE__, [code] {
+        return zt::ssb(" %s algorithm result = %s (%d)", "VEVO", vevo_status_word(code), code).c_str();
+    });
+    return code;
+}
+
+void vevo_algorithm_impl::end_with_failure(const char* function, const char* text) {
+    // What the failed call held is released by now; the solver object it left behind may be
+    // half-way through a run, so the next run gets a fresh one, and HiGHS's worker threads of this
+    // thread are stopped, so none of them keeps a failure for a later run.
+    status = zt::result_status::error;
+    if (lp_solution) {
+        lp_solution->set_full_x(zt::math::vec_t<double>());
+        lp_solution->set_objective_value(0.0);
+    }
+    wrapper_.renew_solver();
+    Highs::resetGlobalScheduler(true);
+    log_vevo(level_type::error, function, __LINE__, [text] { return text; });
+}
+
+int vevo_algorithm_impl::solve_model() {
     status = zt::result_status::unknown;
     file_unwritten_ = false;
     wrapper_.clear_cache();
@@ -332,11 +428,19 @@ int vevo_algorithm_impl::app_main() {
     bool model_set = false;
     if (!lp_storage) {
         model_set = load_file_data_to_storage(param_bool(vevo_param::use_zt_reader));
-    } else if (lp_storage->get_row_count() != 0 && lp_storage->get_col_count() != 0 &&
-               lp_storage->get_cell_count() != 0) {
+    } else if (lp_storage->get_col_count() != 0) {
         // A storage without objective coefficients (a feasibility model) is solved with a zero
-        // objective.
+        // objective, and one without rows or cells (columns and bounds alone) as the model it is.
         lp_file_name = lp_storage->get_model_name();
+        const std::string model_file = param_string(vevo_param::write_model_file);
+        if (!model_file.empty()) {
+            log_vevo(level_type::warning, "app_main", __LINE__, [&] {
+                return zt::ssb("vevo.write_model_file = <%s> is not used: the model of this run comes from an LP "
+                               "storage, and only a model read from a file is written.",
+                               model_file)
+                    .c_str();
+            });
+        }
         model_set = wrapper_.set_model_from_lp_storage(*lp_storage);
         if (!model_set) {
             log_vevo(level_type::error, "app_main", __LINE__,
@@ -347,7 +451,19 @@ int vevo_algorithm_impl::app_main() {
 
     zt::events::timer watch;
     watch.start();
-    const bool parallel = param_bool(vevo_param::pmip_use);
+    // The parallel MIP branches on integer columns and its node models hold rows: a model without
+    // either is solved by one run.
+    bool parallel = param_bool(vevo_param::pmip_use);
+    const char* single_run = nullptr;
+    if (parallel && integer_column_count(solver.getLp()) == 0) single_run = "integer columns";
+    if (parallel && solver.getNumRow() == 0) single_run = "rows";
+    if (single_run != nullptr) {
+        parallel = false;
+        log_vevo(level_type::info, "app_main", __LINE__, [single_run] {
+            return zt::ssb("The model has no %s: it is solved by one HiGHS run, not by the parallel MIP.", single_run)
+                .c_str();
+        });
+    }
     if (parallel) {
         status = static_cast<zt::result_status>(run_parallel_mip());
     } else {
@@ -366,7 +482,8 @@ int vevo_algorithm_impl::app_main() {
     }
     watch.stop();
 
-    // The objective of the returned point, recomputed from the linear costs plus the offset.
+    // The objective of the returned point in the model HiGHS solved: linear costs, the quadratic
+    // part of a QP and the offset.
     const HighsLp& lp = solver.getLp();
     const std::vector<double>& x = lp_solution->get_full_x().data;
     const size_t n = std::min<size_t>(lp.col_cost_.size(), x.size());
@@ -377,6 +494,7 @@ int vevo_algorithm_impl::app_main() {
         if (std::fabs(c) <= c_zero || std::fabs(v) <= c_zero) continue;
         objective += c * v;
     }
+    objective += quadratic_objective(solver.getModel().hessian_, x);
     objective += lp.offset_;
     lp_solution->set_objective_value(objective);
     const int code = static_cast<int>(status);
@@ -391,9 +509,15 @@ int vevo_algorithm_impl::app_main() {
             .c_str();
     });
     const std::string solution_file = param_string(vevo_param::write_solution_file);
-    if (!solution_file.empty()) {
-        // The model name comes from file text: only its safe last component joins the path.
-        const std::string path = zt::keld::model_name_for_path(lp.model_name_) + "_" + solution_file;
+    const std::string path = solution_file_path(lp.model_name_, solution_file);
+    if (!solution_file.empty() && path.empty()) {
+        log_vevo(level_type::error, "app_main", __LINE__, [&] {
+            return zt::ssb("vevo.write_solution_file = <%s> names a folder, not a file: no solution file is written.",
+                           solution_file)
+                .c_str();
+        });
+        file_unwritten_ = true;
+    } else if (!solution_file.empty()) {
         // The engine's own solver object took no part in the parallel run and holds no solution: the
         // parallel solution is written through a solver object of the model with every column fixed
         // at its value, so the file carries that point and its status. Without one no file is written.

@@ -30,6 +30,15 @@ public:
     vevo_wrapper& get_wrapper() noexcept { return wrapper_; }
 
 private:
+    bool init_engine();
+    int solve_model();
+    // Ends the run after an allocation failure or a thread that could not start: status 101, the
+    // error line `text`, and a fresh HiGHS solver object for the next run.
+    void end_with_failure(const char* function, const char* text);
+    // Runs `work`; an allocation failure or a thread that cannot start inside it ends the run
+    // (end_with_failure): false then.
+    template <class F>
+    bool run_guarded(const char* function, F&& work);
     void pass_options();
     // The parallel MIP run in place of the single HiGHS run; returns the result status.
     int run_parallel_mip();

@@ -32,6 +32,13 @@ private:
         const int line = st_.line;
         rlog(l_warning, "parse_dimacs_inner", __LINE__, [format, line] { return zt::ssb(format, line).c_str(); });
     }
+    // At a NUL byte read from the text: true when only NUL padding follows it (the text ends
+    // there); a NUL with data after it would silently cut the formula.
+    bool nul_padding_only() const {
+        for (size_t k = st_.position; k < text_.size(); ++k)
+            if (text_[k] != '\0') return false;
+        return true;
+    }
     bool header();
     bool p_line();
     bool clauses();
@@ -43,12 +50,14 @@ private:
     uint64_t clause_count_ = 0;
 };
 
+// True at the header, or at the end of a text of comment and blank lines only (none at all
+// included): that text is the empty formula, as a header "p cnf 0 0" alone.
 bool reader::header() {
-    bool first = true;
     for (;;) {
+        if (st_.position >= text_.size()) return true;
         const int c = next();
-        if (c == 0) return fail(first ? "empty file" : "end-of-file before header");
-        first = false;
+        if (c == 0) return fail("end-of-file before header");
+        if (c == ' ' || c == '\t') continue;
         if (c == '\n') {
             ++st_.line;
             continue;
@@ -67,7 +76,8 @@ bool reader::header() {
                 continue;
             }
             while (d != '\n') {
-                if (d == 0) return fail("end-of-file in header comment");
+                // The last comment may end the text without its line end; a NUL byte in it may not.
+                if (d == 0) return st_.position >= text_.size() ? true : fail("end-of-file in header comment");
                 if (d == '\r') {
                     if (next() != '\n') return fail("expected new-line after carriage-return (3)");
                     break;
@@ -144,7 +154,10 @@ bool reader::clauses() {
     int sign = 0;
     for (;;) {
         int c = next();
-        if (c == 0) break;
+        if (c == 0) {
+            if (!nul_padding_only()) return fail("NUL byte before the end of the text");
+            break;
+        }
         if (c == ' ' || c == '\t') continue;
         if (c == '\n') {
             ++st_.line;
@@ -164,6 +177,7 @@ bool reader::clauses() {
         if (c == 'c') {
             while (c != '\n' && c != 0) c = next();
             if (c == '\n') ++st_.line;
+            if (c == 0 && !nul_padding_only()) return fail("NUL byte before the end of the text");
             continue;
         }
         int lit_sign = 1;

@@ -574,7 +574,7 @@ bool rure_solver::print_witness(int st, int variable_count) {
         w.add_witness_item(v == 0 ? -i : v);
     }
     if (!w.get_log_output() && !w.get_file_output()) return false;
-    if (variable_count <= 0) return false;
+    if (variable_count < 0) return false;
     return w.print([](const char* line) { rlog(l_info, "print_witness", __LINE__, [line] { return line; }); });
 }
 

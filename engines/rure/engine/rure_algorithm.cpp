@@ -1,6 +1,7 @@
 #include "engines/rure/engine/rure_algorithm.h"
 
 #include <chrono>
+#include <new>
 #include <thread>
 
 #include "app/core_param.h"
@@ -130,7 +131,13 @@ bool rure_algorithm_impl::parse_input() {
         return zt::ssb("%s", "------------------------------ [SECTION = parsing] ------------------------------").c_str();
     });
     const uint64_t start_us = zt::get_system_time();
-    const bool read = mbool(rure_param::univ_cnf_parser_use) ? cnf_parser->parse_cnf_data() : parse_dimacs();
+    // The file's text and the storage it fills may outgrow the memory left.
+    bool read = false;
+    try {
+        read = mbool(rure_param::univ_cnf_parser_use) ? cnf_parser->parse_cnf_data() : parse_dimacs();
+    } catch (const std::bad_alloc&) {
+        rlog(l_error, "parse_input", __LINE__, [] { return zt::ssb("%s", "Memory allocation error: the solver stops.").c_str(); });
+    }
     if (!quiet_mode_use) {
         const uint64_t elapsed = zt::get_system_time() - start_us;
         rlog(l_info, "parse_input", __LINE__, [elapsed] {

@@ -185,6 +185,7 @@ int vaza_algorithm_impl::app_main() {
     // Counts come from the header or, for a storage filled without one, from its contents.
     const uint64_t vars = std::max(storage->get_variable_count(), storage->get_received_variable_max_value());
     if (vars >= static_cast<uint64_t>(c_undefined_lit) || !solver.reserve_vars(static_cast<int>(vars))) {
+        if (solver.out_of_memory()) return fail(); // the memory line is logged
         log_line(log_error, "app_main", __LINE__, [vars] {
             return zt::ssb("Input CNF storage has too many variables: <%zu>.", static_cast<size_t>(vars)).c_str();
         });

@@ -1,0 +1,120 @@
+// Checks of model files on HiGHS's reading road.
+#include "engines/lp/vevo/vevo_file_checks.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "core/static_string.h"
+#include "engines/lp/readers/lp_parser_base.h"
+#include "engines/lp/vevo_log.h"
+
+namespace linhg {
+
+using zt::logs::level_type;
+
+mps_bound_readings scan_mps_bound_readings(const std::string& file) {
+    mps_bound_readings r;
+    std::ifstream in(file);
+    if (!in) return r;
+    enum class section { other, columns, bounds } at = section::other;
+    struct column {
+        bool integer = false, lower = false, upper = false, negative_upper = false;
+    };
+    std::unordered_map<std::string, column> columns;
+    bool integer_markers = false;
+    std::string line;
+    std::vector<std::string> words;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '*') continue;
+        words.clear();
+        std::istringstream split(line);
+        for (std::string w; split >> w;) words.push_back(w);
+        if (words.empty()) continue;
+        if (!std::isspace(static_cast<unsigned char>(line[0]))) {
+            at = words[0] == "COLUMNS" ? section::columns : words[0] == "BOUNDS" ? section::bounds : section::other;
+            continue;
+        }
+        if (at == section::columns) {
+            if (words.size() >= 3 && words[1] == "'MARKER'") {
+                if (words[2] == "'INTORG'") integer_markers = true;
+                if (words[2] == "'INTEND'") integer_markers = false;
+                continue;
+            }
+            const auto [it, added] = columns.try_emplace(words[0]);
+            if (added) it->second.integer = integer_markers;
+        } else if (at == section::bounds && words.size() >= 2) {
+            // The bound set's name may be left out: the second word names the column then.
+            size_t at_column = columns.count(words[1]) != 0 ? 1 : 2;
+            if (at_column >= words.size()) continue;
+            const auto it = columns.find(words[at_column]);
+            if (it == columns.end()) continue;
+            const std::string& type = words[0];
+            column& c = it->second;
+            const bool lower = type == "LO" || type == "FX" || type == "MI" || type == "LI" || type == "BV" || type == "FR";
+            const bool upper = type == "UP" || type == "FX" || type == "PL" || type == "UI" || type == "BV" ||
+                               type == "FR" || type == "SI" || type == "SC";
+            c.lower = c.lower || lower;
+            c.upper = c.upper || upper;
+            if (type == "UP" && at_column + 1 < words.size() && std::strtod(words[at_column + 1].c_str(), nullptr) < 0)
+                c.negative_upper = true;
+        }
+    }
+    for (const auto& [name, c] : columns) {
+        if (c.integer && !c.lower && !c.upper) ++r.integer_without_bounds;
+        if (c.negative_upper && !c.lower) ++r.negative_upper_without_lower;
+    }
+    return r;
+}
+
+namespace {
+
+// The lower-case text after the last '.' of the file's own name; empty without one.
+std::string extension_of(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    const size_t dot = file.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+    std::string extension = file.substr(dot + 1);
+    for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return extension;
+}
+
+} // namespace
+
+std::string solution_file_path(const std::string& model_name, const std::string& value) {
+    const size_t slash = value.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : value.substr(0, slash + 1);
+    const std::string own = slash == std::string::npos ? value : value.substr(slash + 1);
+    if (own.empty()) return std::string();
+    // The model name comes from file text: only its safe last component joins the path.
+    return folder + zt::keld::model_name_for_path(model_name) + "_" + own;
+}
+
+bool highs_writes_model_file(const std::string& name) {
+    const std::string extension = extension_of(name);
+    return extension == "mps" || extension == "lp" || extension == "ems";
+}
+
+void warn_about_highs_bound_readings(const std::string& file) {
+    if (extension_of(file) != "mps") return;
+    const mps_bound_readings r = scan_mps_bound_readings(file);
+    const auto warn = [&file](size_t count, const char* one, const char* many) {
+        if (count == 0) return;
+        log_vevo(level_type::warning, "load_file_data_to_storage", __LINE__,
+                 [&] { return zt::ssb("Model file <%s>: %zd %s", file, count, count == 1 ? one : many).c_str(); });
+    };
+    warn(r.integer_without_bounds,
+         "integer column without bounds is read by HiGHS's reader as binary, with bounds [0, 1].",
+         "integer columns without bounds are read by HiGHS's reader as binary, with bounds [0, 1].");
+    warn(r.negative_upper_without_lower,
+         "column has an upper bound below 0 and no lower bound: HiGHS's reader keeps its lower bound 0, so its "
+         "bounds cross and the model is infeasible.",
+         "columns have an upper bound below 0 and no lower bound: HiGHS's reader keeps their lower bound 0, so "
+         "their bounds cross and the model is infeasible.");
+}
+
+} // namespace linhg

@@ -1,0 +1,33 @@
+#pragma once
+// The VEVO engine's files: what HiGHS's own MPS reader (vevo.use_zt_reader=false) makes of columns
+// whose file gives them no bounds, or no lower bound, told in warnings; the names of the model and
+// solution files that HiGHS writes for the engine. Stateless.
+#include <cstddef>
+#include <string>
+
+namespace linhg {
+
+// What an MPS file leaves to the reader: integer columns (between INTORG and INTEND markers) with
+// no entry in BOUNDS, and columns whose only bounds are upper bounds below zero.
+struct mps_bound_readings {
+    size_t integer_without_bounds = 0;
+    size_t negative_upper_without_lower = 0;
+};
+// Reads the file's COLUMNS markers and BOUNDS entries (free format); a file that cannot be opened
+// counts nothing.
+mps_bound_readings scan_mps_bound_readings(const std::string& file);
+
+// For a file named *.mps: one warning per kind of column found, naming their count and what HiGHS's
+// reader makes of them (binary columns; crossing bounds, which it refuses).
+void warn_about_highs_bound_readings(const std::string& file);
+
+// The solution file that vevo.write_solution_file = `value` names for a model: the model name
+// (reduced to a safe file name), "_" and the value's own file name, in the folder the value gives
+// ("out/sol.txt" for model m: "out/m_sol.txt"). Empty when the value names no file (ends in '/').
+std::string solution_file_path(const std::string& model_name, const std::string& value);
+
+// The extensions of the model files HiGHS writes (any case), as the message names them.
+constexpr const char* c_model_file_extensions = ".mps, .lp and .ems";
+bool highs_writes_model_file(const std::string& name);
+
+} // namespace linhg
