@@ -158,6 +158,18 @@ bool hg_zt_converter::read_hg_model_from_lp_storage(const lp_storage& storage, H
     a.num_row_ = lp.num_row_;
     // A model of columns and bounds alone, without rows or cells, is a model all the same.
     if (n == 0) return false;
+    // The storage's quadratic items carry no convention HiGHS's Hessian could be built by: solving the
+    // linear part alone would answer another model.
+    if (storage.is_objective_quadratic()) {
+        log_vevo(level_type::error, __func__, __LINE__, [&storage] {
+            return zt::ssb("H-ZT converter: LP storage <%s> has %zu quadratic objective items; a storage is solved "
+                           "with a linear objective only: the model is refused (QP files are read by HiGHS's reader, "
+                           "vevo.use_zt_reader=false)",
+                           storage.get_model_name(), storage.get_objective_quad_count())
+                .c_str();
+        });
+        return false;
+    }
 
     std::vector<lp_storage::cell_t> cells(storage.get_cells());
     std::sort(cells.begin(), cells.end(), [](const lp_storage::cell_t& x, const lp_storage::cell_t& y) {

@@ -26,7 +26,8 @@ class hg_zt_converter {
 public:
     // Fills a cleared model's LP from a storage with columns; rows and cells may be missing (a
     // model of bounds alone). Refuses a storage without columns, silently, and (error line naming
-    // the cell) a cell outside the storage's rows or columns and a repeated (row, column) cell.
+    // the cell) a cell outside the storage's rows or columns, a repeated (row, column) cell and a
+    // quadratic objective.
     bool read_hg_model_from_lp_storage(const zt::lp::lp_storage& storage, HighsModel& model) const;
     // Fills a cleared model's LP from an lp_model: bounds and matrix from the model, names and
     // types from its linked storage ("var_%zd" / "row_%zd" and floating beyond it or without one).

@@ -207,3 +207,21 @@ def test_interpreter_lp_values(manager):
     assert wi.get_lp_var_values("missing") is None
     manager.set_input_lp_storage(s)
     assert manager.get_input_lp_storage() is s
+
+
+def test_vevo_refuses_a_storage_with_a_quadratic_objective(capfd):
+    """Its items carry no Hessian convention: solving the linear part alone would answer another model."""
+    for quadratic in (False, True):
+        s = small_storage()
+        if quadratic:
+            assert s.add_objective_quad_item(0, 0, 2.0)
+        m = tx.manager()
+        assert m.init({"vevo.algorithm_enable": "true", "log_file_enable": "false"})
+        m.set_input_lp_storage(s)
+        assert m.run() == (101 if quadratic else 30)
+        out = capfd.readouterr().out
+        assert ("has 1 quadratic objective items; a storage is solved with a linear objective only" in out) == quadratic
+        if not quadratic:
+            assert abs(m.get_lp_solution(tx.algorithm_type.vevo).get_objective_value() - (0 - 10 + 3)) < 1e-9
+        m.stop()
+        del m
