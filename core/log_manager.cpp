@@ -382,10 +382,25 @@ void log_manager::clear_files() {
     console_to_file_ = false;
 }
 
+void log_manager::read_level(uint32_t id, const char* parameter, std::atomic<level_type>& level) {
+    const std::string word = core_string(id, "info");
+    const int found = find_level(word);
+    if (found >= error && found <= trace) {
+        level = static_cast<level_type>(found);
+        return;
+    }
+    const char* kept = c_level_type_name[level.load()];
+    print_log(warning, core, 0, "set_log_file", __LINE__, [&] {
+        return ssb("Parameter <%s> = <%s> is not a log level (error, warning, notice, info, debug, trace): the level "
+                   "stays <%s>.",
+                   parameter, word, kept)
+            .c_str();
+    });
+}
+
 bool log_manager::set_log_file(const std::string& name) {
     read_show_switches();
-    const int console = find_level(core_string(p_log_console_output_level, "info"));
-    if (console >= error && console <= trace) console_level_ = static_cast<level_type>(console);
+    read_level(p_log_console_output_level, "log_console_output_level", console_level_);
     clear_files();
     if (name.empty()) return false;
     std::string folder;
@@ -413,8 +428,7 @@ bool log_manager::set_log_file(const std::string& name) {
                   [&] { return ssb("Unable to create folder for log file: <%s%s>", name, ".log").c_str(); });
         return false;
     }
-    const int file = find_level(core_string(p_log_file_output_level, "info"));
-    if (file >= error && file <= trace) file_level_ = static_cast<level_type>(file);
+    read_level(p_log_file_output_level, "log_file_output_level", file_level_);
     std::lock_guard<std::mutex> guard(output_lock_);
     file_lines_.reserve(reserved_lines);
     return true;

@@ -178,6 +178,9 @@ private:
     bool capture_stream(int fd, const std::string& name, int& saved_fd);
     void restore_streams();
     void drop_syslog_queue();
+    // Sets `level` from the core parameter `id`; a word that is no settable level leaves it as it
+    // was, with a warning naming the parameter.
+    void read_level(uint32_t id, const char* parameter, std::atomic<level_type>& level);
     // Buffers a file line (output_lock held); a line that cannot be kept (no memory, or the bound
     // reached while lines wait for the file) is counted in lost_lines_.
     void keep_file_line(const static_string_t<2042>& line);

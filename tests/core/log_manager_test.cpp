@@ -12,6 +12,7 @@
 #include <new>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/core_param.h"
@@ -548,10 +549,21 @@ TEST_F(param_fixture, level_parameters_apply_when_the_log_file_is_set) {
         lm->set_syslog_output_level(info);
         pm->set_string(zt::core_param::log_console_output_level, c.console_value);
         pm->set_string(zt::core_param::log_file_output_level, c.file_value);
-        ASSERT_TRUE(lm->set_log_file(dir / "logs/l"));
+        bool set = false;
+        const std::string out = capture_console([&] { set = lm->set_log_file(dir / "logs/l"); });
+        ASSERT_TRUE(set);
         EXPECT_EQ(lm->get_console_output_level(), c.console);
         EXPECT_EQ(lm->get_file_output_level(), c.file);
         EXPECT_EQ(lm->get_syslog_output_level(), info);
+        // A word that is not taken is named; the level stays as it was.
+        for (const auto& [parameter, value, level] :
+             {std::tuple{"log_console_output_level", c.console_value, c.console},
+              std::tuple{"log_file_output_level", c.file_value, c.file}}) {
+            const std::string warning = std::string("{WARNG}|[core] Parameter <") + parameter + "> = <" + value +
+                                        "> is not a log level (error, warning, notice, info, debug, trace): the "
+                                        "level stays <info>.";
+            EXPECT_EQ(out.find(warning) != std::string::npos, level == info && std::string(value) != "info") << out;
+        }
     }
 }
 
