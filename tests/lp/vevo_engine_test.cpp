@@ -228,6 +228,18 @@ TEST(vevo_engine, output_files_go_where_their_parameters_say) {
             << r.log;
         EXPECT_FALSE(std::filesystem::exists("model.mps"));
     }
+    // HiGHS's file options that its library does not act on are named, and no file appears.
+    for (const char* option : {"vevo.read_solution_file", "vevo.read_basis_file", "vevo.write_basis_file",
+                               "vevo.write_presolved_model_file"}) {
+        SCOPED_TRACE(option);
+        vevo_run r({{option, "f.txt"}}, two_column_lp());
+        EXPECT_EQ(r.status, 30) << r.log;
+        EXPECT_NE(r.log.find(std::string("Parameter <") + option +
+                             "> = <f.txt> is not used: vevo reads and writes no file by it."),
+                  std::string::npos)
+            << r.log;
+        EXPECT_FALSE(std::filesystem::exists("f.txt"));
+    }
     // A model read from a file, by either reader, is written in the formats HiGHS writes, in any case.
     reader_test::write_text("in.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + 2 y <= 4\n c2: 3 x + y <= 6\nEnd\n");
     for (const char* reader : {"true", "false"}) {

@@ -288,7 +288,19 @@ void vevo_algorithm_impl::pass_options() {
             break;
         }
         default: {
-            if (d.default_value.empty()) continue;
+            if (d.default_value.empty()) {
+                // Options of files HiGHS's library does not read or write by itself: vevo's own two
+                // are handled after the solve; the others are named, so that no file is expected.
+                const std::string& cur = p->get_string(id);
+                if (!cur.empty() && option != "write_solution_file" && option != "write_model_file") {
+                    log_vevo(level_type::warning, "init", __LINE__, [&] {
+                        return zt::ssb("Parameter <%s> = <%s> is not used: vevo reads and writes no file by it.",
+                                       d.name, cur)
+                            .c_str();
+                    });
+                }
+                continue;
+            }
             const std::string& cur = p->get_string(id);
             if (cur == d.default_value) continue;
             value = cur;
