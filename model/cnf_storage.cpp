@@ -267,12 +267,13 @@ const char* wcnf_storage::to_string() const {
                    weight_text(max_weight_), weight_text(weight_limit_)).c_str();
 }
 
-bool wcnf_storage::check_weights_scale() {
+bool wcnf_storage::weights_scale_factor(int scale_level, double& factor) const {
+    factor = 1.0;
     if (!fractional_mode_) return true;
     const double min = min_weight_;
     const double max = max_weight_;
     if (!(min > 0.0) || !(max > 0.0) || min >= max) return false;
-    const double level = static_cast<double>(weight_scale_level_);
+    const double level = static_cast<double>(scale_level);
     const double a = std::ceil(std::log10(max));
     double e = 0.0;
     if (a <= 0.0) {
@@ -288,17 +289,29 @@ bool wcnf_storage::check_weights_scale() {
     const double f = std::pow(10.0, e);
     if (f == 1.0) return true;
     // A factor that would turn a weight into infinity or zero changes nothing.
-    const bool limit_scaled = weight_limit_ < c_hard_weight;
-    if (!std::isfinite(max * f) || !(min * f > 0.0) || (limit_scaled && !std::isfinite(weight_limit_ * f))) {
+    if (!std::isfinite(max * f) || !(min * f > 0.0) ||
+        (weight_limit_ < c_hard_weight && !std::isfinite(weight_limit_ * f))) {
         model_detail::log_core(zt::logs::level_type::warning, "check_weights_scale", __LINE__, [e] {
             return zt::ssb("Weight scaling by 10^%d would turn a weight into infinity or zero: weights are kept.",
                            static_cast<int>(e)).c_str();
         });
         return false;
     }
-    min_weight_ = min * f;
-    max_weight_ = max * f;
-    if (limit_scaled) weight_limit_ *= f;
+    factor = f;
+    return true;
+}
+
+double wcnf_storage::scaled_weight_limit(double factor) const noexcept {
+    return weight_limit_ < c_hard_weight ? weight_limit_ * factor : weight_limit_;
+}
+
+bool wcnf_storage::check_weights_scale() {
+    double f = 1.0;
+    if (!weights_scale_factor(weight_scale_level_, f)) return false;
+    if (f == 1.0) return true;
+    min_weight_ *= f;
+    max_weight_ *= f;
+    weight_limit_ = scaled_weight_limit(f);
     exact_weight_limit_ = 0;
     for (auto& c : soft_clauses_) {
         c.weight = std::max(1.0, c.weight * f);

@@ -200,6 +200,12 @@ public:
     // changed) when the weights cannot be scaled or a weight would become infinite or zero.
     // Scaled weights lose their exact whole numbers.
     bool check_weights_scale() override;
+    // The factor check_weights_scale multiplies the weights by at `scale_level` (1: none needed),
+    // leaving the storage as it is; false when the weights cannot be scaled (with a warning when a
+    // weight would become infinite or zero).
+    bool weights_scale_factor(int scale_level, double& factor) const;
+    // The top weight after scaling by `factor` (a storage without a top weight keeps none).
+    double scaled_weight_limit(double factor) const noexcept;
     uint64_t save_soft_clauses(const std::shared_ptr<zt::fs::i_file>& file) const override;
 
 protected:

@@ -365,6 +365,21 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
     return true;
 }
 
+double zavi_algorithm_impl::caller_scale(const zt::sat::wcnf_storage& s) const {
+    if (!cnf_storage || !s.get_fractional_mode()) return 1.0;
+    bool fractions = false;
+    for (const zt::sat::soft_clause& sc : s.get_soft_clauses())
+        fractions = fractions || std::fabs(sc.weight - std::nearbyint(sc.weight)) > 1e-6 * std::max(1.0, sc.weight);
+    double factor = 1.0;
+    const int level = static_cast<int>(param_int(zavi_param::weight_scale_level, 6));
+    if (!fractions || !s.weights_scale_factor(level, factor) || factor == 1.0) return 1.0;
+    const int e = static_cast<int>(std::lround(std::log10(factor)));
+    log_line(log_info, "fill_maxsat_formula", __LINE__, [e] {
+        return zt::ssb("Fractional soft weights of the storage are scaled by 10^%d to whole numbers.", e).c_str();
+    });
+    return factor;
+}
+
 bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormula>& formula) {
     std::shared_ptr<zt::sat::cnf_storage> base = cnf_parser ? cnf_parser->get_storage() : nullptr;
     if (!base || !formula) {
@@ -411,21 +426,26 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
         log_line(log_warning, "fill_maxsat_formula", __LINE__,
                  [a, b] { return zt::ssb("WCNF: added hard clauses(%d) != hard clauses count(%d)", a, b).c_str(); });
     }
+    // A caller's storage with fractional weights is scaled as the file reader scales its own (here
+    // on the values taken; the storage keeps its weights), so that rounding does not change the
+    // optimum. The reader's storage, or one the caller scaled, holds whole numbers already.
+    const double scale = caller_scale(*s);
     // Whole-number weights read from the text are taken exactly; others are rounded.
-    const auto weight_of = [](const zt::sat::soft_clause& sc) {
+    const auto weight_of = [scale](const zt::sat::soft_clause& sc) {
+        if (scale != 1.0) return round_weight(std::max(1.0, sc.weight * scale));
         return sc.exact_weight != 0 ? sc.exact_weight : round_weight(sc.weight);
     };
     uint64_t m = 0;
     if (s->get_fractional_mode()) {
-        m = round_weight(s->get_max_weight());
+        m = round_weight(s->get_max_weight() * scale);
     } else {
         for (const zt::sat::soft_clause& sc : s->get_soft_clauses()) m = std::max(m, weight_of(sc));
     }
     uint64_t M = m;
     if (m == f.hard_weight) M = f.max_weight;
     else f.max_weight = m;
-    const uint64_t exact_limit = s->get_exact_weight_limit();
-    f.hard_weight = exact_limit != 0 ? exact_limit - 1 : round_weight(s->get_weight_limit() - 1.0);
+    const uint64_t exact_limit = scale == 1.0 ? s->get_exact_weight_limit() : 0;
+    f.hard_weight = exact_limit != 0 ? exact_limit - 1 : round_weight(s->scaled_weight_limit(scale) - 1.0);
     // Without soft clauses the formula is unweighted.
     f.problem_type = M <= 1 ? 0 : 1;
     uint64_t softs_added = 0;

@@ -14,6 +14,10 @@
 #include "app/algorithm_general.h"
 #include "core/zt_vector.h"
 
+namespace zt::sat {
+class wcnf_storage;
+} // namespace zt::sat
+
 namespace dade {
 class StringBuffer;
 }
@@ -56,6 +60,8 @@ public:
     // sets clause_open_.
     uint64_t read_clause(dade::StringBuffer& buffer, zt::zt_vector<int>& lits, bool no_weight);
     bool fill_maxsat_formula(const std::shared_ptr<MaxSATFormula>& formula);
+    // The factor a caller's storage with fractional weights is scaled by when it is taken (1: none).
+    double caller_scale(const zt::sat::wcnf_storage& s) const;
 
     const std::shared_ptr<MaxSAT>& get_maxsat_algorithm() const { return maxsat_algorithm; }
     // Replaces the search algorithm made by init with a caller's own (already initialised) one.

@@ -1,5 +1,6 @@
 """The MaxSAT engine from Python: a weighted storage solved on the DADE unit."""
 import gc
+import itertools
 
 import pytest
 
@@ -81,6 +82,40 @@ def test_whole_number_weights_from_python_are_exact(zavi, capfd):
     m.set_input_cnf_storage(largest)
     assert m.run() == 101
     assert "The soft weights sum to 9223372036854775807 or more" in capfd.readouterr().out
+
+
+def brute_force_cost(hard, softs, n):
+    """The least cost over all assignments of n variables that satisfy the hard clauses."""
+    best = None
+    for bits in itertools.product([False, True], repeat=n):
+        holds = lambda c: any(bits[abs(l) - 1] == (l > 0) for l in c)  # noqa: E731
+        if all(holds(c) for c in hard):
+            cost = sum(w for c, w in softs if not holds(c))
+            best = cost if best is None else min(best, cost)
+    return best
+
+
+@pytest.mark.parametrize("softs", [
+    [([-1], 1.4), ([-2], 0.6), ([-3], 0.6)],            # rounding alone picks x1 (cost 1 against 1.2)
+    [([-1], 2.5), ([-2], 1.25), ([-3], 1.25), ([-1, -3], 0.1)],
+    [([-1], 0.003), ([-2], 0.002), ([-3], 0.0015)],    # all below one half: rounding makes them ties
+])
+def test_fractional_weights_from_python_are_scaled_as_the_file_reader_scales_them(zavi, capfd, softs):
+    hard = [[1, 2], [1, 3]]
+    s = tx.wcnf_storage()
+    for c in hard:
+        s.add_hard_clause(tx.int_vector(c))
+    for c, w in softs:
+        s.add_soft_clause(tx.int_vector(c), w)
+    zavi.set_input_cnf_storage(s)
+    assert zavi.run() == 30
+    model = list(zavi.get_witness_data(tx.algorithm_type.zavi).get_witness())
+    satisfied = lambda c: any((l > 0) == (model[abs(l) - 1] > 0) for l in c)  # noqa: E731
+    assert all(satisfied(c) for c in hard)
+    assert abs(sum(w for c, w in softs if not satisfied(c)) - brute_force_cost(hard, softs, 3)) < 1e-12
+    assert "Fractional soft weights of the storage are scaled by 10^" in capfd.readouterr().out
+    # The storage keeps the weights it was given.
+    assert [s.get_soft_clause(i).weight for i in range(len(softs))] == [w for _, w in softs]
 
 
 def test_soft_constraint_weights_from_the_model_package_reach_the_user(zavi):
