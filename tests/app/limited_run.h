@@ -79,11 +79,12 @@ struct memory_case {
 // holding tiny.cnf, wide.cnf (one literal 3*10^7: gigabytes of variable tables) and long.cnf (a
 // random 3-SAT of 600000 clauses: about 25 MiB to read, much more to solve), every case runs with
 // both readers and must end with 101 and its memory line in the console and in a complete log (and
-// with `result_line` when it is not null).
+// with `result_line` when it is not null, unless the output shows `reading_failed`: a run that
+// cannot hold the file ends before its result line).
 inline void expect_memory_failures(const std::string& program, const std::string& engine,
                                    const std::vector<memory_case>& cases,
                                    const std::function<bool(const std::string&)>& memory_line,
-                                   const char* result_line = nullptr) {
+                                   const char* result_line = nullptr, const char* reading_failed = nullptr) {
     scratch_dir dir;
     const std::string enable = " -" + engine + ".algorithm_enable=true";
     write_file(dir.path() + "/tiny.cnf", "p cnf 3 1\n1 2 3 0\n");
@@ -108,7 +109,8 @@ inline void expect_memory_failures(const std::string& program, const std::string
             // Nothing written before the failure is lost: the log holds the line and the run's end.
             EXPECT_TRUE(shows(c, o.log)) << o.log;
             EXPECT_NE(o.log.find("<tvx> finished."), std::string::npos) << o.log;
-            if (result_line != nullptr) {
+            const bool read = reading_failed == nullptr || o.output.find(reading_failed) == std::string::npos;
+            if (result_line != nullptr && read) {
                 EXPECT_NE(o.log.find(result_line), std::string::npos) << o.log;
             }
         }

@@ -19,7 +19,7 @@ TEST(tvx_rure_memory, runs_that_need_more_memory_end_with_the_memory_line_and_a_
     app_test::expect_memory_failures(
         TVX_HOST_PROGRAM, "rure",
         {{"wide.cnf", 512 << 10, "out-of-memory allocating 3390000000 bytes"}, {"long.cnf", 64 << 10, nullptr}},
-        rure_memory_line, "RURE algorithm result = 101 (ERROR)");
+        rure_memory_line, "RURE algorithm result = 101 (ERROR)", "Parsing DIMACS file failed: <long.cnf>");
 }
 
 TEST(tvx_rure_memory, reading_a_file_that_does_not_fit_ends_with_the_memory_line) {
