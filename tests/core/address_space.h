@@ -27,12 +27,17 @@ inline size_t mapped_bytes() {
 // gives them back.
 struct heap_hog {
     void* head = nullptr;
-    void take_all() {
+    // True when the heap is empty afterwards (a 16-byte block cannot be had): else nothing that
+    // runs meanwhile is short of memory.
+    bool take_all() {
         for (size_t size = size_t(1) << 20; size >= 16; size /= 2)
             while (void* block = std::malloc(size)) {
                 *static_cast<void**>(block) = head;
                 head = block;
             }
+        void* probe = std::malloc(16);
+        std::free(probe);
+        return probe == nullptr;
     }
     void free_all() {
         while (head != nullptr) {

@@ -28,16 +28,14 @@ TEST(log_manager_memory, lines_logged_while_memory_runs_out_reach_the_file_once_
         core_test::address_space_limit limit(64 << 10);
         if (!limit.set) return 3;
         core_test::heap_hog memory;
-        memory.take_all();
-        void* probe = std::malloc(16);
-        std::free(probe);
+        const bool emptied = memory.take_all();
         // Flushes at the 26th and 52nd line find no memory to open the file; the buffer reserved
         // for 50 lines cannot grow beyond them.
         for (int i = 0; i < count; ++i)
             lm.print_log(info, core, 0, "fn", 1, [i] { return zt::ssb("under the limit %d", i).c_str(); });
         if (!limit.lift()) return 4;
         memory.free_all();
-        if (probe != nullptr) return 5; // the heap was not emptied: nothing would be checked
+        if (!emptied) return 5; // nothing would be checked
         if (!lm.get_file_output_status()) return 6;
         if (!lm.flush_log_file()) return 7;
         return 0;

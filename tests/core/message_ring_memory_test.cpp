@@ -86,14 +86,12 @@ int threads_child() {
     core_test::address_space_limit limit(64 << 10);
     if (!limit.set) return 3;
     core_test::heap_hog memory;
-    memory.take_all();
-    void* probe = std::malloc(16);
-    std::free(probe);
+    const bool emptied = memory.take_all();
     go = true;
     for (std::thread& t : threads) t.join();
     if (!limit.lift()) return 5;
     memory.free_all();
-    if (probe != nullptr) return 6; // the heap was not emptied: nothing would be checked
+    if (!emptied) return 6; // nothing would be checked
     if (wrong.load() != 0) return 7;
     if (with_own_ring.load() != 1) return 8;
     return 0;
