@@ -279,7 +279,9 @@ inline void expect_answer(rure::rure_solver& s, const cnf& f, int vars, int expe
     const int res = s.zevodo_solve();
     ASSERT_EQ(res, expected);
     EXPECT_FALSE(s.internal_error);
-    if (res == 10) EXPECT_TRUE(satisfies(model_of(s, vars), f));
+    if (res == 10) {
+        EXPECT_TRUE(satisfies(model_of(s, vars), f));
+    }
 }
 
 } // namespace rure_test
