@@ -60,12 +60,10 @@ def test_a_failed_allocation_inside_a_solve_leaves_a_fresh_highs_object_that_sol
                                np.arange(n, dtype=np.int32) * m, np.tile(np.arange(m, dtype=np.int32), n),
                                a.T.ravel().copy(), np.ones(n, dtype=np.int32))
 
-        reference = vevo.LinearSolver()
-        passed(reference)
-        reference.run()
-        best = reference.getObjectiveValue()
+        # No solve runs before the first limited one: memory an earlier solve freed would serve the
+        # limited solve without new address space, and nothing would fail.
         soft, hard = resource.getrlimit(resource.RLIMIT_AS)
-        failures = set()
+        failures, values = [], []
         for call in ("run", "presolve"):
             for margin in (0, 64, 256, 1024):
                 h = vevo.LinearSolver()
@@ -79,17 +77,26 @@ def test_a_failed_allocation_inside_a_solve_leaves_a_fresh_highs_object_that_sol
                 finally:
                     resource.setrlimit(resource.RLIMIT_AS, (soft, hard))
                 if failed:
-                    failures.add(call + " " + failed)
+                    failures.append(call + " " + failed)
                     fresh = (h.getNumCol(), h.getModelStatus(), h.getOptionValue("output_flag")[1])
                     if fresh != (0, vevo.VevoModelStatus.kNotset, True):
                         print("not fresh", call, margin, fresh)
                     passed(h)
-                solved = (h.run(), h.getModelStatus(), abs(h.getObjectiveValue() - best) < 1e-6)
-                if solved != (vevo.VevoStatus.kOk, vevo.VevoModelStatus.kOptimal, True):
+                solved = (h.run(), h.getModelStatus())
+                if solved != (vevo.VevoStatus.kOk, vevo.VevoModelStatus.kOptimal):
                     print("not solved", call, margin, failed, solved)
-        print("run MemoryError" in failures)
+                values.append(h.getObjectiveValue())
+        reference = vevo.LinearSolver()
+        passed(reference)
+        reference.run()
+        best = reference.getObjectiveValue()
+        if any(abs(value - best) > 1e-6 for value in values):
+            print("other optimum", values, best)
+        print(failures[0])
     """, timeout=120).splitlines()
-    assert out == ["True"]
+    # A limited run fails before anything else does: its solve needs more new address space than
+    # the smallest margins give (an allocation fails, or a thread HiGHS starts cannot).
+    assert out in (["run MemoryError"], ["run RuntimeError"])
 
 
 def test_runs_in_another_thread_outlive_stopped_and_deleted_managers():
