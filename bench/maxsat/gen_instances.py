@@ -35,7 +35,7 @@ def random_partial(rng, n, ratio):
     return n, hard, soft
 
 
-def set_cover(rng, elements, sets, density):
+def set_cover(rng, elements, sets, density, max_weight=50):
     members = [[e for e in range(elements) if rng.random() < density] for _ in range(sets)]
     hard = []
     for e in range(elements):
@@ -45,14 +45,14 @@ def set_cover(rng, elements, sets, density):
             members[s].append(e)
             cover = [s + 1]
         hard.append(cover)
-    soft = [(rng.randint(1, 50), [-(s + 1)]) for s in range(sets)]
+    soft = [(rng.randint(1, max_weight), [-(s + 1)]) for s in range(sets)]
     return sets, hard, soft
 
 
-def vertex_cover(rng, vertices, p):
+def vertex_cover(rng, vertices, p, max_weight=40):
     # Every edge covered (hard), each chosen vertex costs its weight.
     hard = [[u + 1, v + 1] for u in range(vertices) for v in range(u + 1, vertices) if rng.random() < p]
-    soft = [(rng.randint(1, 40), [-(v + 1)]) for v in range(vertices)]
+    soft = [(rng.randint(1, max_weight), [-(v + 1)]) for v in range(vertices)]
     return vertices, hard, soft
 
 

@@ -8,8 +8,9 @@ ERR; every ZAVI run failing fails the driver too.
 
 --algorithms adds the other ZAVI algorithms (types 0 and 2-6), the core-boosted search with each of
 its core-guided strategies, on the DADE unit and with the MaxSAT preprocessor, and prints per family
-each column's PAR-2 ratio to clasp. --jobs runs that many solver processes at once (ratios are then
-taken under the same load for every column).
+each column's PAR-2 ratio to clasp ("refused" where every run of the column in the family was
+refused, as MSU3 and partitioned MSU3 refuse weighted formulas). --jobs runs that many solver
+processes at once (ratios are then taken under the same load for every column).
 
 Example: python3 run_bench.py build --limit 60 --algorithms --jobs 4
 """
@@ -25,13 +26,14 @@ import bench_runs  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
+# Column names as docs/zavi.md's tables use them.
 DEFAULT = ("default", [])
 ALGORITHMS = [
-    ("cblin-ws", ["-zavi.core_g_linear_strategy=0"]),
-    ("cblin-cg", ["-zavi.core_g_linear_strategy=1"]),
-    ("cblin-cg2", ["-zavi.core_g_linear_strategy=2"]),
-    ("cblin-pre", ["-zavi.preprocess_use=true"]),
-    ("cblin-dade", ["-zavi.use_c_solver=false"]),
+    ("strategy-0", ["-zavi.core_g_linear_strategy=0"]),
+    ("strategy-1", ["-zavi.core_g_linear_strategy=1"]),
+    ("strategy-2", ["-zavi.core_g_linear_strategy=2"]),
+    ("preprocess", ["-zavi.preprocess_use=true"]),
+    ("dade-unit", ["-zavi.use_c_solver=false"]),
     ("wbo", ["-zavi.zavi_algorithm_type=0"]),
     ("linsu", ["-zavi.zavi_algorithm_type=2"]),
     ("msu3", ["-zavi.zavi_algorithm_type=3"]),
@@ -205,6 +207,10 @@ def main():
                 base = par2(rows["clasp"], args.limit)
                 line = "%-12s" % fam_name
                 for column, _ in columns:
+                    if all(bench_runs.failed(w) for w, _ in rows[column]):
+                        # Every run refused (MSU3 on a weighted family): no ratio to give.
+                        line += "%12s" % "refused"
+                        continue
                     r = par2(rows[column], args.limit) / base if base > 0 else float("inf")
                     line += "%12.2f" % r
                 print(line)
