@@ -1,5 +1,7 @@
-// Encodes large cardinality and pseudo-Boolean constraints with every encoder whose estimate is
-// within the clause budget and reports clauses, auxiliary variables and time. Run on demand.
+// Encodes large cardinality and pseudo-Boolean constraints with every encoder whose selection figure
+// (the value the encoder chooser ranks encoders by) is within the clause budget and reports
+// clauses, auxiliary variables and time. The figure is a clause count only for BDD and cardinality
+// networks (a trial encoding); the others give a size formula or a fixed value. Run on demand.
 
 #include <chrono>
 #include <cstdio>
@@ -51,7 +53,7 @@ bench_case weighted(int n, int64_t max_weight, double bound_fraction, uint32_t s
 
 void run(const bench_case& bc, const std::vector<candidate>& candidates, int64_t budget) {
     std::printf("\n%s\n", bc.name.c_str());
-    std::printf("  %-20s %12s %10s %12s %12s %10s\n", "encoder", "estimate", "est. sec", "clauses", "aux vars",
+    std::printf("  %-20s %12s %10s %12s %12s %10s\n", "encoder", "selection", "sel. sec", "clauses", "aux vars",
                 "enc. sec");
     for (const candidate& cand : candidates) {
         auto cfg = std::make_shared<PBConfigClass>();
@@ -64,18 +66,18 @@ void run(const bench_case& bc, const std::vector<candidate>& candidates, int64_t
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
         };
         const auto t0 = std::chrono::steady_clock::now();
-        const int64_t estimate = enc->encodingValue(p);
-        const double estimate_secs = seconds_since(t0);
-        if (estimate < 0 || estimate >= budget) {
-            std::printf("  %-20s %12lld %10.3f %12s\n", cand.name, static_cast<long long>(estimate), estimate_secs,
+        const int64_t selection = enc->encodingValue(p);
+        const double selection_secs = seconds_since(t0);
+        if (selection < 0 || selection >= budget) {
+            std::printf("  %-20s %12lld %10.3f %12s\n", cand.name, static_cast<long long>(selection), selection_secs,
                         "skipped");
             continue;
         }
         AuxVarManager aux(bc.inputs + 1);
         const auto t1 = std::chrono::steady_clock::now();
         enc->encode(p, db, aux);
-        std::printf("  %-20s %12lld %10.3f %12lld %12d %10.3f\n", cand.name, static_cast<long long>(estimate),
-                    estimate_secs, static_cast<long long>(db.getNumberOfClauses()),
+        std::printf("  %-20s %12lld %10.3f %12lld %12d %10.3f\n", cand.name, static_cast<long long>(selection),
+                    selection_secs, static_cast<long long>(db.getNumberOfClauses()),
                     aux.getBiggestReturnedAuxVar() - bc.inputs, seconds_since(t1));
     }
 }
@@ -93,7 +95,13 @@ int main() {
         make_candidate<SortingNetworks>("sorting networks"), make_candidate<AdderEncoding>("adder"),
         make_candidate<BinaryMerge>("binary merge"), make_candidate<BDD_Encoder>("bdd"),
         make_candidate<SWC_Encoder>("sequential counter")};
-    std::printf("clause budget %lld; estimates at or above it are skipped\n", static_cast<long long>(budget));
+    std::printf("clause budget %lld. \"selection\" is the figure the encoder chooser ranks encoders by (the\n"
+                "smallest wins), a clause count only where a trial encoding is made: bdd counts one (-1 past\n"
+                "the budget), cardinality counts one when n log2(n)^2 is within the budget (else gives that);\n"
+                "the sequential counter gives 2 n k, binary merge n log2(k)^2 log2(max weight) (0 for unit\n"
+                "weights), sorting networks and adder budget - 1 whatever they make. A negative figure (the\n"
+                "encoder declines) or one at or above the budget is skipped.\n",
+                static_cast<long long>(budget));
     run(cardinality(10000, 5000), cardinality_encoders, budget);
     run(cardinality(10000, 20), cardinality_encoders, budget);  // moderate bound for BDD and counter
     run(weighted(1000, 1000000000, 0.5, 1), pb_encoders, budget);
