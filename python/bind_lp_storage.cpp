@@ -336,32 +336,48 @@ void bind_model(py::module_& m) {
 } // namespace
 
 void bind_lp_storage(py::module_& m) {
-    py::class_<lp_solution, std::shared_ptr<lp_solution>>(m, "lp_solution")
-        .def(py::init<>())
-        .def("init", &lp_solution::init)
-        .def("set", &lp_solution::set)
-        .def("fill_from", &lp_solution::fill_from)
-        .def("resize_x", &lp_solution::resize_x)
-        .def("get_x_size", &lp_solution::get_x_size)
-        .def("get_full_x", [](const lp_solution& s) { return vec_t<double>(s.get_full_x()); })
-        .def("set_full_x", &lp_solution::set_full_x)
+    py::class_<lp_solution, std::shared_ptr<lp_solution>>(
+        m, "lp_solution",
+        "An LP or MIP answer: one value per column, in the model's column order, and the objective value.\n"
+        "\n"
+        "Example:\n"
+        "    sol = manager.get_lp_solution(tx.algorithm_type.vevo)\n"
+        "    values = list(sol.get_full_x())          # column k at index k\n"
+        "    array = sol.get_full_x().get_ndarray()   # the same values as a numpy array\n"
+        "    first = sol.get_x(0)")
+        .def(py::init<>(), "An empty solution (no values, objective 0).")
+        .def("init", &lp_solution::init, py::arg("n"), "Sets n values, all 0, and the objective to 0.")
+        .def("set", &lp_solution::set, py::arg("other"), "Copies the values and the objective of another solution.")
+        .def("fill_from", &lp_solution::fill_from, py::arg("values"),
+             "Replaces the first values by a vec_double that is not empty and not longer than the solution; "
+             "otherwise changes nothing.")
+        .def("resize_x", &lp_solution::resize_x, py::arg("n"), "Sets the value count to n; new values are 0.")
+        .def("get_x_size", &lp_solution::get_x_size, "The number of values (the model's columns).")
+        .def("get_full_x", [](const lp_solution& s) { return vec_t<double>(s.get_full_x()); },
+             "A copy of the values as a vec_double: list(...) gives them as a list, get_ndarray() as a numpy array.")
+        .def("set_full_x", &lp_solution::set_full_x, py::arg("values"), "Replaces all values by a vec_double.")
         .def("get_x",
              [](const lp_solution& s, uint64_t i) {
                  check_index(i, s.get_x_size());
                  return s.get_x(i);
-             })
+             },
+             py::arg("index"), "The value of column index (0-based; IndexError outside get_x_size()).")
         .def("set_x",
              [](lp_solution& s, uint64_t i, double v) {
                  check_index(i, s.get_x_size());
                  s.set_x(i, v);
-             })
+             },
+             py::arg("index"), py::arg("value"), "Sets the value of column index (IndexError outside get_x_size()).")
         .def("add_x",
              [](lp_solution& s, uint64_t i, double v) {
                  check_index(i, s.get_x_size());
                  s.add_x(i, v);
-             })
-        .def("get_objective_value", &lp_solution::get_objective_value)
-        .def("set_objective_value", &lp_solution::set_objective_value);
+             },
+             py::arg("index"), py::arg("value"),
+             "Adds value to the value of column index (IndexError outside get_x_size()).")
+        .def("get_objective_value", &lp_solution::get_objective_value,
+             "The objective value, the objective offset included.")
+        .def("set_objective_value", &lp_solution::set_objective_value, py::arg("value"), "Sets the objective value.");
     bind_storage(m);
     bind_model(m);
 }

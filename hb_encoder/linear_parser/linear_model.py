@@ -20,7 +20,17 @@ def _refuse(message: str):
 
 
 class LinearModel:
-    """An interface for initializing and solving a MILP problem with a quadratic objective function"""
+    """A linear or mixed-integer model over an LP storage, solved by vevo: variable arrays, linear
+    constraints and one linear objective (a product of two expressions raises FormulaError).
+
+    Example:
+        lm = LinearModel(manager, "plan")
+        x = lm.create_variable("x", tx.var_type.integer, [3], 0, 10)
+        lm.add_constraint(x[0] + 2 * x[1] <= 4)
+        lm.add_target(x[0] + x[1] + x[2])
+        lm.set_maximization(True)
+        lm.apply_storage()                 # then manager.run() and lm.get_result("x")
+    """
 
     def __init__(self, tmanager: tx.manager, name: str) -> None:
         self._talv_manager = tmanager

@@ -3,6 +3,7 @@ import itertools
 import pytest
 
 import dulmet.talvex as tx
+from help_check import assert_help_names
 from sat_check import manager  # noqa: F401 (fixture)
 
 INF = float("inf")
@@ -193,6 +194,33 @@ def test_lp_solution():
         with pytest.raises(IndexError):
             call()
 
+
+
+@pytest.mark.parametrize("method, names", [
+    (tx.lp_solution.init, "n"),
+    (tx.lp_solution.get_x, "index"),
+    (tx.lp_solution.set_x, "index, value"),
+    (tx.lp_solution.add_x, "index, value"),
+    (tx.lp_solution.fill_from, "values"),
+    (tx.lp_solution.set_full_x, "values"),
+    (tx.lp_solution.set_objective_value, "value"),
+    (tx.lp_solution.get_full_x, ""),
+    (tx.lp_solution.get_x_size, ""),
+    (tx.lp_solution.get_objective_value, ""),
+])
+def test_lp_solution_help_names_the_arguments_and_says_what_the_call_does(method, names):
+    assert_help_names(method, names)
+
+
+def test_lp_solution_takes_arguments_by_name_and_reads_as_a_list():
+    s = tx.lp_solution()
+    s.init(n=2)
+    s.set_x(index=1, value=2.5)
+    s.add_x(index=1, value=0.5)
+    s.set_objective_value(value=7.0)
+    assert s.get_x(index=1) == 3.0 and list(s.get_full_x()) == [0.0, 3.0]
+    assert list(s.get_full_x().get_ndarray()) == [0.0, 3.0] and s.get_objective_value() == 7.0
+    assert "column order" in tx.lp_solution.__doc__
 
 def test_interpreter_lp_values(manager):
     s = small_storage()

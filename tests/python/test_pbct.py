@@ -3,6 +3,7 @@ against brute force over every assignment of the constraint's variables."""
 import pytest
 
 from dulmet.talvex import pbct as pb
+from help_check import assert_help_names
 from pb_check import assert_encodes, term_sum
 
 C = pb.Comparator_type
@@ -421,10 +422,7 @@ def test_opb_parser_reports_bad_input(tmp_path, text):
     (pb.WeightedLit.__init__, "lit, weight"),
 ])
 def test_help_names_the_arguments_and_says_what_the_call_does(method, names):
-    doc = method.__doc__
-    assert "arg0" not in doc
-    assert any(all(n + ":" in line for n in names.split(", ")) for line in doc.splitlines())
-    assert len([line for line in doc.splitlines() if line.strip()]) >= 2
+    assert_help_names(method, names)
 
 
 def test_list_encoders_take_their_arguments_by_name():
