@@ -7,6 +7,15 @@ from hb_encoder.core.hb_logger import *
 
 
 class Expression(object):
+    """A formula over a model's variables, built with operators: ``~a``, ``a & b``, ``a | b``,
+    ``a ^ b`` (Boolean), ``a + b``, ``a - b``, ``3 * a`` (sums), and a sum compared with an int by
+    ``<=``, ``>=`` or ``==`` (a pseudo-Boolean constraint).
+
+    Example:
+        model.add_constraint((x[0] | ~x[1]) & x[2])
+        model.add_constraint(x[0] + x[1] + 2 * x[2] <= 2)
+    """
+
     def __init__(self, expr: str = '', soft: bool = True) -> None:
         self._expr = expr
         self._soft = soft
@@ -118,24 +127,49 @@ def _aggregate(opening: str, operand: tp.Callable[[Expression], str], expr, inde
 
 
 class Sum(Expression):
+    """The sum of one term over keyword index ranges, for pseudo-Boolean constraints and targets.
+
+    Example:
+        k = model.get_indexes(["k"])
+        model.add_constraint(Sum(x[k], k=range(4)) == 2)      # exactly two of x[0..3]
+    """
+
     def __init__(self, expr: Expression, **indexes) -> None:
         super().__init__(soft=True)
         self._expr = _aggregate("Sum(*[", _expr2pb, expr, indexes)
 
 
 class And(Expression):
+    """The conjunction of one term over keyword index ranges.
+
+    Example:
+        model.add_constraint(And(~x[k], k=range(2)))          # x[0] and x[1] false
+    """
+
     def __init__(self, expr: Expression, **indexes) -> None:
         super().__init__(soft=False)
         self._expr = _aggregate("bx.and_s([", _expr2bx, expr, indexes)
 
 
 class Or(Expression):
+    """The disjunction of one term over keyword index ranges.
+
+    Example:
+        model.add_constraint(Or(x[k], k=range(4)))            # at least one of x[0..3]
+    """
+
     def __init__(self, expr: Expression, **indexes) -> None:
         super().__init__(soft=False)
         self._expr = _aggregate("bx.or_s([", _expr2bx, expr, indexes)
 
 
 class Xor(Expression):
+    """Exclusive or of one term over keyword index ranges: true when an odd number of terms is true.
+
+    Example:
+        model.add_constraint(Xor(x[k], k=range(3)))           # one or three of x[0..2]
+    """
+
     def __init__(self, expr: Expression, **indexes) -> None:
         super().__init__(soft=False)
         self._expr = _aggregate("bx.xor_s([", _expr2bx, expr, indexes)
@@ -162,6 +196,12 @@ def _joined(opening: str, operand: tp.Callable[[Expression], str], expressions) 
 
 
 class SumIt(Expression):
+    """The sum of a list of terms (weighted terms such as ``3 * x[0]`` included).
+
+    Example:
+        model.add_constraint(SumIt([x[0], 2 * x[1], x[2]]) >= 2)
+    """
+
     def __init__(self, expressions: tp.Sequence[Expression]) -> None:
         super().__init__(soft=True)
         _check_sequence(expressions, "SumIt", True)
@@ -170,6 +210,12 @@ class SumIt(Expression):
 
 
 class AndIt(Expression):
+    """The conjunction of a list of expressions.
+
+    Example:
+        model.add_constraint(AndIt([~x[0], ~x[1], x[2]]))
+    """
+
     def __init__(self, expressions: tp.Sequence[Expression]) -> None:
         super().__init__(soft=False)
         _check_sequence(expressions, "AndIt", False)
@@ -177,6 +223,12 @@ class AndIt(Expression):
 
 
 class OrIt(Expression):
+    """The disjunction of a list of expressions.
+
+    Example:
+        model.add_constraint(OrIt([x[0], x[2], ~x[3]]))
+    """
+
     def __init__(self, expressions: tp.Sequence[Expression]) -> None:
         super().__init__(soft=False)
         _check_sequence(expressions, "OrIt", False)
@@ -184,6 +236,12 @@ class OrIt(Expression):
 
 
 class XorIt(Expression):
+    """Exclusive or of a list of expressions: true when an odd number of them is true.
+
+    Example:
+        model.add_constraint(XorIt([x[0], x[1], x[2]]))
+    """
+
     def __init__(self, expressions: tp.Sequence[Expression]) -> None:
         super().__init__(soft=False)
         _check_sequence(expressions, "XorIt", False)
@@ -191,6 +249,12 @@ class XorIt(Expression):
 
 
 class Equiv(Expression):
+    """Equivalence of its arguments: true when all of them have the same value.
+
+    Example:
+        model.add_constraint(Equiv(x[0], ~x[1], x[2]))        # x[0] == not x[1] == x[2]
+    """
+
     def __init__(self, *expressions: Expression) -> None:
         super().__init__(soft=False)
         _check_items(expressions)
@@ -198,6 +262,12 @@ class Equiv(Expression):
 
 
 class Implication(Expression):
+    """if_expr implies then_expr.
+
+    Example:
+        model.add_constraint(Implication(x[0], x[1] | x[2]))
+    """
+
     def __init__(self, if_expr: Expression, then_expr: Expression) -> None:
         super().__init__(soft=False)
         if not (isinstance(if_expr, Expression) and isinstance(then_expr, Expression)):
@@ -206,6 +276,12 @@ class Implication(Expression):
 
 
 class IfThenElse(Expression):
+    """then_expr where if_expr holds, else_expr where it does not.
+
+    Example:
+        model.add_constraint(IfThenElse(x[0], x[1], ~x[2]))
+    """
+
     def __init__(self, if_expr: Expression, then_expr: Expression, else_expr: Expression) -> None:
         super().__init__(soft=False)
         if not all(isinstance(e, Expression) for e in (if_expr, then_expr, else_expr)):
