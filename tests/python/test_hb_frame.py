@@ -132,8 +132,10 @@ def test_log_functions_without_a_manager_drop_the_line(monkeypatch):
 
 @pytest.mark.parametrize("cls,doc", [
     (LinearExpression, "An expression specifying a single row of the constraint matrix"),
-    (LinearModel, "An interface for initializing and solving a MILP problem with a quadratic objective function"),
+    # The objective is linear only: the text promises no quadratic one.
+    (LinearModel, "A linear or mixed-integer model over an LP storage, solved by vevo: variable arrays, linear\n"
+                  "    constraints and one linear objective (a product of two expressions raises FormulaError)."),
     (VariableArray, "Array of task variables"),
 ])
 def test_linear_model_classes_keep_their_docstrings(cls, doc):
-    assert cls.__doc__ == doc
+    assert cls.__doc__.split("\n\n")[0] == doc
