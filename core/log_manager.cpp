@@ -276,7 +276,8 @@ void log_manager::hold_console_output(bool hold) {
             std::fputc('\n', stdout);
         }
         if (dropped_console_lines_ > 0)
-            std::fprintf(stdout, "(%zu more lines of the start are in the log file only)\n", dropped_console_lines_);
+            std::fprintf(stdout, "(%zu more lines logged before the console was set up are not shown)\n",
+                         dropped_console_lines_);
     }
     held_console_lines_.clear();
     held_console_lines_.shrink_to_fit();

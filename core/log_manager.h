@@ -96,7 +96,7 @@ public:
     virtual const std::string& get_stderr_file_name() const = 0;
     virtual void enable_vs_output(bool on) = 0;
     virtual void enable_console_output(bool on) = 0;
-    // While held, console lines are kept instead of printed (at most 1024; the log file has them all).
+    // While held, console lines are kept instead of printed (at most 1024, then only counted).
     // Releasing prints, in order, the kept lines that pass the console switch and level then in force,
     // so lines logged while the logging parameters are read obey those parameters.
     virtual void hold_console_output(bool hold) = 0;
