@@ -99,6 +99,9 @@ bool application::init_parameters(const string_map& values) {
         set_lp_file(it->second);
         rest.erase(it);
     }
+    // Until the logging parameters are read and applied, console lines wait: a warning about a
+    // parameter must not reach a console that those same parameters switch off.
+    if (root_ != nullptr) root_->log_manager()->hold_console_output(true);
     init_config();
     fill_params(rest);
     init_log_file();
@@ -135,6 +138,8 @@ void application::init_log_file() {
         ssb("%04d-%02d-%02d_%02d-%02d-%02d", now.year, now.month, now.day, now.hour, now.minute, now.second)
             .c_str();
     std::string folder = params->get_string(core_param::log_file_folder);
+    // An empty folder is the current one, like any relative folder (not the root of the file system).
+    if (folder.empty()) folder.push_back('.');
     if (params->get_bool(core_param::log_os_ext_folder)) folder += "/linux";
     const char* suffix = params->is_debug_build() ? "d" : "";
     const std::string name = ssb("%s/%s_%s_[%d]%s", folder, date, app_name_, get_pid(), suffix).c_str();
@@ -171,6 +176,7 @@ void application::begin_one() {
     const bool console = params->get_bool(core_param::log_console_enable);
     log->enable_console_output(console);
     log->enable_stdout_file(params->get_bool(core_param::log_stdout_dumped));
+    log->hold_console_output(false);
     // With the log file switched off nothing may reach it, not even the lines logged before the
     // run starts (a full buffer is flushed on its own).
     if (!params->get_bool(core_param::log_file_enable)) log->enable_file_output(false);

@@ -110,7 +110,8 @@ public:
     // memory or initialise, else its app_main().
     int run_algorithm_solvers(algorithm_base& engine);
 
-    // Parameters named in a JSON object; false for an empty text or when none was set.
+    // Parameters named in a JSON object; false for an empty text or when any member was not set
+    // (the others are set all the same).
     bool change_configuration(const std::string& json_text);
     bool confirm_configuration() { return false; }
     bool init_message_handler();

@@ -177,7 +177,8 @@ bool application::change_configuration(const std::string& json_text) {
                  [] { return "JSON message for <change configuration> is empty."; });
         return false;
     }
-    const int count = root_->param_manager()->set_values_from_json(json_text);
+    int refused = 0;
+    const int count = root_->param_manager()->set_values_from_json(json_text, &refused);
     if (count != 0) {
         log_core(root_, level_type::notice, "change_configuration", __LINE__, [&] {
             return ssb("         action : <%d> configuration parameters from the JSON message were successfully set. "
@@ -185,7 +186,8 @@ bool application::change_configuration(const std::string& json_text) {
                        count, json_text)
                 .c_str();
         });
-        return true;
+        // Each refused member has its own warning; the caller learns that not all were taken.
+        return refused == 0;
     }
     log_core(root_, level_type::warning, "change_configuration", __LINE__, [&] {
         return ssb("Cannot set values for parameter manager from received JSON message: %s", json_text).c_str();

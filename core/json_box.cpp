@@ -208,6 +208,17 @@ bool json_box::get_double(const std::string& key, double& value, bool silent) co
     return true;
 }
 
+bool json_box::get_number(const std::string& key, double& value, bool silent) const {
+    if (!check(key, silent)) return false;
+    const json_doc& member = doc_of(document_)->at(key);
+    // JSON has one number type: 5 means the same as 5.0 to whoever wrote it.
+    if (member.is_number_integer()) {
+        value = member.get<double>();
+        return true;
+    }
+    return get_double(key, value, silent);
+}
+
 bool json_box::get_int_array(const std::string& key, zt_vector<int>& values, bool silent) const {
     if (!check(key, silent)) return false;
     const json_doc& member = doc_of(document_)->at(key);

@@ -42,6 +42,7 @@ public:
     bool get_uint(const std::string& key, unsigned int& value, bool silent = false) const; // or integer, low 32 bits
     bool get_int64(const std::string& key, std::int64_t& value, bool silent = false) const; // or integer
     bool get_double(const std::string& key, double& value, bool silent = false) const;    // or floating-point
+    bool get_number(const std::string& key, double& value, bool silent = false) const;    // or any number
     // Arrays: elements are numbers or booleans (floating-point ones truncated toward zero), or strings.
     // The output is replaced only when every element converts.
     bool get_int_array(const std::string& key, zt_vector<int>& values, bool silent = false) const;

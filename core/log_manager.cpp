@@ -201,7 +201,11 @@ void log_manager::print_log(level_type level, module_type module, int verbose, c
     const char* mtag = module_tag(module);
     static_string_t<2042> out;
 
-    if ((vs_output_ || console_output_) && (level == console_only || console_level_ >= level)) {
+    if (console_held_ && level != file_only) {
+        std::lock_guard<std::mutex> guard(output_lock_);
+        format_to(out, "(%s){%s}%s|[%s] %s", stamp.elapsed, ltag, stamp.thread, mtag, text);
+        keep_console_line(out, level);
+    } else if ((vs_output_ || console_output_) && (level == console_only || console_level_ >= level)) {
         std::lock_guard<std::mutex> guard(output_lock_);
         format_to(out, "(%s){%s}%s|[%s] %s", stamp.elapsed, ltag, stamp.thread, mtag, text);
         if (console_output_ && !console_to_file_) {
@@ -244,6 +248,40 @@ void log_manager::print_log(level_type level, module_type module, int verbose, c
         }
         flush_syslog();
     }
+}
+
+void log_manager::keep_console_line(const static_string_t<2042>& line, level_type level) {
+    if (held_console_lines_.size() >= waiting_lines_bound) {
+        ++dropped_console_lines_;
+        return;
+    }
+    try {
+        held_console_lines_.push_back(log_item{line, level});
+    } catch (const std::bad_alloc&) {
+        ++dropped_console_lines_;
+    }
+}
+
+void log_manager::hold_console_output(bool hold) {
+    std::lock_guard<std::mutex> guard(output_lock_);
+    if (hold || !console_held_) {
+        console_held_ = hold;
+        return;
+    }
+    console_held_ = false;
+    if (console_output_ && !console_to_file_) {
+        for (const log_item& item : held_console_lines_) {
+            if (item.level != console_only && console_level_ < item.level) continue;
+            std::fputs(item.text.c_str(), stdout);
+            std::fputc('\n', stdout);
+        }
+        if (dropped_console_lines_ > 0)
+            std::fprintf(stdout, "(%zu more lines logged before the console was set up are not shown)\n",
+                         dropped_console_lines_);
+    }
+    held_console_lines_.clear();
+    held_console_lines_.shrink_to_fit();
+    dropped_console_lines_ = 0;
 }
 
 void log_manager::keep_file_line(const static_string_t<2042>& line) {

@@ -96,6 +96,10 @@ public:
     virtual const std::string& get_stderr_file_name() const = 0;
     virtual void enable_vs_output(bool on) = 0;
     virtual void enable_console_output(bool on) = 0;
+    // While held, console lines are kept instead of printed (at most 1024, then only counted).
+    // Releasing prints, in order, the kept lines that pass the console switch and level then in force,
+    // so lines logged while the logging parameters are read obey those parameters.
+    virtual void hold_console_output(bool hold) = 0;
     virtual void enable_file_output(bool on) = 0;
     virtual void enable_syslog_output(bool on) = 0;
     virtual bool get_vs_output_status() const = 0;
@@ -143,6 +147,7 @@ public:
     const std::string& get_stderr_file_name() const override { return stderr_file_name_; }
     void enable_vs_output(bool on) override { vs_output_ = on; }
     void enable_console_output(bool on) override { console_output_ = on; }
+    void hold_console_output(bool hold) override;
     void enable_file_output(bool on) override { file_output_ = on; }
     void enable_syslog_output(bool on) override;
     bool get_vs_output_status() const override { return vs_output_; }
@@ -184,6 +189,8 @@ private:
     // Buffers a file line (output_lock held); a line that cannot be kept (no memory, or the bound
     // reached while lines wait for the file) is counted in lost_lines_.
     void keep_file_line(const static_string_t<2042>& line);
+    // Keeps a console line while the console is held (output_lock held), within the bound.
+    void keep_console_line(const static_string_t<2042>& line, level_type level);
     // After a flush that failed for want of memory: the unwritten lines (and `lost` more) wait for
     // a later flush in front of the lines buffered meanwhile.
     void keep_unwritten(std::vector<static_string_t<2042>>& batch, size_t lost);
@@ -218,6 +225,10 @@ private:
     // handle may log (and so flush) from inside a flush on the same thread.
     std::recursive_mutex write_lock_;
     std::vector<static_string_t<2042>> file_lines_;
+    // Console lines kept while the console is held (guarded by output_lock_), and those not kept.
+    std::atomic<bool> console_held_{false};
+    std::vector<log_item> held_console_lines_;
+    size_t dropped_console_lines_ = 0;
     // Guarded by output_lock_. A flush that fails for want of memory keeps its lines (lines_waiting_,
     // within a bound), counts what cannot be kept and lets 26 more lines pass before print_log tries
     // again (retry_wait_); the next flush that opens the file reports the count there.

@@ -11,6 +11,12 @@ namespace {
 
 const std::string s_empty_string;
 
+bool same_desc(const param_desc& a, const param_desc& b) {
+    return a.name == b.name && a.default_value == b.default_value && a.min_value == b.min_value &&
+           a.max_value == b.max_value && a.type == b.type && a.read_only == b.read_only &&
+           a.description == b.description;
+}
+
 void warn(const char* function, int line, const std::function<const char*()>& text) {
     log_param(logs::level_type::warning, function, line, text);
 }
@@ -36,14 +42,18 @@ void param_manager::init_default_param_map() {
     const param_desc fallback(fallback_name, "", "min", "max", value_type::vt_string, "description", true);
     params_.insert_or_assign(param(0), fallback);
     store_.string_values.insert_or_assign(param(0), fallback.default_value);
-    set_inverse_value_for(0, fallback);
+    if (inverse_params_.count(fallback.name) == 0) set_inverse_value_for(0, fallback);
 }
 
 bool param_manager::merge_map(const std::map<param, param_desc>& table) {
     bool added = false;
     bool result = false;
     for (const auto& [id, desc] : table) {
-        if (params_.count(id) != 0) {
+        const auto present = params_.find(id);
+        // The same table registered again (a second initialisation) is no conflict: the entry and
+        // its current value stay as they are, without a word.
+        if (present != params_.end() && same_desc(present->second, desc)) continue;
+        if (present != params_.end()) {
             warn("merge_map", __LINE__, [&k = id, &d = desc] {
                 return ssb("Such key(%d) already exists in map. Value<%s> will not be added.", k, d.name).c_str();
             });

@@ -27,7 +27,8 @@ namespace zt::store {
 class i_param_manager {
 public:
     virtual bool init() = 0;
-    // Registers a table (id to descriptor). Ids already present are kept and the new entry dropped.
+    // Registers a table (id to descriptor). Ids already present are kept and the new entry dropped,
+    // with a warning unless it is the same descriptor again. True when something new was registered.
     virtual bool merge_map(const std::map<param, param_desc>& table) = 0;
     virtual bool init_config(const std::string& file_name) = 0;
     virtual const std::string& get_config_file_name() const = 0;
@@ -55,8 +56,9 @@ public:
     virtual void print_statistics() const = 0;
     virtual void print_values(bool with_description) const = 0;
     virtual void print_value(param id) const = 0;
-    // Members named like parameters; read-only parameters are refused. Returns the number set.
-    virtual int set_values_from_json(const std::string& json_text) = 0;
+    // Members named like parameters; read-only parameters are refused. Returns the number set;
+    // `refused` (when given) receives the number of members not set, unknown names included.
+    virtual int set_values_from_json(const std::string& json_text, int* refused = nullptr) = 0;
     virtual bool save_values_in_json(std::string& out, bool with_description, const std::set<param>& ids,
                                      bool all) = 0;
     virtual bool save_all_values_in_json(std::string& out, bool with_description) = 0;
@@ -105,7 +107,7 @@ public:
     void print_statistics() const override;
     void print_values(bool with_description) const override;
     void print_value(param id) const override;
-    int set_values_from_json(const std::string& json_text) override;
+    int set_values_from_json(const std::string& json_text, int* refused = nullptr) override;
     bool save_values_in_json(std::string& out, bool with_description, const std::set<param>& ids,
                              bool all) override;
     bool save_all_values_in_json(std::string& out, bool with_description) override;

@@ -5,7 +5,6 @@
 #include "core/json_box.h"
 #include "core/param_text.h"
 #include "core/param_log.h"
-#include "core/string_utils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,10 +39,10 @@ void append_quoted(std::string& out, const std::string& value) {
     out.push_back('"');
 }
 
-// Reads a quoted value starting after its opening quote, up to the closing quote or the line's end.
-// A backslash before any other character is kept as it stands.
-std::string read_quoted(const std::string& line, std::size_t pos) {
-    std::string value;
+// Reads a quoted value starting after its opening quote, up to the closing quote. A backslash before
+// any other character is kept as it stands. False when the line ends before a closing quote.
+bool read_quoted(const std::string& line, std::size_t pos, std::string& value) {
+    value.clear();
     for (; pos < line.size() && line[pos] != '"'; ++pos) {
         const char next = pos + 1 < line.size() ? line[pos + 1] : ' ';
         if (line[pos] == '\\' && (next == '\\' || next == '"' || next == 'n' || next == 'r' || next == '0')) {
@@ -53,29 +52,29 @@ std::string read_quoted(const std::string& line, std::size_t pos) {
             value.push_back(line[pos]);
         }
     }
-    return value;
+    return pos < line.size();
 }
 
-// Splits one configuration line into name and value. False for lines that set nothing.
-bool split_config_line(const std::string& line, std::string& name, std::string& value) {
-    if (line.size() < 3 || line[0] == '[' || line[0] == '#' || line.compare(0, 2, "//") == 0) return false;
+enum class config_line { quiet, setting, malformed, open_quote };
+
+// Classifies one configuration line (leading blanks already dropped) and splits a setting into name
+// and value. Blank lines, comments and section lines are quiet: they set nothing and need no word.
+config_line split_config_line(const std::string& line, std::string& name, std::string& value) {
+    if (line.empty() || line[0] == '[' || line[0] == '#' || line.compare(0, 2, "//") == 0) return config_line::quiet;
     const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) return false;
-    std::size_t name_begin = 0;
-    while (name_begin < line.size() && is_blank(line[name_begin])) ++name_begin;
-    const std::size_t name_end = line.find_first_of(" \t=", name_begin);
-    if (name_end == std::string::npos) return false;
-    name = line.substr(name_begin, name_end - name_begin);
+    if (equals == std::string::npos) return config_line::malformed;
+    const std::size_t name_end = line.find_first_of(" \t=");
+    name = line.substr(0, name_end);
     std::size_t value_begin = equals + 1;
     while (value_begin < line.size() && is_blank(line[value_begin])) ++value_begin;
-    if (value_begin == line.size() || name.empty()) return false;
+    if (value_begin == line.size() || name.empty()) return config_line::malformed;
     if (line[value_begin] == '"') {
-        value = read_quoted(line, value_begin + 1);  // "" is the empty string
-        return true;
+        // "" is the empty string
+        return read_quoted(line, value_begin + 1, value) ? config_line::setting : config_line::open_quote;
     }
     const std::size_t value_end = line.find_first_of(" #\t\r\n", value_begin);
     value = line.substr(value_begin, value_end == std::string::npos ? std::string::npos : value_end - value_begin);
-    return !value.empty();
+    return value.empty() ? config_line::malformed : config_line::setting;
 }
 
 // Six decimals as in the listing, unless that loses digits; then enough digits to read back equal.
@@ -137,12 +136,31 @@ bool param_manager::parse_config_file() {
     }
     file.reset();
     last_config_params_.clear();
+    // Lines end at CR LF, LF or CR; a NUL byte ends the text. A byte-order mark in front is no part
+    // of the first name.
+    const std::size_t end = std::min(text.find('\0'), text.size());
+    std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     std::string line;
     std::string name;
     std::string value;
-    for (std::size_t pos = 0; pos < text.size();) {
-        pos = str_util::get_next_line(text, pos, line, '\0', true);
-        if (!split_config_line(line, name, value)) continue;
+    for (int number = 1; pos < end; ++number) {
+        std::size_t stop = std::min(text.find_first_of("\r\n", pos), end);
+        std::size_t begin = pos;
+        while (begin < stop && is_blank(text[begin])) ++begin;
+        line.assign(text, begin, stop - begin);
+        pos = stop;
+        if (pos < end && text[pos] == '\r') ++pos;
+        if (pos < end && text[pos] == '\n') ++pos;
+        const config_line kind = split_config_line(line, name, value);
+        if (kind == config_line::quiet) continue;
+        if (kind != config_line::setting) {
+            const char* reason = kind == config_line::open_quote ? "has no closing quote" : "is not <name = value>";
+            log_param(logs::level_type::warning, "parse_config_file", __LINE__, [&] {
+                return ssb("Line %d of CFG file <%s> %s; it is skipped: <%s>", number, config_file_name_, reason, line)
+                    .c_str();
+            });
+            continue;
+        }
         if (is_external_key(name)) {
             last_config_params_.insert_or_assign(name, value);
             continue;
@@ -165,8 +183,9 @@ int param_manager::set_values_from_str_map(const std::map<std::string, std::stri
     return count;
 }
 
-int param_manager::set_values_from_json(const std::string& json_text) {
+int param_manager::set_values_from_json(const std::string& json_text, int* refused) {
     std::lock_guard<std::mutex> guard(mutex_);
+    if (refused != nullptr) *refused = 0;
     const json_box box(json_text);
     if (box.get_json_text().empty()) {
         log_param(logs::level_type::error, "set_values_from_json", __LINE__, [&] {
@@ -181,13 +200,19 @@ int param_manager::set_values_from_json(const std::string& json_text) {
     for (const std::string& key : keys) {
         auto entry = params_.begin();
         while (entry != params_.end() && entry->second.name != key) ++entry;
-        if (entry == params_.end()) continue;
+        if (entry == params_.end()) {
+            log_param(logs::level_type::warning, "set_values_from_json", __LINE__,
+                      [&] { return ssb("Unregistered parameter: %s", key).c_str(); });
+            if (refused != nullptr) ++*refused;
+            continue;
+        }
         const param id = entry->first;
         const param_desc& desc = entry->second;
         // Outside input: read-only parameters are refused here exactly as on the text path.
         if (desc.read_only) {
             log_param(logs::level_type::warning, "set_values_from_json", __LINE__,
                       [&] { return ssb("Parameter <%s>(%d) has read_only mode.", desc.name, id).c_str(); });
+            if (refused != nullptr) ++*refused;
             continue;
         }
         bool set = false;
@@ -209,11 +234,15 @@ int param_manager::set_values_from_json(const std::string& json_text) {
         }
         case value_type::vt_double: {
             double v = 0.0;
-            set = box.get_double(key, v, false) && set_double_internal(id, v, false);
+            set = box.get_number(key, v, false) && set_double_internal(id, v, false);
             break;
         }
         }
-        if (set) ++count;
+        if (set) {
+            ++count;
+        } else if (refused != nullptr) {
+            ++*refused;
+        }
     }
     return count;
 }

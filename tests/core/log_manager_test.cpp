@@ -164,6 +164,51 @@ TEST(log_manager, console_respects_switches_and_level) {
     EXPECT_EQ(capture_console([&] { log_text(lm, console_only, core, "verb"); }), "");
 }
 
+TEST(log_manager, held_console_lines_obey_the_settings_in_force_when_released) {
+    const struct {
+        const char* name;
+        bool console;
+        level_type level;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"console off", false, info, {}},
+        {"level warning", true, warning, {"warn", "err", "verb"}},
+        {"level info", true, info, {"info", "warn", "err", "verb"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_manager lm;
+        lm.enable_file_output(false);
+        lm.hold_console_output(true);
+        const std::string while_held = capture_console([&] {
+            for (const auto& [level, text] : std::vector<std::pair<level_type, std::string>>{
+                     {info, "info"}, {warning, "warn"}, {error, "err"}, {console_only, "verb"}, {file_only, "file"}})
+                log_text(lm, level, core, text);
+        });
+        EXPECT_EQ(while_held, "");
+        lm.enable_console_output(c.console);
+        lm.set_console_output_level(c.level);
+        std::vector<std::string> shown;
+        for (const std::string& line : lines_of(capture_console([&] { lm.hold_console_output(false); })))
+            shown.push_back(line.substr(line.rfind(' ') + 1));
+        EXPECT_EQ(shown, c.shown);
+        // Released: lines print at once again, and a second release has nothing left to print.
+        EXPECT_EQ(capture_console([&] { log_text(lm, error, core, "late"); }).empty(), !c.console);
+        EXPECT_EQ(capture_console([&] { lm.hold_console_output(false); }), "");
+    }
+}
+
+TEST(log_manager, held_console_lines_beyond_the_bound_are_counted) {
+    log_manager lm;
+    lm.enable_file_output(false);
+    lm.hold_console_output(true);
+    for (int i = 0; i < 1030; ++i) log_text(lm, warning, core, "line " + std::to_string(i));
+    const std::vector<std::string> shown = lines_of(capture_console([&] { lm.hold_console_output(false); }));
+    ASSERT_EQ(shown.size(), 1025u);
+    EXPECT_NE(shown[1023].find("line 1023"), std::string::npos);
+    EXPECT_EQ(shown[1024], "(6 more lines logged before the console was set up are not shown)");
+}
+
 TEST(log_manager, elapsed_field_shows_days_only_when_present) {
     const uint64_t us = ((((26ull * 60 + 3) * 60) + 4) * 1000 + 5) * 1000; // 1 day 2:03:04.005
     EXPECT_STREQ(format_elapsed(us).c_str(), "1d.02:03:04.005");

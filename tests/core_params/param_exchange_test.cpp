@@ -87,6 +87,46 @@ TEST_F(exchange, configuration_file_lines) {
     EXPECT_EQ(pm.get_last_config_params(), expected);
 }
 
+TEST_F(exchange, configuration_file_names_each_line_that_sets_nothing) {
+    auto& pm = params();
+    const std::string path = folder_.file("lines.cfg");
+    // CR LF, LF and a lone CR each end one line; quiet lines (blank, comments, sections) get no word.
+    write_file(path,
+               "\xEF\xBB\xBFt.int = 7\r\n"  // 1: a byte-order mark in front of the first name
+               "this is not a line\r\n"        // 2
+               "\r\n"                          // 3
+               "= 5\n"                          // 4
+               "# t.flag = false\n"             // 5
+               "x = \n"                         // 6
+               "  [section]\r"                  // 7
+               "t.text = \"open quote\n"        // 8
+               "   \t \n"                       // 9
+               "// note\n"                      // 10
+               "ab\n"                           // 11
+               "t.string = \"\"\n"              // 12: an empty text is a value
+               "t.unit = 0.25\n");              // 13
+    const std::string log = logged([&] { EXPECT_TRUE(pm.init_config(path)); });
+    EXPECT_EQ(pm.get_int64(t_int), 7);
+    EXPECT_EQ(pm.get_string(t_text), "x");  // the line with the open quote is skipped
+    EXPECT_TRUE(pm.get_bool(t_flag));
+    EXPECT_EQ(pm.get_double(t_unit), 0.25);
+    const struct { int line; const char* reason; const char* text; } skipped[] = {
+        {2, "is not <name = value>", "this is not a line"},
+        {4, "is not <name = value>", "= 5"},
+        {6, "is not <name = value>", "x = "},
+        {8, "has no closing quote", "t.text = \"open quote"},
+        {11, "is not <name = value>", "ab"},
+    };
+    for (const auto& s : skipped) {
+        SCOPED_TRACE(s.line);
+        EXPECT_TRUE(contains(log, "Line " + std::to_string(s.line) + " of CFG file <" + path + "> " + s.reason +
+                                      "; it is skipped: <" + s.text + ">"))
+            << log;
+    }
+    EXPECT_EQ(count_of(log, "of CFG file"), std::size(skipped)) << log;
+    EXPECT_FALSE(contains(log, "Unregistered parameter"));
+}
+
 TEST_F(exchange, missing_and_empty_configuration_files) {
     auto& pm = params();
     pm.set_values_from_str_map({{"t.int", "9"}});
@@ -169,7 +209,7 @@ TEST_F(exchange, file_then_map_then_json_last_write_wins) {
 
     std::string log;
     log = logged([&] { EXPECT_EQ(pm.set_values_from_json(R"({"t.int": 30, "nobody": 1, "t.flag": "yes"})"), 2); });
-    EXPECT_FALSE(contains(log, "nobody"));
+    EXPECT_TRUE(contains(log, "Unregistered parameter: nobody"));
     EXPECT_EQ(pm.get_int64(t_int), 30);
     EXPECT_TRUE(pm.get_bool(t_flag));
     EXPECT_EQ(pm.get_string(t_text), "map");
@@ -183,15 +223,36 @@ TEST_F(exchange, file_then_map_then_json_last_write_wins) {
     EXPECT_EQ(pm.get_string(t_locked), "fixed");
 
     // Members of the wrong kind are reported by the box and skipped; bounds still apply.
-    log = logged([&] { EXPECT_EQ(pm.set_values_from_json(R"({"t.int": 2.5, "t.double": 7, "t.unit": 3.0})"), 1); });
+    log = logged([&] { EXPECT_EQ(pm.set_values_from_json(R"({"t.int": 2.5, "t.double": "x", "t.unit": 3.0})"), 1); });
     EXPECT_TRUE(contains(log, "Json: type of key <t.int> is not big integer!"));
-    EXPECT_TRUE(contains(log, "Json: type of key <t.double> is not double!"));
+    EXPECT_TRUE(contains(log, "Json: in key <t.double> value <x> is not double!"));
     EXPECT_EQ(pm.get_double(t_unit), 1.0);
 
     const std::string bad = "{\"t.int\": ";
     log = logged([&] { EXPECT_EQ(pm.set_values_from_json(bad), 0); });
     EXPECT_TRUE(contains(log, "JSON format parsing error: json box error in <set values from json>. (Message size = 10)"));
     EXPECT_EQ(pm.get_int64(t_int), 30);
+}
+
+TEST_F(exchange, json_counts_the_members_it_refuses) {
+    auto& pm = params();
+    const struct { const char* text; int set; int refused; double unit; } cases[] = {
+        {R"({"t.unit": 0})", 1, 0, 0.0},  // a JSON integer is a number for a double parameter
+        {R"({"t.unit": 1, "t.double": -3})", 2, 0, 1.0},
+        {R"({"t.unit": 0.25, "t.int": "many"})", 1, 1, 0.25},
+        {R"({"t.unit": 0, "nobody": 1, "t.locked": "x"})", 1, 2, 0.0},
+        {R"({"t.unit": true})", 0, 1, 0.5},
+        {R"({"t.unit": 9007199254740993})", 1, 0, 1.0},  // clamped like any other value
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        pm.set_double(t_unit, 0.5);
+        int refused = -1;
+        logged([&] { EXPECT_EQ(pm.set_values_from_json(c.text, &refused), c.set); });
+        EXPECT_EQ(refused, c.refused);
+        EXPECT_EQ(pm.get_double(t_unit), c.unit);
+    }
+    EXPECT_EQ(pm.get_double(t_double), 0.0);  // -3 raised to the minimum
 }
 
 TEST_F(exchange, json_save_lists_values_with_descriptions_and_reads_back) {

@@ -111,6 +111,21 @@ TEST_F(registry, duplicate_ids_and_names_keep_the_first_registration) {
     EXPECT_EQ(pm.get_int64(950), 12);  // registered under its id with its default
 }
 
+TEST_F(registry, registering_the_same_tables_again_is_silent_and_keeps_values) {
+    auto& pm = params();
+    ASSERT_TRUE(pm.set_int64(t_int, 40));
+    ASSERT_TRUE(pm.set_bool(zt::core_param::log_console_enable, false));
+    const std::string log = logged([&] {
+        EXPECT_TRUE(pm.init());
+        zt::core_param::init_map(pm);
+        tvx_test::register_test_table(pm);
+    });
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(pm.get_int64(t_int), 40);
+    EXPECT_FALSE(pm.get_bool(zt::core_param::log_console_enable));
+    EXPECT_EQ(pm.get_inverse_param("un-known"), param(0));
+}
+
 TEST_F(registry, unknown_ids_and_names_answer_with_the_fallback) {
     auto& pm = params();
     std::string log = logged([&] { EXPECT_FALSE(pm.get_bool(999)); });

@@ -76,6 +76,12 @@ protected:
         return text.find(part) != std::string::npos;
     }
 
+    static std::size_t count_of(const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+
     std::unique_ptr<zt::global_root> root_;
 };
 

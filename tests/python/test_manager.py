@@ -139,6 +139,59 @@ def test_params_from_json(manager, text, result, value):
     assert read_config("j.cfg")["witness_interpreter_use"] == value
 
 
+@pytest.mark.parametrize("text,result,values", [
+    ('{"dade.search_time_limit": 5}', True, {"dade.search_time_limit": "5.000000"}),
+    ('{"dade.search_time_limit": 6, "no.such": 1}', False, {"dade.search_time_limit": "6.000000"}),
+    ('{"dade.search_time_limit": "x", "witness_interpreter_use": true}', False,
+     {"dade.search_time_limit": "3600.000000", "witness_interpreter_use": "true"}),
+])
+def test_params_from_json_takes_numbers_and_reports_refusals(manager, text, result, values):
+    assert manager.set_params_from_json(text) is result
+    assert manager.save_config_file("j.cfg", False)
+    saved = read_config("j.cfg")
+    assert {k: saved[k] for k in values} == values
+
+
+@pytest.mark.parametrize("console", ["false", "true"])
+def test_init_warnings_follow_the_console_setting(capfd, console):
+    gc.collect()
+    capfd.readouterr()
+    m = tx.manager()
+    try:
+        assert m.init({"log_console_enable": console, "no.such": "1", "dade.search_time_limit": "1e9"})
+        out = capfd.readouterr().out
+        for warning in ("Unregistered parameter: no.such", "is greater than maximum <864000.000000>"):
+            assert (warning in out) is (console == "true"), warning
+    finally:
+        m.stop()
+        del m
+        gc.collect()
+
+
+def test_second_init_registers_nothing_and_keeps_the_parameters(dade, capfd):
+    gc.collect()
+    m = tx.manager()
+    try:
+        assert m.init({"dade.algorithm_enable": "true", "dade.search_time_limit": "5"})
+        m.stop()
+        capfd.readouterr()
+        assert m.init({"witness_interpreter_use": "true"})
+        assert "already exists" not in capfd.readouterr().out
+        assert m.save_config_file("p.cfg", False)
+        values = read_config("p.cfg")
+        assert values["dade.algorithm_enable"] == "true" and values["dade.search_time_limit"] == "5.000000"
+        assert values["witness_interpreter_use"] == "true"
+        m.set_input_cnf_storage(fill(tx.cnf_storage(), [[1, 2], [-1]]))
+        assert m.run() == 10
+        assert m.set_params({"dade.search_time_limit": "7"})
+        assert m.save_config_file("p.cfg", False)
+        assert read_config("p.cfg")["dade.search_time_limit"] == "7.000000"
+    finally:
+        m.stop()
+        del m
+        gc.collect()
+
+
 def test_config_save_and_reload():
     m = new_manager({"witness_interpreter_use": "true", "log_file_folder": "elsewhere"})
     assert m.save_config_file("saved.cfg", True)

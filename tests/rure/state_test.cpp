@@ -295,7 +295,7 @@ TEST_F(state, parameter_table_rows_types_clamping_and_second_registration) {
     EXPECT_EQ(pm().get_int64(rure::rure_param::tier1), 100);
     EXPECT_TRUE(contains(log, "is greater than maximum <100>"));
     const std::string again = capture([&] { rure::rure_param::init_map(pm()); });
-    EXPECT_EQ(count_of(again, "already exists in map"), 114u);
+    EXPECT_EQ(count_of(again, "already exists in map"), 0u);  // the same table again is no conflict
     EXPECT_EQ(pm().get_int64(rure::rure_param::tier1), 100);
 }
 
