@@ -378,6 +378,19 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
                                 "file gives one); the bounds are kept, so the model is infeasible"),
               std::string::npos)
         << negative.log;
+    // Engines that do not take semi-integer columns refuse the model, naming the column.
+    vevo_run pmip({{"input_lp_file", "semi_int.lp"}, {"vevo.pmip_use", "true"}}, nullptr);
+    EXPECT_EQ(pmip.status, 101) << pmip.log;
+    EXPECT_NE(pmip.log.find("Column <x> is semi-integer; the parallel MIP does not take semi-continuous or "
+                            "semi-integer columns."),
+              std::string::npos)
+        << pmip.log;
+    const app_test::outcome keld =
+        app_test::run_program(TVX_HOST_PROGRAM, "-lp=semi_int.lp -keld.algorithm_enable=true");
+    EXPECT_EQ(keld.status, 101) << keld.output;
+    EXPECT_NE(keld.output.find("Column <x> is semi-integer; KELD does not take semi-integer columns. (101)"),
+              std::string::npos)
+        << keld.output;
 }
 
 namespace {
