@@ -871,11 +871,16 @@ bool ibm_lp_parser::parse_var_type(lp_data_section s, const std::string& line, u
 }
 
 void ibm_lp_parser::report_bound_readings() const {
+    // The first few columns of each kind are named, then the counts.
+    constexpr uint64_t c_named = 10;
+    uint64_t binaries = 0;
+    uint64_t crossed = 0;
     const auto binary_value = [](double v) { return v == 0.0 || v == 1.0; };
     for (const zt::lp::column_info& c : storage_->get_col_infos()) {
         const double l = c.get_lower_var_bound();
         const double u = c.get_upper_var_bound();
         if (c.is_binary() && ((!binary_value(l) && l != -c_infinity) || (!binary_value(u) && u != c_infinity))) {
+            if (++binaries > c_named) continue;
             log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
                 return zt::ssb("%s file: binary column <%s> has the bounds [%.17g, %.17g]; a binary column is read "
                                "on [0, 1]",
@@ -883,6 +888,7 @@ void ibm_lp_parser::report_bound_readings() const {
                     .c_str();
             });
         } else if (l > u) {
+            if (++crossed > c_named) continue;
             log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
                 return zt::ssb("%s file: column <%s> has its upper bound %.17g below its lower bound %.17g (0 unless "
                                "the file gives one); the bounds are kept, so the model is infeasible",
@@ -890,6 +896,13 @@ void ibm_lp_parser::report_bound_readings() const {
                     .c_str();
             });
         }
+    }
+    if (binaries > c_named || crossed > c_named) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: %zd binary columns with other bounds and %zd columns with crossed bounds in all",
+                           format_name_, static_cast<int64_t>(binaries), static_cast<int64_t>(crossed))
+                .c_str();
+        });
     }
 }
 
