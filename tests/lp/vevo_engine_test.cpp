@@ -348,6 +348,13 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         // A sign and its number may stand apart, in every section.
         {"signs.lp", "Minimize\n obj: x\nSubject To\n c1: x + y >= - 8\nBounds\n - 5 <= x <= 3\n y <= 2\nEnd\n", 30, -5},
         {"signs_lower.lp", "Minimize\n obj: x\nSubject To\n c1: x >= - 4\nBounds\n x >= - 5\nEnd\n", 30, -4},
+        // "<" and ">" are "<=" and ">=", in rows and bounds; a two-sided bound goes either way, in
+        // one direction.
+        {"strict.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + y < 10\n c2: y > 1\nBounds\n x < 3\n"
+                      " 1 < y < 8\nEnd\n",
+         30, 10},
+        {"bound_ge.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 10\nBounds\n 3 >= x >= 1\nEnd\n", 30, 3},
+        {"bound_mixed.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 10\nBounds\n 1 <= x >= 0\nEnd\n", 101, 0},
         // An upper bound below the default lower bound 0: the bounds cross, the model is infeasible.
         {"negative.lp", "Minimize\n obj: x\nSubject To\n c1: x + y >= -10\nBounds\n x <= -3\nEnd\n", 20, 0},
         // A binary column is read on [0, 1] whatever its bounds.
@@ -453,10 +460,11 @@ random_lp make_random_lp(uint32_t seed) {
         lower[static_cast<size_t>(j)] = l;
         upper[static_cast<size_t>(j)] = u;
         const std::string ls = l < 0 ? "- " + std::to_string(-l) : std::to_string(l);
-        switch (k == binary ? 3 : pick(0, 2)) {
+        switch (k == binary ? 4 : pick(0, 3)) {
         case 0: bounds += " " + ls + " <= " + name + " <= " + std::to_string(u) + "\n"; break;
         case 1: bounds += " " + name + " >= " + ls + "\n " + name + " <= " + std::to_string(u) + "\n"; break;
         case 2: bounds += " " + name + " <= " + std::to_string(u) + "\n " + ls + " <= " + name + "\n"; break;
+        case 3: bounds += " " + std::to_string(u) + " >= " + name + " >= " + ls + "\n"; break;
         default: break;
         }
         if (k == integer || k == semi_integer) generals += " " + name;

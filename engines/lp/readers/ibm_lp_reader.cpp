@@ -829,6 +829,15 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
     if (sign2 == std::string::npos) return ok;
     ineq_type type2 = ineq_type::unknown;
     if (!read_sign(sign2, run_end, type2, "Line <bounds> has no second right part.")) return false;
+    // "l <= x <= u" or "u >= x >= l": senses of one direction, not equalities (as in a ranged row).
+    if (type2 != type || type == ineq_type::equality) {
+        refused_ = true;
+        const name_t text = sign_text(line, sign2, run_end);
+        log_keld(level_type::error, "parse_bound", __LINE__, [&] {
+            return zt::ssb("Incorrect sign (%s) in equation. \t__ Info: %s", text, parse_report()).c_str();
+        });
+        return false;
+    }
     size_t b3 = run_end;
     while (b3 < n && is_blank(line[b3])) ++b3;
     const size_t e3 = token_end(b3, false);
