@@ -162,8 +162,10 @@ bool lp_model::solution_verification(bool verbose) const {
         const double lower = entry(lower_limits_, j, zero);
         const double upper = entry(upper_limits_, j, infin);
         const double v = entry(x, j, nan);
-        // A semi-continuous column is feasible at 0 as well as within its limits.
-        const bool semi_zero = get_var_type(j) == var_type::semi && std::abs(v) <= c_tolerance;
+        // A semi-continuous or semi-integer column is feasible at 0 as well as within its limits.
+        const var_type type = get_var_type(j);
+        const bool semi_zero =
+            (type == var_type::semi || type == var_type::semi_integer) && std::abs(v) <= c_tolerance;
         const bool ok = (v >= lower - c_tolerance && v <= upper + c_tolerance) || semi_zero;
         if (!ok) columns_ok = false;
         if (verbose) {

@@ -117,6 +117,7 @@ const char* column_info::to_string() const {
     case var_type::integer: type = "integer"; break;
     case var_type::binary: type = "binary"; break;
     case var_type::semi: type = "semi"; break;
+    case var_type::semi_integer: type = "semi-integer"; break;
     default: break;
     }
     return zt::ssb("<%s> (var_type=%s) [lower=%s, upper=%s] {block=%d}", name_, type, lower_var_bound_to_str(),

@@ -11,7 +11,8 @@
 
 namespace zt::lp {
 
-enum class var_type : std::uint8_t { floating = 0, integer = 1, binary = 2, semi = 3 };
+// semi_integer: 0 or an integer in [lower, upper].
+enum class var_type : std::uint8_t { floating = 0, integer = 1, binary = 2, semi = 3, semi_integer = 4 };
 enum class ineq_type : std::uint8_t { equality = 0, less_equal = 1, greater_equal = 2, objective = 3, unknown = 4 };
 enum class var_scope_type : std::uint8_t { positive = 0, negative = 1, free = 2, fixed = 3, boxed = 4 };
 
@@ -75,10 +76,12 @@ public:
     bool is_integer() const noexcept { return var_type_ == var_type::integer; }
     bool is_binary() const noexcept { return var_type_ == var_type::binary; }
     bool is_semi() const noexcept { return var_type_ == var_type::semi; }
+    bool is_semi_integer() const noexcept { return var_type_ == var_type::semi_integer; }
     void set_double() noexcept { var_type_ = var_type::floating; }
     void set_integer() noexcept { var_type_ = var_type::integer; }
     void set_binary() noexcept { var_type_ = var_type::binary; }
     void set_semi() noexcept { var_type_ = var_type::semi; }
+    void set_semi_integer() noexcept { var_type_ = var_type::semi_integer; }
     void set_var_block_index(uint32_t index) noexcept { var_block_index_ = index; }
     uint32_t get_var_block_index() const noexcept { return var_block_index_; }
     double get_lower_var_bound() const noexcept { return lower_; }

@@ -237,6 +237,12 @@ size_t lp_storage::calc_vars_by_type_count(var_type type) const noexcept {
                                              [type](const column_info& c) { return c.get_var_type() == type; }));
 }
 
+uint64_t lp_storage::find_first_var_of_type(var_type type) const noexcept {
+    for (size_t j = 0; j < columns_.size(); ++j)
+        if (columns_[j].get_var_type() == type) return j;
+    return no_index;
+}
+
 size_t lp_storage::calc_var_bound_count() const noexcept {
     return static_cast<size_t>(
         std::count_if(columns_.begin(), columns_.end(), [](const column_info& c) { return !c.is_default_bound(); }));
@@ -422,12 +428,12 @@ void lp_storage::reset_data() {
     clear_cells();
 }
 
-bool lp_storage::validate_data() {
+bool lp_storage::validate_data(bool keep_crossed_bounds) {
     bool valid = true;
     for (column_info& c : columns_) {
         c.validate_integer();
         const bool binary_ok = c.validate_binary();
-        const bool bound_ok = c.validate_bound();
+        const bool bound_ok = keep_crossed_bounds || c.validate_bound();
         valid = valid && binary_ok && bound_ok;
     }
     for (row_info& r : rows_) {

@@ -91,6 +91,8 @@ public:
     double get_lower_var_bound(size_t i) const noexcept { return get_col_info(i).get_lower_var_bound(); }
     double get_upper_var_bound(size_t i) const noexcept { return get_col_info(i).get_upper_var_bound(); }
     size_t calc_vars_by_type_count(var_type type) const noexcept;
+    // Index of the first column of the type, or no_index.
+    uint64_t find_first_var_of_type(var_type type) const noexcept;
     size_t calc_var_bound_count() const noexcept;
     bool check_column_infos() const noexcept;
     const var_map_t& get_var_map() const noexcept { return var_map_; }
@@ -139,7 +141,8 @@ public:
     // Back to the empty model; names, sense and the cleaning flag stay.
     void reset_data();
     // Repairs integer, binary and bound data of columns and borders of rows; false when repaired.
-    bool validate_data();
+    // keep_crossed_bounds leaves a column whose upper bound is below its lower bound as it is.
+    bool validate_data(bool keep_crossed_bounds = false);
     bool check_counters(uint64_t expected, std::string& message) const;
     bool save_statistics(uint64_t unit_id) const;
     // One-line summaries; text from this source file's message ring.

@@ -69,7 +69,8 @@ void bind_enums(py::module_& m) {
         .value("floating", lp::var_type::floating)
         .value("binary", lp::var_type::binary)
         .value("integer", lp::var_type::integer)
-        .value("semi", lp::var_type::semi);
+        .value("semi", lp::var_type::semi)
+        .value("semi_integer", lp::var_type::semi_integer);
     py::enum_<lp::var_scope_type>(m, "var_scope_type")
         .value("positive", lp::var_scope_type::positive)
         .value("negative", lp::var_scope_type::negative)

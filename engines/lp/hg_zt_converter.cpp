@@ -101,6 +101,7 @@ HighsVarType convert_var_type(zt::lp::var_type type) {
     case zt::lp::var_type::integer: return HighsVarType::kInteger;
     case zt::lp::var_type::binary: return HighsVarType::kInteger;
     case zt::lp::var_type::semi: return HighsVarType::kSemiContinuous;
+    case zt::lp::var_type::semi_integer: return HighsVarType::kSemiInteger;
     default: return HighsVarType::kContinuous;
     }
 }
@@ -110,6 +111,7 @@ zt::lp::var_type convert_hg_var_type(HighsVarType type) {
     case HighsVarType::kContinuous: return zt::lp::var_type::floating;
     case HighsVarType::kInteger: return zt::lp::var_type::integer;
     case HighsVarType::kSemiContinuous: return zt::lp::var_type::semi;
+    case HighsVarType::kSemiInteger: return zt::lp::var_type::semi_integer;
     default: return zt::lp::var_type::floating;
     }
 }

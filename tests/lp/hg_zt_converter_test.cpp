@@ -141,12 +141,12 @@ TEST(hg_zt_converter, variable_types_go_to_highs_and_come_back) {
         HighsVarType to;
         var_type back;
     } table[] = {{var_type::floating, HighsVarType::kContinuous, var_type::floating},
-                 {var_type::semi, HighsVarType::kSemiContinuous, var_type::semi}};
+                 {var_type::semi, HighsVarType::kSemiContinuous, var_type::semi},
+                 {var_type::semi_integer, HighsVarType::kSemiInteger, var_type::semi_integer}};
     for (const auto& row : table) {
         EXPECT_EQ(linhg::convert_var_type(row.in), row.to);
         EXPECT_EQ(linhg::convert_hg_var_type(row.to), row.back);
     }
-    EXPECT_EQ(linhg::convert_hg_var_type(HighsVarType::kSemiInteger), var_type::floating);
     EXPECT_EQ(linhg::convert_hg_var_type(HighsVarType::kImplicitInteger), var_type::floating);
 }
 

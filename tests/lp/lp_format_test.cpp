@@ -48,7 +48,6 @@ TEST(lp_reader, sections_rows_bounds_and_types) {
     app_test::scratch_dir dir;
     lp_test::env env;
     const std::string text = "\\ a comment\n"
-                             "ignored line before keywords\n"
                              "Maximize profit_model\n"
                              " obj: 3 x + 3 * y - z + 2.5 w + 1e-05 v\n"
                              "   + 4\n"
@@ -64,7 +63,6 @@ TEST(lp_reader, sections_rows_bounds_and_types) {
                              " c7: z <= 3\n"
                              "subject: x + z <= 9\n"
                              "Bounds\n"
-                             " bounds\n"
                              " 3 <= x <= 8\n"
                              " y <= 1e30\n"
                              " z free\n"
@@ -117,10 +115,12 @@ TEST(lp_reader, sections_rows_bounds_and_types) {
     EXPECT_EQ(s.get_upper_var_bound(w), 4.0);
     EXPECT_EQ(s.get_var_type(y), var_type::integer);
     EXPECT_EQ(s.get_var_type(v), var_type::binary);
-    EXPECT_EQ(log.find("Bound <4 = x> is not used."), std::string::npos) << log;
-    EXPECT_NE(log.find("Bound <q <= 5> is not used."), std::string::npos);
-    EXPECT_NE(log.find("Unknown variable <q>."), std::string::npos);
-    EXPECT_EQ(col(s, "q"), SIZE_MAX);
+    // A name first met in Bounds or on a type line is a column of the model.
+    const size_t q = col(s, "q");
+    ASSERT_NE(q, SIZE_MAX);
+    EXPECT_EQ(s.get_upper_var_bound(q), 5.0);
+    EXPECT_EQ(s.get_var_type(q), var_type::integer);
+    EXPECT_EQ(s.get_objective()[q], 0.0);
     EXPECT_EQ(col(s, "stop"), SIZE_MAX);
 }
 
@@ -138,7 +138,6 @@ TEST(lp_reader, quadratic_part_and_objective_after_constraints) {
     EXPECT_NE(r.log.find("denominator = 2.000000"), std::string::npos);
     const size_t y = col(*r.s, "y");
     EXPECT_EQ(r.s->get_objective()[y], 5.0);
-    EXPECT_NE(r.log.find("Variable name <x> is duplicated in CPLX_LP file!"), std::string::npos);
 }
 
 TEST(lp_reader, ranged_rows_and_constraints_over_several_lines) {
@@ -174,6 +173,14 @@ TEST(lp_reader, ranged_rows_and_constraints_over_several_lines) {
          "CPLX_LP file: line 4: constraint <c1> ends before its sense and right side", true},
         {" c1: 3 <= x + y\n c2: x - y >= 1\n", {{"c2", {1, c_infinity}}},
          "CPLX_LP file: line 4: constraint <c1> has the number 3 where a term should stand", true},
+        // A constant among the terms moves to the other side(s); a repeated term adds to its cell.
+        {" c1: x + y + 3 <= 10\n", {{"c1", {-c_infinity, 7}}}, nullptr},
+        {" c1: -5 <= x + 2 + y - 0.5 <= 10\n", {{"c1", {-6.5, 8.5}}}, nullptr},
+        {" c1: 4 + x - y = 1\n", {{"c1", {-3, -3}}}, nullptr},
+        {" c1: 3 x + y - 2 x >= 1\n", {{"c1", {1, c_infinity}}}, nullptr},
+        {" c1: x + y\n + x - x <= 2\n", {{"c1", {-c_infinity, 2}}}, nullptr},
+        // Signs apart from their numbers.
+        {" c1: - 5 <= x + y <= + 10\n", {{"c1", {-5, 10}}}, nullptr},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.constraints);
@@ -219,6 +226,22 @@ TEST(lp_reader, failures_give_false_with_a_message) {
         {"Minimize\n obj: x\nSubject To\n c1: x + invalid_column_name >= 1\nEnd\n",
          "CPLX_LP format: invalid column infos (column names are empty)"},
         {"Minimize\n obj: x\nSubject To\n c1: x >=\nEnd\n", "Line has no right part."},
+        // A line that is no part of its section: rows in the objective (a misspelled keyword), text
+        // before any section, bound lines that are no bounds.
+        {"Maximize\n obj: x + 2 y\nSubjct To\n c1: x + y <= 4\n c2: x - y >= -2\nBounds\n x <= 3\nEnd\n",
+         "CPLX_LP file: line 4: the objective holds the comparison sign <<> (pos 11): a constraint or bound stands in "
+         "the objective section; is a section keyword misspelled?"},
+        {"a model\nMinimize\n obj: x\nSubject To\n c1: x >= 1\nEnd\n",
+         "CPLX_LP file: line 1: the line stands before any section keyword (Minimize, Maximize, Subject To, ...)"},
+        {"Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n bounds\nEnd\n",
+         "CPLX_LP file: line 6: the line is no bound (a sense and a number, or free)"},
+        {"Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n x <= y\nEnd\n", "token <y> in line 6 is not a number"},
+        {"Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n 1 <= 3\nEnd\n",
+         "CPLX_LP file: line 6: the bound <1 <= 3> names no column"},
+        {"Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n x <=\nEnd\n",
+         "CPLX_LP file: line 6: Line <bounds> has no right part."},
+        {"Minimize\n obj: x\nSubject To\n c1: x >= 1\nGenerals\n x <= 3\nEnd\n",
+         "CPLX_LP file: line 6: the word <<=> on a generals line is no column name"},
         {"", "Unable to open and read file: <t.lp>"},
         // A model needs columns only: an empty constraint section, or none, is a model (HiGHS
         // writes such files); no column at all is none.

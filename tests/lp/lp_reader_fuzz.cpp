@@ -1,5 +1,5 @@
 // libFuzzer target for the model file readers (CPLEX LP, MPS, compressed MPS, matrix, ZTLP): any
-// byte string must read or fail cleanly, and the storage a read leaves (the registry hands it on
+// byte string must read or fail cleanly, a read model holds a column, and the storage a read leaves (the registry hands it on
 // also after a failed read) must hold its cells and objective inside its rows and columns. The
 // first byte picks the format; the compressed MPS reader also builds its expanded MPS text.
 #include <unistd.h>
@@ -42,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const bool ok = reader->parse_file_data(file);
     const auto s = reader->get_storage();
-    // The compressed MPS reader reports a model without cells as read; the registry refuses it.
-    if (ok) fuzz_support::check(s != nullptr && (format == 2 || !s->is_empty()));
+    // A model read is one with columns (rows, cells and an objective it may lack, as the registry
+    // takes it); the compressed MPS reader reports a model without cells as read too.
+    if (ok) fuzz_support::check(s != nullptr && (format == 2 || s->get_col_count() != 0));
     if (s) {
         for (const auto& c : s->get_cells())
             fuzz_support::check(c.row < s->get_row_count() && c.col < s->get_col_count());

@@ -241,10 +241,10 @@ std::shared_ptr<zt::lp::lp_storage> generated(uint32_t seed) {
     s->set_maximization(seed % 2 == 0);
     s->set_objective_offset(seed % 3 ? 2.5 : 0.0);
     const zt::lp::var_type types[] = {zt::lp::var_type::floating, zt::lp::var_type::integer, zt::lp::var_type::binary,
-                                      zt::lp::var_type::semi};
+                                      zt::lp::var_type::semi, zt::lp::var_type::semi_integer};
     const double values[] = {0.1234567, -3e7, 2, 0.5, 1.0 / 3, -1, 1e-7, 123456.789};
     for (size_t j = 0; j < 10; ++j) {
-        const zt::lp::var_type t = types[rng() % 4];
+        const zt::lp::var_type t = types[rng() % 5];
         double l = 0, u = c_infinity;
         if (rng() % 2) l = -c_infinity;
         if (rng() % 2) u = 4.5;

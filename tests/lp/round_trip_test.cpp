@@ -44,11 +44,12 @@ std::shared_ptr<zt::lp::lp_storage> generated(uint32_t seed, bool with_offset) {
     s->set_objective_name("cost");
     s->set_maximization(seed % 2 == 1);
     const size_t n = 12, m = 8;
-    const var_type types[] = {var_type::floating, var_type::integer, var_type::binary, var_type::semi};
+    const var_type types[] = {var_type::floating, var_type::integer, var_type::binary, var_type::semi,
+                              var_type::semi_integer};
     const double values[] = {0.1234567, -3e7, 2, 0.5, 1.0 / 3, -1, 1, 1e-7, 123456.789};
     auto value = [&] { return values[rng() % 9]; };
     for (size_t j = 0; j < n; ++j) {
-        const var_type t = types[rng() % 4];
+        const var_type t = types[rng() % 5];
         double l = 0, u = c_infinity;
         switch (rng() % 5) {
         case 0: l = -c_infinity; u = c_infinity; break;
@@ -58,7 +59,7 @@ std::shared_ptr<zt::lp::lp_storage> generated(uint32_t seed, bool with_offset) {
         default: break;
         }
         if (t == var_type::binary) l = 0, u = 1;
-        if (t == var_type::semi) l = rng() % 2 ? 0 : 1.5, u = rng() % 2 ? 9 : c_infinity;
+        if (t == var_type::semi || t == var_type::semi_integer) l = rng() % 2 ? 0 : 1.5, u = rng() % 2 ? 9 : c_infinity;
         std::string name = "c" + std::to_string(j);
         if (j == 3) name = std::string(110, 'n') + "_long3";
         s->get_col_infos().emplace_back(zt::lp::name_t(name), l, u, zt::lp::c_unknown_var_block, t);

@@ -1,8 +1,11 @@
 // The VEVO engine through the frame: LP storages and LP files, parameters passed to HiGHS, solution
 // files, MIP optima by both reader roads, the witness interpreter; the SCIP adapter.
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -259,6 +262,25 @@ TEST(vevo_engine, output_files_go_where_their_parameters_say) {
             std::filesystem::remove(file);
         }
     }
+    // A model file naming the input, by its path, another spelling or a link, is not written: the
+    // input stays as the user wrote it and the run stops before solving.
+    const std::string input = reader_test::read_text("in.lp");
+    std::filesystem::create_symlink("in.lp", "link.lp");
+    for (const char* reader : {"true", "false"}) {
+        for (const char* file : {"in.lp", "./in.lp", "link.lp"}) {
+            SCOPED_TRACE(std::string(file) + " zt reader " + reader);
+            vevo_run r({{"input_lp_file", "in.lp"}, {"vevo.use_zt_reader", reader}, {"vevo.write_model_file", file}},
+                       nullptr);
+            EXPECT_EQ(r.status, 101) << r.log;
+            EXPECT_NE(r.log.find(std::string("vevo.write_model_file = <") + file +
+                                 "> names the input file <in.lp>; the input is not overwritten and the model is not "
+                                 "solved."),
+                      std::string::npos)
+                << r.log;
+            EXPECT_EQ(r.log.find("OPTIMUM_FOUND"), std::string::npos) << r.log;
+            EXPECT_EQ(reader_test::read_text("in.lp"), input);
+        }
+    }
 }
 
 TEST(vevo_engine, mip_instances_give_their_optima_by_both_readers) {
@@ -274,6 +296,321 @@ TEST(vevo_engine, mip_instances_give_their_optima_by_both_readers) {
             EXPECT_NEAR(r.objective(), want, 1e-6 * std::fabs(want));
         }
     }
+}
+
+// CPLEX LP (and MPS) files as the format means them, the same on both reading roads: type lines,
+// two-sided rows, semi-integer columns, repeated terms and constants, signs apart from their
+// numbers, bounds that cross, bounded binaries, misspelled sections. The optima are by hand (and
+// glpsol or cbc where they read the file).
+TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
+    app_test::scratch_dir dir;
+    const std::string si_rows = "NAME m\nROWS\n N obj\n G c1\nCOLUMNS\n";
+    const struct {
+        const char* file;
+        std::string text;
+        int status;
+        double optimum;  // for status 30
+    } table[] = {
+        // Every name on a type line gets its type; z, declared there only, is a column of cost 0.
+        {"types.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 10.5\nBinary\n z x\nEnd\n", 30, 1},
+        {"general.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + y <= 10.5\n c2: y <= 0.5\nGeneral\n q x y\nEnd\n",
+         30, 10},
+        // Two-sided rows are one ranged row, in both directions; crossed sides refuse the file.
+        {"range.lp", "Minimize\n obj: - x\nSubject To\n c0: 1 <= 2 x <= 3\nEnd\n", 30, -1.5},
+        {"range_ge.lp", "Minimize\n obj: x\nSubject To\n c0: 3 >= 2 x >= 1\nEnd\n", 30, 0.5},
+        {"range_two.lp", "Maximize\n obj: x + y\nSubject To\n c0: -2 <= x - y <= 1\n c1: 0 <= x + 2 y <= 4\nEnd\n", 30,
+         3},
+        {"range_lines.lp", "Minimize\n obj: - x\nSubject To\n c0: 1 <=\n 2 x\n <= 3\n c1: x >= 0.5\nEnd\n", 30, -1.5},
+        {"range_cross.lp", "Minimize\n obj: - x\nSubject To\n c0: 3 <= 2 x <= 1\nEnd\n", 101, 0},
+        {"range_mixed.lp", "Minimize\n obj: - x\nSubject To\n c0: 1 <= 2 x >= 3\nEnd\n", 101, 0},
+        // General and Semi-continuous together: semi-integer, 0 or an integer in its bounds.
+        {"semi_int.lp", "Minimize\n obj: - x\nSubject To\n c1: x <= 4.5\nBounds\n 2 <= x <= 10\nGeneral\n x\n"
+                        "Semi-continuous\n x\nEnd\n",
+         30, -4},
+        {"semi_int_rev.lp", "Minimize\n obj: - x\nSubject To\n c1: x <= 4.5\nBounds\n 2 <= x <= 10\n"
+                            "Semi-continuous\n x\nGeneral\n x\nEnd\n",
+         30, -4},
+        {"semi_int_zero.lp", "Minimize\n obj: x\nSubject To\n c1: x >= -5\nBounds\n 2 <= x <= 10\nGeneral\n x\n"
+                             "Semi-continuous\n x\nEnd\n",
+         30, 0},
+        {"semi_cont.lp", "Minimize\n obj: - x\nSubject To\n c1: x <= 4.5\nBounds\n 2 <= x <= 10\n"
+                         "Semi-continuous\n x\nEnd\n",
+         30, -4.5},
+        {"si.mps", si_rows + "    x obj 1 c1 1\nRHS\n    RHS c1 -5\nBOUNDS\n LO BND x 2\n SI BND x 10\nENDATA\n", 30, 0},
+        {"si_max.mps", "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n    x obj -1 c1 1\nRHS\n    RHS c1 4.5\nBOUNDS\n"
+                       " LO BND x 2\n SI BND x 10\nENDATA\n",
+         30, -4},
+        // Repeated terms add up, in the objective and in rows; a constant moves to the other side.
+        {"repeat.lp", "Maximize\n obj: x + x - y\nSubject To\n c1: x - y <= 3\nBounds\n x <= 10\nEnd\n", 30, 13},
+        {"repeat_row.lp", "Maximize\n obj: x\nSubject To\n c1: x + x <= 3\nEnd\n", 30, 1.5},
+        {"constant.lp", "Minimize\n obj: x\nSubject To\n c1: x + 3 >= 5\nEnd\n", 30, 2},
+        {"constant_range.lp", "Maximize\n obj: x + 1\nSubject To\n c1: 1 <= x - 2 <= 4\nEnd\n", 30, 7},
+        // A sign and its number may stand apart, in every section.
+        {"signs.lp", "Minimize\n obj: x\nSubject To\n c1: x + y >= - 8\nBounds\n - 5 <= x <= 3\n y <= 2\nEnd\n", 30, -5},
+        {"signs_lower.lp", "Minimize\n obj: x\nSubject To\n c1: x >= - 4\nBounds\n x >= - 5\nEnd\n", 30, -4},
+        // "<" and ">" are "<=" and ">=", in rows and bounds; a two-sided bound goes either way, in
+        // one direction.
+        {"strict.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + y < 10\n c2: y > 1\nBounds\n x < 3\n"
+                      " 1 < y < 8\nEnd\n",
+         30, 10},
+        {"bound_ge.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 10\nBounds\n 3 >= x >= 1\nEnd\n", 30, 3},
+        {"bound_mixed.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 10\nBounds\n 1 <= x >= 0\nEnd\n", 101, 0},
+        // An upper bound below the default lower bound 0: the bounds cross, the model is infeasible.
+        {"negative.lp", "Minimize\n obj: x\nSubject To\n c1: x + y >= -10\nBounds\n x <= -3\nEnd\n", 20, 0},
+        // A binary column is read on [0, 1] whatever its bounds.
+        {"binary.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 10\nBounds\n x <= 5\nBinary\n x\nEnd\n", 30, 1},
+        // A misspelled section keyword, or text before any section, refuses the file.
+        {"subjct.lp", "Maximize\n obj: x + 2 y\nSubjct To\n c1: x + y <= 4\n c2: x - y >= -2\nBounds\n x <= 3\nEnd\n",
+         101, 0},
+        {"before.lp", "model m\nMaximize\n obj: x\nSubject To\n c1: x <= 4\nEnd\n", 101, 0},
+    };
+    for (const auto& t : table) {
+        reader_test::write_text(t.file, t.text);
+        for (const char* zt_reader : {"true", "false"}) {
+            SCOPED_TRACE(std::string(t.file) + " zt reader " + zt_reader);
+            vevo_run r({{"input_lp_file", t.file}, {"vevo.use_zt_reader", zt_reader}}, nullptr);
+            EXPECT_EQ(r.status, t.status) << r.log;
+            if (t.status == 30) {
+                EXPECT_NEAR(r.objective(), t.optimum, 1e-9) << r.log;
+            }
+        }
+    }
+    // What the readings keep or change is told, naming the column.
+    vevo_run binary({{"input_lp_file", "binary.lp"}}, nullptr);
+    EXPECT_NE(binary.log.find("CPLX_LP file: binary column <x> has the bounds [0, 5]; a binary column is read on [0, 1]"),
+              std::string::npos)
+        << binary.log;
+    vevo_run negative({{"input_lp_file", "negative.lp"}}, nullptr);
+    EXPECT_NE(negative.log.find("CPLX_LP file: column <x> has its upper bound -3 below its lower bound 0 (0 unless the "
+                                "file gives one); the bounds are kept, so the model is infeasible"),
+              std::string::npos)
+        << negative.log;
+    // Engines that do not take semi-integer columns refuse the model, naming the column.
+    vevo_run pmip({{"input_lp_file", "semi_int.lp"}, {"vevo.pmip_use", "true"}}, nullptr);
+    EXPECT_EQ(pmip.status, 101) << pmip.log;
+    EXPECT_NE(pmip.log.find("Column <x> is semi-integer; the parallel MIP does not take semi-continuous or "
+                            "semi-integer columns."),
+              std::string::npos)
+        << pmip.log;
+    const app_test::outcome keld =
+        app_test::run_program(TVX_HOST_PROGRAM, "-lp=semi_int.lp -keld.algorithm_enable=true");
+    EXPECT_EQ(keld.status, 101) << keld.output;
+    EXPECT_NE(keld.output.find("Column <x> is semi-integer; KELD does not take semi-integer columns. (101)"),
+              std::string::npos)
+        << keld.output;
+}
+
+namespace {
+
+// A small random CPLEX LP file: integer, semi-integer and binary columns (semi-continuous and
+// continuous ones too when enumerate is false), bounds in several forms with signs apart from
+// their numbers, one- and two-sided rows (some over two lines) with repeated terms and constants,
+// type lines that may name a column of no row. With enumerate set, its optimum by enumeration of
+// every integer point: optimum is NaN when no point is feasible.
+struct random_lp {
+    std::string text;
+    bool enumerate = false;
+    double optimum = 0;
+};
+
+random_lp make_random_lp(uint32_t seed) {
+    std::mt19937 rng(seed);
+    const auto pick = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<uint32_t>(hi - lo + 1)); };
+    const auto side = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return std::string(text);
+    };
+    const auto num = [&side](double v) { return side(std::fabs(v)); };
+    // A term list "+ 1.5 x0 - x1 + 2" of (coefficient, column) pairs, a column -1 standing for
+    // a constant.
+    const auto terms_text = [&](const std::vector<std::pair<double, int>>& terms) {
+        std::string s;
+        for (size_t k = 0; k < terms.size(); ++k) {
+            const double a = terms[k].first;
+            s += k == 0 ? (a < 0 ? "- " : "") : (a < 0 ? " - " : " + ");
+            if (terms[k].second < 0) {
+                s += num(a);
+            } else {
+                if (std::fabs(a) != 1) s += num(a) + " ";
+                s += "x" + std::to_string(terms[k].second);
+            }
+        }
+        return s;
+    };
+    enum kind { integer, semi_integer, binary, semi_cont, continuous };
+    random_lp out;
+    out.enumerate = rng() % 4 != 0;
+    const int n = pick(2, 3);
+    std::vector<kind> kinds(static_cast<size_t>(n));
+    std::vector<int> lower(static_cast<size_t>(n)), upper(static_cast<size_t>(n));
+    std::string bounds, generals, semis, binaries;
+    for (int j = 0; j < n; ++j) {
+        const std::string name = "x" + std::to_string(j);
+        const kind k = static_cast<kind>(pick(0, out.enumerate ? 2 : 4));
+        kinds[static_cast<size_t>(j)] = k;
+        int l = 0, u = 1;
+        if (k == semi_integer || k == semi_cont) {
+            l = pick(1, 2);
+            u = l + pick(0, 3);
+        } else if (k != binary) {
+            l = pick(-3, 1);
+            u = l + pick(0, 4);
+        }
+        lower[static_cast<size_t>(j)] = l;
+        upper[static_cast<size_t>(j)] = u;
+        const std::string ls = l < 0 ? "- " + std::to_string(-l) : std::to_string(l);
+        switch (k == binary ? 4 : pick(0, 3)) {
+        case 0: bounds += " " + ls + " <= " + name + " <= " + std::to_string(u) + "\n"; break;
+        case 1: bounds += " " + name + " >= " + ls + "\n " + name + " <= " + std::to_string(u) + "\n"; break;
+        case 2: bounds += " " + name + " <= " + std::to_string(u) + "\n " + ls + " <= " + name + "\n"; break;
+        case 3: bounds += " " + std::to_string(u) + " >= " + name + " >= " + ls + "\n"; break;
+        default: break;
+        }
+        if (k == integer || k == semi_integer) generals += " " + name;
+        if (k == semi_integer || k == semi_cont) semis += " " + name;
+        if (k == binary) binaries += " " + name;
+    }
+    // A column the file declares on a type line only.
+    if (rng() % 3 == 0) generals += " z";
+    const double values[] = {-3, -2, -1.5, -1, -0.5, 0.5, 1, 1.5, 2, 3};
+    struct row_t {
+        std::vector<double> a;
+        double constant = 0, lo = -c_infinity, hi = c_infinity;
+    };
+    std::vector<row_t> rows;
+    std::string constraints;
+    const int m = pick(1, 3);
+    for (int i = 0; i < m; ++i) {
+        row_t r;
+        r.a.assign(static_cast<size_t>(n), 0.0);
+        std::vector<std::pair<double, int>> terms;
+        for (int j = 0; j < n; ++j) {
+            if (rng() % 3 == 0) continue;
+            const double a = values[rng() % 10];
+            r.a[static_cast<size_t>(j)] += a;
+            if (rng() % 4 == 0) {
+                // The term written twice, its halves adding up.
+                terms.emplace_back(a / 2, j);
+                terms.emplace_back(a / 2, j);
+            } else {
+                terms.emplace_back(a, j);
+            }
+        }
+        if (terms.empty()) {
+            terms.emplace_back(1.0, 0);
+            r.a[0] = 1.0;
+        }
+        if (rng() % 4 == 0) {
+            r.constant = pick(-2, 2);
+            if (r.constant != 0) terms.emplace_back(r.constant, -1);
+        }
+        std::shuffle(terms.begin(), terms.end(), rng);
+        const std::string body = terms_text(terms);
+        const int v = pick(-4, 6);
+        const double rhs = v / 2.0;
+        const double rhs2 = rhs + pick(0, 6) / 2.0;
+        std::string line = " c" + std::to_string(i) + ": ";
+        switch (pick(0, 4)) {
+        case 0: line += body + " <= " + side(rhs); r.hi = rhs; break;
+        case 1: line += body + " >= " + side(rhs); r.lo = rhs; break;
+        case 2: line += body + " = " + side(rhs); r.lo = r.hi = rhs; break;
+        case 3: line += side(rhs) + " <= " + body + (rng() % 2 ? "\n   <= " : " <= ") + side(rhs2);
+                r.lo = rhs; r.hi = rhs2; break;
+        default: line += side(rhs2) + " >= " + body + " >= " + side(rhs); r.lo = rhs; r.hi = rhs2; break;
+        }
+        constraints += line + "\n";
+        rows.push_back(r);
+    }
+    const bool maximize = rng() % 2 == 0;
+    std::vector<double> cost(static_cast<size_t>(n), 0.0);
+    std::vector<std::pair<double, int>> objective;
+    for (int j = 0; j < n; ++j) {
+        const double c = values[rng() % 10];
+        cost[static_cast<size_t>(j)] = c;
+        if (rng() % 4 == 0) {
+            objective.emplace_back(c / 2, j);
+            objective.emplace_back(c / 2, j);
+        } else {
+            objective.emplace_back(c, j);
+        }
+    }
+    double offset = 0;
+    if (rng() % 3 == 0) {
+        offset = pick(1, 5);
+        objective.emplace_back(offset, -1);
+    }
+    out.text = std::string(maximize ? "Maximize\n" : "Minimize\n") + " obj: " + terms_text(objective) +
+               "\nSubject To\n" + constraints + "Bounds\n" + bounds;
+    const std::string types[] = {generals.empty() ? "" : "General\n" + generals + "\n",
+                                 semis.empty() ? "" : "Semi-continuous\n" + semis + "\n",
+                                 binaries.empty() ? "" : "Binary\n" + binaries + "\n"};
+    const int first = pick(0, 2);
+    for (int k = 0; k < 3; ++k) out.text += types[(first + k) % 3];
+    out.text += "End\n";
+    if (!out.enumerate) return out;
+    // Every integer point of the columns' domains: a semi-integer column also takes 0.
+    out.optimum = std::nan("");
+    std::vector<int> x(static_cast<size_t>(n));
+    const std::function<void(int)> visit = [&](int j) {
+        if (j == n) {
+            for (const row_t& r : rows) {
+                double act = r.constant;
+                for (int k = 0; k < n; ++k) act += r.a[static_cast<size_t>(k)] * x[static_cast<size_t>(k)];
+                if (act < r.lo - 1e-9 || act > r.hi + 1e-9) return;
+            }
+            double value = offset;
+            for (int k = 0; k < n; ++k) value += cost[static_cast<size_t>(k)] * x[static_cast<size_t>(k)];
+            if (std::isnan(out.optimum) || (maximize ? value > out.optimum : value < out.optimum)) out.optimum = value;
+            return;
+        }
+        const size_t s = static_cast<size_t>(j);
+        if (kinds[s] == semi_integer) {
+            x[s] = 0;
+            visit(j + 1);
+        }
+        for (int v = lower[s]; v <= upper[s]; ++v) {
+            x[s] = v;
+            visit(j + 1);
+        }
+    };
+    visit(0);
+    return out;
+}
+
+} // namespace
+
+// Seeded random LP files read by both roads: the same status and optimum on both, and on integer
+// models the optimum of the enumeration (infeasible when no point is feasible).
+TEST(vevo_engine, random_lp_files_agree_on_both_roads_and_with_enumeration) {
+    app_test::scratch_dir dir;
+    int enumerated = 0;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        const random_lp t = make_random_lp(seed);
+        SCOPED_TRACE(std::to_string(seed) + "\n" + t.text);
+        reader_test::write_text("r.lp", t.text);
+        int status[2] = {0, 0};
+        double value[2] = {0, 0};
+        for (int road = 0; road < 2; ++road) {
+            vevo_run r({{"input_lp_file", "r.lp"}, {"vevo.use_zt_reader", road == 0 ? "true" : "false"}}, nullptr);
+            status[road] = r.status;
+            value[road] = r.objective();
+            ASSERT_TRUE(r.status == 30 || r.status == 20) << r.log;
+        }
+        EXPECT_EQ(status[0], status[1]);
+        if (status[0] == 30 && status[1] == 30) {
+            EXPECT_NEAR(value[0], value[1], 1e-6);
+        }
+        if (!t.enumerate) continue;
+        ++enumerated;
+        if (std::isnan(t.optimum)) {
+            EXPECT_EQ(status[0], 20);
+        } else {
+            EXPECT_EQ(status[0], 30);
+            EXPECT_NEAR(value[0], t.optimum, 1e-6);
+        }
+    }
+    EXPECT_GT(enumerated, 150);
 }
 
 TEST(vevo_engine, witness_interpreter_receives_the_solution) {

@@ -41,6 +41,22 @@ def test_typical_program(manager):
     assert lm.get_objective_value() == lm.get_vevo_solution().get_objective_value()
 
 
+@pytest.mark.parametrize("kind, maximize, rhs, want", [
+    (tx.var_type.semi_integer, True, 4.5, 4.0),    # an integer in [2, 10]
+    (tx.var_type.semi_integer, False, -5.0, 0.0),  # or 0
+    (tx.var_type.semi, True, 4.5, 4.5),
+])
+def test_semi_kinds_take_zero_or_a_value_in_their_bounds(manager, kind, maximize, rhs, want):
+    lm = LinearModel(manager, "semi")
+    x = lm.create_variable("x", kind, [1], 2, 10)
+    assert lm.add_constraint(x[0] <= rhs if maximize else x[0] >= rhs) == 0
+    assert lm.add_target(x.dot([1]))
+    lm.set_maximization(maximize)
+    lm.apply_storage()
+    assert manager.run() == 30
+    assert lm.get_objective_value() == want
+
+
 def brute_force(arrays, rows, objective, maximize):
     best = None
     names = [n for n, _, _ in arrays]

@@ -17,7 +17,7 @@ ENUMS = [
     (tx.algorithm_type, [("vaza", 0), ("dade", 1), ("rure", 2), ("zavi", 3), ("keld", 4), ("vevo", 5),
                          ("scip", 6)]),
     (tx.ineq_type, [("equality", 0), ("less_equal", 1), ("greater_equal", 2), ("objective", 3), ("unknown", 4)]),
-    (tx.var_type, [("floating", 0), ("binary", 2), ("integer", 1), ("semi", 3)]),
+    (tx.var_type, [("floating", 0), ("binary", 2), ("integer", 1), ("semi", 3), ("semi_integer", 4)]),
     (tx.var_scope_type, [("positive", 0), ("negative", 1), ("free", 2), ("fixed", 3), ("boxed", 4)]),
 ]
 

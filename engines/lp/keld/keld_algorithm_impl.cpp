@@ -152,6 +152,17 @@ int keld_algorithm_impl::app_main() {
                  [] { return zt::ssb("LP storage is empty. (%d)", c_error_status).c_str(); });
         return fail();
     }
+    // The simplex solves continuous models and keeps no semi-integer kind: solved as another kind,
+    // the answer would be another model's.
+    const uint64_t semi_integer = lp_storage->find_first_var_of_type(zt::lp::var_type::semi_integer);
+    if (semi_integer != zt::lp::no_index) {
+        log_keld(level_type::error, "app_main", __LINE__, [&] {
+            return zt::ssb("Column <%s> is semi-integer; KELD does not take semi-integer columns. (%d)",
+                           lp_storage->get_col_info(semi_integer).get_name(), c_error_status)
+                .c_str();
+        });
+        return fail();
+    }
     zt::events::timer watch;
     watch.start();
     if (!simplex_solver_->load_from_storage(lp_storage)) {

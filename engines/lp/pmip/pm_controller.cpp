@@ -61,6 +61,20 @@ bool pm_controller::create_model(std::shared_ptr<zt::lp::lp_storage>& storage) {
                  [] { return zt::ssb("Original LP storage for <%s> is empty!", "PMIP scheduler").c_str(); });
         return false;
     }
+    // Nodes branch on integer and binary columns only: a semi-continuous or semi-integer column
+    // would be solved as a continuous one, which may exclude its 0.
+    for (const zt::lp::var_type type : {zt::lp::var_type::semi, zt::lp::var_type::semi_integer}) {
+        const uint64_t j = storage->find_first_var_of_type(type);
+        if (j == zt::lp::no_index) continue;
+        log_pmip(level_type::error, __func__, __LINE__, [&] {
+            return zt::ssb("Column <%s> is %s; the parallel MIP does not take semi-continuous or semi-integer "
+                           "columns.",
+                           storage->get_col_info(j).get_name(),
+                           type == zt::lp::var_type::semi ? "semi-continuous" : "semi-integer")
+                .c_str();
+        });
+        return false;
+    }
     auto model = std::make_shared<zt::lp::lp_model>();
     if (!model->init_from_storage(storage, true)) {
         log_pmip(level_type::error, __func__, __LINE__,

@@ -29,6 +29,7 @@ public:
 
     bool parse_file_data(const std::string& path) override;
     bool save_data_to_file(const std::string& path) override;
+    bool keeps_crossed_bounds() const noexcept override { return true; }
 
     bool get_word(name_t& word, const std::string& line, uint64_t& pos) const;
     bool string_to_value(const name_t& word, double& value) const;
@@ -42,8 +43,12 @@ private:
     // A constraint still gathering its lines when the next one starts (or the section or file
     // ends): warned about and dropped. Outside the constraints section nothing is pending.
     void drop_pending_row();
-    // text stands at offset base of the pending text (for the line of a term's message).
-    bool parse_function(const std::string& text, const name_t& row, size_t base = 0);
+    // text stands at offset base of the pending text (for the line of a term's message). A term
+    // repeated in the text adds to the coefficient; a constant term of a row adds to constant
+    // (null only for the objective, whose constant is its offset).
+    bool parse_function(const std::string& text, const name_t& row, size_t base = 0, double* constant = nullptr);
+    // The column of the name; a name not met before becomes a column [0, +inf), cost 0.
+    size_t column_of(const name_t& name);
     // Runs note with the line number of the line that offset at of the pending text came from.
     void at_pending_line(size_t at, const std::function<void()>& note);
     // Notes a bad number token found at offset at of the pending text, naming the line it came from.
@@ -57,6 +62,9 @@ private:
     bool set_bound(zt::lp::ineq_type type, const name_t& left, const name_t& right);
     bool add_bound_info(zt::lp::ineq_type type, const name_t& name, double value);
     bool parse_var_type(lp_data_section section, const std::string& line, uint64_t pos);
+    // Warnings for columns whose bounds the file gives and the reading does not keep (a binary
+    // column outside [0, 1]) or that make the model infeasible (an upper bound below the lower).
+    void report_bound_readings() const;
     void objective_line(const std::string& line, bool labelled, const name_t& label);
     void constraint_line(const std::string& line, bool labelled, const name_t& label);
 
@@ -67,8 +75,10 @@ private:
     name_t current_row_;
     std::unordered_map<name_t, uint64_t> row_map_;
     std::unordered_map<name_t, uint64_t> column_map_;
-    // Columns whose objective coefficient this read has set: a second term for one is a duplicate.
-    std::vector<uint8_t> objective_set_;
+    // Per column, the row (index + 1) of its last cell and that cell's position: a term repeated
+    // in a row adds to its cell.
+    std::vector<uint64_t> cell_row_;
+    std::vector<size_t> cell_at_;
     // Set by a row or bound the model cannot hold as stated (a ranged row with its sides crossed,
     // an unknown sense).
     bool refused_ = false;

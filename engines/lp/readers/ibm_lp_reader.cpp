@@ -177,7 +177,8 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     reset_position();
     row_map_.clear();
     column_map_.clear();
-    objective_set_.clear();
+    cell_row_.clear();
+    cell_at_.clear();
     pending_.clear();
     current_row_.clear();
     current_section_ = section::none;
@@ -249,7 +250,11 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
             pending_.clear();
         }
         switch (current_section_) {
-        case section::none: break;
+        case section::none:
+            // Text before the first section keyword belongs to no section: read as nothing, the
+            // model would lose it.
+            note_refused_line("the line stands before any section keyword (Minimize, Maximize, Subject To, ...)");
+            break;
         case section::sos:
             // The storage holds no special ordered sets: solved without them, the answer could
             // break them. One refusal per section.
@@ -278,6 +283,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     }
     drop_pending_row();
     line_start_ = std::min(offset, text.size());
+    report_bound_readings();
     watch.stop();
     storage_->update_objective_size(storage_->get_col_count());
     bool result = !refused_;
@@ -321,13 +327,15 @@ void ibm_lp_parser::objective_line(const std::string& line, bool labelled, const
                 .c_str();
         });
     }
-    const size_t sign = line.find_first_of("<=>", line_pos_ + 1);
+    // An objective has no sense: a sign here is a constraint or bound standing in the objective
+    // section, as when the section keyword before it is misspelled (Subjct To).
+    const size_t sign = line.find_first_of("<=>", line_pos_);
     if (sign != std::string::npos) {
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("Equal or inequality sign found in pos <%zd>. \t__ Info: %s", static_cast<int64_t>(sign),
-                           parse_report())
-                .c_str();
-        });
+        note_refused_line(zt::ssb("the objective holds the comparison sign <%c> (pos %zd): a constraint or bound "
+                                  "stands in the objective section; is a section keyword misspelled?",
+                                  line[sign], static_cast<int64_t>(sign))
+                              .c_str());
+        return;
     }
     size_t b = line_pos_;
     while (b < line.size() && is_blank(line[b])) ++b;
@@ -536,7 +544,14 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
     const std::string terms = t.substr(terms_begin, terms_end - terms_begin);
     const name_t row = current_row_;
     finish(true);
-    return parse_function(terms, row, terms_begin);
+    // A constant among the terms moves to the other side(s): "x + 3 >= 5" is x >= 2.
+    double constant = 0.0;
+    const bool ok = parse_function(terms, row, terms_begin, &constant);
+    if (constant != 0.0) {
+        zt::lp::row_info& r = storage_->get_row_infos()[index];
+        r.set_borders(r.get_left_border() - constant, r.get_right_border() - constant);
+    }
+    return ok;
 }
 
 void ibm_lp_parser::parse_quad_function(const std::string& text, const name_t& row) {
@@ -544,7 +559,7 @@ void ibm_lp_parser::parse_quad_function(const std::string& text, const name_t& r
              [&] { return zt::ssb("Quadratic function = \"%s\" __ in row = %s", text, row).c_str(); });
 }
 
-bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, size_t base) {
+bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, size_t base, double* constant) {
     const bool objective = current_section_ == section::objective;
     std::string text = input;
     const size_t open = text.find('[');
@@ -635,6 +650,8 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
             if (objective && !star && q > ts) {
                 // A constant term of the objective is its offset.
                 storage_->set_objective_offset(storage_->get_objective_offset() + sign * coefficient);
+            } else if (constant != nullptr && !star && q > ts) {
+                *constant += sign * coefficient;
             } else if (!star) {
                 log_keld(level_type::warning, "parse_function", __LINE__,
                          [&] { return zt::ssb("Variable name in string <%s> not found!", term).c_str(); });
@@ -659,52 +676,49 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
     return result;
 }
 
-bool ibm_lp_parser::add_new_objective_item(const name_t& name, double value) {
-    size_t column = 0;
+size_t ibm_lp_parser::column_of(const name_t& name) {
     const auto found = column_map_.find(name);
-    if (found != column_map_.end()) {
-        column = found->second;
-        if (column < objective_set_.size() && objective_set_[column] != 0) {
-            log_keld(level_type::warning, "add_new_objective_item", __LINE__, [&] {
-                return zt::ssb("Variable name <%s> is duplicated in %s file! \t__ Info: %s", name, format_name_,
-                               parse_report())
-                    .c_str();
-            });
-            return false;
-        }
-    } else {
-        auto& columns = storage_->get_col_infos();
-        column = columns.size();
-        columns.emplace_back(name, 0.0, c_infinity, zt::lp::c_unknown_var_block, zt::lp::var_type::floating);
-        column_map_.emplace(name, column);
-    }
-    if (objective_set_.size() <= column) objective_set_.resize(column + 1, 0);
-    objective_set_[column] = 1;
-    if (value == 0.0) return false;
-    return storage_->add_objective_item(column, value);
+    if (found != column_map_.end()) return found->second;
+    auto& columns = storage_->get_col_infos();
+    const size_t column = columns.size();
+    columns.emplace_back(name, 0.0, c_infinity, zt::lp::c_unknown_var_block, zt::lp::var_type::floating);
+    column_map_.emplace(name, column);
+    return column;
+}
+
+bool ibm_lp_parser::add_new_objective_item(const name_t& name, double value) {
+    const size_t column = column_of(name);
+    storage_->update_objective_size(column + 1);
+    std::vector<double>& objective = storage_->get_objective();
+    const double sum = objective[column] + value;
+    objective[column] = 0.0;
+    if (sum == 0.0) return false;
+    return storage_->add_objective_item(column, sum);
 }
 
 bool ibm_lp_parser::add_new_cell(const name_t& row, const name_t& name, double value) {
-    size_t column = 0;
-    const auto found = column_map_.find(name);
-    if (found == column_map_.end()) {
-        auto& columns = storage_->get_col_infos();
-        column = columns.size();
-        columns.emplace_back(name, 0.0, c_infinity, zt::lp::c_unknown_var_block, zt::lp::var_type::floating);
-        column_map_.emplace(name, column);
-    } else {
-        column = found->second;
-    }
+    const size_t column = column_of(name);
     if (value == 0.0) return false;
     const auto r = row_map_.find(row);
     if (r == row_map_.end()) return false;
-    return storage_->add_cell(r->second, column, value);
+    if (cell_row_.size() <= column) {
+        cell_row_.resize(column + 1, 0);
+        cell_at_.resize(column + 1, 0);
+    }
+    auto& cells = storage_->get_cells();
+    if (cell_row_[column] == r->second + 1) {
+        cells[cell_at_[column]].value += value;
+        return true;
+    }
+    if (!storage_->add_cell(r->second, column, value)) return false;
+    cell_row_[column] = r->second + 1;
+    cell_at_[column] = cells.size() - 1;
+    return true;
 }
 
 bool ibm_lp_parser::add_bound_info(ineq_type type, const name_t& name, double value) {
-    const auto found = column_map_.find(name);
-    if (found == column_map_.end()) return false;
-    zt::lp::column_info& c = storage_->col_info(found->second);
+    // A name the file bounds before (or without) any term is a column, as the format allows.
+    zt::lp::column_info& c = storage_->col_info(column_of(name));
     switch (type) {
     case ineq_type::greater_equal: c.set_lower_var_bound(value); break;
     case ineq_type::less_equal: c.set_upper_var_bound(value); break;
@@ -730,12 +744,11 @@ bool ibm_lp_parser::set_bound(ineq_type type, const name_t& left, const name_t& 
     }
     const bool left_number = left_kind == number_token::number;
     const bool right_number = right_kind == number_token::number;
+    // A bound has one number side: two names (x <= y) are no bound.
     if (!left_number && !right_number) {
         const bool left_column = column_map_.count(left) != 0;
-        if (left_column || column_map_.count(right) != 0) {
-            note_bad_number(left_column ? right_text : left_text, number_token::not_a_number);
-            return false;
-        }
+        note_bad_number(left_column ? right_text : left_text, number_token::not_a_number);
+        return false;
     }
     bool used = false;
     if (!left_number && right_number) {
@@ -748,11 +761,8 @@ bool ibm_lp_parser::set_bound(ineq_type type, const name_t& left, const name_t& 
         used = add_bound_info(mirrored, right, lv);
     }
     if (!used) {
-        log_keld(level_type::warning, "set_bound", __LINE__, [&] {
-            return zt::ssb("Bound <%s %s %s> is not used. \t__ Info: %s", left, get_inequality_str(type), right,
-                           parse_report())
-                .c_str();
-        });
+        note_refused_line(
+            zt::ssb("the bound <%s %s %s> names no column", left, get_inequality_str(type), right).c_str());
     }
     return used;
 }
@@ -768,9 +778,7 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
         std::string rest = trimmed(line, e, n);
         zt::str_util::do_lower_case_string(rest);
         if (rest == "free" && add_bound_info(ineq_type::unknown, name, 0.0)) return true;
-        log_keld(level_type::warning, "parse_bound", __LINE__, [&] {
-            return zt::ssb("Bound line is not used. \t__ Info: %s", parse_report()).c_str();
-        });
+        note_refused_line("the line is no bound (a sense and a number, or free)");
         return false;
     }
     const auto read_sign = [&](size_t at, size_t& end, ineq_type& type, const char* missing) {
@@ -778,8 +786,7 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
         while (end < n && is_cmp(line[end])) ++end;
         line_pos_ = end;
         if (end >= n) {
-            log_keld(level_type::warning, "parse_bound", __LINE__,
-                     [&] { return zt::ssb("%s \t__ Info: %s", missing, parse_report()).c_str(); });
+            note_refused_line(missing);
             return false;
         }
         const name_t text = sign_text(line, at, end);
@@ -793,8 +800,21 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
         }
         return true;
     };
-    size_t e1 = p;
-    while (e1 < n && !is_blank(line[e1]) && !is_cmp(line[e1])) ++e1;
+    // The end of the token at b; a lone sign takes the number after its blanks ("- 5").
+    const auto token_end = [&](size_t b, bool stop_at_sign) {
+        const auto run = [&](size_t e) {
+            while (e < n && !is_blank(line[e]) && !(stop_at_sign && is_cmp(line[e]))) ++e;
+            return e;
+        };
+        size_t e = run(b);
+        if (e == b + 1 && (line[b] == '+' || line[b] == '-')) {
+            size_t k = e;
+            while (k < n && is_blank(line[k])) ++k;
+            if (k < n && !is_cmp(line[k])) e = run(k);
+        }
+        return e;
+    };
+    const size_t e1 = token_end(p, true);
     const name_t w1(line.substr(p, e1 - p));
     sign = line.find_first_of("<=>", e1);
     size_t run_end = 0;
@@ -802,18 +822,25 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
     if (!read_sign(sign, run_end, type, "Line <bounds> has no right part.")) return false;
     size_t b2 = run_end;
     while (b2 < n && is_blank(line[b2])) ++b2;
-    size_t e2 = b2;
-    while (e2 < n && !is_blank(line[e2]) && !is_cmp(line[e2])) ++e2;
+    const size_t e2 = token_end(b2, true);
     const name_t w2(line.substr(b2, e2 - b2));
     bool ok = set_bound(type, w1, w2);
     const size_t sign2 = line.find_first_of("<=>", e2);
     if (sign2 == std::string::npos) return ok;
     ineq_type type2 = ineq_type::unknown;
     if (!read_sign(sign2, run_end, type2, "Line <bounds> has no second right part.")) return false;
+    // "l <= x <= u" or "u >= x >= l": senses of one direction, not equalities (as in a ranged row).
+    if (type2 != type || type == ineq_type::equality) {
+        refused_ = true;
+        const name_t text = sign_text(line, sign2, run_end);
+        log_keld(level_type::error, "parse_bound", __LINE__, [&] {
+            return zt::ssb("Incorrect sign (%s) in equation. \t__ Info: %s", text, parse_report()).c_str();
+        });
+        return false;
+    }
     size_t b3 = run_end;
     while (b3 < n && is_blank(line[b3])) ++b3;
-    size_t e3 = b3;
-    while (e3 < n && !is_blank(line[e3])) ++e3;
+    const size_t e3 = token_end(b3, false);
     const name_t w3(line.substr(b3, e3 - b3));
     return set_bound(type2, w2, w3) && ok;
 }
@@ -822,25 +849,70 @@ bool ibm_lp_parser::parse_var_type(lp_data_section s, const std::string& line, u
     name_t word;
     while (get_word(word, line, pos)) {
         line_pos_ = pos;
-        const auto found = column_map_.find(word);
-        if (found == column_map_.end()) {
-            log_keld(level_type::warning, "parse_var_type", __LINE__, [&] {
-                return zt::ssb("Unknown variable <%s>. \t__ Info: %s", word, parse_report()).c_str();
-            });
+        // A number, a sign or a sense is no name: such a line belongs to another section.
+        const char first = word.c_str()[0];
+        if (std::isdigit(static_cast<unsigned char>(first)) || first == '+' || first == '-' || first == '.' ||
+            std::strpbrk(word.c_str(), "<=>[]") != nullptr) {
+            note_refused_line(zt::ssb("the word <%s> on a %s line is no column name", word, get_section_name(s)).c_str());
             return false;
         }
-        zt::lp::column_info& c = storage_->col_info(found->second);
+        // A name met first here is a column of the model (cost 0, bounds [0, +inf); a binary's
+        // become [0, 1]).
+        zt::lp::column_info& c = storage_->col_info(column_of(word));
         if (s == section::binaries) {
             c.set_binary();
         } else if (s == section::semis) {
-            c.set_semi();
-        } else {
+            // General and semi-continuous together: semi-integer, in either order.
+            if (c.is_integer() || c.is_semi_integer()) {
+                c.set_semi_integer();
+            } else if (!c.is_binary()) {
+                c.set_semi();
+            }
+        } else if (c.is_semi() || c.is_semi_integer()) {
+            c.set_semi_integer();
+        } else if (!c.is_binary()) {
             c.set_integer();
         }
         // Words are separated by blanks or ':'.
         while (pos < line.size() && line[pos] == ':') ++pos;
     }
     return true;
+}
+
+void ibm_lp_parser::report_bound_readings() const {
+    // The first few columns of each kind are named, then the counts.
+    constexpr uint64_t c_named = 10;
+    uint64_t binaries = 0;
+    uint64_t crossed = 0;
+    const auto binary_value = [](double v) { return v == 0.0 || v == 1.0; };
+    for (const zt::lp::column_info& c : storage_->get_col_infos()) {
+        const double l = c.get_lower_var_bound();
+        const double u = c.get_upper_var_bound();
+        if (c.is_binary() && ((!binary_value(l) && l != -c_infinity) || (!binary_value(u) && u != c_infinity))) {
+            if (++binaries > c_named) continue;
+            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+                return zt::ssb("%s file: binary column <%s> has the bounds [%.17g, %.17g]; a binary column is read "
+                               "on [0, 1]",
+                               format_name_, c.get_name(), l, u)
+                    .c_str();
+            });
+        } else if (l > u) {
+            if (++crossed > c_named) continue;
+            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+                return zt::ssb("%s file: column <%s> has its upper bound %.17g below its lower bound %.17g (0 unless "
+                               "the file gives one); the bounds are kept, so the model is infeasible",
+                               format_name_, c.get_name(), u, l)
+                    .c_str();
+            });
+        }
+    }
+    if (binaries > c_named || crossed > c_named) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: %zd binary columns with other bounds and %zd columns with crossed bounds in all",
+                           format_name_, static_cast<int64_t>(binaries), static_cast<int64_t>(crossed))
+                .c_str();
+        });
+    }
 }
 
 } // namespace zt::keld

@@ -175,15 +175,20 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
             out += " \n";
         }
     }
+    // A semi-integer column is listed among the generals and the semi-continuous columns: the
+    // reader makes a column in both sections semi-integer.
+    const auto listed = [](var_type column, var_type type) {
+        return column == type || (column == var_type::semi_integer && (type == var_type::integer || type == var_type::semi));
+    };
     const auto type_section = [&](var_type type, const char* header) {
         bool any = false;
-        for (const zt::lp::column_info& c : cols) any = any || (!c.get_name().empty() && c.get_var_type() == type);
+        for (const zt::lp::column_info& c : cols) any = any || (!c.get_name().empty() && listed(c.get_var_type(), type));
         if (!any) return;
         out += header;
         out += " \n   ";
         std::string pending;
         for (const zt::lp::column_info& c : cols) {
-            if (c.get_name().empty() || c.get_var_type() != type) continue;
+            if (c.get_name().empty() || !listed(c.get_var_type(), type)) continue;
             pending += c.get_name().c_str();
             pending += ' ';
             if (pending.size() > 512) {

@@ -38,6 +38,9 @@ public:
     virtual bool parse_file_data(const std::string& path) = 0;
     // Writes the storage member to a file whose name derives from path.
     virtual bool save_data_to_file(const std::string& path) = 0;
+    // Whether a column whose upper bound lies below its lower bound keeps its bounds (the model is
+    // infeasible, as the format means it) instead of the storage's lowering of the lower bound.
+    virtual bool keeps_crossed_bounds() const noexcept { return false; }
 
     // Whole file into a fresh storage (file and model name set); false with a warning, or with
     // an error line naming the line when a NUL byte stands before the end of the text.

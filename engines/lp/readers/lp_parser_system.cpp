@@ -94,7 +94,7 @@ bool lp_parser_system::load_file_data(const std::string& file_name) {
     storage_ = parser.get_storage();
     if (ok && storage_) {
         storage_->build_var_map();
-        storage_->validate_data();
+        storage_->validate_data(parser.keeps_crossed_bounds());
         log_keld(level_type::notice, "load_file_data", __LINE__,
                  [&] { return zt::ssb("     LP storage : %s", storage_->to_string_ex()).c_str(); });
         if (saving_statistics_) {

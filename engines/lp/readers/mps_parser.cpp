@@ -234,8 +234,8 @@ bool mps_parser::add_bound_info(const name_t& bound_type, const name_t& column_n
     case mps_bound_type::pl: c.set_var_bound(0.0, c_infinity); break;
     case mps_bound_type::bv: c.set_binary(); break;
     case mps_bound_type::li: c.set_integer(); c.set_lower_var_bound(value); break;
-    case mps_bound_type::ui:
-    case mps_bound_type::si: c.set_integer(); c.set_upper_var_bound(value); break;
+    case mps_bound_type::ui: c.set_integer(); c.set_upper_var_bound(value); break;
+    case mps_bound_type::si: c.set_semi_integer(); c.set_upper_var_bound(value); break;
     case mps_bound_type::sc: c.set_semi(); c.set_upper_var_bound(value); break;
     }
     return true;

@@ -262,9 +262,10 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
         switch (c.get_var_type()) {
         case var_type::binary: bound_line(mps_bound_type::bv, name, ""); break;
         case var_type::semi:
+        case var_type::semi_integer:
             // The lower bound goes first, so that it reads back too.
             if (l != 0.0) bound_line(mps_bound_type::lo, name, lt.c_str());
-            bound_line(mps_bound_type::sc, name, ut.c_str());
+            bound_line(c.get_var_type() == var_type::semi ? mps_bound_type::sc : mps_bound_type::si, name, ut.c_str());
             break;
         case var_type::integer:
             if (l == -c_infinity && u == c_infinity) {

@@ -164,6 +164,7 @@ zt::lp::var_type get_var_type(char c) {
     case 'i': return zt::lp::var_type::integer;
     case 'b': return zt::lp::var_type::binary;
     case 'm': return zt::lp::var_type::semi;
+    case 'n': return zt::lp::var_type::semi_integer;
     default: return zt::lp::var_type::floating;
     }
 }
@@ -586,6 +587,7 @@ zt::static_string_t<155> ztlp_parser::build_bound_str(uint64_t index) const {
         break;
     case zt::lp::var_type::integer: letter = 'i'; break;
     case zt::lp::var_type::semi: letter = 'm'; break;
+    case zt::lp::var_type::semi_integer: letter = 'n'; break;
     case zt::lp::var_type::floating:
         if (std::fabs(col.get_lower_var_bound()) <= c_zero_eps && col.get_upper_var_bound() == zt::lp::c_infinity) return {};
         letter = 'f';

@@ -196,7 +196,11 @@ int vevo_algorithm_impl::run_parallel_mip() {
     pmip_->init(limits);
     // A file read by HiGHS itself has no storage: its model converted back stands in.
     std::shared_ptr<zt::lp::lp_storage> storage = lp_storage ? lp_storage : wrapper_.get_main_lp_model().get_storage();
-    pmip_->create_model(storage);
+    if (!pmip_->create_model(storage)) {
+        log_vevo(level_type::error, "run_parallel_mip", __LINE__,
+                 [] { return zt::ssb("The parallel MIP cannot take the model; the run stops.", "").c_str(); });
+        return static_cast<int>(zt::result_status::error);
+    }
     const int result = pmip_->optimize();
     const zt::lp::lp_solution& best = pmip_->get_best_solution();
     lp_solution->set_full_x(best.get_full_x());
@@ -439,6 +443,19 @@ int vevo_algorithm_impl::solve_model() {
 
     bool model_set = false;
     if (!lp_storage) {
+        // The model file is HiGHS's text of the model: written over the input, it would replace
+        // the user's file and lose what the writer does not keep.
+        const std::string model_file = param_string(vevo_param::write_model_file);
+        if (!model_file.empty() && is_same_file(lp_file_name, model_file)) {
+            log_vevo(level_type::error, "app_main", __LINE__, [&] {
+                return zt::ssb("vevo.write_model_file = <%s> names the input file <%s>; the input is not overwritten "
+                               "and the model is not solved.",
+                               model_file, lp_file_name)
+                    .c_str();
+            });
+            status = zt::result_status::error;
+            return static_cast<int>(status);
+        }
         model_set = load_file_data_to_storage(param_bool(vevo_param::use_zt_reader));
     } else if (lp_storage->get_col_count() != 0) {
         // A storage without objective coefficients (a feasibility model) is solved with a zero

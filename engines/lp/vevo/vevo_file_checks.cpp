@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -92,6 +93,12 @@ std::string solution_file_path(const std::string& model_name, const std::string&
     if (own.empty()) return std::string();
     // The model name comes from file text: only its safe last component joins the path.
     return folder + zt::keld::model_name_for_path(model_name) + "_" + own;
+}
+
+bool is_same_file(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(a, b, ec);
+    return !ec && same;
 }
 
 bool highs_writes_model_file(const std::string& name) {

@@ -29,5 +29,7 @@ std::string solution_file_path(const std::string& model_name, const std::string&
 // The extensions of the model files HiGHS writes (any case), as the message names them.
 constexpr const char* c_model_file_extensions = ".mps, .lp and .ems";
 bool highs_writes_model_file(const std::string& name);
+// True when both names reach one existing file (the same path, a link, another spelling).
+bool is_same_file(const std::string& a, const std::string& b);
 
 } // namespace linhg
