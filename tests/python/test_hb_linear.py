@@ -133,7 +133,6 @@ def test_rows_indexes_names_and_no_index(manager):
     ("constraint", BuildError, "Unknown type of constraint: <class 'int'>"),
     ("target", BuildError, "Unknown type <class 'str'> for target"),
     ("eq expression", TypeError, "is expected for right side"),
-    ("no solution", BuildError, "No solution exists for model <err>"),
     ("constant", TypeError, "Constant must be a float or integer number"),
     ("short mask", IndexError, "Boolean mask of 2 entries does not match the 5 variables of x"),
     ("long mask", IndexError, "Boolean mask of 6 entries does not match the 5 variables of x"),
@@ -150,7 +149,7 @@ def test_refusals(manager, case, exception, text):
         "second lower": lambda: (x[0] >= 1) >= 2, "add bounded": lambda: bounded + 1,
         "quadratic": lambda: x[0] * x[1], "add string": lambda: x[0] + "a", "constraint": lambda: lm.add_constraint(5),
         "target": lambda: lm.add_target("t"), "eq expression": lambda: x[0] == x[1],
-        "no solution": lm.get_objective_value, "constant": lambda: x[0].set_constant("a"),
+        "constant": lambda: x[0].set_constant("a"),
         "short mask": lambda: x[np.array([True, True])], "long mask": lambda: x[np.ones(6, dtype=bool)],
         "flat mask": lambda: x[np.ones((2, 2), dtype=bool)],
     }
@@ -222,3 +221,27 @@ def test_feasibility_model_without_target(manager):
     assert manager.run() == 30
     a, b = lm.get_result("x").tolist()
     assert a + b >= 3 and a - b == 1
+
+
+# Models without a solution read as None, as the SAT road's answers do; before, zeros came back.
+NO_SOLUTION = [
+    # x + y <= 4 and x + y >= 6.
+    ("infeasible", lambda lm, x: (lm.add_constraint(x[0] + x[1] <= 4), lm.add_constraint(x[0] + x[1] >= 6),
+                                  lm.add_target(x[0] + x[1]))),
+    # Integer points of 2x = 3 do not exist.
+    ("no_integer_point", lambda lm, x: (lm.add_constraint(2 * x[0] == 3), lm.add_target(x[1]))),
+    # max x - y without an upper bound on x.
+    ("unbounded", lambda lm, x: (lm.add_constraint(x[0] - x[1] >= 1), lm.add_target(x[0] - x[1]))),
+]
+
+
+@pytest.mark.parametrize("add", [c[1] for c in NO_SOLUTION], ids=[c[0] for c in NO_SOLUTION])
+def test_a_run_without_solution_reads_as_none(manager, add):
+    lm = LinearModel(manager, "none")
+    assert lm.get_objective_value() is None and lm.get_result("x") is None          # no run yet
+    x = lm.create_variable("x", tx.var_type.integer, [2], 0, tx.infin)
+    add(lm, x)
+    lm.set_maximization(True)
+    lm.apply_storage()
+    assert manager.run() == 20
+    assert lm.get_result("x") is None and lm.get_objective_value() is None
