@@ -140,6 +140,8 @@ def _names(nodes) -> tp.Set[str]:
 
 
 _RANGE = "__forall_"
+# A model of many shapes of constraint keeps the analyses of at most this many forms.
+_MOST_FORMS = 4096
 
 
 def _values_text(expressions, clauses, foralls) -> str:
@@ -196,7 +198,8 @@ class ElementIndexChecker(object):
 
     The analysis of a text is kept per form: the text with its integer literals taken out, the for-all names
     and string ranges. Texts that differ only in their numbers (x(3), x(4), ...) are parsed once; `clear()`
-    drops what was kept when the families change. Not thread-safe.
+    drops what was kept when the families change, and at most a few thousand forms are kept. Not
+    thread-safe.
     """
 
     def __init__(self, shapes: tp.Dict[str, tp.Sequence[int]], builtins: tp.Dict[str, tp.Any]) -> None:
@@ -213,6 +216,8 @@ class ElementIndexChecker(object):
         checks = self._forms.get(key)
         if checks is None:
             checks = _element_checks(form_text(form), foralls, self._shapes)
+            if len(self._forms) >= _MOST_FORMS:
+                self._forms.clear()
             self._forms[key] = checks
         namespace = bind_numbers({"__builtins__": self._builtins}, numbers)
         for name, values in foralls.items():
@@ -253,11 +258,21 @@ class Variable(object):
         return VariableProxy(self.name + "(" + str(items) + ")")
 
     def __call__(self, *items: int) -> int:
-        if len(items) != len(self.shifts) or not all(isinstance(item, int) for item in items):
+        if len(items) != len(self.shifts):
+            raise TypeError()
+        # One pass numbers the element and checks it: the dumper calls this for every literal it writes.
+        number = self.st_shift
+        for item, size, shift in zip(items, self._shape, self.shifts):
+            if not isinstance(item, int) or not 0 <= item < size:
+                break
+            number += shift * item
+        else:
+            return number
+        if not all(isinstance(item, int) for item in items):
             raise TypeError()
         # Out of its shape a flat number would name an element of the next family.
         check_element(self.name, items, self._shape)
-        return self.st_shift + sum(shift * item for shift, item in zip(self.shifts, items))
+        return number
 
     @property
     def map(self) -> tp.Dict[str, int]:
