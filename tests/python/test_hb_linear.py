@@ -226,22 +226,28 @@ def test_feasibility_model_without_target(manager):
 # Models without a solution read as None, as the SAT road's answers do; before, zeros came back.
 NO_SOLUTION = [
     # x + y <= 4 and x + y >= 6.
-    ("infeasible", lambda lm, x: (lm.add_constraint(x[0] + x[1] <= 4), lm.add_constraint(x[0] + x[1] >= 6),
-                                  lm.add_target(x[0] + x[1]))),
+    ("infeasible", {}, 20, lambda lm, x: (lm.add_constraint(x[0] + x[1] <= 4), lm.add_constraint(x[0] + x[1] >= 6),
+                                          lm.add_target(x[0] + x[1]))),
     # Integer points of 2x = 3 do not exist.
-    ("no_integer_point", lambda lm, x: (lm.add_constraint(2 * x[0] == 3), lm.add_target(x[1]))),
+    ("no_integer_point", {}, 20, lambda lm, x: (lm.add_constraint(2 * x[0] == 3), lm.add_target(x[1]))),
     # max x - y without an upper bound on x.
-    ("unbounded", lambda lm, x: (lm.add_constraint(x[0] - x[1] >= 1), lm.add_target(x[0] - x[1]))),
+    ("unbounded", {}, 20, lambda lm, x: (lm.add_constraint(x[0] - x[1] >= 1), lm.add_target(x[0] - x[1]))),
+    # A limit reached before HiGHS found a feasible point: its last iterate (0, 0) is no answer.
+    ("limit_before_a_point", {"vevo.simplex_iteration_limit": "0", "vevo.presolve": "off"}, 101,
+     lambda lm, x: (lm.add_constraint(x[0] + x[1] >= 6), lm.add_constraint(x[0] - x[1] >= 1),
+                    lm.add_target(x[0] + 2 * x[1]))),
 ]
 
 
-@pytest.mark.parametrize("add", [c[1] for c in NO_SOLUTION], ids=[c[0] for c in NO_SOLUTION])
-def test_a_run_without_solution_reads_as_none(manager, add):
+@pytest.mark.parametrize("params,status,add", [c[1:] for c in NO_SOLUTION], ids=[c[0] for c in NO_SOLUTION])
+def test_a_run_without_solution_reads_as_none(manager, params, status, add):
+    assert manager.set_params(params) if params else True
     lm = LinearModel(manager, "none")
     assert lm.get_objective_value() is None and lm.get_result("x") is None          # no run yet
-    x = lm.create_variable("x", tx.var_type.integer, [2], 0, tx.infin)
+    kind = tx.var_type.integer if status == 20 else tx.var_type.floating    # the limit case: an LP, minimised
+    x = lm.create_variable("x", kind, [2], 0, tx.infin)
     add(lm, x)
-    lm.set_maximization(True)
+    lm.set_maximization(status == 20)
     lm.apply_storage()
-    assert manager.run() == 20
+    assert manager.run() == status
     assert lm.get_result("x") is None and lm.get_objective_value() is None
