@@ -219,14 +219,18 @@ class ElementIndexChecker(object):
             if len(self._forms) >= _MOST_FORMS:
                 self._forms.clear()
             self._forms[key] = checks
-        namespace = bind_numbers({"__builtins__": self._builtins}, numbers)
-        for name, values in foralls.items():
-            namespace[_RANGE + name] = values
+        namespace = None
         for family, per_index, point in checks or ():
-            shape = tuple(self._shapes[family])
+            shape = self._shapes[family]
             if point is None:
-                check_element(family, [numbers[k] for k in per_index], shape)
+                items = [numbers[k] for k in per_index]
+                if not all(0 <= item < size for item, size in zip(items, shape)):
+                    check_element(family, items, shape)
                 continue
+            if namespace is None:
+                namespace = bind_numbers({"__builtins__": self._builtins}, numbers)
+                for name, values in foralls.items():
+                    namespace[_RANGE + name] = values
             try:
                 outside = False
                 for code, size in zip(per_index, shape):
