@@ -10,6 +10,7 @@ import dulmet.talvex as tx
 
 from hb_encoder.core.hb_logger import *
 from hb_encoder._exceptions import FormulaError
+from hb_encoder.core.text_forms import evaluate_text
 
 
 @dataclass
@@ -32,6 +33,12 @@ class DumpArgs:
 _FORMULA_BUILTINS = {f.__name__: f for f in (abs, all, any, bool, divmod, enumerate, filter, frozenset, int, len,
                                              list, map, max, min, pow, range, reversed, round, set, sorted, sum,
                                              tuple, zip)}
+
+
+def forall_loops(foralls) -> str:
+    """The comprehension clauses that run over the for-all ranges in order; a string range is Python text
+    evaluated at each point of the loops before it."""
+    return " ".join("for " + name + " in " + str(values) for name, values in foralls.items())
 
 
 def reduce_ex(mappings):
@@ -58,11 +65,11 @@ class Dumper(ABC):
         if a.cnf_stor is None:
             return mapping
         clauses = ",".join("[" + ",".join(clause) + "]" for clause in a.template_constraint)
-        loops = " ".join("for " + name + " in " + str(values) for name, values in a.foralls.items())
+        loops = forall_loops(a.foralls)
         # One comprehension instantiates the whole template for every combination of the for-all values;
         # the text is built here from the template's literal names and the ranges' printed forms.
-        a.eval_state.setdefault("__builtins__", _FORMULA_BUILTINS)
-        temp_cnf = eval("[[" + clauses + "] " + loops + "]", a.eval_state, a.eval_state)
+        namespace = {"__builtins__": _FORMULA_BUILTINS, **a.eval_state}
+        temp_cnf = evaluate_text("[[" + clauses + "] " + loops + "]", namespace)
         Dumper.__print_all_formula(temp_cnf, a.weights, a.num_formula, a.init_shift_variable, a.shift_pb_variable,
                                    a.shift_bx_variable, a.offset_shift_for_formula, mapping, a.cnf_stor)
         return mapping

@@ -6,7 +6,7 @@ from operator import mul, ior
 import dulmet.talvex as tx
 import dulmet.talvex.bxpr as bx
 
-from hb_encoder.core.dumper import DumpArgs, One2OneDumper, reduce_ex
+from hb_encoder.core.dumper import _FORMULA_BUILTINS, DumpArgs, One2OneDumper, forall_loops, reduce_ex
 
 
 class FormulaContainer(object):
@@ -127,18 +127,25 @@ class FormulaContainer(object):
         self.__cnf_stor_merge(list_dump_args)
         list_dump_args.clear()
 
-    @staticmethod
-    def __instances(foralls) -> int:
-        return reduce(mul, [len(values) for values in foralls.values()], 1)
+    def __instances(self, foralls) -> int:
+        if not foralls:
+            return 1
+        if not any(isinstance(values, str) for values in foralls.values()):
+            return reduce(mul, [len(values) for values in foralls.values()], 1)
+        # A string range may depend on the indexes before it: its points are counted over the same loops
+        # the dumper expands, in the same namespace.
+        namespace = {"__builtins__": _FORMULA_BUILTINS, **self._target_variables}
+        return eval("sum(1 " + forall_loops(foralls) + ")", namespace)
 
     def __inner_add_constraint(self, template_constraint, weights, foralls, shift_pb_variable, shift_bx_variable):
         template = FormulaContainer.__bx2list_clauses(template_constraint)
-        eval_state = {name: v.copy() for name, v in self._target_variables.items()}
+        # The families are never changed once made, so the records share them.
+        eval_state = dict(self._target_variables)
         record = DumpArgs(template_constraint=template, weights=weights, foralls=dict(foralls),
                           num_formula=self._num_formula, init_shift_variable=self._cur_init_shift_variable,
                           shift_pb_variable=shift_pb_variable, shift_bx_variable=shift_bx_variable,
                           offset_shift_for_formula=0, eval_state=eval_state, cnf_stor=self.__create_cnf_storage())
-        n = FormulaContainer.__instances(foralls)
+        n = self.__instances(foralls)
         return record, n * (shift_pb_variable + shift_bx_variable), n * len(template)
 
     @staticmethod

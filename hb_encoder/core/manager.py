@@ -17,10 +17,32 @@ class Manager(object):
 
     def _create_talvex_objects(self):
         self.bx_context = bx.Context()
-        self.pb_config = pb.PBConfig()
-        self.pb_config.pb_encoder = pb.PB_Encoder_type.ADDER
-        self.pb_config.max_clauses_per_constraint = 1000000
-        self.pb_var_manager = pb.AuxVarManager(1)
+        # The pseudo-Boolean objects are made when a constraint first asks for them: most constraints are
+        # Boolean and the registry is renewed after each one.
+        self._pb_config = None
+        self._pb_var_manager = None
+
+    @property
+    def pb_config(self) -> pb.PBConfig:
+        if self._pb_config is None:
+            self._pb_config = pb.PBConfig()
+            self._pb_config.pb_encoder = pb.PB_Encoder_type.ADDER
+            self._pb_config.max_clauses_per_constraint = 1000000
+        return self._pb_config
+
+    @pb_config.setter
+    def pb_config(self, config: pb.PBConfig) -> None:
+        self._pb_config = config
+
+    @property
+    def pb_var_manager(self) -> pb.AuxVarManager:
+        if self._pb_var_manager is None:
+            self._pb_var_manager = pb.AuxVarManager(1)
+        return self._pb_var_manager
+
+    @pb_var_manager.setter
+    def pb_var_manager(self, allocator: pb.AuxVarManager) -> None:
+        self._pb_var_manager = allocator
 
     def registration_generator_variables(self, name: str) -> None:
         if name not in self.name2genvar:
@@ -52,8 +74,8 @@ class Manager(object):
     def reset(self) -> None:
         # The old talvex objects go before new ones are made.
         del self.bx_context
-        del self.pb_config
-        del self.pb_var_manager
+        self._pb_config = None
+        self._pb_var_manager = None
         self.name2pb.clear()
         self.pb2bx.clear()
         self.pb2name.clear()

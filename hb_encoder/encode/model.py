@@ -1,4 +1,5 @@
 import typing as tp
+import keyword
 import os
 import sys
 import traceback
@@ -11,10 +12,11 @@ import dulmet.talvex as tx
 import dulmet.talvex.bxpr as bx
 import dulmet.talvex.pbct as pb
 
-from hb_encoder.encode.variables import Variable, Index, check_element_indexes
+from hb_encoder.encode.variables import Variable, Index, ElementIndexChecker
 from hb_encoder.encode.expressions import Expression
 from hb_encoder.core.formula_container import FormulaContainer
 from hb_encoder.core.dumper import _FORMULA_BUILTINS
+from hb_encoder.core.text_forms import evaluate_text
 from hb_encoder.core import pboperations, formulapb, manager, variable
 from hb_encoder._exceptions import VariableError, FormulaError, TargetError, BuildError
 from hb_encoder.core.hb_logger import *
@@ -25,6 +27,8 @@ _MANAGER_METHODS = ("create_formula_encoder", "set_input_cnf_storage", "get_inpu
                     "set_witness_interpreter", "get_witness_interpreter")
 # DIMACS variable numbers are 32-bit signed integers.
 _LAST_VARIABLE = 2 ** 31 - 1
+# Names the fixed part of the evaluation namespace binds; a family or an index of such a name would hide them.
+_NAMESPACE_NAMES = ("Sum", "FormulaPB", "bx", "pb", "manager")
 
 
 def _label(label: str, text: str) -> str:
@@ -36,10 +40,26 @@ def _refuse(error: type, message: str) -> tp.NoReturn:
     raise error(message)
 
 
+def _check_formula_name(name) -> None:
+    # Family and index names become names of the generated Python text: a keyword breaks its syntax, and a
+    # built-in or a fixed namespace name the text relies on would be hidden by the family or the index.
+    if not isinstance(name, str):
+        _refuse(VariableError, "Name " + repr(name) + " is not a string")
+    if keyword.iskeyword(name):
+        reason = "a Python keyword"
+    elif name in _FORMULA_BUILTINS:
+        reason = "a built-in name of formula text"
+    elif name in _NAMESPACE_NAMES:
+        reason = "a name of the formula namespace"
+    else:
+        return
+    _refuse(VariableError, "Name '" + name + "' is reserved (" + reason + "). Change the name to a valid one")
+
+
 def _evaluate(text: str, namespace: tp.Dict[str, tp.Any]):
     # Python's compiler refuses deep nesting with one of these; the package reports it as its own error.
     try:
-        return eval(text, namespace)
+        return evaluate_text(text, namespace)
     except (RecursionError, MemoryError) as error:
         _refuse(FormulaError, "Formula is nested too deeply to evaluate (" + type(error).__name__ + ")")
     except SyntaxError as error:
@@ -74,11 +94,14 @@ class Model(object):
         log_i(_label("model name", self._model_name))
         log_i(_label("ztfe", str(self._use_formula_encoder)))
         self._formula_encoder = None
+        self._encoder_calls = []
+        self._encoder_generated = False
         self._formula_container = None
         self._used_vars = set()
         self._manager = manager.Manager()
         self._variables = {}
         self._shapes = {}
+        self._index_checker = ElementIndexChecker(self._shapes, _FORMULA_BUILTINS)
         self._indexes = {}
         self._formulas_dir = {"Sum": pboperations.Sum, "FormulaPB": formulapb.FormulaPB, "bx": bx, "pb": pb,
                               "manager": self._manager}
@@ -103,6 +126,7 @@ class Model(object):
             _refuse(ValueError, "Variable must have a non-empty name containing only letters")
         if name in (self.__BXPR_AUX, self.__PBCT_AUX):
             _refuse(VariableError, self.__reserved_text())
+        _check_formula_name(name)
         if name in self._used_vars:
             _refuse(VariableError, "Variable named " + name + " is already in use")
         if not all(isinstance(size, int) and not isinstance(size, bool) and size >= 0 for size in dims.values()):
@@ -114,8 +138,7 @@ class Model(object):
             _refuse(ValueError, "Variable " + name + " of shape " + str(tuple(dims.values())) + " has " + str(count)
                     + " elements: its numbers would pass the largest variable number " + str(_LAST_VARIABLE))
         if self._use_formula_encoder:
-            self.__init_formula_encoder()
-            self._formula_encoder.create_variables(name, list(dims.values()))
+            self.__to_encoder("create_variables", name, list(dims.values()))
             family = Variable(name, dims, 0)
         else:
             # The container numbers auxiliaries from the count it was made with; later families would overlap.
@@ -126,6 +149,7 @@ class Model(object):
             family = Variable(name, dims, self._shift_target_variable)
             self._variables[name] = family
         self._shapes[name] = tuple(dims.values())
+        self._index_checker.clear()
         self._shift_target_variable += count
         log_i(_label("add new var", name + str(dims) + " = [" + str(count) + "]"))
         self._start_time = datetime.now()
@@ -143,6 +167,9 @@ class Model(object):
         for name in indexes:
             if name in (self.__BXPR_AUX, self.__PBCT_AUX):
                 _refuse(VariableError, self.__reserved_text())
+            _check_formula_name(name)
+            if not name.isidentifier():
+                _refuse(VariableError, "Index name '" + name + "' is not a Python identifier")
             if name in self._used_vars:
                 _refuse(VariableError, "Index named " + name + " is already in use")
             index = Index(name)
@@ -181,8 +208,7 @@ class Model(object):
         log_d(_label("constraint", str(constraint) + "___" + str(foralls)))
         self.__check_elements(constraint, foralls)
         if self._use_formula_encoder:
-            self.__init_formula_encoder()
-            self._formula_encoder.add_constraint(str(constraint), "Foralls: " + str(foralls))
+            self.__to_encoder("add_constraint", str(constraint), "Foralls: " + str(foralls))
         else:
             self.__fill_hard_constraint(constraint, foralls)
 
@@ -203,8 +229,8 @@ class Model(object):
         if self._use_formula_encoder:
             self.__init_formula_encoder()
             self._is_wcnf = True
-            self._formula_encoder.add_soft_constraint(str(constraint), "Foralls: " + str(foralls), weight,
-                                                      minimization)
+            self.__to_encoder("add_soft_constraint", str(constraint), "Foralls: " + str(foralls), weight,
+                              minimization)
         else:
             self.__fill_soft_constraint(constraint, weight, minimization, foralls)
 
@@ -222,14 +248,13 @@ class Model(object):
             _refuse(FormulaError, "Current model already works with WCNF")
         self.__check_elements(target, {})
         if self._use_formula_encoder:
-            self.__init_formula_encoder()
-            self._formula_encoder.add_target(str(target))
+            self.__to_encoder("add_target", str(target))
         else:
             self.__fill_target(target)
 
     def __check_elements(self, formula, foralls) -> None:
         # Both back ends number elements by position: an index outside its family's shape is refused here.
-        check_element_indexes(str(formula), foralls, self._shapes, _FORMULA_BUILTINS)
+        self._index_checker.check(str(formula), foralls)
 
     def __reset_target(self) -> None:
         if self.use_target:
@@ -308,7 +333,8 @@ class Model(object):
         template = template.tseytin(self._manager.bx_context, self.__BXPR_AUX)
         shift_pb_variable = self._manager.cnt_pbvar
         # Tseytin auxiliaries are numbered from 0; the block must hold the largest index left in the result.
-        indexes = [int(str(v)[str(v).rindex("_") + 1:]) for v in template.support() if self.__BXPR_AUX in str(v)]
+        names = [str(v) for v in template.support()]
+        indexes = [int(name[name.rindex("_") + 1:]) for name in names if self.__BXPR_AUX in name]
         shift_bx_variable = max(indexes) + 1 if indexes else 0
         return template, shift_pb_variable, shift_bx_variable
 
@@ -335,10 +361,11 @@ class Model(object):
             if self._template_target is None:
                 _refuse(BuildError, "The model has no target to bound")
             self.__build_target(border, minimization)
+        # The build leaves the model's form as it was: a model without a target takes more constraints
+        # (or a target) and builds again, and each build holds every constraint added so far.
         result = self.__build_storage("CNF", self.__build_cnf_in_container)
         if result is None:
             return False
-        self._is_wcnf = False
         log_i(_label("action", "CNF build finished" + (" (formula encoder)." if self._use_formula_encoder else ".")
                      + " Duration = " + self.__duration()))
         return result
@@ -386,8 +413,23 @@ class Model(object):
             self._talv_manager.set_witness_interpreter(interpreter)
         return tables
 
+    def __to_encoder(self, method: str, *args) -> None:
+        # Every declaration and constraint handed to the encoder is kept, so that a later build can hand
+        # the whole model to a new encoder.
+        self.__init_formula_encoder()
+        getattr(self._formula_encoder, method)(*args)
+        self._encoder_calls.append((method, args))
+
     def __generate_with_encoder(self):
         self.__init_formula_encoder()
+        if self._encoder_generated:
+            # An encoder compiles only what was added since its last run: a build after a build starts a
+            # new encoder and hands it the whole model again, so the new storage holds every constraint.
+            self._formula_encoder = None
+            self.__init_formula_encoder()
+            for method, args in self._encoder_calls:
+                getattr(self._formula_encoder, method)(*args)
+        self._encoder_generated = True
         if not self._formula_encoder.generate_cnf():
             _refuse(BuildError, "Formula encoder failed to generate CNF for model <" + self._model_name + ">")
         return self._formula_encoder.get_cnf_storage()

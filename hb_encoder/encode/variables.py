@@ -2,12 +2,14 @@ from __future__ import annotations
 
 import ast
 import typing as tp
+from collections.abc import Sequence
 from itertools import accumulate, product
 from operator import mul
 from copy import deepcopy
 
 from hb_encoder.encode.expressions import VariableProxy
 from hb_encoder.core.hb_logger import *
+from hb_encoder.core.text_forms import bind_numbers, form_text, number_position, split_numbers
 
 
 # How tightly a text's outermost operation binds: 0 a name, number, call or unary form; 1 a product;
@@ -137,48 +139,111 @@ def _names(nodes) -> tp.Set[str]:
     return {node.id for part in nodes for node in ast.walk(part) if isinstance(node, ast.Name)}
 
 
-def check_element_indexes(text: str, foralls: tp.Dict[str, tp.Sequence[int]],
-                          shapes: tp.Dict[str, tp.Sequence[int]], builtins: tp.Dict[str, tp.Any]) -> None:
-    """Raises IndexError when an element of a formula text leaves its family's shape at a point of the
-    for-all ranges or of the text's own comprehensions. Each index of an element call is evaluated over the
-    loops it uses; only an index found outside its size is evaluated again with the whole element, to name
-    the first point outside. A text or an index that does not evaluate is left to the formula's own evaluation.
-    """
+_RANGE = "__forall_"
+# A model of many shapes of constraint keeps the analyses of at most this many forms.
+_MOST_FORMS = 4096
+
+
+def _values_text(expressions, clauses, foralls) -> str:
+    # The values of the expressions (a tuple of them) at every point of the loops they use. A string range
+    # is evaluated at each point of the loops before it, as generation does, so those loops run too.
+    used = _names([*expressions, *clauses])
+    names = list(foralls)
+    if any(isinstance(values, str) for values in foralls.values()):
+        last = max((k for k, name in enumerate(names) if name in used), default=-1)
+        names = names[:last + 1]
+    else:
+        names = [name for name in names if name in used]
+    outer = "".join(" for " + name + " in " + (foralls[name] if isinstance(foralls[name], str) else _RANGE + name)
+                    for name in names)
+    items = "(" + "".join(ast.unparse(e) + ", " for e in expressions) + ")"
+    return "[" + items + outer + "".join(ast.unparse(clause) for clause in clauses) + "]"
+
+
+def _element_checks(text: str, foralls, shapes) -> tp.Optional[tp.List[tuple]]:
+    """Per distinct element call of the text: the family, its compiled per-index value lists and its compiled
+    point list. None when the text does not parse."""
     try:
         tree = ast.parse(text, mode="eval")
     except (SyntaxError, ValueError, RecursionError, MemoryError):
-        return
-    namespace = {"__builtins__": builtins, **{"__forall_" + name: values for name, values in foralls.items()}}
-
-    def values_over(expressions, clauses):
-        # The values of the expressions (a tuple of them) at every point of the loops they use.
-        used = _names([*expressions, *clauses])
-        outer = "".join(" for " + name + " in __forall_" + name for name in foralls if name in used)
-        items = "(" + "".join(ast.unparse(e) + ", " for e in expressions) + ")"
-        return eval("[" + items + outer + "".join(ast.unparse(clause) for clause in clauses) + "]", namespace)
-
-    seen = set()
+        return None
+    checks, seen = [], set()
     for call, clauses in _element_calls(tree, shapes):
-        shape = tuple(shapes[call.func.id])
-        if call.keywords or len(call.args) != len(shape) or any(isinstance(a, ast.Starred) for a in call.args):
+        if call.keywords or len(call.args) != len(shapes[call.func.id]) or \
+                any(isinstance(a, ast.Starred) for a in call.args):
             continue
         key = (call.func.id, ast.unparse(call), "".join(ast.unparse(clause) for clause in clauses))
         if key in seen:
             continue
         seen.add(key)
-        try:
-            outside = False
-            for arg, size in zip(call.args, shape):
-                values = [v for (v,) in values_over([arg], clauses)]
-                if values and set(map(type, values)) <= {int, bool} and (min(values) < 0 or max(values) >= size):
-                    outside = True
-                    break
-            points = values_over(call.args, clauses) if outside else []
-        except Exception:
+        numbers = [number_position(arg.id) if isinstance(arg, ast.Name) else None for arg in call.args]
+        if not clauses and None not in numbers:
+            # An element of plain numbers (x(3, 4)): its point is read from the text's numbers.
+            checks.append((call.func.id, numbers, None))
             continue
-        for point in points:
-            if all(isinstance(v, int) for v in point):
-                check_element(call.func.id, point, shape)
+        try:
+            per_index = [compile(_values_text([arg], clauses, foralls), "<index>", "eval") for arg in call.args]
+            point = compile(_values_text(call.args, clauses, foralls), "<index>", "eval")
+        except (SyntaxError, ValueError, RecursionError, MemoryError):
+            continue
+        checks.append((call.func.id, per_index, point))
+    return checks
+
+
+class ElementIndexChecker(object):
+    """Raises IndexError when an element of a formula text leaves its family's shape at a point of the
+    for-all ranges or of the text's own comprehensions. Each index of an element call is evaluated over the
+    loops it uses; only an index found outside its size is evaluated again with the whole element, to name
+    the first point outside. A text or an index that does not evaluate is left to the formula's own evaluation.
+
+    The analysis of a text is kept per form: the text with its integer literals taken out, the for-all names
+    and string ranges. Texts that differ only in their numbers (x(3), x(4), ...) are parsed once; `clear()`
+    drops what was kept when the families change, and at most a few thousand forms are kept. Not
+    thread-safe.
+    """
+
+    def __init__(self, shapes: tp.Dict[str, tp.Sequence[int]], builtins: tp.Dict[str, tp.Any]) -> None:
+        self._shapes = shapes
+        self._builtins = builtins
+        self._forms = {}
+
+    def clear(self) -> None:
+        self._forms.clear()
+
+    def check(self, text: str, foralls: tp.Dict[str, tp.Sequence[int]]) -> None:
+        form, numbers = split_numbers(text)
+        key = (form, tuple((name, values if isinstance(values, str) else None) for name, values in foralls.items()))
+        checks = self._forms.get(key)
+        if checks is None:
+            checks = _element_checks(form_text(form), foralls, self._shapes)
+            if len(self._forms) >= _MOST_FORMS:
+                self._forms.clear()
+            self._forms[key] = checks
+        namespace = None
+        for family, per_index, point in checks or ():
+            shape = self._shapes[family]
+            if point is None:
+                items = [numbers[k] for k in per_index]
+                if not all(0 <= item < size for item, size in zip(items, shape)):
+                    check_element(family, items, shape)
+                continue
+            if namespace is None:
+                namespace = bind_numbers({"__builtins__": self._builtins}, numbers)
+                for name, values in foralls.items():
+                    namespace[_RANGE + name] = values
+            try:
+                outside = False
+                for code, size in zip(per_index, shape):
+                    values = [v for (v,) in eval(code, namespace)]
+                    if values and set(map(type, values)) <= {int, bool} and (min(values) < 0 or max(values) >= size):
+                        outside = True
+                        break
+                points = eval(point, namespace) if outside else []
+            except Exception:
+                continue
+            for items in points:
+                if all(isinstance(v, int) for v in items):
+                    check_element(family, items, shape)
 
 
 class Variable(object):
@@ -192,16 +257,26 @@ class Variable(object):
         self.shifts = list(reversed(list(accumulate(sizes, mul, initial=1))[:-1]))
 
     def __getitem__(self, items) -> VariableProxy:
-        if isinstance(items, tp.Sequence):
+        if isinstance(items, Sequence):
             return VariableProxy(self.name + "(" + ",".join(str(item) for item in items) + ")")
         return VariableProxy(self.name + "(" + str(items) + ")")
 
     def __call__(self, *items: int) -> int:
-        if len(items) != len(self.shifts) or not all(isinstance(item, int) for item in items):
+        if len(items) != len(self.shifts):
+            raise TypeError()
+        # One pass numbers the element and checks it: the dumper calls this for every literal it writes.
+        number = self.st_shift
+        for item, size, shift in zip(items, self._shape, self.shifts):
+            if not isinstance(item, int) or not 0 <= item < size:
+                break
+            number += shift * item
+        else:
+            return number
+        if not all(isinstance(item, int) for item in items):
             raise TypeError()
         # Out of its shape a flat number would name an element of the next family.
         check_element(self.name, items, self._shape)
-        return self.st_shift + sum(shift * item for shift, item in zip(self.shifts, items))
+        return number
 
     @property
     def map(self) -> tp.Dict[str, int]:

@@ -1,6 +1,7 @@
 from __future__ import annotations
 
 import platform
+import typing as tp
 from pathlib import Path
 from typing import Sequence
 
@@ -101,13 +102,15 @@ class LinearModel:
     def get_vevo_solution(self) -> tx.lp_solution:
         return self._talv_manager.get_lp_solution(tx.algorithm_type.vevo)
 
-    def get_objective_value(self) -> float:
+    def get_objective_value(self) -> tp.Optional[float]:
+        """The objective value of the run's solution; None when the run found none (infeasible, say)."""
         solution = self.get_vevo_solution()
         if solution is None or solution.get_x_size() == 0:
-            _refuse("No solution exists for model <" + self.get_name() + ">")
+            return None
         return float(solution.get_objective_value())
 
-    def get_result(self, var_name: str) -> np.ndarray:
+    def get_result(self, var_name: str) -> tp.Optional[np.ndarray]:
+        """The values of a variable array in its shape; None when the run found no solution."""
         wi = self._talv_manager.get_witness_interpreter()
         if not wi:
             return None

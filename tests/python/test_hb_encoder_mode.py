@@ -200,7 +200,46 @@ def test_an_element_outside_its_shape_is_an_index_error(tmanager, log, use_encod
     assert model.build_cnf() is True
 
 
-def test_deep_formulas_are_formula_errors_in_container_mode(tmanager):
+# Constraints of one form (the same text but for its numbers) are analysed once; each is still checked with
+# its own numbers and ranges. Each step: the constraint and the index outside (None when it is inside).
+SAME_FORM = [
+    (lambda m, x, y: m.add_constraint(~x[0] | x[1]), None),
+    (lambda m, x, y: m.add_constraint(~x[1] | x[3]), "(3,) of variable x"),
+    (lambda m, x, y: m.add_constraint(~x[2] | x[0]), None),
+    (lambda m, x, y: m.add_constraint(x[m.i + 1], i=range(2)), None),
+    (lambda m, x, y: m.add_constraint(x[m.i + 1], i=range(3)), "(3,) of variable x"),
+    (lambda m, x, y: m.add_constraint(x[m.i + 2], i=[0]), None),
+    (lambda m, x, y: m.add_constraint(x[m.i + 2], i=[0, 1]), "(3,) of variable x"),
+    (lambda m, x, y: m.add_constraint(y[m.i - 1] | x[0], i=range(1, 3)), None),
+    (lambda m, x, y: m.add_constraint(y[m.i - 2] | x[0], i=range(1, 3)), "(-1,) of variable y"),
+    # A text range, evaluated at each point of the ranges before it as generation does (container mode only:
+    # the encoder takes no text ranges).
+    (lambda m, x, y: m.add_constraint(x[m.i + m.j], i=range(3), j="range(3 - i)"), None, "container"),
+    (lambda m, x, y: m.add_constraint(x[m.i + m.j], i=range(3), j="range(4 - i)"), "(3,) of variable x",
+     "container"),
+]
+
+
+@pytest.mark.parametrize("use_encoder", [False, True], ids=["container", "encoder"])
+def test_constraints_of_one_form_are_each_checked_with_their_numbers(tmanager, log, use_encoder):
+    model = Model(tmanager, "same_form", use_formula_encoder=use_encoder)
+    x, y = model.create_variables("x", i=3), model.create_variables("y", i=3)
+    model.i, model.j = model.get_indexes(["i", "j"])
+    for step, (add, outside, *only) in enumerate(SAME_FORM):
+        if use_encoder and only:
+            continue
+        log.lines()
+        if outside is None:
+            add(model, x, y)
+            assert log.lines("error") == [], step
+            continue
+        with pytest.raises(IndexError) as caught:
+            add(model, x, y)
+        assert str(caught.value) == "Index " + outside + " is outside its shape (3,)", step
+    assert model.build_cnf() is True
+
+
+
     model = Model(tmanager, "deep")
     x = model.create_variables("x", i=2)
     negated = x[0]

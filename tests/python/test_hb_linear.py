@@ -149,7 +149,6 @@ def test_rows_indexes_names_and_no_index(manager):
     ("constraint", BuildError, "Unknown type of constraint: <class 'int'>"),
     ("target", BuildError, "Unknown type <class 'str'> for target"),
     ("eq expression", TypeError, "is expected for right side"),
-    ("no solution", BuildError, "No solution exists for model <err>"),
     ("constant", TypeError, "Constant must be a float or integer number"),
     ("short mask", IndexError, "Boolean mask of 2 entries does not match the 5 variables of x"),
     ("long mask", IndexError, "Boolean mask of 6 entries does not match the 5 variables of x"),
@@ -166,7 +165,7 @@ def test_refusals(manager, case, exception, text):
         "second lower": lambda: (x[0] >= 1) >= 2, "add bounded": lambda: bounded + 1,
         "quadratic": lambda: x[0] * x[1], "add string": lambda: x[0] + "a", "constraint": lambda: lm.add_constraint(5),
         "target": lambda: lm.add_target("t"), "eq expression": lambda: x[0] == x[1],
-        "no solution": lm.get_objective_value, "constant": lambda: x[0].set_constant("a"),
+        "constant": lambda: x[0].set_constant("a"),
         "short mask": lambda: x[np.array([True, True])], "long mask": lambda: x[np.ones(6, dtype=bool)],
         "flat mask": lambda: x[np.ones((2, 2), dtype=bool)],
     }
@@ -238,3 +237,33 @@ def test_feasibility_model_without_target(manager):
     assert manager.run() == 30
     a, b = lm.get_result("x").tolist()
     assert a + b >= 3 and a - b == 1
+
+
+# Models without a solution read as None, as the SAT road's answers do; before, zeros came back.
+NO_SOLUTION = [
+    # x + y <= 4 and x + y >= 6.
+    ("infeasible", {}, 20, lambda lm, x: (lm.add_constraint(x[0] + x[1] <= 4), lm.add_constraint(x[0] + x[1] >= 6),
+                                          lm.add_target(x[0] + x[1]))),
+    # Integer points of 2x = 3 do not exist.
+    ("no_integer_point", {}, 20, lambda lm, x: (lm.add_constraint(2 * x[0] == 3), lm.add_target(x[1]))),
+    # max x - y without an upper bound on x.
+    ("unbounded", {}, 20, lambda lm, x: (lm.add_constraint(x[0] - x[1] >= 1), lm.add_target(x[0] - x[1]))),
+    # A limit reached before HiGHS found a feasible point: its last iterate (0, 0) is no answer.
+    ("limit_before_a_point", {"vevo.simplex_iteration_limit": "0", "vevo.presolve": "off"}, 101,
+     lambda lm, x: (lm.add_constraint(x[0] + x[1] >= 6), lm.add_constraint(x[0] - x[1] >= 1),
+                    lm.add_target(x[0] + 2 * x[1]))),
+]
+
+
+@pytest.mark.parametrize("params,status,add", [c[1:] for c in NO_SOLUTION], ids=[c[0] for c in NO_SOLUTION])
+def test_a_run_without_solution_reads_as_none(manager, params, status, add):
+    assert manager.set_params(params) if params else True
+    lm = LinearModel(manager, "none")
+    assert lm.get_objective_value() is None and lm.get_result("x") is None          # no run yet
+    kind = tx.var_type.integer if status == 20 else tx.var_type.floating    # the limit case: an LP, minimised
+    x = lm.create_variable("x", kind, [2], 0, tx.infin)
+    add(lm, x)
+    lm.set_maximization(status == 20)
+    lm.apply_storage()
+    assert manager.run() == status
+    assert lm.get_result("x") is None and lm.get_objective_value() is None

@@ -314,6 +314,47 @@ def test_refusals_are_logged_once_and_raised(tmanager, log, call, error, message
     assert log.lines("error") == [message]
 
 
+# Names that would break the generated Python text, or hide a name it relies on; refused where they are made,
+# in both modes. Before, each was taken and the constraint failed with SyntaxError, TypeError or AttributeError.
+NAMES = [
+    # (make, name, reason)
+    ("family", "lambda", "a Python keyword"), ("family", "for", "a Python keyword"),
+    ("family", "True", "a Python keyword"), ("family", "range", "a built-in name of formula text"),
+    ("family", "max", "a built-in name of formula text"), ("family", "bx", "a name of the formula namespace"),
+    ("family", "manager", "a name of the formula namespace"), ("family", "Sum", "a name of the formula namespace"),
+    ("index", "for", "a Python keyword"), ("index", "None", "a Python keyword"),
+    ("index", "bx", "a name of the formula namespace"), ("index", "FormulaPB", "a name of the formula namespace"),
+    ("index", "len", "a built-in name of formula text"),
+]
+
+
+@pytest.mark.parametrize("use_encoder", [False, True], ids=["container", "encoder"])
+@pytest.mark.parametrize("make,name,reason", NAMES, ids=[n[0] + "_" + n[1] for n in NAMES])
+def test_names_the_formula_text_cannot_hold_are_refused(tmanager, log, use_encoder, make, name, reason):
+    model = Model(tmanager, "names", use_formula_encoder=use_encoder)
+    x = model.create_variables("x", i=3)
+    i = model.get_indexes(["i"])
+    log.lines()
+    with pytest.raises(VariableError) as caught:
+        model.create_variables(name, i=2) if make == "family" else model.get_indexes(["j", name])
+    message = "Name '" + name + "' is reserved (" + reason + "). Change the name to a valid one"
+    assert caught.value.args == (message,)
+    assert log.lines("error") == [message]
+    assert name not in model._shapes and name not in model._manager.name2genvar
+    # The model still works with the names it has.
+    model.add_constraint(x[i] | ~x[0], i=range(3))
+    assert model.build_cnf() is True
+
+
+def test_an_index_name_that_is_no_identifier_is_refused(tmanager, log):
+    model = Model(tmanager, "names")
+    for name in ("i j", "1i", "i-1", ""):
+        with pytest.raises(VariableError) as caught:
+            model.get_indexes([name])
+        assert caught.value.args == ("Index name '" + name + "' is not a Python identifier",)
+    assert model.get_indexes(["i2", "_k"])[1].name == "_k"
+
+
 STATES = [
     # (set-up, call, error, message)
     ("soft_then_hard", lambda m, x: m.add_soft_constraint(x[0]), lambda m, x: m.add_constraint(x[1]), TargetError,
@@ -330,10 +371,6 @@ STATES = [
      "Border or minimization arguments are not defined, but target is set"),
     ("target_contradiction", lambda m, x: m.add_target(x[0] + x[1]), lambda m, x: m.build_cnf(-1, True),
      FormulaError, "Contradiction was detected in target"),
-    ("second_build", lambda m, x: (m.add_constraint(x[0]), m.build_cnf()), lambda m, x: m.build_cnf(), BuildError,
-     "Border or minimization arguments are not defined, but target is set"),
-    ("second_build_bounded", lambda m, x: (m.add_constraint(x[0]), m.build_cnf()), lambda m, x: m.build_cnf(3, True),
-     BuildError, "The model has no target to bound"),
     ("wcnf_after_cnf", lambda m, x: (m.add_constraint(x[0]), m.build_cnf()), lambda m, x: m.build_wcnf(),
      BuildError, "Unable to build WCNF storage because this model has CNF format"),
     ("late_family", lambda m, x: m.add_constraint(x[0]), lambda m, x: m.create_variables("w", i=2), VariableError,
@@ -395,7 +432,7 @@ def test_build_lines_mapping_and_handover(tmanager, log):
     lines = log.lines("info")
     assert lines[0] == "      CNF build : started. Model <m>; Target variables = 3"
     assert re.fullmatch(r"         action : CNF build finished\. Duration = \d\d:\d\d:\d\d\.\d{3}", lines[1])
-    assert model._is_wcnf is False and model.use_target is True
+    assert model._is_wcnf is None and model.use_target is False       # a build leaves the form as it was
     assert tmanager.get_input_cnf_storage() is model.get_cnf_storage()
     mapping = model.get_var_mapping()
     assert mapping is not model.get_var_mapping()
@@ -427,6 +464,74 @@ def test_model_without_manager_is_refused(log, owner):
             Model(owner, "m", mode)
         assert caught.value.args == (message,)
         assert log.lines() == [message]
+
+
+# For-all ranges given as text, evaluated at each point of the ranges before them. Each case: the ranges, the
+# constraint over the 8 x 8 family q and the indexes i, j, k, and the clauses of one instance.
+STRING_RANGES = [
+    ("queens_diagonals", dict(i=range(8), j=range(8), k="range(1, 8 - max(i, j))"),
+     lambda q, i, j, k: ~(q[i, j] & q[i + k, j + k]), 4),
+    ("triangle", dict(i=[0, 2, 5], j="range(i)"), lambda q, i, j, k: q[i, j] | q[j, i], 1),
+    ("text_first", dict(i="range(2, 5)", j=range(2)), lambda q, i, j, k: ~q[i, j] | q[j, i], 1),
+    ("empty", dict(i=range(3), j="range(0)"), lambda q, i, j, k: q[i, j], 1),
+]
+
+
+def range_points(foralls):
+    """The points of for-all ranges, text ranges evaluated at each point of the loops before them."""
+    found = [{}]
+    for name, values in foralls.items():
+        found = [dict(p, **{name: v}) for p in found for v in (eval(values, dict(p)) if isinstance(values, str)
+                                                                else values)]
+    return found
+
+
+@pytest.mark.parametrize("foralls,constraint,per_point", [c[1:] for c in STRING_RANGES],
+                         ids=[c[0] for c in STRING_RANGES])
+def test_string_ranges_count_their_points(tmanager, foralls, constraint, per_point):
+    model = Model(tmanager, "ranges")
+    q = model.create_variables("q", i=8, j=8)
+    i, j, k = model.get_indexes(["i", "j", "k"])
+    model.add_constraint(constraint(q, i, j, k), **foralls)
+    model.add_constraint(~(q[i, 0] & q[i, 1]), i=range(2))     # 2 instances of 4 clauses and one auxiliary
+    count = len(range_points(foralls))
+    assert model.build_cnf() is True
+    storage = model.get_cnf_storage()
+    clauses = hard_clauses(storage)
+    assert storage.get_clause_count() == len(clauses) == count * per_point + 8
+    # Auxiliary numbers follow the 64 cells and the reserved variable without a gap, block after block.
+    numbers = sorted({abs(lit) for clause in clauses for lit in clause} | set(range(1, 65)))
+    assert numbers == list(range(1, len(numbers) + 1)) and storage.get_variable_count() == len(numbers)
+    last = {n: v for n, v in model.get_var_mapping().get_var_map().items() if n.startswith("_bxpr_aux[1,")}
+    assert sorted(last.values()) == [len(numbers) - 1, len(numbers)]
+    model.save_to_file("ranges")
+    with open("ranges.cnf") as f:
+        lines = f.read().splitlines()
+    body = [line for line in lines if line and line[0] not in "cp%"]
+    assert [line for line in lines if line.startswith("p ")] == ["p cnf %d %d" % (len(numbers), len(body))]
+    assert len(body) == len(clauses)
+
+
+def test_string_ranges_match_the_figures_of_the_queens_diagonals(tmanager):
+    model = Model(tmanager, "queens")
+    q = model.create_variables("q", i=8, j=8)
+    i, j, k = model.get_indexes(["i", "j", "k"])
+    model.add_constraint(~(q[i, j] & q[i + k, j + k]), i=range(8), j=range(8), k="range(1, 8 - max(i, j))")
+    model.add_constraint(~(q[0, 0] & q[2, 2]))
+    assert model._formula_container.num_clauses == 560 + 4
+    assert model.build_cnf() is True
+    # 140 instances of one auxiliary each take 65 .. 204: the next constraint's auxiliary is 205.
+    assert dict(model.get_var_mapping().get_var_map())["_bxpr_aux[1,0,0]"] == 205
+
+
+def test_string_ranges_weigh_soft_constraints_by_their_points(tmanager):
+    model = Model(tmanager, "soft_ranges")
+    q = model.create_variables("q", i=3, j=3)
+    i, j = model.get_indexes(["i", "j"])
+    model.add_soft_constraint(q[i, j], 3, False, i=range(3), j="range(i + 1)")  # 6 points of weight 3
+    assert model.build_wcnf() is True
+    storage = model.get_cnf_storage()
+    assert len(soft_clauses(storage)) == 6 and storage.get_weight_limit() == 6 * 3 + 1
 
 
 def test_files_and_warm_start_values(tmanager, log):

@@ -508,7 +508,16 @@ int vevo_algorithm_impl::solve_model() {
                            solver.modelStatusToString(solver.getModelStatus()), model_status, solver.getRunTime())
                 .c_str();
         });
+        // HiGHS keeps its last iterate after a limit: a run that ends without an optimum answers with
+        // it only when it is feasible.
+        const bool answered = status == zt::result_status::optimum || status == zt::result_status::sat;
+        if (!answered && solver.getInfo().primal_solution_status != kSolutionStatusFeasible)
+            lp_solution->set_full_x(zt::math::vec_t<double>());
     }
+    // An infeasible or unbounded model has no solution to hand on: the engine holds no point, so a
+    // witness interpreter reads no values from it.
+    if (status == zt::result_status::unsat || status == zt::result_status::unsat_core)
+        lp_solution->set_full_x(zt::math::vec_t<double>());
     watch.stop();
 
     // The objective of the returned point in the model HiGHS solved: linear costs, the quadratic
