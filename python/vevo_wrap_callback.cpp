@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "core/run_stop.h"
 #include "engines/lp/vevo_log.h"
+#include "engines/lp/vevo_wrapper.h"
 #include "parallel/HighsParallel.h"
 
 namespace zt::pyb::vevo {
@@ -33,6 +35,15 @@ struct callback_forwarder {
 
     void operator()(int type, const std::string& message, const HighsCallbackOutput* out, HighsCallbackInput* in,
                     void*) const {
+        // A stop request wins over the callable; an interrupt type the user did not start is the
+        // solve's own, for the stop request alone.
+        if (linhg::is_interrupt_callback(type)) {
+            if (in != nullptr && zt::run_stop_requested()) {
+                in->user_interrupt = true;
+                return;
+            }
+            if (state->owner != nullptr && (state->owner->user_started & (1u << type)) == 0) return;
+        }
         py::gil_scoped_acquire gil;
         // A Python error must not unwind through HiGHS: it is kept for the caller of the solve,
         // and the solve is asked to stop. The callable is not called again during that solve.
@@ -76,6 +87,7 @@ Highs& linear_solver::highs() {
 
 void linear_solver::renew() noexcept {
     model_refused = false;
+    user_started = 0;
     highs_.reset();
     callback.reset();
     {
@@ -102,6 +114,7 @@ void linear_solver::raise_callback_error() {
 }
 
 HighsStatus vevo_setCallback(linear_solver& h, const py::object& callable, const py::object& user_data) {
+    h.user_started = 0;  // HiGHS forgets the started types with the callback
     if (callable.is_none()) {
         const HighsStatus status =
             h.call([](Highs& s) { return s.setCallback(HighsCallbackFunctionType(), nullptr); });
