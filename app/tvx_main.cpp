@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "app/main_dll.h"
@@ -49,8 +50,10 @@ extern "C" void on_stop_signal(int signal_number) {
         ::raise(signal_number);
         return;
     }
+    const int saved_errno = errno;
     request_stop();
     sem_post(&s_wake);
+    errno = saved_errno;
 }
 
 void watch_signals() {
@@ -77,7 +80,11 @@ bool catch_stop_signals(std::thread& watcher) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     if (sigaction(SIGINT, &action, nullptr) != 0 || sigaction(SIGTERM, &action, nullptr) != 0) return false;
-    watcher = std::thread(watch_signals);
+    try {
+        watcher = std::thread(watch_signals);
+    } catch (const std::system_error&) {
+        return false;  // the engines still stop; only the signal's log line is missing
+    }
     return true;
 }
 

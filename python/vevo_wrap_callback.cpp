@@ -38,11 +38,11 @@ struct callback_forwarder {
         // A stop request wins over the callable; an interrupt type the user did not start is the
         // solve's own, for the stop request alone.
         if (linhg::is_interrupt_callback(type)) {
-            if (in != nullptr && zt::run_stop_requested()) {
-                in->user_interrupt = true;
-                return;
-            }
-            if (state->owner != nullptr && (state->owner->user_started & (1u << type)) == 0) return;
+            const bool stop = zt::run_stop_requested();
+            const bool own_type = state->owner != nullptr && (state->owner->user_started & (1u << type)) == 0;
+            // HiGHS keeps the input between calls: the answer is set on every call of these types.
+            if ((stop || own_type) && in != nullptr) in->user_interrupt = stop;
+            if (stop || own_type) return;
         }
         py::gil_scoped_acquire gil;
         // A Python error must not unwind through HiGHS: it is kept for the caller of the solve,
@@ -59,6 +59,11 @@ struct callback_forwarder {
             const services_paused paused(state->owner->services_in_use);
             state->callable(type, py::str(message), out_obj, in_obj, state->user_data);
         } catch (py::error_already_set& e) {
+            // Ctrl-C met the callable on its way: the stop it asked for is under way, no error.
+            if (e.matches(PyExc_KeyboardInterrupt) && zt::run_stop_requested()) {
+                if (in != nullptr) in->user_interrupt = true;
+                return;
+            }
             state->error.emplace(std::move(e));
         } catch (const std::exception& e) {
             PyErr_SetString(PyExc_RuntimeError, e.what());

@@ -56,7 +56,7 @@ bool is_interrupt_callback(int type) {
 void install_stop_interrupt(Highs& solver) {
     solver.setCallback(
         [](int type, const std::string&, const HighsCallbackOutput*, HighsCallbackInput* in, void*) {
-            if (in != nullptr && is_interrupt_callback(type) && zt::run_stop_requested()) in->user_interrupt = true;
+            if (in != nullptr && is_interrupt_callback(type)) in->user_interrupt = zt::run_stop_requested();
         },
         nullptr);
     for (const int type : {kCallbackSimplexInterrupt, kCallbackIpmInterrupt, kCallbackMipInterrupt})
