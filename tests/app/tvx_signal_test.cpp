@@ -204,22 +204,17 @@ TEST(tvx_signal, second_signal_ends_the_process_at_once) {
     child c = start_tvx("-zavi.algorithm_enable=true -cnf=cover.wcnf", "console.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_FALSE(wait_for(c, 0));
-    // The engines are held up by a stop that cannot finish: the second signal does not wait for it.
+    // Two signals wait while the process is stopped and both arrive before it runs on: the first
+    // asks for the stop, the second ends the process without waiting for it.
     kill(c.pid, SIGSTOP);
     kill(c.pid, SIGINT);
+    kill(c.pid, SIGTERM);
     kill(c.pid, SIGCONT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    kill(c.pid, SIGINT);
     const bool ended = wait_for(c, 2.0);
     end_child(c);
     ASSERT_TRUE(ended);
-    if (WIFEXITED(c.raw_status)) {
-        // The first stop was quicker than the second signal: the run ended as stopped.
-        EXPECT_EQ(WEXITSTATUS(c.raw_status), 103);
-    } else {
-        ASSERT_TRUE(WIFSIGNALED(c.raw_status));
-        EXPECT_EQ(WTERMSIG(c.raw_status), SIGINT);
-    }
+    ASSERT_TRUE(WIFSIGNALED(c.raw_status)) << "exit status " << WEXITSTATUS(c.raw_status);
+    EXPECT_TRUE(WTERMSIG(c.raw_status) == SIGINT || WTERMSIG(c.raw_status) == SIGTERM);
 }
 
 TEST(tvx_signal, process_ends_right_after_its_exit_line_on_every_maxsat_road) {
