@@ -1,5 +1,11 @@
 #include "app/algorithm_base.h"
 
+#include <vector>
+
+#include "app/frame_log.h"
+#include "core/run_stop.h"
+#include "core/static_string.h"
+
 namespace zt {
 
 namespace {
@@ -20,12 +26,31 @@ bool algorithm_base::init() {
 }
 
 int algorithm_base::app_main() {
-    return impl_ != nullptr ? impl_->app_main() : -1;
+    if (impl_ == nullptr) return -1;
+    const int r = impl_->app_main();
+    // A run stopped on request ends as at a time limit; unless its answer is complete, it is
+    // reported as stopped, whatever partial answer (best model, incumbent) it holds.
+    if (r < 0 || !run_stop_requested() || impl_->is_complete_answer(static_cast<result_status>(r))) return r;
+    impl_->status = result_status::abort;
+    const std::string& name = impl_->get_name();
+    frame_detail::log_line(logs::level_type::notice, logs::module_type::core, "app_main", __LINE__, [&name, r] {
+        return ssb("%s algorithm was stopped on request (result = %d): result = %d (%s)", name, r,
+                   static_cast<int>(result_status::abort), result_status_to_short_string(result_status::abort))
+            .c_str();
+    });
+    return static_cast<int>(result_status::abort);
 }
 
 void algorithm_base::destroy() {
     if (impl_ == nullptr) return;
     impl_->destroy();
+    impl_.reset();
+}
+
+void algorithm_base::abandon() {
+    if (impl_ == nullptr) return;
+    static auto* abandoned = new std::vector<std::shared_ptr<algorithm_general>>();
+    abandoned->push_back(std::move(impl_));
     impl_.reset();
 }
 

@@ -25,6 +25,10 @@ public:
     bool init();
     int app_main();            // -1 without an implementation
     void destroy();            // implementation's destroy(), then the implementation is released
+    // For a process about to end: the implementation is given up without its destroy() and never
+    // released (it stays reachable, its memory goes back with the process instead of being freed
+    // piece by piece, which for a long search's clauses and encodings takes seconds).
+    void abandon();
     // Per-pass reset of the answer (status unknown, witness and LP solution released).
     void reset_result();
 

@@ -52,6 +52,11 @@ void algorithm_general::destroy() {
     initialised_.store(false);
 }
 
+bool algorithm_general::is_complete_answer(result_status s) const {
+    return s == result_status::sat || s == result_status::unsat || s == result_status::unsat_core ||
+           s == result_status::optimum;
+}
+
 void algorithm_general::show_info() const {
     frame_detail::log_line(level_type::info, module_type::core, "show_info", __LINE__,
                            [] { return ssb("%s", std::string(80, '~')).c_str(); });

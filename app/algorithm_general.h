@@ -44,6 +44,10 @@ public:
     // The rule line and "   <name> version : <lib version>".
     void show_info() const;
 
+    // True when `s` answers the input completely, so a run stopped on request keeps it: 10, 20, 21
+    // and 30 by default; an engine whose 10 is only the best answer so far says otherwise.
+    virtual bool is_complete_answer(result_status s) const;
+
     // Forgets the answer of an earlier run: status unknown, witness and LP solution released (a
     // holder elsewhere keeps its object untouched).
     void reset_result();

@@ -8,6 +8,7 @@
 #include "app/model_bridge.h"
 #include "core/param_manager.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "core/string_utils.h"
 #include "core/thread_manager.h"
@@ -102,6 +103,8 @@ int base_factory::run_all_solvers() {
     std::string failure;
     bool failed = false;
     for (auto& [type, handle] : algorithms_) {
+        // After a stop request no further engine starts.
+        if (run_stop_requested()) break;
         try {
             run_algorithm_solvers(*handle);
         } catch (const std::exception& e) {
@@ -118,6 +121,9 @@ int base_factory::run_all_solvers() {
     }
     stop_running();
     if (root() != nullptr) root()->thread_manager()->waiting_thread_end(get_control_thread_name(), true);
+    // A stop request (made before or during this pass) ends with the pass: the next one runs.
+    const bool stopped = run_stop_requested();
+    clear_run_stop();
     if (failed) {
         log_to(root(), level_type::error, module_type::fctr, "run_all_solvers", __LINE__, [&] {
             return ssb("%s algorithm failed with an exception: %s", failed_engine, failure).c_str();
@@ -134,6 +140,8 @@ int base_factory::run_all_solvers() {
             best_type = type;
         }
     }
+    // Stopped before any enabled engine answered (or started): the pass itself was stopped.
+    if (stopped && best_status == 0 && any_enabled) best_status = static_cast<uint8_t>(result_status::abort);
     if (root() != nullptr && root()->param_manager()->get_bool(core_param::witness_interpreter_use)) {
         if (static_cast<uint8_t>(best_type) <= static_cast<uint8_t>(algorithm_type::zavi))
             apply_sat_witness_data(static_cast<result_status>(best_status), best_type);
@@ -147,7 +155,8 @@ void base_factory::stop() {
     for (auto& [type, handle] : algorithms_) {
         const std::string name = handle->get_algorithm_name();
         try {
-            handle->destroy();
+            if (exit_after_stop_) handle->abandon();
+            else handle->destroy();
         } catch (const std::exception& e) {
             const std::string what = e.what();
             log_to(root(), level_type::error, module_type::fctr, "stop", __LINE__, [&] {

@@ -55,6 +55,9 @@ public:
     int run_all_solvers();
     // Destroys every engine, drops the interpreter and the encoders, stops the application.
     void stop() override;
+    // The process ends after the next stop(): the engines are abandoned (algorithm_base::abandon)
+    // instead of destroyed, so the process ends right after its last lines.
+    void set_exit_after_stop() { exit_after_stop_ = true; }
 
     virtual bool create_algorithms();
 
@@ -90,6 +93,7 @@ protected:
 private:
     std::shared_ptr<wit::witness_interpreter> interpreter_;
     std::map<std::string, std::shared_ptr<enc::formula_encoder>> encoders_;
+    bool exit_after_stop_ = false;
 };
 
 } // namespace zt

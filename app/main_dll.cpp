@@ -1,5 +1,6 @@
 #include "app/main_dll.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -7,6 +8,8 @@
 
 #include "app/base_factory.h"
 #include "core/log_manager.h"
+#include "core/root.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "core/user_and_system_info.h"
 
@@ -100,8 +103,28 @@ void factory_stop() {
     }
 }
 
+void factory_exit_after_stop() {
+    if (s_factory) s_factory->set_exit_after_stop();
+}
+
 void show_version() {
     zt::user_and_system_info().show_version();
+}
+
+void request_stop() {
+    zt::request_run_stop();
+}
+
+void log_stop_signal(int signal_number) {
+    const char* name = signal_number == SIGINT ? "SIGINT" : signal_number == SIGTERM ? "SIGTERM" : "signal";
+    zt::logs::print_log(zt::logs::level_type::warning, zt::logs::module_type::appt, 0, "log_stop_signal", __LINE__,
+                        [&] {
+                            return zt::ssb("%s (%d) received: the engines stop as at their time limits; a second "
+                                           "signal ends the process at once.",
+                                           name, signal_number)
+                                .c_str();
+                        });
+    if (s_factory && s_factory->root() != nullptr) s_factory->root()->log_manager()->flush_log_file();
 }
 
 } // extern "C"

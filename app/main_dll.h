@@ -17,6 +17,14 @@ TVX_EXPORT int factory_init(int argc, char** argv);
 // The run's best result status; -5 without a manager or when the run could not start.
 TVX_EXPORT int run();
 TVX_EXPORT void factory_stop();
+// The host process ends after the next factory_stop: the engines' memory is left to the process end
+// rather than freed, so that the process ends right after its last lines.
+TVX_EXPORT void factory_exit_after_stop();
 // Prints the application name and build date; needs a manager for the name.
 TVX_EXPORT void show_version();
+// Asks the running engines to stop as at their time limits; the run then ends with 103 unless an
+// engine's answer was already complete. Async-signal-safe: meant for signal handlers.
+TVX_EXPORT void request_stop();
+// Logs (and flushes) that signal `signal_number` asked the run to stop; not for signal handlers.
+TVX_EXPORT void log_stop_signal(int signal_number);
 }

@@ -1,7 +1,15 @@
 // tvx: runs the enabled engines of the library on the inputs named on the command line and exits
-// with the run's result status.
+// with the run's result status. The first SIGINT or SIGTERM stops the engines as at their time
+// limits (the run ends with its answer, its log and 103); a second one ends the process at once.
+#include <semaphore.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "app/main_dll.h"
 
@@ -29,6 +37,64 @@ bool wants_help(int argc, char** argv) {
     return false;
 }
 
+// The handler only sets flags and posts the semaphore (all async-signal-safe); the watcher thread
+// writes the log line.
+sem_t s_wake;
+std::atomic<int> s_first_signal{0};
+std::atomic<bool> s_run_over{false};
+
+extern "C" void on_stop_signal(int signal_number) {
+    int none = 0;
+    if (!s_first_signal.compare_exchange_strong(none, signal_number)) {
+        ::signal(signal_number, SIG_DFL);
+        ::raise(signal_number);
+        return;
+    }
+    const int saved_errno = errno;
+    request_stop();
+    sem_post(&s_wake);
+    errno = saved_errno;
+}
+
+void watch_signals() {
+    bool logged = false;
+    for (;;) {
+        if (sem_wait(&s_wake) != 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        const int signal_number = s_first_signal.load();
+        if (signal_number != 0 && !logged) {
+            logged = true;
+            log_stop_signal(signal_number);
+        }
+        if (s_run_over.load()) return;
+    }
+}
+
+// Installs the handler for SIGINT and SIGTERM and starts the watcher; false when either fails.
+bool catch_stop_signals(std::thread& watcher) {
+    if (sem_init(&s_wake, 0, 0) != 0) return false;
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    if (sigaction(SIGINT, &action, nullptr) != 0 || sigaction(SIGTERM, &action, nullptr) != 0) return false;
+    try {
+        watcher = std::thread(watch_signals);
+    } catch (const std::system_error&) {
+        return false;  // the engines still stop; only the signal's log line is missing
+    }
+    return true;
+}
+
+void end_signal_watch(std::thread& watcher) {
+    if (!watcher.joinable()) return;
+    s_run_over.store(true);
+    sem_post(&s_wake);
+    watcher.join();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -38,11 +104,15 @@ int main(int argc, char** argv) {
     }
     factory_create();
     set_app_name("tvx");
+    std::thread watcher;
+    if (!catch_stop_signals(watcher)) std::fputs("tvx: signal handlers could not be installed\n", stderr);
     int status = c_internal_failure;
     if (factory_init(argc, argv) == 0) {
         const int result = run();
         status = result >= 0 && result <= 255 ? result : c_internal_failure;
     }
+    end_signal_watch(watcher);
+    factory_exit_after_stop();
     factory_stop();
     factory_destroy();
     return status;

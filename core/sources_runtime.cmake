@@ -1,5 +1,6 @@
 list(APPEND CORE_RUNTIME_SOURCES
     base_random.cpp
+    run_stop.cpp
     uuid.cpp
     zthread_pool.cpp
     thread_manager.cpp

@@ -6,6 +6,7 @@
 #include "app/base_factory.h"
 #include "core/log_manager.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "encoder/formula_encoder.h"
 #include "model/cnf_storage.h"
 #include "model/lp_solution.h"
@@ -14,6 +15,7 @@
 #include "model/witness_interpreter.h"
 #include "python/bind_main.h"
 #include "python/registration.h"
+#include "python/stop_on_interrupt.h"
 
 #include <pybind11/stl.h>
 
@@ -21,6 +23,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -44,14 +47,28 @@ struct manager_deleter {
 };
 
 // A run needs an initialised manager: before init, and after stop until the next init, the run is
-// refused (the engines' working state is gone after stop).
+// refused (the engines' working state is gone after stop). The engines run without the interpreter
+// lock (calls into Python take it again), as a use of the services: stop() or the manager's deletion
+// in another thread asks the engines to stop and waits for the run. Ctrl-C stops the engines too.
 int run_manager(base_factory& f) {
     if (!f.is_initialised()) {
         logs::print_log(logs::level_type::error, logs::module_type::fctr, 0, "run", __LINE__,
                         [] { return "Manager is not initialized: call init before run."; });
         return -5;
     }
-    return f.run();
+    clear_run_stop();
+    std::optional<service_use> use;
+    use.emplace();
+    stop_on_interrupt interrupt;
+    int result = 0;
+    {
+        py::gil_scoped_release nogil;
+        result = f.run();
+        // Ends the use before the lock is taken back: a stop holding it may be waiting.
+        use.reset();
+    }
+    interrupt.end();
+    return result;
 }
 
 } // namespace
@@ -114,6 +131,8 @@ void bind_manager(py::module_& m) {
         .def("get_formula_encoder", &base_factory::get_formula_encoder)
         .def("create_formula_encoder", &base_factory::create_formula_encoder)
         .def("stop", [](base_factory& f) {
+            // A run going on in another thread ends as at its time limits before the teardown.
+            if (f.is_running()) request_run_stop();
             wait_for_service_users();
             f.stop();
         });

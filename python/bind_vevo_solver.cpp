@@ -3,7 +3,9 @@
 // wrappers. Every call reaches HiGHS through linear_solver::call.
 #include <pybind11/stl.h>
 
+#include "core/run_stop.h"
 #include "engines/lp/vevo_wrapper.h"
+#include "python/stop_on_interrupt.h"
 #include "python/vevo_solver.h"
 
 namespace zt::pyb::vevo {
@@ -98,6 +100,47 @@ HighsStatus renewing(S& s) {
     return s.call([](Highs& h) { return (h.*Call)(); });
 }
 
+// With the user's callback, the interrupt types it did not start are started for the solve;
+// without one, the stop callback is installed for the solve. Both are undone afterwards.
+class interrupt_checks {
+public:
+    interrupt_checks(S& s, Highs& h) : h_(h), own_(!s.callback) {
+        if (own_) {
+            linhg::install_stop_interrupt(h);
+            return;
+        }
+        for (const int type : {kCallbackSimplexInterrupt, kCallbackIpmInterrupt, kCallbackMipInterrupt}) {
+            if ((s.user_started & (1u << type)) != 0) continue;
+            if (h.startCallback(type) == HighsStatus::kOk) added_.push_back(type);
+        }
+    }
+    ~interrupt_checks() {
+        if (own_) {
+            h_.setCallback(HighsCallbackFunctionType(), nullptr);
+            return;
+        }
+        for (const int type : added_) h_.stopCallback(type);
+    }
+    interrupt_checks(const interrupt_checks&) = delete;
+    interrupt_checks& operator=(const interrupt_checks&) = delete;
+
+private:
+    Highs& h_;
+    bool own_;
+    std::vector<int> added_;
+};
+
+// The user's start and stop of a callback type, remembered for the interrupt checks above.
+template <HighsStatus (Highs::*Call)(int), bool Started>
+HighsStatus track_callback(S& s, int type) {
+    const HighsStatus status = s.call([type](Highs& h) { return (h.*Call)(type); });
+    if (status == HighsStatus::kOk && type >= 0 && type < 32) {
+        if (Started) s.user_started |= 1u << type;
+        else s.user_started &= ~(1u << type);
+    }
+    return status;
+}
+
 // run and presolve release the interpreter lock; an error the callback raised is raised after.
 // HiGHS logs through the manager's log service meanwhile: the run counts as a use of the services,
 // so a manager stopped or deleted in another thread waits for it.
@@ -111,7 +154,11 @@ HighsStatus solve_without_gil(S& s) {
         return HighsStatus::kError;
     }
     s.clear_callback_error();
+    zt::clear_run_stop();
+    stop_on_interrupt interrupt;
     const HighsStatus status = s.call([&s](Highs& h) {
+        // The interrupt checks that let a stop request (Ctrl-C) end the solve, for this solve alone.
+        const interrupt_checks checks(s, h);
         s.services_in_use.emplace();
         py::gil_scoped_release nogil;
         // Ends the use before the GIL is taken back: a stop holding it may be waiting.
@@ -121,6 +168,7 @@ HighsStatus solve_without_gil(S& s) {
         } ending{s.services_in_use};
         return (h.*Call)();
     });
+    interrupt.end();
     s.raise_callback_error();
     return status;
 }
@@ -280,10 +328,14 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("basisStatusToString", member<&H::basisStatusToString>)
         .def("basisValidityToString", member<&H::basisValidityToString>)
         .def("setCallback", &vevo_setCallback)
-        .def("startCallback", member<static_cast<HighsStatus (H::*)(HighsCallbackType)>(&H::startCallback)>)
-        .def("stopCallback", member<static_cast<HighsStatus (H::*)(HighsCallbackType)>(&H::stopCallback)>)
-        .def("startCallbackInt", member<static_cast<HighsStatus (H::*)(int)>(&H::startCallback)>)
-        .def("stopCallbackInt", member<static_cast<HighsStatus (H::*)(int)>(&H::stopCallback)>);
+        .def("startCallback", [](S& s, HighsCallbackType type) {
+            return track_callback<static_cast<HighsStatus (H::*)(int)>(&H::startCallback), true>(s, type);
+        })
+        .def("stopCallback", [](S& s, HighsCallbackType type) {
+            return track_callback<static_cast<HighsStatus (H::*)(int)>(&H::stopCallback), false>(s, type);
+        })
+        .def("startCallbackInt", &track_callback<static_cast<HighsStatus (H::*)(int)>(&H::startCallback), true>)
+        .def("stopCallbackInt", &track_callback<static_cast<HighsStatus (H::*)(int)>(&H::stopCallback), false>);
 }
 
 } // namespace zt::pyb::vevo

@@ -4,4 +4,5 @@ list(APPEND PY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/bind_sat_storage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bind_lp_storage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bind_manager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/stop_on_interrupt.cpp
 )

@@ -80,6 +80,10 @@ public:
     // while they go on without the GIL; paused while the Python callback runs, which may stop or
     // delete the manager itself. Touched with the GIL, and by the solving call once HiGHS returned.
     std::optional<service_use> services_in_use;
+    // Callback types the user started (bit per type) since the callback was set; a solve starts the
+    // interrupt types missing here for itself alone, so a stop request reaches HiGHS, and the user's
+    // callable is not called for them. Touched with the GIL; read by the callback during a solve.
+    uint32_t user_started = 0;
 
     // Runs work(HiGHS object). A failed allocation (std::bad_alloc, MemoryError in Python) or a
     // thread that cannot start (std::system_error) inside it may leave the object half-way through

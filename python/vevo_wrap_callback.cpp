@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "core/run_stop.h"
 #include "engines/lp/vevo_log.h"
+#include "engines/lp/vevo_wrapper.h"
 #include "parallel/HighsParallel.h"
 
 namespace zt::pyb::vevo {
@@ -33,6 +35,15 @@ struct callback_forwarder {
 
     void operator()(int type, const std::string& message, const HighsCallbackOutput* out, HighsCallbackInput* in,
                     void*) const {
+        // A stop request wins over the callable; an interrupt type the user did not start is the
+        // solve's own, for the stop request alone.
+        if (linhg::is_interrupt_callback(type)) {
+            const bool stop = zt::run_stop_requested();
+            const bool own_type = state->owner != nullptr && (state->owner->user_started & (1u << type)) == 0;
+            // HiGHS keeps the input between calls: the answer is set on every call of these types.
+            if ((stop || own_type) && in != nullptr) in->user_interrupt = stop;
+            if (stop || own_type) return;
+        }
         py::gil_scoped_acquire gil;
         // A Python error must not unwind through HiGHS: it is kept for the caller of the solve,
         // and the solve is asked to stop. The callable is not called again during that solve.
@@ -48,6 +59,11 @@ struct callback_forwarder {
             const services_paused paused(state->owner->services_in_use);
             state->callable(type, py::str(message), out_obj, in_obj, state->user_data);
         } catch (py::error_already_set& e) {
+            // Ctrl-C met the callable on its way: the stop it asked for is under way, no error.
+            if (e.matches(PyExc_KeyboardInterrupt) && zt::run_stop_requested()) {
+                if (in != nullptr) in->user_interrupt = true;
+                return;
+            }
             state->error.emplace(std::move(e));
         } catch (const std::exception& e) {
             PyErr_SetString(PyExc_RuntimeError, e.what());
@@ -76,6 +92,7 @@ Highs& linear_solver::highs() {
 
 void linear_solver::renew() noexcept {
     model_refused = false;
+    user_started = 0;
     highs_.reset();
     callback.reset();
     {
@@ -102,6 +119,7 @@ void linear_solver::raise_callback_error() {
 }
 
 HighsStatus vevo_setCallback(linear_solver& h, const py::object& callable, const py::object& user_data) {
+    h.user_started = 0;  // HiGHS forgets the started types with the callback
     if (callable.is_none()) {
         const HighsStatus status =
             h.call([](Highs& s) { return s.setCallback(HighsCallbackFunctionType(), nullptr); });

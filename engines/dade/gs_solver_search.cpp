@@ -1,5 +1,6 @@
 // CDCL search of gs_solver: solve calls, search passes, restarts, reduction of the learnt
 // clauses, level-0 simplification, the one-time strategy switch and the time limits.
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "engines/dade/dade_env.h"
 #include "engines/dade/dade_log.h"
@@ -175,6 +176,13 @@ bool gs_solver::withinBudget() const {
 // The pass's own limit, the solve's deadline and the global timer; the line states the time really
 // spent since the solve (or the global timer) started.
 bool gs_solver::search_timed_out() {
+    if (zt::run_stop_requested()) {
+        cancelUntil(0);
+        aborted_ = true;
+        log_line(log_warning, "search", __LINE__,
+                 [] { return zt::ssb("%s search stopped on request", get_algorithm_name()).c_str(); });
+        return true;
+    }
     const auto reached = [](const stop_watch& w) {
         return w.limit != 0 && w.running && measured(w) >= static_cast<int64_t>(w.limit);
     };

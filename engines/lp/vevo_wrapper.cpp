@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/base_time.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "engines/lp/hg_zt_converter.h"
 #include "io/Filereader.h"
@@ -28,8 +29,8 @@ void node_callback(int type, const std::string& message, const HighsCallbackOutp
         if (in) in->user_interrupt = true;
         return;
     }
-    if (type == kCallbackSimplexInterrupt || type == kCallbackIpmInterrupt || type == kCallbackMipInterrupt) {
-        if (in) in->user_interrupt = pack->interrupt_check();
+    if (is_interrupt_callback(type)) {
+        if (in) in->user_interrupt = pack->interrupt_check() || zt::run_stop_requested();
     } else if (type == kCallbackMipImprovingSolution) {
         pack->on_improving_solution(out ? out->objective_function_value : 0.0);
     }
@@ -47,6 +48,20 @@ void node_callback(int type, const std::string& message, const HighsCallbackOutp
 }
 
 } // namespace
+
+bool is_interrupt_callback(int type) {
+    return type == kCallbackSimplexInterrupt || type == kCallbackIpmInterrupt || type == kCallbackMipInterrupt;
+}
+
+void install_stop_interrupt(Highs& solver) {
+    solver.setCallback(
+        [](int type, const std::string&, const HighsCallbackOutput*, HighsCallbackInput* in, void*) {
+            if (in != nullptr && is_interrupt_callback(type)) in->user_interrupt = zt::run_stop_requested();
+        },
+        nullptr);
+    for (const int type : {kCallbackSimplexInterrupt, kCallbackIpmInterrupt, kCallbackMipInterrupt})
+        solver.startCallback(type);
+}
 
 vevo_wrapper::vevo_wrapper() : solver_(std::make_shared<Highs>()) { route_highs_log(); }
 

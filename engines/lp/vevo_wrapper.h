@@ -34,6 +34,13 @@ struct callback_pack {
 // numbers refused (error line, kError) before the solver takes it; the solver's model is then kept.
 HighsStatus read_model_file(Highs& solver, const std::string& path);
 
+// Installs on `solver` a callback (replacing any other) that interrupts its solves at their
+// interrupt checks once the run is asked to stop (zt::run_stop_requested): HiGHS then ends as at
+// its time limit, with model status kInterrupt and the incumbent it holds.
+void install_stop_interrupt(Highs& solver);
+// True for the HiGHS callback types that ask whether to interrupt a solve.
+bool is_interrupt_callback(int type);
+
 class vevo_wrapper {
 public:
     vevo_wrapper();

@@ -3,6 +3,7 @@
 #include "engines/vaza/internal.h"
 
 #include "core/dispatcher.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "engines/vaza/vaza_log.h"
 #include "engines/vaza/vaza_param.h"
@@ -111,6 +112,12 @@ void InternalState::stop_search_clock() {
 
 bool InternalState::terminated_asynchronously(unsigned factor) {
     if (terminate_requested.load(std::memory_order_seq_cst)) return true;
+    if (zt::run_stop_requested()) {
+        request_terminate();
+        log_line(log_warning, "terminated_asynchronously", __LINE__,
+                 [] { return zt::ssb("%s search stopped on request", "VAZA").c_str(); });
+        return true;
+    }
     if (lim.forced_termination) {
         const int now_value = --lim.forced_termination;
         if (now_value == 0) {

@@ -5,6 +5,7 @@
 
 #include "core/dispatcher.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "core/user_and_system_info.h"
 #include "engines/dade/gs_solver.h"
@@ -20,6 +21,7 @@ constexpr uint32_t c_time_check_interval = 256;
 } // namespace
 
 bool global_time_over() {
+    if (zt::run_stop_requested()) return true;
     const zt::global_root* root = zt::global_root::s_instance;
     if (root == nullptr || root->dispatcher() == nullptr) return false;
     const std::shared_ptr<zt::events::timer> t = root->dispatcher()->find_timer("global_timer");

@@ -48,7 +48,8 @@ public:
     zt::zt_vector<dade::Lit> clause;
 };
 
-// True while a search's global timer exists and its time is up (stopped, or past its cut-off).
+// True while a search's global timer exists and its time is up (stopped, or past its cut-off), and
+// once the run was asked to stop.
 bool global_time_over();
 
 // Bytes one variable takes in the larger of the two SAT units' tables, with the engine's own data

@@ -90,6 +90,7 @@ void MaxSAT::release_global_timer() {
 }
 
 double MaxSAT::global_time_left() const {
+    if (zt::run_stop_requested()) return 0.0;
     if (!global_timer || global_timer->limit == 0) return global_time_limit;
     if (!global_timer->running) return 0.0;
     const uint64_t used = zt::get_system_time() + global_timer->elapsed_time - global_timer->start_time;

@@ -11,6 +11,7 @@
 
 #include "app/result_status.h"
 #include "core/dispatcher.h"
+#include "core/run_stop.h"
 #include "core/zt_vector.h"
 #include "engines/dade/i_solver.h"
 #include "engines/zavi/maxsat_formula.h"
@@ -105,10 +106,11 @@ public:
     // Deletes the dispatcher's "global_timer" when it is this search's, and drops the handle;
     // also done by the destructor.
     void release_global_timer();
-    // Seconds of the limit still left; 0 once it has passed or the timer was stopped.
+    // Seconds of the limit still left; 0 once it has passed, the timer was stopped or the run was
+    // asked to stop (which ends the search as the limit does).
     double global_time_left() const;
-    // True once the limit has passed or the timer was stopped.
-    bool global_time_up() const { return global_timer && global_time_left() <= 0.0; }
+    // True once the limit has passed, the timer was stopped or the run was asked to stop.
+    bool global_time_up() const { return zt::run_stop_requested() || (global_timer && global_time_left() <= 0.0); }
 
     // Set-up before the search, reconstruction and the BMO test.
     bool setup_formula();

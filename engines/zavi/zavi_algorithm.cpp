@@ -9,6 +9,7 @@
 #include "core/file_system.h"
 #include "core/param_manager.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "core/string_utils.h"
 #include "engines/zavi/algorithms.h"
@@ -244,7 +245,14 @@ int zavi_algorithm_impl::run_main() {
     witness = a.witness;
     answering_ = true;
     a.printAnswer(status);
-    if (param_bool(zavi_param::witness_in_result_file, false)) save_witness_result("zavi_result.w");
+    // A stopped run's best model is no complete answer: it is logged, but no result file is written.
+    if (param_bool(zavi_param::witness_in_result_file, false)) {
+        if (zt::run_stop_requested() && !is_complete_answer(status))
+            log_text(log_warning, "app_main", __LINE__,
+                     "The run was stopped before its answer was complete: zavi_result.w is not written.");
+        else
+            save_witness_result("zavi_result.w");
+    }
     return finish(value);
 }
 

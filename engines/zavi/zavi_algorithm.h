@@ -41,6 +41,10 @@ public:
     int app_main() override;
     // Releases formula and algorithm (and the run's global timer when it is still registered).
     void destroy() override;
+    // 10 is only the best model found so far: a stopped run that holds one is reported as stopped.
+    bool is_complete_answer(zt::result_status s) const override {
+        return s == zt::result_status::optimum || s == zt::result_status::unsat;
+    }
     const char* get_full_name() const override { return "Zavi - MaxSAT Solver"; }
     const char* get_lib_version() const override { return "2.0.10"; }
     const char* get_copyright() const override { return "Copyright (c) talvex developers"; }

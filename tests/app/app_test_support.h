@@ -17,6 +17,7 @@
 #include "app/algorithm_base.h"
 #include "app/algorithm_general.h"
 #include "app/base_factory.h"
+#include "core/run_stop.h"
 #include "model/lp_solution.h"
 #include "tests/core/test_support.h"
 
@@ -79,6 +80,7 @@ struct engine_script {
     std::vector<double> lp_values;                   // written into the engine's LP solution
     double objective_value = 0.0;
     int run_ms = 0;                                  // time the run takes
+    bool until_stop = false;                         // runs until a stop request (at most 5 s)
 };
 
 class scripted_impl : public zt::algorithm_general {
@@ -90,6 +92,8 @@ public:
     int app_main() override {
         ++script_->runs;
         if (script_->run_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(script_->run_ms));
+        for (int k = 0; script_->until_stop && !zt::run_stop_requested() && k < 5000; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         script_->cnf_file_name = cnf_file_name;
         script_->lp_file_name = lp_file_name;
         script_->had_cnf_storage = cnf_storage != nullptr;

@@ -11,6 +11,7 @@
 
 #include "core/base_time.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "core/thread_manager.h"
 #include "engines/lp/vevo_wrapper.h"
 
@@ -186,7 +187,7 @@ void pm_scheduler::hand_out_and_poll() {
     // build end the wait but not the run: without a decision the root worker goes on to the limit.
     while (!tree.is_built()) {
         poll_pause(true);
-        if (elapsed_seconds() + time_margin >= limits.time_limit || is_root_worker_done() ||
+        if (zt::run_stop_requested() || elapsed_seconds() + time_margin >= limits.time_limit || is_root_worker_done() ||
             decided_at.load() != 0 || tree.get_build_state() == build_state::failed) {
             break;
         }
@@ -221,8 +222,10 @@ void pm_scheduler::hand_out_and_poll() {
                     .c_str();
             });
         }
-        const bool over_time = elapsed_seconds() >= limits.time_limit;
-        if (over_time) mark_decision(limit_at);
+        // A stop request ends the run as its time limit does, at once.
+        const bool stop_asked = zt::run_stop_requested();
+        const bool over_time = stop_asked || elapsed_seconds() >= limits.time_limit;
+        if (over_time) mark_decision(stop_asked ? 0 : limit_at);
         if (over_time || tree.is_end() || is_root_worker_done() || over_node_limit || decided_at.load() != 0) {
             stop_requested = true;
             terminate_worker();

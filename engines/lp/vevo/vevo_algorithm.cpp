@@ -8,6 +8,7 @@
 #include "core/dispatcher.h"
 #include "core/param_manager.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "engines/lp/lp_engine_handles.h"
 #include "engines/lp/vevo/vevo_file_checks.h"
@@ -497,7 +498,9 @@ int vevo_algorithm_impl::solve_model() {
         status = static_cast<zt::result_status>(run_parallel_mip());
     } else {
         warn_if_relaxation_only(solver);
+        install_stop_interrupt(solver);
         solver.run();
+        solver.setCallback(HighsCallbackFunctionType(), nullptr);
         const int model_status = static_cast<int>(solver.getModelStatus());
         status = vevo_wrapper::get_result_status_from_model_status(model_status);
         const zt::lp::lp_solution& hg_solution = wrapper_.get_main_lp_solution();
@@ -555,6 +558,13 @@ int vevo_algorithm_impl::solve_model() {
                 .c_str();
         });
         file_unwritten_ = true;
+    } else if (!solution_file.empty() && zt::run_stop_requested() && !is_complete_answer(status)) {
+        // A stopped run's incumbent is no complete answer: no file rather than one taken for it.
+        log_vevo(level_type::warning, "app_main", __LINE__, [&] {
+            return zt::ssb("The run was stopped before its answer was complete: solution file <%s> is not written.",
+                           path)
+                .c_str();
+        });
     } else if (!solution_file.empty()) {
         // The engine's own solver object took no part in the parallel run and holds no solution: the
         // parallel solution is written through a solver object of the model with every column fixed

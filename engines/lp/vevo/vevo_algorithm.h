@@ -21,6 +21,10 @@ public:
     bool init() override;
     int app_main() override;
     void destroy() override;
+    // 30 and 20 only: a 10 of the parallel MIP is an incumbent not proven optimal.
+    bool is_complete_answer(zt::result_status s) const override {
+        return s == zt::result_status::optimum || s == zt::result_status::unsat;
+    }
     const char* get_full_name() const override;
     const char* get_lib_version() const override;
     const char* get_copyright() const override;

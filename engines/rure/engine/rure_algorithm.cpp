@@ -8,6 +8,7 @@
 #include "core/base_time.h"
 #include "core/param_manager.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "core/user_and_system_info.h"
 #include "engines/rure/engine/dimacs_reader.h"
@@ -250,11 +251,20 @@ uint8_t rure_algorithm_impl::waiting_for_result() {
     uint8_t r = 0;
     uint32_t best = 0;
     bool all_timed_out = false;
+    bool stopping = false;
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (solvers.empty()) {
             r = 101;
             break;
+        }
+        // A stop request ends every instance as its abort does; their answers are then collected.
+        if (zt::run_stop_requested() && !stopping) {
+            stopping = true;
+            rlog(l_warning, "waiting_for_result", __LINE__,
+                 [] { return zt::ssb("%s search stopped on request", get_name()).c_str(); });
+            for (const auto& s : solvers)
+                if (s) s->abort_flag.store(1);
         }
         size_t ended = 0;
         size_t timed_out = 0;
@@ -280,7 +290,7 @@ uint8_t rure_algorithm_impl::waiting_for_result() {
         if (ended >= solvers.size()) {
             all_timed_out = timed_out == solvers.size();
             // A time-out of every instance is no error: the engine reports the time-out.
-            r = all_timed_out ? 102 : 101;
+            r = all_timed_out ? 102 : stopping ? 103 : 101;
             break;
         }
     }

@@ -1,0 +1,250 @@
+// Signals to the host program and the end of the process: the first SIGINT or SIGTERM stops every
+// engine as at its time limit (status 103, answer lines, log complete, console output flushed into
+// a file), a second one ends the process at once, and the process ends right after its exit line.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app_test_support.h"
+
+using namespace app_test;
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double seconds_since(clock_type::time_point t) {
+    return std::chrono::duration<double>(clock_type::now() - t).count();
+}
+
+// Pigeonhole formula, `holes` + 1 pigeons: unsatisfiable, and far beyond a few seconds of clause
+// learning for 12 holes.
+void write_pigeonhole(const std::string& path, int holes) {
+    const int pigeons = holes + 1;
+    auto x = [holes](int p, int h) { return p * holes + h + 1; };
+    std::ostringstream body;
+    int clauses = 0;
+    for (int p = 0; p < pigeons; ++p, ++clauses) {
+        for (int h = 0; h < holes; ++h) body << x(p, h) << ' ';
+        body << "0\n";
+    }
+    for (int h = 0; h < holes; ++h)
+        for (int p = 0; p < pigeons; ++p)
+            for (int q = p + 1; q < pigeons; ++q, ++clauses) body << -x(p, h) << ' ' << -x(q, h) << " 0\n";
+    write_file(path, "p cnf " + std::to_string(pigeons * holes) + " " + std::to_string(clauses) + "\n" + body.str());
+}
+
+// Weighted set cover over 120 elements by 60 sets with distinct large weights: the default linear
+// MaxSAT search does not prove it within a minute.
+void write_set_cover(const std::string& path) {
+    std::mt19937 rng(7);
+    const int elements = 120, sets = 60;
+    std::vector<std::vector<int>> cover(elements);
+    for (int s = 0; s < sets; ++s)
+        for (int e = 0; e < elements; ++e)
+            if (rng() % 100 < 8) cover[e].push_back(s + 1);
+    std::vector<uint64_t> weight(sets);
+    uint64_t top = 1;
+    for (auto& w : weight) top += (w = 1 + rng() % 1000000);
+    std::ostringstream body;
+    for (int e = 0; e < elements; ++e) {
+        if (cover[e].empty()) cover[e].push_back(1 + static_cast<int>(rng() % sets));
+        body << top;
+        for (const int s : cover[e]) body << ' ' << s;
+        body << " 0\n";
+    }
+    for (int s = 0; s < sets; ++s) body << weight[s] << ' ' << -(s + 1) << " 0\n";
+    write_file(path, "p wcnf " + std::to_string(sets) + " " + std::to_string(elements + sets) + " " +
+                         std::to_string(top) + "\n" + body.str());
+}
+
+// Multi-dimensional knapsack, 60 binaries under 6 rows: HiGHS does not prove it within a minute.
+void write_knapsack(const std::string& path) {
+    std::mt19937 rng(3);
+    const int items = 60, rows = 6;
+    std::vector<std::vector<int>> w(rows, std::vector<int>(items));
+    std::vector<long> cap(rows, 0);
+    for (int k = 0; k < rows; ++k)
+        for (int i = 0; i < items; ++i) cap[k] += (w[k][i] = 10 + static_cast<int>(rng() % 991));
+    std::ostringstream text;
+    text << "Maximize\n obj:";
+    for (int i = 0; i < items; ++i) {
+        long p = 0;
+        for (int k = 0; k < rows; ++k) p += w[k][i];
+        text << (i ? " + " : " ") << p / rows + static_cast<long>(rng() % 101) << " x" << i;
+    }
+    text << "\nSubject To\n";
+    for (int k = 0; k < rows; ++k) {
+        text << " c" << k << ":";
+        for (int i = 0; i < items; ++i) text << (i ? " + " : " ") << w[k][i] << " x" << i;
+        text << " <= " << cap[k] / 2 << "\n";
+    }
+    text << "Binary\n";
+    for (int i = 0; i < items; ++i) text << " x" << i;
+    text << "\nEnd\n";
+    write_file(path, text.str());
+}
+
+struct child {
+    pid_t pid = -1;
+    int raw_status = 0;
+    bool ended = false;
+};
+
+// Starts tvx with its console output (stdout and stderr) sent to `output`.
+child start_tvx(const std::string& arguments, const std::string& output) {
+    child c;
+    std::vector<std::string> words{TVX_HOST_PROGRAM};
+    std::istringstream in(arguments);
+    for (std::string w; in >> w;) words.push_back(w);
+    c.pid = fork();
+    if (c.pid == 0) {
+        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        std::vector<char*> argv;
+        for (auto& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return c;
+}
+
+// Waits up to `limit` seconds; true when the child ended.
+bool wait_for(child& c, double limit) {
+    const auto start = clock_type::now();
+    while (seconds_since(start) < limit) {
+        if (waitpid(c.pid, &c.raw_status, WNOHANG) == c.pid) return c.ended = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+void end_child(child& c) {
+    if (c.ended || c.pid <= 0) return;
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, &c.raw_status, 0);
+    c.ended = true;
+}
+
+std::string only_log(const scratch_dir& dir) {
+    const std::vector<std::string> logs = dir.files_ending(".log");
+    return logs.size() == 1 ? read_file(logs[0]) : std::string();
+}
+
+struct stop_case {
+    const char* name;
+    const char* arguments;
+    int signal_number;
+    std::vector<const char*> lines;  // in the console output and in the log file
+};
+
+} // namespace
+
+TEST(tvx_signal, first_signal_stops_every_engine_with_its_answer_and_log) {
+    const std::vector<stop_case> cases = {
+        {"VAZA", "-vaza.algorithm_enable=true -cnf=php.cnf", SIGINT, {"VAZA search stopped on request"}},
+        {"DADE", "-dade.algorithm_enable=true -cnf=php.cnf", SIGTERM, {"DADE search stopped on request"}},
+        {"RURE", "-rure.algorithm_enable=true -cnf=php.cnf", SIGINT, {"RURE search stopped on request"}},
+        {"ZAVI", "-zavi.algorithm_enable=true -cnf=cover.wcnf", SIGTERM,
+         {"bound = ", "s SATISFIABLE", "ZAVI algorithm was stopped on request (result = 10)"}},
+        {"VEVO", "-vevo.algorithm_enable=true -lp=knapsack.lp -vevo.write_solution_file=knap.sol", SIGINT,
+         {"VEVO model status = Interrupted by user", "The run was stopped before its answer was complete: solution file <"}},
+        {"PMIP", "-vevo.algorithm_enable=true -vevo.pmip_use=true -lp=knapsack.lp", SIGTERM,
+         {"VEVO algorithm was stopped on request"}},
+    };
+    for (const stop_case& sc : cases) {
+        SCOPED_TRACE(sc.name);
+        scratch_dir dir;
+        write_pigeonhole("php.cnf", 12);
+        write_set_cover("cover.wcnf");
+        write_knapsack("knapsack.lp");
+        child c = start_tvx(sc.arguments, "console.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_FALSE(wait_for(c, 0)) << "the run ended before the signal: " << read_file("console.txt");
+        kill(c.pid, sc.signal_number);
+        const auto sent = clock_type::now();
+        const bool ended = wait_for(c, 5.0);
+        const double took = seconds_since(sent);
+        end_child(c);
+        ASSERT_TRUE(ended) << read_file("console.txt");
+        EXPECT_LT(took, 2.0);
+        ASSERT_TRUE(WIFEXITED(c.raw_status));
+        EXPECT_EQ(WEXITSTATUS(c.raw_status), 103);
+        const std::string console = read_file("console.txt");
+        const std::string log = only_log(dir);
+        std::vector<const char*> lines = sc.lines;
+        lines.insert(lines.end(), {"received: the engines stop as at their time limits", "[solving finished]",
+                                   "Application exit code = 103", "action : <tvx> finished."});
+        for (const char* line : lines) {
+            SCOPED_TRACE(line);
+            EXPECT_NE(console.find(line), std::string::npos) << console.substr(console.size() > 3000 ? console.size() - 3000 : 0);
+            EXPECT_NE(log.find(line), std::string::npos);
+        }
+        EXPECT_TRUE(dir.files_ending(".sol").empty()) << "no solution file for a stopped run";
+    }
+}
+
+TEST(tvx_signal, second_signal_ends_the_process_at_once) {
+    scratch_dir dir;
+    write_set_cover("cover.wcnf");
+    child c = start_tvx("-zavi.algorithm_enable=true -cnf=cover.wcnf", "console.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_FALSE(wait_for(c, 0));
+    // Two signals wait while the process is stopped and both arrive before it runs on: the first
+    // asks for the stop, the second ends the process without waiting for it.
+    kill(c.pid, SIGSTOP);
+    kill(c.pid, SIGINT);
+    kill(c.pid, SIGTERM);
+    kill(c.pid, SIGCONT);
+    const bool ended = wait_for(c, 2.0);
+    end_child(c);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WIFSIGNALED(c.raw_status)) << "exit status " << WEXITSTATUS(c.raw_status);
+    EXPECT_TRUE(WTERMSIG(c.raw_status) == SIGINT || WTERMSIG(c.raw_status) == SIGTERM);
+}
+
+TEST(tvx_signal, process_ends_right_after_its_exit_line_on_every_maxsat_road) {
+    // The answer and the exit line come at the time limit; the engines' teardown must not hold the
+    // process after them (a long linear search holds large encodings). The line's wall-clock stamp
+    // in the log file is compared with the moment the process has ended.
+    const std::vector<const char*> roads = {"", "-zavi.core_g_linear_strategy=0", "-zavi.zavi_algorithm_type=6"};
+    for (const char* road : roads) {
+        SCOPED_TRACE(road);
+        scratch_dir dir;
+        write_set_cover("cover.wcnf");
+        child c = start_tvx(std::string("-zavi.algorithm_enable=true -zavi.global_time_limit=4 -cnf=cover.wcnf ") + road,
+                            "console.txt");
+        const bool ended = wait_for(c, 30.0);
+        const auto ended_at = std::chrono::system_clock::now();
+        end_child(c);
+        ASSERT_TRUE(ended);
+        const std::string log = only_log(dir);
+        const size_t line = log.find("Application exit code");
+        ASSERT_NE(line, std::string::npos);
+        const size_t stamp = log.rfind("\n[", line);
+        std::tm tm{};
+        int millis = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + (stamp == std::string::npos ? 0 : stamp + 1), "[%d-%d-%d_%d:%d:%d.%d]",
+                              &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &millis),
+                  7);
+        tm.tm_year -= 1900;
+        tm.tm_mon -= 1;
+        tm.tm_isdst = -1;
+        const auto logged_at = std::chrono::system_clock::from_time_t(std::mktime(&tm)) + std::chrono::milliseconds(millis);
+        EXPECT_LT(std::chrono::duration<double>(ended_at - logged_at).count(), 0.2);
+    }
+}

@@ -1,0 +1,218 @@
+"""Stopping a running solve: Ctrl-C (SIGINT) during manager.run() and LinearSolver.run(), and stop()
+from another thread. Each case runs in a child interpreter; the parent sends the signal 1.5 s into
+the run and checks that the call returns within 2 s with the stopped status and the answer so far."""
+import glob
+import os
+import signal
+import subprocess
+import sys
+import textwrap
+import time
+
+import pytest
+
+import stop_instances
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# A child prints "ready" just before the solve and one result line after it.
+CHILD_HEAD = """
+import os, sys, threading, time
+sys.path.insert(0, %r)
+from dulmet import talvex as tx
+""" % HERE
+
+MANAGER_RUN = CHILD_HEAD + """
+m = tx.manager()
+assert m.init(dict(PARAMS, log_console_enable="false"))
+INPUT(m)
+print("ready", flush=True)
+status = m.run()
+print("result", status, flush=True)
+ANSWER(m)
+"""
+
+
+def start_child(code):
+    return subprocess.Popen([sys.executable, "-c", textwrap.dedent(code)], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True, env={"PYTHONPATH": ":".join(sys.path)})
+
+
+def interrupt_after_ready(child, delay=1.5, sig=signal.SIGINT):
+    """Waits for "ready", signals the child after `delay` s; returns (seconds to the result line, lines)."""
+    assert child.stdout.readline().strip() == "ready", child.stderr.read()[-3000:]
+    time.sleep(delay)
+    if sig is not None:
+        assert child.poll() is None, "the run ended before the signal: the instance is too easy"
+        os.kill(child.pid, sig)
+    sent = time.monotonic()
+    line = child.stdout.readline()
+    took = time.monotonic() - sent
+    # Read through the same buffered readers: communicate() would skip what they already hold.
+    rest = child.stdout.read()
+    err = child.stderr.read()
+    assert child.wait(timeout=60) == 0, err[-3000:]
+    return took, [line.strip()] + rest.splitlines()
+
+
+def no_answer(m, engine):
+    return "print('answer', m.get_witness_data(tx.algorithm_type.%s).get_witness() is None)" % engine
+
+
+SAT_INPUT = "lambda m: m.set_cnf_file('php.cnf')"
+
+# engine tag, parameters, input, what the child prints of the answer
+MANAGER_CASES = [
+    ("vaza", {"vaza.algorithm_enable": "true"}, SAT_INPUT, "None"),
+    ("dade", {"dade.algorithm_enable": "true"}, SAT_INPUT, "None"),
+    ("rure", {"rure.algorithm_enable": "true"}, SAT_INPUT, "None"),
+    ("zavi", {"zavi.algorithm_enable": "true"}, "lambda m: m.set_cnf_file('cover.wcnf')", "model"),
+    ("vevo", {"vevo.algorithm_enable": "true"}, "lambda m: m.set_lp_file('knapsack.lp')", "incumbent"),
+    ("vevo", {"vevo.algorithm_enable": "true", "vevo.pmip_use": "true"}, "lambda m: m.set_lp_file('knapsack.lp')",
+     "incumbent"),
+]
+
+ANSWER_CODE = {
+    "None": "w = m.get_witness_data(tx.algorithm_type.ENGINE)\nprint('answer', None if w is None else list(w.get_witness()))",
+    "model": "w = m.get_witness_data(tx.algorithm_type.zavi)\n"
+             "print('answer', w.get_optimum_value(), list(w.get_witness()))",
+    "incumbent": "s = m.get_lp_solution(tx.algorithm_type.vevo)\nprint('answer', list(s.get_full_x()) if s else None)",
+}
+
+
+@pytest.fixture
+def instances():
+    php = stop_instances.pigeonhole("php.cnf", 12)
+    cover = stop_instances.set_cover("cover.wcnf")
+    knap = stop_instances.knapsack("knapsack.lp")
+    return php, cover, knap
+
+
+def child_code(engine, params, input_code, answer):
+    code = MANAGER_RUN.replace("PARAMS", repr(params)).replace("INPUT(m)", "(%s)(m)" % input_code)
+    return code.replace("ANSWER(m)", ANSWER_CODE[answer].replace("ENGINE", engine))
+
+
+def check_answer(kind, line, cover, knap):
+    assert line.startswith("answer "), line
+    if kind == "model":
+        bound, witness = line.split(" ", 2)[1:]
+        model = {abs(l): l > 0 for l in eval(witness)}
+        hard, soft = cover
+        assert all(any(model.get(s, False) for s in c) for c in hard), "the best model must cover every element"
+        assert int(bound) == sum(w for w, s in soft if model.get(s, False)), "the bound is the model's cost"
+        return
+    value = eval(line[len("answer "):])
+    if kind == "incumbent":
+        profits, weights, capacities = knap
+        if value:  # HiGHS may hold no incumbent yet
+            x = value[:len(profits)]
+            assert all(abs(v - round(v)) < 1e-6 for v in x)
+            assert all(sum(w[i] * x[i] for i in range(len(x))) <= c + 1e-6 for w, c in zip(weights, capacities))
+    else:
+        assert value is None or value == [], line
+
+
+@pytest.mark.parametrize("engine,params,input_code,answer", MANAGER_CASES,
+                         ids=["vaza", "dade", "rure", "zavi", "vevo", "pmip"])
+def test_ctrl_c_stops_a_manager_run_with_its_answer(instances, engine, params, input_code, answer):
+    child = start_child(child_code(engine, params, input_code, answer))
+    took, lines = interrupt_after_ready(child)
+    assert lines[0] == "result 103", lines
+    assert took < 2.0, "the run took %.2f s to stop" % took
+    check_answer(answer, lines[1], instances[1], instances[2])
+    logs = glob.glob("**/*.log", recursive=True)
+    assert logs, "no log file"
+    text = open(logs[0]).read()
+    assert "[solving finished]" in text and "stopped on request" in text
+
+
+def test_stop_from_another_thread_ends_a_running_run(instances):
+    code = CHILD_HEAD + textwrap.dedent("""
+    m = tx.manager()
+    assert m.init({"dade.algorithm_enable": "true", "log_console_enable": "false"})
+    m.set_cnf_file("php.cnf")
+    ticks = []
+    ticker = threading.Thread(target=lambda: [ticks.append(time.sleep(0.1)) for _ in range(10)])
+    stopper = threading.Timer(1.5, m.stop)
+    print("ready", flush=True)
+    ticker.start()
+    stopper.start()
+    t = time.monotonic()
+    status = m.run()
+    print("result", status, round(time.monotonic() - t, 2), len(ticks), flush=True)
+    stopper.join()
+    ticker.join()
+    print("after stop", m.run())
+    """)
+    child = start_child(code)
+    _, lines = interrupt_after_ready(child, delay=0, sig=None)
+    word, status, seconds, ticks = lines[0].split()
+    assert status == "103" and float(seconds) < 3.5, lines
+    assert int(ticks) >= 9, "another Python thread must run while the engines run"
+    assert lines[1] == "after stop -5", "after stop() a run needs init again"
+
+
+def test_a_run_after_ctrl_c_solves_again(instances):
+    # Ctrl-C leaves the manager initialised: the next run answers in full.
+    code = child_code("dade", {"dade.algorithm_enable": "true"}, SAT_INPUT, "None") + """
+    stop_instances.pigeonhole("small.cnf", 4)
+    m.set_cnf_file("small.cnf")
+    print("again", m.run())
+    m.stop()
+    assert m.init({})
+    print("after init", m.run())
+    """.replace("\n    ", "\n")
+    code = code.replace("from dulmet import talvex as tx", "from dulmet import talvex as tx\nimport stop_instances")
+    child = start_child(code)
+    _, lines = interrupt_after_ready(child)
+    assert lines[0] == "result 103"
+    assert lines[2] == "again 20" and lines[3] == "after init 20", lines
+
+
+def test_without_a_signal_the_run_is_not_stopped():
+    stop_instances.pigeonhole("small.cnf", 6)
+    code = CHILD_HEAD + textwrap.dedent("""
+    m = tx.manager()
+    assert m.init({"vaza.algorithm_enable": "true", "log_console_enable": "false"})
+    m.set_cnf_file("small.cnf")
+    print("ready", flush=True)
+    print("result", m.run(), flush=True)
+    """)
+    _, lines = interrupt_after_ready(start_child(code), delay=0, sig=None)
+    assert lines[0] == "result 20"
+
+
+LINEAR_SOLVER = CHILD_HEAD + """
+from dulmet.talvex import vevo
+h = vevo.LinearSolver()
+h.setOptionValue("output_flag", False)
+assert h.readModel("knapsack.lp") == vevo.VevoStatus.kOk
+CALLBACK
+print("ready", flush=True)
+status = h.run()
+print("result", h.getModelStatus(), flush=True)
+print("calls", sorted(set(SEEN)))
+x = list(h.getSolution().col_value)
+print("answer", x if h.getInfo().primal_solution_status == 2 else None)
+"""
+
+CALLBACKS = {
+    "none": "SEEN = []",
+    # A user callback for improving solutions only: the interrupt checks are the solve's own.
+    "user": "SEEN = []\n"
+            "h.setCallback(lambda t, msg, out, inp, data: SEEN.append(int(t)), None)\n"
+            "h.startCallback(vevo.cb.VevoCallbackType.kCallbackMipImprovingSolution)",
+}
+
+
+@pytest.mark.parametrize("callback", sorted(CALLBACKS))
+def test_ctrl_c_interrupts_linear_solver_run(instances, callback):
+    child = start_child(LINEAR_SOLVER.replace("CALLBACK", CALLBACKS[callback]))
+    took, lines = interrupt_after_ready(child)
+    assert lines[0] == "result VevoModelStatus.kInterrupt", lines
+    assert took < 2.0, "the solve took %.2f s to stop" % took
+    if callback == "user":
+        # kCallbackMipImprovingSolution is 4; the interrupt types (1, 2, 6) must not reach the callable.
+        assert lines[1] in ("calls []", "calls [4]"), "the callable sees only the type it started"
+    check_answer("incumbent", lines[2], None, instances[2])
