@@ -15,14 +15,19 @@ zthread::~zthread() {
 bool zthread::start() {
     if (!function) return false;
     if (thread.joinable()) return true;
-    prepare_thread_message_rings();
-    thread = std::thread([this] {
-        // Threads format their messages into rings of their own, never into slots another thread reads.
-        use_thread_message_ring();
-        running.store(true);
-        function();
-        running.store(false);
-    });
+    // The system may refuse a thread (address-space or thread limits): that is a false result.
+    try {
+        prepare_thread_message_rings();
+        thread = std::thread([this] {
+            // Threads format their messages into rings of their own, never into slots another thread reads.
+            use_thread_message_ring();
+            running.store(true);
+            function();
+            running.store(false);
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
     return true;
 }
 
@@ -60,12 +65,23 @@ void zthread_pool::create_workers() {
 
 uint64_t zthread_pool::start() {
     std::lock_guard<std::mutex> guard(mutex_);
+    uint64_t refused = 0;
     for (auto& [name, worker] : workers_) {
         if (!worker.function || worker.thread.joinable()) continue;
         worker.running.store(true);
-        worker.start();
+        if (!worker.start()) {
+            worker.running.store(false);
+            ++refused;
+        }
     }
-    return workers_.size();
+    if (refused != 0) {
+        log_core(logs::level_type::error, "start", __LINE__, [&] {
+            return ssb("zthread pool: %lu of %zd workers could not start (the system refused the threads).",
+                       refused, workers_.size())
+                .c_str();
+        });
+    }
+    return workers_.size() - refused;
 }
 
 void zthread_pool::destroy() {

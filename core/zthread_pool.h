@@ -30,7 +30,8 @@ struct zthread {
     zthread& operator=(const zthread&) = delete;
     ~zthread();
 
-    // false without a function; true when already started (nothing launched) or launched now.
+    // false without a function or when the system refuses the thread; true when already started
+    // (nothing launched) or launched now.
     bool start();
     // Joins a started thread and clears `running`.
     void join();
@@ -65,6 +66,8 @@ public:
 // Counters run over the pool's whole life, so wait_all returns once every task ever added has
 // completed, also after the workers were re-created. A task that throws is logged and counted as
 // completed; empty tasks are not queued. Workers stay marked busy from start until their loop ends.
+// start returns the number of workers that run: fewer than configured when the system refused
+// threads (logged); the others stay unstarted and destroy joins those that run.
 class zthread_pool : public i_zthread_pool {
 public:
     static constexpr const char* default_name_prefix = "zthread_pool_worker_";

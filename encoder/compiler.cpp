@@ -371,12 +371,13 @@ bool compiler::create_mission(const std::string& text) {
         return refuse("brackets and prefix operators are nested deeper than 200 levels");
     if (depth.chain > k_max_chain) return refuse("more than 2000 binary operators are chained");
     antlr_pp::formula_parse parse(text);
+    // Parsed first: the mission takes the parser of the stage that gave the tree.
+    antlr_pp::TParser2::File_inputContext* tree = parse.file_input();
     mission_ = std::make_shared<mission>(&parse.parser(), metrics_store_);
     mission_->constraint_index = index_;
     mission_->var_dict = var_dict_;
     mission_->var_dict_view = var_dict_.get();
     aux_var_manager_.resetAuxVarsTo(1);
-    antlr_pp::TParser2::File_inputContext* tree = parse.file_input();
     bool ok = true;
     if (tree == nullptr) {
         ok = refuse("the text does not parse");
