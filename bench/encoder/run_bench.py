@@ -312,21 +312,29 @@ def resident_mb():
         return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE") / 2 ** 20
 
 
+def letters(n):
+    """A name of letters only, different for every n."""
+    out = "v"
+    while True:
+        out += "abcdefghijklmnopqrstuvwxyz"[n % 26]
+        n //= 26
+        if n == 0:
+            return out
+
+
 def memory_run(total):
     """Encodes `total` varied texts in batches of a thousand in one process; prints resident memory."""
     rng = random.Random(SEED)
-    m = manager(1)
-    m2 = tx.manager()
-    if not m2.init({"log_console_output_level": "error", "log_file_enable": "false"}):
+    m = tx.manager()
+    if not m.init({"log_console_output_level": "error", "log_file_enable": "false"}):
         raise RuntimeError("the manager refused its parameters")
-    texts_manager = m
     print("memory run: %d texts in batches of 1000 (resident memory in MB)" % total)
     failures = []
     batches = max(1, total // 1000)
     for b in range(batches):
         size = rng.randrange(50, 400)
-        names = ["v%d_%d" % (b, k) for k in range(2)]
-        texts_model = Model(texts_manager, "texts")
+        names = [letters(2 * b + k) for k in range(2)]
+        texts_model = Model(m, "texts")
         made = {"x": texts_model.create_variables(names[0], i=size + 2),
                 "y": texts_model.create_variables(names[1], i=size + 2)}
         i = texts_model.get_indexes(["i"])
@@ -339,7 +347,7 @@ def memory_run(total):
                 texts.append((str(separate_constraint(shape, made, i)), "Foralls: " + str({"i": range(lo, size)})))
             else:
                 texts.append((str(separate_constraint(shape, made, rng.randrange(size))), "Foralls: {}"))
-        enc = m2.create_formula_encoder("memory")
+        enc = m.create_formula_encoder("memory")
         enc.create_variables(names[0], [size + 2])
         enc.create_variables(names[1], [size + 2])
         for text, foralls in texts:
@@ -350,7 +358,6 @@ def memory_run(total):
         gc.collect()
         if b % max(1, batches // 20) == 0 or b == batches - 1:
             print("after %7d texts: %8.1f MB" % ((b + 1) * 1000, resident_mb()), flush=True)
-    m2.stop()
     m.stop()
     return failures
 
