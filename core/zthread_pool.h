@@ -100,6 +100,7 @@ private:
     std::string name_prefix_ = default_name_prefix;
     mutable std::mutex mutex_;
     std::condition_variable condition_;
+    std::condition_variable done_;  // wait_all waits on it for the last task
     std::unordered_map<std::string, zthread> workers_;
     std::deque<ztask> tasks_;
 };

@@ -86,7 +86,7 @@ public:
     stage_threads run_threads;
     static constexpr uint32_t k_max_stage_threads = 64;
     // Texts a thread must have to itself before the automatic rule gives a stage another thread.
-    static constexpr uint32_t k_texts_per_thread = 256;
+    static constexpr uint32_t k_texts_per_thread = 32;
     std::string model_name;
     std::shared_ptr<metrics_store> metrics;
     std::vector<std::shared_ptr<compiler>> compilers;

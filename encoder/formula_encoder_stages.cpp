@@ -134,9 +134,9 @@ int count_if_compilers(const std::vector<std::shared_ptr<compiler>>& compilers,
 void formula_encoder_impl::apply_automatic_threads(uint32_t cores) {
     const uint32_t n = static_cast<uint32_t>(compilers.size());
     // A thread pays off only with enough texts of its own: a text costs about 0.1 ms over all stages,
-    // and every pooled stage adds a few milliseconds (hand-off and the pool's polling wait), so
-    // below about 500 texts the caller's thread alone is faster. Never more threads than texts,
-    // cores or the parameters' maximum.
+    // a pooled stage about a millisecond more (threads, hand-off, wake-up), so below about 64 texts
+    // the caller's thread alone is as fast. Never more threads than texts, cores or the
+    // parameters' maximum.
     const uint32_t cap = std::max(1u, std::min({n, cores, k_max_stage_threads}));
     const uint32_t t = std::min(cap, std::max(1u, n / k_texts_per_thread));
     const auto raise = [cap](uint32_t configured, uint32_t wanted) { return std::min(cap, std::max(configured, wanted)); };

@@ -45,7 +45,7 @@ TEST_F(encoder_env, InitialisedThreadCountsAndAutomaticRule) {
     zt::enc::formula_encoder_impl& impl = encoder->impl();
     EXPECT_EQ(impl.ast_threads, 8u);
     EXPECT_FALSE(impl.multithreading_auto);
-    // The rule gives a thread per 256 texts, never more than the texts, the cores or 64, and leaves
+    // The rule gives a thread per 32 texts, never more than the texts, the cores or 64, and leaves
     // the configured counts as they are for the next run.
     struct row {
         size_t compilers;
@@ -53,11 +53,12 @@ TEST_F(encoder_env, InitialisedThreadCountsAndAutomaticRule) {
         uint32_t ast, templates, constraints, checking;
     };
     const row rows[] = {
-        {8, 4, 1, 1, 1, 1, 1, 1},            // too few texts for a second thread
+        {40, 4, 1, 1, 1, 1, 1, 1},           // too few texts for a second thread
         {2, 16, 1, 1, 1, 1, 1, 1},           // never more threads than texts
         {8000, 4, 1, 1, 4, 4, 2, 1},         // capped at the cores
         {80000, 128, 1, 1, 64, 64, 32, 1},   // capped at 64
-        {1000, 16, 1, 1, 3, 3, 1, 1},        // one per 256 texts
+        {1000, 16, 1, 1, 16, 16, 8, 1},      // capped at the cores
+        {100, 16, 1, 1, 3, 3, 1, 1},         // one per 32 texts
         {3, 16, 8, 4, 3, 1, 1, 3},           // configured counts capped at the texts too
         {0, 1, 1, 1, 1, 1, 1, 1},
     };

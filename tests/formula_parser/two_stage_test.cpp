@@ -136,9 +136,9 @@ constexpr size_t k_text_step = 10;
 constexpr size_t k_text_step = 1;
 #endif
 
-void expect_same_parses(const std::vector<std::string>& texts, size_t& reparsed_count) {
+void expect_same_parses(const std::vector<std::string>& texts, size_t& reparsed_count, size_t step = k_text_step) {
     log_scope scope;
-    for (size_t i = 0; i < texts.size(); i += k_text_step) {
+    for (size_t i = 0; i < texts.size(); i += step) {
         const std::string& text = texts[i];
         bool reparsed = false;
         const parse_result two_stage = two_stage_parse(scope, text, reparsed);
@@ -180,7 +180,7 @@ TEST(FormulaTwoStage, BadTextsKeepTheirMessagesAndSharedTablesStayShared) {
     const std::vector<std::string> bad = {"x = = 1", "bx.or_s([x[0], x[1]]", "print x\n", "a $ b\n",
                                           "x\n)\ny\n", "", "Foralls: {i: range(0, 3)"};
     size_t reparsed = 0;
-    expect_same_parses(bad, reparsed);
+    expect_same_parses(bad, reparsed, 1);
     EXPECT_GE(reparsed, 5u);
     antlr_pp::formula_parse a("x"), b("y");
     EXPECT_EQ(&a.parser().getATN(), &b.parser().getATN());
