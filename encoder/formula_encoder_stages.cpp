@@ -139,7 +139,9 @@ void formula_encoder_impl::apply_automatic_threads(uint32_t cores) {
     // parameters' maximum.
     const uint32_t cap = std::max(1u, std::min({n, cores, k_max_stage_threads}));
     const uint32_t t = std::min(cap, std::max(1u, n / k_texts_per_thread));
-    const auto raise = [cap](uint32_t configured, uint32_t wanted) { return std::min(cap, std::max(configured, wanted)); };
+    const auto raise = [cap](uint32_t configured, uint32_t wanted) {
+        return std::min(cap, std::max(configured, wanted));
+    };
     run_threads.ast = raise(ast_threads, t);
     run_threads.templates = raise(template_threads, t);
     run_threads.constraints = raise(constraint_threads, std::max(1u, t / 2));

@@ -117,8 +117,9 @@ std::set<std::string> test_literals() {
     scan(root / "tests/formula_parser", cpp_literal, ".cpp");
     for (const auto& entry : std::filesystem::directory_iterator(root / "tests/python")) {
         const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".py" && (name.find("encoder") != std::string::npos ||
-                                                  name.find("formula") != std::string::npos || name.find("hb_") != std::string::npos)) {
+        const bool encoder_test = name.find("encoder") != std::string::npos ||
+                                  name.find("formula") != std::string::npos || name.find("hb_") != std::string::npos;
+        if (entry.path().extension() == ".py" && encoder_test) {
             const std::string source = read_file(entry.path());
             for (std::sregex_iterator m(source.begin(), source.end(), py_literal), end; m != end; ++m) {
                 const std::string body = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
