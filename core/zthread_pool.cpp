@@ -16,19 +16,14 @@ zthread::~zthread() {
 bool zthread::start() {
     if (!function) return false;
     if (thread.joinable()) return true;
-    // The system may refuse a thread (address-space or thread limits): that is a false result.
-    try {
-        prepare_thread_message_rings();
-        thread = std::thread([this] {
-            // Threads format their messages into rings of their own, never into slots another thread reads.
-            use_thread_message_ring();
-            running.store(true);
-            function();
-            running.store(false);
-        });
-    } catch (const std::exception&) {
-        return false;
-    }
+    prepare_thread_message_rings();
+    thread = std::thread([this] {
+        // Threads format their messages into rings of their own, never into slots another thread reads.
+        use_thread_message_ring();
+        running.store(true);
+        function();
+        running.store(false);
+    });
     return true;
 }
 
@@ -70,7 +65,14 @@ uint64_t zthread_pool::start() {
     for (auto& [name, worker] : workers_) {
         if (!worker.function || worker.thread.joinable()) continue;
         worker.running.store(true);
-        if (!worker.start()) {
+        // The system may refuse a thread (address-space or thread limits, std::system_error), or
+        // the memory for its message rings (std::bad_alloc): that worker stays unstarted.
+        bool started = false;
+        try {
+            started = worker.start();
+        } catch (const std::exception&) {
+        }
+        if (!started) {
             worker.running.store(false);
             ++refused;
         }

@@ -30,8 +30,8 @@ struct zthread {
     zthread& operator=(const zthread&) = delete;
     ~zthread();
 
-    // false without a function or when the system refuses the thread; true when already started
-    // (nothing launched) or launched now.
+    // false without a function; true when already started (nothing launched) or launched now.
+    // A thread the system refuses throws std::system_error.
     bool start();
     // Joins a started thread and clears `running`.
     void join();
