@@ -1,5 +1,6 @@
 #include "core/zthread_pool.h"
 
+#include <chrono>
 #include <exception>
 
 #include "core/runtime_support.h"
@@ -60,12 +61,30 @@ void zthread_pool::create_workers() {
 
 uint64_t zthread_pool::start() {
     std::lock_guard<std::mutex> guard(mutex_);
+    uint64_t refused = 0;
     for (auto& [name, worker] : workers_) {
         if (!worker.function || worker.thread.joinable()) continue;
         worker.running.store(true);
-        worker.start();
+        // The system may refuse a thread (address-space or thread limits, std::system_error), or
+        // the memory for its message rings (std::bad_alloc): that worker stays unstarted.
+        bool started = false;
+        try {
+            started = worker.start();
+        } catch (const std::exception&) {
+        }
+        if (!started) {
+            worker.running.store(false);
+            ++refused;
+        }
     }
-    return workers_.size();
+    if (refused != 0) {
+        log_core(logs::level_type::error, "start", __LINE__, [&] {
+            return ssb("zthread pool: %lu of %zd workers could not start (the system refused the threads).",
+                       refused, workers_.size())
+                .c_str();
+        });
+    }
+    return workers_.size() - refused;
 }
 
 void zthread_pool::destroy() {
@@ -76,6 +95,7 @@ void zthread_pool::destroy() {
         stopping_.store(true);
     }
     condition_.notify_all();
+    done_.notify_all();
     for (auto& [name, worker] : workers_) worker.join();
     std::lock_guard<std::mutex> guard(mutex_);
     workers_.clear();
@@ -116,7 +136,12 @@ void zthread_pool::run(const std::string& worker_name) {
             });
         }
         task.finished = true;
-        completed_count_.fetch_add(1);
+        bool all_done = false;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            all_done = completed_count_.fetch_add(1) + 1 == added_count_;
+        }
+        if (all_done) done_.notify_all();
     }
 }
 
@@ -132,14 +157,11 @@ bool zthread_pool::all_workers_free() const {
 }
 
 void zthread_pool::wait_all() {
-    for (;;) {
-        if (stopping_.load()) return;
-        {
-            std::lock_guard<std::mutex> guard(mutex_);
-            if (workers_.empty() || all_workers_free() || completed_count_.load() == added_count_) return;
-        }
-        sleep_interrupted(0, 5'000'000);
-    }
+    // Woken by the worker that completes the last task; the 5 ms wake-ups still see workers that
+    // ended or never started, and a destroy.
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_.load() && !workers_.empty() && !all_workers_free() && completed_count_.load() != added_count_)
+        done_.wait_for(lock, std::chrono::milliseconds(5));
 }
 
 uint64_t zthread_pool::get_worker_count() const {

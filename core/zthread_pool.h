@@ -31,6 +31,7 @@ struct zthread {
     ~zthread();
 
     // false without a function; true when already started (nothing launched) or launched now.
+    // A thread the system refuses throws std::system_error.
     bool start();
     // Joins a started thread and clears `running`.
     void join();
@@ -65,6 +66,8 @@ public:
 // Counters run over the pool's whole life, so wait_all returns once every task ever added has
 // completed, also after the workers were re-created. A task that throws is logged and counted as
 // completed; empty tasks are not queued. Workers stay marked busy from start until their loop ends.
+// start returns the number of workers that run: fewer than configured when the system refused
+// threads (logged); the others stay unstarted and destroy joins those that run.
 class zthread_pool : public i_zthread_pool {
 public:
     static constexpr const char* default_name_prefix = "zthread_pool_worker_";
@@ -97,6 +100,7 @@ private:
     std::string name_prefix_ = default_name_prefix;
     mutable std::mutex mutex_;
     std::condition_variable condition_;
+    std::condition_variable done_;  // wait_all waits on it for the last task
     std::unordered_map<std::string, zthread> workers_;
     std::deque<ztask> tasks_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "core/base_time.h"
@@ -81,6 +82,20 @@ void compiler::set_expr_info(const expression_info& info) {
 }
 
 namespace {
+
+// Calls the listener's enterStmt for every statement of the tree in pre-order, as the runtime's
+// walker does, without the walker's listener casts at every node: the listener reacts to
+// statements only. An explicit stack, since trees can be thousands of levels deep.
+void enter_statements(main_formula_listener& listener, antlr4::tree::ParseTree* root) {
+    std::vector<antlr4::tree::ParseTree*> stack{root};
+    while (!stack.empty()) {
+        antlr4::tree::ParseTree* node = stack.back();
+        stack.pop_back();
+        if (typeid(*node) == typeid(antlr_pp::TParser2::StmtContext))
+            listener.enterStmt(static_cast<antlr_pp::TParser2::StmtContext*>(node));
+        for (auto child = node->children.rbegin(); child != node->children.rend(); ++child) stack.push_back(*child);
+    }
+}
 
 constexpr int k_max_nesting = 200;
 constexpr int k_max_chain = 2000;
@@ -371,12 +386,13 @@ bool compiler::create_mission(const std::string& text) {
         return refuse("brackets and prefix operators are nested deeper than 200 levels");
     if (depth.chain > k_max_chain) return refuse("more than 2000 binary operators are chained");
     antlr_pp::formula_parse parse(text);
+    // Parsed first: the mission takes the parser of the stage that gave the tree.
+    antlr_pp::TParser2::File_inputContext* tree = parse.file_input();
     mission_ = std::make_shared<mission>(&parse.parser(), metrics_store_);
     mission_->constraint_index = index_;
     mission_->var_dict = var_dict_;
     mission_->var_dict_view = var_dict_.get();
     aux_var_manager_.resetAuxVarsTo(1);
-    antlr_pp::TParser2::File_inputContext* tree = parse.file_input();
     bool ok = true;
     if (tree == nullptr) {
         ok = refuse("the text does not parse");
@@ -386,7 +402,7 @@ bool compiler::create_mission(const std::string& text) {
         ok = refuse("input is left after the statements");
     } else {
         main_formula_listener listener(mission_.get());
-        antlr4::tree::ParseTreeWalker::DEFAULT.walk(&listener, tree);
+        enter_statements(listener, tree);
         if (mission_->analysis_failed) ok = refuse("its analysis failed");
         if (std::shared_ptr<constraint_metric> metric = metric_at(metrics_level::generation_info)) {
             metric->lexical_ast = tree->toStringTree(&parse.parser(), true);

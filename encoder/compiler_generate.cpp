@@ -197,10 +197,11 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
     } else {
         threads::zthread_pool pool;
         pool.init(constraint_threads_, "generate_constraint_worker_");
+        // Started before any task is queued: a pool the system refuses threads holds no work.
+        if (pool.start() < constraint_threads_) return fail("the system refused the threads of its generation pool");
         for (const item_ptr& item : items) {
             pool.add_task("generate_constraint_task_" + std::to_string(item->serial), [item] { run_point(*item); });
         }
-        pool.start();
         pool.wait_all();
     }
     for (const item_ptr& item : items) {

@@ -38,6 +38,9 @@ public:
 
     // The pipeline: generate_cnf runs the stages in order.
     bool generate_cnf();
+    // Sets run_threads for the compilers held: the counts raised towards one thread per
+    // k_texts_per_thread texts, never above the texts, `cores` or k_max_stage_threads; the
+    // configured counts stay as they are for the next run.
     void apply_automatic_threads(uint32_t cores);
     void parse_all_python_constraint();
     void check_all_python_constraint();
@@ -71,6 +74,19 @@ public:
     uint32_t forall_threads = 1;
     uint32_t template_threads = 1;
     uint32_t constraint_threads = 1;
+    // The thread counts of the current run's pooled stages: the counts above, or in automatic mode
+    // those of the automatic rule.
+    struct stage_threads {
+        uint32_t ast = 1;
+        uint32_t checking = 1;
+        uint32_t forall = 1;
+        uint32_t templates = 1;
+        uint32_t constraints = 1;
+    };
+    stage_threads run_threads;
+    static constexpr uint32_t k_max_stage_threads = 64;
+    // Texts a thread must have to itself before the automatic rule gives a stage another thread.
+    static constexpr uint32_t k_texts_per_thread = 32;
     std::string model_name;
     std::shared_ptr<metrics_store> metrics;
     std::vector<std::shared_ptr<compiler>> compilers;

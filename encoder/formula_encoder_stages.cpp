@@ -1,7 +1,8 @@
 // The encoding pipeline of a formula encoder: seven stages over all constraints, the pooled ones
 // on the thread manager's shared pool, and the assembly of the weighted clause storage.
+#include <sched.h>
+
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -54,6 +55,10 @@ struct stage_run {
     uint64_t duration_us = 0;
 };
 
+// Thrown when the shared pool cannot start the threads of a stage (already logged): generate_cnf
+// skips the remaining stages and fails.
+struct pool_refused {};
+
 // Runs one compiler's step; an exception is logged and fails that constraint only.
 void guarded(compiler& item, const std::function<void(compiler&)>& step) {
     try {
@@ -65,7 +70,9 @@ void guarded(compiler& item, const std::function<void(compiler&)>& step) {
 }
 
 // Calls step on every compiler, directly when threads is 1, else as named tasks on the shared
-// pool. An exception is logged, fails its constraint, and the stage goes on.
+// pool. An exception is logged, fails its constraint, and the stage goes on. The workers start
+// before the first task is queued, so a pool that cannot start all of them holds no task that
+// refers to this call: its started workers are joined and the run fails.
 stage_run run_pooled(std::vector<std::shared_ptr<compiler>>& compilers, uint32_t threads, const char* task_prefix,
                      const std::function<void(compiler&)>& step) {
     stage_run run;
@@ -74,6 +81,17 @@ stage_run run_pooled(std::vector<std::shared_ptr<compiler>>& compilers, uint32_t
     if (threads != 1) {
         pool = global_root::s_instance->thread_manager()->pool();
         pool->init(threads, "");
+        const uint64_t started = pool->start();
+        if (started < threads) {
+            pool->destroy();
+            logs::print_log(logs::error, logs::encd, 0, "run_pooled", __LINE__, [&] {
+                return ssb("formula encoder : the thread pool started %lu of the %d threads of stage <%s>; "
+                           "the run stops.",
+                           started, static_cast<int>(threads), task_prefix)
+                    .c_str();
+            });
+            throw pool_refused{};
+        }
     }
     const uint64_t start = get_system_time();
     const uint64_t completed_before = pool != nullptr ? pool->get_completed_task_count() : 0;
@@ -86,12 +104,23 @@ stage_run run_pooled(std::vector<std::shared_ptr<compiler>>& compilers, uint32_t
         pool->add_task(task_prefix + std::to_string(i), [item, &step] { guarded(*item, step); });
     }
     if (pool != nullptr) {
-        pool->start();
         pool->wait_all();
         run.completed = pool->get_completed_task_count() - completed_before;
     }
     run.duration_us = get_system_time() - start;
     return run;
+}
+
+// The cores this process may run on (its affinity mask, as taskset or a container sets it), else
+// the machine's hardware threads.
+uint32_t usable_cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return static_cast<uint32_t>(count);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 int count_if_compilers(const std::vector<std::shared_ptr<compiler>>& compilers,
@@ -104,12 +133,20 @@ int count_if_compilers(const std::vector<std::shared_ptr<compiler>>& compilers,
 
 void formula_encoder_impl::apply_automatic_threads(uint32_t cores) {
     const uint32_t n = static_cast<uint32_t>(compilers.size());
-    uint32_t h = n / 2;
-    if (n > 3) h = static_cast<uint32_t>(std::pow(2.0f, std::ceil(std::log(static_cast<float>(h)) / 0.6931472f)));
-    const uint32_t t = n <= 3 ? cores / 2 : std::max(h / 2, cores / 2);
-    ast_threads = std::max(ast_threads, t);
-    template_threads = std::max(template_threads, t);
-    constraint_threads = std::max(constraint_threads, t / 2);
+    // A thread pays off only with enough texts of its own: a text costs about 0.1 ms over all stages,
+    // a pooled stage about a millisecond more (threads, hand-off, wake-up), so below about 64 texts
+    // the caller's thread alone is as fast. Never more threads than texts, cores or the
+    // parameters' maximum.
+    const uint32_t cap = std::max(1u, std::min({n, cores, k_max_stage_threads}));
+    const uint32_t t = std::min(cap, std::max(1u, n / k_texts_per_thread));
+    const auto raise = [cap](uint32_t configured, uint32_t wanted) {
+        return std::min(cap, std::max(configured, wanted));
+    };
+    run_threads.ast = raise(ast_threads, t);
+    run_threads.templates = raise(template_threads, t);
+    run_threads.constraints = raise(constraint_threads, std::max(1u, t / 2));
+    run_threads.checking = std::min(cap, checking_threads);
+    run_threads.forall = std::min(cap, forall_threads);
 }
 
 bool formula_encoder_impl::generate_cnf() {
@@ -128,7 +165,8 @@ bool formula_encoder_impl::generate_cnf() {
     });
     logs::print_log(logs::notice, logs::encd, 0, "generate_cnf", __LINE__,
                     [] { return ssb("%s", "formula encoder : CNF generation is starting.").c_str(); });
-    if (multithreading_auto) apply_automatic_threads(std::max(1u, std::thread::hardware_concurrency()));
+    run_threads = {ast_threads, checking_threads, forall_threads, template_threads, constraint_threads};
+    if (multithreading_auto) apply_automatic_threads(usable_cores());
     const uint64_t start = get_system_time();
     var_dict->get_mapping()->build_inverse_map();
     bool ok = true;
@@ -140,6 +178,8 @@ bool formula_encoder_impl::generate_cnf() {
         generate_offsets();
         generate_constraints();
         build_cnf_storage();
+    } catch (const pool_refused&) {
+        ok = false;
     } catch (...) {
         log_exception("generate_cnf", __LINE__);
         ok = false;
@@ -168,7 +208,7 @@ bool formula_encoder_impl::generate_cnf() {
 
 void formula_encoder_impl::parse_all_python_constraint() {
     set_stage_number(1);
-    const stage_run run = run_pooled(compilers, ast_threads, "parse_py_constraint_thread_",
+    const stage_run run = run_pooled(compilers, run_threads.ast, "parse_py_constraint_thread_",
                                      [](compiler& c) { c.parse_python_constraint(); });
     const int items = count_if_compilers(compilers, [](const compiler& c) { return c.check_formulas(); });
     info("parse_all_python_constraint", __LINE__, [&] {
@@ -184,7 +224,7 @@ void formula_encoder_impl::parse_all_python_constraint() {
 void formula_encoder_impl::check_all_python_constraint() {
     set_stage_number(2);
     const stage_run run =
-        run_pooled(compilers, checking_threads, "check_py_constrain_thread_", [](compiler& c) { c.check_ast(); });
+        run_pooled(compilers, run_threads.checking, "check_py_constrain_thread_", [](compiler& c) { c.check_ast(); });
     const int items = count_if_compilers(compilers, [](const compiler& c) { return c.is_ast_checked(); });
     info("check_all_python_constraint", __LINE__, [&] {
         return ssb("[%d]       AST verification completed (items = %d): [%s]. {threads = %d (%zd)} Duration = %s",
@@ -198,7 +238,7 @@ void formula_encoder_impl::check_all_python_constraint() {
 void formula_encoder_impl::compile_foralls() {
     set_stage_number(3);
     const stage_run run =
-        run_pooled(compilers, forall_threads, "compile_foralls_thread_", [](compiler& c) { c.generate_foralls(); });
+        run_pooled(compilers, run_threads.forall, "compile_foralls_thread_", [](compiler& c) { c.generate_foralls(); });
     const int non_empty =
         count_if_compilers(compilers, [](const compiler& c) { return !c.get_forall_ranges().empty(); });
     info("compile_foralls", __LINE__, [&] {
@@ -213,7 +253,7 @@ void formula_encoder_impl::compile_foralls() {
 void formula_encoder_impl::compile_templates() {
     set_stage_number(4);
     const stage_run run =
-        run_pooled(compilers, template_threads, "compile_templates_thread_", [](compiler& c) { c.compile(); });
+        run_pooled(compilers, run_threads.templates, "compile_templates_thread_", [](compiler& c) { c.compile(); });
     info("compile_templates", __LINE__, [&] {
         return ssb("[%d]   Templates generation completed (items = %zd). {threads = %d (%zd)} Duration = %s",
                    static_cast<int>(stage_number), compilers.size(), static_cast<int>(run.threads), run.completed,
@@ -252,7 +292,7 @@ void formula_encoder_impl::generate_offsets() {
 
 void formula_encoder_impl::generate_constraints() {
     set_stage_number(6);
-    const stage_run run = run_pooled(compilers, constraint_threads, "gen_constraint_thread_",
+    const stage_run run = run_pooled(compilers, run_threads.constraints, "gen_constraint_thread_",
                                      [](compiler& c) { c.generate_all_constraints(); });
     info("generate_constraints", __LINE__, [&] {
         return ssb("[%d] Constraints generation completed (items = %d). {threads = %d (%zd)} Duration = %s",

@@ -6,13 +6,14 @@ usage: patch_formula_parser.py <generator output folder> <destination folder>
 Edits, all mechanical so that a regeneration reproduces the committed sources:
 - string literals lose the u8 prefix (a char8_t array is no std::string in C++20) and lambdas
   that capture by copy name `this` explicitly;
-- the lexer and the parser build and own their name tables, vocabulary, deserialized ATN, DFAs
-  and prediction-context cache per object (no process-wide copy, no static initialiser), so that
-  parsers on different threads share nothing mutable;
+- the lexer and the parser share one set of name tables, vocabulary, deserialized ATN, DFAs and
+  prediction-context cache per process, built on first use (the generator's once-built static
+  data; the runtime guards the DFAs and the cache with its own locks); a recognizer asked for
+  private tables builds its own set instead;
 - the parser takes an options record next to its token stream and returns its serialized ATN;
 - every place where a parser rule function would throw FailedPredicateException or
   NoViableAltException logs one error line on the encoder's module and returns null instead
-  (the rule's exit still runs).
+  (the rule's exit still runs); a parser in bail-out mode cancels the parse there instead.
 """
 import pathlib
 import re
@@ -83,18 +84,35 @@ def constant_tables(kind, tables, atn):
 
 
 def init_function(cls, name, tables, count):
-    """The function that builds one recognizer's own static data."""
-    return f"""bool {cls}::{name}() {{
-  _staticData = std::make_shared<{cls}StaticData>(
+    """The builder of a recognizer's static data and the function that picks the shared or a private set."""
+    return f"""namespace {{
+
+// A new set of tables, ATN and empty DFAs for {cls}.
+std::shared_ptr<{cls}StaticData> build_static_data() {{
+  auto data = std::make_shared<{cls}StaticData>(
       {tables});
-  _staticData->serializedATN = c_serialized_ATN_Segment;
-  _staticData->serializedATNSize = {count};
+  data->serializedATN = c_serialized_ATN_Segment;
+  data->serializedATNSize = {count};
   atn::ATNDeserializer deserializer;
-  _staticData->atn = deserializer.deserialize(_staticData->serialized_atn());
-  const std::size_t count = _staticData->atn.getNumberOfDecisions();
-  _staticData->decisionToDFA.reserve(count);
+  data->atn = deserializer.deserialize(data->serialized_atn());
+  const std::size_t count = data->atn.getNumberOfDecisions();
+  data->decisionToDFA.reserve(count);
   for (std::size_t i = 0; i < count; i++) {{
-    _staticData->decisionToDFA.emplace_back(_staticData->atn.getDecisionState(i), i);
+    data->decisionToDFA.emplace_back(data->atn.getDecisionState(i), i);
+  }}
+  return data;
+}}
+
+}}  // namespace
+
+bool {cls}::{name}(bool private_tables) {{
+  if (private_tables) {{
+    _staticData = build_static_data();
+  }} else {{
+    // Built once, on first use, and never freed: recognizers on any thread may hold it until exit.
+    static const std::shared_ptr<{cls}StaticData>* const shared =
+        new std::shared_ptr<{cls}StaticData>(build_static_data());
+    _staticData = *shared;
   }}
   return _staticData != nullptr;
 }}
@@ -107,11 +125,15 @@ def patch_lexer_header(text):
                         "namespace antlr_pp {\n\nstruct TLexer2StaticData;\n\nclass  TLexer2", 1)
     start = text.index("private:\n  static std::vector<antlr4::dfa::DFA> _decisionToDFA;")
     end = text.index("static std::vector<uint16_t> _serializedATN;") + len("static std::vector<uint16_t> _serializedATN;")
-    text = text[:start] + ("  // Builds this lexer's own tables, ATN and DFAs; true when the lexer holds them.\n"
-                           "  bool initialize_lexer();\n\n"
+    text = text[:start] + ("  // Takes the process's shared tables, ATN and DFAs, or builds a set of its own with\n"
+                           "  // private_tables; true when the lexer holds them.\n"
+                           "  bool initialize_lexer(bool private_tables = false);\n\n"
                            "private:\n"
                            "  std::shared_ptr<TLexer2StaticData> _staticData;") + text[end:]
     text = re.sub(r"\n  struct Initializer \{\n    Initializer\(\);\n  \};\n  static Initializer _init;\n", "\n", text)
+    text = text.replace("  TLexer2(antlr4::CharStream *input);\n",
+                        "  // private_tables: tables, ATN and DFAs of its own instead of the shared ones.\n"
+                        "  explicit TLexer2(antlr4::CharStream *input, bool private_tables = false);\n")
     return text
 
 
@@ -127,8 +149,8 @@ def patch_lexer_source(text):
     text = text.replace(
         "TLexer2::TLexer2(CharStream *input) : PythonLexerBase(input) {\n"
         "  _interpreter = new atn::LexerATNSimulator(this, _atn, _decisionToDFA, _sharedContextCache);\n}",
-        "TLexer2::TLexer2(CharStream *input) : PythonLexerBase(input) {\n"
-        "  if (initialize_lexer()) {\n"
+        "TLexer2::TLexer2(CharStream *input, bool private_tables) : PythonLexerBase(input) {\n"
+        "  if (initialize_lexer(private_tables)) {\n"
         "    _interpreter = new atn::LexerATNSimulator(this, _staticData->atn, _staticData->decisionToDFA,\n"
         "                                              _staticData->sharedContextCache);\n"
         "  }\n}")
@@ -143,7 +165,7 @@ def patch_lexer_source(text):
                                      ("c_mode_names", modes), ("c_literal_names", literals),
                                      ("c_symbolic_names", symbols)], atn) + f"""namespace antlr_pp {{
 
-// The tables, ATN and prediction caches of one lexer.
+// The tables, ATN and prediction caches of the lexers.
 struct TLexer2StaticData {{
   TLexer2StaticData(std::vector<std::string> rules, std::vector<std::string> channels,
                     std::vector<std::string> modes, std::vector<std::string> literals,
@@ -186,13 +208,20 @@ def patch_parser_header(text):
     text = common(text)
     text = text.replace("namespace antlr_pp {\n\n\nclass  TParser2",
                         "namespace antlr_pp {\n\nstruct TParser2StaticData;\n\n"
-                        "// Options of a parser: the runtime's defaults, nothing to set.\n"
-                        "struct TParser2Options {};\n\nclass  TParser2", 1)
+                        "// Options of a parser; the defaults give the runtime's own behaviour over the shared tables.\n"
+                        "struct TParser2Options {\n"
+                        "  // Tables, ATN and DFAs of its own instead of the process's shared ones.\n"
+                        "  bool private_tables = false;\n"
+                        "  // A first, fast attempt: SLL prediction, the bail-out error strategy, no error listeners,\n"
+                        "  // and a log site cancels the parse (ParseCancellationException) instead of logging.\n"
+                        "  bool bail_out = false;\n"
+                        "};\n\nclass  TParser2", 1)
     text = text.replace(
         "  TParser2(antlr4::TokenStream *input);\n  ~TParser2();\n",
         "  TParser2(antlr4::TokenStream *input, const TParser2Options& options);\n  ~TParser2();\n\n"
-        "  // Builds this parser's own tables, ATN and DFAs; true when the parser holds them.\n"
-        "  bool initialize_parser();\n")
+        "  // Takes the process's shared tables, ATN and DFAs, or builds a set of its own with\n"
+        "  // private_tables; true when the parser holds them.\n"
+        "  bool initialize_parser(bool private_tables = false);\n")
     text = text.replace(
         "  virtual const antlr4::atn::ATN& getATN() const override { return _atn; };\n"
         "  virtual const std::vector<std::string>& getTokenNames() const override { return _tokenNames; }; "
@@ -202,7 +231,8 @@ def patch_parser_header(text):
         "  virtual const std::vector<uint16_t> getSerializedATN() const override;\n")
     start = text.index("private:\n  static std::vector<antlr4::dfa::DFA> _decisionToDFA;")
     end = text.index("static std::vector<uint16_t> _serializedATN;") + len("static std::vector<uint16_t> _serializedATN;")
-    text = text[:start] + "private:\n  std::shared_ptr<TParser2StaticData> _staticData;" + text[end:]
+    text = text[:start] + ("private:\n  std::shared_ptr<TParser2StaticData> _staticData;\n"
+                           "  bool _bailOut = false;") + text[end:]
     text = re.sub(r"\n  struct Initializer \{\n    Initializer\(\);\n  \};\n  static Initializer _init;\n", "\n", text)
     return text
 
@@ -213,7 +243,8 @@ PREDICATE = re.compile(r'if \(!\((.*)\)\) throw FailedPredicateException\(this, 
 
 
 def log_site(rule, make, fmt):
-    return ("{ zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, \"" + rule + "\", __LINE__, [this] { "
+    return ("{ if (_bailOut) throw ParseCancellationException(); "
+            "zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, \"" + rule + "\", __LINE__, [this] { "
             "return zt::ssb(\"" + fmt + "\", " + make + ".what()).c_str(); }); return nullptr; }")
 
 
@@ -235,7 +266,7 @@ def patch_log_sites(text):
                 rule, "FailedPredicateException(this, \"" + pred + "\")", "FailedPredicateException: %s"))
             sites += 1
         out.append(line)
-    if "throw " in "\n".join(out):
+    if "throw " in "\n".join(out).replace("throw ParseCancellationException()", ""):
         raise SystemExit("patch: a throw of the generated parser is left")
     return "\n".join(out), sites
 
@@ -251,10 +282,16 @@ def patch_parser_source(text):
     text = text.replace(
         "TParser2::TParser2(TokenStream *input) : PythonParserBase(input) {\n"
         "  _interpreter = new atn::ParserATNSimulator(this, _atn, _decisionToDFA, _sharedContextCache);\n}",
-        "TParser2::TParser2(TokenStream *input, const TParser2Options& /*options*/) : PythonParserBase(input) {\n"
-        "  if (initialize_parser()) {\n"
+        "TParser2::TParser2(TokenStream *input, const TParser2Options& options)\n"
+        "    : PythonParserBase(input), _bailOut(options.bail_out) {\n"
+        "  if (initialize_parser(options.private_tables)) {\n"
         "    _interpreter = new atn::ParserATNSimulator(this, _staticData->atn, _staticData->decisionToDFA,\n"
         "                                               _staticData->sharedContextCache);\n"
+        "  }\n"
+        "  if (_bailOut && _interpreter != nullptr) {\n"
+        "    getInterpreter<atn::ParserATNSimulator>()->setPredictionMode(atn::PredictionMode::SLL);\n"
+        "    setErrorHandler(std::make_shared<BailErrorStrategy>());\n"
+        "    removeErrorListeners();\n"
         "  }\n}")
     text = text.replace("TParser2::~TParser2() {\n  delete _interpreter;\n}",
                         "TParser2::~TParser2() {\n  delete _interpreter;\n  _interpreter = nullptr;\n  _staticData.reset();\n}")
@@ -272,7 +309,7 @@ def patch_parser_source(text):
     tail = constant_tables("parser", [("c_rule_names", rules), ("c_literal_names", literals),
                                       ("c_symbolic_names", symbols)], atn) + f"""namespace antlr_pp {{
 
-// The tables, ATN and prediction caches of one parser.
+// The tables, ATN and prediction caches of the parsers.
 struct TParser2StaticData {{
   TParser2StaticData(std::vector<std::string> rules, std::vector<std::string> literals,
                      std::vector<std::string> symbols)

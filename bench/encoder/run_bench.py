@@ -11,17 +11,36 @@ same families built by a Model in container mode are timed beside them for infor
 fails (refused, raising, or giving other clause counts on 1 and N threads) shows ERR or WRONG in its
 row and fails the driver (exit code 1).
 
+The "separate constraints" family (--separate) states N constraints of one small shape each
+(pairwise clauses, small sums, implications), each with empty for-alls as a Python loop would, and
+runs them through four roads: formula_encoder.generate_cnf with the default (automatic) threads,
+a Model in encoder mode and one in container mode (add and build), and the same clauses as one
+constraint over a for-all range. Every road runs in a child process of its own; printed are wall
+time, peak resident memory and the stage-1 thread count, and every road must give the same clauses.
+
+--memory-run N encodes N varied texts of these shapes (other names and numbers) in batches of a
+thousand in one process and prints the resident memory along the way. --texts FILE writes every
+family's texts, as (expression, for-all) pairs in JSON, for the parser's tree-equality test.
+
 Example: PYTHONPATH=build/python:. python3 bench/encoder/run_bench.py --cores 8
+         PYTHONPATH=build/python:. taskset -c 0-3 python3 bench/encoder/run_bench.py --separate
 """
 import argparse
 import gc
+import glob
+import hashlib
+import json
 import os
 import random
+import re
+import resource
+import subprocess
 import sys
+import tempfile
 import time
 
 import dulmet.talvex as tx
-from hb_encoder import Model, Sum, SumIt
+from hb_encoder import Implication, Model, Sum, SumIt
 
 SEED = 20261219
 
@@ -161,12 +180,235 @@ def attempt(failures, what, run, *args):
         return None
 
 
+SEPARATE_SIZES = (1000, 8000, 80000)
+SHAPES = ("pairwise clauses", "small sums", "implications")
+ROADS = ("generate_cnf", "Model encoder", "Model container", "one for-all")
+
+
+def separate_arrays(count):
+    return [("x", {"i": count + 2}), ("y", {"i": count + 2})]
+
+
+def separate_constraint(shape, v, i):
+    """One constraint of a shape at index i (an int or a for-all index)."""
+    x, y = v["x"], v["y"]
+    if shape == "pairwise clauses":
+        return ~x[i] | ~x[i + 1]
+    if shape == "small sums":
+        return SumIt([x[i], x[i + 1], y[i]]) <= 1
+    return Implication(x[i], y[i + 1])
+
+
+def separate_constraints(shape, count, v):
+    """The family's constraints as a Python loop states them: one each, without for-alls."""
+    return [(separate_constraint(shape, v, i), {}) for i in range(count)]
+
+
+def clause_digest(storage):
+    """(clause count, digest of the sorted clause list) of a storage's hard clauses."""
+    clauses, clause = [], []
+    for lit in storage.get_input_lits():
+        if lit == 0:
+            clauses.append(tuple(sorted(clause)))
+            clause = []
+        else:
+            clause.append(lit)
+    clauses.sort()
+    return len(clauses), hashlib.sha1(repr(clauses).encode()).hexdigest()[:12]
+
+
+def stage_threads(folder):
+    """The stage-1 thread count that the encoder's log gives, or '-'."""
+    found = "-"
+    for path in glob.glob(os.path.join(folder, "**", "*.log"), recursive=True):
+        with open(path, errors="replace") as f:
+            for line in f:
+                m = re.search(r"AST generation completed.*\{threads = (\d+)", line)
+                if m:
+                    found = m.group(1)
+    return found
+
+
+def run_road(road, shape, count):
+    """One road in this process: a dict of seconds, clause count, digest and threads."""
+    folder = tempfile.mkdtemp(prefix="tvx_bench_")
+    m = tx.manager()
+    params = {"log_console_output_level": "error", "log_file_enable": "true", "log_file_output_level": "info",
+              "log_file_folder": folder}
+    if not m.init(params):
+        raise RuntimeError("the manager refused its parameters")
+    try:
+        if road in ("generate_cnf", "one for-all"):
+            texts_model = Model(m, "texts")
+            v = {name: texts_model.create_variables(name, **dims) for name, dims in separate_arrays(count)}
+            if road == "one for-all":
+                i = texts_model.get_indexes(["i"])
+                i = i[0] if isinstance(i, (list, tuple)) else i
+                texts = [(str(separate_constraint(shape, v, i)), "Foralls: " + str({"i": range(count)}))]
+            else:
+                texts = [(str(e), "Foralls: " + str(f)) for e, f in separate_constraints(shape, count, v)]
+            enc = m.create_formula_encoder("bench")
+            for name, dims in separate_arrays(count):
+                enc.create_variables(name, list(dims.values()))
+            for text, foralls in texts:
+                enc.add_constraint(text, foralls)
+            start = time.perf_counter()
+            ok = enc.generate_cnf()
+            elapsed = time.perf_counter() - start
+            storage = enc.get_cnf_storage() if ok else None
+        else:
+            model = Model(m, "box", use_formula_encoder=(road == "Model encoder"))
+            start = time.perf_counter()
+            v = {name: model.create_variables(name, **dims) for name, dims in separate_arrays(count)}
+            for expression, foralls in separate_constraints(shape, count, v):
+                model.add_constraint(expression, **foralls)
+            ok = model.build_cnf() is True
+            elapsed = time.perf_counter() - start
+            storage = model.get_cnf_storage() if ok else None
+        if not ok:
+            raise RuntimeError("the road refused the family")
+        clauses, digest = clause_digest(storage)
+    finally:
+        m.stop()
+    return {"seconds": elapsed, "clauses": clauses, "digest": digest, "threads": stage_threads(folder),
+            "peak_mb": resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0}
+
+
+def child_road(road, shape, count):
+    """One road in a child process of its own, so that its peak memory is its own."""
+    done = subprocess.run([sys.executable, os.path.abspath(__file__), "--road", road, "--shape", shape,
+                           "--count", str(count)], capture_output=True, text=True)
+    for line in done.stdout.splitlines():
+        if line.startswith("{"):
+            return json.loads(line)
+    tail = (done.stderr.strip().splitlines() or ["no output"])[-1]
+    raise RuntimeError("exit %d: %s" % (done.returncode, tail))
+
+
+def separate_family(sizes):
+    print("separate constraints: one constraint each, empty for-alls (peak: resident memory of the road's process)")
+    print("%-18s %7s %-16s %9s %9s %8s %9s %s" % ("shape", "N", "road", "time (s)", "peak (MB)", "threads",
+                                                  "clauses", "digest"))
+    failures = []
+    for count in sizes:
+        for shape in SHAPES:
+            digests = set()
+            for road in ROADS:
+                r = attempt(failures, "%s %d, %s" % (shape, count, road), child_road, road, shape, count)
+                if r is None:
+                    print("%-18s %7d %-16s %9s" % (shape, count, road, "ERR"), flush=True)
+                    continue
+                digests.add((r["clauses"], r["digest"]))
+                print("%-18s %7d %-16s %9.2f %9.0f %8s %9d %s" % (shape, count, road, r["seconds"], r["peak_mb"],
+                                                                 r["threads"], r["clauses"], r["digest"]), flush=True)
+            if len(digests) > 1:
+                failures.append("%s %d: the roads give different clauses" % (shape, count))
+                print("WRONG: %s %d: the roads give different clauses" % (shape, count), flush=True)
+    return failures
+
+
+def resident_mb():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE") / 2 ** 20
+
+
+def letters(n):
+    """A name of letters only, different for every n."""
+    out = "v"
+    while True:
+        out += "abcdefghijklmnopqrstuvwxyz"[n % 26]
+        n //= 26
+        if n == 0:
+            return out
+
+
+def memory_run(total):
+    """Encodes `total` varied texts in batches of a thousand in one process; prints resident memory."""
+    rng = random.Random(SEED)
+    m = tx.manager()
+    if not m.init({"log_console_output_level": "error", "log_file_enable": "false"}):
+        raise RuntimeError("the manager refused its parameters")
+    print("memory run: %d texts in batches of 1000 (resident memory in MB)" % total)
+    failures = []
+    batches = max(1, total // 1000)
+    for b in range(batches):
+        size = rng.randrange(50, 400)
+        names = [letters(2 * b + k) for k in range(2)]
+        texts_model = Model(m, "texts")
+        made = {"x": texts_model.create_variables(names[0], i=size + 2),
+                "y": texts_model.create_variables(names[1], i=size + 2)}
+        i = texts_model.get_indexes(["i"])
+        i = i[0] if isinstance(i, (list, tuple)) else i
+        texts = []
+        for _ in range(1000):
+            shape = rng.choice(SHAPES)
+            if rng.random() < 0.1:
+                lo = rng.randrange(0, size // 2)
+                texts.append((str(separate_constraint(shape, made, i)), "Foralls: " + str({"i": range(lo, size)})))
+            else:
+                texts.append((str(separate_constraint(shape, made, rng.randrange(size))), "Foralls: {}"))
+        enc = m.create_formula_encoder("memory")
+        enc.create_variables(names[0], [size + 2])
+        enc.create_variables(names[1], [size + 2])
+        for text, foralls in texts:
+            enc.add_constraint(text, foralls)
+        if not enc.generate_cnf():
+            failures.append("batch %d refused" % b)
+        del enc, texts_model
+        gc.collect()
+        if b % max(1, batches // 20) == 0 or b == batches - 1:
+            print("after %7d texts: %8.1f MB" % ((b + 1) * 1000, resident_mb()), flush=True)
+    m.stop()
+    return failures
+
+
+def write_texts(path, scale):
+    texts = manager(1)
+    records = []
+    for family in families(scale, texts):
+        records.extend(family.texts)
+    model = Model(texts, "separate")
+    for shape in SHAPES:
+        v = {name: model.create_variables(name + shape[0], **dims) for name, dims in separate_arrays(100)}
+        records.extend((str(e), "Foralls: " + str(f)) for e, f in separate_constraints(shape, 100, v))
+    texts.stop()
+    unique = sorted(set(records))
+    with open(path, "w") as f:
+        json.dump(unique, f, indent=0)
+        f.write("\n")
+    print("%d texts written to %s" % (len(unique), path))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--cores", type=int, default=min(8, os.cpu_count() or 1))
     ap.add_argument("--scale", type=float, default=1.0)
     ap.add_argument("--no-container", action="store_true", help="skip the container-mode timing")
+    ap.add_argument("--separate", action="store_true", help="run the separate-constraints family only")
+    ap.add_argument("--sizes", default=",".join(str(n) for n in SEPARATE_SIZES),
+                    help="constraint counts of the separate-constraints family")
+    ap.add_argument("--memory-run", type=int, default=0, metavar="N", help="memory over N varied texts")
+    ap.add_argument("--texts", metavar="FILE", help="write every family's texts to FILE and stop")
+    ap.add_argument("--road", choices=ROADS, help=argparse.SUPPRESS)
+    ap.add_argument("--shape", choices=SHAPES, help=argparse.SUPPRESS)
+    ap.add_argument("--count", type=int, help=argparse.SUPPRESS)
     args = ap.parse_args()
+    if args.road:
+        print(json.dumps(run_road(args.road, args.shape, args.count)))
+        return 0
+    if args.texts:
+        write_texts(args.texts, args.scale)
+        return 0
+    if args.memory_run:
+        failures = memory_run(args.memory_run)
+        for note in failures:
+            print("FAILED:", note)
+        return 1 if failures else 0
+    if args.separate:
+        failures = separate_family([int(n) for n in args.sizes.split(",") if n])
+        for note in failures:
+            print("FAILED:", note)
+        return 1 if failures else 0
     print("cores = %d, scale = %.2f, seed = %d" % (args.cores, args.scale, SEED))
     texts = manager(1)
     fams = families(args.scale, texts)

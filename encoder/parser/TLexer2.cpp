@@ -846,7 +846,7 @@ std::vector<std::string> token_names(const antlr4::dfa::Vocabulary& vocabulary, 
 
 namespace antlr_pp {
 
-// The tables, ATN and prediction caches of one lexer.
+// The tables, ATN and prediction caches of the lexers.
 struct TLexer2StaticData {
   TLexer2StaticData(std::vector<std::string> rules, std::vector<std::string> channels,
                     std::vector<std::string> modes, std::vector<std::string> literals,
@@ -877,8 +877,8 @@ struct TLexer2StaticData {
 }  // namespace antlr_pp
 
 
-TLexer2::TLexer2(CharStream *input) : PythonLexerBase(input) {
-  if (initialize_lexer()) {
+TLexer2::TLexer2(CharStream *input, bool private_tables) : PythonLexerBase(input) {
+  if (initialize_lexer(private_tables)) {
     _interpreter = new atn::LexerATNSimulator(this, _staticData->atn, _staticData->decisionToDFA,
                                               _staticData->sharedContextCache);
   }
@@ -1013,18 +1013,35 @@ void TLexer2::WSAction(antlr4::RuleContext *context, size_t actionIndex) {
 
 
 
-bool TLexer2::initialize_lexer() {
-  _staticData = std::make_shared<TLexer2StaticData>(
+namespace {
+
+// A new set of tables, ATN and empty DFAs for TLexer2.
+std::shared_ptr<TLexer2StaticData> build_static_data() {
+  auto data = std::make_shared<TLexer2StaticData>(
       to_strings(c_rule_names), to_strings(c_channel_names),
       to_strings(c_mode_names), to_strings(c_literal_names), to_strings(c_symbolic_names));
-  _staticData->serializedATN = c_serialized_ATN_Segment;
-  _staticData->serializedATNSize = 8809;
+  data->serializedATN = c_serialized_ATN_Segment;
+  data->serializedATNSize = 8809;
   atn::ATNDeserializer deserializer;
-  _staticData->atn = deserializer.deserialize(_staticData->serialized_atn());
-  const std::size_t count = _staticData->atn.getNumberOfDecisions();
-  _staticData->decisionToDFA.reserve(count);
+  data->atn = deserializer.deserialize(data->serialized_atn());
+  const std::size_t count = data->atn.getNumberOfDecisions();
+  data->decisionToDFA.reserve(count);
   for (std::size_t i = 0; i < count; i++) {
-    _staticData->decisionToDFA.emplace_back(_staticData->atn.getDecisionState(i), i);
+    data->decisionToDFA.emplace_back(data->atn.getDecisionState(i), i);
+  }
+  return data;
+}
+
+}  // namespace
+
+bool TLexer2::initialize_lexer(bool private_tables) {
+  if (private_tables) {
+    _staticData = build_static_data();
+  } else {
+    // Built once, on first use, and never freed: recognizers on any thread may hold it until exit.
+    static const std::shared_ptr<TLexer2StaticData>* const shared =
+        new std::shared_ptr<TLexer2StaticData>(build_static_data());
+    _staticData = *shared;
   }
   return _staticData != nullptr;
 }

@@ -38,7 +38,8 @@ public:
     NAME = 96, LINE_JOIN = 97, NEWLINE = 98, WS = 99, COMMENT = 100
   };
 
-  TLexer2(antlr4::CharStream *input);
+  // private_tables: tables, ATN and DFAs of its own instead of the shared ones.
+  explicit TLexer2(antlr4::CharStream *input, bool private_tables = false);
   ~TLexer2();
 
   virtual std::string getGrammarFileName() const override;
@@ -53,8 +54,9 @@ public:
   virtual const antlr4::atn::ATN& getATN() const override;
 
   virtual void action(antlr4::RuleContext *context, size_t ruleIndex, size_t actionIndex) override;
-  // Builds this lexer's own tables, ATN and DFAs; true when the lexer holds them.
-  bool initialize_lexer();
+  // Takes the process's shared tables, ATN and DFAs, or builds a set of its own with
+  // private_tables; true when the lexer holds them.
+  bool initialize_lexer(bool private_tables = false);
 
 private:
   std::shared_ptr<TLexer2StaticData> _staticData;

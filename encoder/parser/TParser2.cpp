@@ -851,7 +851,7 @@ std::vector<std::string> token_names(const antlr4::dfa::Vocabulary& vocabulary, 
 
 namespace antlr_pp {
 
-// The tables, ATN and prediction caches of one parser.
+// The tables, ATN and prediction caches of the parsers.
 struct TParser2StaticData {
   TParser2StaticData(std::vector<std::string> rules, std::vector<std::string> literals,
                      std::vector<std::string> symbols)
@@ -878,10 +878,16 @@ struct TParser2StaticData {
 }  // namespace antlr_pp
 
 
-TParser2::TParser2(TokenStream *input, const TParser2Options& /*options*/) : PythonParserBase(input) {
-  if (initialize_parser()) {
+TParser2::TParser2(TokenStream *input, const TParser2Options& options)
+    : PythonParserBase(input), _bailOut(options.bail_out) {
+  if (initialize_parser(options.private_tables)) {
     _interpreter = new atn::ParserATNSimulator(this, _staticData->atn, _staticData->decisionToDFA,
                                                _staticData->sharedContextCache);
+  }
+  if (_bailOut && _interpreter != nullptr) {
+    getInterpreter<atn::ParserATNSimulator>()->setPredictionMode(atn::PredictionMode::SLL);
+    setErrorHandler(std::make_shared<BailErrorStrategy>());
+    removeErrorListeners();
   }
 }
 
@@ -1180,7 +1186,7 @@ TParser2::File_inputContext* TParser2::file_input() {
             }
 
       default:
-        { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "file_input", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+        { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "file_input", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
       }
       setState(136); 
       _errHandler->sync(this);
@@ -1783,7 +1789,7 @@ TParser2::Compound_stmtContext* TParser2::compound_stmt() {
                   }
 
             default:
-              { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "compound_stmt", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+              { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "compound_stmt", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
             }
             setState(187); 
             _errHandler->sync(this);
@@ -1821,7 +1827,7 @@ TParser2::Compound_stmtContext* TParser2::compound_stmt() {
         }
 
       default:
-        { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "compound_stmt", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+        { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "compound_stmt", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
       }
       break;
     }
@@ -1890,7 +1896,7 @@ TParser2::Compound_stmtContext* TParser2::compound_stmt() {
         }
 
       default:
-        { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "compound_stmt", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+        { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "compound_stmt", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
       }
       break;
     }
@@ -1999,7 +2005,7 @@ TParser2::SuiteContext* TParser2::suite() {
               }
 
         default:
-          { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "suite", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+          { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "suite", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
         }
         setState(231); 
         _errHandler->sync(this);
@@ -2546,7 +2552,7 @@ TParser2::Except_clauseContext* TParser2::except_clause() {
       case 1: {
         setState(268);
 
-        if (!(this->CheckVersion(2))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "except_clause", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "this->CheckVersion(2)").what()).c_str(); }); return nullptr; }
+        if (!(this->CheckVersion(2))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "except_clause", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "this->CheckVersion(2)").what()).c_str(); }); return nullptr; }
         setState(269);
         match(TParser2::COMMA);
         setState(270);
@@ -2558,7 +2564,7 @@ TParser2::Except_clauseContext* TParser2::except_clause() {
       case 2: {
         setState(273);
 
-        if (!(this->CheckVersion(3))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "except_clause", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "this->CheckVersion(3)").what()).c_str(); }); return nullptr; }
+        if (!(this->CheckVersion(3))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "except_clause", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "this->CheckVersion(3)").what()).c_str(); }); return nullptr; }
         setState(274);
         match(TParser2::AS);
         setState(275);
@@ -2975,7 +2981,7 @@ TParser2::TypedargslistContext* TParser2::typedargslist() {
         }
 
       default:
-        { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "typedargslist", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+        { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "typedargslist", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
       }
       setState(332);
       _errHandler->sync(this);
@@ -3311,7 +3317,7 @@ TParser2::Def_parameterContext* TParser2::def_parameter() {
       }
 
     default:
-      { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "def_parameter", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+      { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "def_parameter", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
     }
    
   }
@@ -4099,7 +4105,7 @@ TParser2::Small_stmtContext* TParser2::small_stmt() {
       enterOuterAlt(_localctx, 2);
       setState(384);
 
-      if (!(this->CheckVersion(2))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "small_stmt", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "this->CheckVersion(2)").what()).c_str(); }); return nullptr; }
+      if (!(this->CheckVersion(2))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "small_stmt", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "this->CheckVersion(2)").what()).c_str(); }); return nullptr; }
       setState(385);
       match(TParser2::PRINT);
       setState(408);
@@ -4176,7 +4182,7 @@ TParser2::Small_stmtContext* TParser2::small_stmt() {
                   }
 
             default:
-              { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "small_stmt", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+              { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "small_stmt", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
             }
             setState(403); 
             _errHandler->sync(this);
@@ -4194,7 +4200,7 @@ TParser2::Small_stmtContext* TParser2::small_stmt() {
         }
 
       default:
-        { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "small_stmt", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+        { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "small_stmt", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
       }
       this->SetVersion(2);
       break;
@@ -4453,7 +4459,7 @@ TParser2::Small_stmtContext* TParser2::small_stmt() {
         }
 
       default:
-        { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "small_stmt", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+        { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "small_stmt", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
       }
       break;
     }
@@ -4485,7 +4491,7 @@ TParser2::Small_stmtContext* TParser2::small_stmt() {
       enterOuterAlt(_localctx, 13);
       setState(473);
 
-      if (!(this->CheckVersion(2))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "small_stmt", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "this->CheckVersion(2)").what()).c_str(); }); return nullptr; }
+      if (!(this->CheckVersion(2))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "small_stmt", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "this->CheckVersion(2)").what()).c_str(); }); return nullptr; }
       setState(474);
       match(TParser2::EXEC);
       setState(475);
@@ -4539,7 +4545,7 @@ TParser2::Small_stmtContext* TParser2::small_stmt() {
       enterOuterAlt(_localctx, 15);
       setState(492);
 
-      if (!(this->CheckVersion(3))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "small_stmt", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "this->CheckVersion(3)").what()).c_str(); }); return nullptr; }
+      if (!(this->CheckVersion(3))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "small_stmt", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "this->CheckVersion(3)").what()).c_str(); }); return nullptr; }
       setState(493);
       match(TParser2::NONLOCAL);
       setState(494);
@@ -4690,7 +4696,7 @@ TParser2::Testlist_star_exprContext* TParser2::testlist_star_expr() {
                   }
 
                 default:
-                  { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "testlist_star_expr", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+                  { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "testlist_star_expr", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
                 }
                 setState(510);
                 match(TParser2::COMMA);
@@ -4698,7 +4704,7 @@ TParser2::Testlist_star_exprContext* TParser2::testlist_star_expr() {
               }
 
         default:
-          { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "testlist_star_expr", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+          { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "testlist_star_expr", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
         }
         setState(514); 
         _errHandler->sync(this);
@@ -5002,7 +5008,7 @@ TParser2::Assign_partContext* TParser2::assign_part() {
         }
 
       default:
-        { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "assign_part", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+        { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "assign_part", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
       }
       break;
     }
@@ -5011,7 +5017,7 @@ TParser2::Assign_partContext* TParser2::assign_part() {
       enterOuterAlt(_localctx, 2);
       setState(542);
 
-      if (!(this->CheckVersion(3))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "assign_part", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "this->CheckVersion(3)").what()).c_str(); }); return nullptr; }
+      if (!(this->CheckVersion(3))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "assign_part", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "this->CheckVersion(3)").what()).c_str(); }); return nullptr; }
       setState(543);
       match(TParser2::COLON);
       setState(544);
@@ -5094,7 +5100,7 @@ TParser2::Assign_partContext* TParser2::assign_part() {
         }
 
       default:
-        { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "assign_part", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+        { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "assign_part", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
       }
       break;
     }
@@ -5677,7 +5683,7 @@ TParser2::TestContext* TParser2::test() {
       }
 
     default:
-      { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "test", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+      { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "test", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
     }
    
   }
@@ -5814,7 +5820,7 @@ TParser2::VarargslistContext* TParser2::varargslist() {
         }
 
       default:
-        { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "varargslist", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+        { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "varargslist", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
       }
       setState(632);
       _errHandler->sync(this);
@@ -6024,7 +6030,7 @@ TParser2::Vardef_parameterContext* TParser2::vardef_parameter() {
       }
 
     default:
-      { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "vardef_parameter", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+      { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "vardef_parameter", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
     }
    
   }
@@ -6279,7 +6285,7 @@ TParser2::Logical_testContext* TParser2::logical_test(int precedence) {
       }
 
     default:
-      { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "logical_test", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+      { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "logical_test", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
     }
     _ctx->stop = _input->LT(-1);
     setState(676);
@@ -6298,7 +6304,7 @@ TParser2::Logical_testContext* TParser2::logical_test(int precedence) {
           pushNewRecursionContext(_localctx, startState, RuleLogical_test);
           setState(668);
 
-          if (!(precpred(_ctx, 2))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "logical_test", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 2)").what()).c_str(); }); return nullptr; }
+          if (!(precpred(_ctx, 2))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "logical_test", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 2)").what()).c_str(); }); return nullptr; }
           setState(669);
           dynamic_cast<Logical_testContext *>(_localctx)->op_token = match(TParser2::AND);
           setState(670);
@@ -6311,7 +6317,7 @@ TParser2::Logical_testContext* TParser2::logical_test(int precedence) {
           pushNewRecursionContext(_localctx, startState, RuleLogical_test);
           setState(671);
 
-          if (!(precpred(_ctx, 1))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "logical_test", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 1)").what()).c_str(); }); return nullptr; }
+          if (!(precpred(_ctx, 1))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "logical_test", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 1)").what()).c_str(); }); return nullptr; }
           setState(672);
           dynamic_cast<Logical_testContext *>(_localctx)->op_token = match(TParser2::OR);
           setState(673);
@@ -6454,7 +6460,7 @@ TParser2::ComparisonContext* TParser2::comparison(int precedence) {
         pushNewRecursionContext(_localctx, startState, RuleComparison);
         setState(682);
 
-        if (!(precpred(_ctx, 2))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "comparison", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 2)").what()).c_str(); }); return nullptr; }
+        if (!(precpred(_ctx, 2))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "comparison", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 2)").what()).c_str(); }); return nullptr; }
         setState(698);
         _errHandler->sync(this);
         switch (_input->LA(1)) {
@@ -6530,7 +6536,7 @@ TParser2::ComparisonContext* TParser2::comparison(int precedence) {
           }
 
         default:
-          { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "comparison", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+          { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "comparison", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
         }
         setState(700);
         comparison(3); 
@@ -6747,7 +6753,7 @@ TParser2::ExprContext* TParser2::expr(int precedence) {
           pushNewRecursionContext(_localctx, startState, RuleExpr);
           setState(721);
 
-          if (!(precpred(_ctx, 8))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 8)").what()).c_str(); }); return nullptr; }
+          if (!(precpred(_ctx, 8))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 8)").what()).c_str(); }); return nullptr; }
           setState(722);
           dynamic_cast<ExprContext *>(_localctx)->op_token = match(TParser2::POWER);
           setState(723);
@@ -6760,7 +6766,7 @@ TParser2::ExprContext* TParser2::expr(int precedence) {
           pushNewRecursionContext(_localctx, startState, RuleExpr);
           setState(724);
 
-          if (!(precpred(_ctx, 6))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 6)").what()).c_str(); }); return nullptr; }
+          if (!(precpred(_ctx, 6))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 6)").what()).c_str(); }); return nullptr; }
           setState(725);
           dynamic_cast<ExprContext *>(_localctx)->op_token = _input->LT(1);
           _la = _input->LA(1);
@@ -6786,7 +6792,7 @@ TParser2::ExprContext* TParser2::expr(int precedence) {
           pushNewRecursionContext(_localctx, startState, RuleExpr);
           setState(727);
 
-          if (!(precpred(_ctx, 5))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 5)").what()).c_str(); }); return nullptr; }
+          if (!(precpred(_ctx, 5))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 5)").what()).c_str(); }); return nullptr; }
           setState(728);
           dynamic_cast<ExprContext *>(_localctx)->op_token = _input->LT(1);
           _la = _input->LA(1);
@@ -6809,7 +6815,7 @@ TParser2::ExprContext* TParser2::expr(int precedence) {
           pushNewRecursionContext(_localctx, startState, RuleExpr);
           setState(730);
 
-          if (!(precpred(_ctx, 4))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 4)").what()).c_str(); }); return nullptr; }
+          if (!(precpred(_ctx, 4))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 4)").what()).c_str(); }); return nullptr; }
           setState(731);
           dynamic_cast<ExprContext *>(_localctx)->op_token = _input->LT(1);
           _la = _input->LA(1);
@@ -6832,7 +6838,7 @@ TParser2::ExprContext* TParser2::expr(int precedence) {
           pushNewRecursionContext(_localctx, startState, RuleExpr);
           setState(733);
 
-          if (!(precpred(_ctx, 3))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 3)").what()).c_str(); }); return nullptr; }
+          if (!(precpred(_ctx, 3))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 3)").what()).c_str(); }); return nullptr; }
           setState(734);
           dynamic_cast<ExprContext *>(_localctx)->op_token = match(TParser2::AND_OP);
           setState(735);
@@ -6845,7 +6851,7 @@ TParser2::ExprContext* TParser2::expr(int precedence) {
           pushNewRecursionContext(_localctx, startState, RuleExpr);
           setState(736);
 
-          if (!(precpred(_ctx, 2))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 2)").what()).c_str(); }); return nullptr; }
+          if (!(precpred(_ctx, 2))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 2)").what()).c_str(); }); return nullptr; }
           setState(737);
           dynamic_cast<ExprContext *>(_localctx)->op_token = match(TParser2::XOR);
           setState(738);
@@ -6858,7 +6864,7 @@ TParser2::ExprContext* TParser2::expr(int precedence) {
           pushNewRecursionContext(_localctx, startState, RuleExpr);
           setState(739);
 
-          if (!(precpred(_ctx, 1))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 1)").what()).c_str(); }); return nullptr; }
+          if (!(precpred(_ctx, 1))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "expr", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 1)").what()).c_str(); }); return nullptr; }
           setState(740);
           dynamic_cast<ExprContext *>(_localctx)->op_token = match(TParser2::OR_OP);
           setState(741);
@@ -7244,7 +7250,7 @@ TParser2::AtomContext* TParser2::atom() {
                 }
 
           default:
-            { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "atom", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+            { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "atom", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
           }
           setState(782); 
           _errHandler->sync(this);
@@ -7254,7 +7260,7 @@ TParser2::AtomContext* TParser2::atom() {
       }
 
     default:
-      { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "atom", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+      { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "atom", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
     }
    
   }
@@ -7406,7 +7412,7 @@ TParser2::DictorsetmakerContext* TParser2::dictorsetmaker() {
         }
 
       default:
-        { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "dictorsetmaker", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+        { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "dictorsetmaker", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
       }
       setState(805);
       _errHandler->sync(this);
@@ -7460,7 +7466,7 @@ TParser2::DictorsetmakerContext* TParser2::dictorsetmaker() {
             }
 
           default:
-            { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "dictorsetmaker", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+            { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "dictorsetmaker", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
           } 
         }
         setState(807);
@@ -7619,7 +7625,7 @@ TParser2::Testlist_compContext* TParser2::testlist_comp() {
       }
 
     default:
-      { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "testlist_comp", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+      { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "testlist_comp", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
     }
     setState(837);
     _errHandler->sync(this);
@@ -7680,7 +7686,7 @@ TParser2::Testlist_compContext* TParser2::testlist_comp() {
               }
 
             default:
-              { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "testlist_comp", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+              { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "testlist_comp", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
             } 
           }
           setState(833);
@@ -7699,7 +7705,7 @@ TParser2::Testlist_compContext* TParser2::testlist_comp() {
       }
 
     default:
-      { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "testlist_comp", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+      { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "testlist_comp", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
     }
    
   }
@@ -7887,7 +7893,7 @@ TParser2::Dotted_nameContext* TParser2::dotted_name(int precedence) {
         pushNewRecursionContext(_localctx, startState, RuleDotted_name);
         setState(853);
 
-        if (!(precpred(_ctx, 2))) { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "dotted_name", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 2)").what()).c_str(); }); return nullptr; }
+        if (!(precpred(_ctx, 2))) { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "dotted_name", __LINE__, [this] { return zt::ssb("FailedPredicateException: %s", FailedPredicateException(this, "precpred(_ctx, 2)").what()).c_str(); }); return nullptr; }
         setState(854);
         match(TParser2::DOT);
         setState(855);
@@ -8061,7 +8067,7 @@ TParser2::NumberContext* TParser2::number() {
       }
 
     default:
-      { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "number", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+      { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "number", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
     }
    
   }
@@ -8344,7 +8350,7 @@ TParser2::Yield_argContext* TParser2::yield_arg() {
       }
 
     default:
-      { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "yield_arg", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+      { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "yield_arg", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
     }
    
   }
@@ -8440,7 +8446,7 @@ TParser2::TrailerContext* TParser2::trailer() {
       }
 
     default:
-      { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "trailer", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+      { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "trailer", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
     }
    
   }
@@ -8575,7 +8581,7 @@ TParser2::ArgumentsContext* TParser2::arguments() {
       }
 
     default:
-      { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "arguments", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+      { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "arguments", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
     }
    
   }
@@ -8823,7 +8829,7 @@ TParser2::ArgumentContext* TParser2::argument() {
       }
 
     default:
-      { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "argument", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+      { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "argument", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
     }
    
   }
@@ -9383,7 +9389,7 @@ TParser2::Comp_iterContext* TParser2::comp_iter() {
       }
 
     default:
-      { zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "comp_iter", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
+      { if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(zt::logs::error, zt::logs::encd, 0, "comp_iter", __LINE__, [this] { return zt::ssb("NoViableAltException: %s", NoViableAltException(this).what()).c_str(); }); return nullptr; }
     }
    
   }
@@ -9492,17 +9498,34 @@ bool TParser2::dotted_nameSempred(Dotted_nameContext *_localctx, size_t predicat
   return true;
 }
 
-bool TParser2::initialize_parser() {
-  _staticData = std::make_shared<TParser2StaticData>(
+namespace {
+
+// A new set of tables, ATN and empty DFAs for TParser2.
+std::shared_ptr<TParser2StaticData> build_static_data() {
+  auto data = std::make_shared<TParser2StaticData>(
       to_strings(c_rule_names), to_strings(c_literal_names), to_strings(c_symbolic_names));
-  _staticData->serializedATN = c_serialized_ATN_Segment;
-  _staticData->serializedATNSize = 9070;
+  data->serializedATN = c_serialized_ATN_Segment;
+  data->serializedATNSize = 9070;
   atn::ATNDeserializer deserializer;
-  _staticData->atn = deserializer.deserialize(_staticData->serialized_atn());
-  const std::size_t count = _staticData->atn.getNumberOfDecisions();
-  _staticData->decisionToDFA.reserve(count);
+  data->atn = deserializer.deserialize(data->serialized_atn());
+  const std::size_t count = data->atn.getNumberOfDecisions();
+  data->decisionToDFA.reserve(count);
   for (std::size_t i = 0; i < count; i++) {
-    _staticData->decisionToDFA.emplace_back(_staticData->atn.getDecisionState(i), i);
+    data->decisionToDFA.emplace_back(data->atn.getDecisionState(i), i);
+  }
+  return data;
+}
+
+}  // namespace
+
+bool TParser2::initialize_parser(bool private_tables) {
+  if (private_tables) {
+    _staticData = build_static_data();
+  } else {
+    // Built once, on first use, and never freed: recognizers on any thread may hold it until exit.
+    static const std::shared_ptr<TParser2StaticData>* const shared =
+        new std::shared_ptr<TParser2StaticData>(build_static_data());
+    _staticData = *shared;
   }
   return _staticData != nullptr;
 }

@@ -14,8 +14,14 @@ namespace antlr_pp {
 
 struct TParser2StaticData;
 
-// Options of a parser: the runtime's defaults, nothing to set.
-struct TParser2Options {};
+// Options of a parser; the defaults give the runtime's own behaviour over the shared tables.
+struct TParser2Options {
+  // Tables, ATN and DFAs of its own instead of the process's shared ones.
+  bool private_tables = false;
+  // A first, fast attempt: SLL prediction, the bail-out error strategy, no error listeners,
+  // and a log site cancels the parse (ParseCancellationException) instead of logging.
+  bool bail_out = false;
+};
 
 class  TParser2 : public PythonParserBase {
 public:
@@ -63,8 +69,9 @@ public:
   TParser2(antlr4::TokenStream *input, const TParser2Options& options);
   ~TParser2();
 
-  // Builds this parser's own tables, ATN and DFAs; true when the parser holds them.
-  bool initialize_parser();
+  // Takes the process's shared tables, ATN and DFAs, or builds a set of its own with
+  // private_tables; true when the parser holds them.
+  bool initialize_parser(bool private_tables = false);
 
   virtual std::string getGrammarFileName() const override;
   virtual const antlr4::atn::ATN& getATN() const override;
@@ -1590,6 +1597,7 @@ public:
 
 private:
   std::shared_ptr<TParser2StaticData> _staticData;
+  bool _bailOut = false;
 
 
 };

@@ -54,24 +54,65 @@ std::string well_formed_utf8(const std::string& text) {
 
 } // namespace
 
-formula_parse::formula_parse(const std::string& text)
-    : input_(well_formed_utf8(text)), lexer_(&input_), tokens_(&lexer_), parser_(&tokens_, TParser2Options{}) {
-    lexer_.removeErrorListeners();
-    lexer_.addErrorListener(&listener_);
-    parser_.removeErrorListeners();
-    parser_.addErrorListener(&listener_);
+struct formula_parse::recognizers {
+    recognizers(const std::string& text, antlr4::ANTLRErrorListener* listener, bool bail_out, bool private_tables)
+        : input(text), lexer(&input, private_tables), tokens(&lexer),
+          parser(&tokens, TParser2Options{private_tables, bail_out}) {
+        lexer.removeErrorListeners();
+        lexer.addErrorListener(listener);
+        if (!bail_out) {
+            parser.removeErrorListeners();
+            parser.addErrorListener(listener);
+        }
+    }
+
+    antlr4::ANTLRInputStream input;
+    TLexer2 lexer;
+    antlr4::CommonTokenStream tokens;
+    TParser2 parser;
+};
+
+formula_parse::formula_parse(const std::string& text, parse_mode mode) : text_(well_formed_utf8(text)), mode_(mode) {
+    if (mode_ == parse_mode::ll_only) {
+        first_ = std::make_unique<recognizers>(text_, &listener_, false, true);
+    } else {
+        first_ = std::make_unique<recognizers>(text_, &first_errors_, true, false);
+    }
 }
 
+formula_parse::~formula_parse() = default;
+
+TLexer2& formula_parse::lexer() { return current().lexer; }
+
+antlr4::CommonTokenStream& formula_parse::tokens() { return current().tokens; }
+
+TParser2& formula_parse::parser() { return current().parser; }
+
 TParser2::File_inputContext* formula_parse::file_input() {
-    if (!parsed_) {
-        parsed_ = true;
-        tree_ = parser_.file_input();
+    if (parsed_) return tree_;
+    parsed_ = true;
+    if (mode_ == parse_mode::ll_only) {
+        tree_ = first_->parser.file_input();
+        return tree_;
     }
+    // SLL prediction decides most texts without the full-context look-ahead that LL falls into at
+    // every call; it may reject a valid text, never accept an invalid one.
+    first_errors_.silent = true;
+    try {
+        tree_ = first_->parser.file_input();
+    } catch (const antlr4::ParseCancellationException&) {
+        tree_ = nullptr;
+    }
+    first_errors_.silent = false;
+    if (tree_ != nullptr && first_errors_.count == 0) return tree_;
+    tree_ = nullptr;
+    second_ = std::make_unique<recognizers>(text_, &listener_, false, false);
+    tree_ = second_->parser.file_input();
     return tree_;
 }
 
 bool formula_parse::at_eof() {
-    const antlr4::Token* current = parser_.getCurrentToken();
+    const antlr4::Token* current = parser().getCurrentToken();
     return current != nullptr && current->getType() == antlr4::Token::EOF;
 }
 

@@ -45,18 +45,36 @@ TEST_F(encoder_env, InitialisedThreadCountsAndAutomaticRule) {
     zt::enc::formula_encoder_impl& impl = encoder->impl();
     EXPECT_EQ(impl.ast_threads, 8u);
     EXPECT_FALSE(impl.multithreading_auto);
+    // The rule gives a thread per 32 texts, never more than the texts, the cores or 64, and leaves
+    // the configured counts as they are for the next run.
     struct row {
         size_t compilers;
-        uint32_t cores, ast, constraint;
+        uint32_t cores, configured_ast, configured_checking;
+        uint32_t ast, templates, constraints, checking;
     };
-    for (const row r : {row{8, 4, 2, 1}, row{2, 16, 8, 4}, row{10, 2, 4, 2}, row{0, 1, 1, 1}}) {
-        impl.ast_threads = impl.template_threads = impl.constraint_threads = 1;
+    const row rows[] = {
+        {40, 4, 1, 1, 1, 1, 1, 1},           // too few texts for a second thread
+        {2, 16, 1, 1, 1, 1, 1, 1},           // never more threads than texts
+        {8000, 4, 1, 1, 4, 4, 2, 1},         // capped at the cores
+        {80000, 128, 1, 1, 64, 64, 32, 1},   // capped at 64
+        {1000, 16, 1, 1, 16, 16, 8, 1},      // capped at the cores
+        {100, 16, 1, 1, 3, 3, 1, 1},         // one per 32 texts
+        {3, 16, 8, 4, 3, 1, 1, 3},           // configured counts capped at the texts too
+        {0, 1, 1, 1, 1, 1, 1, 1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.compilers << " texts, " << r.cores << " cores");
+        impl.ast_threads = r.configured_ast;
+        impl.checking_threads = r.configured_checking;
+        impl.template_threads = impl.constraint_threads = impl.forall_threads = 1;
         impl.compilers.assign(r.compilers, nullptr);
         impl.apply_automatic_threads(r.cores);
-        EXPECT_EQ(impl.ast_threads, r.ast) << r.compilers << " " << r.cores;
-        EXPECT_EQ(impl.template_threads, r.ast);
-        EXPECT_EQ(impl.constraint_threads, r.constraint);
-        EXPECT_EQ(impl.checking_threads, 1u);
+        EXPECT_EQ(impl.run_threads.ast, r.ast);
+        EXPECT_EQ(impl.run_threads.templates, r.templates);
+        EXPECT_EQ(impl.run_threads.constraints, r.constraints);
+        EXPECT_EQ(impl.run_threads.checking, r.checking);
+        EXPECT_EQ(impl.run_threads.forall, 1u);
+        EXPECT_EQ(impl.ast_threads, r.configured_ast);
     }
     impl.compilers.clear();
 }

@@ -1,5 +1,6 @@
-// Parsers for different texts share nothing: a thousand texts (250 distinct ones, each four times)
-// parsed on eight threads, one parser per text, give the same trees as a parse on one thread.
+// Parsers for different texts share only the grammar tables and prediction caches: a thousand
+// texts (250 distinct ones, each four times) parsed on eight threads, one parser per text, give
+// the same trees as a parse on one thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -34,7 +35,7 @@ std::string parse_tree(const std::string& text) {
 
 } // namespace
 
-// Sanitizer builds parse fewer texts: every parse builds its own tables and runs cold predictions.
+// Sanitizer builds parse fewer texts: every parse is several times slower under them.
 #if defined(__SANITIZE_THREAD__)
 constexpr int k_text_count = 48;
 #elif defined(__SANITIZE_ADDRESS__)

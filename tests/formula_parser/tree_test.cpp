@@ -216,9 +216,12 @@ TEST(FormulaTree, ListenerOrder) {
               ">38 >37 >31 >43 >23 >22  '<EOF>' >21 [exitStmt]>4 >2 ");
 }
 
-TEST(FormulaTree, EveryParserOwnsItsStaticData) {
+TEST(FormulaTree, ParsersShareOneStaticDataUnlessPrivate) {
     antlr_pp::formula_parse a("x");
-    antlr_pp::formula_parse b("y");
+    antlr_pp::formula_parse b("y", antlr_pp::parse_mode::ll_only);
+    antlr_pp::formula_parse c("z");
+    EXPECT_EQ(&a.parser().getATN(), &c.parser().getATN());
+    EXPECT_EQ(&a.lexer().getATN(), &c.lexer().getATN());
     EXPECT_NE(&a.parser().getATN(), &b.parser().getATN());
     EXPECT_NE(&a.parser().getRuleNames(), &b.parser().getRuleNames());
     EXPECT_NE(&a.lexer().getATN(), &b.lexer().getATN());
@@ -257,7 +260,13 @@ TEST(FormulaTree, LogSitesPerRuleInTheParserSource) {
         {"comp_iter", 1},
     };
     EXPECT_EQ(sites, expected);
-    EXPECT_EQ(source.find("throw "), std::string::npos);
+    // The only throws are the bail-out parser's cancellations, one per log site.
+    const std::string cancel = "{ if (_bailOut) throw ParseCancellationException(); zt::logs::print_log(";
+    size_t throws = 0, cancels = 0;
+    for (size_t at = source.find("throw "); at != std::string::npos; at = source.find("throw ", at + 1)) ++throws;
+    for (size_t at = source.find(cancel); at != std::string::npos; at = source.find(cancel, at + 1)) ++cancels;
+    EXPECT_EQ(cancels, 49u);
+    EXPECT_EQ(throws, cancels);
 }
 
 namespace {
@@ -297,7 +306,7 @@ void steer(P& parser, int version_after, size_t bad_decision) {
 
 TEST(FormulaTree, FailedPredicateInsideARuleLogsAndReturnsNull) {
     log_scope scope;
-    antlr_pp::formula_parse p("print x\ny\n");
+    antlr_pp::formula_parse p("print x\ny\n", antlr_pp::parse_mode::ll_only);
     p.parser().SetVersion(2);  // prediction admits the print statement ...
     steer(p.parser(), 3, static_cast<size_t>(-2));  // ... and the rule's own check then fails
     P::File_inputContext* tree = nullptr;
@@ -316,7 +325,7 @@ TEST(FormulaTree, FailedPredicateInsideARuleLogsAndReturnsNull) {
 
 TEST(FormulaTree, NoViableAlternativeInsideARuleLogsAndReturnsNull) {
     log_scope scope;
-    antlr_pp::formula_parse p("x\ny\n");
+    antlr_pp::formula_parse p("x\ny\n", antlr_pp::parse_mode::ll_only);
     steer(p.parser(), 3, 3);  // decision 3 is the loop of file_input
     P::File_inputContext* tree = reinterpret_cast<P::File_inputContext*>(1);
     const std::string out = scope.lines([&] { tree = p.file_input(); });
