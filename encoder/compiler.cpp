@@ -30,6 +30,7 @@ void compiler_init_param::fill_from_param_mng() {
     enable_simplification = params->get_bool(encd_param::enable_simplification);
     enable_tseytin = params->get_bool(encd_param::enable_tseytin);
     constraint_threads = params->get_uint(encd_param::generate_constraint_threads);
+    automatic_threads = params->get_bool(encd_param::multithreading_auto);
     result_to_file = params->get_bool(encd_param::result_to_file);
     var_indexes_to_file = params->get_bool(encd_param::var_indexes_to_file);
     constraint_ids_to_file = params->get_bool(encd_param::constraint_ids_to_file);
@@ -52,6 +53,7 @@ bool compiler::init(std::size_t index, const compiler_init_param& param) {
     enable_simplification_ = param.enable_simplification;
     enable_tseytin_ = param.enable_tseytin;
     constraint_threads_ = param.constraint_threads;
+    automatic_threads_ = param.automatic_threads;
     result_to_file_ = param.result_to_file;
     var_indexes_to_file_ = param.var_indexes_to_file;
     constraint_ids_to_file_ = param.constraint_ids_to_file;

@@ -34,6 +34,7 @@ struct compiler_init_param {
     bool enable_simplification = false;
     bool enable_tseytin = true;
     uint32_t constraint_threads = 1;
+    bool automatic_threads = false;  // the encoder fits the thread counts to the work
     bool result_to_file = false;
     bool var_indexes_to_file = false;
     bool constraint_ids_to_file = false;
@@ -187,6 +188,7 @@ private:
     bool enable_simplification_ = false;
     bool enable_tseytin_ = true;
     uint32_t constraint_threads_ = 1;
+    bool automatic_threads_ = false;
     bool result_to_file_ = false;
     bool var_indexes_to_file_ = false;
     bool constraint_ids_to_file_ = false;

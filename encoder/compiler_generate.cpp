@@ -19,6 +19,10 @@
 
 namespace zt::enc {
 
+namespace {
+constexpr uint64_t k_points_per_thread = 32;
+}
+
 bool compiler::generate_foralls() {
     const uint64_t start = get_system_time();
     if (failed_ || mission_ == nullptr || mission_->foralls == nullptr || mission_->foralls->foralls.empty()) {
@@ -192,13 +196,19 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
     };
     enumerate(enumerate, 0);
 
-    if (constraint_threads_ <= 1 || items.size() <= 1) {
+    // Never more threads than points. In automatic mode a thread also needs k_points_per_thread
+    // points of its own: starting a pool costs more than generating a handful of points, and every
+    // constraint of a run may start one.
+    uint64_t threads = std::min<uint64_t>(constraint_threads_, items.size());
+    if (automatic_threads_) threads = std::min<uint64_t>(threads, items.size() / k_points_per_thread);
+    if (threads <= 1) {
         for (const item_ptr& item : items) run_point(*item);
     } else {
+        const uint32_t count = static_cast<uint32_t>(threads);
         threads::zthread_pool pool;
-        pool.init(constraint_threads_, "generate_constraint_worker_");
+        pool.init(count, "generate_constraint_worker_");
         // Started before any task is queued: a pool the system refuses threads holds no work.
-        if (pool.start() < constraint_threads_) return fail("the system refused the threads of its generation pool");
+        if (pool.start() < count) return fail("the system refused the threads of its generation pool");
         for (const item_ptr& item : items) {
             pool.add_task("generate_constraint_task_" + std::to_string(item->serial), [item] { run_point(*item); });
         }

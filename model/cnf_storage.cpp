@@ -1,5 +1,6 @@
 #include "model/cnf_storage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -93,7 +94,10 @@ bool cnf_storage::merge_ptr(const std::shared_ptr<cnf_storage>& other) {
         for (int v : copy) add_int(v);
         return true;
     }
-    input_lits_.reserve(input_lits_.size() + other->input_lits_.size());
+    // Grown geometrically: a caller merging many small storages one by one (a model adding
+    // constraint after constraint) would otherwise copy the whole stream at every merge.
+    const size_t needed = input_lits_.size() + other->input_lits_.size();
+    if (needed > input_lits_.capacity()) input_lits_.reserve(std::max(needed, 2 * input_lits_.capacity()));
     for (int v : other->input_lits_) add_int(v);
     return true;
 }
