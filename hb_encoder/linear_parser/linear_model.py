@@ -40,7 +40,8 @@ class LinearModel:
         self._variables = {}
         self._general_shift_variables = 0
         self._prev_solution = None
-        tmanager.set_witness_interpreter(tx.witness_interpreter())
+        self._witness = tx.witness_interpreter()
+        tmanager.set_witness_interpreter(self._witness)
         log_i(" python version : " + platform.python_version())
         log_i("  LP model name : " + self._lp_storage.get_model_name())
 
@@ -84,6 +85,9 @@ class LinearModel:
         self._lp_storage.set_maximization(value)
 
     def apply_storage(self) -> None:
+        # The manager drops its witness interpreter at stop(): the model hands its own again, so a
+        # model applied after a new init still reads its results.
+        self._talv_manager.set_witness_interpreter(self._witness)
         self._talv_manager.set_input_lp_storage(self._lp_storage)
 
     def set_solution(self, variable_name: str, solution: np.ndarray) -> None:

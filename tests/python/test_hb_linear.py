@@ -41,6 +41,25 @@ def test_typical_program(manager):
     assert lm.get_objective_value() == lm.get_vevo_solution().get_objective_value()
 
 
+def test_a_model_runs_again_after_stop_and_a_new_init(manager):
+    lm = LinearModel(manager, "again")
+    x = lm.create_variable("x", tx.var_type.integer, [2], 0, 10)
+    lm.add_constraint(x[0] + x[1] <= 7)
+    lm.add_target(x.dot([1, 2]))
+    lm.set_maximization(True)
+    lm.apply_storage()
+    assert manager.run() == 30
+    assert lm.get_result("x").tolist() == [0.0, 7.0]
+    manager.stop()
+    assert manager.init({"vevo.algorithm_enable": "true", "witness_interpreter_use": "true",
+                         "log_console_output_level": "warning"})
+    lm.add_constraint(x[1] <= 3)                   # a row more, then the same model applied again
+    lm.apply_storage()
+    assert manager.run() == 30
+    assert lm.get_objective_value() == 10.0
+    assert lm.get_result("x").tolist() == [4.0, 3.0]
+
+
 @pytest.mark.parametrize("kind, maximize, rhs, want", [
     (tx.var_type.semi_integer, True, 4.5, 4.0),    # an integer in [2, 10]
     (tx.var_type.semi_integer, False, -5.0, 0.0),  # or 0
