@@ -51,7 +51,6 @@ void algorithm_base::abandon() {
     if (impl_ == nullptr) return;
     static auto* abandoned = new std::vector<std::shared_ptr<algorithm_general>>();
     abandoned->push_back(std::move(impl_));
-    impl_.reset();
 }
 
 void algorithm_base::reset_result() {

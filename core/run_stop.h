@@ -7,7 +7,8 @@ namespace zt {
 
 void request_run_stop() noexcept;
 bool run_stop_requested() noexcept;
-// Called when a run starts: a request left from an earlier run does not stop this one.
+// Forgets the request: at the end of the frame's pass over the engines and when a Python call starts
+// its solve, so that a request left from an earlier run does not stop the next one.
 void clear_run_stop() noexcept;
 
 } // namespace zt

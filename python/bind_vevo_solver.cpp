@@ -109,7 +109,7 @@ public:
             linhg::install_stop_interrupt(h);
             return;
         }
-        for (const int type : {kCallbackSimplexInterrupt, kCallbackIpmInterrupt, kCallbackMipInterrupt}) {
+        for (const int type : linhg::c_interrupt_callbacks) {
             if ((s.user_started & (1u << type)) != 0) continue;
             if (h.startCallback(type) == HighsStatus::kOk) added_.push_back(type);
         }

@@ -26,8 +26,6 @@ public:
     // SIGINT came during the solve; raises (py::error_already_set) what a handler raised other than
     // KeyboardInterrupt. Called once the solve has returned, with the interpreter lock.
     void end();
-    // True when a SIGINT came between the start of the watch and end().
-    bool interrupted() const { return interrupted_; }
 
 private:
     void release() noexcept;

@@ -105,7 +105,6 @@ TParser2::File_inputContext* formula_parse::file_input() {
     }
     first_errors_.silent = false;
     if (tree_ != nullptr && first_errors_.count == 0) return tree_;
-    tree_ = nullptr;
     second_ = std::make_unique<recognizers>(text_, &listener_, false, false);
     tree_ = second_->parser.file_input();
     return tree_;

@@ -1,7 +1,9 @@
 // The HiGHS wrapper: model transfer, solving, status mapping, cached read-back and the callback.
 #include "engines/lp/vevo_wrapper.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -50,7 +52,8 @@ void node_callback(int type, const std::string& message, const HighsCallbackOutp
 } // namespace
 
 bool is_interrupt_callback(int type) {
-    return type == kCallbackSimplexInterrupt || type == kCallbackIpmInterrupt || type == kCallbackMipInterrupt;
+    return std::find(std::begin(c_interrupt_callbacks), std::end(c_interrupt_callbacks), type) !=
+           std::end(c_interrupt_callbacks);
 }
 
 void install_stop_interrupt(Highs& solver) {
@@ -59,8 +62,7 @@ void install_stop_interrupt(Highs& solver) {
             if (in != nullptr && is_interrupt_callback(type)) in->user_interrupt = zt::run_stop_requested();
         },
         nullptr);
-    for (const int type : {kCallbackSimplexInterrupt, kCallbackIpmInterrupt, kCallbackMipInterrupt})
-        solver.startCallback(type);
+    for (const int type : c_interrupt_callbacks) solver.startCallback(type);
 }
 
 vevo_wrapper::vevo_wrapper() : solver_(std::make_shared<Highs>()) { route_highs_log(); }

@@ -38,7 +38,9 @@ HighsStatus read_model_file(Highs& solver, const std::string& path);
 // interrupt checks once the run is asked to stop (zt::run_stop_requested): HiGHS then ends as at
 // its time limit, with model status kInterrupt and the incumbent it holds.
 void install_stop_interrupt(Highs& solver);
-// True for the HiGHS callback types that ask whether to interrupt a solve.
+// The HiGHS callback types that ask whether to interrupt a solve.
+inline constexpr int c_interrupt_callbacks[] = {kCallbackSimplexInterrupt, kCallbackIpmInterrupt,
+                                                kCallbackMipInterrupt};
 bool is_interrupt_callback(int type);
 
 class vevo_wrapper {
