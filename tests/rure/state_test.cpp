@@ -260,8 +260,9 @@ TEST_F(state, elimination_and_probing_time_is_profiled_apart_from_search_and_cre
     EXPECT_LE(credited, seconds(M::simplify) + 1e-6);
     const uint64_t passes = s->stats.get(rure::stat_id::eliminations) + s->stats.get(rure::stat_id::probings) +
                             s->stats.get(rure::stat_id::walks);
-    // Each bracket drops under a microsecond; the simplifier's own bracket may add one more.
-    EXPECT_GE(credited + 1e-6 * double(passes + 1), seconds(M::simplify));
+    // Each bracket drops under a microsecond at each of its two clock reads; the simplifier's own
+    // bracket may add one more.
+    EXPECT_GE(credited + 2e-6 * double(passes + 1), seconds(M::simplify));
     EXPECT_GE(s->get_total_time(), total);
     // With profiling off nothing is timed or credited.
     pm().set_int64(P::profile_level, 0);
