@@ -373,6 +373,9 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"bonds.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 10\nBonds\n x <= 3\nEnd\n", 101, 0},
         {"block.lp", "Maximize\n obj: x \\* the objective\ncomment *\\\nSubject To\n c1: x <= 3\nEnd\n", 101, 0},
         {"colons.lp", "Maximize\n obj:: x\nSubject To\n c1: x <= 3\nEnd\n", 101, 0},
+        // The text after a section keyword is the section's first line (one word after the
+        // objective keyword is the model name).
+        {"inline.lp", "Maximize obj: x + y\nSubject To c1: x + 2 y <= 4\nBounds x <= 3\nEnd\n", 30, 3.5},
         // A row name used twice: both rows are kept.
         {"twice.lp", "Maximize\n obj: a + b\nSubject To\n cap: a <= 2\n cap: b <= 3\nEnd\n", 30, 5},
         // =< and =>, names with '/' or a bracketed part, and free and st as column names.
@@ -389,6 +392,10 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"sign_row.lp", "Minimize\n obj: x\nSubject To\n c1: x >= -\n 3\nBounds\n x free\nEnd\n", 30, -3},
         {"sign_bound.lp", "Minimize\n obj: x\nSubject To\n c1: x + y >= -10\nBounds\n x >= -\n 3\nEnd\n", 30, -3},
         {"sign_range.lp", "Minimize\n obj: x\nSubject To\n c1: -\n 3 <= x <= -\n 1\nBounds\n x free\nEnd\n", 30, -3},
+        // A sign the section ends, or a sense written apart (= <), refuses the file.
+        {"sign_last.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n x >= -\nEnd\n", 101, 0},
+        {"sign_dangling.lp", "Maximize\n obj: x +\nSubject To\n c1: x <= 3\nEnd\n", 101, 0},
+        {"sense_apart.lp", "Maximize\n obj: x\nSubject To\n c1: x = < 3\nEnd\n", 101, 0},
         // An empty objective is a model; a semi-continuous column with crossed bounds takes 0.
         {"no_objective.lp", "Maximize\nSubject To\n c1: x <= 3\nEnd\n", 30, 0},
         {"semi_crossed.lp", "Minimize\n obj: x\nSubject To\n c1: x + y >= -10\nBounds\n x <= -3\n"

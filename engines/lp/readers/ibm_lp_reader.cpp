@@ -213,10 +213,25 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                 for (const keyword& k : c_keywords)
                     if (word == k.word) found = &k;
                 if (found != nullptr) {
+                    // The text after the keyword (and after "to" of "subject to", "that" of
+                    // "such that") is the section's first line; after an objective keyword, one
+                    // word alone is the model name.
+                    size_t rest_at = e;
+                    while (rest_at < line.size() && is_blank(line[rest_at])) ++rest_at;
+                    if (word == "subject" || word == "such") {
+                        size_t w = rest_at;
+                        while (w < line.size() && !is_blank(line[w]) && line[w] != ':') ++w;
+                        std::string second = line.substr(rest_at, w - rest_at);
+                        zt::str_util::do_lower_case_string(second);
+                        if (second == (word == "such" ? "that" : "to")) rest_at = w;
+                        while (rest_at < line.size() && is_blank(line[rest_at])) ++rest_at;
+                    }
+                    const std::string rest = trimmed(line, rest_at, line.size());
+                    const bool one_word = !rest.empty() && rest.find_first_of(" \t:+-<>=[]*^") == std::string::npos &&
+                                          !std::isdigit(static_cast<unsigned char>(rest[0])) && rest[0] != '.';
                     if (found->code == section::objective) {
                         storage_->set_maximization(word[1] == 'a');
-                        const std::string rest = e < line.size() ? trimmed(line, e + 1, line.size()) : std::string();
-                        if (!rest.empty()) {
+                        if (one_word) {
                             storage_->set_model_name(rest);
                             log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
                                 return zt::ssb("Model name from %s file = <%s>", format_name_, rest).c_str();
@@ -235,7 +250,11 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                         row_map_.reserve(rows);
                         storage_->get_row_infos().reserve(rows);
                     }
-                    continue;
+                    if (rest.empty() || (found->code == section::objective && one_word) ||
+                        found->code == section::end)
+                        continue;
+                    first = rest_at;
+                    line_pos_ = first;
                 }
             }
         }
