@@ -491,8 +491,9 @@ namespace {
 // continuous ones too when enumerate is false) with names of several forms (a/0, v[1], free, st),
 // bounds in several forms with signs apart from their numbers (also at a line's end), one- and
 // two-sided rows (some over two lines, some sharing a name) with repeated terms and constants,
-// senses in both spellings (<= and =<), type lines that may name a column of no row. With enumerate set, its optimum by enumeration of
-// every integer point: optimum is NaN when no point is feasible.
+// senses in both spellings (<= and =<), type lines that may name a column of no row. With
+// enumerate set, its optimum by enumeration of every integer point: optimum is NaN when no point
+// is feasible.
 struct random_lp {
     std::string text;
     bool enumerate = false;

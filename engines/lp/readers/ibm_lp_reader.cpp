@@ -549,7 +549,8 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
         const double u = type == ineq_type::less_equal ? rhs : low;
         if (l > u) {
             refused_ = true;
-            note_fault(zt::ssb("row <%s> has its lower side %.17g above its upper side %.17g", current_row_, l, u).c_str());
+            note_fault(
+                zt::ssb("row <%s> has its lower side %.17g above its upper side %.17g", current_row_, l, u).c_str());
             log_keld(level_type::error, "parse_row", __LINE__, [&] {
                 return zt::ssb("Row <%s> has its lower side %.17g above its upper side %.17g; the model is refused. "
                                "\t__ Info: %s",
