@@ -1,4 +1,5 @@
 // CPLEX LP reader and writer.
+#include <filesystem>
 #include <string>
 
 #include "engines/lp/readers/ibm_lp_parser.h"
@@ -91,19 +92,24 @@ TEST(lp_reader, sections_rows_bounds_and_types) {
     EXPECT_EQ(s.get_objective()[z], -1);
     EXPECT_EQ(s.get_objective()[w], 2.5);
     EXPECT_EQ(s.get_objective()[v], 1e-05);
-    // c1 (x y z joined with a blank), c2 (label alone), r_2, c3 (=<), c5, c7, subject.
+    // c1 (x y z over two lines), c2 (label alone), r_2, c1 again (both rows kept), c3 (=<), c5,
+    // c7, subject.
     std::vector<std::string> names;
     for (const auto& row : s.get_row_infos()) names.push_back(row.get_name().c_str());
-    EXPECT_EQ(names, (std::vector<std::string>{"c1", "c2", "r_2", "c3", "c5", "c7", "subject"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"c1", "c2", "r_2", "c1", "c3", "c5", "c7", "subject"}));
     EXPECT_EQ(s.get_row_right_border(0), 3.0);
     EXPECT_EQ(s.get_row_left_border(1), -15.0);
     EXPECT_EQ(s.get_ineq_type(2), ineq_type::equality);
-    EXPECT_EQ(s.get_ineq_type(3), ineq_type::less_equal);
-    EXPECT_EQ(s.get_row_right_border(3), 3.0);
+    EXPECT_EQ(s.get_ineq_type(3), ineq_type::greater_equal);
+    EXPECT_EQ(s.get_row_left_border(3), 1.0);
     EXPECT_EQ(s.get_ineq_type(4), ineq_type::less_equal);
-    EXPECT_EQ(s.get_cell_count(), 3u + 2 + 2 + 1 + 1 + 1 + 2);
+    EXPECT_EQ(s.get_row_right_border(4), 3.0);
+    EXPECT_EQ(s.get_ineq_type(5), ineq_type::less_equal);
+    EXPECT_EQ(s.get_cell_count(), 3u + 2 + 2 + 1 + 1 + 1 + 1 + 2);
     EXPECT_EQ(col(s, "xy"), SIZE_MAX);
-    EXPECT_NE(log.find("Equation (row) name <c1> (index = 0) is duplicated in CPLX_LP file!"), std::string::npos);
+    EXPECT_NE(log.find("CPLX_LP file: the row name <c1> of line 6 is used again in line 11; both rows are kept"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.find("Incorrect sign"), std::string::npos) << log;
     // Bounds: x [3, 8], then fixed at 4 by 4 = x; y upper 1e30; z free; w fixed 4; v lower -inf
     // then binary.
@@ -239,7 +245,7 @@ TEST(lp_reader, failures_give_false_with_a_message) {
         {"Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n 1 <= 3\nEnd\n",
          "CPLX_LP file: line 6: the bound <1 <= 3> names no column"},
         {"Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n x <=\nEnd\n",
-         "CPLX_LP file: line 6: Line <bounds> has no right part."},
+         "CPLX_LP file: line 6: the bound <x <=> ends before its number"},
         {"Minimize\n obj: x\nSubject To\n c1: x >= 1\nGenerals\n x <= 3\nEnd\n",
          "CPLX_LP file: line 6: the word <<=> on a generals line is no column name"},
         {"", "Unable to open and read file: <t.lp>"},
@@ -293,6 +299,32 @@ TEST(lp_writer, text_of_a_small_model) {
     empty.set_storage(std::make_shared<zt::lp::lp_storage>());
     const std::string out = env.lines([&] { EXPECT_FALSE(empty.save_data_to_file("e")); });
     EXPECT_NE(out.find("LP storage for <lp> file is empty! (saving to file: <e>)"), std::string::npos) << out;
+}
+
+// A name with a blank or ':' would read back as two words or a row label: the writer refuses it.
+TEST(lp_writer, names_the_format_cannot_hold_are_not_written) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const struct {
+        const char* column;
+        const char* row;
+        const char* message;
+    } table[] = {
+        {"x y", "c1", "CPLX_LP writer: the column name <x y> holds a blank or ':'"},
+        {"x", "c 1", "CPLX_LP writer: the row name <c 1> holds a blank or ':'"},
+        {"a:b", "c1", "CPLX_LP writer: the column name <a:b> holds a blank or ':'"},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.message);
+        auto s = lp_test::make_storage({{0, 10, var_type::floating}}, {{1, c_infinity}}, {{0, 0, 1}}, {1});
+        s->get_col_infos()[0].set_name(t.column);
+        s->get_row_infos()[0].set_name(t.row);
+        zt::keld::ibm_lp_parser p;
+        p.set_storage(s);
+        const std::string out = env.lines([&] { EXPECT_FALSE(p.save_data_to_file("w")); });
+        EXPECT_NE(out.find(t.message), std::string::npos) << out;
+        EXPECT_FALSE(std::filesystem::exists("w_(m)_out.lp"));
+    }
 }
 
 } // namespace

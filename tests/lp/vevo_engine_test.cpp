@@ -363,6 +363,44 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"subjct.lp", "Maximize\n obj: x + 2 y\nSubjct To\n c1: x + y <= 4\n c2: x - y >= -2\nBounds\n x <= 3\nEnd\n",
          101, 0},
         {"before.lp", "model m\nMaximize\n obj: x\nSubject To\n c1: x <= 4\nEnd\n", 101, 0},
+        // A term is a sign, a number and one name: words without an operator between them refuse
+        // the file (two words, a label without its colon, a misspelt keyword, the second line of
+        // a block comment, a second colon).
+        {"words.lp", "Maximize\n obj: x + y\nSubject To\n c1: x y <= 3\nBounds\n x <= 1\n y <= 1\nEnd\n", 101, 0},
+        {"coefficients.lp", "Maximize\n obj: x + y\nSubject To\n c1: 3 x 2 y <= 12\n c2: x + y <= 10\nEnd\n", 101,
+         0},
+        {"no_colon.lp", "Minimize\n obj: x + y\nSubject To\n c1 x + y >= 2\nEnd\n", 101, 0},
+        {"bonds.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 10\nBonds\n x <= 3\nEnd\n", 101, 0},
+        {"block.lp", "Maximize\n obj: x \\* the objective\ncomment *\\\nSubject To\n c1: x <= 3\nEnd\n", 101, 0},
+        {"colons.lp", "Maximize\n obj:: x\nSubject To\n c1: x <= 3\nEnd\n", 101, 0},
+        // The text after a section keyword is the section's first line (one word after the
+        // objective keyword is the model name).
+        {"inline.lp", "Maximize obj: x + y\nSubject To c1: x + 2 y <= 4\nBounds x <= 3\nEnd\n", 30, 3.5},
+        // A row name used twice: both rows are kept.
+        {"twice.lp", "Maximize\n obj: a + b\nSubject To\n cap: a <= 2\n cap: b <= 3\nEnd\n", 30, 5},
+        // =< and =>, names with '/' or a bracketed part, and free and st as column names.
+        {"senses.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + y =< 4\n c2: x => 1\nBounds\n x =< 3\n"
+                      " y => 0.5\n 1 =< x =< 2\nEnd\n",
+         30, 4},
+        {"names.lp", "Maximize\n obj: a/b + 2 x[1] + x[2]\nSubject To\n c/1: a/b + x[1] <= 3\n c[2]: x[2] <= 1\n"
+                     "Bounds\n a/b <= 2\nGeneral\n x[1]\nEnd\n",
+         30, 7},
+        {"words_as_names.lp", "Maximize\n obj: free + st\nSubject To\n c1: free + 2 st <= 4\nBounds\n free <= 3\n"
+                              " st free\nEnd\n",
+         30, 3.5},
+        // A sign at the end of a line, its number on the next, in a row and in a bound.
+        {"sign_row.lp", "Minimize\n obj: x\nSubject To\n c1: x >= -\n 3\nBounds\n x free\nEnd\n", 30, -3},
+        {"sign_bound.lp", "Minimize\n obj: x\nSubject To\n c1: x + y >= -10\nBounds\n x >= -\n 3\nEnd\n", 30, -3},
+        {"sign_range.lp", "Minimize\n obj: x\nSubject To\n c1: -\n 3 <= x <= -\n 1\nBounds\n x free\nEnd\n", 30, -3},
+        // A sign the section ends, or a sense written apart (= <), refuses the file.
+        {"sign_last.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n x >= -\nEnd\n", 101, 0},
+        {"sign_dangling.lp", "Maximize\n obj: x +\nSubject To\n c1: x <= 3\nEnd\n", 101, 0},
+        {"sense_apart.lp", "Maximize\n obj: x\nSubject To\n c1: x = < 3\nEnd\n", 101, 0},
+        // An empty objective is a model; a semi-continuous column with crossed bounds takes 0.
+        {"no_objective.lp", "Maximize\nSubject To\n c1: x <= 3\nEnd\n", 30, 0},
+        {"semi_crossed.lp", "Minimize\n obj: x\nSubject To\n c1: x + y >= -10\nBounds\n x <= -3\n"
+                            "Semi-continuous\n x\nEnd\n",
+         30, 0},
     };
     for (const auto& t : table) {
         reader_test::write_text(t.file, t.text);
@@ -385,6 +423,25 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
                                 "file gives one); the bounds are kept, so the model is infeasible"),
               std::string::npos)
         << negative.log;
+    vevo_run twice({{"input_lp_file", "twice.lp"}}, nullptr);
+    EXPECT_NE(twice.log.find("CPLX_LP file: the row name <cap> of line 4 is used again in line 5; both rows are kept"),
+              std::string::npos)
+        << twice.log;
+    vevo_run words({{"input_lp_file", "words.lp"}}, nullptr);
+    EXPECT_NE(words.log.find("CPLX_LP file: line 4: the term <x y> holds words without an operator between them; a "
+                             "name holds no blank (is an operator missing or a keyword misspelt?)"),
+              std::string::npos)
+        << words.log;
+    vevo_run semi({{"input_lp_file", "semi_crossed.lp"}}, nullptr);
+    EXPECT_NE(semi.log.find("CPLX_LP file: semi-continuous column <x> has its upper bound -3 below its lower bound 0 "
+                            "(0 unless the file gives one); the bounds are kept, so the column takes the value 0 only"),
+              std::string::npos)
+        << semi.log;
+    // An empty objective is no error on either road.
+    for (const char* zt_reader : {"true", "false"}) {
+        vevo_run r({{"input_lp_file", "no_objective.lp"}, {"vevo.use_zt_reader", zt_reader}}, nullptr);
+        EXPECT_EQ(r.log.find("ERROR"), std::string::npos) << r.log;
+    }
     // Engines that do not take semi-integer columns refuse the model, naming the column.
     vevo_run pmip({{"input_lp_file", "semi_int.lp"}, {"vevo.pmip_use", "true"}}, nullptr);
     EXPECT_EQ(pmip.status, 101) << pmip.log;
@@ -400,13 +457,43 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         << keld.output;
 }
 
+// A file HiGHS's reader refuses: the error line names the line and the fault as the system's
+// reader finds them, or says that the system's reader reads the file.
+TEST(vevo_engine, highs_reader_refusals_name_the_line_or_the_other_road) {
+    app_test::scratch_dir dir;
+    const struct {
+        const char* file;
+        const char* text;
+        const char* line;
+    } table[] = {
+        {"cut.lp", "Maximize\n obj: x + y\nSubject To\n c1: x <= 4\n c3: y <= 2\n c2: x + y\nEnd\n",
+         "HiGHS's reader refuses <cut.lp>: line 6: constraint <c2> ends before its sense and right side (as the "
+         "system's reader reads it)."},
+        {"sign.lp", "Maximize\n obj: x\nSubject To\n c1: x == 4\nEnd\n",
+         "HiGHS's reader refuses <sign.lp>: line 4: the sense <==> is none of <, <=, =<, >, >=, => and =, or makes no "
+         "ranged row (as the system's reader reads it)."},
+        {"named.lp", "Maximize m\n obj: x\nSubject To\n c1: x <= 4\nEnd\n",
+         "HiGHS's reader refuses <named.lp>, which the system's reader reads as a model: run with "
+         "-vevo.use_zt_reader=true to solve it."},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.file);
+        reader_test::write_text(t.file, t.text);
+        vevo_run r({{"input_lp_file", t.file}, {"vevo.use_zt_reader", "false"}}, nullptr);
+        EXPECT_EQ(r.status, 101) << r.log;
+        EXPECT_NE(r.log.find(t.line), std::string::npos) << r.log;
+    }
+}
+
 namespace {
 
 // A small random CPLEX LP file: integer, semi-integer and binary columns (semi-continuous and
-// continuous ones too when enumerate is false), bounds in several forms with signs apart from
-// their numbers, one- and two-sided rows (some over two lines) with repeated terms and constants,
-// type lines that may name a column of no row. With enumerate set, its optimum by enumeration of
-// every integer point: optimum is NaN when no point is feasible.
+// continuous ones too when enumerate is false) with names of several forms (a/0, v[1], free, st),
+// bounds in several forms with signs apart from their numbers (also at a line's end), one- and
+// two-sided rows (some over two lines, some sharing a name) with repeated terms and constants,
+// senses in both spellings (<= and =<), type lines that may name a column of no row. With
+// enumerate set, its optimum by enumeration of every integer point: optimum is NaN when no point
+// is feasible.
 struct random_lp {
     std::string text;
     bool enumerate = false;
@@ -422,6 +509,13 @@ random_lp make_random_lp(uint32_t seed) {
         return std::string(text);
     };
     const auto num = [&side](double v) { return side(std::fabs(v)); };
+    // Column names: x0, or with '/' or a bracketed part, or the words free and st.
+    std::vector<std::string> names;
+    // The senses in either spelling (<= or =<, >= or =>).
+    const auto le = [&] { return rng() % 3 == 0 ? " =< " : " <= "; };
+    const auto ge = [&] { return rng() % 3 == 0 ? " => " : " >= "; };
+    // A right side; a negative one may have its sign at the end of the line, its number on the next.
+    const auto right = [&](double v) { return v < 0 && rng() % 3 == 0 ? "-\n   " + num(v) : side(v); };
     // A term list "+ 1.5 x0 - x1 + 2" of (coefficient, column) pairs, a column -1 standing for
     // a constant.
     const auto terms_text = [&](const std::vector<std::pair<double, int>>& terms) {
@@ -433,7 +527,7 @@ random_lp make_random_lp(uint32_t seed) {
                 s += num(a);
             } else {
                 if (std::fabs(a) != 1) s += num(a) + " ";
-                s += "x" + std::to_string(terms[k].second);
+                s += names[static_cast<size_t>(terms[k].second)];
             }
         }
         return s;
@@ -446,7 +540,14 @@ random_lp make_random_lp(uint32_t seed) {
     std::vector<int> lower(static_cast<size_t>(n)), upper(static_cast<size_t>(n));
     std::string bounds, generals, semis, binaries;
     for (int j = 0; j < n; ++j) {
-        const std::string name = "x" + std::to_string(j);
+        const std::string index = std::to_string(j);
+        const int form = pick(0, 5);
+        names.push_back(form == 1   ? "a/" + index
+                        : form == 2 ? "v[" + index + "]"
+                        : form == 3 && j == 0 ? "free"
+                        : form == 4 && j == 1 ? "st"
+                                              : "x" + index);
+        const std::string& name = names.back();
         const kind k = static_cast<kind>(pick(0, out.enumerate ? 2 : 4));
         kinds[static_cast<size_t>(j)] = k;
         int l = 0, u = 1;
@@ -460,11 +561,13 @@ random_lp make_random_lp(uint32_t seed) {
         lower[static_cast<size_t>(j)] = l;
         upper[static_cast<size_t>(j)] = u;
         const std::string ls = l < 0 ? "- " + std::to_string(-l) : std::to_string(l);
+        // A lower bound after its sense may have its sign at the line's end.
+        const std::string lower_after = l < 0 && rng() % 2 == 0 ? "-\n   " + std::to_string(-l) : ls;
         switch (k == binary ? 4 : pick(0, 3)) {
-        case 0: bounds += " " + ls + " <= " + name + " <= " + std::to_string(u) + "\n"; break;
-        case 1: bounds += " " + name + " >= " + ls + "\n " + name + " <= " + std::to_string(u) + "\n"; break;
-        case 2: bounds += " " + name + " <= " + std::to_string(u) + "\n " + ls + " <= " + name + "\n"; break;
-        case 3: bounds += " " + std::to_string(u) + " >= " + name + " >= " + ls + "\n"; break;
+        case 0: bounds += " " + ls + le() + name + le() + std::to_string(u) + "\n"; break;
+        case 1: bounds += " " + name + ge() + lower_after + "\n " + name + le() + std::to_string(u) + "\n"; break;
+        case 2: bounds += " " + name + le() + std::to_string(u) + "\n " + ls + le() + name + "\n"; break;
+        case 3: bounds += " " + std::to_string(u) + ge() + name + ge() + lower_after + "\n"; break;
         default: break;
         }
         if (k == integer || k == semi_integer) generals += " " + name;
@@ -510,14 +613,16 @@ random_lp make_random_lp(uint32_t seed) {
         const int v = pick(-4, 6);
         const double rhs = v / 2.0;
         const double rhs2 = rhs + pick(0, 6) / 2.0;
-        std::string line = " c" + std::to_string(i) + ": ";
+        // Now and then a row takes the name of the row before it: both rows stand.
+        const int label = i > 0 && rng() % 4 == 0 ? i - 1 : i;
+        std::string line = " c" + std::to_string(label) + ": ";
         switch (pick(0, 4)) {
-        case 0: line += body + " <= " + side(rhs); r.hi = rhs; break;
-        case 1: line += body + " >= " + side(rhs); r.lo = rhs; break;
-        case 2: line += body + " = " + side(rhs); r.lo = r.hi = rhs; break;
-        case 3: line += side(rhs) + " <= " + body + (rng() % 2 ? "\n   <= " : " <= ") + side(rhs2);
+        case 0: line += body + le() + right(rhs); r.hi = rhs; break;
+        case 1: line += body + ge() + right(rhs); r.lo = rhs; break;
+        case 2: line += body + " = " + right(rhs); r.lo = r.hi = rhs; break;
+        case 3: line += side(rhs) + le() + body + (rng() % 2 ? "\n  " : "") + le() + right(rhs2);
                 r.lo = rhs; r.hi = rhs2; break;
-        default: line += side(rhs2) + " >= " + body + " >= " + side(rhs); r.lo = rhs; r.hi = rhs2; break;
+        default: line += side(rhs2) + ge() + body + ge() + right(rhs); r.lo = rhs; r.hi = rhs2; break;
         }
         constraints += line + "\n";
         rows.push_back(r);

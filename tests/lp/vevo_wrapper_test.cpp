@@ -3,12 +3,14 @@
 #include "engines/lp/vevo_wrapper.h"
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "lp_test_env.h"
+#include "tests/app/app_test_support.h"
 
 namespace {
 
@@ -410,6 +412,39 @@ TEST(highs_options, renamed_records_and_descriptions) {
     copy.secondary_instance = true;
     HighsOptions again(copy);
     EXPECT_TRUE(again.secondary_instance);
+}
+
+// HiGHS's LP writer writes no name holding a blank: it would read back as two words.
+TEST(vevo_wrapper, highs_lp_writer_refuses_names_with_a_blank) {
+    app_test::scratch_dir dir;
+    for (const bool column : {true, false}) {
+        SCOPED_TRACE(column);
+        linhg::vevo_wrapper w;
+        Highs& h = *w.get_solver();
+        h.setOptionValue("output_flag", false);
+        HighsLp lp;
+        lp.num_col_ = 1;
+        lp.num_row_ = 1;
+        lp.col_cost_ = {1};
+        lp.col_lower_ = {0};
+        lp.col_upper_ = {1};
+        lp.row_lower_ = {0};
+        lp.row_upper_ = {1};
+        lp.a_matrix_.start_ = {0, 1};
+        lp.a_matrix_.index_ = {0};
+        lp.a_matrix_.value_ = {1};
+        lp.col_names_ = {column ? "x y" : "x"};
+        lp.row_names_ = {column ? "c1" : "c 1"};
+        ASSERT_EQ(h.passModel(lp), HighsStatus::kOk);
+        EXPECT_EQ(h.writeModel("m.lp"), HighsStatus::kError);
+        EXPECT_FALSE(std::filesystem::exists("m.lp"));
+        lp.col_names_ = {"x"};
+        lp.row_names_ = {"c1"};
+        ASSERT_EQ(h.passModel(lp), HighsStatus::kOk);
+        EXPECT_EQ(h.writeModel("m.lp"), HighsStatus::kOk);
+        EXPECT_TRUE(std::filesystem::exists("m.lp"));
+        std::filesystem::remove("m.lp");
+    }
 }
 
 TEST(highs_counts, non_zero_cost_count) {

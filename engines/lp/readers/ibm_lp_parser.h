@@ -2,10 +2,13 @@
 // CPLEX LP text reader and writer over the LP storage. Line oriented: a line it cannot use is
 // reported with a warning and skipped, but a number that is none or lies beyond the double range
 // (right sides, bounds, coefficients), a sense other than <, <=, =<, >, >=, => and =, a ranged
-// row whose sides cross, a constraint cut short or with a number for a term, a quadratic part
-// and a sos section holding sets (the storage holds neither) refuse the model, and so does a text
-// without any column; one without constraints is a model. A constraint may run over several lines and may be
-// ranged ("l <= terms <= u"). The writer puts a ranged row as two rows, name and name_r.
+// row whose sides cross, a constraint cut short or with a number for a term, a term of more than
+// one word (names hold no blank), a quadratic part and a sos section holding sets (the storage
+// holds neither) refuse the model, and so does a text without any column; one without constraints
+// is a model. A constraint may run over several lines and may be ranged ("l <= terms <= u"); a
+// bound line that ends in a sign or a sense goes on in the next line. A row name used twice names
+// two rows. The writer puts a ranged row as two rows, name and name_r, and refuses names holding a
+// blank or ':'.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,9 +47,12 @@ private:
     // ends): warned about and dropped. Outside the constraints section nothing is pending.
     void drop_pending_row();
     // text stands at offset base of the pending text (for the line of a term's message). A term
-    // repeated in the text adds to the coefficient; a constant term of a row adds to constant
-    // (null only for the objective, whose constant is its offset).
-    bool parse_function(const std::string& text, const name_t& row, size_t base = 0, double* constant = nullptr);
+    // is an optional sign, an optional number and one name: a name followed by another word
+    // without an operator refuses the model. A term repeated in the text adds to the coefficient;
+    // a constant term of a row adds to constant (null only for the objective, whose constant is
+    // its offset). Cells go to the row of index row_index.
+    bool parse_function(const std::string& text, const name_t& row, size_t row_index = 0, size_t base = 0,
+                        double* constant = nullptr);
     // The column of the name; a name not met before becomes a column [0, +inf), cost 0.
     size_t column_of(const name_t& name);
     // Runs note with the line number of the line that offset at of the pending text came from.
@@ -57,7 +63,14 @@ private:
     void add_pending_line(const std::string& line, size_t from);
     void parse_quad_function(const std::string& text, const name_t& row);
     bool add_new_objective_item(const name_t& name, double value);
-    bool add_new_cell(const name_t& row, const name_t& name, double value);
+    bool add_new_cell(size_t row, const name_t& name, double value);
+    // A bound line that ends in a sign or a sense goes on in the next line: it is held until then.
+    void bound_line(const std::string& line, uint64_t pos);
+    // A held bound line that the section or the text ends: refused, naming its line.
+    void drop_pending_bound();
+    // Logs a sense the format does not have, or senses that make no ranged row, and refuses the
+    // model.
+    void refuse_sign(const char* function, const name_t& sign);
     bool parse_bound(const std::string& line, uint64_t pos);
     bool set_bound(zt::lp::ineq_type type, const name_t& left, const name_t& right);
     bool add_bound_info(zt::lp::ineq_type type, const name_t& name, double value);
@@ -73,7 +86,12 @@ private:
     // Offset in the pending text at which each of its lines begins, with the line's number.
     std::vector<std::pair<size_t, int32_t>> pending_lines_;
     name_t current_row_;
-    std::unordered_map<name_t, uint64_t> row_map_;
+    // A bound line waiting for the rest of its bound, and its line.
+    std::string pending_bound_;
+    int32_t pending_bound_line_ = 0;
+    // Per row name, the line of the first row of that name: a name used again is told, and both
+    // rows are kept.
+    std::unordered_map<name_t, int32_t> row_map_;
     std::unordered_map<name_t, uint64_t> column_map_;
     // Per column, the row (index + 1) of its last cell and that cell's position: a term repeated
     // in a row adds to its cell.

@@ -150,6 +150,7 @@ void ibm_lp_parser::set_new_data_section(const std::string& keyword, lp_data_sec
             .c_str();
     });
     drop_pending_row();
+    drop_pending_bound();
     if (!pending_.empty()) {
         if (current_section_ == section::objective) {
             const size_t signs = static_cast<size_t>(std::count_if(
@@ -180,6 +181,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     cell_row_.clear();
     cell_at_.clear();
     pending_.clear();
+    pending_bound_.clear();
     current_row_.clear();
     current_section_ = section::none;
     refused_ = false;
@@ -211,10 +213,25 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                 for (const keyword& k : c_keywords)
                     if (word == k.word) found = &k;
                 if (found != nullptr) {
+                    // The text after the keyword (and after "to" of "subject to", "that" of
+                    // "such that") is the section's first line; after an objective keyword, one
+                    // word alone is the model name.
+                    size_t rest_at = e;
+                    while (rest_at < line.size() && is_blank(line[rest_at])) ++rest_at;
+                    if (word == "subject" || word == "such") {
+                        size_t w = rest_at;
+                        while (w < line.size() && !is_blank(line[w]) && line[w] != ':') ++w;
+                        std::string second = line.substr(rest_at, w - rest_at);
+                        zt::str_util::do_lower_case_string(second);
+                        if (second == (word == "such" ? "that" : "to")) rest_at = w;
+                        while (rest_at < line.size() && is_blank(line[rest_at])) ++rest_at;
+                    }
+                    const std::string rest = trimmed(line, rest_at, line.size());
+                    const bool one_word = !rest.empty() && rest.find_first_of(" \t:+-<>=[]*^") == std::string::npos &&
+                                          !std::isdigit(static_cast<unsigned char>(rest[0])) && rest[0] != '.';
                     if (found->code == section::objective) {
                         storage_->set_maximization(word[1] == 'a');
-                        const std::string rest = e < line.size() ? trimmed(line, e + 1, line.size()) : std::string();
-                        if (!rest.empty()) {
+                        if (one_word) {
                             storage_->set_model_name(rest);
                             log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
                                 return zt::ssb("Model name from %s file = <%s>", format_name_, rest).c_str();
@@ -233,7 +250,11 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                         row_map_.reserve(rows);
                         storage_->get_row_infos().reserve(rows);
                     }
-                    continue;
+                    if (rest.empty() || (found->code == section::objective && one_word) ||
+                        found->code == section::end)
+                        continue;
+                    first = rest_at;
+                    line_pos_ = first;
                 }
             }
         }
@@ -272,7 +293,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
         case section::constraints: constraint_line(line, labelled, label); break;
         case section::bounds:
             while (pos < line.size() && is_blank(line[pos])) ++pos;
-            if (pos < line.size()) parse_bound(line, pos);
+            if (pos < line.size()) bound_line(line, pos);
             break;
         default:
             while (pos < line.size() && is_blank(line[pos])) ++pos;
@@ -282,6 +303,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
         if (current_section_ == section::end && offset == text.size()) break;
     }
     drop_pending_row();
+    drop_pending_bound();
     line_start_ = std::min(offset, text.size());
     report_bound_readings();
     watch.stop();
@@ -443,11 +465,14 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
     // A sense the format does not have, or senses that do not make a ranged row: the row cannot
     // be read as written, and the model is refused.
     const auto bad_sign = [&](const name_t& text) {
-        refused_ = true;
-        log_keld(level_type::error, "parse_row", __LINE__, [&] {
-            return zt::ssb("Incorrect sign (%s) in equation. \t__ Info: %s", text, parse_report()).c_str();
-        });
+        refuse_sign("parse_row", text);
         return finish(false);
+    };
+    // A side still to come: nothing after the sense yet, or only the sign of its number (the
+    // number stands on the next line).
+    const auto side_to_come = [&t](size_t from) {
+        const std::string side = trimmed(t, from, t.size());
+        return side.empty() || side == "-" || side == "+";
     };
     const size_t sign = sign_at_[0];
     const size_t run_end = sign_end_[0];
@@ -470,13 +495,13 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
         const size_t run2_end = sign_end_[1];
         const name_t sign2_text = sign_text_at(sign2, run2_end);
         right_type = get_inequality_sign_type(sign2_text);
-        if (trimmed(t, run2_end, t.size()).empty()) return true;
+        if (side_to_come(run2_end)) return true;
         if (type == ineq_type::unknown || type == ineq_type::equality) return bad_sign(sign_text);
         if (right_type != type) return bad_sign(sign2_text);
         terms_begin = run_end;
         terms_end = sign2;
         right_begin = run2_end;
-    } else if (trimmed(t, run_end, t.size()).empty()) {
+    } else if (side_to_come(run_end)) {
         return true;
     }
     const std::string right = trimmed(t, right_begin, t.size());
@@ -506,23 +531,26 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
         return finish(false);
     }
     if (type == ineq_type::unknown) return bad_sign(sign_text);
-    const auto found = row_map_.find(current_row_);
-    if (found != row_map_.end()) {
-        log_keld(level_type::warning, "parse_row", __LINE__, [&] {
-            return zt::ssb("Equation (row) name <%s> (index = %d) is duplicated in %s file! \t__ Info: %s",
-                           current_row_, static_cast<int>(found->second), format_name_, parse_report())
-                .c_str();
-        });
-        return finish(false);
-    }
     auto& rows = storage_->get_row_infos();
     const size_t index = rows.size();
+    // The line the constraint began on.
+    const int32_t first_line = pending_lines_.empty() ? line_number_ : pending_lines_.front().second;
+    const auto named = row_map_.emplace(current_row_, first_line);
+    if (!named.second) {
+        log_keld(level_type::warning, "parse_row", __LINE__, [&] {
+            return zt::ssb("%s file: the row name <%s> of line %d is used again in line %d; both rows are kept",
+                           format_name_, current_row_, named.first->second, first_line)
+                .c_str();
+        });
+    }
     if (ranged) {
         // "l <= terms <= u" or "u >= terms >= l": both sides of one row.
         const double l = type == ineq_type::less_equal ? low : rhs;
         const double u = type == ineq_type::less_equal ? rhs : low;
         if (l > u) {
             refused_ = true;
+            note_fault(
+                zt::ssb("row <%s> has its lower side %.17g above its upper side %.17g", current_row_, l, u).c_str());
             log_keld(level_type::error, "parse_row", __LINE__, [&] {
                 return zt::ssb("Row <%s> has its lower side %.17g above its upper side %.17g; the model is refused. "
                                "\t__ Info: %s",
@@ -540,13 +568,12 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
         rows.emplace_back(current_row_, type, -c_infinity, c_infinity);
         storage_->set_row_rhs(index, rhs);
     }
-    row_map_.emplace(current_row_, index);
     const std::string terms = t.substr(terms_begin, terms_end - terms_begin);
     const name_t row = current_row_;
     finish(true);
     // A constant among the terms moves to the other side(s): "x + 3 >= 5" is x >= 2.
     double constant = 0.0;
-    const bool ok = parse_function(terms, row, terms_begin, &constant);
+    const bool ok = parse_function(terms, row, index, terms_begin, &constant);
     if (constant != 0.0) {
         zt::lp::row_info& r = storage_->get_row_infos()[index];
         r.set_borders(r.get_left_border() - constant, r.get_right_border() - constant);
@@ -559,10 +586,16 @@ void ibm_lp_parser::parse_quad_function(const std::string& text, const name_t& r
              [&] { return zt::ssb("Quadratic function = \"%s\" __ in row = %s", text, row).c_str(); });
 }
 
-bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, size_t base, double* constant) {
+bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, size_t row_index, size_t base,
+                                   double* constant) {
     const bool objective = current_section_ == section::objective;
     std::string text = input;
-    const size_t open = text.find('[');
+    // A '[' at a term's start opens a quadratic part; one right after a name's character is part
+    // of the name (x[1]).
+    size_t open = text.find('[');
+    while (open != std::string::npos && open > 0 && !is_blank(text[open - 1]) && text[open - 1] != '+' &&
+           text[open - 1] != '-')
+        open = text.find('[', open + 1);
     if (open != std::string::npos) {
         const size_t close = text.find(']', open);
         if (close == std::string::npos) {
@@ -599,7 +632,12 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
                          [&] { return zt::ssb("denominator = %f", denominator).c_str(); });
                 cut = e;
             }
-            text.erase(open, cut - open);
+            // The sign before the part goes with it.
+            size_t from = open;
+            while (from > 0 && is_blank(text[from - 1])) --from;
+            if (from > 0 && (text[from - 1] == '+' || text[from - 1] == '-')) --from;
+            else from = open;
+            text.erase(from, cut - from);
         }
     }
     const size_t n = text.size();
@@ -614,6 +652,12 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
             ++p;
         }
         while (p < n && is_blank(text[p])) ++p;
+        // A second sign multiplies the first ("x + - y" is x - y, as HiGHS's reader reads it).
+        if (p < n && (text[p] == '-' || text[p] == '+')) {
+            if (text[p] == '-') sign = -sign;
+            ++p;
+            while (p < n && is_blank(text[p])) ++p;
+        }
         const size_t ts = p;
         // The coefficient: a decimal number (exponents included) at the term's start.
         size_t q = ts;
@@ -637,7 +681,12 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
         size_t te = text.find_first_of("+-", q);
         if (te == std::string::npos) te = n;
         const std::string term = trimmed(text, ts, te);
-        if (term.empty()) return false;
+        // A sign without its term, or a term without its name: read on, the text would lose it.
+        const auto refuse_term = [&](const char* what) {
+            at_pending_line(base + ts, [&] { note_refused_line(zt::ssb(what, term).c_str()); });
+            return false;
+        };
+        if (term.empty()) return refuse_term("a sign stands without its term%s");
         size_t b = q;
         while (b < te && is_blank(text[b])) ++b;
         const bool star = b < te && text[b] == '*';
@@ -646,28 +695,40 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
             while (b < te && is_blank(text[b])) ++b;
         }
         const std::string name = trimmed(text, b, te);
-        if (name.empty()) {
+        // A term has one name: a blank or ':' in it means words without an operator between them
+        // ("x y", "3 x 2 y", a label without its colon, a misspelt keyword before a line).
+        if (name.find_first_of(" \t:") != std::string::npos) {
+            at_pending_line(base + b, [&] {
+                note_refused_line(zt::ssb("the term <%s> holds words without an operator between them; a name "
+                                          "holds no blank (is an operator missing or a keyword misspelt?)",
+                                          name)
+                                      .c_str());
+            });
+            result = false;
+        } else if (name.find_first_of("*^") != std::string::npos) {
+            at_pending_line(base + b, [&] {
+                note_refused_line(
+                    zt::ssb("the term <%s> holds '*' or '^' outside a quadratic part [ ]; a name holds neither",
+                            name)
+                        .c_str());
+            });
+            result = false;
+        } else if (name.empty()) {
             if (objective && !star && q > ts) {
                 // A constant term of the objective is its offset.
                 storage_->set_objective_offset(storage_->get_objective_offset() + sign * coefficient);
             } else if (constant != nullptr && !star && q > ts) {
                 *constant += sign * coefficient;
             } else if (!star) {
-                log_keld(level_type::warning, "parse_function", __LINE__,
-                         [&] { return zt::ssb("Variable name in string <%s> not found!", term).c_str(); });
-                return false;
+                return refuse_term("Variable name in string <%s> not found!");
             } else {
-                log_keld(level_type::warning, "parse_function", __LINE__, [&] {
-                    return zt::ssb("Variable name in string <%s> is empty! (pos: %zd)", term,
-                                   static_cast<int64_t>(b))
-                        .c_str();
-                });
-                return false;
+                return refuse_term("Variable name in string <%s> is empty!");
             }
         } else {
             const name_t column(name);
             const double value = sign * coefficient;
-            const bool ok = objective ? add_new_objective_item(column, value) : add_new_cell(row, column, value);
+            const bool ok =
+                objective ? add_new_objective_item(column, value) : add_new_cell(row_index, column, value);
             result = result && ok;
         }
         p = te;
@@ -696,22 +757,21 @@ bool ibm_lp_parser::add_new_objective_item(const name_t& name, double value) {
     return storage_->add_objective_item(column, sum);
 }
 
-bool ibm_lp_parser::add_new_cell(const name_t& row, const name_t& name, double value) {
+bool ibm_lp_parser::add_new_cell(size_t row, const name_t& name, double value) {
     const size_t column = column_of(name);
     if (value == 0.0) return false;
-    const auto r = row_map_.find(row);
-    if (r == row_map_.end()) return false;
+    if (row >= storage_->get_row_count()) return false;
     if (cell_row_.size() <= column) {
         cell_row_.resize(column + 1, 0);
         cell_at_.resize(column + 1, 0);
     }
     auto& cells = storage_->get_cells();
-    if (cell_row_[column] == r->second + 1) {
+    if (cell_row_[column] == row + 1) {
         cells[cell_at_[column]].value += value;
         return true;
     }
-    if (!storage_->add_cell(r->second, column, value)) return false;
-    cell_row_[column] = r->second + 1;
+    if (!storage_->add_cell(row, column, value)) return false;
+    cell_row_[column] = row + 1;
     cell_at_[column] = cells.size() - 1;
     return true;
 }
@@ -767,6 +827,41 @@ bool ibm_lp_parser::set_bound(ineq_type type, const name_t& left, const name_t& 
     return used;
 }
 
+void ibm_lp_parser::refuse_sign(const char* function, const name_t& sign) {
+    refused_ = true;
+    note_fault(zt::ssb("the sense <%s> is none of <, <=, =<, >, >=, => and =, or makes no ranged row", sign).c_str());
+    log_keld(level_type::error, function, __LINE__, [&] {
+        return zt::ssb("Incorrect sign (%s) in equation. \t__ Info: %s", sign, parse_report()).c_str();
+    });
+}
+
+void ibm_lp_parser::bound_line(const std::string& line, uint64_t pos) {
+    std::string text;
+    if (pending_bound_.empty()) {
+        pending_bound_line_ = line_number_;
+        text = line.substr(pos);
+    } else {
+        text = pending_bound_ + ' ' + line.substr(pos);
+        pending_bound_.clear();
+    }
+    size_t e = text.size();
+    while (e > 0 && is_blank(text[e - 1])) --e;
+    if (e > 0 && (text[e - 1] == '-' || text[e - 1] == '+' || is_cmp(text[e - 1]))) {
+        pending_bound_ = text;
+        return;
+    }
+    parse_bound(text, 0);
+}
+
+void ibm_lp_parser::drop_pending_bound() {
+    if (pending_bound_.empty()) return;
+    const int32_t current = line_number_;
+    line_number_ = pending_bound_line_;
+    note_refused_line(zt::ssb("the bound <%s> ends before its number", pending_bound_).c_str());
+    line_number_ = current;
+    pending_bound_.clear();
+}
+
 bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
     const size_t n = line.size();
     line_pos_ = p;
@@ -792,10 +887,7 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
         const name_t text = sign_text(line, at, end);
         type = get_inequality_sign_type(text);
         if (type == ineq_type::unknown) {
-            refused_ = true;
-            log_keld(level_type::error, "parse_bound", __LINE__, [&] {
-                return zt::ssb("Incorrect sign (%s) in equation. \t__ Info: %s", text, parse_report()).c_str();
-            });
+            refuse_sign("parse_bound", text);
             return false;
         }
         return true;
@@ -831,11 +923,7 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
     if (!read_sign(sign2, run_end, type2, "Line <bounds> has no second right part.")) return false;
     // "l <= x <= u" or "u >= x >= l": senses of one direction, not equalities (as in a ranged row).
     if (type2 != type || type == ineq_type::equality) {
-        refused_ = true;
-        const name_t text = sign_text(line, sign2, run_end);
-        log_keld(level_type::error, "parse_bound", __LINE__, [&] {
-            return zt::ssb("Incorrect sign (%s) in equation. \t__ Info: %s", text, parse_report()).c_str();
-        });
+        refuse_sign("parse_bound", sign_text(line, sign2, run_end));
         return false;
     }
     size_t b3 = run_end;
@@ -852,7 +940,7 @@ bool ibm_lp_parser::parse_var_type(lp_data_section s, const std::string& line, u
         // A number, a sign or a sense is no name: such a line belongs to another section.
         const char first = word.c_str()[0];
         if (std::isdigit(static_cast<unsigned char>(first)) || first == '+' || first == '-' || first == '.' ||
-            std::strpbrk(word.c_str(), "<=>[]") != nullptr) {
+            first == '[' || first == ']' || std::strpbrk(word.c_str(), "<=>") != nullptr) {
             note_refused_line(zt::ssb("the word <%s> on a %s line is no column name", word, get_section_name(s)).c_str());
             return false;
         }
@@ -898,10 +986,14 @@ void ibm_lp_parser::report_bound_readings() const {
             });
         } else if (l > u) {
             if (++crossed > c_named) continue;
+            // A semi-continuous or semi-integer column takes 0 besides [lower, upper]: with the
+            // bounds crossed, 0 is all it takes.
+            const bool semi = c.is_semi() || c.is_semi_integer();
             log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-                return zt::ssb("%s file: column <%s> has its upper bound %.17g below its lower bound %.17g (0 unless "
-                               "the file gives one); the bounds are kept, so the model is infeasible",
-                               format_name_, c.get_name(), u, l)
+                return zt::ssb("%s file: %scolumn <%s> has its upper bound %.17g below its lower bound %.17g (0 unless "
+                               "the file gives one); the bounds are kept, so %s",
+                               format_name_, semi ? "semi-continuous " : "", c.get_name(), u, l,
+                               semi ? "the column takes the value 0 only" : "the model is infeasible")
                     .c_str();
             });
         }

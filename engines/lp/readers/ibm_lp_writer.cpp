@@ -1,6 +1,7 @@
 // CPLEX LP writer: the whole text is built in memory and written in one call.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/file_system.h"
@@ -57,6 +58,23 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
     std::string p = path;
     if (!basic_saving_to_file(p, "lp")) return false;
     zt::lp::lp_storage& s = *storage_;
+    // A name with a blank or ':' reads back as two words or a row label: such a model is not
+    // written.
+    const auto unreadable = [&](const char* name, const char* kind) {
+        if (std::strpbrk(name, " \t:") == nullptr) return false;
+        log_keld(level_type::error, "save_data_to_file", __LINE__, [&] {
+            return zt::ssb("%s writer: the %s name <%s> holds a blank or ':', which the LP format cannot hold in a "
+                           "name; the model is not written to <%s>",
+                           format_name_, kind, name, p)
+                .c_str();
+        });
+        return true;
+    };
+    for (const zt::lp::column_info& c : s.get_col_infos())
+        if (unreadable(c.get_name().c_str(), "column")) return false;
+    for (const zt::lp::row_info& r : s.get_row_infos())
+        if (unreadable(r.get_name().c_str(), "row")) return false;
+    if (unreadable(s.get_objective_name().c_str(), "objective")) return false;
     s.set_file_name(p);
     std::string& out = file_text_;
     out.clear();

@@ -53,6 +53,7 @@ void lp_parser_base::reset_position() {
     first_bad_number_line_ = 0;
     refused_line_count_ = 0;
     first_refused_line_ = 0;
+    first_fault_.clear();
 }
 
 void lp_parser_base::release_file_text() {
@@ -251,6 +252,8 @@ void lp_parser_base::note_bad_number(const std::string& token, number_token kind
     if (bad_number_count_++ == 0) first_bad_number_line_ = line_number_;
     if (bad_number_count_ > c_logged_faults) return;
     const std::string shown = token.substr(0, c_shown_token);
+    note_fault(kind == number_token::out_of_range ? zt::ssb("number <%s> lies outside the double range", shown).c_str()
+                                                  : zt::ssb("token <%s> is not a number", shown).c_str());
     log_keld(level_type::error, "read_number", __LINE__, [&] {
         return (kind == number_token::out_of_range
                     ? zt::ssb("%s file: number <%s> in line %d lies outside the double range", format_name_, shown,
@@ -274,6 +277,7 @@ bool lp_parser_base::check_number_tokens() const {
 
 bool lp_parser_base::check_columns() const {
     if (storage_ && storage_->get_col_count() != 0) return true;
+    if (first_fault_.empty()) first_fault_ = "the text holds no columns (variables)";
     log_keld(level_type::error, "check_columns", __LINE__, [&] {
         return zt::ssb("%s file: the text holds no columns (variables); the model is refused", format_name_).c_str();
     });
@@ -290,8 +294,13 @@ bool lp_parser_base::refuse_if_any(const char* what, uint64_t count, int32_t fir
     return false;
 }
 
+void lp_parser_base::note_fault(const std::string& what) const {
+    if (first_fault_.empty()) first_fault_ = zt::ssb("line %d: %s", line_number_, what).c_str();
+}
+
 void lp_parser_base::note_refused_line(const std::string& what) const {
     if (refused_line_count_++ == 0) first_refused_line_ = line_number_;
+    note_fault(what);
     if (refused_line_count_ > c_logged_faults) return;
     log_keld(level_type::error, "note_refused_line", __LINE__, [&] {
         return zt::ssb("%s file: line %d: %s \t__ Info: %s", format_name_, line_number_, what, parse_report()).c_str();

@@ -55,6 +55,9 @@ public:
     bool parse_double(double& value, const std::string& line, uint64_t& pos, bool& bad) const;
     // Bad number tokens noted since the last reset_position.
     uint64_t get_bad_number_count() const noexcept { return bad_number_count_; }
+    // What refused the last read first, as "line N: what" ("" when nothing did): a caller that
+    // reports the refusal in its own words names the line with it.
+    const std::string& first_fault() const noexcept { return first_fault_; }
 
     const std::string& get_format_name() const noexcept { return format_name_; }
     char get_comment_char() const noexcept { return comment_char_; }
@@ -83,6 +86,8 @@ protected:
     // value, an undefined column, an index outside the model), and counts it: the read then
     // refuses the model.
     void note_refused_line(const std::string& what) const;
+    // Keeps "line N: what" (N the current line) as the first fault when none was kept yet.
+    void note_fault(const std::string& what) const;
     // True when no line was refused; otherwise false with one error line naming the count and the
     // first line.
     bool check_refused_lines() const;
@@ -109,6 +114,7 @@ protected:
     // Lines refused since the last reset_position, and the first of them.
     mutable uint64_t refused_line_count_ = 0;
     mutable int32_t first_refused_line_ = 0;
+    mutable std::string first_fault_;
 };
 
 } // namespace zt::keld

@@ -67,6 +67,7 @@ bool lp_parser_system::create_parser(parser_type type) {
 }
 
 bool lp_parser_system::load_file_data(const std::string& file_name) {
+    last_fault_.clear();
     if (file_name.empty()) {
         log_keld(level_type::warning, "load_file_data", __LINE__,
                  [] { return zt::ssb("Input LP file name is empty! (Parser system)", "").c_str(); });
@@ -92,6 +93,7 @@ bool lp_parser_system::load_file_data(const std::string& file_name) {
     lp_parser_base& parser = *found->second;
     const bool ok = parser.parse_file_data(file_name);
     storage_ = parser.get_storage();
+    if (!ok) last_fault_ = parser.first_fault();
     if (ok && storage_) {
         storage_->build_var_map();
         storage_->validate_data(parser.keeps_crossed_bounds());

@@ -32,10 +32,14 @@ public:
     // Writes the current storage; the extension of a non-empty name wins over type.
     bool save_to_file(const std::string& file_name, parser_type type);
     std::shared_ptr<zt::lp::lp_storage> get_lp_storage() const { return storage_; }
+    // What refused the last read first, "line N: what" ("" when the read passed or its reader
+    // named nothing).
+    const std::string& last_fault() const noexcept { return last_fault_; }
 
 private:
     std::map<parser_type, std::shared_ptr<lp_parser_base>> parsers_;
     std::shared_ptr<zt::lp::lp_storage> storage_;
+    std::string last_fault_;
     bool saving_statistics_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "core/root.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
+#include "core/string_utils.h"
 #include "engines/lp/lp_engine_handles.h"
 #include "engines/lp/vevo/vevo_file_checks.h"
 #include "engines/lp/vevo/vevo_param.h"
@@ -323,6 +324,31 @@ void vevo_algorithm_impl::pass_options() {
     }
 }
 
+void vevo_algorithm_impl::explain_highs_refusal(const std::string& file) {
+    // HiGHS's LP and MPS readers name neither the line nor the fault of a file they refuse: the
+    // system's reader reads the same file and tells what it finds there.
+    std::string extension;
+    zt::str_util::get_file_extension(file, extension);
+    zt::str_util::do_lower_case_string(extension);
+    if (!parser_system_ || (extension != "lp" && extension != "mps")) return;
+    const bool read = parser_system_->load_file_data(file);
+    const std::string fault = parser_system_->last_fault();
+    log_vevo(level_type::error, "load_file_data_to_storage", __LINE__, [&] {
+        if (read) {
+            return zt::ssb("HiGHS's reader refuses <%s>, which the system's reader reads as a model: run with "
+                           "-vevo.use_zt_reader=true to solve it.",
+                           file)
+                .c_str();
+        }
+        if (fault.empty()) {
+            return zt::ssb("HiGHS's reader refuses <%s>; the system's reader refuses it too (its lines above say why).",
+                           file)
+                .c_str();
+        }
+        return zt::ssb("HiGHS's reader refuses <%s>: %s (as the system's reader reads it).", file, fault).c_str();
+    });
+}
+
 bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
     const std::string file = lp_file_name;
     if (file.empty()) {
@@ -360,7 +386,11 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
     } else {
         loaded = wrapper_.load_model_from_file(file);
         warn_about_highs_bound_readings(file);
-        if (loaded) lp_storage = wrapper_.get_main_lp_storage();
+        if (loaded) {
+            lp_storage = wrapper_.get_main_lp_storage();
+        } else {
+            explain_highs_refusal(file);
+        }
     }
     watch.stop();
     log_vevo(level_type::info, "load_file_data_to_storage", __LINE__, [&] {
