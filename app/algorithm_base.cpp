@@ -5,6 +5,7 @@
 #include "app/frame_log.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
+#include "model/witness_data.h"
 
 namespace zt {
 
@@ -41,20 +42,49 @@ int algorithm_base::app_main() {
     return static_cast<int>(result_status::abort);
 }
 
+void algorithm_base::keep_answer() {
+    kept_witness_ = impl_->witness;
+    kept_solution_ = impl_->lp_solution;
+    kept_status_ = impl_->status;
+}
+
 void algorithm_base::destroy() {
     if (impl_ == nullptr) return;
+    keep_answer();
     impl_->destroy();
     impl_.reset();
 }
 
 void algorithm_base::abandon() {
     if (impl_ == nullptr) return;
+    keep_answer();
     static auto* abandoned = new std::vector<std::shared_ptr<algorithm_general>>();
     abandoned->push_back(std::move(impl_));
 }
 
 void algorithm_base::reset_result() {
     if (impl_ != nullptr) impl_->reset_result();
+    kept_witness_.reset();
+    kept_solution_.reset();
+    kept_status_ = result_status::unknown;
+}
+
+void algorithm_base::settle_witness_record() {
+    if (impl_ == nullptr) return;
+    const result_status s = impl_->status;
+    std::shared_ptr<wit::witness_data>& record = impl_->witness;
+    if (s == result_status::sat && record != nullptr) {
+        record->set_res_status(s);
+        return;
+    }
+    // A new record: a caller holding the engine's own object keeps it as it was.
+    auto settled = std::make_shared<wit::witness_data>();
+    if (record != nullptr) {
+        settled->input_file_name = record->input_file_name;
+        settled->algorithm_name = record->algorithm_name;
+    }
+    settled->set_res_status(s);
+    record = std::move(settled);
 }
 
 const std::string& algorithm_base::get_algorithm_name() const {
@@ -78,7 +108,7 @@ void algorithm_base::set_lp_storage(const std::shared_ptr<lp::lp_storage>& stora
 }
 
 std::shared_ptr<wit::witness_data> algorithm_base::get_witness_data() const {
-    return impl_ != nullptr ? impl_->witness : nullptr;
+    return impl_ != nullptr ? impl_->witness : kept_witness_;
 }
 
 std::shared_ptr<lp::lp_storage> algorithm_base::get_lp_storage() const {
@@ -86,11 +116,13 @@ std::shared_ptr<lp::lp_storage> algorithm_base::get_lp_storage() const {
 }
 
 std::shared_ptr<lp::lp_solution> algorithm_base::get_lp_solution() const {
-    return impl_ != nullptr ? impl_->lp_solution : nullptr;
+    const result_status s = get_result_status();
+    if (s == result_status::unknown || s == result_status::error) return nullptr;
+    return impl_ != nullptr ? impl_->lp_solution : kept_solution_;
 }
 
 result_status algorithm_base::get_result_status() const {
-    return impl_ != nullptr ? impl_->status : result_status::unknown;
+    return impl_ != nullptr ? impl_->status : kept_status_;
 }
 
 const char* algorithm_base::get_full_name() const {

@@ -85,8 +85,8 @@ class LinearModel:
         self._lp_storage.set_maximization(value)
 
     def apply_storage(self) -> None:
-        # The manager drops its witness interpreter at stop(): the model hands its own again, so a
-        # model applied after a new init still reads its results.
+        # The manager drops its witness interpreter at the init after a stop(): the model hands its
+        # own again, so a model applied after a new init still reads its results.
         self._talv_manager.set_witness_interpreter(self._witness)
         self._talv_manager.set_input_lp_storage(self._lp_storage)
 
