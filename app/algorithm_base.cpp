@@ -1,10 +1,12 @@
 #include "app/algorithm_base.h"
 
+#include <new>
 #include <vector>
 
 #include "app/frame_log.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
+#include "model/lp_solution.h"
 #include "model/witness_data.h"
 
 namespace zt {
@@ -71,20 +73,20 @@ void algorithm_base::reset_result() {
 
 void algorithm_base::settle_witness_record() {
     if (impl_ == nullptr) return;
-    const result_status s = impl_->status;
     std::shared_ptr<wit::witness_data>& record = impl_->witness;
-    if (s == result_status::sat && record != nullptr) {
-        record->set_res_status(s);
-        return;
+    if (record == nullptr) {
+        try {
+            record = std::make_shared<wit::witness_data>();
+        } catch (const std::bad_alloc&) {
+            return;  // out of memory: the run's status (its memory line logged) says it all
+        }
     }
-    // A new record: a caller holding the engine's own object keeps it as it was.
-    auto settled = std::make_shared<wit::witness_data>();
-    if (record != nullptr) {
-        settled->input_file_name = record->input_file_name;
-        settled->algorithm_name = record->algorithm_name;
-    }
-    settled->set_res_status(s);
-    record = std::move(settled);
+    const result_status s = impl_->status;
+    record->set_res_status(s);
+    if (s == result_status::sat) return;
+    record->witness.clear();
+    record->variable_count = 0;
+    record->optimum_value = -1;
 }
 
 const std::string& algorithm_base::get_algorithm_name() const {
@@ -116,9 +118,12 @@ std::shared_ptr<lp::lp_storage> algorithm_base::get_lp_storage() const {
 }
 
 std::shared_ptr<lp::lp_solution> algorithm_base::get_lp_solution() const {
+    std::shared_ptr<lp::lp_solution> solution = impl_ != nullptr ? impl_->lp_solution : kept_solution_;
     const result_status s = get_result_status();
-    if (s == result_status::unknown || s == result_status::error) return nullptr;
-    return impl_ != nullptr ? impl_->lp_solution : kept_solution_;
+    // A run that failed after solving (an output file not written) keeps its point.
+    const bool failed = s == result_status::unknown || s == result_status::error;
+    if (failed && (solution == nullptr || solution->get_x_size() == 0)) return nullptr;
+    return solution;
 }
 
 result_status algorithm_base::get_result_status() const {

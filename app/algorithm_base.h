@@ -43,7 +43,7 @@ public:
     void set_lp_storage(const std::shared_ptr<lp::lp_storage>& storage);
     std::shared_ptr<wit::witness_data> get_witness_data() const;
     std::shared_ptr<lp::lp_storage> get_lp_storage() const;
-    // Null unless the last run answered (a refused or failed run, status unknown or error, has none).
+    // Null for a run that ended without a point (refused or failed, status unknown or error).
     std::shared_ptr<lp::lp_solution> get_lp_solution() const;
     result_status get_result_status() const;
     const char* get_full_name() const;    // "" without an implementation

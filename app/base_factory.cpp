@@ -92,6 +92,10 @@ int base_factory::run() {
 int base_factory::run_all_solvers() {
     // Only the engines of this pass may answer: an earlier pass's status or answer is dropped.
     for (auto& [type, handle] : algorithms_) handle->reset_result();
+    // Nor do the interpreter's values of an earlier pass stand for this one (only its answer is applied).
+    if (interpreter_ != nullptr && root() != nullptr &&
+        root()->param_manager()->get_bool(core_param::witness_interpreter_use))
+        frame_detail::interpreter_forget_applied(*interpreter_);
 
     bool any_enabled = false;
     for (const auto& [type, handle] : algorithms_) any_enabled = any_enabled || handle->is_enabled();

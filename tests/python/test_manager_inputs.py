@@ -11,7 +11,7 @@ import pytest
 
 import dulmet.talvex as tx
 from hb_encoder.linear_parser import LinearModel
-from sat_check import brute_force_sat, fill, satisfies
+from sat_check import brute_force_sat, fill, named_interpreter, satisfies
 
 # CNF: a and c are satisfiable with disjoint models (no model of a satisfies c), b is unsatisfiable.
 CNF = {
@@ -175,6 +175,8 @@ SEQUENCES = {
     "a_storage_after_a_file": [("file", "one", "b"), ("storage", "a")],
     "a_missing_file_after_a_file": [("file", "one", "a"), ("missing",), ("file", "one", "c")],
     "a_refused_file_first": [("bad",), ("file", "one", "a")],
+    "a_missing_file_after_a_storage": [("storage", "a"), ("missing",)],
+    "a_storage_after_a_storage": [("storage", "a"), ("storage", "c")],
     "stop_init_stop_init_then_run": [("file", "one", "b"), ("cycle", ("file", "one", "a")),
                                      ("cycle", ("storage", "c"))],
 }
@@ -228,8 +230,14 @@ def test_a_run_solves_the_input_given_last(engine, sequence):
                 check_maxsat(m, problem, status)
             else:
                 check_lp(m, problem, status)
-                if keep and step[0] == "storage":
-                    assert keep[-1].get_objective_value() == lp_optimum(problem)
+                # A LinearModel answers only for the run that solved it, and only with a solution.
+                for lm in keep:
+                    if lm is keep[-1] and step[0] == "storage" and status == 30:
+                        assert lm.get_objective_value() == lp_optimum(problem)
+                        assert lm.get_result("x").tolist() == list(m.get_lp_solution(tx.algorithm_type.vevo).get_full_x())
+                    else:
+                        assert lm.get_result("x") is None, "step %d: an answer of an earlier run" % number
+                        assert lm.get_objective_value() is None, "step %d: an answer of an earlier run" % number
     finally:
         m.stop()
         del m, keep
@@ -254,6 +262,40 @@ def test_stop_writes_every_line_of_its_init_to_the_log_file(tmp_path):
             tx.logl("warning of round %d" % round_number, tx.log_level_type.warning)
             m.stop()
             assert "warning of round %d" % round_number in log_lines(str(tmp_path / "logs")), round_number
+    finally:
+        m.stop()
+        del m
+        gc.collect()
+
+
+def sat_interpreter_road(m):
+    wi = named_interpreter(m, "x", 3)
+    m.set_input_cnf_storage(cnf_storage(CNF["c"]))
+    first = m.run(), list(wi.get_sat_var_values("x").get_data())
+    m.set_input_cnf_storage(fill(tx.cnf_storage(), [[1], [-1]]))
+    return first, (m.run(), wi.get_sat_var_values("x"))
+
+
+def lp_interpreter_road(m):
+    keep = []
+    linear_model(m, LP["a"], keep)
+    lm = keep[0]
+    first = m.run(), lm.get_result("x").tolist()
+    x = lm._variables["x"]
+    lm.add_constraint(x[0] + x[1] >= 2 * UPPER + 1)  # beyond the bounds: infeasible
+    lm.apply_storage()
+    return first, (m.run(), lm.get_result("x"))
+
+
+@pytest.mark.parametrize("engine,road,first", [("dade", sat_interpreter_road, (10, [0, 0, 1])),
+                                               ("vevo", lp_interpreter_road, (30, [4.0, 0.0]))])
+def test_the_interpreter_gives_no_values_of_an_earlier_run(engine, road, first):
+    gc.collect()
+    m = tx.manager()
+    try:
+        assert m.init({"%s.algorithm_enable" % engine: "true", "witness_interpreter_use": "true",
+                       "log_console_enable": "false", "log_file_enable": "false"})
+        assert road(m) == (first, (20, None))
     finally:
         m.stop()
         del m
