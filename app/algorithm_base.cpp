@@ -1,10 +1,13 @@
 #include "app/algorithm_base.h"
 
+#include <new>
 #include <vector>
 
 #include "app/frame_log.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
+#include "model/lp_solution.h"
+#include "model/witness_data.h"
 
 namespace zt {
 
@@ -41,20 +44,49 @@ int algorithm_base::app_main() {
     return static_cast<int>(result_status::abort);
 }
 
+void algorithm_base::keep_answer() {
+    kept_witness_ = impl_->witness;
+    kept_solution_ = impl_->lp_solution;
+    kept_status_ = impl_->status;
+}
+
 void algorithm_base::destroy() {
     if (impl_ == nullptr) return;
+    keep_answer();
     impl_->destroy();
     impl_.reset();
 }
 
 void algorithm_base::abandon() {
     if (impl_ == nullptr) return;
+    keep_answer();
     static auto* abandoned = new std::vector<std::shared_ptr<algorithm_general>>();
     abandoned->push_back(std::move(impl_));
 }
 
 void algorithm_base::reset_result() {
     if (impl_ != nullptr) impl_->reset_result();
+    kept_witness_.reset();
+    kept_solution_.reset();
+    kept_status_ = result_status::unknown;
+}
+
+void algorithm_base::settle_witness_record() {
+    if (impl_ == nullptr) return;
+    std::shared_ptr<wit::witness_data>& record = impl_->witness;
+    if (record == nullptr) {
+        try {
+            record = std::make_shared<wit::witness_data>();
+        } catch (const std::bad_alloc&) {
+            return;  // out of memory: the run's status (its memory line logged) says it all
+        }
+    }
+    const result_status s = impl_->status;
+    record->set_res_status(s);
+    if (s == result_status::sat) return;
+    record->witness.clear();
+    record->variable_count = 0;
+    record->optimum_value = -1;
 }
 
 const std::string& algorithm_base::get_algorithm_name() const {
@@ -78,7 +110,7 @@ void algorithm_base::set_lp_storage(const std::shared_ptr<lp::lp_storage>& stora
 }
 
 std::shared_ptr<wit::witness_data> algorithm_base::get_witness_data() const {
-    return impl_ != nullptr ? impl_->witness : nullptr;
+    return impl_ != nullptr ? impl_->witness : kept_witness_;
 }
 
 std::shared_ptr<lp::lp_storage> algorithm_base::get_lp_storage() const {
@@ -86,11 +118,16 @@ std::shared_ptr<lp::lp_storage> algorithm_base::get_lp_storage() const {
 }
 
 std::shared_ptr<lp::lp_solution> algorithm_base::get_lp_solution() const {
-    return impl_ != nullptr ? impl_->lp_solution : nullptr;
+    std::shared_ptr<lp::lp_solution> solution = impl_ != nullptr ? impl_->lp_solution : kept_solution_;
+    const result_status s = get_result_status();
+    // A run that failed after solving (an output file not written) keeps its point.
+    const bool failed = s == result_status::unknown || s == result_status::error;
+    if (failed && (solution == nullptr || solution->get_x_size() == 0)) return nullptr;
+    return solution;
 }
 
 result_status algorithm_base::get_result_status() const {
-    return impl_ != nullptr ? impl_->status : result_status::unknown;
+    return impl_ != nullptr ? impl_->status : kept_status_;
 }
 
 const char* algorithm_base::get_full_name() const {

@@ -1,8 +1,9 @@
 #pragma once
 // Engine handle: what the engine registry stores per engine type. Holds the engine implementation
 // (shared, owned by the handle alone), answers whether the engine is enabled and forwards every other
-// operation; once destroy() has released the implementation, every operation gives its neutral
-// answer. Driven from the manager's thread.
+// operation; once destroy() has released the implementation, the answer of its last run (status,
+// witness, LP solution) stays readable and every other operation gives its neutral answer. Driven
+// from the manager's thread.
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
     void abandon();
     // Per-pass reset of the answer (status unknown, witness and LP solution released).
     void reset_result();
+    // For a SAT engine after its run: its witness record carries the run's status, and holds no
+    // literals unless the run found a model (status sat).
+    void settle_witness_record();
 
     const std::string& get_algorithm_name() const;  // "no_name" without an implementation
     void set_cnf_file_name(const std::string& name);
@@ -39,6 +43,7 @@ public:
     void set_lp_storage(const std::shared_ptr<lp::lp_storage>& storage);
     std::shared_ptr<wit::witness_data> get_witness_data() const;
     std::shared_ptr<lp::lp_storage> get_lp_storage() const;
+    // Null for a run that ended without a point (refused or failed, status unknown or error).
     std::shared_ptr<lp::lp_solution> get_lp_solution() const;
     result_status get_result_status() const;
     const char* get_full_name() const;    // "" without an implementation
@@ -49,6 +54,14 @@ public:
 
 protected:
     std::shared_ptr<algorithm_general> impl_;
+
+private:
+    // Keeps the answer of the implementation's last run before it is released.
+    void keep_answer();
+
+    std::shared_ptr<wit::witness_data> kept_witness_;
+    std::shared_ptr<lp::lp_solution> kept_solution_;
+    result_status kept_status_ = result_status::unknown;
 };
 
 } // namespace zt

@@ -61,6 +61,9 @@ void application::init_core_param_map() {
 
 bool application::main_init() {
     if (root_ == nullptr) return false;
+    // Initialised again after a stop: the next stop tears the services down again (without a run
+    // between, nothing else clears the flag).
+    stopped_.store(false);
     const bool services_ok = root_->init();
     app_full_path_.clear();
     app_full_dir_.clear();

@@ -47,12 +47,27 @@ public:
 
     virtual void set_arg_app_path(const std::string& path) { arg_app_path_ = path; }
     virtual void set_config_file(const std::string& name) { config_file_name_ = name; }
-    virtual void set_cnf_file(const std::string& name) { cnf_file_ = name; }
-    virtual void set_lp_file(const std::string& name) { lp_file_ = name; }
+    // A run solves the input of each kind (CNF/WCNF, LP) given last: a file name replaces the
+    // storage of its kind and a storage replaces the file name (an empty name or a null storage
+    // gives no input and replaces nothing).
+    virtual void set_cnf_file(const std::string& name) {
+        cnf_file_ = name;
+        if (!name.empty()) input_cnf_.reset();
+    }
+    virtual void set_lp_file(const std::string& name) {
+        lp_file_ = name;
+        if (!name.empty()) input_lp_.reset();
+    }
 
-    virtual void set_input_cnf_storage(const std::shared_ptr<sat::cnf_storage>& storage) { input_cnf_ = storage; }
+    virtual void set_input_cnf_storage(const std::shared_ptr<sat::cnf_storage>& storage) {
+        input_cnf_ = storage;
+        if (storage != nullptr) cnf_file_.clear();
+    }
     virtual std::shared_ptr<sat::cnf_storage> get_input_cnf_storage() const { return input_cnf_; }
-    virtual void set_input_lp_storage(const std::shared_ptr<lp::lp_storage>& storage) { input_lp_ = storage; }
+    virtual void set_input_lp_storage(const std::shared_ptr<lp::lp_storage>& storage) {
+        input_lp_ = storage;
+        if (storage != nullptr) lp_file_.clear();
+    }
     virtual std::shared_ptr<lp::lp_storage> get_input_lp_storage() const { return input_lp_; }
 
     // Initialises the services, takes the process's paths and registers the core parameters; the

@@ -120,11 +120,14 @@ int application::run_algorithm_solvers(algorithm_base& engine) {
         return -1;
     }
     store::i_param_manager* params = root_ != nullptr ? root_->param_manager() : nullptr;
+    // An engine keeps the model it read from a file as its storage: with a file as the input the
+    // storage is dropped, so the file is read again at every run.
     if (input_cnf_ != nullptr) {
         engine.set_cnf_storage(input_cnf_);
     } else {
         std::string name = params != nullptr ? params->get_string(core_param::input_cnf_file) : std::string();
         if (!cnf_file_.empty()) name = cnf_file_;
+        engine.set_cnf_storage(nullptr);
         engine.set_cnf_file_name(name);
     }
     if (input_lp_ != nullptr) {
@@ -132,6 +135,7 @@ int application::run_algorithm_solvers(algorithm_base& engine) {
     } else {
         std::string name = params != nullptr ? params->get_string(core_param::input_lp_file) : std::string();
         if (!lp_file_.empty()) name = lp_file_;
+        engine.set_lp_storage(nullptr);
         engine.set_lp_file_name(name);
     }
     return engine.app_main();

@@ -50,6 +50,8 @@ base_factory::~base_factory() {
 
 bool base_factory::init(const string_map& values) {
     if (initialised_.load()) return true;
+    if (interpreter_from_before_stop_) interpreter_.reset();
+    interpreter_from_before_stop_ = false;
     if (!main_init()) {
         log_to(root(), level_type::error, module_type::fctr, "init", __LINE__, [] { return "Unable to main init!"; });
         return false;
@@ -90,6 +92,10 @@ int base_factory::run() {
 int base_factory::run_all_solvers() {
     // Only the engines of this pass may answer: an earlier pass's status or answer is dropped.
     for (auto& [type, handle] : algorithms_) handle->reset_result();
+    // Nor do the interpreter's values of an earlier pass stand for this one (only its answer is applied).
+    if (interpreter_ != nullptr && root() != nullptr &&
+        root()->param_manager()->get_bool(core_param::witness_interpreter_use))
+        frame_detail::interpreter_forget_applied(*interpreter_);
 
     bool any_enabled = false;
     for (const auto& [type, handle] : algorithms_) any_enabled = any_enabled || handle->is_enabled();
@@ -107,6 +113,7 @@ int base_factory::run_all_solvers() {
         if (run_stop_requested()) break;
         try {
             run_algorithm_solvers(*handle);
+            if (type <= algorithm_type::rure && handle->is_enabled()) handle->settle_witness_record();
         } catch (const std::exception& e) {
             failed = true;
             failure = e.what();
@@ -164,7 +171,8 @@ void base_factory::stop() {
             });
         }
     }
-    interpreter_.reset();
+    // The interpreter keeps the last run's values for readers until the next init drops it.
+    interpreter_from_before_stop_ = interpreter_ != nullptr;
     encoders_.clear();
     application::stop();
 }

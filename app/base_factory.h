@@ -53,7 +53,9 @@ public:
     // One pass over all engines in type order; the best status of this pass (0 when none).
     // Exceptions from an engine end the pass: logged, control thread joined, 101.
     int run_all_solvers();
-    // Destroys every engine, drops the interpreter and the encoders, stops the application.
+    // Destroys every engine and drops the encoders, stops the application. The answers of the last
+    // run (the engines' witness records and LP solutions, the witness interpreter) stay readable
+    // until the next init.
     void stop() override;
     // The process ends after the next stop(): the engines are abandoned (algorithm_base::abandon)
     // instead of destroyed, so the process ends right after its last lines.
@@ -92,6 +94,8 @@ protected:
 
 private:
     std::shared_ptr<wit::witness_interpreter> interpreter_;
+    // The interpreter was handed in before the last stop: the next init drops it.
+    bool interpreter_from_before_stop_ = false;
     std::map<std::string, std::shared_ptr<enc::formula_encoder>> encoders_;
     bool exit_after_stop_ = false;
 };

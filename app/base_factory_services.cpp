@@ -103,6 +103,7 @@ bool base_factory::apply_lp_solution_data(result_status status, algorithm_type t
 
 void base_factory::set_witness_interpreter(const std::shared_ptr<wit::witness_interpreter>& interpreter) {
     interpreter_ = interpreter;
+    interpreter_from_before_stop_ = false;
 }
 
 std::shared_ptr<enc::formula_encoder> base_factory::create_formula_encoder(const std::string& name) {

@@ -17,6 +17,10 @@ uint64_t witness_variable_count(const wit::witness_data& witness) {
     return witness.get_variable_count();
 }
 
+void interpreter_forget_applied(wit::witness_interpreter& interpreter) {
+    interpreter.forget_applied();
+}
+
 bool interpreter_apply_sat(wit::witness_interpreter& interpreter, const std::shared_ptr<wit::witness_data>& witness) {
     return interpreter.apply_sat_witness(witness);
 }

@@ -25,6 +25,8 @@ namespace zt::frame_detail {
 // True when the witness has no variables or no literals.
 bool witness_is_empty(const wit::witness_data& witness);
 uint64_t witness_variable_count(const wit::witness_data& witness);
+// The interpreter gives no values until the next apply (a run that answers nothing leaves none).
+void interpreter_forget_applied(wit::witness_interpreter& interpreter);
 bool interpreter_apply_sat(wit::witness_interpreter& interpreter, const std::shared_ptr<wit::witness_data>& witness);
 
 // True when the storage lacks rows, columns, matrix cells or objective coefficients.

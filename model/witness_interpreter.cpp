@@ -334,6 +334,12 @@ void witness_interpreter::clear_maps() {
     auxiliary_vars_.clear();
 }
 
+void witness_interpreter::forget_applied() {
+    sat_witness_applied_ = false;
+    storage_.reset();
+    solution_.reset();
+}
+
 void witness_interpreter::reset_data() {
     mapping_.reset();
     clear_maps();

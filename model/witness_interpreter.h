@@ -73,6 +73,9 @@ public:
 
     void clear_maps();
     void reset_data();
+    // Forgets the applied SAT witness and LP solution (the tables stay): until the next apply, no
+    // values are given.
+    void forget_applied();
 
     // Base name and indexes of a name of the form base[i0,...,ik]: plain non-negative decimal
     // indexes, at most nine axes. False for any other name.

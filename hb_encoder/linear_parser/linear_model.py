@@ -85,8 +85,8 @@ class LinearModel:
         self._lp_storage.set_maximization(value)
 
     def apply_storage(self) -> None:
-        # The manager drops its witness interpreter at stop(): the model hands its own again, so a
-        # model applied after a new init still reads its results.
+        # The manager drops its witness interpreter at the init after a stop(): the model hands its
+        # own again, so a model applied after a new init still reads its results.
         self._talv_manager.set_witness_interpreter(self._witness)
         self._talv_manager.set_input_lp_storage(self._lp_storage)
 
@@ -106,15 +106,25 @@ class LinearModel:
     def get_vevo_solution(self) -> tx.lp_solution:
         return self._talv_manager.get_lp_solution(tx.algorithm_type.vevo)
 
+    def _is_input(self) -> bool:
+        # Another input given after apply_storage (a file, another model) is what the runs solve.
+        return self._talv_manager.get_input_lp_storage() is self._lp_storage
+
     def get_objective_value(self) -> tp.Optional[float]:
-        """The objective value of the run's solution; None when the run found none (infeasible, say)."""
+        """The objective value of the run's solution; None when the run found none (infeasible, say)
+        or solved another input."""
+        if not self._is_input():
+            return None
         solution = self.get_vevo_solution()
         if solution is None or solution.get_x_size() == 0:
             return None
         return float(solution.get_objective_value())
 
     def get_result(self, var_name: str) -> tp.Optional[np.ndarray]:
-        """The values of a variable array in its shape; None when the run found no solution."""
+        """The values of a variable array in its shape; None when the run found no solution or solved
+        another input."""
+        if not self._is_input():
+            return None
         wi = self._talv_manager.get_witness_interpreter()
         if not wi:
             return None

@@ -8,7 +8,7 @@
 
 using namespace app_test;
 
-TEST(engine_handle, forwards_to_its_engine_and_gives_neutral_answers_once_destroyed) {
+TEST(engine_handle, forwards_to_its_engine_and_keeps_only_its_answer_once_destroyed) {
     auto script = std::make_shared<engine_script>();
     script->status = zt::result_status::sat;
     scripted_handle handle("eng", script);
@@ -28,17 +28,21 @@ TEST(engine_handle, forwards_to_its_engine_and_gives_neutral_answers_once_destro
     EXPECT_FALSE(handle.init_memory());
     EXPECT_FALSE(handle.init());
     EXPECT_EQ(handle.app_main(), -1);
-    EXPECT_EQ(handle.get_result_status(), zt::result_status::unknown);
+    // The last run's answer stays readable until the handle is replaced or reset.
+    EXPECT_EQ(handle.get_result_status(), zt::result_status::sat);
+    EXPECT_EQ(handle.get_lp_solution(), solution);
     EXPECT_EQ(handle.get_algorithm_name(), "no_name");
     EXPECT_STREQ(handle.get_full_name(), "");
     EXPECT_STREQ(handle.get_lib_version(), "");
     EXPECT_STREQ(handle.get_copyright(), "");
-    EXPECT_EQ(handle.get_witness_data(), nullptr);
-    EXPECT_EQ(handle.get_lp_solution(), nullptr);
     EXPECT_EQ(handle.get_lp_storage(), nullptr);
     handle.set_cnf_file_name("y.cnf");
     handle.set_cnf_storage(std::make_shared<zt::sat::cnf_storage>());
     handle.destroy();
+    handle.reset_result();
+    EXPECT_EQ(handle.get_result_status(), zt::result_status::unknown);
+    EXPECT_EQ(handle.get_witness_data(), nullptr);
+    EXPECT_EQ(handle.get_lp_solution(), nullptr);
     // A caller that fetched the answer keeps it after the engine is gone.
     EXPECT_EQ(solution.use_count(), 1);
 }

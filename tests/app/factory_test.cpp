@@ -164,7 +164,7 @@ TEST(factory, an_engine_that_throws_ends_the_pass_with_error_and_the_next_run_wo
     EXPECT_NE(console.find(" Control thread : started"), std::string::npos);
 }
 
-TEST(factory, engines_get_the_storage_else_the_file_name_of_the_application_else_the_parameter) {
+TEST(factory, engines_get_the_input_given_last_else_the_parameter) {
     scratch_dir dir;
     scripted_factory factory({algorithm_type::dade});
     ASSERT_TRUE(factory.init(no_config({{"input_cnf_file", "param.cnf"}, {"input_lp_file", "param.lp"}})));
@@ -181,14 +181,15 @@ TEST(factory, engines_get_the_storage_else_the_file_name_of_the_application_else
     EXPECT_EQ(s.lp_file_name, "app.lp");
     EXPECT_FALSE(s.had_cnf_storage);
 
-    scripted_factory other({algorithm_type::dade});
-    other.set_input_cnf_storage(std::make_shared<zt::sat::cnf_storage>());
-    other.set_cnf_file("app.cnf");
-    ASSERT_TRUE(other.init(no_config()));
-    other.run();
-    EXPECT_TRUE(other.script(algorithm_type::dade).had_cnf_storage);
-    EXPECT_EQ(other.script(algorithm_type::dade).cnf_file_name, "");
-    EXPECT_EQ(other.script(algorithm_type::dade).lp_file_name, "");
+    // A storage after the file replaces it, and a file after the storage replaces that.
+    factory.set_input_cnf_storage(std::make_shared<zt::sat::cnf_storage>());
+    factory.run();
+    EXPECT_TRUE(s.had_cnf_storage);
+    factory.set_cnf_file("again.cnf");
+    factory.run();
+    EXPECT_FALSE(s.had_cnf_storage);
+    EXPECT_EQ(s.cnf_file_name, "again.cnf");
+    EXPECT_EQ(factory.get_input_cnf_storage(), nullptr);
 }
 
 TEST(factory, init_is_once_until_stop_and_the_banner_is_written_once) {

@@ -132,7 +132,7 @@ TEST(keld_engine, a_storage_whose_cells_the_model_refuses_is_an_error) {
     }
 }
 
-TEST(keld_engine, file_read_once_and_a_storage_without_objective_counts_as_empty) {
+TEST(keld_engine, file_read_at_every_run_and_a_storage_without_objective_counts_as_empty) {
     app_test::scratch_dir dir;
     reader_test::write_text("m.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + 2 y <= 4\n c2: 3 x + y <= 6\nEnd\n");
     keld_run r({{"input_lp_file", "m.lp"}}, nullptr);
@@ -143,7 +143,8 @@ TEST(keld_engine, file_read_once_and_a_storage_without_objective_counts_as_empty
     const std::string second = r.log.substr(first);
     EXPECT_EQ(r.status, 0) << second;
     EXPECT_NE(second.find("Previous <simplex_solver> will be destroyed."), std::string::npos) << second;
-    EXPECT_EQ(second.find("[SECTION = parsing]"), std::string::npos) << second;
+    // The file may have changed since: it is read again.
+    EXPECT_NE(second.find("[SECTION = parsing]"), std::string::npos) << second;
     EXPECT_NE(second.find("KELD algorithm result = 0 (UNKNOWN)"), std::string::npos);
 
     // Rows, columns and cells but no objective coefficient: the file is read instead.

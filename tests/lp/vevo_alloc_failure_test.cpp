@@ -194,7 +194,7 @@ public:
         EXPECT_EQ(status, 101) << log;
         EXPECT_TRUE(has_memory_line(log)) << log;
         EXPECT_NE(log.find("VEVO algorithm result = ERROR (101)"), std::string::npos) << log;
-        EXPECT_EQ(h_.get_lp_solution()->get_x_size(), 0u) << log;
+        EXPECT_EQ(h_.get_lp_solution(), nullptr) << log;
         bool fired = false;
         std::string again;
         EXPECT_EQ(run(-1, fired, again), 30) << again;

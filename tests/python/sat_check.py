@@ -29,6 +29,18 @@ def fill(storage, clauses):
     return storage
 
 
+def named_interpreter(m, family, count):
+    """A witness interpreter naming SAT variables 1..count family[0]..family[count-1], handed to m."""
+    names = tx.var_mapping()
+    for k in range(count):
+        names.add_var("%s[%d]" % (family, k), k + 1)
+    wi = tx.witness_interpreter()
+    wi.set_var_mapping(names)
+    wi.build_mapping_tables(True)
+    m.set_witness_interpreter(wi)
+    return wi
+
+
 def new_manager(extra=None):
     params = {"dade.algorithm_enable": "true"}
     params.update(extra or {})

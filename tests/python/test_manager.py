@@ -246,12 +246,13 @@ def test_run_stop_init_run(manager, dade, capfd):
     w = manager.get_witness_data(tx.algorithm_type.dade)
     assert w.get_res_status() == tx.result_status.sat
     manager.stop()
-    assert manager.get_witness_data(tx.algorithm_type.dade) is None
+    assert manager.get_witness_data(tx.algorithm_type.dade) is w, "the answer stays readable until init"
     assert list(w.get_witness()) == [1, 2]
     capfd.readouterr()
     assert manager.run() == -5
     assert "call init before run" in capfd.readouterr().out
     assert manager.init({"dade.algorithm_enable": "true"})
+    assert manager.get_witness_data(tx.algorithm_type.dade) is None
     assert manager.run() == 10
 
 

@@ -1,16 +1,20 @@
 """Stopping a running solve: Ctrl-C (SIGINT) during manager.run() and LinearSolver.run(), and stop()
 from another thread. Each case runs in a child interpreter; the parent sends the signal 1.5 s into
-the run and checks that the call returns within 2 s with the stopped status and the answer so far."""
+the run and checks that the call returns within 2 s with the stopped status and the answer so far.
+The answer kept after stop() from another thread is checked in this process, read from two threads."""
+import gc
 import glob
 import os
 import signal
 import subprocess
 import sys
 import textwrap
+import threading
 import time
 
 import pytest
 
+import dulmet.talvex as tx
 import stop_instances
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -216,3 +220,69 @@ def test_ctrl_c_interrupts_linear_solver_run(instances, callback):
         # kCallbackMipImprovingSolution is 4; the interrupt types (1, 2, 6) must not reach the callable.
         assert lines[1] in ("calls []", "calls [4]"), "the callable sees only the type it started"
     check_answer("incumbent", lines[2], None, instances[2])
+
+
+def knapsack_model(m, knap):
+    from hb_encoder.linear_parser import LinearModel
+    profits, weights, capacities = knap
+    lm = LinearModel(m, "knapsack")
+    x = lm.create_variable("x", tx.var_type.binary, [len(profits)], 0, 1)
+    for w, c in zip(weights, capacities):
+        lm.add_constraint(x.dot(w) <= c)
+    lm.add_target(x.dot(profits))
+    lm.set_maximization(True)
+    lm.apply_storage()
+    return lm
+
+
+def read_answer(m, engine, lm):
+    """What a caller reads of the stopped run's answer, as plain values."""
+    if engine == "mip":
+        x = lm.get_result("x")
+        solution = m.get_lp_solution(tx.algorithm_type.vevo)
+        return (lm.get_objective_value(), None if x is None else x.tolist(),
+                None if solution is None else list(solution.get_full_x()))
+    w = m.get_witness_data(getattr(tx.algorithm_type, engine))
+    return None if w is None else (int(w.get_res_status()), w.get_optimum_value(), list(w.get_witness()))
+
+
+@pytest.mark.parametrize("engine", ["dade", "zavi", "mip"])
+def test_the_answer_of_a_run_stopped_by_another_thread_stays_readable_until_init(instances, engine):
+    _, cover, knap = instances
+    params = {"%s.algorithm_enable" % ("vevo" if engine == "mip" else engine): "true",
+              "witness_interpreter_use": "true", "log_console_enable": "false", "log_file_enable": "false"}
+    gc.collect()
+    m = tx.manager()
+    try:
+        assert m.init(params)
+        lm = None
+        if engine == "mip":
+            lm = knapsack_model(m, knap)
+        else:
+            m.set_cnf_file("php.cnf" if engine == "dade" else "cover.wcnf")
+        stopper = threading.Timer(1.5, m.stop)
+        stopper.start()
+        assert m.run() == 103
+        stopper.join()
+        answer = read_answer(m, engine, lm)
+        seen = []
+        reader = threading.Thread(target=lambda: seen.append(read_answer(m, engine, lm)))
+        reader.start()
+        reader.join()
+        assert seen == [answer], "another thread reads the same answer"
+        if engine == "dade":
+            assert answer == (103, -1, []), "a stopped SAT run: its status and no model"
+        elif engine == "zavi":
+            check_answer("model", "answer %d %s" % (answer[1], answer[2]), cover, knap)
+        else:
+            objective, x, full = answer
+            assert x is not None and x == full[:len(x)], "the incumbent is readable"
+            check_answer("incumbent", "answer %s" % x, cover, knap)
+            assert abs(objective - sum(p * v for p, v in zip(knap[0], x))) < 1e-6
+        assert m.init(params)
+        dropped = (None, None, None) if engine == "mip" else None
+        assert read_answer(m, engine, lm) == dropped, "the next init drops it"
+    finally:
+        m.stop()
+        del m
+        gc.collect()

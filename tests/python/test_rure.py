@@ -6,7 +6,7 @@ import random
 import pytest
 
 import dulmet.talvex as tx
-from sat_check import brute_force_sat, fill, satisfies
+from sat_check import brute_force_sat, fill, named_interpreter, satisfies
 
 
 def pigeonhole(pigeons, holes):
@@ -64,13 +64,7 @@ def test_dimacs_file_with_the_own_reader(rure_manager, tmp_path):
 def test_named_values_through_the_interpreter():
     m = tx.manager()
     assert m.init({"rure.algorithm_enable": "true", "witness_interpreter_use": "true", "log_console_enable": "false"})
-    names = tx.var_mapping()
-    for i in range(3):
-        names.add_var("x[%d]" % i, i + 1)
-    wi = tx.witness_interpreter()
-    wi.set_var_mapping(names)
-    wi.build_mapping_tables(True)
-    m.set_witness_interpreter(wi)
+    wi = named_interpreter(m, "x", 3)
     m.set_input_cnf_storage(fill(tx.cnf_storage(), [[1, 2], [-1, 3], [-2, -3], [-3]]))
     assert m.run() == 10
     assert list(wi.get_sat_var_values("x").get_data()) == [0, 1, 0]

@@ -1,6 +1,8 @@
 #pragma once
 // Shared pieces of the RURE engine tests: a clause storage from a clause list, and one run of the
 // engine through the application frame with its console, result, witness and the instances' ends.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +62,13 @@ inline outcome run_frame(zt::application::string_map params, const std::shared_p
 inline std::vector<int> model_of(const std::shared_ptr<zt::wit::witness_data>& w) {
     if (!w) return {};
     return std::vector<int>(w->get_witness().begin(), w->get_witness().end());
+}
+
+// A run without a model: the record carries the run's status and no literal.
+inline void expect_record_without_model(const std::shared_ptr<zt::wit::witness_data>& w, int status) {
+    ASSERT_TRUE(w);
+    EXPECT_EQ(static_cast<int>(w->get_res_status()), status);
+    EXPECT_TRUE(w->get_witness().empty());
 }
 
 } // namespace rure_frame_test

@@ -81,7 +81,7 @@ TEST(rure_frame, answers_under_every_preset_checked_against_the_clauses) {
                 ASSERT_TRUE(o.witness);
                 EXPECT_TRUE(rure_test::satisfies(model_of(o.witness), it.f));
             } else {
-                EXPECT_FALSE(o.witness);
+                rure_frame_test::expect_record_without_model(o.witness, o.status);
             }
         }
     }

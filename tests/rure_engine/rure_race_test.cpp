@@ -160,7 +160,7 @@ TEST(rure_race, repeated_races_of_2_8_and_32_instances_give_checked_answers) {
                     ASSERT_TRUE(o.witness);
                     EXPECT_TRUE(rure_test::satisfies(model_of(o.witness), it.f));
                 } else {
-                    EXPECT_FALSE(o.witness);
+                    rure_frame_test::expect_record_without_model(o.witness, o.status);
                 }
             }
         }
@@ -278,7 +278,7 @@ TEST(rure_race, every_instance_at_its_time_limit_gives_a_time_out) {
     EXPECT_EQ(o.status, 102) << o.console.substr(0, 4000);
     EXPECT_EQ(o.statuses, std::vector<uint8_t>(32, 102));
     EXPECT_EQ(o.instances_left, 0u);
-    EXPECT_FALSE(o.witness);
+    rure_frame_test::expect_record_without_model(o.witness, 102);
     EXPECT_FALSE(contains(o.console, "{best}"));
     EXPECT_EQ(count_of(o.console, "Running time of algorithm has exceeded limited time (after 1.0 seconds)."), 32u);
 }
