@@ -315,16 +315,46 @@ void write_random_cnf(const std::string& path, int vars) {
     write_file(path, text);
 }
 
+// A covering LP of 60 000 columns and 40 000 rows of 6 cells (4 MB): HiGHS reads it in about half
+// a second, presolves it in another, and takes minutes to its optimum.
+void write_large_lp(const std::string& path) {
+    std::mt19937 rng(5);
+    const int cols = 60000, rows = 40000;
+    std::string text = "Minimize\n obj:";
+    for (int j = 0; j < cols; ++j) text += (j ? " + " : " ") + std::to_string(1 + rng() % 20) + " x" + std::to_string(j);
+    text += "\nSubject To\n";
+    for (int i = 0; i < rows; ++i) {
+        text += " r" + std::to_string(i) + ":";
+        for (int k = 0; k < 6; ++k)
+            text += (k ? " + " : " ") + std::to_string(1 + rng() % 9) + " x" + std::to_string(rng() % cols);
+        text += " >= " + std::to_string(1 + rng() % 50) + "\n";
+    }
+    text += "Bounds\n";
+    for (int j = 0; j < cols; j += 7) text += " x" + std::to_string(j) + " <= 100\n";
+    write_file(path, text + "End\n");
+}
+
 } // namespace
 
-TEST(tvx_signal, a_signal_while_a_large_formula_loads_ends_the_run_within_a_second) {
+TEST(tvx_signal, a_signal_while_a_large_input_loads_ends_the_run_within_a_second) {
     scratch_dir dir;
     write_random_cnf("large.cnf", 1500000);
-    for (const char* engine : {"vaza", "dade", "rure"}) {
-        SCOPED_TRACE(engine);
-        child c = start_tvx(std::string("-") + engine + ".algorithm_enable=true -cnf=large.cnf -log_file_enable=false",
-                            "console.txt");
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    write_large_lp("large.lp");
+    struct row {
+        const char* arguments;
+        int delay_ms;  // from the start to the signal: while the input is read, or set up
+    };
+    const row rows[] = {
+        {"-vaza.algorithm_enable=true -cnf=large.cnf", 600},  {"-vaza.algorithm_enable=true -cnf=large.cnf", 2000},
+        {"-dade.algorithm_enable=true -cnf=large.cnf", 600},  {"-dade.algorithm_enable=true -cnf=large.cnf", 2000},
+        {"-rure.algorithm_enable=true -cnf=large.cnf", 600},  {"-vevo.algorithm_enable=true -lp=large.lp", 300},
+        {"-vevo.algorithm_enable=true -lp=large.lp", 900},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.arguments);
+        SCOPED_TRACE(r.delay_ms);
+        child c = start_tvx(std::string(r.arguments) + " -log_file_enable=false", "console.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(r.delay_ms));
         ASSERT_FALSE(wait_for(c, 0)) << read_file("console.txt");
         kill(c.pid, SIGTERM);
         const auto sent = clock_type::now();

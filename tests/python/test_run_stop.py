@@ -238,7 +238,7 @@ def test_stop_reaches_its_run_beside_linear_solver_runs(instances):
         while not done.is_set():
             assert h.readModel("small.lp") == vevo.VevoStatus.kOk
             h.run()
-            statuses.append((str(h.getModelStatus()), round(h.getInfo().objective_function_value, 6)))
+            statuses.append((str(h.getModelStatus()), round(h.getInfo().objective_function_value, 6)))  # optimum 2.8
 
     loop = threading.Thread(target=lp_loop)
     loop.start()
@@ -263,4 +263,4 @@ def test_stop_reaches_its_run_beside_linear_solver_runs(instances):
     _, lines = interrupt_after_ready(child, delay=0, sig=None)
     word, status, seconds = lines[0].split()
     assert status == "103" and float(seconds) < 2.0, lines
-    assert lines[1] == "lp [('VevoModelStatus.kOptimal', -2.8)]", lines
+    assert lines[1] == "lp [('VevoModelStatus.kOptimal', 2.8)]", lines
