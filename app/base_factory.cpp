@@ -90,6 +90,8 @@ int base_factory::run() {
 }
 
 int base_factory::run_all_solvers() {
+    // The engines and the threads they start work for this run: they read its stop request.
+    const run_stop_scope run_stop(run_stop_);
     // Only the engines of this pass may answer: an earlier pass's status or answer is dropped.
     for (auto& [type, handle] : algorithms_) handle->reset_result();
     // Nor do the interpreter's values of an earlier pass stand for this one (only its answer is applied).
@@ -128,9 +130,9 @@ int base_factory::run_all_solvers() {
     }
     stop_running();
     if (root() != nullptr) root()->thread_manager()->waiting_thread_end(get_control_thread_name(), true);
-    // A stop request (made before or during this pass) ends with the pass: the next one runs.
-    const bool stopped = run_stop_requested();
-    clear_run_stop();
+    // This manager's request (made before or during this pass) ends with the pass: the next one runs.
+    const bool stopped = run_stop.stop_requested();
+    run_stop_->clear();
     if (failed) {
         log_to(root(), level_type::error, module_type::fctr, "run_all_solvers", __LINE__, [&] {
             return ssb("%s algorithm failed with an exception: %s", failed_engine, failure).c_str();
@@ -175,6 +177,8 @@ void base_factory::stop() {
     interpreter_from_before_stop_ = interpreter_ != nullptr;
     encoders_.clear();
     application::stop();
+    // A request that came as the run ended has nothing left to stop.
+    run_stop_->clear();
 }
 
 } // namespace zt

@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/result_status.h"
 #include "core/log_manager.h"
+#include "core/run_stop.h"
 
 namespace zt::wit {
 class witness_data;
@@ -57,6 +58,9 @@ public:
     // run (the engines' witness records and LP solutions, the witness interpreter) stay readable
     // until the next init.
     void stop() override;
+    // Asks this manager's run (going on, or about to start) to stop as at its time limits; the
+    // request ends with the run it stopped, or with stop(). Safe from any thread.
+    void request_stop() noexcept { run_stop_->request(); }
     // The process ends after the next stop(): the engines are abandoned (algorithm_base::abandon)
     // instead of destroyed, so the process ends right after its last lines.
     void set_exit_after_stop() { exit_after_stop_ = true; }
@@ -98,6 +102,9 @@ private:
     bool interpreter_from_before_stop_ = false;
     std::map<std::string, std::shared_ptr<enc::formula_encoder>> encoders_;
     bool exit_after_stop_ = false;
+    // The stop state of this manager's runs: only its own requests and the process-wide ones made
+    // during a run stop it.
+    run_stop_handle run_stop_ = std::make_shared<run_stop_state>();
 };
 
 } // namespace zt

@@ -1,17 +1,21 @@
 // tvx: runs the enabled engines of the library on the inputs named on the command line and exits
 // with the run's result status. The first SIGINT or SIGTERM stops the engines as at their time
-// limits (the run ends with its answer, its log and 103); a second one ends the process at once.
+// limits (the run ends with its answer, its log and 103); a second one a second or more later ends
+// the process at once.
 #include <semaphore.h>
 #include <signal.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <time.h>
 
 #include "app/main_dll.h"
+#include "core/run_stop.h"
 
 namespace {
 
@@ -37,20 +41,37 @@ bool wants_help(int argc, char** argv) {
     return false;
 }
 
-// The handler only sets flags and posts the semaphore (all async-signal-safe); the watcher thread
-// writes the log line.
+// The handler only sets flags, reads the clock and posts the semaphore (all async-signal-safe); the
+// watcher thread writes the log line.
 sem_t s_wake;
 std::atomic<int> s_first_signal{0};
+std::atomic<int64_t> s_first_signal_ns{0};
 std::atomic<bool> s_run_over{false};
 
+// Signals within this interval after the first are the same request (`timeout` sends its signal to
+// the process and then to its process group); a later one ends the process at once.
+constexpr int64_t c_repeat_interval_ns = 1'000'000'000;
+
+int64_t monotonic_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 extern "C" void on_stop_signal(int signal_number) {
+    const int saved_errno = errno;
     int none = 0;
     if (!s_first_signal.compare_exchange_strong(none, signal_number)) {
+        const int64_t first = s_first_signal_ns.load();
+        if (first == 0 || monotonic_ns() - first < c_repeat_interval_ns) {
+            errno = saved_errno;
+            return;
+        }
         ::signal(signal_number, SIG_DFL);
         ::raise(signal_number);
         return;
     }
-    const int saved_errno = errno;
+    s_first_signal_ns.store(monotonic_ns());
     request_stop();
     sem_post(&s_wake);
     errno = saved_errno;
@@ -102,6 +123,8 @@ int main(int argc, char** argv) {
         std::fputs(c_usage, stdout);
         return 0;
     }
+    // The whole process is one run: a signal from its start on stops it.
+    const zt::run_stop_scope process_run(zt::run_stop_scope::counting::from_process_start);
     factory_create();
     set_app_name("tvx");
     std::thread watcher;

@@ -1,24 +1,72 @@
 #include "core/run_stop.h"
 
-#include <atomic>
-
 namespace zt {
 
 namespace {
-std::atomic<bool> s_stop_requested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the stop request is set from signal handlers");
+// Counts the process-wide requests; a run is stopped by those made after it started.
+std::atomic<uint64_t> s_requests{0};
+static_assert(std::atomic<uint64_t>::is_always_lock_free, "the stop request is made from signal handlers");
+
+// The run the thread works for, and the share of it its scope or binding holds.
+thread_local const run_stop_state* t_current = nullptr;
+thread_local const std::shared_ptr<const run_stop_state>* t_current_share = nullptr;
 } // namespace
 
+run_stop_state::run_stop_state() noexcept : generation_at_start_(s_requests.load(std::memory_order_relaxed)) {}
+
+void run_stop_state::restart() noexcept {
+    generation_at_start_.store(s_requests.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+bool run_stop_state::stop_requested() const noexcept {
+    return requested_.load(std::memory_order_relaxed) ||
+           s_requests.load(std::memory_order_relaxed) > generation_at_start_.load(std::memory_order_relaxed);
+}
+
+run_stop_scope::run_stop_scope(counting from) : run_stop_scope(std::make_shared<run_stop_state>()) {
+    if (from == counting::from_process_start) state_->generation_at_start_.store(0, std::memory_order_relaxed);
+}
+
+run_stop_scope::run_stop_scope(run_stop_handle state)
+    : state_(std::move(state)), shared_(state_), previous_(t_current), previous_share_(t_current_share) {
+    state_->restart();
+    if (previous_ != nullptr && previous_ != state_.get()) {
+        const uint64_t outer_start = previous_->generation_at_start_.load(std::memory_order_relaxed);
+        if (outer_start < state_->generation_at_start_.load(std::memory_order_relaxed))
+            state_->generation_at_start_.store(outer_start, std::memory_order_relaxed);
+        if (previous_->requested_.load(std::memory_order_relaxed)) state_->request();
+    }
+    t_current = state_.get();
+    t_current_share = &shared_;
+}
+
+run_stop_scope::~run_stop_scope() {
+    t_current = previous_;
+    t_current_share = previous_share_;
+}
+
+run_stop_binding::run_stop_binding(std::shared_ptr<const run_stop_state> state) noexcept
+    : state_(std::move(state)), previous_(t_current), previous_share_(t_current_share) {
+    t_current = state_.get();
+    t_current_share = &state_;
+}
+
+run_stop_binding::~run_stop_binding() {
+    t_current = previous_;
+    t_current_share = previous_share_;
+}
+
+std::shared_ptr<const run_stop_state> current_run_stop() {
+    return t_current_share != nullptr ? *t_current_share : nullptr;
+}
+
 void request_run_stop() noexcept {
-    s_stop_requested.store(true, std::memory_order_relaxed);
+    s_requests.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool run_stop_requested() noexcept {
-    return s_stop_requested.load(std::memory_order_relaxed);
-}
-
-void clear_run_stop() noexcept {
-    s_stop_requested.store(false, std::memory_order_relaxed);
+    const run_stop_state* s = t_current;
+    return s != nullptr && s->stop_requested();
 }
 
 } // namespace zt

@@ -1,12 +1,68 @@
 #include "core/zthread_pool.h"
 
-#include <chrono>
-#include <exception>
+#include <link.h>
 
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <future>
+#include <system_error>
+
+#include "core/run_stop.h"
 #include "core/runtime_support.h"
 #include "core/static_string.h"
 
 namespace zt::threads {
+
+namespace {
+
+// The argument of the C library's __tls_get_addr: a module's thread-local block and an offset in it.
+struct tls_index {
+    unsigned long module;
+    unsigned long offset;
+};
+extern "C" void* __tls_get_addr(tls_index* index);
+
+// The modules (executable and loaded libraries) that have thread-local data.
+struct tls_modules {
+    std::array<unsigned long, 128> ids{};
+    size_t count = 0;
+};
+
+tls_modules modules_with_thread_local_data() {
+    tls_modules m;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto& found = *static_cast<tls_modules*>(data);
+            if (info->dlpi_tls_modid != 0 && found.count < found.ids.size()) found.ids[found.count++] = info->dlpi_tls_modid;
+            return 0;
+        },
+        &m);
+    return m;
+}
+
+// The bytes the thread's allocator must give before the thread-local data is taken.
+constexpr size_t c_probe_bytes = 64u << 10;
+
+// Run first in a new thread. The thread-local data of a library loaded after the program started
+// (the Python module and the libraries it brings) is allocated at a thread's first use of it, and
+// the C library ends the process when that allocation fails ("cannot allocate memory for
+// thread-local data"). Here it is allocated before anything else uses it, after a probe of the
+// allocator: false (the thread is refused) when the probe fails. Allocates nothing else.
+bool take_thread_local_data(const tls_modules& modules) noexcept {
+    void* probe = std::malloc(c_probe_bytes);
+    if (probe == nullptr) return false;
+    // Freed into the thread's arena: the thread-local blocks below are carved from it.
+    std::free(probe);
+    for (size_t i = 0; i < modules.count; ++i) {
+        tls_index index{modules.ids[i], 0};
+        __tls_get_addr(&index);
+    }
+    return true;
+}
+
+} // namespace
 
 zthread::~zthread() {
     join();
@@ -17,13 +73,28 @@ bool zthread::start() {
     if (!function) return false;
     if (thread.joinable()) return true;
     prepare_thread_message_rings();
-    thread = std::thread([this] {
+    std::promise<bool> taken;
+    std::future<bool> started = taken.get_future();
+    // A thread started for a run works for it: the run's stop request reaches it.
+    thread = std::thread([this, run = current_run_stop(), modules = modules_with_thread_local_data(),
+                          taken = std::move(taken)]() mutable {
+        if (!take_thread_local_data(modules)) {
+            taken.set_value(false);
+            return;
+        }
+        taken.set_value(true);
+        const run_stop_binding binding(run);
         // Threads format their messages into rings of their own, never into slots another thread reads.
         use_thread_message_ring();
         running.store(true);
         function();
         running.store(false);
     });
+    if (!started.get()) {
+        thread.join();
+        throw std::system_error(std::make_error_code(std::errc::not_enough_memory),
+                                "no memory for the new thread's thread-local data");
+    }
     return true;
 }
 
@@ -60,6 +131,16 @@ void zthread_pool::create_workers() {
 }
 
 uint64_t zthread_pool::start() {
+    // The controlling thread reads the workers' results with the same libraries: its own
+    // thread-local data is taken here too, while a refusal is still clean.
+    if (!take_thread_local_data(modules_with_thread_local_data())) {
+        log_core(logs::level_type::error, "start", __LINE__, [] {
+            return ssb("zthread pool: no memory for the thread-local data of the controlling thread (%s).",
+                       "no worker starts")
+                .c_str();
+        });
+        return 0;
+    }
     std::lock_guard<std::mutex> guard(mutex_);
     uint64_t refused = 0;
     for (auto& [name, worker] : workers_) {
@@ -106,7 +187,7 @@ void zthread_pool::add_task(const std::string& task_name, std::function<void()> 
     if (!function) return;
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        tasks_.push_back(ztask{task_name, added_count_, std::move(function), false});
+        tasks_.push_back(ztask{task_name, added_count_, std::move(function), false, current_run_stop()});
         ++added_count_;
     }
     condition_.notify_one();
@@ -123,6 +204,8 @@ void zthread_pool::run(const std::string& worker_name) {
             tasks_.pop_front();
         }
         set_worker_busy(worker_name, true);
+        // The task works for the run that added it.
+        const run_stop_binding binding(std::move(task.run));
         // A failing task must not end the process: log it and count it as done.
         try {
             task.function();

@@ -6,11 +6,16 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <utility>
+
+namespace zt {
+class run_stop_state;
+}
 
 namespace zt::threads {
 
@@ -31,7 +36,8 @@ struct zthread {
     ~zthread();
 
     // false without a function; true when already started (nothing launched) or launched now.
-    // A thread the system refuses throws std::system_error.
+    // A thread the system refuses (no stack, or no memory for its thread-local data, which the
+    // thread takes first) throws std::system_error.
     bool start();
     // Joins a started thread and clears `running`.
     void join();
@@ -47,6 +53,7 @@ struct ztask {
     uint64_t number = 0;              // tasks are numbered 0, 1, 2 ... over the pool's life
     std::function<void()> function;
     bool finished = false;
+    std::shared_ptr<const run_stop_state> run;  // the run the task works for (its stop request)
 };
 
 class i_zthread_pool {

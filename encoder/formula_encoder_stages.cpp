@@ -95,13 +95,20 @@ stage_run run_pooled(std::vector<std::shared_ptr<compiler>>& compilers, uint32_t
     }
     const uint64_t start = get_system_time();
     const uint64_t completed_before = pool != nullptr ? pool->get_completed_task_count() : 0;
-    for (size_t i = 0; i < compilers.size(); ++i) {
-        if (pool == nullptr) {
-            guarded(*compilers[i], step);
-            continue;
+    try {
+        for (size_t i = 0; i < compilers.size(); ++i) {
+            if (pool == nullptr) {
+                guarded(*compilers[i], step);
+                continue;
+            }
+            std::shared_ptr<compiler> item = compilers[i];
+            pool->add_task(task_prefix + std::to_string(i), [item, &step] { guarded(*item, step); });
         }
-        std::shared_ptr<compiler> item = compilers[i];
-        pool->add_task(task_prefix + std::to_string(i), [item, &step] { guarded(*item, step); });
+    } catch (...) {
+        // A task that could not be queued (no memory): the queued ones refer to `step`, so they
+        // end before the exception leaves this call.
+        if (pool != nullptr) pool->wait_all();
+        throw;
     }
     if (pool != nullptr) {
         pool->wait_all();

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/dispatcher.h"
+#include "core/run_stop.h"
 #include "core/string_utils.h"
 #include "model/dimacs_text.h"
 #include "model/model_log.h"
@@ -580,7 +581,18 @@ bool cnf_parser::parse_cnf_text() {
         return false;
     };
 
+    stopped_ = false;
     while (pos < n) {
+        // Reading looks at the run's stop request as the search does: a stopped run ends within it.
+        if ((line_number_ & c_stop_check_lines) == 0 && zt::run_stop_requested()) {
+            stopped_ = true;
+            const int32_t line_number = line_number_;
+            log_core(level_type::notice, "parse_cnf_data", __LINE__, [&] {
+                return zt::ssb("DIMACS reading stopped on request after line %d of <%s>.", line_number,
+                               input_.cnf_file_name).c_str();
+            });
+            return false;
+        }
         line_start_offset_ = pos;
         while (pos < n && (is_blank(s[pos]) || is_break(s[pos]))) ++pos;
         if (pos >= n) break;

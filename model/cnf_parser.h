@@ -48,6 +48,8 @@ public:
     const std::shared_ptr<cnf_storage>& get_storage() const noexcept { return storage_; }
     void set_storage(const std::shared_ptr<cnf_storage>& storage) { storage_ = storage; }
     bool get_wcnf_flag() const noexcept { return wcnf_flag_; }
+    // Whether the last parse ended early on the run's stop request (it then returned false).
+    bool stopped() const noexcept { return stopped_; }
     void set_wcnf_flag(bool value) noexcept { wcnf_flag_ = value; }
     int get_weight_scale_level() const noexcept { return weight_scale_level_; }
     void set_weight_scale_level(int level) noexcept { weight_scale_level_ = level; }
@@ -99,6 +101,8 @@ private:
     bool header_read_ = false;
     bool clause_terminated_ = false;        // set by parse_separated_integers_soft
     uint64_t warning_count_ = 0;            // warnings about lines in this parse
+    bool stopped_ = false;                  // the last parse ended on a stop request
+    static constexpr int32_t c_stop_check_lines = 0xFFF;  // the stop request is read every 4096 lines
     zt::zt_vector<int> lits_;               // reused literal buffer of weighted and "h" lines
     std::string number_buffer_;             // reused copy of a floating-point weight token
 };

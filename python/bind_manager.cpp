@@ -56,7 +56,6 @@ int run_manager(base_factory& f) {
                         [] { return "Manager is not initialized: call init before run."; });
         return -5;
     }
-    clear_run_stop();
     std::optional<service_use> use;
     use.emplace();
     stop_on_interrupt interrupt;
@@ -132,7 +131,7 @@ void bind_manager(py::module_& m) {
         .def("create_formula_encoder", &base_factory::create_formula_encoder)
         .def("stop", [](base_factory& f) {
             // A run going on in another thread ends as at its time limits before the teardown.
-            if (f.is_running()) request_run_stop();
+            if (f.is_running()) f.request_stop();
             wait_for_service_users();
             f.stop();
         });

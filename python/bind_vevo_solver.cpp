@@ -154,7 +154,8 @@ HighsStatus solve_without_gil(S& s) {
         return HighsStatus::kError;
     }
     s.clear_callback_error();
-    zt::clear_run_stop();
+    // The solve is a run of its own: only requests made during it (Ctrl-C) stop it.
+    const zt::run_stop_scope run_stop;
     stop_on_interrupt interrupt;
     const HighsStatus status = s.call([&s](Highs& h) {
         // The interrupt checks that let a stop request (Ctrl-C) end the solve, for this solve alone.

@@ -1,6 +1,8 @@
 // The hooks HiGHS calls at run time: the log sink (lines reach the log manager under module vevo,
-// with the function name and line the routing function reports) and the local MIP runner.
+// with the function name and line the routing function reports), the local MIP runner and the stop
+// check of presolve.
 #include "core/log_manager.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "engines/lp/vevo_log.h"
 #include "engines/lp/highs_log/tvx_highs_hooks.h"
@@ -32,6 +34,7 @@ int run_launcher(const HighsLp* model, const local_mip_request& request, double&
 void route_highs_log() {
     set_highs_log_sink(&sink_to_log_manager);
     set_local_mip_runner(&run_launcher);
+    set_stop_check([] { return zt::run_stop_requested(); });
 }
 
 } // namespace linhg

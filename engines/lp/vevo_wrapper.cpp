@@ -57,9 +57,11 @@ bool is_interrupt_callback(int type) {
 }
 
 void install_stop_interrupt(Highs& solver) {
+    // The checks read the request of the run that installs them, on whichever thread HiGHS calls.
     solver.setCallback(
-        [](int type, const std::string&, const HighsCallbackOutput*, HighsCallbackInput* in, void*) {
-            if (in != nullptr && is_interrupt_callback(type)) in->user_interrupt = zt::run_stop_requested();
+        [run = zt::current_run_stop()](int type, const std::string&, const HighsCallbackOutput*,
+                                       HighsCallbackInput* in, void*) {
+            if (in != nullptr && is_interrupt_callback(type)) in->user_interrupt = run && run->stop_requested();
         },
         nullptr);
     for (const int type : c_interrupt_callbacks) solver.startCallback(type);
@@ -239,7 +241,9 @@ zt::result_status vevo_wrapper::get_result_status_from_model_status(int status) 
     case 13: return result_status::timeout;
     case 14: return result_status::error;
     case 15: return result_status::unknown;
-    case 16: case 17: case 18: return result_status::error;
+    // An interrupted solve ended at a check of its limits or of a stop request: as at a time limit.
+    case 17: return result_status::timeout;
+    case 16: case 18: return result_status::error;
     default: return result_status::unknown;
     }
 }

@@ -41,7 +41,8 @@ zt::result_status CBLIN::weightDisjointCores(std::shared_ptr<cblin_formula>& f) 
         if (r != result_status::unsat) {
             const char* word = short_status_word(r);
             const int value = static_cast<int>(r);
-            if (r == result_status::unknown && timeout_as_unknown) {
+            // A phase budget spent, or a stop request, ends the search softly: no abnormal result.
+            if ((r == result_status::unknown && timeout_as_unknown) || zt::run_stop_requested()) {
                 log_line(log_info, "weightDisjointCores", __LINE__, [uname, word, value] {
                     return zt::ssb("Weight disjoint cores: SAT solver [%s] search result: <%s>(%d) = Soft finish.",
                                    uname, word, value)

@@ -149,6 +149,7 @@ bool zavi_algorithm_impl::parse_input() {
     const std::string took = zt::events::timer::get_flex(watch.stop_time - watch.start_time);
     log_line(log_info, "parse_input", __LINE__, [&took] { return zt::ssb("File reading and parsing time = %s", took).c_str(); });
     if (ok) return cnf_parser->final_check();
+    if (cnf_parser->stopped()) return false;  // the reader logged the stop
     const std::string name = cnf_parser->get_input_data().cnf_file_name;
     log_line(log_error, "parse_input", __LINE__,
              [&name] { return zt::ssb("Parsing WCNF storage failed. File: <%s>", name).c_str(); });

@@ -111,6 +111,7 @@ bool zavi_algorithm_impl::create_maxsat_formula() {
     if (!storage_input) {
         if (type == 0) {
             if (!parse_input()) {
+                if (cnf_parser->stopped()) return false;  // the reader logged the stop
                 log_line(log_error, "create_maxsat_formula", __LINE__, [this] {
                     return zt::ssb("%s formula cannot get data from file: <%s>", get_name(), cnf_file_name).c_str();
                 });
@@ -203,7 +204,11 @@ int zavi_algorithm_impl::run_main() {
     }
     // The run's time limit counts from here: reading, preprocessing and the search.
     if (maxsat_algorithm->global_timer) maxsat_algorithm->global_timer->start();
-    if (!create_maxsat_formula() || !maxsat_formula) return finish(101);
+    if (!create_maxsat_formula() || !maxsat_formula) {
+        if (!cnf_parser->stopped()) return finish(101);
+        log_text(log_notice, "app_main", __LINE__, zt::c_loading_stopped_text);
+        return finish(102);
+    }
     if (!variables_fit_memory()) return finish(101);
     MaxSAT& a = *maxsat_algorithm;
     if (!a.maxsat_formula) {
@@ -245,14 +250,9 @@ int zavi_algorithm_impl::run_main() {
     witness = a.witness;
     answering_ = true;
     a.printAnswer(status);
-    // A stopped run's best model is no complete answer: it is logged, but no result file is written.
-    if (param_bool(zavi_param::witness_in_result_file, false)) {
-        if (zt::run_stop_requested() && !is_complete_answer(status))
-            log_text(log_warning, "app_main", __LINE__,
-                     "The run was stopped before its answer was complete: zavi_result.w is not written.");
-        else
-            save_witness_result("zavi_result.w");
-    }
+    // A run stopped on request writes what a run at its time limit writes: its best model, under
+    // the status of an answer that is not proved optimal.
+    if (param_bool(zavi_param::witness_in_result_file, false)) save_witness_result("zavi_result.w");
     return finish(value);
 }
 

@@ -3,11 +3,13 @@
 // the next run is not stopped by the earlier request.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "app_test_support.h"
 #include "core/run_stop.h"
+#include "core/zthread_pool.h"
 
 using namespace app_test;
 using zt::algorithm_type;
@@ -56,10 +58,72 @@ TEST(run_stop, a_request_before_the_run_stops_it_before_any_engine) {
     scripted_factory factory({algorithm_type::vaza});
     ASSERT_TRUE(factory.init(no_config({{"log_console_enable", "false"}})));
     factory.script(algorithm_type::vaza).status = result_status::sat;
-    zt::request_run_stop();
+    factory.request_stop();
     EXPECT_EQ(factory.run(), 103);
     EXPECT_EQ(factory.script(algorithm_type::vaza).runs, 0);
-    EXPECT_FALSE(zt::run_stop_requested());
+    EXPECT_EQ(factory.run(), 10);
+    // A process-wide request stops only the runs going on when it is made.
+    zt::request_run_stop();
     EXPECT_EQ(factory.run(), 10);
     factory.stop();
+}
+
+// Runs beside each other in one process: a manager's request stops its run alone, and the other
+// runs (solves that open and close runs of their own in a loop) neither take it nor clear it.
+TEST(run_stop, a_request_reaches_its_own_run_and_no_other) {
+    struct row {
+        const char* what;
+        bool process_wide;  // a signal's request instead of the manager's own
+    };
+    const row rows[] = {{"the manager's stop", false}, {"a signal", true}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        scratch_dir dir;
+        scripted_factory factory({algorithm_type::dade});
+        ASSERT_TRUE(factory.init(no_config({{"log_console_enable", "false"}})));
+        engine_script& engine = factory.script(algorithm_type::dade);
+        engine.until_stop = true;
+        engine.status = result_status::timeout;
+        std::atomic<bool> done{false};
+        std::atomic<int> loop_runs{0};
+        std::atomic<int> loop_runs_stopped{0};
+        std::thread loop([&] {
+            while (!done.load()) {
+                const zt::run_stop_scope run;
+                ++loop_runs;
+                // A short solve, with a worker of its own as the engines have.
+                zt::threads::zthread worker("loop_worker", [&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    if (zt::run_stop_requested()) ++loop_runs_stopped;
+                });
+                worker.start();
+                worker.join();
+            }
+        });
+        std::atomic<int64_t> requested_at_ns{0};
+        std::thread stopper([&] {
+            while (loop_runs.load() < 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            requested_at_ns = std::chrono::steady_clock::now().time_since_epoch().count();
+            if (r.process_wide) zt::request_run_stop();
+            else factory.request_stop();
+        });
+        const int status = factory.run();
+        const auto ended = std::chrono::steady_clock::now();
+        stopper.join();
+        // The loop goes on a while after the request: its later runs are not stopped by it.
+        const int runs_at_end = loop_runs.load();
+        while (loop_runs.load() < runs_at_end + 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        done = true;
+        loop.join();
+        EXPECT_EQ(status, 103);
+        EXPECT_LT(ended.time_since_epoch().count() - requested_at_ns.load(), int64_t(2'000'000'000));
+        // A signal's request may meet the one loop run going on when it is made, no other.
+        EXPECT_LE(loop_runs_stopped.load(), r.process_wide ? 1 : 0);
+        // The request ended with the run it stopped.
+        engine.until_stop = false;
+        engine.status = result_status::sat;
+        EXPECT_EQ(factory.run(), 10);
+        factory.stop();
+    }
 }

@@ -1,6 +1,7 @@
 // Signals to the host program and the end of the process: the first SIGINT or SIGTERM stops every
 // engine as at its time limit (status 103, answer lines, log complete, console output flushed into
-// a file), a second one ends the process at once, and the process ends right after its exit line.
+// a file), signals within a second of it are the same request, a later one ends the process at once,
+// and the process ends right after its exit line.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -47,10 +49,9 @@ void write_pigeonhole(const std::string& path, int holes) {
 }
 
 // Weighted set cover over 120 elements by 60 sets with distinct large weights: the default linear
-// MaxSAT search does not prove it within a minute.
-void write_set_cover(const std::string& path) {
+// MaxSAT search does not prove it within a minute (300 by 200: no search does).
+void write_set_cover(const std::string& path, int elements = 120, int sets = 60) {
     std::mt19937 rng(7);
-    const int elements = 120, sets = 60;
     std::vector<std::vector<int>> cover(elements);
     for (int s = 0; s < sets; ++s)
         for (int e = 0; e < elements; ++e)
@@ -150,6 +151,9 @@ struct stop_case {
     const char* arguments;
     int signal_number;
     std::vector<const char*> lines;  // in the console output and in the log file
+    std::vector<const char*> absent;  // in neither
+    const char* file = nullptr;       // the answer file the run writes, as at its time limit
+    std::vector<const char*> file_lines = {};
 };
 
 } // namespace
@@ -159,18 +163,23 @@ TEST(tvx_signal, first_signal_stops_every_engine_with_its_answer_and_log) {
         {"VAZA", "-vaza.algorithm_enable=true -cnf=php.cnf", SIGINT, {"VAZA search stopped on request"}},
         {"DADE", "-dade.algorithm_enable=true -cnf=php.cnf", SIGTERM, {"DADE search stopped on request"}},
         {"RURE", "-rure.algorithm_enable=true -cnf=php.cnf", SIGINT, {"RURE search stopped on request"}},
-        {"ZAVI", "-zavi.algorithm_enable=true -cnf=cover.wcnf", SIGTERM,
-         {"bound = ", "s SATISFIABLE", "ZAVI algorithm was stopped on request (result = 10)"}},
+        {"ZAVI", "-zavi.algorithm_enable=true -cnf=cover.wcnf -zavi.witness_in_result_file=true", SIGTERM,
+         {"bound = ", "s SATISFIABLE", "ZAVI algorithm was stopped on request (result = 10)"}, {},
+         "zavi_result.w", {"s SATISFIABLE\n", "\nv "}},
+        {"ZAVI core-guided", "-zavi.algorithm_enable=true -cnf=large_cover.wcnf -zavi.core_g_linear_strategy=0",
+         SIGINT, {"ZAVI algorithm was stopped on request"}, {"Abnormal SAT solver"}},
         {"VEVO", "-vevo.algorithm_enable=true -lp=knapsack.lp -vevo.write_solution_file=knap.sol", SIGINT,
-         {"VEVO model status = Interrupted by user", "The run was stopped before its answer was complete: solution file <"}},
+         {"VEVO model status = Interrupted by user", "VEVO algorithm was stopped on request (result = 102)"},
+         {"ERROR (101)"}, "knapsack_knap.sol", {"Model status\nInterrupted by user", "# Primal solution values\nFeasible"}},
         {"PMIP", "-vevo.algorithm_enable=true -vevo.pmip_use=true -lp=knapsack.lp", SIGTERM,
-         {"VEVO algorithm was stopped on request"}},
+         {"VEVO algorithm was stopped on request"}, {"ERROR (101)"}},
     };
     for (const stop_case& sc : cases) {
         SCOPED_TRACE(sc.name);
         scratch_dir dir;
         write_pigeonhole("php.cnf", 12);
         write_set_cover("cover.wcnf");
+        write_set_cover("large_cover.wcnf", 300, 200);
         write_knapsack("knapsack.lp");
         child c = start_tvx(sc.arguments, "console.txt");
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -194,27 +203,169 @@ TEST(tvx_signal, first_signal_stops_every_engine_with_its_answer_and_log) {
             EXPECT_NE(console.find(line), std::string::npos) << console.substr(console.size() > 3000 ? console.size() - 3000 : 0);
             EXPECT_NE(log.find(line), std::string::npos);
         }
-        EXPECT_TRUE(dir.files_ending(".sol").empty()) << "no solution file for a stopped run";
+        for (const char* line : sc.absent) {
+            SCOPED_TRACE(line);
+            EXPECT_EQ(log.find(line), std::string::npos);
+        }
+        if (sc.file == nullptr) continue;
+        const std::string file = read_file(sc.file);
+        for (const char* line : sc.file_lines) EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
     }
 }
 
-TEST(tvx_signal, second_signal_ends_the_process_at_once) {
+TEST(tvx_signal, signals_within_a_second_are_one_request_and_a_later_one_ends_the_process) {
+    struct row {
+        const char* what;
+        bool later;  // the second signal comes 1.2 s after the first
+    };
+    for (const row r : {row{"together", false}, row{"1.2 s apart", true}}) {
+        SCOPED_TRACE(r.what);
+        scratch_dir dir;
+        write_set_cover("cover.wcnf");
+        child c = start_tvx("-zavi.algorithm_enable=true -cnf=cover.wcnf", "console.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_FALSE(wait_for(c, 0));
+        if (r.later) {
+            // The first signal is taken (its line is in the log); the process is held at once, before
+            // its run can end, and gets the second one 1.2 s later.
+            kill(c.pid, SIGINT);
+            const auto sent = clock_type::now();
+            while (only_log(dir).find("received: the engines stop") == std::string::npos && seconds_since(sent) < 5)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            kill(c.pid, SIGSTOP);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            kill(c.pid, SIGTERM);
+        } else {
+            // Both signals wait while the process is held and arrive together when it runs on.
+            kill(c.pid, SIGSTOP);
+            kill(c.pid, SIGINT);
+            kill(c.pid, SIGTERM);
+        }
+        kill(c.pid, SIGCONT);
+        const bool ended = wait_for(c, 3.0);
+        end_child(c);
+        ASSERT_TRUE(ended);
+        if (r.later) {
+            ASSERT_TRUE(WIFSIGNALED(c.raw_status)) << "exit status " << WEXITSTATUS(c.raw_status);
+            EXPECT_EQ(WTERMSIG(c.raw_status), SIGTERM);
+        } else {
+            ASSERT_TRUE(WIFEXITED(c.raw_status)) << "ended by signal " << WTERMSIG(c.raw_status);
+            EXPECT_EQ(WEXITSTATUS(c.raw_status), 103);
+            EXPECT_NE(only_log(dir).find("action : <tvx> finished."), std::string::npos);
+        }
+    }
+}
+
+// `timeout` sends its signal to the program and then to its process group: the program sees two
+// SIGTERMs microseconds apart and must end as for one, its answer and log complete.
+TEST(tvx_signal, a_run_under_timeout_ends_with_its_answer_and_log) {
+    const std::vector<std::pair<const char*, const char*>> runs = {
+        {"ZAVI", "-zavi.algorithm_enable=true -cnf=cover.wcnf"},
+        {"DADE", "-dade.algorithm_enable=true -cnf=php.cnf"},
+        {"VEVO", "-vevo.algorithm_enable=true -lp=knapsack.lp"},
+        {"PMIP", "-vevo.algorithm_enable=true -vevo.pmip_use=true -lp=knapsack.lp"},
+    };
+    for (const auto& [name, arguments] : runs) {
+        SCOPED_TRACE(name);
+        scratch_dir dir;
+        write_pigeonhole("php.cnf", 12);
+        write_set_cover("cover.wcnf");
+        write_knapsack("knapsack.lp");
+        child c;
+        c.pid = fork();
+        if (c.pid == 0) {
+            const int fd = open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            std::string command = std::string("exec timeout 2 ") + TVX_HOST_PROGRAM + " " + arguments;
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const bool ended = wait_for(c, 10.0);
+        end_child(c);
+        ASSERT_TRUE(ended);
+        ASSERT_TRUE(WIFEXITED(c.raw_status));
+        EXPECT_EQ(WEXITSTATUS(c.raw_status), 124) << "timeout's status for a command it ended";
+        const std::string log = only_log(dir);
+        for (const char* line : {"SIGTERM (15) received", "stopped on request", "Application exit code = 103",
+                                 "action : <tvx> finished."}) {
+            EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+        }
+    }
+}
+
+namespace {
+
+// A random 3-CNF of `vars` variables and 3 clauses per variable, written in one piece.
+void write_random_cnf(const std::string& path, int vars) {
+    std::mt19937 rng(11);
+    const int clauses = 3 * vars;
+    std::string text = "p cnf " + std::to_string(vars) + " " + std::to_string(clauses) + "\n";
+    text.reserve(static_cast<size_t>(clauses) * 26);
+    char number[16];
+    for (int c = 0; c < clauses; ++c) {
+        for (int k = 0; k < 3; ++k) {
+            const int v = 1 + static_cast<int>(rng() % static_cast<unsigned>(vars));
+            const auto end = std::to_chars(number, number + sizeof number, rng() % 2 ? v : -v).ptr;
+            text.append(number, end);
+            text += ' ';
+        }
+        text += "0\n";
+    }
+    write_file(path, text);
+}
+
+// A covering LP of 60 000 columns and 40 000 rows of 6 cells (4 MB): HiGHS reads it in about half
+// a second, presolves it in another, and takes minutes to its optimum.
+void write_large_lp(const std::string& path) {
+    std::mt19937 rng(5);
+    const int cols = 60000, rows = 40000;
+    std::string text = "Minimize\n obj:";
+    for (int j = 0; j < cols; ++j) text += (j ? " + " : " ") + std::to_string(1 + rng() % 20) + " x" + std::to_string(j);
+    text += "\nSubject To\n";
+    for (int i = 0; i < rows; ++i) {
+        text += " r" + std::to_string(i) + ":";
+        for (int k = 0; k < 6; ++k)
+            text += (k ? " + " : " ") + std::to_string(1 + rng() % 9) + " x" + std::to_string(rng() % cols);
+        text += " >= " + std::to_string(1 + rng() % 50) + "\n";
+    }
+    text += "Bounds\n";
+    for (int j = 0; j < cols; j += 7) text += " x" + std::to_string(j) + " <= 100\n";
+    write_file(path, text + "End\n");
+}
+
+} // namespace
+
+TEST(tvx_signal, a_signal_while_a_large_input_loads_ends_the_run_within_a_second) {
     scratch_dir dir;
-    write_set_cover("cover.wcnf");
-    child c = start_tvx("-zavi.algorithm_enable=true -cnf=cover.wcnf", "console.txt");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_FALSE(wait_for(c, 0));
-    // Two signals wait while the process is stopped and both arrive before it runs on: the first
-    // asks for the stop, the second ends the process without waiting for it.
-    kill(c.pid, SIGSTOP);
-    kill(c.pid, SIGINT);
-    kill(c.pid, SIGTERM);
-    kill(c.pid, SIGCONT);
-    const bool ended = wait_for(c, 2.0);
-    end_child(c);
-    ASSERT_TRUE(ended);
-    ASSERT_TRUE(WIFSIGNALED(c.raw_status)) << "exit status " << WEXITSTATUS(c.raw_status);
-    EXPECT_TRUE(WTERMSIG(c.raw_status) == SIGINT || WTERMSIG(c.raw_status) == SIGTERM);
+    write_random_cnf("large.cnf", 1500000);
+    write_large_lp("large.lp");
+    struct row {
+        const char* arguments;
+        int delay_ms;  // from the start to the signal: while the input is read, or set up
+    };
+    const row rows[] = {
+        {"-vaza.algorithm_enable=true -cnf=large.cnf", 600},  {"-vaza.algorithm_enable=true -cnf=large.cnf", 2000},
+        {"-dade.algorithm_enable=true -cnf=large.cnf", 600},  {"-dade.algorithm_enable=true -cnf=large.cnf", 2000},
+        {"-rure.algorithm_enable=true -cnf=large.cnf", 600},  {"-vevo.algorithm_enable=true -lp=large.lp", 300},
+        {"-vevo.algorithm_enable=true -lp=large.lp", 900},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.arguments);
+        SCOPED_TRACE(r.delay_ms);
+        child c = start_tvx(std::string(r.arguments) + " -log_file_enable=false", "console.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(r.delay_ms));
+        ASSERT_FALSE(wait_for(c, 0)) << read_file("console.txt");
+        kill(c.pid, SIGTERM);
+        const auto sent = clock_type::now();
+        const bool ended = wait_for(c, 30.0);
+        const double took = seconds_since(sent);
+        end_child(c);
+        ASSERT_TRUE(ended);
+        ASSERT_TRUE(WIFEXITED(c.raw_status));
+        EXPECT_EQ(WEXITSTATUS(c.raw_status), 103);
+        EXPECT_LT(took, 1.5) << "the run took " << took << " s to stop";
+    }
 }
 
 TEST(tvx_signal, process_ends_right_after_its_exit_line_on_every_maxsat_road) {

@@ -49,7 +49,9 @@ TEST(vevo_wrapper, model_status_maps_to_result_status) {
         result_status::error,   result_status::error,  result_status::error,   result_status::optimum,
         result_status::unsat,   result_status::unsat,  result_status::unsat,   result_status::unsat,
         result_status::sat,     result_status::timeout, result_status::error,  result_status::unknown,
-        result_status::error,   result_status::error,  result_status::error,   result_status::unknown};
+        // 17, interrupted (a stop request, or the engine's own limits through the callback): as at a
+        // time limit
+        result_status::error,   result_status::timeout, result_status::error,  result_status::unknown};
     for (int s = 0; s < 20; ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(linhg::vevo_wrapper::get_result_status_from_model_status(s), expected[s]);

@@ -1,6 +1,9 @@
 """The formula_encoder class through the manager: variables, mapping, storage and refusals."""
 import gc
 import re
+import subprocess
+import sys
+import textwrap
 
 import pytest
 
@@ -317,3 +320,41 @@ def test_metrics_files_report_that_nothing_was_written_without_a_store(encoder, 
         assert encoder.save_metrics_json(str(tmp_path / "m.json")) is False
         assert encoder.save_metrics_csv(str(tmp_path / "m.csv")) is False
     assert not (tmp_path / "m.json").exists() and not (tmp_path / "m.csv").exists()
+
+
+def test_generate_cnf_under_address_space_limits_ends_with_an_answer():
+    # The stage threads start under an address-space limit a little above what the process holds, at
+    # steps where some threads get their stacks but too little is left after them. A thread's
+    # thread-local data (of the libraries loaded with the module) is taken when it starts, where a
+    # lack of memory refuses the thread: the run ends with True, or with False and an error line,
+    # and never with the C library's "cannot allocate memory for thread-local data" abort (exit 127).
+    # Not checked here: a child that ANTLR's runtime ends with std::terminate, when its parse-tree
+    # clean-up, run in a destructor, cannot allocate (a fault of its own).
+    code = """
+        import resource, sys
+        import dulmet.talvex as tx
+        m = tx.manager()
+        m.init({"log_console_enable": "true", "log_file_enable": "false"})
+        enc = m.create_formula_encoder("model")
+        n = 20000
+        enc.create_variables("x", [n + 1])
+        for i in range(n):
+            enc.add_constraint("bx.or_s([~x[%d], ~x[%d]])" % (i, i + 1), "Foralls: {}")
+        with open("/proc/self/statm") as f:
+            vm = int(f.read().split()[0]) * resource.getpagesize()
+        soft, hard = resource.getrlimit(resource.RLIMIT_AS)
+        resource.setrlimit(resource.RLIMIT_AS, (vm + (ROOM << 20), hard))
+        ok = enc.generate_cnf()
+        resource.setrlimit(resource.RLIMIT_AS, (soft, hard))
+        print("result", ok, flush=True)
+    """
+    outcomes = {}
+    for room in range(600, 1101, 50):
+        done = subprocess.run([sys.executable, "-c", textwrap.dedent(code.replace("ROOM", str(room)))],
+                              capture_output=True, text=True, env={"PYTHONPATH": ":".join(sys.path)}, timeout=120)
+        out = done.stdout + done.stderr
+        assert "thread-local data" not in out and done.returncode != 127, (room, out[-2000:])
+        if done.returncode == 0:
+            assert "result True" in out or ("result False" in out and "{ERROR}" in out), (room, out[-2000:])
+        outcomes[room] = done.returncode
+    assert 0 in outcomes.values(), outcomes

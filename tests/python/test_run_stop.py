@@ -286,3 +286,51 @@ def test_the_answer_of_a_run_stopped_by_another_thread_stays_readable_until_init
         m.stop()
         del m
         gc.collect()
+
+
+def test_stop_reaches_its_run_beside_linear_solver_runs(instances):
+    # A thread solves small LPs in a loop while the manager runs DADE in the main thread; stop()
+    # meant for the manager stops it, and no LP solve of the loop is stopped by it.
+    with open("small.lp", "w") as f:
+        f.write("Maximize\n obj: x + y\nSubject To\n c1: x + 2 y <= 4\n c2: 3 x + y <= 6\nEnd\n")
+    code = CHILD_HEAD + textwrap.dedent("""
+    from dulmet.talvex import vevo
+    m = tx.manager()
+    assert m.init({"dade.algorithm_enable": "true", "log_console_enable": "false"})
+    m.set_cnf_file("php.cnf")
+    done = threading.Event()
+    statuses = []
+
+    def lp_loop():
+        h = vevo.LinearSolver()
+        h.setOptionValue("output_flag", False)
+        h.setOptionValue("presolve", "off")
+        while not done.is_set():
+            assert h.readModel("small.lp") == vevo.VevoStatus.kOk
+            h.run()
+            statuses.append((str(h.getModelStatus()), round(h.getInfo().objective_function_value, 6)))  # optimum 2.8
+
+    loop = threading.Thread(target=lp_loop)
+    loop.start()
+    while len(statuses) < 20:
+        time.sleep(0.01)
+    asked = []
+    stopper = threading.Timer(1.0, lambda: (asked.append(time.monotonic()), m.stop()))
+    print("ready", flush=True)
+    stopper.start()
+    status = m.run()
+    ended = time.monotonic()
+    stopper.join()
+    count = len(statuses)
+    while len(statuses) < count + 20:
+        time.sleep(0.01)
+    done.set()
+    loop.join()
+    print("result", status, round(ended - asked[0], 2), flush=True)
+    print("lp", sorted(set(statuses)))
+    """)
+    child = start_child(code)
+    _, lines = interrupt_after_ready(child, delay=0, sig=None)
+    word, status, seconds = lines[0].split()
+    assert status == "103" and float(seconds) < 2.0, lines
+    assert lines[1] == "lp [('VevoModelStatus.kOptimal', 2.8)]", lines

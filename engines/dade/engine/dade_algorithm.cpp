@@ -6,6 +6,7 @@
 #include "core/base_time.h"
 #include "core/param_manager.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "engines/dade/dade_log.h"
 #include "engines/dade/dade_param.h"
@@ -176,7 +177,9 @@ bool dade_algorithm_impl::add_clauses_to_solver(std::shared_ptr<zt::sat::cnf_sto
         solver_->reserve_clauses(std::min<uint64_t>(storage->get_clause_count(), lits.size()));
         for (uint64_t v = 0; v < used; ++v) solver_->newVar(true, true);
         zt::zt_vector<Lit> clause;
+        zt::run_stop_poll stop_asked;
         for (const int l : lits) {
+            if (stop_asked()) return false;
             if (l == 0) {
                 if (clause.empty()) {
                     log_line(log_warning, "add_clauses_to_solver", __LINE__,
@@ -211,6 +214,13 @@ bool dade_algorithm_impl::add_clauses_to_solver(std::shared_ptr<zt::sat::cnf_sto
     }
     if (storage->is_cleaning_clauses()) storage->clear_clauses();
     return true;
+}
+
+int dade_algorithm_impl::stopped_while_loading() {
+    log_line(log_notice, "app_main", __LINE__,
+             [] { return zt::c_loading_stopped_text; });
+    status = zt::result_status::timeout;
+    return static_cast<int>(status);
 }
 
 int dade_algorithm_impl::app_main() {
@@ -261,6 +271,7 @@ int dade_algorithm_impl::app_main() {
             log_line(log_error, "app_main", __LINE__, [] { return zt::ssb("CNF storage is empty. (%d)", 101).c_str(); });
             return fail();
         }
+        if (!parsed && cnf_parser && cnf_parser->stopped()) return stopped_while_loading();
         if (!parsed) {
             log_line(log_error, "app_main", __LINE__, [this] {
                 return zt::ssb("Failed to parse input CNF file <%s>. (%d)", cnf_file_name, 101).c_str();
@@ -268,7 +279,7 @@ int dade_algorithm_impl::app_main() {
             return fail();
         }
     }
-    if (!add_clauses_to_solver(storage)) return fail();
+    if (!add_clauses_to_solver(storage)) return zt::run_stop_requested() ? stopped_while_loading() : fail();
 
     solver_->budgetOff();
     solver_->clear_assumptions();

@@ -40,8 +40,11 @@ public:
     bool parse_input();
     // Creates the variables and loads the clause stream into the solver. An empty clause (a lone
     // 0) makes the formula unsatisfiable; literals after the last 0 form a clause. False for a
-    // missing storage or solver, a literal beyond the variable count, or memory exhaustion.
+    // missing storage or solver, a literal beyond the variable count, memory exhaustion, or a stop
+    // request.
     bool add_clauses_to_solver(std::shared_ptr<zt::sat::cnf_storage>& storage);
+    // A stop request met while the input loads: the run ends as at its time limit (102), no search.
+    int stopped_while_loading();
 
     static const char* get_name() { return "DADE"; }
     const std::shared_ptr<gs_solver>& get_solver() const { return solver_; }

@@ -1,7 +1,8 @@
 #pragma once
-// Hooks through which the HiGHS MIP solver reaches talvex's local MIP heuristic. Like the log
-// routing, this small library depends on nothing of the system: the LP engines install the
-// runner at run time. Without a runner a local MIP run reports that the model was not loaded.
+// Hooks through which HiGHS reaches talvex: the MIP solver's local MIP heuristic and presolve's
+// check of the run's stop request. Like the log routing, this small library depends on nothing of
+// the system: the LP engines install the hooks at run time. Without a runner a local MIP run
+// reports that the model was not loaded; without a stop check presolve stops only at its limits.
 #include <vector>
 
 class HighsLp;
@@ -24,5 +25,11 @@ using local_mip_runner = int (*)(const HighsLp* model, const local_mip_request& 
 void set_local_mip_runner(local_mip_runner runner);
 int run_local_mip(const HighsLp* model, const local_mip_request& request, double& obj_value,
                   std::vector<double>& solution);
+
+// Whether the run the calling thread works for was asked to stop; presolve ends then as at its
+// time limit.
+using stop_check = bool (*)();
+void set_stop_check(stop_check check);
+bool stop_requested();
 
 } // namespace linhg

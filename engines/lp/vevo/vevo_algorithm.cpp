@@ -508,6 +508,13 @@ int vevo_algorithm_impl::solve_model() {
         }
     }
     if (!model_set) return fail("LP storage is empty or invalid.");
+    // A stop request that came while the model loaded ends the run before the solve, as its time
+    // limit would.
+    if (zt::run_stop_requested()) {
+        log_vevo(level_type::notice, "app_main", __LINE__, [] { return zt::c_loading_stopped_text; });
+        status = zt::result_status::timeout;
+        return static_cast<int>(status);
+    }
 
     zt::events::timer watch;
     watch.start();
@@ -588,17 +595,12 @@ int vevo_algorithm_impl::solve_model() {
                 .c_str();
         });
         file_unwritten_ = true;
-    } else if (!solution_file.empty() && zt::run_stop_requested() && !is_complete_answer(status)) {
-        // A stopped run's incumbent is no complete answer: no file rather than one taken for it.
-        log_vevo(level_type::warning, "app_main", __LINE__, [&] {
-            return zt::ssb("The run was stopped before its answer was complete: solution file <%s> is not written.",
-                           path)
-                .c_str();
-        });
     } else if (!solution_file.empty()) {
-        // The engine's own solver object took no part in the parallel run and holds no solution: the
-        // parallel solution is written through a solver object of the model with every column fixed
-        // at its value, so the file carries that point and its status. Without one no file is written.
+        // A run that ended at a limit or on a stop request writes what it holds; the file's model
+        // status tells it from an optimum. The engine's own solver object took no part in the
+        // parallel run and holds no solution: the parallel solution is written through a solver
+        // object of the model with every column fixed at its value, so the file carries that point
+        // and its status. Without one no file is written.
         bool written = true;
         if (!parallel) {
             written = solver.writeSolution(path, 0) != HighsStatus::kError;

@@ -118,7 +118,7 @@ bool rure_solver::run_application() {
     }
     if (!init_input()) {
         zevodo_release_proof();
-        status.store(101);
+        status.store(abort_flag.load() != 0 ? 103 : 101);
         return false;
     }
     publish_result(zevodo_solve());
@@ -319,6 +319,8 @@ bool rure_solver::init_input() {
         watch_stack.stack_data.reserve(std::max<uint64_t>(n, watch_stack.stack_data.capacity()));
     }
     for (uint64_t i = 0; i < n; ++i) {
+        // An abort (a stop request) ends the loading as it ends the search.
+        if ((i & 0xFFFF) == 0 && abort_flag.load(std::memory_order_relaxed) != 0) return false;
         const int l = lits[i];
         if (!zevodo_add(l)) {
             rlog(l_error, "init_input", __LINE__,

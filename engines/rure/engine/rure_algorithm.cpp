@@ -149,6 +149,7 @@ bool rure_algorithm_impl::parse_input() {
         cnf_parser->check_input_data_format(zt::sat::input_sat_format::cnf, get_name());
         return cnf_parser->final_check();
     }
+    if (cnf_parser->stopped()) return false;  // the reader logged the stop
     rlog(l_error, "parse_input", __LINE__,
          [this] { return zt::ssb("Parsing DIMACS file failed: <%s>", cnf_file_name).c_str(); });
     return false;
@@ -204,6 +205,10 @@ int rure_algorithm_impl::app_main() {
         cnf_parser->set_storage(cnf_storage);
     } else {
         const bool parsed = parse_input();
+        if (!parsed && cnf_parser && cnf_parser->stopped()) {
+            rlog(l_notice, "app_main", __LINE__, [] { return zt::c_loading_stopped_text; });
+            return fail(102);
+        }
         if (!cnf_parser || !cnf_parser->get_storage()) {
             rlog(l_error, "app_main", __LINE__, [this] {
                 return zt::ssb("Failed to parse input CNF file <%s>. (%d)", cnf_file_name, 101).c_str();

@@ -4,6 +4,7 @@
 #include "core/file_system.h"
 #include "core/param_manager.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "engines/vaza/cd_solver.h"
 #include "engines/vaza/propagator_one.h"
@@ -90,6 +91,7 @@ bool vaza_algorithm_impl::parse_input() {
     m_cd_solver->strictness = m_strictness;
     cnf_parser->get_input_data().cnf_file_name = cnf_file_name;
     if (!m_cd_solver->read_dimacs()) {
+        if (cnf_parser->stopped()) return false;  // the reader logged the stop
         const std::string name = cnf_file_name;
         log_line(log_error, "parse_input", __LINE__,
                  [&name] { return zt::ssb("Reading DIMACS file failed: <%s>", name.c_str()).c_str(); });
@@ -107,6 +109,11 @@ int vaza_algorithm_impl::print_witness(zt::result_status s) {
 zt::result_status vaza_algorithm_impl::finish(zt::result_status s) {
     status = s;
     return s;
+}
+
+int vaza_algorithm_impl::stopped_while_loading() {
+    log_line(log_notice, "app_main", __LINE__, [] { return zt::c_loading_stopped_text; });
+    return static_cast<int>(finish(zt::result_status::timeout));
 }
 
 int vaza_algorithm_impl::app_main() {
@@ -140,6 +147,7 @@ int vaza_algorithm_impl::app_main() {
             return fail();
         }
         const bool parsed = parse_input();
+        if (!parsed && cnf_parser->stopped()) return stopped_while_loading();
         storage = cnf_parser->get_storage();
         if (!storage) {
             log_line(log_error, "app_main", __LINE__, [] { return zt::ssb("CNF storage is empty. (%d)", 101).c_str(); });
@@ -193,8 +201,11 @@ int vaza_algorithm_impl::app_main() {
     }
     solver.reserve_clauses(static_cast<size_t>(storage->get_clause_count()));
     const zt::zt_vector<int>& lits = storage->get_input_lits();
-    for (const int lit : lits)
+    zt::run_stop_poll stop_asked;
+    for (const int lit : lits) {
+        if (stop_asked()) return stopped_while_loading();
         if (!solver.add(lit) && lit != 0) return fail();
+    }
     if (!lits.empty() && lits.back() != 0) {
         log_line(log_warning, "app_main", __LINE__,
                  [] { return "Input CNF storage: the literals after the last zero form a clause."; });

@@ -44,6 +44,8 @@ public:
 
 private:
     zt::result_status finish(zt::result_status s);
+    // A stop request met while the input loads: the run ends as at its time limit (102), no search.
+    int stopped_while_loading();
 
     std::shared_ptr<cd_solver> m_cd_solver;
     // The linear-constraint propagator of the last run, or empty.
