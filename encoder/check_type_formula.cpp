@@ -39,6 +39,15 @@ P::ExprContext* get_parenthesised_expr(antlr4::tree::ParseTree* node) {
     return dynamic_cast<P::ExprContext*>(node);
 }
 
+P::Logical_testContext* leading_not(antlr4::tree::ParseTree* node) {
+    P::TestContext* test = dynamic_cast<P::TestContext*>(node);
+    if (auto* arg = dynamic_cast<P::ArgumentContext*>(node))
+        test = arg->children.size() == 1 && arg->test().size() == 1 ? arg->test(0) : nullptr;
+    if (test == nullptr || test->children.size() != 1 || test->logical_test().size() != 1) return nullptr;
+    P::Logical_testContext* logical = test->logical_test(0);
+    return logical->NOT() != nullptr && logical->logical_test().size() == 1 ? logical : nullptr;
+}
+
 P::ExprContext* find_child_expr_once_child(antlr4::tree::ParseTree* node) {
     auto* e = dynamic_cast<P::ExprContext*>(node);
     if (e == nullptr || e->atom() == nullptr) return nullptr;

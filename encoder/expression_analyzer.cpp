@@ -40,6 +40,25 @@ int32_t failures(const mission* m) {
 
 node_ptr expression_analyzer::parse_expr_formula(antlr4::tree::ParseTree* tree) {
     if (tree == nullptr) return nullptr;
+    // `not` stands above the expression the analysis walks to: each one negates, as `~` does.
+    if (P::Logical_testContext* logical = utils_analyzeer::leading_not(tree)) {
+        int count = 0;
+        for (; logical->NOT() != nullptr && logical->logical_test().size() == 1; logical = logical->logical_test(0))
+            ++count;
+        P::ComparisonContext* cmp = logical->comparison();
+        if (cmp == nullptr || cmp->expr() == nullptr) {
+            report_analysis_failure(mission_, "parse_expr_formula", tree, "`not` negates one expression");
+            return nullptr;
+        }
+        node_ptr out = parse_expr_formula(cmp->expr());
+        for (; out != nullptr && count > 0; --count) {
+            auto negation = std::make_shared<logic_expr>();
+            negation->op = logic_op_type::neg;
+            negation->add_expression(out);
+            out = negation;
+        }
+        return out;
+    }
     const int32_t before = failures(mission_);
     node_ptr out;
     using t = bformula_type;
