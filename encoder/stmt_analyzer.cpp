@@ -99,8 +99,11 @@ std::shared_ptr<base_expression> formula_analyzer::parse_formula(antlr4::tree::P
     if (dynamic_cast<P::StmtContext*>(tree) == nullptr) return nullptr;
     // A statement under `not`: the expression analysis takes the negations.
     P::TestlistContext* negated = utils_analyzeer::get_first_element<P::TestlistContext>(tree);
-    if (negated != nullptr && negated->test().size() == 1 && utils_analyzeer::leading_not(negated->test(0)) != nullptr)
-        return expression_analyzer(mission_).parse_expr_formula(negated->test(0));
+    if (negated != nullptr && negated->test().size() == 1) {
+        P::Logical_testContext* logical = utils_analyzeer::keyword_logic(negated->test(0));
+        if (logical != nullptr && logical->NOT() != nullptr)
+            return expression_analyzer(mission_).parse_expr_formula(negated->test(0));
+    }
     // A parenthesised statement, "(a == b)" or "(x[0] & x[1])": its inside is the constraint.
     P::AtomContext* atom = stmt_analyzer::get_atom_from_stmt(static_cast<P::StmtContext*>(tree));
     auto* lead = atom != nullptr ? dynamic_cast<P::ExprContext*>(atom->parent) : nullptr;

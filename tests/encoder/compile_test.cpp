@@ -392,6 +392,10 @@ TEST_F(compile_env, RepeatedNegationAndNestingToTheLimitCompileToTheirModels) {
         {"bx.or_s(not x[0, 0], y[1])", "Foralls: {}", [](assignment a) { return !value(a, 1) || value(a, 8); }},
         {"bx.or_s(not not x[0, 0], ~~~y[1])", "Foralls: {}", [](assignment a) { return value(a, 1) || !value(a, 8); }},
         {"bx.and_s([not x[1, 1], ~~y[0]])", "Foralls: {}", [](assignment a) { return !value(a, 5) && value(a, 7); }},
+        {"bx.or_s(not x[0, j] for j in range(0, 3))", "Foralls: {}",
+         [](assignment a) { return !value(a, 1) || !value(a, 2) || !value(a, 3); }},
+        {"bx.and_s([not not x[1, j] for j in range(0, 3)])", "Foralls: {}",
+         [](assignment a) { return value(a, 4) && value(a, 5) && value(a, 6); }},
         // 200 levels of brackets or prefix operators around an element
         {repeated("(", 200, "y[2]", ")"), "Foralls: {}", v(9)},
         {repeated("~", 200, "y[2]", ""), "Foralls: {}", v(9)},
@@ -410,6 +414,14 @@ TEST_F(compile_env, RepeatedNegationAndNestingToTheLimitCompileToTheirModels) {
         }
         for (assignment a = 0; a < (1u << compile_oracle::k_business); ++a)
             ASSERT_EQ(compile_oracle::satisfiable_with(clauses, a, max_var), r.holds(a)) << "assignment " << a;
+    }
+    // `and` and `or` are refused wherever they stand (their operands were read as one).
+    for (const char* text : {"bx.or_s(x[0, 0] and x[0, 1], ~x[0, 0])", "bx.or_s(x[0, j] or y[j] for j in range(0, 2))",
+                             "bx.and_s([not x[0, j] and y[j] for j in range(0, 2)])"}) {
+        SCOPED_TRACE(text);
+        const outcome o = encode([&](zt::enc::formula_encoder& e) { e.add_constraint(text, "Foralls: {}"); });
+        EXPECT_FALSE(o.ok);
+        EXPECT_NE(o.log.find("`and` and `or` are no operators here: & and | are"), std::string::npos) << o.log;
     }
     // One level more is refused.
     const std::string too_deep = "nested deeper than 200 levels";
