@@ -66,9 +66,9 @@ write_result write_whole_file(const std::string& path, const std::function<bool(
     const write_place place = resolve_write_place(path);
     const bool in_place = place.in_place;
     static std::atomic<uint64_t> serial{0};
-    const std::string target = in_place ? place.path
-                                        : place.path + ".tmp" + std::to_string(::getpid()) + "_" +
-                                              std::to_string(++serial);
+    const std::string target =
+        in_place ? place.path
+                 : place.path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++serial);
     std::shared_ptr<i_file> file;
     try {
         file = service().open_write_file(target);
@@ -95,7 +95,8 @@ write_result write_whole_file(const std::string& path, const std::function<bool(
         stdfs::rename(target, place.path, ec);
         if (ec) {
             log_error("write_whole_file", __LINE__, [&] {
-                return ssb("Cannot rename <%s> to <%s>: the file is not written.", target, place.path).c_str();
+                return ssb("Cannot rename <%s> to <%s>: the file is not written.", target, place.path)
+                    .c_str();
             });
             return discard();
         }

@@ -45,7 +45,8 @@ P::Logical_testContext* keyword_logic(antlr4::tree::ParseTree* node) {
         test = arg->children.size() == 1 && arg->test().size() == 1 ? arg->test(0) : nullptr;
     if (test == nullptr || test->children.size() != 1 || test->logical_test().size() != 1) return nullptr;
     P::Logical_testContext* logical = test->logical_test(0);
-    return logical->NOT() != nullptr || logical->AND() != nullptr || logical->OR() != nullptr ? logical : nullptr;
+    return logical->NOT() != nullptr || logical->AND() != nullptr || logical->OR() != nullptr ? logical
+                                                                                              : nullptr;
 }
 
 antlr4::tree::ParseTree* comprehension_body(P::TestContext* test) {

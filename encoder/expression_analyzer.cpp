@@ -44,11 +44,13 @@ node_ptr expression_analyzer::parse_expr_formula(antlr4::tree::ParseTree* tree) 
     // does; `and` and `or` are refused (their operands would be read as one).
     if (P::Logical_testContext* logical = utils_analyzeer::keyword_logic(tree)) {
         int count = 0;
-        for (; logical->NOT() != nullptr && logical->logical_test().size() == 1; logical = logical->logical_test(0))
+        for (; logical->NOT() != nullptr && logical->logical_test().size() == 1;
+             logical = logical->logical_test(0))
             ++count;
         P::ComparisonContext* cmp = logical->comparison();
         if (logical->AND() != nullptr || logical->OR() != nullptr) {
-            report_analysis_failure(mission_, "parse_expr_formula", tree, "`and` and `or` are no operators here: & and | are");
+            report_analysis_failure(mission_, "parse_expr_formula", tree,
+                                    "`and` and `or` are no operators here: & and | are");
             return nullptr;
         }
         if (cmp == nullptr || cmp->expr() == nullptr) {
@@ -270,8 +272,9 @@ node_ptr expression_analyzer::parse_bx_expr(antlr4::tree::ParseTree* tree) {
     }
     if (trailer->arguments() == nullptr || trailer->arguments()->arglist() == nullptr) return out;
     for (P::ArgumentContext* a : trailer->arguments()->arglist()->argument()) {
-        node_ptr child = a->comp_for() != nullptr ? ranged(utils_analyzeer::comprehension_body(a->test(0)), a->comp_for())
-                                                  : parse_expr_formula(a);
+        node_ptr child = a->comp_for() != nullptr
+                             ? ranged(utils_analyzeer::comprehension_body(a->test(0)), a->comp_for())
+                             : parse_expr_formula(a);
         if (child == nullptr) return nullptr;
         out->add_expression(child);
     }

@@ -32,7 +32,8 @@ P::AtomContext* stmt_analyzer::get_atom_from_stmt(P::StmtContext* stmt) {
     if (test == nullptr || test->logical_test().empty()) return nullptr;
     // Negations in front, `not` and `~` repeated, lead to the operand they negate.
     P::Logical_testContext* logical = test->logical_test(0);
-    while (logical->NOT() != nullptr && logical->logical_test().size() == 1) logical = logical->logical_test(0);
+    while (logical->NOT() != nullptr && logical->logical_test().size() == 1)
+        logical = logical->logical_test(0);
     if (logical->comparison() == nullptr) return nullptr;
     P::ExprContext* expr = logical->comparison()->expr();
     while (expr != nullptr && expr->NOT_OP() != nullptr && !expr->expr().empty()) expr = expr->expr(0);

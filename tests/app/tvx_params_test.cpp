@@ -87,11 +87,11 @@ TEST(tvx_params, configuration_file_with_a_byte_order_mark_is_read) {
 TEST(tvx_params, a_named_configuration_file_that_is_missing_is_warned_about_and_skipped) {
     const struct {
         const char* arguments;
-        const char* warning;  // empty: no warning
+        const char* warning; // empty: no warning
     } cases[] = {
         {"-c=no_such.cfg", "Configuration file <no_such.cfg> does not exist; it is skipped."},
         {"-c=sub/none.cfg", "Configuration file <sub/none.cfg> does not exist; it is skipped."},
-        {"", ""},  // the default name, missing: quiet
+        {"", ""}, // the default name, missing: quiet
         {"-c=present.cfg", ""},
     };
     for (const auto& c : cases) {
@@ -104,7 +104,8 @@ TEST(tvx_params, a_named_configuration_file_that_is_missing_is_warned_about_and_
         ASSERT_EQ(logs.size(), 1u);
         const std::string log = read_file(logs[0]);
         if (*c.warning != '\0') {
-            EXPECT_NE(r.output.find(std::string("{WARNG}|[core] ") + c.warning), std::string::npos) << r.output;
+            EXPECT_NE(r.output.find(std::string("{WARNG}|[core] ") + c.warning), std::string::npos)
+                << r.output;
             EXPECT_NE(r.output.find(c.warning), std::string::npos) << r.output;
             EXPECT_NE(log.find(c.warning), std::string::npos) << log;
         } else {

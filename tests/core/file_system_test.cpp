@@ -271,8 +271,8 @@ TEST_F(fs_fixture, writes_through_links_keep_the_links) {
     namespace sf = std::filesystem;
     const struct {
         const char* name;
-        std::vector<std::pair<std::string, std::string>> links;  // (link, what it points to; '@': absolute)
-        std::string written, target;                              // path written, file that gets the text
+        std::vector<std::pair<std::string, std::string>> links; // (link, what it points to; '@': absolute)
+        std::string written, target;                            // path written, file that gets the text
     } cases[] = {
         {"link to a file", {{"link.cfg", "target.cfg"}}, "link.cfg", "target.cfg"},
         {"chain of links", {{"a", "@b"}, {"b", "sub/c"}}, "a", "sub/c"},

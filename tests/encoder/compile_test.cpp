@@ -361,7 +361,8 @@ TEST(compiler_offsets, AuxiliariesOverAllPoints) {
 TEST_F(compile_env, RepeatedNegationAndNestingToTheLimitCompileToTheirModels) {
     using compile_oracle::assignment;
     using compile_oracle::value;
-    const auto repeated = [](const std::string& piece, int count, const std::string& inner, const std::string& close) {
+    const auto repeated = [](const std::string& piece, int count, const std::string& inner,
+                             const std::string& close) {
         std::string out;
         for (int k = 0; k < count; ++k) out += piece;
         out += inner;
@@ -385,13 +386,18 @@ TEST_F(compile_env, RepeatedNegationAndNestingToTheLimitCompileToTheirModels) {
         {"not ~x[0, 1]", "Foralls: {}", v(2)},
         {"not (x[0, 1])", "Foralls: {}", not_v(2)},
         {"~~x(i, 2)", "Foralls: {i: range(0, 2)}", [](assignment a) { return value(a, 3) && value(a, 6); }},
-        {"not not x(i, 2)", "Foralls: {i: range(0, 2)}", [](assignment a) { return value(a, 3) && value(a, 6); }},
+        {"not not x(i, 2)", "Foralls: {i: range(0, 2)}",
+         [](assignment a) { return value(a, 3) && value(a, 6); }},
         {"~~bx.or_s(x[0, 0], y[3])", "Foralls: {}", [](assignment a) { return value(a, 1) || value(a, 10); }},
-        {"not bx.or_s(x[0, 0], y[3])", "Foralls: {}", [](assignment a) { return !value(a, 1) && !value(a, 10); }},
+        {"not bx.or_s(x[0, 0], y[3])", "Foralls: {}",
+         [](assignment a) { return !value(a, 1) && !value(a, 10); }},
         // as operands: `not` negates there too
-        {"bx.or_s(not x[0, 0], y[1])", "Foralls: {}", [](assignment a) { return !value(a, 1) || value(a, 8); }},
-        {"bx.or_s(not not x[0, 0], ~~~y[1])", "Foralls: {}", [](assignment a) { return value(a, 1) || !value(a, 8); }},
-        {"bx.and_s([not x[1, 1], ~~y[0]])", "Foralls: {}", [](assignment a) { return !value(a, 5) && value(a, 7); }},
+        {"bx.or_s(not x[0, 0], y[1])", "Foralls: {}",
+         [](assignment a) { return !value(a, 1) || value(a, 8); }},
+        {"bx.or_s(not not x[0, 0], ~~~y[1])", "Foralls: {}",
+         [](assignment a) { return value(a, 1) || !value(a, 8); }},
+        {"bx.and_s([not x[1, 1], ~~y[0]])", "Foralls: {}",
+         [](assignment a) { return !value(a, 5) && value(a, 7); }},
         {"bx.or_s(not x[0, j] for j in range(0, 3))", "Foralls: {}",
          [](assignment a) { return !value(a, 1) || !value(a, 2) || !value(a, 3); }},
         {"bx.and_s([not not x[1, j] for j in range(0, 3)])", "Foralls: {}",
@@ -405,7 +411,8 @@ TEST_F(compile_env, RepeatedNegationAndNestingToTheLimitCompileToTheirModels) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.expression.substr(0, 60));
-        const outcome o = encode([&](zt::enc::formula_encoder& e) { e.add_constraint(r.expression, r.foralls); });
+        const outcome o =
+            encode([&](zt::enc::formula_encoder& e) { e.add_constraint(r.expression, r.foralls); });
         ASSERT_TRUE(o.ok) << o.log;
         const std::vector<std::vector<int>> clauses = compile_oracle::split_clauses(o.hard);
         int max_var = compile_oracle::k_business;
@@ -413,15 +420,18 @@ TEST_F(compile_env, RepeatedNegationAndNestingToTheLimitCompileToTheirModels) {
             for (int l : c) max_var = std::max(max_var, std::abs(l));
         }
         for (assignment a = 0; a < (1u << compile_oracle::k_business); ++a)
-            ASSERT_EQ(compile_oracle::satisfiable_with(clauses, a, max_var), r.holds(a)) << "assignment " << a;
+            ASSERT_EQ(compile_oracle::satisfiable_with(clauses, a, max_var), r.holds(a))
+                << "assignment " << a;
     }
     // `and` and `or` are refused wherever they stand (their operands were read as one).
-    for (const char* text : {"bx.or_s(x[0, 0] and x[0, 1], ~x[0, 0])", "bx.or_s(x[0, j] or y[j] for j in range(0, 2))",
-                             "bx.and_s([not x[0, j] and y[j] for j in range(0, 2)])"}) {
+    for (const char* text :
+         {"bx.or_s(x[0, 0] and x[0, 1], ~x[0, 0])", "bx.or_s(x[0, j] or y[j] for j in range(0, 2))",
+          "bx.and_s([not x[0, j] and y[j] for j in range(0, 2)])"}) {
         SCOPED_TRACE(text);
         const outcome o = encode([&](zt::enc::formula_encoder& e) { e.add_constraint(text, "Foralls: {}"); });
         EXPECT_FALSE(o.ok);
-        EXPECT_NE(o.log.find("`and` and `or` are no operators here: & and | are"), std::string::npos) << o.log;
+        EXPECT_NE(o.log.find("`and` and `or` are no operators here: & and | are"), std::string::npos)
+            << o.log;
     }
     // One level more is refused.
     const std::string too_deep = "nested deeper than 200 levels";

@@ -75,7 +75,8 @@ TEST_F(witness_data_env, witness_text_forms) {
         {"300 binary items", alternating(300), 300, true, true,
          binary_hundred + "\n" + binary_hundred + "\n" + binary_hundred, 3},
         {"200 binary items unsplit", alternating(200), 200, true, false, binary_hundred + values, 2},
-        {"201 binary items", alternating(201), 201, true, true, binary_hundred + "\n" + binary_hundred + "\nv 1", 3},
+        {"201 binary items", alternating(201), 201, true, true,
+         binary_hundred + "\n" + binary_hundred + "\nv 1", 3},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.label);
