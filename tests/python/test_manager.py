@@ -152,6 +152,20 @@ def test_params_from_json_takes_numbers_and_reports_refusals(manager, text, resu
     assert {k: saved[k] for k in values} == values
 
 
+def test_a_json_syntax_error_names_its_position_and_reason(capfd):
+    m = new_manager({"log_console_enable": "true", "log_file_enable": "false"})
+    try:
+        capfd.readouterr()
+        assert m.set_params_from_json('{"dade.search_time_limit": 8,}') is False
+        assert ("{ERROR}|[core] JSON format error at line 1, column 30: syntax error while parsing object key - "
+                "unexpected '}'; expected string literal. Message: {\"dade.search_time_limit\": 8,}"
+                in capfd.readouterr().out)
+    finally:
+        m.stop()
+        del m
+        gc.collect()
+
+
 @pytest.mark.parametrize("console", ["false", "true"])
 def test_init_warnings_follow_the_console_setting(capfd, console):
     gc.collect()
