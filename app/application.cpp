@@ -116,7 +116,15 @@ bool application::init_config() {
     if (config_file_name_.empty()) config_file_name_ = get_app_name() + ".cfg";
     if (config_file_name_ == c_no_config) return false;
     if (root_ == nullptr) return false;
-    return root_->param_manager()->init_config(config_file_name_);
+    store::i_param_manager* params = root_->param_manager();
+    const bool read = params->init_config(config_file_name_);
+    // A missing file is skipped; one the user named gets a line saying so.
+    if (config_file_named_ && !params->config_file_exist()) {
+        log_core(root_, level_type::warning, "init_config", __LINE__, [&] {
+            return ssb("Configuration file <%s> does not exist; it is skipped.", config_file_name_).c_str();
+        });
+    }
+    return read;
 }
 
 void application::fill_params(const string_map& values) {

@@ -46,7 +46,11 @@ public:
     void set_app_name(const std::string& name);
 
     virtual void set_arg_app_path(const std::string& path) { arg_app_path_ = path; }
-    virtual void set_config_file(const std::string& name) { config_file_name_ = name; }
+    // A name given here is the user's: if it names no file, the start warns (the default name stays quiet).
+    virtual void set_config_file(const std::string& name) {
+        config_file_name_ = name;
+        config_file_named_ = !name.empty();
+    }
     // A run solves the input of each kind (CNF/WCNF, LP) given last: a file name replaces the
     // storage of its kind and a storage replaces the file name (an empty name or a null storage
     // gives no input and replaces nothing).
@@ -146,6 +150,7 @@ private:
     std::string app_full_dir_;
     std::string current_dir_;
     std::string config_file_name_;
+    bool config_file_named_ = false;
     std::string product_dir_;
     std::string uuid_text_;
     uuid uuid_;

@@ -1,5 +1,8 @@
 #include "core/file_system.h"
 
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +25,35 @@ void log_error(const char* function, int line, const std::function<const char*()
     logs::print_log(logs::error, logs::core, 0, function, line, text);
 }
 
+bool on_proc_file_system(const std::string& path) {
+    const std::string folder = stdfs::path(path).parent_path().string();
+    struct statfs info {};
+    return ::statfs(folder.empty() ? "." : folder.c_str(), &info) == 0 && info.f_type == PROC_SUPER_MAGIC;
+}
+
+// Where a whole-file write of `path` lands. A chain of links is followed to the file it ends at, so
+// the links stay and that file gets the text; a link under /proc (an open descriptor), a path ending
+// at anything but a regular file, or a chain that does not end (a loop) is written in place.
+struct write_place {
+    std::string path;
+    bool in_place;
+};
+
+write_place resolve_write_place(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0) return {current, false};
+        if (!S_ISLNK(info.st_mode)) return {current, !S_ISREG(info.st_mode)};
+        std::error_code ec;
+        stdfs::path next = stdfs::read_symlink(current, ec);
+        if (ec || on_proc_file_system(current)) return {path, true};
+        if (next.is_relative()) next = stdfs::path(current).parent_path() / next;
+        current = next.string();
+    }
+    return {path, true};
+}
+
 } // namespace
 
 bool slash_pred(char a, char b) {
@@ -31,11 +63,12 @@ bool slash_pred(char a, char b) {
 write_result write_whole_file(const std::string& path, const std::function<bool(i_file&)>& write) {
     if (path.empty() || refuse_nul_path("write_whole_file", path)) return write_result::open_failed;
     std::error_code ec;
-    const stdfs::file_status status = stdfs::status(path, ec);
-    const bool in_place = !ec && stdfs::exists(status) && !stdfs::is_regular_file(status);
+    const write_place place = resolve_write_place(path);
+    const bool in_place = place.in_place;
     static std::atomic<uint64_t> serial{0};
     const std::string target =
-        in_place ? path : path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++serial);
+        in_place ? place.path
+                 : place.path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++serial);
     std::shared_ptr<i_file> file;
     try {
         file = service().open_write_file(target);
@@ -59,10 +92,12 @@ write_result write_whole_file(const std::string& path, const std::function<bool(
         return discard();
     }
     if (!in_place) {
-        stdfs::rename(target, path, ec);
+        stdfs::rename(target, place.path, ec);
         if (ec) {
-            log_error("write_whole_file", __LINE__,
-                      [&] { return ssb("Cannot rename <%s> to <%s>: the file is not written.", target, path).c_str(); });
+            log_error("write_whole_file", __LINE__, [&] {
+                return ssb("Cannot rename <%s> to <%s>: the file is not written.", target, place.path)
+                    .c_str();
+            });
             return discard();
         }
     }

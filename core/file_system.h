@@ -66,9 +66,11 @@ enum class write_result : uint8_t { written, open_failed, write_failed };
 // Writes a whole file through `write`, which fills the open file and returns false on a failed
 // write. The data goes to a temporary file in the target's folder that is renamed over `path` only
 // once every write and the close succeeded, so a failed write leaves no partial file under `path`
-// (nor a temporary one). A path that exists but is no regular file (a device, a pipe) is written in
-// place. Missing folders are created. A failed write, close or rename logs an error line naming
-// the file; a failed open logs nothing here, so the caller names it in its own words.
+// (nor a temporary one). A symbolic link is followed first: the link stays and the file it leads
+// to gets the text (the temporary file beside that file). A path that leads to anything but a
+// regular file (a device, a pipe, a descriptor under /proc/self/fd) is written in place. Missing
+// folders are created. A failed write, close or rename logs an error line naming the file; a
+// failed open logs nothing here, so the caller names it in its own words.
 write_result write_whole_file(const std::string& path, const std::function<bool(i_file&)>& write);
 
 // The process-wide root's file system, or a private instance while no root lives.

@@ -61,10 +61,18 @@ void json_box::destroy() {
 
 bool json_box::parse(const std::string& text) {
     destroy();
-    json_doc parsed = json_doc::parse(text, nullptr, false, false);
-    if (parsed.is_discarded()) {
+    json_doc parsed;
+    try {
+        parsed = json_doc::parse(text, nullptr, true, false);
+    } catch (const json_doc::exception& e) {
+        // The parser's text is "[json.exception.parse_error.101] parse error at line L, column C: why";
+        // the line keeps its position and reason.
+        std::string reason = e.what();
+        if (const size_t tag = reason.find("] "); reason.compare(0, 1, "[") == 0 && tag != std::string::npos)
+            reason.erase(0, tag + 2);
+        if (reason.compare(0, 12, "parse error ") == 0) reason.erase(0, 12);
         store::log_param(logs::level_type::error, "parse", __LINE__,
-                         [&] { return ssb("JSON format error! Message: %s", text).c_str(); });
+                         [&] { return ssb("JSON format error %s. Message: %s", reason, text).c_str(); });
         return false;
     }
     text_ = text;

@@ -39,6 +39,21 @@ P::ExprContext* get_parenthesised_expr(antlr4::tree::ParseTree* node) {
     return dynamic_cast<P::ExprContext*>(node);
 }
 
+P::Logical_testContext* keyword_logic(antlr4::tree::ParseTree* node) {
+    P::TestContext* test = dynamic_cast<P::TestContext*>(node);
+    if (auto* arg = dynamic_cast<P::ArgumentContext*>(node))
+        test = arg->children.size() == 1 && arg->test().size() == 1 ? arg->test(0) : nullptr;
+    if (test == nullptr || test->children.size() != 1 || test->logical_test().size() != 1) return nullptr;
+    P::Logical_testContext* logical = test->logical_test(0);
+    return logical->NOT() != nullptr || logical->AND() != nullptr || logical->OR() != nullptr ? logical
+                                                                                              : nullptr;
+}
+
+antlr4::tree::ParseTree* comprehension_body(P::TestContext* test) {
+    if (keyword_logic(test) != nullptr) return test;
+    return get_first_element<P::ExprContext>(test);
+}
+
 P::ExprContext* find_child_expr_once_child(antlr4::tree::ParseTree* node) {
     auto* e = dynamic_cast<P::ExprContext*>(node);
     if (e == nullptr || e->atom() == nullptr) return nullptr;

@@ -27,6 +27,11 @@ antlr_pp::TParser2::ExprContext* get_expr_from_arg(antlr4::tree::ParseTree* node
 antlr_pp::TParser2::ExprContext* find_child_expr_once_child(antlr4::tree::ParseTree* node);
 // The expression of node when it is one, or an argument or list element that holds only one.
 antlr_pp::TParser2::ExprContext* get_parenthesised_expr(antlr4::tree::ParseTree* node);
+// The logical test `not a`, `a and b` or `a or b` that node (an argument or a test) is, or null.
+antlr_pp::TParser2::Logical_testContext* keyword_logic(antlr4::tree::ParseTree* node);
+// What the analysis takes of the body of a comprehension: the test itself when it is keyword logic
+// (so its keywords are seen), else its first expression.
+antlr4::tree::ParseTree* comprehension_body(antlr_pp::TParser2::TestContext* test);
 
 } // namespace utils_analyzeer
 

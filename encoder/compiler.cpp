@@ -154,11 +154,14 @@ text_depth measure_depth(const std::string& text) {
         } else if (c == '#') {
             while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
         } else if (c == '(' || c == '[' || c == '{') {
+            // A bracket right after an operand opens its index or arguments (x[0], f(a)): a level only
+            // for what nests inside it, so 200 brackets around an element are 200 levels.
+            const bool trailer = !operand_expected;
             outer.push_back({base, chain});
             base += run + 1;
             run = chain = 0;
             operand_expected = true;
-            out.nesting = std::max(out.nesting, base);
+            out.nesting = std::max(out.nesting, trailer ? base - 1 : base);
         } else if (c == ')' || c == ']' || c == '}') {
             if (!outer.empty()) {
                 base = outer.back().base;

@@ -40,6 +40,32 @@ int32_t failures(const mission* m) {
 
 node_ptr expression_analyzer::parse_expr_formula(antlr4::tree::ParseTree* tree) {
     if (tree == nullptr) return nullptr;
+    // Keyword logic stands above the expression the analysis walks to: each `not` negates, as `~`
+    // does; `and` and `or` are refused (their operands would be read as one).
+    if (P::Logical_testContext* logical = utils_analyzeer::keyword_logic(tree)) {
+        int count = 0;
+        for (; logical->NOT() != nullptr && logical->logical_test().size() == 1;
+             logical = logical->logical_test(0))
+            ++count;
+        P::ComparisonContext* cmp = logical->comparison();
+        if (logical->AND() != nullptr || logical->OR() != nullptr) {
+            report_analysis_failure(mission_, "parse_expr_formula", tree,
+                                    "`and` and `or` are no operators here: & and | are");
+            return nullptr;
+        }
+        if (cmp == nullptr || cmp->expr() == nullptr) {
+            report_analysis_failure(mission_, "parse_expr_formula", tree, "`not` negates one expression");
+            return nullptr;
+        }
+        node_ptr out = parse_expr_formula(cmp->expr());
+        for (; out != nullptr && count > 0; --count) {
+            auto negation = std::make_shared<logic_expr>();
+            negation->op = logic_op_type::neg;
+            negation->add_expression(out);
+            out = negation;
+        }
+        return out;
+    }
     const int32_t before = failures(mission_);
     node_ptr out;
     using t = bformula_type;
@@ -246,8 +272,9 @@ node_ptr expression_analyzer::parse_bx_expr(antlr4::tree::ParseTree* tree) {
     }
     if (trailer->arguments() == nullptr || trailer->arguments()->arglist() == nullptr) return out;
     for (P::ArgumentContext* a : trailer->arguments()->arglist()->argument()) {
-        node_ptr child = a->comp_for() != nullptr ? ranged(get_first_element<P::ExprContext>(a->test(0)), a->comp_for())
-                                                  : parse_expr_formula(a);
+        node_ptr child = a->comp_for() != nullptr
+                             ? ranged(utils_analyzeer::comprehension_body(a->test(0)), a->comp_for())
+                             : parse_expr_formula(a);
         if (child == nullptr) return nullptr;
         out->add_expression(child);
     }
@@ -286,7 +313,7 @@ node_ptr expression_analyzer::parse_function_range_formula(antlr4::tree::ParseTr
                 continue;
             }
             node_ptr child = a->comp_for() != nullptr
-                                 ? ranged(get_first_element<P::ExprContext>(a->test(0)), a->comp_for())
+                                 ? ranged(utils_analyzeer::comprehension_body(a->test(0)), a->comp_for())
                                  : parse_expr_formula(a);
             if (child == nullptr) return nullptr;
             head->add_expression(child);
@@ -337,7 +364,7 @@ node_ptr expression_analyzer::parse_for_expression(antlr4::tree::ParseTree* tree
                         [&] { return ssb("Unknown operation! (%zd)", tests.size()).c_str(); });
         return nullptr;
     }
-    return ranged(get_first_element<P::ExprContext>(tests[0]), atom->testlist_comp()->comp_for());
+    return ranged(utils_analyzeer::comprehension_body(tests[0]), atom->testlist_comp()->comp_for());
 }
 
 node_ptr expression_analyzer::parse_extract(antlr4::tree::ParseTree* tree) {

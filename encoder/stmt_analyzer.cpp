@@ -29,11 +29,14 @@ P::AtomContext* stmt_analyzer::get_atom_from_stmt(P::StmtContext* stmt) {
     P::Testlist_star_exprContext* list = e != nullptr ? e->testlist_star_expr() : nullptr;
     if (list == nullptr || list->children.empty() || list->children[0]->children.empty()) return nullptr;
     auto* test = dynamic_cast<P::TestContext*>(list->children[0]->children[0]);
-    if (test == nullptr || test->logical_test().empty() || test->logical_test(0)->comparison() == nullptr) {
-        return nullptr;
-    }
-    P::ExprContext* expr = test->logical_test(0)->comparison()->expr();
-    if (expr != nullptr && expr->NOT_OP() != nullptr && !expr->expr().empty()) expr = expr->expr(0);
+    if (test == nullptr || test->logical_test().empty()) return nullptr;
+    // Negations in front, `not` and `~` repeated, lead to the operand they negate.
+    P::Logical_testContext* logical = test->logical_test(0);
+    while (logical->NOT() != nullptr && logical->logical_test().size() == 1)
+        logical = logical->logical_test(0);
+    if (logical->comparison() == nullptr) return nullptr;
+    P::ExprContext* expr = logical->comparison()->expr();
+    while (expr != nullptr && expr->NOT_OP() != nullptr && !expr->expr().empty()) expr = expr->expr(0);
     return expr != nullptr ? expr->atom() : nullptr;
 }
 
@@ -95,6 +98,13 @@ std::shared_ptr<base_expression> formula_analyzer::parse_formula(antlr4::tree::P
         return nullptr;
     }
     if (dynamic_cast<P::StmtContext*>(tree) == nullptr) return nullptr;
+    // A statement under `not`: the expression analysis takes the negations.
+    P::TestlistContext* negated = utils_analyzeer::get_first_element<P::TestlistContext>(tree);
+    if (negated != nullptr && negated->test().size() == 1) {
+        P::Logical_testContext* logical = utils_analyzeer::keyword_logic(negated->test(0));
+        if (logical != nullptr && logical->NOT() != nullptr)
+            return expression_analyzer(mission_).parse_expr_formula(negated->test(0));
+    }
     // A parenthesised statement, "(a == b)" or "(x[0] & x[1])": its inside is the constraint.
     P::AtomContext* atom = stmt_analyzer::get_atom_from_stmt(static_cast<P::StmtContext*>(tree));
     auto* lead = atom != nullptr ? dynamic_cast<P::ExprContext*>(atom->parent) : nullptr;

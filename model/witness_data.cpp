@@ -129,6 +129,13 @@ bool witness_data::witness_to_string(std::string& out, const line_sink& sink, co
             items = 0;
         }
     }
+    // A binary model of a multiple of 100 values ends with its last full line (no line break after
+    // it, as after any last line); the empty model keeps its one line without values, and the
+    // decimal form its closing 0.
+    if (binary_format_ && n > 0 && (line.empty() || line == prefix)) {
+        if (split_lines) out.pop_back();
+        return true;
+    }
     if (!binary_format_) line += "0";
     if (to_sink) sink(line.c_str());
     out += line;

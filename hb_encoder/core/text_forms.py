@@ -4,6 +4,7 @@
 # its form and its numbers lets the form be parsed and compiled once; the numbers are bound as names of the
 # evaluation namespace, so evaluating the compiled form gives what evaluating the text itself gives.
 import re
+import threading
 import typing as tp
 
 # A string literal (kept as it is, digits and all) or an integer literal: digits not part of a name, a float
@@ -19,9 +20,15 @@ _number_names: tp.List[str] = []
 _MOST_FORMS = 4096
 
 
+_names_lock = threading.Lock()
+
+
 def _names(count: int) -> tp.List[str]:
-    while len(_number_names) < count:
-        _number_names.append(_NUMBER_NAME + str(len(_number_names)))
+    # The list only grows, under the lock, so name k stands at position k for every thread.
+    if len(_number_names) < count:
+        with _names_lock:
+            while len(_number_names) < count:
+                _number_names.append(_NUMBER_NAME + str(len(_number_names)))
     return _number_names
 
 

@@ -40,11 +40,20 @@ def _refuse(error: type, message: str) -> tp.NoReturn:
     raise error(message)
 
 
+def _check_package_name(name) -> None:
+    # The evaluation binds names of its own beside the model's (a text's numbers, for-all ranges, the builtins),
+    # all beginning with '__'; a family or an index of such a name would be overwritten by them, or hide them.
+    if isinstance(name, str) and (name.startswith("__") or name == "_"):
+        _refuse(VariableError, "Name '" + name + "' is reserved (a name the package keeps for its own, as every "
+                "name beginning with '__'). Change the name to a valid one")
+
+
 def _check_formula_name(name) -> None:
     # Family and index names become names of the generated Python text: a keyword breaks its syntax, and a
     # built-in or a fixed namespace name the text relies on would be hidden by the family or the index.
     if not isinstance(name, str):
         _refuse(VariableError, "Name " + repr(name) + " is not a string")
+    _check_package_name(name)
     if keyword.iskeyword(name):
         reason = "a Python keyword"
     elif name in _FORMULA_BUILTINS:
@@ -122,6 +131,7 @@ class Model(object):
         :param dims: dimensions of a variable with index names.
         :return: variable for writing expression.
         """
+        _check_package_name(name)
         if not name or not (name.isalpha() or name == self.__DUMMY_VAR):
             _refuse(ValueError, "Variable must have a non-empty name containing only letters")
         if name in (self.__BXPR_AUX, self.__PBCT_AUX):

@@ -83,3 +83,34 @@ TEST(tvx_params, configuration_file_with_a_byte_order_mark_is_read) {
     EXPECT_EQ(r.output.find("Unregistered parameter"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("DADE algorithm result = 10"), std::string::npos);
 }
+
+TEST(tvx_params, a_named_configuration_file_that_is_missing_is_warned_about_and_skipped) {
+    const struct {
+        const char* arguments;
+        const char* warning; // empty: no warning
+    } cases[] = {
+        {"-c=no_such.cfg", "Configuration file <no_such.cfg> does not exist; it is skipped."},
+        {"-c=sub/none.cfg", "Configuration file <sub/none.cfg> does not exist; it is skipped."},
+        {"", ""}, // the default name, missing: quiet
+        {"-c=present.cfg", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        scratch_dir dir;
+        write_file("present.cfg", "dade.algorithm_enable = true\n");
+        const outcome r = run_tvx(std::string(c.arguments) + " -log_file_folder=run_logs -cnf=" + c_sample);
+        EXPECT_EQ(r.status, std::string(c.arguments) == "-c=present.cfg" ? 10 : 0) << r.output;
+        const std::vector<std::string> logs = dir.files_ending(".log");
+        ASSERT_EQ(logs.size(), 1u);
+        const std::string log = read_file(logs[0]);
+        if (*c.warning != '\0') {
+            EXPECT_NE(r.output.find(std::string("{WARNG}|[core] ") + c.warning), std::string::npos)
+                << r.output;
+            EXPECT_NE(r.output.find(c.warning), std::string::npos) << r.output;
+            EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(r.output.find("does not exist; it is skipped"), std::string::npos) << r.output;
+            EXPECT_EQ(log.find("does not exist; it is skipped"), std::string::npos) << log;
+        }
+    }
+}

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <functional>
 #include <filesystem>
@@ -259,6 +263,84 @@ TEST_F(fs_fixture, failed_writes_report_false_and_leave_the_old_file) {
         EXPECT_TRUE(c.op(dir / "t.txt"));
         EXPECT_EQ(read_file(dir / "t.txt").size(), 100000u);
     }
+}
+
+// Every file written whole (configuration, models, witnesses, metrics) goes through the same
+// write: a symbolic link keeps pointing where it did, and the file it leads to gets the text.
+TEST_F(fs_fixture, writes_through_links_keep_the_links) {
+    namespace sf = std::filesystem;
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // (link, what it points to; '@': absolute)
+        std::string written, target;                            // path written, file that gets the text
+    } cases[] = {
+        {"link to a file", {{"link.cfg", "target.cfg"}}, "link.cfg", "target.cfg"},
+        {"chain of links", {{"a", "@b"}, {"b", "sub/c"}}, "a", "sub/c"},
+        {"link into another folder", {{"model.cnf", "other/deep/m.cnf"}}, "model.cnf", "other/deep/m.cnf"},
+        {"link to a missing file", {{"w.link", "made.txt"}}, "w.link", "made.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir place;
+        sf::create_directories(place / "sub");
+        sf::create_directories(place / "other/deep");
+        if (c.links.back().second != "made.txt") write_file(place / c.target, "old text");
+        for (const auto& [link, to] : c.links) {
+            const std::string pointed = to.front() == '@' ? place / to.substr(1) : to;
+            sf::create_symlink(pointed, place / link);
+        }
+        ASSERT_TRUE(fs.write_str_to_file(place / c.written, "new text"));
+        EXPECT_EQ(read_file(place / c.target), "new text");
+        for (const auto& [link, to] : c.links) {
+            ASSERT_TRUE(sf::is_symlink(place / link)) << link;
+        }
+        // Nothing else is left: no temporary file beside the link or the target.
+        std::set<std::string> items;
+        for (const auto& entry : sf::recursive_directory_iterator(place.path()))
+            items.insert(entry.path().lexically_relative(place.path()).string());
+        std::set<std::string> expected = {"sub", "other", "other/deep", c.target};
+        for (const auto& link : c.links) expected.insert(link.first);
+        EXPECT_EQ(items, expected);
+    }
+}
+
+// A descriptor under /proc/self/fd is written in place, directly or through a link: here the
+// standard output of a child, redirected to a file.
+TEST_F(fs_fixture, descriptors_are_written_in_place_through_links) {
+    namespace sf = std::filesystem;
+    sf::create_symlink("/proc/self/fd/1", dir / "out.link");
+    sf::create_symlink(dir / "out.link", dir / "chain.link");
+    for (const std::string& path : {dir / "out.link", dir / "chain.link", std::string("/proc/self/fd/1")}) {
+        SCOPED_TRACE(path);
+        const std::string out = dir / "stdout.txt";
+        std::fflush(stdout);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (file < 0 || ::dup2(file, 1) < 0) _exit(2);
+            _exit(fs.write_str_to_file(path, "to the output\n") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(read_file(out), "to the output\n");
+        EXPECT_TRUE(sf::is_symlink(dir / "out.link"));
+        EXPECT_EQ(sf::read_symlink(dir / "out.link"), "/proc/self/fd/1");
+        EXPECT_TRUE(sf::is_symlink(dir / "chain.link"));
+    }
+    // A pipe behind a link of this process.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    sf::create_symlink("/proc/self/fd/" + std::to_string(ends[1]), dir / "pipe.link");
+    EXPECT_TRUE(fs.write_str_to_file(dir / "pipe.link", "piped"));
+    ::close(ends[1]);
+    char got[16] = {};
+    EXPECT_EQ(::read(ends[0], got, sizeof got), 5);
+    ::close(ends[0]);
+    EXPECT_STREQ(got, "piped");
+    EXPECT_TRUE(sf::is_symlink(dir / "pipe.link"));
 }
 
 TEST_F(fs_fixture, current_folder_and_free_space) {

@@ -20,8 +20,22 @@ TEST_F(json, parse_states_and_text) {
     ASSERT_TRUE(box.parse(good));
     EXPECT_EQ(box.get_json_text(), good);
 
+    // The error line gives the parser's position and reason.
     std::string log = logged([&] { EXPECT_FALSE(box.parse("{\"a\": 1} trailing")); });
-    EXPECT_TRUE(contains(log, "JSON format error! Message: {\"a\": 1} trailing"));
+    EXPECT_TRUE(contains(log,
+                         "JSON format error at line 1, column 12: syntax error while parsing value - invalid "
+                         "literal; last read: '1} tra'; expected end of input. Message: {\"a\": 1} trailing"))
+        << log;
+    log = logged([&] { EXPECT_FALSE(box.parse("{\"dade.search_time_limit\": 8,}")); });
+    EXPECT_TRUE(
+        contains(log, "JSON format error at line 1, column 30: syntax error while parsing object key - "
+                      "unexpected '}'; expected string literal. Message: {\"dade.search_time_limit\": 8,}"))
+        << log;
+    log = logged([&] { EXPECT_FALSE(box.parse("{\n  \"a\": 1,\n}")); });
+    EXPECT_TRUE(contains(log,
+                         "JSON format error at line 3, column 1: syntax error while parsing object key - "
+                         "unexpected '}'; expected string literal."))
+        << log;
     EXPECT_EQ(box.get_json_text(), "");
     int value = 0;
     log = logged([&] { EXPECT_FALSE(box.get_int("a", value, true)); });

@@ -231,6 +231,10 @@ TEST_F(exchange, file_then_map_then_json_last_write_wins) {
     const std::string bad = "{\"t.int\": ";
     log = logged([&] { EXPECT_EQ(pm.set_values_from_json(bad), 0); });
     EXPECT_TRUE(contains(log, "JSON format parsing error: json box error in <set values from json>. (Message size = 10)"));
+    EXPECT_TRUE(
+        contains(log, "JSON format error at line 1, column 11: syntax error while parsing value - unexpected "
+                      "end of input; expected '[', '{', or a literal. Message: {\"t.int\": "))
+        << log;
     EXPECT_EQ(pm.get_int64(t_int), 30);
 }
 

@@ -1,9 +1,12 @@
 // Constraint compilation end to end: texts through generate_cnf into the storage, the for-all
 // points and their count, element references and their resolution at a point, and every kind
 // of failure, which fails the run, names the constraint and keeps the other constraints' clauses.
+#include "tests/encoder/compile_oracle.h"
 #include "tests/encoder/encoder_test_support.h"
 
 #include <climits>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -350,4 +353,93 @@ TEST(compiler_offsets, AuxiliariesOverAllPoints) {
     EXPECT_EQ(c.calc_offset("test"), 5);
     EXPECT_EQ(zt::enc::compiler::index_n_to_index({1, 2}, {3, 4}), 7u);
     EXPECT_EQ(zt::enc::compiler::index_n_to_index({1, 2}, {}), 0u);
+}
+
+// Negation repeated with `~` or `not`, as a statement and as an operand, and deep nesting up to the
+// limit: the models of the clauses, projected on the business variables, are the assignments under
+// which the text holds (x (2, 3) is 1..6, y (4) is 7..10).
+TEST_F(compile_env, RepeatedNegationAndNestingToTheLimitCompileToTheirModels) {
+    using compile_oracle::assignment;
+    using compile_oracle::value;
+    const auto repeated = [](const std::string& piece, int count, const std::string& inner,
+                             const std::string& close) {
+        std::string out;
+        for (int k = 0; k < count; ++k) out += piece;
+        out += inner;
+        for (int k = 0; k < count; ++k) out += close;
+        return out;
+    };
+    struct row {
+        std::string expression, foralls;
+        std::function<bool(assignment)> holds;
+    };
+    const auto v = [](int var) { return [var](assignment a) { return value(a, var); }; };
+    const auto not_v = [](int var) { return [var](assignment a) { return !value(a, var); }; };
+    const std::vector<row> rows = {
+        {"~(~x[0, 0])", "Foralls: {}", v(1)},
+        {"~~x[0, 0]", "Foralls: {}", v(1)},
+        {"~ ~x[0, 0]", "Foralls: {}", v(1)},
+        {"~~~x[0, 0]", "Foralls: {}", not_v(1)},
+        {"not x[0, 1]", "Foralls: {}", not_v(2)},
+        {"not not x[0, 1]", "Foralls: {}", v(2)},
+        {"not not not x[0, 1]", "Foralls: {}", not_v(2)},
+        {"not ~x[0, 1]", "Foralls: {}", v(2)},
+        {"not (x[0, 1])", "Foralls: {}", not_v(2)},
+        {"~~x(i, 2)", "Foralls: {i: range(0, 2)}", [](assignment a) { return value(a, 3) && value(a, 6); }},
+        {"not not x(i, 2)", "Foralls: {i: range(0, 2)}",
+         [](assignment a) { return value(a, 3) && value(a, 6); }},
+        {"~~bx.or_s(x[0, 0], y[3])", "Foralls: {}", [](assignment a) { return value(a, 1) || value(a, 10); }},
+        {"not bx.or_s(x[0, 0], y[3])", "Foralls: {}",
+         [](assignment a) { return !value(a, 1) && !value(a, 10); }},
+        // as operands: `not` negates there too
+        {"bx.or_s(not x[0, 0], y[1])", "Foralls: {}",
+         [](assignment a) { return !value(a, 1) || value(a, 8); }},
+        {"bx.or_s(not not x[0, 0], ~~~y[1])", "Foralls: {}",
+         [](assignment a) { return value(a, 1) || !value(a, 8); }},
+        {"bx.and_s([not x[1, 1], ~~y[0]])", "Foralls: {}",
+         [](assignment a) { return !value(a, 5) && value(a, 7); }},
+        {"bx.or_s(not x[0, j] for j in range(0, 3))", "Foralls: {}",
+         [](assignment a) { return !value(a, 1) || !value(a, 2) || !value(a, 3); }},
+        {"bx.and_s([not not x[1, j] for j in range(0, 3)])", "Foralls: {}",
+         [](assignment a) { return value(a, 4) && value(a, 5) && value(a, 6); }},
+        // 200 levels of brackets or prefix operators around an element
+        {repeated("(", 200, "y[2]", ")"), "Foralls: {}", v(9)},
+        {repeated("~", 200, "y[2]", ""), "Foralls: {}", v(9)},
+        {repeated("not ", 200, "y[2]", ""), "Foralls: {}", v(9)},
+        {repeated("~(", 100, "y[2]", ")"), "Foralls: {}", v(9)},
+        {repeated("~", 199, "y[2]", ""), "Foralls: {}", not_v(9)},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.expression.substr(0, 60));
+        const outcome o =
+            encode([&](zt::enc::formula_encoder& e) { e.add_constraint(r.expression, r.foralls); });
+        ASSERT_TRUE(o.ok) << o.log;
+        const std::vector<std::vector<int>> clauses = compile_oracle::split_clauses(o.hard);
+        int max_var = compile_oracle::k_business;
+        for (const auto& c : clauses) {
+            for (int l : c) max_var = std::max(max_var, std::abs(l));
+        }
+        for (assignment a = 0; a < (1u << compile_oracle::k_business); ++a)
+            ASSERT_EQ(compile_oracle::satisfiable_with(clauses, a, max_var), r.holds(a))
+                << "assignment " << a;
+    }
+    // `and` and `or` are refused wherever they stand (their operands were read as one).
+    for (const char* text :
+         {"bx.or_s(x[0, 0] and x[0, 1], ~x[0, 0])", "bx.or_s(x[0, j] or y[j] for j in range(0, 2))",
+          "bx.and_s([not x[0, j] and y[j] for j in range(0, 2)])"}) {
+        SCOPED_TRACE(text);
+        const outcome o = encode([&](zt::enc::formula_encoder& e) { e.add_constraint(text, "Foralls: {}"); });
+        EXPECT_FALSE(o.ok);
+        EXPECT_NE(o.log.find("`and` and `or` are no operators here: & and | are"), std::string::npos)
+            << o.log;
+    }
+    // One level more is refused.
+    const std::string too_deep = "nested deeper than 200 levels";
+    for (const std::string& text : {repeated("(", 201, "y[2]", ")"), repeated("~", 201, "y[2]", ""),
+                                    repeated("not ", 201, "y[2]", ""), repeated("(", 201, "y", ")")}) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const outcome o = encode([&](zt::enc::formula_encoder& e) { e.add_constraint(text, "Foralls: {}"); });
+        EXPECT_FALSE(o.ok);
+        EXPECT_NE(o.log.find(too_deep), std::string::npos) << o.log.substr(0, 2000);
+    }
 }

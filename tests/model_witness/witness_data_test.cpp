@@ -58,6 +58,7 @@ TEST_F(witness_data_env, witness_text_forms) {
     const std::vector<int> hundred_one = alternating(101);
     std::string binary_hundred = "v ";
     for (int i = 1; i <= 100; ++i) binary_hundred += i % 2 == 0 ? "0" : "1";
+    const std::string values = binary_hundred.substr(2);
     const std::vector<row> rows = {
         {"decimal", {1, -2, 3}, 3, false, true, "v 1 -2 3 0", 1},
         {"binary", {1, -2, 3}, 3, true, true, "v 101", 1},
@@ -68,7 +69,14 @@ TEST_F(witness_data_env, witness_text_forms) {
         {"100 items", hundred, 100, false, true, decimal_lines(hundred, "v ", true), 2},
         {"101 items", hundred_one, 101, false, true, decimal_lines(hundred_one, "v ", true), 2},
         {"101 items unsplit", hundred_one, 101, false, false, decimal_lines(hundred_one, "v ", false), 2},
-        {"100 binary items", hundred, 100, true, true, binary_hundred + "\nv ", 2},
+        // Whole lines of binary values: no empty line after the last.
+        {"100 binary items", hundred, 100, true, true, binary_hundred, 1},
+        {"200 binary items", alternating(200), 200, true, true, binary_hundred + "\n" + binary_hundred, 2},
+        {"300 binary items", alternating(300), 300, true, true,
+         binary_hundred + "\n" + binary_hundred + "\n" + binary_hundred, 3},
+        {"200 binary items unsplit", alternating(200), 200, true, false, binary_hundred + values, 2},
+        {"201 binary items", alternating(201), 201, true, true,
+         binary_hundred + "\n" + binary_hundred + "\nv 1", 3},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.label);

@@ -3,6 +3,7 @@ import os
 import random
 import re
 import sys
+import time
 
 import pytest
 
@@ -314,6 +315,7 @@ def test_refusals_are_logged_once_and_raised(tmanager, log, call, error, message
     assert log.lines("error") == [message]
 
 
+_OWN = "a name the package keeps for its own, as every name beginning with '__'"
 # Names that would break the generated Python text, or hide a name it relies on; refused where they are made,
 # in both modes. Before, each was taken and the constraint failed with SyntaxError, TypeError or AttributeError.
 NAMES = [
@@ -325,6 +327,11 @@ NAMES = [
     ("index", "for", "a Python keyword"), ("index", "None", "a Python keyword"),
     ("index", "bx", "a name of the formula namespace"), ("index", "FormulaPB", "a name of the formula namespace"),
     ("index", "len", "a built-in name of formula text"),
+    # The evaluation's own names: a text's numbers, the builtins, for-all ranges (each overwrote or hid the index:
+    # ~x[i] | x[3] over range(3) built no clause).
+    ("index", "__text_number_0", _OWN), ("index", "__builtins__", _OWN), ("index", "__import__", _OWN),
+    ("index", "__forall_i", _OWN), ("index", "_", _OWN), ("family", "__text_number_0", _OWN),
+    ("family", "__builtins__", _OWN), ("family", "_", _OWN),
 ]
 
 
@@ -825,3 +832,47 @@ def test_sudoku_with_index_arithmetic_is_solved_and_checked(dade, tmanager, enco
     assert all(sorted(digits[row][col] for row, col in unit) == list(range(1, 10)) for unit in units)
     assert all(digits[row][col] == int(digit) for row, line in enumerate(SUDOKU) for col, digit in enumerate(line)
                if digit != ".")
+
+
+# Eight container-mode models built at once: the names a text's numbers are bound to are made by whichever
+# thread first needs them. Before, two threads could make the same name, and every model of the process then
+# bound two numbers to it (wrong clauses). The list of names yields the interpreter at each new name, so threads
+# meet there every time instead of now and then.
+class _YieldingList(list):
+    def append(self, item):
+        time.sleep(0.0005)
+        super().append(item)
+
+
+def test_models_built_at_once_in_threads_get_their_own_clauses(tmanager, monkeypatch):
+    import threading
+    from functools import reduce
+    from operator import or_
+    from hb_encoder.core import text_forms
+    monkeypatch.setattr(text_forms, "_number_names", _YieldingList())
+    n, count = 24, 8
+    barrier = threading.Barrier(count)
+    built, failed = {}, []
+
+    def build(k):
+        try:
+            model = Model(tmanager, "race%d" % k)
+            x = model.create_variables("x", i=n)
+            constraints = [reduce(or_, [~x[j] if j % 2 else x[j] for j in range(c)]) for c in range(1, n + 1)]
+            barrier.wait()
+            for constraint in constraints:
+                model.add_constraint(constraint)
+            model.build_cnf()
+            built[k] = sorted(sorted(c) for c in hard_clauses(model.get_cnf_storage()))
+        except Exception as error:   # reported below, on the test's thread
+            failed.append(repr(error))
+
+    threads = [threading.Thread(target=build, args=(k,)) for k in range(count)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert failed == []
+    # Constraint c is the clause x[0] | ~x[1] | x[2] ... over its first c elements, numbered from 1.
+    expected = sorted(sorted(-(j + 1) if j % 2 else j + 1 for j in range(c)) for c in range(1, n + 1))
+    assert [k for k in range(count) if built[k] != expected] == []

@@ -152,6 +152,20 @@ def test_params_from_json_takes_numbers_and_reports_refusals(manager, text, resu
     assert {k: saved[k] for k in values} == values
 
 
+def test_a_json_syntax_error_names_its_position_and_reason(capfd):
+    m = new_manager({"log_console_enable": "true", "log_file_enable": "false"})
+    try:
+        capfd.readouterr()
+        assert m.set_params_from_json('{"dade.search_time_limit": 8,}') is False
+        assert ("{ERROR}|[core] JSON format error at line 1, column 30: syntax error while parsing object key - "
+                "unexpected '}'; expected string literal. Message: {\"dade.search_time_limit\": 8,}"
+                in capfd.readouterr().out)
+    finally:
+        m.stop()
+        del m
+        gc.collect()
+
+
 @pytest.mark.parametrize("console", ["false", "true"])
 def test_init_warnings_follow_the_console_setting(capfd, console):
     gc.collect()
@@ -273,3 +287,62 @@ def test_manager_alive_at_exit_is_torn_down(tmp_path):
                        timeout=60)
     assert r.returncode == 0 and "done" in r.stdout
     assert "finished. Pid" in r.stdout  # the closing banner of the teardown
+
+
+@pytest.mark.parametrize("named", ["no_such.cfg", "sub/none.cfg", None], ids=["named", "in_a_folder", "default"])
+def test_a_named_configuration_file_that_is_missing_is_warned_about(capfd, tmp_path, named):
+    gc.collect()
+    capfd.readouterr()
+    params = {"log_console_enable": "true", "log_file_folder": "logs", "dade.algorithm_enable": "true"}
+    if named is not None:
+        params["c"] = named
+    m = tx.manager()
+    try:
+        assert m.init(params)
+        m.set_input_cnf_storage(fill(tx.cnf_storage(), [[1, 2], [-1]]))
+        assert m.run() == 10   # the missing file is skipped
+    finally:
+        m.stop()
+        del m
+        gc.collect()
+    out = capfd.readouterr().out
+    logs = list((tmp_path / "logs").glob("*.log"))
+    assert len(logs) == 1
+    log = logs[0].read_text()
+    if named is None:
+        assert "does not exist; it is skipped" not in out and "does not exist; it is skipped" not in log
+    else:
+        warning = "Configuration file <" + named + "> does not exist; it is skipped."
+        assert "{WARNG}|[core] " + warning in out
+        assert warning in log
+
+
+def test_writers_keep_symbolic_links(tmp_path):
+    # Each writer replaced the link by a file and left the target as it was.
+    import os
+    from hb_encoder import Model
+    m = new_manager({"log_console_enable": "false", "log_file_enable": "false", "witness_interpreter_use": "true"})
+    try:
+        model = Model(m, "linked")
+        x = model.create_variables("x", i=2)
+        model.add_constraint(x[0] | ~x[1])
+        assert model.build_cnf()
+        writers = [
+            ("p.cfg", lambda path: m.save_config_file(path, False), "dade.algorithm_enable"),
+            ("model.cnf", lambda path: model.save_to_file(path), "p cnf"),
+        ]
+        for name, write, piece in writers:
+            (tmp_path / "real").mkdir(exist_ok=True)
+            target = tmp_path / "real" / name
+            target.write_text("old")
+            os.symlink(os.path.join("real", name), tmp_path / ("hop_" + name))
+            os.symlink("hop_" + name, tmp_path / name)    # a chain: name -> hop_name -> real/name
+            result = write(str(tmp_path / name))
+            assert result is None or result is True, name
+            assert os.path.islink(tmp_path / name) and os.path.islink(tmp_path / ("hop_" + name)), name
+            assert piece in target.read_text(), name
+        assert sorted(p.name for p in (tmp_path / "real").iterdir()) == sorted(w[0] for w in writers)
+    finally:
+        m.stop()
+        del m
+        gc.collect()

@@ -125,3 +125,27 @@ TEST(zavi_answer_line, every_run_prints_one_answer_line) {
         EXPECT_TRUE(contains(o.output, c.line)) << o.output;
     }
 }
+
+// The model's "v" lines hold 100 values each and the last one the rest: a model of a multiple of
+// 100 variables ends with a full line, never with an empty "v " line.
+TEST(zavi_answer_line, model_lines_hold_100_values_and_none_is_empty) {
+    app_test::scratch_dir dir;
+    for (const int variables : {99, 100, 200, 201, 300}) {
+        SCOPED_TRACE(variables);
+        // Every variable soft false: the optimum is all false, cost 0.
+        std::string text = "p wcnf " + std::to_string(variables) + " " + std::to_string(variables) + " 10\n";
+        for (int v = 1; v <= variables; ++v) text += "1 -" + std::to_string(v) + " 0\n";
+        app_test::write_file("m.wcnf", text);
+        const app_test::outcome o = app_test::run_program(
+            TVX_HOST_PROGRAM, "-cnf=m.wcnf -zavi.algorithm_enable=true -zavi.witness_output=true");
+        EXPECT_EQ(o.status, 30) << o.output;
+        std::vector<size_t> lengths;
+        for (std::string line : zavi_test::log_texts(o.output)) {
+            if (line.rfind("v ", 0) == 0 || line == "v")
+                lengths.push_back(line.size() < 2 ? 0 : line.size() - 2);
+        }
+        std::vector<size_t> expected(static_cast<size_t>(variables / 100), 100);
+        if (variables % 100 != 0) expected.push_back(static_cast<size_t>(variables % 100));
+        EXPECT_EQ(lengths, expected) << o.output;
+    }
+}
