@@ -9,7 +9,7 @@ import dulmet.talvex as tx
 from hb_encoder import Implication, Model, SumIt
 from hb_encoder._exceptions import FormulaError
 from hb_encoder.core import formulapb, pboperations
-from hb_check import hard_clauses
+from hb_check import hard_clauses, log, tmanager  # noqa: F401 (fixtures)
 from pb_check import satisfiable
 
 
@@ -111,3 +111,15 @@ def test_without_debug_lines_no_formula_object_or_text_is_made(quiet, monkeypatc
     model.add_constraint(SumIt([x[i] for i in range(30)]) >= 7)
     model.add_constraint(SumIt([x[i] for i in range(0, 30, 2)]) <= 3)
     assert model.build_cnf() is True and model.get_cnf_storage().get_clause_count() > 0
+
+
+def test_with_debug_lines_the_texts_are_logged_as_before(tmanager, log):
+    # While debug lines are written, a comparison takes the template road and logs its texts.
+    model = Model(tmanager, "loud")
+    x = model.create_variables("x", i=3)
+    model.add_constraint(SumIt([x[0], x[1], x[2]]) <= 1)
+    assert model.build_cnf() is True
+    lines = log.lines("debug")
+    assert any(line.startswith("FormulaPB before to_bx: Sum(Var(coeff: 1; pb num: 1; bx var: x(0)), ")
+               for line in lines)
+    assert any(line.startswith("Bx formula from FormulaPB: ") for line in lines)
