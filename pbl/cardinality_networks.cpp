@@ -3,33 +3,41 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <memory>
+#include <unordered_map>
 #include <mutex>
 #include <tuple>
 
 #include "pbl/clause_database.h"
-#include "pbl/pb_config.h"
 
 namespace PBL::Sorting {
 
 namespace {
 
-// One recursive lock around every top-level call: the cost measurements re-enter sort and merge.
+// Hash of a tuple of ints, for the cost tables.
+struct ints_hash {
+    template <class... T> size_t operator()(const std::tuple<T...>& t) const {
+        uint64_t h = 0x9e3779b97f4a7c15ull;
+        std::apply([&](auto... v) { ((h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ull), ...); }, t);
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+template <class K, class V> using table = std::unordered_map<K, V, ints_hash>;
+
+// One recursive lock around every top-level call: the cost counts re-enter the cost tables.
 std::recursive_mutex& network_lock() {
     static std::recursive_mutex m;
     return m;
 }
-std::map<std::pair<int32_t, int32_t>, int64_t>& sorter_values() {
-    static std::map<std::pair<int32_t, int32_t>, int64_t> m;
+table<std::tuple<int32_t, int32_t>, int64_t>& sorter_values() {
+    static table<std::tuple<int32_t, int32_t>, int64_t> m;
     return m;
 }
-std::map<std::tuple<int32_t, int32_t, int32_t>, int64_t>& sorter_l_values() {
-    static std::map<std::tuple<int32_t, int32_t, int32_t>, int64_t> m;
+table<std::tuple<int32_t, int32_t, int32_t>, int64_t>& sorter_l_values() {
+    static table<std::tuple<int32_t, int32_t, int32_t>, int64_t> m;
     return m;
 }
-std::map<std::tuple<int32_t, int32_t, int32_t>, int64_t>& merger_values() {
-    static std::map<std::tuple<int32_t, int32_t, int32_t>, int64_t> m;
+table<std::tuple<int32_t, int32_t, int32_t>, int64_t>& merger_values() {
+    static table<std::tuple<int32_t, int32_t, int32_t>, int64_t> m;
     return m;
 }
 
@@ -48,21 +56,149 @@ int32_t mul32(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
-std::vector<int32_t> first_inputs(int count, int first) {
-    std::vector<int32_t> v(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) v[static_cast<size_t>(i)] = first + i;
-    return v;
+// The costs of the recursive constructions are counted without building them: a network's shape
+// depends only on the input sizes, so each count follows the choices sort and merge make (over the
+// same cached costs) and adds up the clauses those constructions would add. Counts are kept per
+// shape and direction; a shape's count never changes once made, as the costs its choices read are
+// fixed from their first use.
+struct shape_count {
+    int64_t clauses = 0;
+    int outputs = 0;
+};
+
+using count_key = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+table<count_key, shape_count>& sort_counts() {
+    static table<count_key, shape_count> m;
+    return m;
+}
+table<count_key, shape_count>& merge_counts() {
+    static table<count_key, shape_count> m;
+    return m;
 }
 
-// Measures a construction by building it into a counting sink over fresh input variables.
-template <class Build>
-int64_t measure(int inputs, Build build) {
-    auto cfg = std::make_shared<PBConfigClass>();
-    CountingClauseDatabase counter(cfg);
-    AuxVarManager aux(inputs + 1);
-    std::vector<int32_t> out;
-    build(counter, aux, out);
-    return value_function(counter.getNumberOfClauses(), aux.getBiggestReturnedAuxVar() - inputs);
+int64_t comparator_clauses(Impl_Dir dir) { return (up(dir) ? 3 : 0) + (down(dir) ? 3 : 0); }
+// Clauses of one output over two inputs (the cut comparator).
+int64_t half_comparator_clauses(Impl_Dir dir) { return (up(dir) ? 2 : 0) + (down(dir) ? 1 : 0); }
+
+shape_count count_sort(int k, int n, Impl_Dir dir);
+shape_count count_merge(int k, int sa, int sb, Impl_Dir dir);
+
+// Where the recursive sorter splits n inputs: up to 100 inputs the cheapest split, else the middle.
+int best_split(int m, int n, Impl_Dir dir) {
+    int l = n / 2;
+    if (n <= 100) {
+        l = 1;
+        int64_t best = recursive_sorter_value(m, n, 1, dir);
+        for (int cand = 2; cand < n; ++cand) {
+            const int64_t v = recursive_sorter_value(m, n, cand, dir);
+            if (v < best) {
+                best = v;
+                l = cand;
+            }
+        }
+    }
+    return l;
+}
+
+shape_count count_direct_sorter(int m, int n) {
+    // One clause per non-empty subset of at most m inputs.
+    int64_t clauses = 0, binomial = 1;
+    for (int j = 1; j <= std::min(m, n); ++j) {
+        binomial = binomial * (n - j + 1) / j;
+        clauses += binomial;
+    }
+    return {clauses, m};
+}
+
+shape_count count_counter_sorter(int k, int n, Impl_Dir dir) {
+    int64_t clauses = 0;
+    if (up(dir)) {
+        clauses = 2 * static_cast<int64_t>(n) - 1;
+        for (int j = 1; j < k; ++j) clauses += 2 * static_cast<int64_t>(n - j) - 1;
+    }
+    return {clauses, k};
+}
+
+shape_count count_recursive_sorter_at(int m, int l, int n, Impl_Dir dir) {
+    const shape_count a = count_sort(m, l, dir);
+    const shape_count b = count_sort(m, n - l, dir);
+    const shape_count merged = count_merge(m, a.outputs, b.outputs, dir);
+    return {a.clauses + b.clauses + merged.clauses, merged.outputs};
+}
+
+shape_count count_recursive_sorter(int m, int n, Impl_Dir dir) {
+    return count_recursive_sorter_at(m, best_split(m, n, dir), n, dir);
+}
+
+shape_count count_sort_uncached(int k, int n, Impl_Dir dir) {
+    if (k <= 0 || n == 0) return {};
+    if (n == 1) return {0, 1};
+    const int m = std::min(k, n);
+    if (n == 2) return m == 2 ? shape_count{comparator_clauses(dir), 2} : shape_count{half_comparator_clauses(dir), 1};
+    if (dir != Impl_Dir::INPUT_TO_OUTPUT) return count_recursive_sorter(m, n, dir);
+    const int64_t C = counter_sorter_value(m, n, dir);
+    const int64_t D = direct_sorter_value(m, n, dir);
+    const int64_t R = recursive_sorter_value(m, n, dir);
+    if (C < std::min(R, D)) return count_counter_sorter(m, n, dir);
+    if (D < std::min(R, C)) return count_direct_sorter(m, n);
+    return count_recursive_sorter(m, n, dir);
+}
+
+shape_count count_sort(int k, int n, Impl_Dir dir) {
+    const count_key key{k, n, 0, static_cast<int32_t>(dir)};
+    auto it = sort_counts().find(key);
+    if (it != sort_counts().end()) return it->second;
+    const shape_count c = count_sort_uncached(k, n, dir);
+    sort_counts()[key] = c;
+    return c;
+}
+
+shape_count count_direct_merger(int m, int sa, int sb) {
+    int64_t clauses = std::min(m, sa) + std::min(m, sb);
+    for (int i = 0; i < sa; ++i) clauses += std::max(0, std::min(sb, m - 1 - i));
+    return {clauses, m};
+}
+
+shape_count count_recursive_merger(int c, int sa, int sb, Impl_Dir dir) {
+    sa = std::min(sa, c);
+    sb = std::min(sb, c);
+    if (c == 1) return {half_comparator_clauses(dir), 1};
+    if (sa == 1 && sb == 1) return {comparator_clauses(dir), 2};
+    const shape_count odd = count_merge(c / 2 + 1, (sa + 1) / 2, (sb + 1) / 2, dir);
+    const shape_count even = count_merge(c / 2, sa / 2, sb / 2, dir);
+    // The first odd output, then one comparator per further (odd, even) pair while two more outputs fit,
+    // a cut comparator for a last single output, or the longer list's last output when a list runs out.
+    const int pairs = std::min(odd.outputs - 1, even.outputs);
+    const int full = std::min(pairs, (c - 1) / 2);
+    shape_count r{odd.clauses + even.clauses + full * comparator_clauses(dir), 1 + 2 * full};
+    if (r.outputs == c) return r;
+    if (full < pairs) {
+        r.clauses += half_comparator_clauses(dir);
+        r.outputs += 1;
+    } else if (pairs + 1 < odd.outputs || pairs < even.outputs) {
+        r.outputs += 1;
+    }
+    return r;
+}
+
+shape_count count_merge_uncached(int k, int sa, int sb, Impl_Dir dir) {
+    if (k <= 0) return {};
+    if (sa == 0) return {0, sb};
+    if (sb == 0) return {0, sa};
+    k = std::min(k, sa + sb);
+    if (dir != Impl_Dir::INPUT_TO_OUTPUT) return count_recursive_merger(k, sa, sb, dir);
+    if (direct_merger_value(k, sa, sb, dir) < recursive_merger_value(k, sa, sb, dir))
+        return count_direct_merger(k, sa, sb);
+    return count_recursive_merger(k, sa, sb, dir);
+}
+
+shape_count count_merge(int k, int sa, int sb, Impl_Dir dir) {
+    const count_key key{k, sa, sb, static_cast<int32_t>(dir)};
+    auto it = merge_counts().find(key);
+    if (it != merge_counts().end()) return it->second;
+    const shape_count c = count_merge_uncached(k, sa, sb, dir);
+    merge_counts()[key] = c;
+    return c;
 }
 
 }  // namespace
@@ -192,21 +328,8 @@ void counter_sorter(int k, const std::vector<int32_t>& x, ClauseDatabase& db, Au
 
 void recursive_sorter(int m, const std::vector<int32_t>& x, ClauseDatabase& db, AuxVarManager& aux,
                       std::vector<int32_t>& out, Impl_Dir dir) {
-    const int n = static_cast<int>(x.size());
     out.clear();
-    int l = n / 2;
-    if (n <= 100) {
-        l = 1;
-        int64_t best = recursive_sorter_value(m, n, 1, dir);
-        for (int cand = 2; cand < n; ++cand) {
-            const int64_t v = recursive_sorter_value(m, n, cand, dir);
-            if (v < best) {
-                best = v;
-                l = cand;
-            }
-        }
-    }
-    recursive_sorter(m, l, x, db, aux, out, dir);
+    recursive_sorter(m, best_split(m, static_cast<int>(x.size()), dir), x, db, aux, out, dir);
 }
 
 void recursive_sorter(int m, int l, const std::vector<int32_t>& x, ClauseDatabase& db, AuxVarManager& aux,
@@ -314,34 +437,28 @@ int64_t direct_merger_value(int m, int a, int b, Impl_Dir) {
 
 int64_t recursive_sorter_value(int m, int n, Impl_Dir dir) {
     std::lock_guard<std::recursive_mutex> lock(network_lock());
-    auto it = sorter_values().find({m, n});
+    auto it = sorter_values().find(std::make_tuple(m, n));
     if (it != sorter_values().end()) return it->second;
-    const int64_t v = measure(n, [&](ClauseDatabase& db, AuxVarManager& aux, std::vector<int32_t>& out) {
-        recursive_sorter(m, first_inputs(n, 1), db, aux, out, dir);
-    });
-    sorter_values()[{m, n}] = v;
+    const int64_t v = value_function(count_recursive_sorter(m, n, dir).clauses, 0);
+    sorter_values()[std::make_tuple(m, n)] = v;
     return v;
 }
 
 int64_t recursive_sorter_value(int m, int n, int l, Impl_Dir dir) {
     std::lock_guard<std::recursive_mutex> lock(network_lock());
-    auto it = sorter_l_values().find({m, n, l});
+    auto it = sorter_l_values().find(std::make_tuple(m, n, l));
     if (it != sorter_l_values().end()) return it->second;
-    const int64_t v = measure(n, [&](ClauseDatabase& db, AuxVarManager& aux, std::vector<int32_t>& out) {
-        recursive_sorter(m, l, first_inputs(n, 1), db, aux, out, dir);
-    });
-    sorter_l_values()[{m, n, l}] = v;
+    const int64_t v = value_function(count_recursive_sorter_at(m, l, n, dir).clauses, 0);
+    sorter_l_values()[std::make_tuple(m, n, l)] = v;
     return v;
 }
 
 int64_t recursive_merger_value(int k, int a, int b, Impl_Dir dir) {
     std::lock_guard<std::recursive_mutex> lock(network_lock());
-    auto it = merger_values().find({k, a, b});
+    auto it = merger_values().find(std::make_tuple(k, a, b));
     if (it != merger_values().end()) return it->second;
-    const int64_t v = measure(a + b, [&](ClauseDatabase& db, AuxVarManager& aux, std::vector<int32_t>& out) {
-        recursive_merger(k, first_inputs(a, 1), a, first_inputs(b, a + 1), b, db, aux, out, dir);
-    });
-    merger_values()[{k, a, b}] = v;
+    const int64_t v = value_function(count_recursive_merger(k, a, b, dir).clauses, 0);
+    merger_values()[std::make_tuple(k, a, b)] = v;
     return v;
 }
 

@@ -2,9 +2,10 @@
 // Cardinality networks: turn input literals into unary (sorted) outputs limited to the first k.
 // Output i is forced true by i + 1 true inputs (INPUT_TO_OUTPUT) and/or can only be true with that
 // many true inputs (OUTPUT_TO_INPUT). Each call picks the cheapest of the direct, counter and
-// recursive odd-even constructions; the costs of the recursive ones are measured once by building
-// them into a counting sink and cached for the life of the process. The caches are guarded by one
-// lock, so networks may be built on several threads (their construction is serialised).
+// recursive odd-even constructions; the costs of the recursive ones are counted from their shapes
+// (the clauses building them would add, without building them) and cached for the life of the
+// process. The caches are guarded by one lock, so networks may be built on several threads (their
+// construction is serialised).
 
 #include <cstdint>
 #include <vector>

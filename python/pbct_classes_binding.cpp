@@ -1,6 +1,8 @@
 // Submodule pbct: clause sinks, weighted literals, the OPB reader, the encoder front, the constraint
-// classes and the auxiliary-variable allocator.
+// classes, the auxiliary-variable allocator and the natively held clauses of one encoding.
 #include "python/pbct_binding.h"
+
+#include "model/cnf_storage.h"
 
 #include "pbl/opb_parser.h"
 #include "pbl/pb2cnf.h"
@@ -9,9 +11,12 @@
 #include <pybind11/operators.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 namespace py = pybind11;
 using PBL::PBConstraint;
@@ -435,6 +440,137 @@ void bind_aux_vars(py::module_& m) {
              "Sets the next free number and drops the freed numbers not below it.");
 }
 
+
+// The clauses of one encoding, kept natively so that a model writes them into its storage without
+// a Python object per clause or literal. Numbers the caller's table gives (table[v] >= 0) are model
+// variables; every other number is an auxiliary, indexed from a first index in the order it first
+// occurs, clause by clause. The clauses are read as a conjunction of disjunctions: a clause with a
+// literal and its negation holds (it is dropped), an empty clause or two opposite unit clauses make
+// the whole false.
+class encoded_clauses {
+public:
+    enum state : int { falsum = 0, verum = 1, kept = 2 };
+
+    explicit encoded_clauses(clauses_t c) : clauses_(std::move(c)) {}
+
+    int resolve(std::vector<int64_t> table, int32_t first_index) {
+        table_ = std::move(table);
+        aux_.clear();
+        kept_.clear();
+        int32_t next = first_index;
+        bool empty = false;
+        std::vector<int32_t> units, sorted;
+        for (size_t c = 0; c < clauses_.size(); ++c) {
+            const auto& clause = clauses_[c];
+            for (int32_t lit : clause) {
+                const int32_t v = std::abs(lit);
+                if (!is_model(v) && aux_.emplace(v, next).second) ++next;
+            }
+            if (clause.empty()) empty = true;
+            sorted.assign(clause.begin(), clause.end());
+            std::sort(sorted.begin(), sorted.end());
+            bool holds = false;
+            for (int32_t lit : sorted)
+                if (lit > 0 && std::binary_search(sorted.begin(), sorted.end(), -lit)) holds = true;
+            if (holds) continue;
+            if (clause.size() == 1) units.push_back(clause[0]);
+            kept_.push_back(c);
+        }
+        aux_count_ = next - first_index;
+        std::sort(units.begin(), units.end());
+        bool opposite = false;
+        for (int32_t lit : units)
+            if (lit > 0 && std::binary_search(units.begin(), units.end(), -lit)) opposite = true;
+        if (empty || opposite) return falsum;
+        return kept_.empty() ? verum : kept;
+    }
+
+    int32_t aux_count() const { return aux_count_; }
+    size_t clause_count() const { return kept_.size(); }
+
+    // Writes the kept clauses as hard clauses, literals ordered by variable, auxiliary index i taking
+    // number first_aux + i; returns the auxiliaries written, prefix + index + "]" -> number, in the
+    // order they first occur.
+    py::dict store(zt::sat::wcnf_storage& storage, int64_t first_aux, const std::string& prefix) const {
+        py::dict names;
+        std::vector<char> named;
+        zt::zt_vector<int> lits;
+        std::string key;
+        for (size_t c : kept_) {
+            lits.clear();
+            for (int32_t lit : clauses_[c]) {
+                const int32_t v = std::abs(lit);
+                int64_t number;
+                if (is_model(v)) {
+                    number = table_[static_cast<size_t>(v)];
+                } else {
+                    const int32_t index = aux_.at(v);
+                    number = first_aux + index;
+                    if (static_cast<size_t>(index) >= named.size()) named.resize(static_cast<size_t>(index) + 1, 0);
+                    if (!named[static_cast<size_t>(index)]) {
+                        named[static_cast<size_t>(index)] = 1;
+                        key = prefix + std::to_string(index) + "]";
+                        names[py::str(key)] = py::int_(number);
+                    }
+                }
+                lits.push_back(static_cast<int>(lit < 0 ? -number : number));
+            }
+            std::stable_sort(lits.begin(), lits.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
+            storage.add_hard_clause(lits);
+        }
+        return names;
+    }
+
+private:
+    bool is_model(int32_t v) const {
+        return static_cast<size_t>(v) < table_.size() && table_[static_cast<size_t>(v)] >= 0;
+    }
+
+    clauses_t clauses_;
+    std::vector<int64_t> table_;
+    std::unordered_map<int32_t, int32_t> aux_;
+    std::vector<size_t> kept_;
+    int32_t aux_count_ = 0;
+};
+
+void bind_encoded_clauses(py::module_& m) {
+    using E = encoded_clauses;
+    py::class_<E, std::shared_ptr<E>>(m, "EncodedClauses",
+                                      "The clauses of one encoding, held natively until written into a storage.")
+        .def("resolve", &E::resolve, py::arg("table"), py::arg("first_index"),
+             "table[v] is the number of model variable v (negative: v is an auxiliary); auxiliaries are indexed "
+             "from first_index in the order they first occur. Returns 0 when the clauses are false as a whole, "
+             "1 when none is left, 2 otherwise.")
+        .def_property_readonly("aux_count", &E::aux_count, "How many auxiliaries the clauses use.")
+        .def_property_readonly("clause_count", &E::clause_count, "How many clauses resolve kept.")
+        .def("store", &E::store, py::arg("storage"), py::arg("first_aux"), py::arg("prefix"),
+             "Adds the kept clauses to the storage as hard clauses (literals ordered by variable, auxiliary "
+             "index i as first_aux + i); returns {prefix + str(i) + ']': number} for the auxiliaries written.");
+    m.def(
+        "encode_terms",
+        [](const std::shared_ptr<PBConfigClass>& config, const std::vector<int32_t>& lits,
+           const std::vector<int64_t>& weights, PBL::Comparator comparator, const std::vector<int64_t>& bounds,
+           int32_t first_aux_var) {
+            if (lits.size() != weights.size() || bounds.empty() || bounds.size() > 2)
+                throw std::invalid_argument("encode_terms: as many weights as literals and one or two bounds");
+            wlits_t terms;
+            terms.reserve(lits.size());
+            for (size_t i = 0; i < lits.size(); ++i) terms.emplace_back(lits[i], weights[i]);
+            const PBConstraint c = bounds.size() == 1 ? PBConstraint(terms, comparator, bounds[0])
+                                                      : PBConstraint(terms, comparator, bounds[0], bounds[1]);
+            VectorClauseDatabase db(config);
+            PB2CNF encoder(config);
+            AuxVarManager aux(first_aux_var);
+            encoder.encode2(c, db, aux);
+            raise_on_failure(encoder);
+            return std::make_shared<E>(std::move(db.getClauses()));
+        },
+        py::arg("config"), py::arg("literals"), py::arg("weights"), py::arg("comparator"), py::arg("bounds"),
+        py::arg("first_aux_var"),
+        "Encodes PBConstraint([WeightedLit(l, w) ...], comparator, *bounds) as pb2cnf(config).encode2 into a "
+        "VectorClauseDatabase(config) does, auxiliaries from first_aux_var on, keeping the clauses natively.");
+}
+
 } // namespace
 
 void bind_pbct_classes(py::module_& m) {
@@ -445,6 +581,7 @@ void bind_pbct_classes(py::module_& m) {
     bind_constraints(m);
     bind_inc_constraint(m);
     bind_aux_vars(m);
+    bind_encoded_clauses(m);
 }
 
 } // namespace zt::pyb

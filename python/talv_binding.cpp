@@ -1,5 +1,6 @@
 // Module entry of dulmet.talvex: interpreter check, module text, registration order, version functions.
 #include "core/product_info.h"
+#include "python/bind_main.h"
 #include "python/registration.h"
 #include "python/version_check.h"
 
@@ -61,6 +62,13 @@ extern "C" PYBIND11_EXPORT PyObject* PyInit_talvex() {
         m.def("get_zt_version", []() { return std::string(zt::product_version); });
         m.def("get_python_version", []() { return std::string(PY_VERSION); });
         m.def("get_pybind_version", []() { return std::string(compiled_pybind); });
+        // Lets the encoder's Python side build the text of a line only when the line is written.
+        m.def(
+            "log_encoder_wanted",
+            [](zt::pyb::log_level level) {
+                return zt::logs::filter_log(zt::pyb::to_native(level), zt::logs::module_type::penc, 0);
+            },
+            py::arg("level"), "Whether log_encoder writes a line of this level anywhere (False without a manager).");
         return m.ptr();
     } catch (py::error_already_set& e) {
         py::raise_from(e, PyExc_ImportError, "initialization failed");

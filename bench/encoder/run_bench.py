@@ -22,8 +22,17 @@ time, peak resident memory and the stage-1 thread count, and every road must giv
 thousand in one process and prints the resident memory along the way. --texts FILE writes every
 family's texts, as (expression, for-all) pairs in JSON, for the parser's tree-equality test.
 
+The "sums" family (--sums) states sums of 20-200 terms with varied bounds (<=, >= and ==, unit and
+small weights) and a roster-like model (about 20 000 constraints, a fifth of them cover sums of
+20-100 terms), each case through a Model in container and in encoder mode in a child process of its
+own (the encoders keep their cost tables for the life of a process). Printed per case and mode: the
+add and build times, the clause count and a digest of the stored literal stream, which must equal the
+digest recorded in SUMS_DIGESTS. --first-encoding times the first encoding of a cardinality shape in
+a fresh process against the same shape encoded again.
+
 Example: PYTHONPATH=build/python:. python3 bench/encoder/run_bench.py --cores 8
          PYTHONPATH=build/python:. taskset -c 0-3 python3 bench/encoder/run_bench.py --separate
+         PYTHONPATH=build/python:. taskset -c 0-3 python3 bench/encoder/run_bench.py --sums
 """
 import argparse
 import gc
@@ -378,6 +387,182 @@ def write_texts(path, scale):
         f.write("\n")
     print("%d texts written to %s" % (len(unique), path))
 
+SUMS_MODES = ("container", "encoder")
+SUMS_SEED = 20261229
+# Digests of the stored literal stream per case and mode, recorded on the build before the
+# container's native road and the analytic network costs: any change of clauses shows here.
+SUMS_DIGESTS = {
+    "40 sums of 180 terms, >= 45 / container": "8c8ee0881483d8d0",
+    "40 sums of 180 terms, >= 45 / encoder": "8c8ee0881483d8d0",
+    "30 sums of 20-200 terms, <= / container": "a13898caba958ece",
+    "30 sums of 20-200 terms, <= / encoder": "a13898caba958ece",
+    "30 sums of 20-200 terms, >= / container": "7914931a67edf044",
+    "30 sums of 20-200 terms, >= / encoder": "7914931a67edf044",
+    "30 sums of 20-200 terms, == / container": "d7dc67e71de143cb",
+    "30 sums of 20-200 terms, == / encoder": "d7dc67e71de143cb",
+    "20 weighted sums of 20-100 terms / container": "0ac81771b02e2af0",
+    "20 weighted sums of 20-100 terms / encoder": "0ac81771b02e2af0",
+    "roster-like (sums of 20-100 terms) / container": "6ac99385b8526861",
+    "roster-like (sums of 20-100 terms) / encoder": "6ac99385b8526861",
+}
+
+
+def _random_sums(rng, x, size, count, lengths, comparators, bounds, weights=(1, 1)):
+    """count sums over random elements of x (of `size` elements), as (expression, for-alls) pairs."""
+    out = []
+    for _ in range(count):
+        n = rng.randint(*lengths)
+        terms = [x[i] if weights == (1, 1) else rng.randint(*weights) * x[i] for i in rng.sample(range(size), n)]
+        s, op = SumIt(terms), rng.choice(comparators)
+        k = rng.randint(*bounds(n))
+        out.append((s <= k if op == "<=" else s >= k if op == ">=" else s == k, {}))
+    return out
+
+
+def _roster(rng, v):
+    """A roster-like model: at most one shift a day, no morning after a night, cover sums per day and shift,
+    workload sums per nurse and shift over windows of days: 19 960 constraints, a fifth of them sums of
+    20-100 terms with small bounds."""
+    x = v["x"]
+    nurses, days, shifts = 40, 100, 3
+    out = []
+    for n in range(nurses):
+        for d in range(days):
+            out += [(~x[n, d, a] | ~x[n, d, b], {}) for a, b in ((0, 1), (0, 2), (1, 2))]
+            if d + 1 < days:
+                out.append((Implication(x[n, d, 2], ~x[n, d + 1, 0]), {}))
+    sums = []
+    for d in range(days):
+        for s in range(shifts):
+            team = rng.sample(range(nurses), rng.randint(20, nurses))
+            sums.append((SumIt([x[n, d, s] for n in team]) >= rng.randint(2, 6), {}))
+    while len(sums) < 4000:
+        n, s, span = rng.randrange(nurses), rng.randrange(shifts), rng.randint(20, days)
+        first = rng.randrange(days - span + 1)
+        total = SumIt([x[n, d, s] for d in range(first, first + span)])
+        op = rng.choice(("<=", ">=", "=="))
+        sums.append((total <= rng.randint(2, 8) if op == "<=" else total >= rng.randint(1, 4) if op == ">="
+                     else total == rng.randint(1, 3), {}))
+    return out + sums
+
+
+def sums_cases():
+    """Case name -> (arrays, builder of its constraints from the variables and a seeded generator)."""
+    flat = [("x", {"i": 400})]
+    cases = {
+        "40 sums of 180 terms, >= 45": (flat, lambda rng, v: [
+            (SumIt([v["x"][i] for i in rng.sample(range(400), 180)]) >= 45, {}) for _ in range(40)]),
+        "30 sums of 20-200 terms, <=": (flat, lambda rng, v: _random_sums(
+            rng, v["x"], 400, 30, (20, 200), ("<=",), lambda n: (1, n // 2))),
+        "30 sums of 20-200 terms, >=": (flat, lambda rng, v: _random_sums(
+            rng, v["x"], 400, 30, (20, 200), (">=",), lambda n: (1, n // 2))),
+        "30 sums of 20-200 terms, ==": (flat, lambda rng, v: _random_sums(
+            rng, v["x"], 400, 30, (20, 200), ("==",), lambda n: (1, n // 3))),
+        "20 weighted sums of 20-100 terms": (flat, lambda rng, v: _random_sums(
+            rng, v["x"], 400, 20, (20, 100), ("<=", ">=", "=="), lambda n: (n // 4, n), (1, 4))),
+        "roster-like (sums of 20-100 terms)": ([("x", {"n": 40, "d": 100, "s": 3})], _roster),
+    }
+    return cases
+
+
+def stream_digest(storage):
+    """(clause count, digest of the literal stream in storage order) of a storage."""
+    import array
+    lits = array.array("i", storage.get_input_lits())
+    return lits.count(0), hashlib.sha1(lits.tobytes()).hexdigest()[:16]
+
+
+def run_sums_case(name, mode):
+    """One case through one mode in this process: add and build seconds, clauses, variables, digest."""
+    arrays, build = sums_cases()[name]
+    m = tx.manager()
+    if not m.init({"log_console_output_level": "error", "log_file_enable": "false"}):
+        raise RuntimeError("the manager refused its parameters")
+    try:
+        model = Model(m, "sums", use_formula_encoder=(mode == "encoder"))
+        v = {a: model.create_variables(a, **dims) for a, dims in arrays}
+        constraints = build(random.Random(SUMS_SEED), v)
+        start = time.perf_counter()
+        for expression, foralls in constraints:
+            model.add_constraint(expression, **foralls)
+        added = time.perf_counter()
+        ok = model.build_cnf() is True
+        built = time.perf_counter()
+        if not ok:
+            raise RuntimeError("the build failed")
+        storage = model.get_cnf_storage()
+        clauses, digest = stream_digest(storage)
+        result = {"add": added - start, "build": built - added, "constraints": len(constraints),
+                  "clauses": clauses, "variables": storage.get_variable_count(), "digest": digest}
+    finally:
+        m.stop()
+    return result
+
+
+FIRST_SHAPES = ((21, 3), (60, 8), (84, 20), (100, 30), (180, 45), (200, 100))
+
+
+def run_first_encoding(n, k):
+    """Seconds of the first encoding of an at-least-k of n in this process, then of the same again."""
+    import dulmet.talvex.pbct as pb
+    times = []
+    for _ in range(2):
+        config = pb.PBConfig()
+        lits = [pb.WeightedLit(i + 1, 1) for i in range(n)]
+        start = time.perf_counter()
+        db = pb.VectorClauseDatabase(config)
+        pb.pb2cnf(config).encode2(pb.PBConstraint(lits, pb.Comparator_type.GEQ, k), db, pb.AuxVarManager(n + 1))
+        times.append(time.perf_counter() - start)
+    return {"first": times[0], "again": times[1], "clauses": len(db.get_clauses())}
+
+
+def child_json(args):
+    done = subprocess.run([sys.executable, os.path.abspath(__file__)] + args, capture_output=True, text=True)
+    for line in done.stdout.splitlines():
+        if line.startswith("{"):
+            return json.loads(line)
+    tail = (done.stderr.strip().splitlines() or ["no output"])[-1]
+    raise RuntimeError("exit %d: %s" % (done.returncode, tail))
+
+
+def sums_family(record=False):
+    print("sums: container and encoder mode, each case and mode in a process of its own")
+    print("%-36s %-9s %7s %9s %9s %9s %9s %-16s %s" % ("case", "mode", "constr", "add (s)", "build (s)",
+                                                      "clauses", "variables", "digest", "check"))
+    failures, recorded = [], {}
+    for name in sums_cases():
+        for mode in SUMS_MODES:
+            r = attempt(failures, "%s, %s" % (name, mode), child_json, ["--sums-case", name, "--mode", mode])
+            if r is None:
+                print("%-36s %-9s %7s" % (name, mode, "ERR"), flush=True)
+                continue
+            key = name + " / " + mode
+            recorded[key] = r["digest"]
+            expected = SUMS_DIGESTS.get(key)
+            check = "-" if expected is None else "ok" if expected == r["digest"] else "WRONG"
+            if check == "WRONG":
+                failures.append("%s: digest %s, expected %s" % (key, r["digest"], expected))
+            print("%-36s %-9s %7d %9.3f %9.3f %9d %9d %-16s %s" % (name, mode, r["constraints"], r["add"],
+                                                                 r["build"], r["clauses"], r["variables"],
+                                                                 r["digest"], check), flush=True)
+    if record:
+        print("SUMS_DIGESTS = " + json.dumps(recorded, indent=4))
+    return failures
+
+
+def first_encoding_family():
+    print("first encoding of a cardinality shape (at least k of n) in a fresh process, against the same again")
+    print("%5s %5s %11s %11s %7s %9s" % ("n", "k", "first (ms)", "again (ms)", "ratio", "clauses"))
+    failures = []
+    for n, k in FIRST_SHAPES:
+        r = attempt(failures, "first encoding %d/%d" % (n, k), child_json, ["--first-shape", "%d,%d" % (n, k)])
+        if r is None:
+            print("%5d %5d %11s" % (n, k, "ERR"), flush=True)
+            continue
+        print("%5d %5d %11.2f %11.2f %7.1f %9d" % (n, k, 1000 * r["first"], 1000 * r["again"],
+                                                   r["first"] / max(r["again"], 1e-9), r["clauses"]), flush=True)
+    return failures
+
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -389,6 +574,12 @@ def main():
                     help="constraint counts of the separate-constraints family")
     ap.add_argument("--memory-run", type=int, default=0, metavar="N", help="memory over N varied texts")
     ap.add_argument("--texts", metavar="FILE", help="write every family's texts to FILE and stop")
+    ap.add_argument("--sums", action="store_true", help="run the sums family only")
+    ap.add_argument("--record", action="store_true", help="with --sums: print the digests to record")
+    ap.add_argument("--first-encoding", action="store_true", help="time first encodings of cardinality shapes")
+    ap.add_argument("--sums-case", help=argparse.SUPPRESS)
+    ap.add_argument("--mode", choices=SUMS_MODES, help=argparse.SUPPRESS)
+    ap.add_argument("--first-shape", help=argparse.SUPPRESS)
     ap.add_argument("--road", choices=ROADS, help=argparse.SUPPRESS)
     ap.add_argument("--shape", choices=SHAPES, help=argparse.SUPPRESS)
     ap.add_argument("--count", type=int, help=argparse.SUPPRESS)
@@ -396,6 +587,18 @@ def main():
     if args.road:
         print(json.dumps(run_road(args.road, args.shape, args.count)))
         return 0
+    if args.sums_case:
+        print(json.dumps(run_sums_case(args.sums_case, args.mode)))
+        return 0
+    if args.first_shape:
+        print(json.dumps(run_first_encoding(*(int(v) for v in args.first_shape.split(",")))))
+        return 0
+    if args.sums or args.first_encoding:
+        failures = (sums_family(args.record) if args.sums else []) + \
+            (first_encoding_family() if args.first_encoding else [])
+        for note in failures:
+            print("FAILED:", note)
+        return 1 if failures else 0
     if args.texts:
         write_texts(args.texts, args.scale)
         return 0

@@ -25,6 +25,8 @@ class DumpArgs:
     offset_shift_for_formula: int
     eval_state: tp.Dict[str, tp.Any]
     cnf_stor: tp.Optional[tx.wcnf_storage]
+    # Set for a formula whose clauses are in cnf_stor already: the names of its auxiliaries.
+    mapping: tp.Optional[tp.Dict[str, int]] = None
 
 
 # The built-in names formula texts and for-all ranges may use. Formula text is the package's own text over the
@@ -61,6 +63,8 @@ class Dumper(ABC):
 
     @staticmethod
     def _dump_cnf(a):
+        if a.mapping is not None:
+            return a.mapping
         mapping = {}
         if a.cnf_stor is None:
             return mapping
@@ -111,4 +115,6 @@ class Dumper(ABC):
 class One2OneDumper(Dumper):
     @classmethod
     def dump(cls, list_dump_args):
-        return reduce_ex([cls._dump_cnf(a) for a in list_dump_args])
+        mappings = [cls._dump_cnf(a) for a in list_dump_args]
+        # Each record's mapping is a dict of its own, so a single one is handed on as it is.
+        return mappings[0] if len(mappings) == 1 else reduce_ex(mappings)

@@ -6,7 +6,7 @@ from operator import mul, ior
 import dulmet.talvex as tx
 import dulmet.talvex.bxpr as bx
 
-from hb_encoder.core.dumper import _FORMULA_BUILTINS, DumpArgs, One2OneDumper, forall_loops, reduce_ex
+from hb_encoder.core.dumper import _FORMULA_BUILTINS, DumpArgs, One2OneDumper, forall_loops
 
 
 class FormulaContainer(object):
@@ -30,6 +30,8 @@ class FormulaContainer(object):
         self._list_soft_constraint_dump_args = []
         self._cnf_stor = self.__create_cnf_storage()
         self._mappings = [v.map for v in target_variables.values()]
+        self._merged = {}
+        self._merged_count = 0
         self.hard_weight = 1
         # Everything dumped except the target, kept to refill the storage when the target changes.
         self._base_stor = self.__create_cnf_storage()
@@ -40,7 +42,12 @@ class FormulaContainer(object):
 
     @property
     def mapping(self) -> tp.Dict[str, int]:
-        return reduce_ex(self._mappings + [self._target_mapping])
+        """Every name and its number (the container's own dict while no target is held: read it only)."""
+        # The formulas' mappings only grow, so each is merged once; the target's is added on reading.
+        while self._merged_count < len(self._mappings):
+            self._merged.update(self._mappings[self._merged_count])
+            self._merged_count += 1
+        return {**self._merged, **self._target_mapping} if self._target_mapping else self._merged
 
     @property
     def num_clauses(self) -> int:
@@ -58,6 +65,25 @@ class FormulaContainer(object):
         self._list_hard_constraint_dump_args.append(record)
         self._cur_count_clauses_hard_constraints += count
         self._cur_init_shift_variable += offset
+        self._num_clauses += count
+        self._num_formula += 1
+
+    def add_hard_clauses(self, clauses, shift_pb_variable: int) -> None:
+        """A hard formula without for-alls whose clauses are encoded natively (pb.EncodedClauses): they are
+        written into its storage at once, numbered as the dumper numbers a template's, and the formula is
+        merged like any other hard formula."""
+        self.__dump_hard_constraints()
+        self.__start_after_target()
+        first = self._cur_init_shift_variable
+        stor = self.__create_cnf_storage()
+        mapping = clauses.store(stor, first, "_pbct_aux[" + str(self._num_formula) + ",0,")
+        record = DumpArgs(template_constraint=[], weights=None, foralls={}, num_formula=self._num_formula,
+                          init_shift_variable=first, shift_pb_variable=shift_pb_variable, shift_bx_variable=0,
+                          offset_shift_for_formula=0, eval_state={}, cnf_stor=stor, mapping=mapping)
+        count = clauses.clause_count
+        self._list_hard_constraint_dump_args.append(record)
+        self._cur_count_clauses_hard_constraints += count
+        self._cur_init_shift_variable += shift_pb_variable
         self._num_clauses += count
         self._num_formula += 1
 

@@ -19,6 +19,11 @@ def _write(msg, level):
             raise
 
 
+def debug_wanted() -> bool:
+    """Whether a debug line would be written: texts made only for such lines are built only then."""
+    return tx.log_encoder_wanted(tx.log_level_type.debug)
+
+
 def log_c(msg: str):
     _write(msg, tx.log_level_type.critical)
 

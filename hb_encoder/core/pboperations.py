@@ -95,7 +95,8 @@ class Sum(PBBaseOp):
         result = []
         for variable in self.variables:
             result.extend(variable.to_pb())
-        log_d(f"Sum to_pb result {result}")
+        if debug_wanted():
+            log_d(f"Sum to_pb result {result}")
         return result
 
     def to_maxsat(self):

@@ -102,10 +102,14 @@ def _expect_expression(other) -> None:
         _refuse("Type 'Expression' is expected for left side of expression")
 
 
+class Comparison(Expression):
+    """A sum compared with an int: the text of one pseudo-Boolean constraint and nothing around it."""
+
+
 def _comparison(expr: Expression, comparator: str, border) -> Expression:
     if not isinstance(border, Integral):
         _refuse("Type 'int' is expected for left side of expression")
-    return Expression("FormulaPB(" + _expr2pb(expr) + ", pb.Comparator_type." + comparator + ", " + str(border)
+    return Comparison("FormulaPB(" + _expr2pb(expr) + ", pb.Comparator_type." + comparator + ", " + str(border)
                       + ").to_bx(manager)", False)
 
 

@@ -13,7 +13,7 @@ import dulmet.talvex.bxpr as bx
 import dulmet.talvex.pbct as pb
 
 from hb_encoder.encode.variables import Variable, Index, ElementIndexChecker
-from hb_encoder.encode.expressions import Expression
+from hb_encoder.encode.expressions import Comparison, Expression
 from hb_encoder.core.formula_container import FormulaContainer
 from hb_encoder.core.dumper import _FORMULA_BUILTINS
 from hb_encoder.core.text_forms import evaluate_text
@@ -75,6 +75,35 @@ def _evaluate(text: str, namespace: tp.Dict[str, tp.Any]):
         if "too many nested" not in str(error):
             raise
         _refuse(FormulaError, "Formula is nested too deeply to evaluate (" + error.msg + ")")
+
+
+class _NotPlain(Exception):
+    pass
+
+
+class _NumberedTerm(object):
+    __slots__ = ("pb_var",)
+
+    def __init__(self, pb_var: int) -> None:
+        self.pb_var = pb_var
+
+    def to_pb(self) -> pboperations.PBVariable:
+        return pboperations.PBVariable(self.pb_var, None)
+
+
+def _numbered_element(family, table: tp.List[int], positions: tp.Dict[int, int]):
+    # An element of the family as a sum's term: term variables are numbered 1, 2, ... in the order their
+    # elements first occur, as the manager numbers them; table[n] is the model number of term variable n.
+    def element(*items):
+        number = family.number_within(items)
+        if number is None:
+            raise _NotPlain()
+        pb_var = positions.get(number)
+        if pb_var is None:
+            pb_var = positions[number] = len(table)
+            table.append(number)
+        return _NumberedTerm(pb_var)
+    return element
 
 
 class Model(object):
@@ -215,9 +244,10 @@ class Model(object):
         if self._is_wcnf is not None:
             _refuse(TargetError, " - Soft constraint has already been defined." if self._is_wcnf
                     else "Target has already been defined ")
-        log_d(_label("constraint", str(constraint) + "___" + str(foralls)))
-        self.__check_elements(constraint, foralls)
+        if debug_wanted():
+            log_d(_label("constraint", str(constraint) + "___" + str(foralls)))
         if self._use_formula_encoder:
+            self.__check_elements(constraint, foralls)
             self.__to_encoder("add_constraint", str(constraint), "Foralls: " + str(foralls))
         else:
             self.__fill_hard_constraint(constraint, foralls)
@@ -287,20 +317,51 @@ class Model(object):
             self._manager.reset()
 
     def __fill_hard_constraint(self, constraint, foralls: tp.Dict[str, tp.Sequence[int]]):
+        native = self.__native_form(constraint, foralls)
+        if native is None:
+            self.__check_elements(constraint, foralls)
         self.__init_formula_container()
         try:
-            template, shift_pb_variable, shift_bx_variable = self.__evaluate(constraint)
+            encoded = native[0].encode_terms(self._manager, native[1]) if native is not None else None
+            if encoded is None:
+                template, shift_pb_variable, shift_bx_variable = self.__evaluate(constraint)
+                false, true = isinstance(template, bx.Zero), isinstance(template, bx.One)
+            else:
+                state, clauses = encoded
+                false, true = state == 0, state == 1
             log_t("Enumerating hard utility variables")
-            if isinstance(template, bx.Zero):
+            if false:
                 source, line = self.__caller_line()
                 _refuse(FormulaError, "Contradiction was detected in formula " + source + ", line " + line)
-            if isinstance(template, bx.One):
+            if true:
                 source, line = self.__caller_line()
                 log_w("Redundant constraint was detected in formula " + source + ", line " + line)
-            else:
+            elif encoded is None:
                 self._formula_container.add_hard_constraint(template, foralls, shift_pb_variable, shift_bx_variable)
+            else:
+                self._formula_container.add_hard_clauses(clauses, self._manager.cnt_pbvar)
         finally:
             self._manager.reset()
+
+    def __native_form(self, constraint, foralls):
+        # A comparison without for-alls is encoded and stored natively: (its FormulaPB, the model numbers of
+        # its term variables 1, 2, ...), its clauses those the template road gives. Its text is evaluated with
+        # elements that number themselves; any element that is not ints within its family's shape, and any
+        # failure, leaves the constraint to the template road and its errors (so the element check, which
+        # finds nothing to refuse here, is left out). While debug lines are written the template road runs,
+        # for the texts it logs.
+        if foralls or not isinstance(constraint, Comparison) or debug_wanted():
+            return None
+        table, positions = [-1], {}
+        namespace = {"__builtins__": _FORMULA_BUILTINS, **self._formulas_dir, "FormulaPB": formulapb.PendingFormulaPB,
+                     **self._indexes}
+        for name, family in self._variables.items():
+            namespace[name] = _numbered_element(family, table, positions)
+        try:
+            formula = evaluate_text(str(constraint), namespace)
+        except Exception:
+            return None
+        return (formula, table) if isinstance(formula, formulapb.FormulaPB) else None
 
     def __fill_soft_constraint(self, constraint, weight: int, minimization: bool,
                                foralls: tp.Dict[str, tp.Sequence[int]]):

@@ -278,6 +278,18 @@ class Variable(object):
         check_element(self.name, items, self._shape)
         return number
 
+    def number_within(self, items) -> tp.Optional[int]:
+        """The element's number when items are ints (not bools) within the shape, else None; nothing is
+        logged."""
+        if len(items) != len(self.shifts):
+            return None
+        number = self.st_shift
+        for item, size, shift in zip(items, self._shape, self.shifts):
+            if type(item) is not int or not 0 <= item < size:
+                return None
+            number += shift * item
+        return number
+
     @property
     def map(self) -> tp.Dict[str, int]:
         ranges = [range(size) for size in self.indexes.values()]

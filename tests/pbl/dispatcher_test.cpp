@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "log_capture.h"
@@ -278,6 +279,56 @@ TEST(pbl_cardinality_networks, sorters_and_mergers_count_exactly) {
     EXPECT_TRUE(out.empty());
     PBL::Sorting::merge(1, {}, {5, 6, 7}, db, aux, out, Impl_Dir::BOTH);
     EXPECT_EQ(out, (std::vector<int32_t>{5, 6, 7}));
+}
+
+// The cost tables the constructions choose by hold the clause counts of really building them.
+TEST(pbl_cardinality_networks, cost_tables_hold_built_clause_counts) {
+    using PBL::Sorting::Impl_Dir;
+    auto cfg = std::make_shared<PBConfigClass>();
+    auto built = [&](int inputs, const std::function<void(const std::vector<int32_t>&, ClauseDatabase&,
+                                                          AuxVarManager&, std::vector<int32_t>&)>& build) {
+        CountingClauseDatabase counter(cfg);
+        AuxVarManager aux(inputs + 1);
+        std::vector<int32_t> x, out;
+        for (int i = 1; i <= inputs; ++i) x.push_back(i);
+        build(x, counter, aux, out);
+        return counter.getNumberOfClauses();
+    };
+    // Output counts these tables have not met elsewhere in the process; one direction each.
+    struct row {
+        int m;
+        Impl_Dir dir;
+        std::vector<int> sizes;
+    };
+    const std::vector<row> rows{{5, Impl_Dir::INPUT_TO_OUTPUT, {3, 9, 24, 57, 101, 140}},
+                                {11, Impl_Dir::INPUT_TO_OUTPUT, {12, 40, 99, 180}},
+                                {6, Impl_Dir::BOTH, {4, 17, 64}},
+                                {9, Impl_Dir::OUTPUT_TO_INPUT, {10, 33}}};
+    for (const auto& r : rows) {
+        for (int n : r.sizes) {
+            SCOPED_TRACE("m " + std::to_string(r.m) + " n " + std::to_string(n) + " dir " +
+                         std::to_string(static_cast<int>(r.dir)));
+            for (int l : {1, n / 3, n / 2, n - 1}) {
+                if (l < 1 || l >= n) continue;
+                const int64_t v = PBL::Sorting::recursive_sorter_value(r.m, n, l, r.dir);
+                EXPECT_EQ(v, built(n, [&](auto& x, auto& db, auto& aux, auto& out) {
+                              PBL::Sorting::recursive_sorter(r.m, l, x, db, aux, out, r.dir);
+                          }));
+            }
+            if (r.dir != Impl_Dir::INPUT_TO_OUTPUT) continue;
+            EXPECT_EQ(PBL::Sorting::recursive_sorter_value(r.m, n, r.dir), built(n, [&](auto& x, auto& db, auto& aux, auto& out) {
+                          PBL::Sorting::recursive_sorter(r.m, x, db, aux, out, r.dir);
+                      }));
+            for (int a : {1, n / 2, n}) {
+                const int b = n + 1 - a;
+                const int k = std::min(r.m, a + b);
+                EXPECT_EQ(PBL::Sorting::recursive_merger_value(k, a, b, r.dir), built(a + b, [&](auto& x, auto& db, auto& aux, auto& out) {
+                              const std::vector<int32_t> xa(x.begin(), x.begin() + a), xb(x.begin() + a, x.end());
+                              PBL::Sorting::recursive_merger(k, xa, a, xb, b, db, aux, out, r.dir);
+                          }));
+            }
+        }
+    }
 }
 
 TEST(pbl_dispatcher, print_used_encodings_names_each_encoder) {

@@ -65,8 +65,8 @@ def test_star_import_and_module_tree_in_a_fresh_process():
     assert eval(out[0]) == sorted(ALL)
     assert eval(out[1]) == MODULES
     assert eval(out[2]) == []
-    assert eval(out[3]) == sorted(["logging", "os", "tx", "DEBUG_LOG", "log_c", "log_e", "log_w", "log_i", "log_d",
-                                   "log_t"])
+    assert eval(out[3]) == sorted(["logging", "os", "tx", "DEBUG_LOG", "debug_wanted", "log_c", "log_e", "log_w",
+                                   "log_i", "log_d", "log_t"])
 
 
 def test_failed_import_leaves_no_module_and_can_be_repeated():
