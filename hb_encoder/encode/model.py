@@ -137,22 +137,30 @@ class _Implication(object):
         self.then_literal = then_literal
 
 
-def _literal_element(family):
-    def element(*items):
+def _element_number(family, numbers: tp.Dict[tp.Tuple, int], items) -> int:
+    # The model number of an element within its family's shape, kept per family once found (a family never
+    # changes once made). A key of bools equal to a kept one of ints gets the number the template road gives
+    # it too; any other element not within the shape leaves the constraint to the template road.
+    number = numbers.get(items)
+    if number is None:
         number = family.number_within(items)
         if number is None:
             raise _NotPlain()
-        return _Literal([number])
+        numbers[items] = number
+    return number
+
+
+def _literal_element(family, numbers: tp.Dict[tp.Tuple, int]):
+    def element(*items):
+        return _Literal([_element_number(family, numbers, items)])
     return element
 
 
-def _numbered_element(family, table: tp.List[int], positions: tp.Dict[int, int]):
+def _numbered_element(family, numbers: tp.Dict[tp.Tuple, int], table: tp.List[int], positions: tp.Dict[int, int]):
     # An element of the family as a sum's term: term variables are numbered 1, 2, ... in the order their
     # elements first occur, as the manager numbers them; table[n] is the model number of term variable n.
     def element(*items):
-        number = family.number_within(items)
-        if number is None:
-            raise _NotPlain()
+        number = _element_number(family, numbers, items)
         pb_var = positions.get(number)
         if pb_var is None:
             pb_var = positions[number] = len(table)
@@ -193,6 +201,7 @@ class Model(object):
         self._used_vars = set()
         self._manager = manager.Manager()
         self._variables = {}
+        self._element_numbers = {}
         self._shapes = {}
         self._index_checker = ElementIndexChecker(self._shapes, _FORMULA_BUILTINS)
         self._indexes = {}
@@ -406,6 +415,9 @@ class Model(object):
         finally:
             self._manager.reset()
 
+    def __element_numbers(self, name: str) -> tp.Dict[tp.Tuple, int]:
+        return self._element_numbers.setdefault(name, {})
+
     def __native_clause(self, constraint, foralls):
         # A disjunction of literals over distinct elements without for-alls is one clause (its literals ordered
         # by variable, as the template road stores it), an implication between literals of two elements an
@@ -415,7 +427,7 @@ class Model(object):
             return None
         namespace = {"__builtins__": _FORMULA_BUILTINS, "bx": _ClauseConnectives, **self._indexes}
         for name, family in self._variables.items():
-            namespace[name] = _literal_element(family)
+            namespace[name] = _literal_element(family, self.__element_numbers(name))
         try:
             clause = evaluate_text(str(constraint), namespace)
         except Exception:
@@ -442,7 +454,7 @@ class Model(object):
         namespace = {"__builtins__": _FORMULA_BUILTINS, **self._formulas_dir, "FormulaPB": formulapb.PendingFormulaPB,
                      **self._indexes}
         for name, family in self._variables.items():
-            namespace[name] = _numbered_element(family, table, positions)
+            namespace[name] = _numbered_element(family, self.__element_numbers(name), table, positions)
         try:
             formula = evaluate_text(str(constraint), namespace)
         except Exception:
