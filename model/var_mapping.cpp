@@ -10,9 +10,11 @@ void var_mapping::add_var(const std::string& name, uint64_t index) {
     if (index > max_index_) max_index_ = index;
 }
 
-void var_mapping::set_var_map(const name_map& map) {
+void var_mapping::set_var_map(const name_map& map) { set_var_map(name_map(map)); }
+
+void var_mapping::set_var_map(name_map&& map) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (&map != &var_map_) var_map_ = map;
+    if (&map != &var_map_) var_map_ = std::move(map);
     uint64_t max_index = 0;
     for (const auto& entry : var_map_)
         if (entry.second > max_index) max_index = entry.second;

@@ -22,6 +22,7 @@ public:
     void add_var(const std::string& name, uint64_t index);
     // Replaces the name table; the largest index is taken from the map itself.
     void set_var_map(const name_map& map);
+    void set_var_map(name_map&& map);  // the same, taking the table over
     const name_map& get_var_map() const noexcept { return var_map_; }
     const std::vector<std::string>& get_inverse_map() const noexcept { return inverse_map_; }
     uint64_t get_serial_count();

@@ -4,8 +4,9 @@
 // built on an explicit stack (one record per level) with a memo per (level, sum), so the work is one
 // evaluation per distinct node.
 
-#include <map>
+#include <cstdint>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,8 +48,25 @@ private:
     int32_t make_node(int level, int64_t sum, int32_t high, int32_t low, ClauseDatabase& db, AuxVarManager& aux);
     void add_root(const SimplePBConstraint& c, int32_t root, ClauseDatabase& db);
 
-    std::map<std::pair<int32_t, int64_t>, int32_t> node_memo;
-    std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> unique_table;
+    // Hashes of the memo and unique-table keys (both tables are only searched and filled).
+    struct memo_hash {
+        size_t operator()(const std::pair<int32_t, int64_t>& k) const {
+            uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(k.first)) << 32) ^ static_cast<uint64_t>(k.second);
+            h *= 0x9e3779b97f4a7c15ull;
+            return static_cast<size_t>(h ^ (h >> 32));
+        }
+    };
+    struct node_hash {
+        size_t operator()(const std::tuple<int32_t, int32_t, int32_t>& k) const {
+            uint64_t h = static_cast<uint32_t>(std::get<0>(k));
+            h = (h * 0x100000001b3ull) ^ static_cast<uint32_t>(std::get<1>(k));
+            h = (h * 0x100000001b3ull) ^ static_cast<uint32_t>(std::get<2>(k));
+            h *= 0x9e3779b97f4a7c15ull;
+            return static_cast<size_t>(h ^ (h >> 32));
+        }
+    };
+    std::unordered_map<std::pair<int32_t, int64_t>, int32_t, memo_hash> node_memo;
+    std::unordered_map<std::tuple<int32_t, int32_t, int32_t>, int32_t, node_hash> unique_table;
     int64_t K = 0;
     int64_t R = 0;
     bool two_sided = false;

@@ -83,10 +83,20 @@ int64_t half_comparator_clauses(Impl_Dir dir) { return (up(dir) ? 2 : 0) + (down
 shape_count count_sort(int k, int n, Impl_Dir dir);
 shape_count count_merge(int k, int sa, int sb, Impl_Dir dir);
 
+table<std::tuple<int32_t, int32_t>, int32_t>& split_values() {
+    static table<std::tuple<int32_t, int32_t>, int32_t> m;
+    return m;
+}
+
 // Where the recursive sorter splits n inputs: up to 100 inputs the cheapest split, else the middle.
+// The search reads the split costs of (m, n), which are fixed once it has run (it fills every one of
+// them), so its answer is kept per (m, n).
 int best_split(int m, int n, Impl_Dir dir) {
     int l = n / 2;
     if (n <= 100) {
+        std::lock_guard<std::recursive_mutex> lock(network_lock());
+        const auto key = std::make_tuple(m, n);
+        if (auto it = split_values().find(key); it != split_values().end()) return it->second;
         l = 1;
         int64_t best = recursive_sorter_value(m, n, 1, dir);
         for (int cand = 2; cand < n; ++cand) {
@@ -96,6 +106,7 @@ int best_split(int m, int n, Impl_Dir dir) {
                 l = cand;
             }
         }
+        split_values()[key] = l;
     }
     return l;
 }

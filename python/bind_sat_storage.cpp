@@ -200,12 +200,44 @@ void bind_storages(py::module_& m) {
         .def("check_weights_scale", &wcnf_storage::check_weights_scale);
 }
 
+// A model's table can hold hundreds of thousands of names: a dict of str -> int is read in one pass
+// into a table of its size and moved in. Any other argument is converted as pybind11 converts it; one it
+// cannot convert is refused with a TypeError.
+void set_var_map_from(zt::var_mapping& v, const py::object& names) {
+    if (PyDict_CheckExact(names.ptr())) {
+        zt::var_mapping::name_map map;
+        map.reserve(static_cast<size_t>(PyDict_Size(names.ptr())));
+        PyObject *key = nullptr, *value = nullptr;
+        Py_ssize_t pos = 0;
+        bool plain = true;
+        while (plain && PyDict_Next(names.ptr(), &pos, &key, &value)) {
+            Py_ssize_t size = 0;
+            const char* text = PyUnicode_Check(key) && PyLong_CheckExact(value)
+                                   ? PyUnicode_AsUTF8AndSize(key, &size) : nullptr;
+            const unsigned long long number = text ? PyLong_AsUnsignedLongLong(value) : 0;
+            if (text == nullptr || PyErr_Occurred()) {
+                PyErr_Clear();
+                plain = false;
+                break;
+            }
+            map.insert_or_assign(std::string(text, static_cast<size_t>(size)), static_cast<uint64_t>(number));
+        }
+        if (plain) {
+            v.set_var_map(std::move(map));
+            return;
+        }
+    }
+    py::detail::make_caster<zt::var_mapping::name_map> other;
+    if (!other.load(names, true)) throw py::type_error("set_var_map(): a dict of str to non-negative int is expected");
+    v.set_var_map(py::detail::cast_op<zt::var_mapping::name_map&&>(std::move(other)));
+}
+
 void bind_witness(py::module_& m) {
     py::class_<zt::var_mapping, std::shared_ptr<zt::var_mapping>>(m, "var_mapping")
         .def(py::init<>())
         .def("add_var", &zt::var_mapping::add_var)
         .def("get_var_map", [](const zt::var_mapping& v) { return zt::var_mapping::name_map(v.get_var_map()); })
-        .def("set_var_map", &zt::var_mapping::set_var_map)
+        .def("set_var_map", &set_var_map_from)
         .def("get_inverse_map", [](const zt::var_mapping& v) { return std::vector<std::string>(v.get_inverse_map()); })
         .def("get_serial_count", &zt::var_mapping::get_serial_count)
         .def("clear_data", &zt::var_mapping::clear_data)

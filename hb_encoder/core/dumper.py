@@ -27,6 +27,8 @@ class DumpArgs:
     cnf_stor: tp.Optional[tx.wcnf_storage]
     # Set for a formula whose clauses are in cnf_stor already: the names of its auxiliaries.
     mapping: tp.Optional[tp.Dict[str, int]] = None
+    # Set for a formula whose clauses are known as they are stored: written as they stand.
+    clauses: tp.Optional[tp.List[tp.List[int]]] = None
 
 
 # The built-in names formula texts and for-all ranges may use. Formula text is the package's own text over the

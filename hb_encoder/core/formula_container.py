@@ -87,6 +87,37 @@ class FormulaContainer(object):
         self._num_clauses += count
         self._num_formula += 1
 
+    def add_hard_clause(self, literals: tp.List[int]) -> None:
+        """A hard formula that is one clause over model variables (literals ordered by variable)."""
+        self.__add_plain_formula(lambda first: ([literals], {}), 0)
+
+    def add_hard_implication(self, if_literal: int, then_literal: int) -> None:
+        """A hard implication between literals of two model variables, as its Tseytin form over one auxiliary
+        (the clauses the template road stores for it)."""
+        def clauses(aux):
+            return ([[aux], sorted([aux, if_literal], key=abs), sorted([aux, -then_literal], key=abs),
+                     sorted([-aux, -if_literal, then_literal], key=abs)],
+                    {"_bxpr_aux[" + str(self._num_formula) + ",0,0]": aux})
+        self.__add_plain_formula(clauses, 1)
+
+    def __add_plain_formula(self, make, auxiliaries: int) -> None:
+        # A hard formula whose clauses are known as they will be stored: make(first number of its auxiliary
+        # block) gives them and the names of its auxiliaries; they are written into the storages when the
+        # formula is dumped, and numbered and merged like any other hard formula.
+        self.__dump_hard_constraints()
+        self.__start_after_target()
+        first = self._cur_init_shift_variable
+        clauses, mapping = make(first)
+        record = DumpArgs(template_constraint=[], weights=None, foralls={}, num_formula=self._num_formula,
+                          init_shift_variable=first, shift_pb_variable=0, shift_bx_variable=auxiliaries,
+                          offset_shift_for_formula=0, eval_state={}, cnf_stor=None, mapping=mapping,
+                          clauses=clauses)
+        self._list_hard_constraint_dump_args.append(record)
+        self._cur_count_clauses_hard_constraints += len(clauses)
+        self._cur_init_shift_variable += auxiliaries
+        self._num_clauses += len(clauses)
+        self._num_formula += 1
+
     def add_target_constraint(self, template_constraint: bx.BaseExpr, foralls: tp.Dict[str, tp.Sequence[int]],
                               shift_pb_variable: int, shift_bx_variable: int) -> None:
         list_dump_args = []
@@ -149,7 +180,9 @@ class FormulaContainer(object):
 
     def __dump(self, list_dump_args) -> None:
         self.__refresh()
-        self._mappings.append(One2OneDumper.dump(list_dump_args))
+        mapping = One2OneDumper.dump(list_dump_args)
+        if mapping:
+            self._mappings.append(mapping)
         self.__cnf_stor_merge(list_dump_args)
         list_dump_args.clear()
 
@@ -191,7 +224,11 @@ class FormulaContainer(object):
 
     def __cnf_stor_merge(self, list_dump_args) -> None:
         for a in list_dump_args:
-            if a.cnf_stor is not None:
+            if a.clauses is not None:
+                for clause in a.clauses:
+                    self._cnf_stor.add_hard_clause(clause)
+                    self._base_stor.add_hard_clause(clause)
+            elif a.cnf_stor is not None:
                 self._cnf_stor.merge(a.cnf_stor)
                 self._base_stor.merge(a.cnf_stor)
 

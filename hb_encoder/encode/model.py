@@ -91,13 +91,76 @@ class _NumberedTerm(object):
         return pboperations.PBVariable(self.pb_var, None)
 
 
-def _numbered_element(family, table: tp.List[int], positions: tp.Dict[int, int]):
-    # An element of the family as a sum's term: term variables are numbered 1, 2, ... in the order their
-    # elements first occur, as the manager numbers them; table[n] is the model number of term variable n.
-    def element(*items):
+class _Clause(object):
+    """A disjunction of model literals (signed model numbers)."""
+    __slots__ = ("lits",)
+
+    def __init__(self, lits: tp.List[int]) -> None:
+        self.lits = lits
+
+
+class _Literal(_Clause):
+    __slots__ = ()
+
+    def to_bx(self) -> "_Literal":
+        return self
+
+    def __invert__(self) -> "_Literal":
+        return _Literal([-self.lits[0]])
+
+
+class _ClauseConnectives(object):
+    """Stands for bx while a clause text is read: disjunctions and implications of literals give the clause
+    itself; anything else leaves the text to the template road."""
+
+    @staticmethod
+    def or_s(args) -> _Clause:
+        lits = []
+        for arg in args:
+            if not isinstance(arg, _Clause):
+                raise _NotPlain()
+            lits.extend(arg.lits)
+        return _Clause(lits)
+
+    @staticmethod
+    def impl_s(if_expr, then_expr) -> "_Implication":
+        if not isinstance(if_expr, _Literal) or not isinstance(then_expr, _Literal):
+            raise _NotPlain()
+        return _Implication(if_expr.lits[0], then_expr.lits[0])
+
+
+class _Implication(object):
+    __slots__ = ("if_literal", "then_literal")
+
+    def __init__(self, if_literal: int, then_literal: int) -> None:
+        self.if_literal = if_literal
+        self.then_literal = then_literal
+
+
+def _element_number(family, numbers: tp.Dict[tp.Tuple, int], items) -> int:
+    # The model number of an element within its family's shape, kept per family once found (a family never
+    # changes once made). A key of bools equal to a kept one of ints gets the number the template road gives
+    # it too; any other element not within the shape leaves the constraint to the template road.
+    number = numbers.get(items)
+    if number is None:
         number = family.number_within(items)
         if number is None:
             raise _NotPlain()
+        numbers[items] = number
+    return number
+
+
+def _literal_element(family, numbers: tp.Dict[tp.Tuple, int]):
+    def element(*items):
+        return _Literal([_element_number(family, numbers, items)])
+    return element
+
+
+def _numbered_element(family, numbers: tp.Dict[tp.Tuple, int], table: tp.List[int], positions: tp.Dict[int, int]):
+    # An element of the family as a sum's term: term variables are numbered 1, 2, ... in the order their
+    # elements first occur, as the manager numbers them; table[n] is the model number of term variable n.
+    def element(*items):
+        number = _element_number(family, numbers, items)
         pb_var = positions.get(number)
         if pb_var is None:
             pb_var = positions[number] = len(table)
@@ -138,6 +201,7 @@ class Model(object):
         self._used_vars = set()
         self._manager = manager.Manager()
         self._variables = {}
+        self._element_numbers = {}
         self._shapes = {}
         self._index_checker = ElementIndexChecker(self._shapes, _FORMULA_BUILTINS)
         self._indexes = {}
@@ -317,6 +381,14 @@ class Model(object):
             self._manager.reset()
 
     def __fill_hard_constraint(self, constraint, foralls: tp.Dict[str, tp.Sequence[int]]):
+        clause = self.__native_clause(constraint, foralls)
+        if clause is not None:
+            self.__init_formula_container()
+            if isinstance(clause, _Implication):
+                self._formula_container.add_hard_implication(clause.if_literal, clause.then_literal)
+            else:
+                self._formula_container.add_hard_clause(clause)
+            return
         native = self.__native_form(constraint, foralls)
         if native is None:
             self.__check_elements(constraint, foralls)
@@ -343,6 +415,32 @@ class Model(object):
         finally:
             self._manager.reset()
 
+    def __element_numbers(self, name: str) -> tp.Dict[tp.Tuple, int]:
+        return self._element_numbers.setdefault(name, {})
+
+    def __native_clause(self, constraint, foralls):
+        # A disjunction of literals over distinct elements without for-alls is one clause (its literals ordered
+        # by variable, as the template road stores it), an implication between literals of two elements an
+        # _Implication. Elements are read as the sums' are; any other shape, a repeated variable or any
+        # failure leaves the constraint to the template road.
+        if foralls or isinstance(constraint, Comparison) or debug_wanted():
+            return None
+        namespace = {"__builtins__": _FORMULA_BUILTINS, "bx": _ClauseConnectives, **self._indexes}
+        for name, family in self._variables.items():
+            namespace[name] = _literal_element(family, self.__element_numbers(name))
+        try:
+            clause = evaluate_text(str(constraint), namespace)
+        except Exception:
+            return None
+        if isinstance(clause, _Implication):
+            return clause if abs(clause.if_literal) != abs(clause.then_literal) else None
+        if not isinstance(clause, _Clause) or not clause.lits:
+            return None
+        lits = sorted(clause.lits, key=abs)
+        if any(abs(a) == abs(b) for a, b in zip(lits, lits[1:])):
+            return None
+        return lits
+
     def __native_form(self, constraint, foralls):
         # A comparison without for-alls is encoded and stored natively: (its FormulaPB, the model numbers of
         # its term variables 1, 2, ...), its clauses those the template road gives. Its text is evaluated with
@@ -356,7 +454,7 @@ class Model(object):
         namespace = {"__builtins__": _FORMULA_BUILTINS, **self._formulas_dir, "FormulaPB": formulapb.PendingFormulaPB,
                      **self._indexes}
         for name, family in self._variables.items():
-            namespace[name] = _numbered_element(family, table, positions)
+            namespace[name] = _numbered_element(family, self.__element_numbers(name), table, positions)
         try:
             formula = evaluate_text(str(constraint), namespace)
         except Exception:

@@ -40,6 +40,11 @@ CASES = {
     "between other constraints": lambda x, y: [~x[0] | ~x[1], SumIt([x[i] for i in range(8)]) >= 3,
                                                Implication(x[2], y[0, 1]), SumIt([x[9], y[1, 1], x[10]]) <= 1,
                                                x[11] | y[2, 3]],
+    # clauses and implications of literals, beside sums and shapes left to the template road
+    "clauses and implications": lambda x, y: [
+        ~x[3] | ~x[1], x[2] | ~y[0, 1] | x[0], Implication(x[4], ~x[5]), Implication(~x[7], x[6]),
+        SumIt([x[i] for i in range(6)]) <= 2, Implication(~y[1, 0], ~x[8]), ~x[11], x[8] | x[8],
+        x[9] | ~x[9], Implication(x[10], x[10]), Implication(x[10], x[9] | x[1]), y[2, 2] | ~(x[0] & x[1])],
 }
 
 
@@ -47,6 +52,7 @@ def built(manager, case, native, monkeypatch):
     with monkeypatch.context() as patch:
         if not native:
             patch.setattr(Model, "_Model__native_form", lambda self, c, f: None)
+            patch.setattr(Model, "_Model__native_clause", lambda self, c, f: None)
         model = Model(manager, "sums")
         x = model.create_variables("x", i=12)
         y = model.create_variables("y", i=3, j=4)

@@ -319,6 +319,17 @@ def test_var_mapping_inverse(mapping, built, inverse):
     assert v.get_var_index_name("", 0) is built
 
 
+@pytest.mark.parametrize("names", [{"a": -1}, {1: 2}, {"a": "x"}, {"a": 2 ** 64}, [("a", 1)], {"b": 1, "a": None}])
+def test_var_mapping_refuses_other_tables_and_keeps_its_own(names):
+    v = tx.var_mapping()
+    v.set_var_map({"kept": 3})
+    with pytest.raises(TypeError):
+        v.set_var_map(names)
+    assert v.get_var_map() == {"kept": 3}
+    v.set_var_map({"n%d" % i: i for i in range(1000)})
+    assert v.get_serial_count() == 1000 and v.get_var_map()["n999"] == 999
+
+
 @pytest.mark.parametrize("items,ok", [([1, -2, 3], True), ([1, 3], False), ([], False), ([-1], True)])
 def test_check_witness(items, ok):
     w = tx.witness_data()
