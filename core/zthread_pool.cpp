@@ -2,6 +2,7 @@
 
 #include <link.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +43,10 @@ tls_modules modules_with_thread_local_data() {
     return m;
 }
 
+// The steps added by add_thread_start_step.
+std::array<std::atomic<void (*)()>, 8> g_start_steps{};
+std::atomic<size_t> g_start_step_count{0};
+
 // The bytes the thread's allocator must give before the thread-local data is taken.
 constexpr size_t c_probe_bytes = 64u << 10;
 
@@ -49,20 +54,35 @@ constexpr size_t c_probe_bytes = 64u << 10;
 // (the Python module and the libraries it brings) is allocated at a thread's first use of it, and
 // the C library ends the process when that allocation fails ("cannot allocate memory for
 // thread-local data"). Here it is allocated before anything else uses it, after a probe of the
-// allocator: false (the thread is refused) when the probe fails. Allocates nothing else.
+// allocator: false (the thread is refused) when the probe fails. Then the added steps run; false
+// when one throws. Allocates nothing else.
 bool take_thread_local_data(const tls_modules& modules) noexcept {
     void* probe = std::malloc(c_probe_bytes);
     if (probe == nullptr) return false;
-    // Freed into the thread's arena: the thread-local blocks below are carved from it.
+    // Freed into the thread's arena: the thread-local blocks and the steps' small objects below
+    // are carved from it.
     std::free(probe);
     for (size_t i = 0; i < modules.count; ++i) {
         tls_index index{modules.ids[i], 0};
         __tls_get_addr(&index);
     }
+    const size_t steps = std::min(g_start_step_count.load(std::memory_order_acquire), g_start_steps.size());
+    try {
+        for (size_t i = 0; i < steps; ++i) {
+            if (auto* step = g_start_steps[i].load(std::memory_order_acquire)) step();
+        }
+    } catch (...) {
+        return false;
+    }
     return true;
 }
 
 } // namespace
+
+void add_thread_start_step(void (*step)()) {
+    const size_t i = g_start_step_count.fetch_add(1, std::memory_order_acq_rel);
+    if (i < g_start_steps.size()) g_start_steps[i].store(step, std::memory_order_release);
+}
 
 zthread::~zthread() {
     join();

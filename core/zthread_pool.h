@@ -25,6 +25,13 @@ std::function<void()> create_work_function(F&& f) {
     return std::function<void()>(std::forward<F>(f));
 }
 
+// Adds a step that takes a library's thread-local objects that have destructors: such an object
+// registers its destructor at its first use in a thread, and the C library ends the process when
+// that registration finds no memory. Every thread of this file runs the steps when it starts (the
+// controlling thread of a pool when the pool starts), right after its thread-local data is taken,
+// where a step that throws refuses the thread cleanly. Up to 8 steps, added before threads start.
+void add_thread_start_step(void (*step)());
+
 // A named thread. Destroying it joins the thread if it was started (blocks until the function returns).
 // Not copyable or movable: registries keep it in node-stable maps.
 struct zthread {

@@ -13,7 +13,9 @@ Edits, all mechanical so that a regeneration reproduces the committed sources:
 - the parser takes an options record next to its token stream and returns its serialized ATN;
 - every place where a parser rule function would throw FailedPredicateException or
   NoViableAltException logs one error line on the encoder's module and returns null instead
-  (the rule's exit still runs); a parser in bail-out mode cancels the parse there instead.
+  (the rule's exit still runs); a parser in bail-out mode cancels the parse there instead;
+- the exit guard of a left-recursive rule runs the base's unroll_recursion_contexts, which cannot
+  throw (a failed allocation in a destructor would end the process).
 """
 import pathlib
 import re
@@ -271,6 +273,18 @@ def patch_log_sites(text):
     return "\n".join(out), sites
 
 
+UNROLL_GUARD = "  auto onExit = finally([=, this] {\n    unrollRecursionContexts(parentContext);\n  });"
+
+
+def patch_unroll_guards(text):
+    if UNROLL_GUARD not in text:
+        raise SystemExit("patch: no exit guard of a left-recursive rule in the generated parser")
+    text = text.replace(UNROLL_GUARD, UNROLL_GUARD.replace("unrollRecursionContexts", "unroll_recursion_contexts"))
+    if "unrollRecursionContexts(" in text:
+        raise SystemExit("patch: an unroll of the generated parser is left")
+    return text
+
+
 def patch_parser_source(text):
     text = common(text)
     rules = block(text, "_ruleNames")
@@ -279,6 +293,7 @@ def patch_parser_source(text):
     atn, count = atn_values(text)
     text = cut_static_section(text)
     text, sites = patch_log_sites(text)
+    text = patch_unroll_guards(text)
     text = text.replace(
         "TParser2::TParser2(TokenStream *input) : PythonParserBase(input) {\n"
         "  _interpreter = new atn::ParserATNSimulator(this, _atn, _decisionToDFA, _sharedContextCache);\n}",

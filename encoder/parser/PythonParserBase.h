@@ -1,10 +1,12 @@
 #pragma once
 // Base of the formula-language parser: the language version that the grammar's version predicates
 // test. It starts at 3 and only an alternative that passed its predicate sets it (to the value it
-// asked for), so it stays 3 for a whole parse.
+// asked for), so it stays 3 for a whole parse. It also holds the exit step of the left-recursive
+// rules, which must not throw.
 #include <antlr4-runtime.h>
 
 #include <cstdint>
+#include <new>
 
 namespace antlr_pp {
 
@@ -15,8 +17,23 @@ public:
     bool CheckVersion(int version) const { return version == _version; }
     void SetVersion(int version) { _version = version; }
 
+    // The runtime's exit step of a left-recursive rule, run from the rule's exit guard, a destructor
+    // where a throw ends the process. It hangs the rule's tree under its parent, which allocates;
+    // when that allocation fails, the parser's state is still sound but the tree lacks the node, and
+    // tree_incomplete() says so.
+    void unroll_recursion_contexts(antlr4::ParserRuleContext* parent) noexcept {
+        try {
+            unrollRecursionContexts(parent);
+        } catch (const std::bad_alloc&) {
+            _treeIncomplete = true;
+        }
+    }
+    // True once a node could not be added to the tree for lack of memory: the tree is unusable.
+    bool tree_incomplete() const { return _treeIncomplete; }
+
 private:
     int32_t _version = 3;
+    bool _treeIncomplete = false;
 };
 
 } // namespace antlr_pp

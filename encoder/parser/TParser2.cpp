@@ -6241,7 +6241,7 @@ TParser2::Logical_testContext* TParser2::logical_test(int precedence) {
     
 
   auto onExit = finally([=, this] {
-    unrollRecursionContexts(parentContext);
+    unroll_recursion_contexts(parentContext);
   });
   try {
     size_t alt;
@@ -6440,7 +6440,7 @@ TParser2::ComparisonContext* TParser2::comparison(int precedence) {
     size_t _la = 0;
 
   auto onExit = finally([=, this] {
-    unrollRecursionContexts(parentContext);
+    unroll_recursion_contexts(parentContext);
   });
   try {
     size_t alt;
@@ -6682,7 +6682,7 @@ TParser2::ExprContext* TParser2::expr(int precedence) {
     size_t _la = 0;
 
   auto onExit = finally([=, this] {
-    unrollRecursionContexts(parentContext);
+    unroll_recursion_contexts(parentContext);
   });
   try {
     size_t alt;
@@ -7873,7 +7873,7 @@ TParser2::Dotted_nameContext* TParser2::dotted_name(int precedence) {
     
 
   auto onExit = finally([=, this] {
-    unrollRecursionContexts(parentContext);
+    unroll_recursion_contexts(parentContext);
   });
   try {
     size_t alt;

@@ -1,6 +1,9 @@
 #include "encoder/parser/formula_parse.h"
 
 #include <cstdint>
+#include <new>
+
+#include "core/zthread_pool.h"
 
 namespace antlr_pp {
 
@@ -52,6 +55,21 @@ std::string well_formed_utf8(const std::string& text) {
     return out;
 }
 
+// The runtime's per-thread UTF-8 converters (of the input stream and of its text) register their
+// destructors at their first use in a thread; a pool thread takes them when it starts.
+void take_runtime_thread_locals() {
+    antlr4::ANTLRInputStream input(std::string("x"));
+    (void)input.getText(antlr4::misc::Interval(size_t(0), size_t(0)));
+}
+
+const bool g_start_step_added = (zt::threads::add_thread_start_step(&take_runtime_thread_locals), true);
+
+// The tree, or std::bad_alloc when the parser could not add a node to it for lack of memory.
+TParser2::File_inputContext* complete(const TParser2& parser, TParser2::File_inputContext* tree) {
+    if (parser.tree_incomplete()) throw std::bad_alloc();
+    return tree;
+}
+
 } // namespace
 
 struct formula_parse::recognizers {
@@ -92,21 +110,21 @@ TParser2::File_inputContext* formula_parse::file_input() {
     if (parsed_) return tree_;
     parsed_ = true;
     if (mode_ == parse_mode::ll_only) {
-        tree_ = first_->parser.file_input();
+        tree_ = complete(first_->parser, first_->parser.file_input());
         return tree_;
     }
     // SLL prediction decides most texts without the full-context look-ahead that LL falls into at
     // every call; it may reject a valid text, never accept an invalid one.
     first_errors_.silent = true;
     try {
-        tree_ = first_->parser.file_input();
+        tree_ = complete(first_->parser, first_->parser.file_input());
     } catch (const antlr4::ParseCancellationException&) {
         tree_ = nullptr;
     }
     first_errors_.silent = false;
     if (tree_ != nullptr && first_errors_.count == 0) return tree_;
     second_ = std::make_unique<recognizers>(text_, &listener_, false, false);
-    tree_ = second_->parser.file_input();
+    tree_ = complete(second_->parser, second_->parser.file_input());
     return tree_;
 }
 

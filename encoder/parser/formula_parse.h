@@ -32,6 +32,7 @@ public:
     ~formula_parse();
 
     // Parses on the first call; later calls return the same tree (null only from a log site).
+    // Throws std::bad_alloc when memory runs out while parsing.
     TParser2::File_inputContext* file_input();
     // Syntax errors reported by the lexer and the parser so far (none from a successful first stage).
     size_t syntax_errors() const { return listener_.error_count(); }

@@ -327,9 +327,8 @@ def test_generate_cnf_under_address_space_limits_ends_with_an_answer():
     # steps where some threads get their stacks but too little is left after them. A thread's
     # thread-local data (of the libraries loaded with the module) is taken when it starts, where a
     # lack of memory refuses the thread: the run ends with True, or with False and an error line,
-    # and never with the C library's "cannot allocate memory for thread-local data" abort (exit 127).
-    # Not checked here: a child that ANTLR's runtime ends with std::terminate, when its parse-tree
-    # clean-up, run in a destructor, cannot allocate (a fault of its own).
+    # and never with an abort: the C library's "cannot allocate memory for thread-local data" (exit
+    # 127) or "failed to register TLS destructor", or std::terminate from a parser's exit step.
     code = """
         import resource, sys
         import dulmet.talvex as tx
@@ -349,12 +348,11 @@ def test_generate_cnf_under_address_space_limits_ends_with_an_answer():
         print("result", ok, flush=True)
     """
     outcomes = {}
-    for room in range(600, 1101, 50):
+    for room in range(600, 1101, 10):
         done = subprocess.run([sys.executable, "-c", textwrap.dedent(code.replace("ROOM", str(room)))],
                               capture_output=True, text=True, env={"PYTHONPATH": ":".join(sys.path)}, timeout=120)
         out = done.stdout + done.stderr
-        assert "thread-local data" not in out and done.returncode != 127, (room, out[-2000:])
-        if done.returncode == 0:
-            assert "result True" in out or ("result False" in out and "{ERROR}" in out), (room, out[-2000:])
-        outcomes[room] = done.returncode
-    assert 0 in outcomes.values(), outcomes
+        assert done.returncode == 0 and "terminate called" not in out, (room, done.returncode, out[-2000:])
+        assert "result True" in out or ("result False" in out and "{ERROR}" in out), (room, out[-2000:])
+        outcomes[room] = "result True" in out
+    assert True in outcomes.values(), outcomes
