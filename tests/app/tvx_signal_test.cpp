@@ -315,11 +315,11 @@ void write_random_cnf(const std::string& path, int vars) {
     write_file(path, text);
 }
 
-// A covering LP of 60 000 columns and 40 000 rows of 6 cells (4 MB): HiGHS reads it in about half
-// a second, presolves it in another, and takes minutes to its optimum.
-void write_large_lp(const std::string& path) {
+// A covering LP of `cols` columns and `rows` rows of 6 cells: at 60 000 by 40 000 (4 MB) it is read
+// in about half a second, presolved in another, and takes minutes to its optimum; HiGHS's own
+// reader takes seconds over 130 000 by 90 000 (8 MB).
+void write_large_lp(const std::string& path, int cols, int rows) {
     std::mt19937 rng(5);
-    const int cols = 60000, rows = 40000;
     std::string text = "Minimize\n obj:";
     for (int j = 0; j < cols; ++j) text += (j ? " + " : " ") + std::to_string(1 + rng() % 20) + " x" + std::to_string(j);
     text += "\nSubject To\n";
@@ -339,7 +339,8 @@ void write_large_lp(const std::string& path) {
 TEST(tvx_signal, a_signal_while_a_large_input_loads_ends_the_run_within_a_second) {
     scratch_dir dir;
     write_random_cnf("large.cnf", 1500000);
-    write_large_lp("large.lp");
+    write_large_lp("large.lp", 60000, 40000);
+    write_large_lp("larger.lp", 130000, 90000);
     struct row {
         const char* arguments;
         int delay_ms;  // from the start to the signal: while the input is read, or set up
@@ -349,6 +350,8 @@ TEST(tvx_signal, a_signal_while_a_large_input_loads_ends_the_run_within_a_second
         {"-dade.algorithm_enable=true -cnf=large.cnf", 600},  {"-dade.algorithm_enable=true -cnf=large.cnf", 2000},
         {"-rure.algorithm_enable=true -cnf=large.cnf", 600},  {"-vevo.algorithm_enable=true -lp=large.lp", 300},
         {"-vevo.algorithm_enable=true -lp=large.lp", 900},
+        {"-vevo.algorithm_enable=true -vevo.use_zt_reader=false -lp=larger.lp", 200},
+        {"-vevo.algorithm_enable=true -vevo.use_zt_reader=false -lp=larger.lp", 800},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.arguments);
@@ -365,6 +368,7 @@ TEST(tvx_signal, a_signal_while_a_large_input_loads_ends_the_run_within_a_second
         ASSERT_TRUE(WIFEXITED(c.raw_status));
         EXPECT_EQ(WEXITSTATUS(c.raw_status), 103);
         EXPECT_LT(took, 1.5) << "the run took " << took << " s to stop";
+        EXPECT_EQ(read_file("console.txt").find("Parsing LP file failed"), std::string::npos);
     }
 }
 

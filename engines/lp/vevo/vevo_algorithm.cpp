@@ -385,6 +385,8 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
         }
     } else {
         loaded = wrapper_.load_model_from_file(file);
+        // HiGHS's reader abandons the file on a stop request: the run reports a stopped load.
+        if (!loaded && zt::run_stop_requested()) return false;
         warn_about_highs_bound_readings(file);
         if (loaded) {
             lp_storage = wrapper_.get_main_lp_storage();
@@ -473,7 +475,8 @@ int vevo_algorithm_impl::solve_model() {
     Highs& solver = *wrapper_.get_solver();
 
     bool model_set = false;
-    if (!lp_storage) {
+    const bool from_file = !lp_storage;
+    if (from_file) {
         // The model file is HiGHS's text of the model: written over the input, it would replace
         // the user's file and lose what the writer does not keep.
         const std::string model_file = param_string(vevo_param::write_model_file);
@@ -507,14 +510,14 @@ int vevo_algorithm_impl::solve_model() {
                      [&] { return zt::ssb("Set model from LP storage failed: file <%s>", lp_file_name).c_str(); });
         }
     }
-    if (!model_set) return fail("LP storage is empty or invalid.");
-    // A stop request that came while the model loaded ends the run before the solve, as its time
-    // limit would.
-    if (zt::run_stop_requested()) {
+    // A stop request that came while the model loaded (or that cut the load short) ends the run
+    // before the solve, as its time limit would.
+    if (zt::run_stop_requested() && (model_set || from_file)) {
         log_vevo(level_type::notice, "app_main", __LINE__, [] { return zt::c_loading_stopped_text; });
         status = zt::result_status::timeout;
         return static_cast<int>(status);
     }
+    if (!model_set) return fail("LP storage is empty or invalid.");
 
     zt::events::timer watch;
     watch.start();
