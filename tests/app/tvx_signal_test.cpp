@@ -350,6 +350,7 @@ TEST(tvx_signal, a_signal_while_a_large_input_loads_ends_the_run_within_a_second
         {"-dade.algorithm_enable=true -cnf=large.cnf", 600},  {"-dade.algorithm_enable=true -cnf=large.cnf", 2000},
         {"-rure.algorithm_enable=true -cnf=large.cnf", 600},  {"-vevo.algorithm_enable=true -lp=large.lp", 300},
         {"-vevo.algorithm_enable=true -lp=large.lp", 900},
+        {"-vevo.algorithm_enable=true -lp=larger.lp", 200},
         {"-vevo.algorithm_enable=true -vevo.use_zt_reader=false -lp=larger.lp", 200},
         {"-vevo.algorithm_enable=true -vevo.use_zt_reader=false -lp=larger.lp", 800},
     };

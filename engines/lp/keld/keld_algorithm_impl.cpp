@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/dispatcher.h"
+#include "core/run_stop.h"
 #include "core/log_manager.h"
 #include "core/param_manager.h"
 #include "core/root.h"
@@ -125,6 +126,10 @@ bool keld_algorithm_impl::parse_input() {
     if (loaded) {
         lp_storage = parser_system_->get_lp_storage();
         return true;
+    }
+    if (zt::run_stop_requested()) {
+        log_keld(level_type::notice, "parse_input", __LINE__, [] { return zt::c_loading_stopped_text; });
+        return false;
     }
     log_keld(level_type::error, "parse_input", __LINE__,
              [&] { return zt::ssb("Parsing LP file failed: <%s>", file).c_str(); });

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "core/string_utils.h"
 #include "engines/lp/readers/ibm_lp_parser.h"
@@ -193,6 +194,9 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
         line_start_ = offset;
         offset = zt::str_util::get_next_line(text, offset, line, '\0', false);
         ++line_number_;
+        // A stop request ends the read as it ends a search (looked at once in 1024 lines); the
+        // caller reports a stopped load, not a refused file.
+        if ((line_number_ & 1023) == 0 && zt::run_stop_requested()) return false;
         current_line_ = line;
         size_t first = 0;
         while (first < line.size() && is_blank(line[first])) ++first;

@@ -373,6 +373,8 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
             return false;
         }
         loaded = parser_system_->load_file_data(file);
+        // The system's reader, too, abandons the file on a stop request.
+        if (!loaded && zt::run_stop_requested()) return false;
         lp_storage = parser_system_->get_lp_storage();
         if (loaded) {
             if (!lp_storage) {
