@@ -413,30 +413,25 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
             }
         }
     }
-    // What the readings keep or change is told, naming the column.
-    vevo_run binary({{"input_lp_file", "binary.lp"}}, nullptr);
-    EXPECT_NE(binary.log.find("CPLX_LP file: binary column <x> has the bounds [0, 5]; a binary column is read on [0, 1]"),
-              std::string::npos)
-        << binary.log;
-    vevo_run negative({{"input_lp_file", "negative.lp"}}, nullptr);
-    EXPECT_NE(negative.log.find("CPLX_LP file: column <x> has its upper bound -3 below its lower bound 0 (0 unless the "
-                                "file gives one); the bounds are kept, so the model is infeasible"),
-              std::string::npos)
-        << negative.log;
-    vevo_run twice({{"input_lp_file", "twice.lp"}}, nullptr);
-    EXPECT_NE(twice.log.find("CPLX_LP file: the row name <cap> of line 4 is used again in line 5; both rows are kept"),
-              std::string::npos)
-        << twice.log;
-    vevo_run words({{"input_lp_file", "words.lp"}}, nullptr);
-    EXPECT_NE(words.log.find("CPLX_LP file: line 4: the term <x y> holds words without an operator between them; a "
-                             "name holds no blank (is an operator missing or a keyword misspelt?)"),
-              std::string::npos)
-        << words.log;
-    vevo_run semi({{"input_lp_file", "semi_crossed.lp"}}, nullptr);
-    EXPECT_NE(semi.log.find("CPLX_LP file: semi-continuous column <x> has its upper bound -3 below its lower bound 0 "
-                            "(0 unless the file gives one); the bounds are kept, so the column takes the value 0 only"),
-              std::string::npos)
-        << semi.log;
+    // What the readings keep or change is told, naming the column or the lines.
+    const struct {
+        const char* file;
+        const char* message;
+    } told[] = {
+        {"binary.lp", "CPLX_LP file: binary column <x> has the bounds [0, 5]; a binary column is read on [0, 1]"},
+        {"negative.lp", "CPLX_LP file: column <x> has its upper bound -3 below its lower bound 0 (0 unless the "
+                        "file gives one); the bounds are kept, so the model is infeasible"},
+        {"twice.lp", "CPLX_LP file: the row name <cap> of line 4 is used again in line 5; both rows are kept"},
+        {"words.lp", "CPLX_LP file: line 4: the term <x y> holds words without an operator between them; a "
+                     "name holds no blank (is an operator missing or a keyword misspelt?)"},
+        {"semi_crossed.lp", "CPLX_LP file: semi-continuous column <x> has its upper bound -3 below its lower bound 0 "
+                            "(0 unless the file gives one); the bounds are kept, so the column takes the value 0 only"},
+    };
+    for (const auto& t : told) {
+        SCOPED_TRACE(t.file);
+        vevo_run r({{"input_lp_file", t.file}}, nullptr);
+        EXPECT_NE(r.log.find(t.message), std::string::npos) << r.log;
+    }
     // An empty objective is no error on either road.
     for (const char* zt_reader : {"true", "false"}) {
         vevo_run r({{"input_lp_file", "no_objective.lp"}, {"vevo.use_zt_reader", zt_reader}}, nullptr);
