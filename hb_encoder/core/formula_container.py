@@ -62,11 +62,7 @@ class FormulaContainer(object):
         self.__start_after_target()
         record, offset, count = self.__inner_add_constraint(template_constraint, None, foralls, shift_pb_variable,
                                                             shift_bx_variable)
-        self._list_hard_constraint_dump_args.append(record)
-        self._cur_count_clauses_hard_constraints += count
-        self._cur_init_shift_variable += offset
-        self._num_clauses += count
-        self._num_formula += 1
+        self.__count_hard_formula(record, count, offset)
 
     def add_hard_clauses(self, clauses, shift_pb_variable: int) -> None:
         """A hard formula without for-alls whose clauses are encoded natively (pb.EncodedClauses): they are
@@ -80,12 +76,7 @@ class FormulaContainer(object):
         record = DumpArgs(template_constraint=[], weights=None, foralls={}, num_formula=self._num_formula,
                           init_shift_variable=first, shift_pb_variable=shift_pb_variable, shift_bx_variable=0,
                           offset_shift_for_formula=0, eval_state={}, cnf_stor=stor, mapping=mapping)
-        count = clauses.clause_count
-        self._list_hard_constraint_dump_args.append(record)
-        self._cur_count_clauses_hard_constraints += count
-        self._cur_init_shift_variable += shift_pb_variable
-        self._num_clauses += count
-        self._num_formula += 1
+        self.__count_hard_formula(record, clauses.clause_count, shift_pb_variable)
 
     def add_hard_clause(self, literals: tp.List[int]) -> None:
         """A hard formula that is one clause over model variables (literals ordered by variable)."""
@@ -112,10 +103,14 @@ class FormulaContainer(object):
                           init_shift_variable=first, shift_pb_variable=0, shift_bx_variable=auxiliaries,
                           offset_shift_for_formula=0, eval_state={}, cnf_stor=None, mapping=mapping,
                           clauses=clauses)
+        self.__count_hard_formula(record, len(clauses), auxiliaries)
+
+    def __count_hard_formula(self, record: DumpArgs, clause_count: int, variables: int) -> None:
+        # Every hard formula is kept for the dumper and counted alike, whatever road made its clauses.
         self._list_hard_constraint_dump_args.append(record)
-        self._cur_count_clauses_hard_constraints += len(clauses)
-        self._cur_init_shift_variable += auxiliaries
-        self._num_clauses += len(clauses)
+        self._cur_count_clauses_hard_constraints += clause_count
+        self._cur_init_shift_variable += variables
+        self._num_clauses += clause_count
         self._num_formula += 1
 
     def add_target_constraint(self, template_constraint: bx.BaseExpr, foralls: tp.Dict[str, tp.Sequence[int]],
