@@ -206,7 +206,16 @@ int zavi_algorithm_impl::run_main() {
     if (maxsat_algorithm->global_timer) maxsat_algorithm->global_timer->start();
     if (!create_maxsat_formula() || !maxsat_formula) {
         if (!cnf_parser->stopped()) return finish(101);
+        // Stopped while reading: the answer of a run at its time limit that holds no model yet.
         log_text(log_notice, "app_main", __LINE__, zt::c_loading_stopped_text);
+        const char* word = short_status_word(result_status::timeout);
+        log_line(log_info, "app_main", __LINE__,
+                 [word] { return zt::ssb("%s algorithm result = %d (%s)", get_name(), 102, word).c_str(); });
+        const char* answer = status_word(result_status::timeout);
+        log_line(log_info, "app_main", __LINE__, [answer] { return zt::ssb("s %s", answer).c_str(); });
+        answering_ = true;
+        if (param_bool(zavi_param::witness_in_result_file, false))
+            write_result_file("zavi_result.w", std::string("s ") + answer + "\n");
         return finish(102);
     }
     if (!variables_fit_memory()) return finish(101);
@@ -256,15 +265,26 @@ int zavi_algorithm_impl::run_main() {
     return finish(value);
 }
 
+void zavi_algorithm_impl::remove_result_file(const std::string& file_name) {
+    const zt::global_root* root = zt::global_root::s_instance;
+    zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
+    if (fs != nullptr) fs->remove_item(file_name);
+}
+
+bool zavi_algorithm_impl::write_result_file(const std::string& file_name, const std::string& text) {
+    remove_result_file(file_name);
+    const zt::global_root* root = zt::global_root::s_instance;
+    zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
+    return fs != nullptr && fs->write_str_to_file(file_name, text);
+}
+
 bool zavi_algorithm_impl::save_witness_result(const std::string& file_name) {
     if (file_name.empty()) {
         log_text(log_warning, "save_witness_result", __LINE__, "File name for witness result is empty.");
         return false;
     }
-    const zt::global_root* root = zt::global_root::s_instance;
-    zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
-    if (fs != nullptr) fs->remove_item(file_name);
     if (!witness) {
+        remove_result_file(file_name);
         log_line(log_error, "save_witness_result", __LINE__,
                  [&file_name] { return zt::ssb("Zavi witness data for <%s> was not created.", file_name).c_str(); });
         return false;
@@ -274,8 +294,7 @@ bool zavi_algorithm_impl::save_witness_result(const std::string& file_name) {
     text += "\n";
     if (witness->witness_to_string(text, [](const char*) {}, "v ", false)) text += "\n";
     else log_text(log_warning, "save_witness_result", __LINE__, "Witness is empty.");
-    if (fs == nullptr) return false;
-    const bool ok = fs->write_str_to_file(file_name, text);
+    const bool ok = write_result_file(file_name, text);
     if (ok) {
         const bool binary = witness->get_binary_format();
         log_line(log_info, "save_witness_result", __LINE__, [binary, &file_name] {

@@ -19,6 +19,7 @@
 #include "app/base_factory.h"
 #include "core/run_stop.h"
 #include "model/lp_solution.h"
+#include "model/lp_storage.h"
 #include "tests/core/test_support.h"
 
 namespace app_test {
@@ -148,6 +149,17 @@ private:
 inline zt::application::string_map no_config(zt::application::string_map values = {}) {
     values.emplace("c", "(no)");
     return values;
+}
+
+// Two columns, one row, one cell and an objective: the smallest LP storage that is not empty.
+inline std::shared_ptr<zt::lp::lp_storage> small_lp() {
+    auto storage = std::make_shared<zt::lp::lp_storage>();
+    storage->resize_row_infos_memory(1);
+    storage->resize_col_infos_memory(2);
+    storage->add_cell(0, 0, 1.0);
+    storage->update_objective_size(2);
+    storage->add_objective_item(0, 1.0);
+    return storage;
 }
 
 } // namespace app_test

@@ -10,6 +10,7 @@
 #include "app_test_support.h"
 #include "core/run_stop.h"
 #include "core/zthread_pool.h"
+#include "model/witness_data.h"
 
 using namespace app_test;
 using zt::algorithm_type;
@@ -124,6 +125,70 @@ TEST(run_stop, a_request_reaches_its_own_run_and_no_other) {
         engine.until_stop = false;
         engine.status = result_status::sat;
         EXPECT_EQ(factory.run(), 10);
+        factory.stop();
+    }
+}
+
+// stop() from another thread while the manager runs: the run ends as stopped, and its answer (the
+// witness record, the LP solution) stays readable from other threads until the next init.
+TEST(run_stop, the_answer_of_a_run_stopped_from_another_thread_stays_readable_until_init) {
+    const algorithm_type types[] = {algorithm_type::zavi, algorithm_type::vevo};
+    for (const algorithm_type type : types) {
+        SCOPED_TRACE(zt::algorithm_type_tag(type));
+        scratch_dir dir;
+        scripted_factory factory({type});
+        const bool lp = type == algorithm_type::vevo;
+        if (lp) factory.set_input_lp_storage(small_lp());
+        ASSERT_TRUE(factory.init(no_config({{"log_console_enable", "false"}})));
+        engine_script& engine = factory.script(type);
+        engine.until_stop = true;
+        engine.status = result_status::timeout;
+        if (lp) {
+            engine.lp_values = {1.5, 0.0};
+            engine.objective_value = 1.5;
+        } else {
+            auto w = std::make_shared<zt::wit::witness_data>();
+            w->variable_count = 3;
+            for (int l : {1, -2, 3}) w->add_witness_item(l);
+            engine.witness = w;
+        }
+        std::atomic<bool> returned{false};
+        int status = -1;
+        std::thread runner([&] {
+            status = factory.run();
+            returned = true;
+        });
+        std::thread stopper([&] {
+            // The engine waits for the request: well inside its run 200 ms after the pass began.
+            while (!factory.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            factory.request_stop();
+            while (!returned.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            factory.stop();
+        });
+        stopper.join();
+        runner.join();
+        ASSERT_EQ(engine.runs, 1);
+        EXPECT_EQ(status, 103);
+        // Readers on two threads of their own see the same answer.
+        const auto read = [&] {
+            if (lp) {
+                const auto solution = factory.get_lp_solution(type);
+                return solution != nullptr && solution->get_x_size() == 2 && solution->get_x(0) == 1.5 &&
+                       solution->get_objective_value() == 1.5;
+            }
+            const auto w = factory.get_witness_data(type);
+            return w != nullptr && w->get_witness().size() == 3 && w->get_witness()[1] == -2;
+        };
+        std::atomic<int> readable{0};
+        std::thread a([&] { readable += read() ? 1 : 0; });
+        std::thread b([&] { readable += read() ? 1 : 0; });
+        a.join();
+        b.join();
+        EXPECT_EQ(readable.load(), 2);
+        ASSERT_TRUE(factory.init(no_config({{"log_console_enable", "false"}})));
+        EXPECT_EQ(factory.get_witness_data(type), nullptr);
+        EXPECT_EQ(factory.get_lp_solution(type), nullptr);
         factory.stop();
     }
 }

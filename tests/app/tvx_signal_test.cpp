@@ -171,8 +171,9 @@ TEST(tvx_signal, first_signal_stops_every_engine_with_its_answer_and_log) {
         {"VEVO", "-vevo.algorithm_enable=true -lp=knapsack.lp -vevo.write_solution_file=knap.sol", SIGINT,
          {"VEVO model status = Interrupted by user", "VEVO algorithm was stopped on request (result = 102)"},
          {"ERROR (101)"}, "knapsack_knap.sol", {"Model status\nInterrupted by user", "# Primal solution values\nFeasible"}},
-        {"PMIP", "-vevo.algorithm_enable=true -vevo.pmip_use=true -lp=knapsack.lp", SIGTERM,
-         {"VEVO algorithm was stopped on request"}, {"ERROR (101)"}},
+        {"PMIP", "-vevo.algorithm_enable=true -vevo.pmip_use=true -lp=knapsack.lp -vevo.write_solution_file=knap.sol",
+         SIGTERM, {"VEVO algorithm was stopped on request"}, {"ERROR (101)"}, "knapsack_knap.sol",
+         {"Model status\nInterrupted by user", "# Primal solution values\nFeasible"}},
     };
     for (const stop_case& sc : cases) {
         SCOPED_TRACE(sc.name);
@@ -353,6 +354,8 @@ TEST(tvx_signal, a_signal_while_a_large_input_loads_ends_the_run_within_a_second
         {"-vevo.algorithm_enable=true -lp=larger.lp", 200},
         {"-vevo.algorithm_enable=true -vevo.use_zt_reader=false -lp=larger.lp", 200},
         {"-vevo.algorithm_enable=true -vevo.use_zt_reader=false -lp=larger.lp", 800},
+        {"-keld.algorithm_enable=true -lp=larger.lp", 200},
+        {"-zavi.algorithm_enable=true -zavi.witness_in_result_file=true -cnf=large.cnf", 600},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.arguments);
@@ -369,7 +372,14 @@ TEST(tvx_signal, a_signal_while_a_large_input_loads_ends_the_run_within_a_second
         ASSERT_TRUE(WIFEXITED(c.raw_status));
         EXPECT_EQ(WEXITSTATUS(c.raw_status), 103);
         EXPECT_LT(took, 1.5) << "the run took " << took << " s to stop";
-        EXPECT_EQ(read_file("console.txt").find("Parsing LP file failed"), std::string::npos);
+        // A load so stopped is no error: no error line, and the answer of a run at its time limit.
+        const std::string console = read_file("console.txt");
+        for (const char* error : {"Parsing LP file failed", "Error parsing input data", "s ERROR"})
+            EXPECT_EQ(console.find(error), std::string::npos) << error << "\n" << console;
+        if (std::string(r.arguments).find("zavi") != std::string::npos) {
+            EXPECT_NE(console.find("s TIMEOUT"), std::string::npos) << console;
+            EXPECT_EQ(read_file("zavi_result.w"), "s TIMEOUT\n");
+        }
     }
 }
 

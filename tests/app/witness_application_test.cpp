@@ -105,17 +105,6 @@ TEST(witness_application, a_witness_of_an_earlier_run_is_never_applied) {
 
 namespace {
 
-// Two columns, one row, one cell and an objective: the smallest storage that is not empty.
-std::shared_ptr<zt::lp::lp_storage> small_lp() {
-    auto storage = std::make_shared<zt::lp::lp_storage>();
-    storage->resize_row_infos_memory(1);
-    storage->resize_col_infos_memory(2);
-    storage->add_cell(0, 0, 1.0);
-    storage->update_objective_size(2);
-    storage->add_objective_item(0, 1.0);
-    return storage;
-}
-
 // Columns and a row but no objective: a feasibility model.
 std::shared_ptr<zt::lp::lp_storage> feasibility_lp() {
     auto storage = std::make_shared<zt::lp::lp_storage>();

@@ -147,6 +147,11 @@ int keld_algorithm_impl::app_main() {
         return fail();
     }
     if (!simplex_solver::is_loadable(lp_storage) && !parse_input()) {
+        // A read given up on a stop request ends as at a time limit, not as an error.
+        if (zt::run_stop_requested()) {
+            status = zt::result_status::timeout;
+            return static_cast<int>(zt::result_status::timeout);
+        }
         log_keld(level_type::error, "app_main", __LINE__, [] {
             return zt::ssb("Error parsing input data from LP storage. Returned (%d)", c_error_status).c_str();
         });

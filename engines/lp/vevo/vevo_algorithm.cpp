@@ -1,11 +1,14 @@
 #include "engines/lp/vevo/vevo_algorithm.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <system_error>
 
 #include "core/dispatcher.h"
+#include "core/file_system.h"
 #include "core/param_manager.h"
 #include "core/root.h"
 #include "core/run_stop.h"
@@ -21,6 +24,27 @@ namespace linhg {
 using zt::logs::level_type;
 
 namespace {
+
+// Replaces the model status line of a HiGHS solution file ("Model status" and the status on the
+// next line); false when the file cannot be read or written, or holds no such line.
+bool set_solution_file_status(const std::string& path, const std::string& model_status) {
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string key = "Model status\n";
+    const size_t at = text.compare(0, key.size(), key) == 0 ? 0 : text.find("\n" + key);
+    if (at == std::string::npos) return false;
+    const size_t begin = at + (at == 0 ? 0 : 1) + key.size();
+    const size_t end = text.find('\n', begin);
+    if (end == std::string::npos) return false;
+    text.replace(begin, end - begin, model_status);
+    const zt::global_root* root = zt::global_root::s_instance;
+    zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
+    return fs != nullptr && fs->write_str_to_file(path, text);
+}
 
 constexpr double c_zero = 4.440892098500626e-16; // 2^-51
 
@@ -618,6 +642,14 @@ int vevo_algorithm_impl::solve_model() {
             writer.passModel(fixed);
             writer.run();
             written = writer.writeSolution(path, 0) != HighsStatus::kError;
+            // The fixed model's own status is an optimum: a parallel run that ended at its limit or
+            // on a stop request gives the file its own, so the point is not taken for an optimum.
+            if (written && status != zt::result_status::optimum) {
+                const HighsModelStatus ended = zt::run_stop_requested()                ? HighsModelStatus::kInterrupt
+                                               : status == zt::result_status::timeout ? HighsModelStatus::kTimeLimit
+                                                                                       : HighsModelStatus::kUnknown;
+                written = set_solution_file_status(path, writer.modelStatusToString(ended));
+            }
         } else {
             log_vevo(level_type::warning, "app_main", __LINE__, [] {
                 return zt::ssb("No parallel MIP solution: the solution file is not written.", "").c_str();
