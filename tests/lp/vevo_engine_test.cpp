@@ -373,6 +373,8 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"bonds.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 10\nBonds\n x <= 3\nEnd\n", 101, 0},
         {"block.lp", "Maximize\n obj: x \\* the objective\ncomment *\\\nSubject To\n c1: x <= 3\nEnd\n", 101, 0},
         {"colons.lp", "Maximize\n obj:: x\nSubject To\n c1: x <= 3\nEnd\n", 101, 0},
+        // Blanks may stand between a label and its colon.
+        {"label_blank.lp", "Maximize\n obj : x + y\nSubject To\n c1 : x + y <= 3\n c2\t: x <= 1\nEnd\n", 30, 3},
         // The text after a section keyword is the section's first line (one word after the
         // objective keyword is the model name).
         {"inline.lp", "Maximize obj: x + y\nSubject To c1: x + 2 y <= 4\nBounds x <= 3\nEnd\n", 30, 3.5},

@@ -268,7 +268,10 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
         uint64_t pos = first;
         if (line.find(':', first) != std::string::npos) {
             get_word(label, line, pos);
-            if (pos < line.size() && line[pos] == ':') ++pos;
+            // Blanks may stand between a label and its colon ("c1 : x <= 3").
+            uint64_t colon = pos;
+            while (colon < line.size() && is_blank(line[colon])) ++colon;
+            if (colon < line.size() && line[colon] == ':') pos = colon + 1;
             line_pos_ = pos;
             labelled = true;
             drop_pending_row();
