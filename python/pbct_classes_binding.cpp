@@ -447,11 +447,24 @@ void bind_aux_vars(py::module_& m) {
 // occurs, clause by clause. The clauses are read as a conjunction of disjunctions: a clause with a
 // literal and its negation holds (it is dropped), an empty clause or two opposite unit clauses make
 // the whole false.
+// Every clause of an encoding in arrival order, in one literal array: no allocation per clause.
+class flat_clause_database : public ClauseDatabase {
+public:
+    explicit flat_clause_database(const std::shared_ptr<PBConfigClass>& config) : ClauseDatabase(config) {}
+    void addClauseIntern(const std::vector<int32_t>& clause) override {
+        lits.insert(lits.end(), clause.begin(), clause.end());
+        ends.push_back(lits.size());
+    }
+
+    std::vector<int32_t> lits;
+    std::vector<size_t> ends;  // clause c is lits[ends[c - 1], ends[c])
+};
+
 class encoded_clauses {
 public:
     enum state : int { falsum = 0, verum = 1, kept = 2 };
 
-    explicit encoded_clauses(clauses_t c) : clauses_(std::move(c)) {}
+    explicit encoded_clauses(flat_clause_database&& db) : lits_(std::move(db.lits)), ends_(std::move(db.ends)) {}
 
     int resolve(std::vector<int64_t> table, int32_t first_index) {
         table_ = std::move(table);
@@ -460,20 +473,23 @@ public:
         int32_t next = first_index;
         bool empty = false;
         std::vector<int32_t> units, sorted;
-        for (size_t c = 0; c < clauses_.size(); ++c) {
-            const auto& clause = clauses_[c];
-            for (int32_t lit : clause) {
-                const int32_t v = std::abs(lit);
-                if (!is_model(v) && aux_.emplace(v, next).second) ++next;
+        for (size_t c = 0; c < ends_.size(); ++c) {
+            const int32_t* begin = lits_.data() + start(c);
+            const int32_t* end = lits_.data() + ends_[c];
+            for (const int32_t* l = begin; l != end; ++l) {
+                const int32_t v = std::abs(*l);
+                if (is_model(v)) continue;
+                if (static_cast<size_t>(v) >= aux_.size()) aux_.resize(static_cast<size_t>(v) + 1, -1);
+                if (aux_[static_cast<size_t>(v)] < 0) aux_[static_cast<size_t>(v)] = next++;
             }
-            if (clause.empty()) empty = true;
-            sorted.assign(clause.begin(), clause.end());
+            if (begin == end) empty = true;
+            sorted.assign(begin, end);
             std::sort(sorted.begin(), sorted.end());
             bool holds = false;
             for (int32_t lit : sorted)
                 if (lit > 0 && std::binary_search(sorted.begin(), sorted.end(), -lit)) holds = true;
             if (holds) continue;
-            if (clause.size() == 1) units.push_back(clause[0]);
+            if (end - begin == 1) units.push_back(*begin);
             kept_.push_back(c);
         }
         aux_count_ = next - first_index;
@@ -498,18 +514,21 @@ public:
         std::string key;
         for (size_t c : kept_) {
             lits.clear();
-            for (int32_t lit : clauses_[c]) {
+            for (size_t at = start(c); at < ends_[c]; ++at) {
+                const int32_t lit = lits_[at];
                 const int32_t v = std::abs(lit);
                 int64_t number;
                 if (is_model(v)) {
                     number = table_[static_cast<size_t>(v)];
                 } else {
-                    const int32_t index = aux_.at(v);
+                    const int32_t index = aux_[static_cast<size_t>(v)];
                     number = first_aux + index;
                     if (static_cast<size_t>(index) >= named.size()) named.resize(static_cast<size_t>(index) + 1, 0);
                     if (!named[static_cast<size_t>(index)]) {
                         named[static_cast<size_t>(index)] = 1;
-                        key = prefix + std::to_string(index) + "]";
+                        key.assign(prefix);
+                        key += std::to_string(index);
+                        key += ']';
                         names[py::str(key)] = py::int_(number);
                     }
                 }
@@ -522,13 +541,15 @@ public:
     }
 
 private:
+    size_t start(size_t c) const { return c == 0 ? 0 : ends_[c - 1]; }
     bool is_model(int32_t v) const {
         return static_cast<size_t>(v) < table_.size() && table_[static_cast<size_t>(v)] >= 0;
     }
 
-    clauses_t clauses_;
+    std::vector<int32_t> lits_;
+    std::vector<size_t> ends_;
     std::vector<int64_t> table_;
-    std::unordered_map<int32_t, int32_t> aux_;
+    std::vector<int32_t> aux_;  // aux_[v]: the index of auxiliary v, -1 for none
     std::vector<size_t> kept_;
     int32_t aux_count_ = 0;
 };
@@ -558,12 +579,12 @@ void bind_encoded_clauses(py::module_& m) {
             for (size_t i = 0; i < lits.size(); ++i) terms.emplace_back(lits[i], weights[i]);
             const PBConstraint c = bounds.size() == 1 ? PBConstraint(terms, comparator, bounds[0])
                                                       : PBConstraint(terms, comparator, bounds[0], bounds[1]);
-            VectorClauseDatabase db(config);
+            flat_clause_database db(config);
             PB2CNF encoder(config);
             AuxVarManager aux(first_aux_var);
             encoder.encode2(c, db, aux);
             raise_on_failure(encoder);
-            return std::make_shared<E>(std::move(db.getClauses()));
+            return std::make_shared<E>(std::move(db));
         },
         py::arg("config"), py::arg("literals"), py::arg("weights"), py::arg("comparator"), py::arg("bounds"),
         py::arg("first_aux_var"),

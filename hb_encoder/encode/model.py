@@ -91,6 +91,34 @@ class _NumberedTerm(object):
         return pboperations.PBVariable(self.pb_var, None)
 
 
+class _Terms(object):
+    """The terms of a plain sum as to_maxsat gives them: (term variable, weight) in the order they stand."""
+    __slots__ = ("terms",)
+
+    def __init__(self, terms: tp.List[tp.Tuple[int, int]]) -> None:
+        self.terms = terms
+
+    def to_maxsat(self) -> tp.List[tp.Tuple[int, int]]:
+        return self.terms
+
+
+# The text SumIt(...) compared with an int gives when every term is an element of int indexes, weighted or not:
+# read without evaluating it. Any other text is evaluated.
+_INT = r"(?:0|[1-9]\d*)"
+_ELEMENT = r"[A-Za-z]\w*\(" + _INT + r"(?:," + _INT + r")*\)"
+_TERM = r"(?:-?" + _INT + r" \* \(" + _ELEMENT + r"\.to_pb\(\)\)|" + _ELEMENT + r"\.to_pb\(\))"
+_PLAIN_SUM = re.compile(r"FormulaPB\(Sum\(\*\[((?:" + _TERM + r", )*" + _TERM + r")\]\), "
+                        r"pb\.Comparator_type\.(LEQ|GEQ|BOTH), (-?" + _INT + r")\)\.to_bx\(manager\)")
+# The text of a disjunction of literals of int-indexed elements, and of an implication between two such literals;
+# _PLAIN_LITERALS gives (negation or "", element text, family name, index text) per literal of a matched text.
+_LITERAL = r"(?:~\(" + _ELEMENT + r"\.to_bx\(\)\)|" + _ELEMENT + r"\.to_bx\(\))"
+_PLAIN_OR = re.compile(r"bx\.or_s\(\[" + _LITERAL + r"(?:, " + _LITERAL + r")*\]\)")
+_PLAIN_IMPLICATION = re.compile(r"bx\.impl_s\(" + _LITERAL + r", " + _LITERAL + r"\)")
+_PLAIN_LITERALS = re.compile(r"(~\()?(([A-Za-z]\w*)\((" + _INT + r"(?:," + _INT + r")*)\))\.to_bx")
+# Over a body _PLAIN_SUM has matched: (weight or "", element text, family name, index text) per term.
+_PLAIN_TERMS = re.compile(r"(?:(-?" + _INT + r") \* \()?(([A-Za-z]\w*)\((" + _INT + r"(?:," + _INT + r")*)\))")
+
+
 class _Clause(object):
     """A disjunction of model literals (signed model numbers)."""
     __slots__ = ("lits",)
@@ -202,6 +230,8 @@ class Model(object):
         self._manager = manager.Manager()
         self._variables = {}
         self._element_numbers = {}
+        # Model numbers of the elements met in plain sums, by their text ("x(0,1)").
+        self._element_text_numbers = {}
         self._shapes = {}
         self._index_checker = ElementIndexChecker(self._shapes, _FORMULA_BUILTINS)
         self._indexes = {}
@@ -425,11 +455,15 @@ class Model(object):
         # failure leaves the constraint to the template road.
         if foralls or isinstance(constraint, Comparison) or debug_wanted():
             return None
+        text = str(constraint)
+        plain = self.__plain_clause(text)
+        if plain is not False:
+            return plain
         namespace = {"__builtins__": _FORMULA_BUILTINS, "bx": _ClauseConnectives, **self._indexes}
         for name, family in self._variables.items():
             namespace[name] = _literal_element(family, self.__element_numbers(name))
         try:
-            clause = evaluate_text(str(constraint), namespace)
+            clause = evaluate_text(text, namespace)
         except Exception:
             return None
         if isinstance(clause, _Implication):
@@ -450,16 +484,82 @@ class Model(object):
         # for the texts it logs.
         if foralls or not isinstance(constraint, Comparison) or debug_wanted():
             return None
+        text = str(constraint)
+        plain = self.__plain_sum(text)
+        if plain is not None:
+            return plain
         table, positions = [-1], {}
         namespace = {"__builtins__": _FORMULA_BUILTINS, **self._formulas_dir, "FormulaPB": formulapb.PendingFormulaPB,
                      **self._indexes}
         for name, family in self._variables.items():
             namespace[name] = _numbered_element(family, self.__element_numbers(name), table, positions)
         try:
-            formula = evaluate_text(str(constraint), namespace)
+            formula = evaluate_text(text, namespace)
         except Exception:
             return None
         return (formula, table) if isinstance(formula, formulapb.FormulaPB) else None
+
+    def __element_text_numbers(self, found) -> tp.Optional[tp.List[int]]:
+        # The model numbers of the elements of _PLAIN_TERMS or _PLAIN_LITERALS matches; None when a family is
+        # missing or an element lies outside its family's shape.
+        known = self._element_text_numbers
+        numbers = [known.get(element) for _, element, _, _ in found]
+        if None in numbers:
+            try:
+                for k, (_, element, name, items) in enumerate(found):
+                    if numbers[k] is None:
+                        family = self._variables.get(name)
+                        if family is None:
+                            return None
+                        numbers[k] = known[element] = _element_number(
+                            family, self.__element_numbers(name), tuple(int(n) for n in items.split(",")))
+            except _NotPlain:
+                return None
+        return numbers
+
+    def __plain_clause(self, text: str):
+        # __native_clause's answer for a disjunction of literals or an implication between two, read from its
+        # text as evaluating it gives; False for any other text (which is evaluated), None for a text of that
+        # form the native road leaves to the template road.
+        implication = _PLAIN_IMPLICATION.fullmatch(text) is not None
+        if not implication and _PLAIN_OR.fullmatch(text) is None:
+            return False
+        found = _PLAIN_LITERALS.findall(text)
+        numbers = self.__element_text_numbers(found)
+        if numbers is None:
+            return None
+        lits = [-n if negated else n for n, (negated, _, _, _) in zip(numbers, found)]
+        if implication:
+            return _Implication(lits[0], lits[1]) if abs(lits[0]) != abs(lits[1]) else None
+        lits.sort(key=abs)
+        if any(abs(a) == abs(b) for a, b in zip(lits, lits[1:])):
+            return None
+        return lits
+
+    def __plain_sum(self, text: str):
+        # __native_form's answer for a sum of weighted elements read from its text, as evaluating it gives;
+        # None for any other text, an element outside its family's shape or a family the model lacks.
+        whole = _PLAIN_SUM.fullmatch(text)
+        if whole is None:
+            return None
+        found = _PLAIN_TERMS.findall(whole.group(1))
+        numbers = self.__element_text_numbers(found)
+        if numbers is None:
+            return None
+        # Term variables are numbered 1, 2, ... in the order their elements first occur.
+        if len(set(numbers)) == len(numbers):
+            table, pb_vars = [-1] + numbers, range(1, len(numbers) + 1)
+        else:
+            table, positions, pb_vars = [-1], {}, []
+            for number in numbers:
+                pb_var = positions.get(number)
+                if pb_var is None:
+                    pb_var = positions[number] = len(table)
+                    table.append(number)
+                pb_vars.append(pb_var)
+        terms = [(v, int(w) if w else 1) for v, (w, _, _, _) in zip(pb_vars, found)]
+        comparator = getattr(pb.Comparator_type, whole.group(2))
+        return formulapb.PendingFormulaPB(_Terms(terms), comparator, int(whole.group(3))), table
 
     def __fill_soft_constraint(self, constraint, weight: int, minimization: bool,
                                foralls: tp.Dict[str, tp.Sequence[int]]):

@@ -40,6 +40,9 @@ CASES = {
     "between other constraints": lambda x, y: [~x[0] | ~x[1], SumIt([x[i] for i in range(8)]) >= 3,
                                                Implication(x[2], y[0, 1]), SumIt([x[9], y[1, 1], x[10]]) <= 1,
                                                x[11] | y[2, 3]],
+    "negative weights and bounds in lists": lambda x, y: [SumIt([-2 * x[0], x[1], 3 * x[2]]) >= -1,
+                                                          SumIt([y[0, 0], -1 * y[1, 1], x[0]]) <= 0,
+                                                          SumIt([x[3], 2 * x[3], x[4]]) == 3],
     # clauses and implications of literals, beside sums and shapes left to the template road
     "clauses and implications": lambda x, y: [
         ~x[3] | ~x[1], x[2] | ~y[0, 1] | x[0], Implication(x[4], ~x[5]), Implication(~x[7], x[6]),
@@ -48,11 +51,15 @@ CASES = {
 }
 
 
+def template_road_only(patch):
+    patch.setattr(Model, "_Model__native_form", lambda self, c, f: None)
+    patch.setattr(Model, "_Model__native_clause", lambda self, c, f: None)
+
+
 def built(manager, case, native, monkeypatch):
     with monkeypatch.context() as patch:
         if not native:
-            patch.setattr(Model, "_Model__native_form", lambda self, c, f: None)
-            patch.setattr(Model, "_Model__native_clause", lambda self, c, f: None)
+            template_road_only(patch)
         model = Model(manager, "sums")
         x = model.create_variables("x", i=12)
         y = model.create_variables("y", i=3, j=4)
@@ -129,3 +136,19 @@ def test_with_debug_lines_the_texts_are_logged_as_before(tmanager, log):
     assert any(line.startswith("FormulaPB before to_bx: Sum(Var(coeff: 1; pb num: 1; bx var: x(0)), ")
                for line in lines)
     assert any(line.startswith("Bx formula from FormulaPB: ") for line in lines)
+
+
+@pytest.mark.parametrize("constraint", [lambda x: SumIt([x[0], x[5]]) >= 1, lambda x: ~x[0] | ~x[7],
+                                        lambda x: Implication(x[9], x[1])], ids=["sum", "clause", "implication"])
+def test_an_element_outside_its_shape_is_refused_as_on_the_template_road(quiet, constraint, monkeypatch):
+    errors = []
+    for native in (True, False):
+        with monkeypatch.context() as patch:
+            if not native:
+                template_road_only(patch)
+            model = Model(quiet, "outside")
+            x = model.create_variables("x", i=3)
+            with pytest.raises(IndexError) as error:
+                model.add_constraint(constraint(x))
+            errors.append(str(error.value))
+    assert errors[0] == errors[1] and "outside its shape" in errors[0]
