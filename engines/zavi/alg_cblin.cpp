@@ -7,6 +7,7 @@
 #include "core/base_time.h"
 #include "core/dispatcher.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "engines/vaza/cd_solver.h"
 #include "engines/zavi/algorithms.h"
@@ -92,11 +93,13 @@ zt::result_status CBLIN::search() {
     log_line(log_notice, "search", __LINE__,
              [unum, uname] { return zt::ssb("CBLIN solver unit = %d [%s]", unum, uname).c_str(); });
     formulas.clear();
+    // Each copy of a large formula takes a while: a stop request or the time limit met between them
+    // ends the search before the solver is loaded.
     create_formula_data(maxsat_formula, solver_unit_type::dade);
-    create_formula_data(maxsat_formula, solver_unit_type::vaza);
+    if (!global_time_up()) create_formula_data(maxsat_formula, solver_unit_type::vaza);
     log_text(log_notice, "search", __LINE__,
              "----- ------------------------------ [SECTION = unsat search] --------------------------------------");
-    result_status r = base_unsat_search(unit);
+    result_status r = global_time_up() ? result_status::timeout : base_unsat_search(unit);
     if (r == result_status::unsat || r == result_status::error || r == result_status::timeout) {
         const char* word = short_status_word(r);
         log_line(log_warning, "search", __LINE__, [word, uname] {
@@ -267,8 +270,18 @@ void CBLIN::updateSolver(std::shared_ptr<cblin_formula>& f, solver_unit_type uni
     const bool fresh = f->added_var_count == 0 && f->added_hard_count == 0;
     reserve_sat_variables(f->var_count, f->hard_clauses.size(), unit);
     if (f->var_count > f->added_var_count) add_new_solver_variables(f->var_count - f->added_var_count, unit);
-    for (uint64_t i = f->added_hard_count; i < f->hard_clauses.size(); ++i)
+    // Large formulas take seconds to load: a stop request ends the loading, and the solver's SAT
+    // calls then answer as at a time limit.
+    zt::run_stop_poll stopped;
+    for (uint64_t i = f->added_hard_count; i < f->hard_clauses.size(); ++i) {
+        if (stopped()) {
+            solver_loading_cut = true;
+            f->added_var_count = f->var_count;
+            f->added_hard_count = i;
+            return;
+        }
         add_new_solver_clause(f->hard_clauses[i].clause, unit);
+    }
     // A fresh solver receives the constraints of an OPB input too (its hard part). Their auxiliary
     // variables are the solver's: the formula's later variables come after them.
     if (fresh && (f->pb_constraints.size() + f->cardinality_constraints.size()) > 0 &&

@@ -119,6 +119,7 @@ std::shared_ptr<vaza::cd_solver> MaxSAT::new_vaza_solver() {
 }
 
 void MaxSAT::create_new_sat_solver(solver_unit_type unit) {
+    solver_loading_cut = false;
     if (unit == solver_unit_type::dade) dade_solver = new_dade_solver();
     else if (unit == solver_unit_type::vaza) vaza_solver = new_vaza_solver();
     if (encoder) {
@@ -252,6 +253,7 @@ zt::result_status MaxSAT::search_sat_solver(solver_unit_type unit, const zt::zt_
     zt::result_status r = zt::result_status::error;
     // A solver that lost a clause or a variable answers for another formula.
     if (solver_refused) return r;
+    if (solver_loading_cut) return timeout_as_unknown ? zt::result_status::unknown : zt::result_status::timeout;
     if (unit == solver_unit_type::dade) {
         if (!dade_solver) return zt::result_status::error;
         r = search_dade_sat_solver(dade_solver, assumptions);

@@ -141,6 +141,9 @@ public:
     // A solver unit refused a variable count, a literal or a clause: every later SAT call
     // answers 101 and the run ends with 101.
     bool solver_refused = false;
+    // A stop request cut the loading of the solver's clauses: its SAT calls answer as at a time
+    // limit, never for the part of the formula it holds. A new solver clears it.
+    bool solver_loading_cut = false;
     int32_t unsat_calls = 0;
     int32_t symmetry_clauses = 0;
     uint64_t core_size_sum = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/dispatcher.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "engines/dade/engine/dimacs_reader.h"
 #include "engines/zavi/maxsat_formula.h"
@@ -404,10 +405,16 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
     f.raise_var_count(std::max(s->get_variable_count(), s->get_received_variable_max_value()));
     zt::zt_vector<dade::Lit> clause;
     uint64_t hard_added = 0;
+    zt::run_stop_poll stop_poll;
     for (const int l : s->get_input_lits()) {
         if (l != 0) {
             clause.push_back(dimacs_to_lit(l));
             continue;
+        }
+        // Millions of clauses take a while to copy: a stop request ends the filling as it ends the reading.
+        if (stop_poll()) {
+            formula_stopped_ = true;
+            return false;
         }
         if (clause.empty())
             log_text(log_warning, "fill_maxsat_formula", __LINE__, "Input WCNF storage contents two zeros in hard clause!");

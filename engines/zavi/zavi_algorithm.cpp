@@ -204,8 +204,9 @@ int zavi_algorithm_impl::run_main() {
     }
     // The run's time limit counts from here: reading, preprocessing and the search.
     if (maxsat_algorithm->global_timer) maxsat_algorithm->global_timer->start();
+    formula_stopped_ = false;
     if (!create_maxsat_formula() || !maxsat_formula) {
-        if (!cnf_parser->stopped()) return finish(101);
+        if (!cnf_parser->stopped() && !formula_stopped_) return finish(101);
         // Stopped while reading: the answer of a run at its time limit that holds no model yet.
         log_text(log_notice, "app_main", __LINE__, zt::c_loading_stopped_text);
         const char* word = short_status_word(result_status::timeout);

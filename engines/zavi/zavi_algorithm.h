@@ -67,6 +67,8 @@ public:
     // sets clause_open_.
     uint64_t read_clause(dade::StringBuffer& buffer, zt::zt_vector<int>& lits, bool no_weight);
     bool fill_maxsat_formula(const std::shared_ptr<MaxSATFormula>& formula);
+    // fill_maxsat_formula ended on a stop request (the reader's own stop is cnf_parser->stopped()).
+    bool formula_stopped_ = false;
     // The factor a caller's storage with fractional weights is scaled by when it is taken (1: none).
     double caller_scale(const zt::sat::wcnf_storage& s) const;
 
