@@ -440,7 +440,6 @@ void bind_aux_vars(py::module_& m) {
              "Sets the next free number and drops the freed numbers not below it.");
 }
 
-
 // The clauses of one encoding, kept natively so that a model writes them into its storage without
 // a Python object per clause or literal. Numbers the caller's table gives (table[v] >= 0) are model
 // variables; every other number is an auxiliary, indexed from a first index in the order it first
@@ -457,14 +456,15 @@ public:
     }
 
     std::vector<int32_t> lits;
-    std::vector<size_t> ends;  // clause c is lits[ends[c - 1], ends[c])
+    std::vector<size_t> ends; // clause c is lits[ends[c - 1], ends[c])
 };
 
 class encoded_clauses {
 public:
     enum state : int { falsum = 0, verum = 1, kept = 2 };
 
-    explicit encoded_clauses(flat_clause_database&& db) : lits_(std::move(db.lits)), ends_(std::move(db.ends)) {}
+    explicit encoded_clauses(flat_clause_database&& db)
+        : lits_(std::move(db.lits)), ends_(std::move(db.ends)) {}
 
     int resolve(std::vector<int64_t> table, int32_t first_index) {
         table_ = std::move(table);
@@ -549,7 +549,7 @@ private:
     std::vector<int32_t> lits_;
     std::vector<size_t> ends_;
     std::vector<int64_t> table_;
-    std::vector<int32_t> aux_;  // aux_[v]: the index of auxiliary v, -1 for none
+    std::vector<int32_t> aux_; // aux_[v]: the index of auxiliary v, -1 for none
     std::vector<size_t> kept_;
     int32_t aux_count_ = 0;
 };

@@ -253,7 +253,8 @@ zt::result_status MaxSAT::search_sat_solver(solver_unit_type unit, const zt::zt_
     zt::result_status r = zt::result_status::error;
     // A solver that lost a clause or a variable answers for another formula.
     if (solver_refused) return r;
-    if (solver_loading_cut) return timeout_as_unknown ? zt::result_status::unknown : zt::result_status::timeout;
+    if (solver_loading_cut)
+        return timeout_as_unknown ? zt::result_status::unknown : zt::result_status::timeout;
     if (unit == solver_unit_type::dade) {
         if (!dade_solver) return zt::result_status::error;
         r = search_dade_sat_solver(dade_solver, assumptions);

@@ -171,7 +171,8 @@ TEST(tvx_signal, first_signal_stops_every_engine_with_its_answer_and_log) {
         {"VEVO", "-vevo.algorithm_enable=true -lp=knapsack.lp -vevo.write_solution_file=knap.sol", SIGINT,
          {"VEVO model status = Interrupted by user", "VEVO algorithm was stopped on request (result = 102)"},
          {"ERROR (101)"}, "knapsack_knap.sol", {"Model status\nInterrupted by user", "# Primal solution values\nFeasible"}},
-        {"PMIP", "-vevo.algorithm_enable=true -vevo.pmip_use=true -lp=knapsack.lp -vevo.write_solution_file=knap.sol",
+        {"PMIP",
+         "-vevo.algorithm_enable=true -vevo.pmip_use=true -lp=knapsack.lp -vevo.write_solution_file=knap.sol",
          SIGTERM, {"VEVO algorithm was stopped on request"}, {"ERROR (101)"}, "knapsack_knap.sol",
          {"Model status\nInterrupted by user", "# Primal solution values\nFeasible"}},
     };
@@ -356,6 +357,7 @@ TEST(tvx_signal, a_signal_while_a_large_input_loads_ends_the_run_within_a_second
         {"-vevo.algorithm_enable=true -vevo.use_zt_reader=false -lp=larger.lp", 800},
         {"-keld.algorithm_enable=true -lp=larger.lp", 200},
         {"-zavi.algorithm_enable=true -zavi.witness_in_result_file=true -cnf=large.cnf", 600},
+        {"-zavi.algorithm_enable=true -cnf=large.cnf", 2500},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.arguments);
@@ -376,8 +378,11 @@ TEST(tvx_signal, a_signal_while_a_large_input_loads_ends_the_run_within_a_second
         const std::string console = read_file("console.txt");
         for (const char* error : {"Parsing LP file failed", "Error parsing input data", "s ERROR"})
             EXPECT_EQ(console.find(error), std::string::npos) << error << "\n" << console;
-        if (std::string(r.arguments).find("zavi") != std::string::npos) {
+        const std::string arguments = r.arguments;
+        if (arguments.find("zavi") != std::string::npos) {
             EXPECT_NE(console.find("s TIMEOUT"), std::string::npos) << console;
+        }
+        if (arguments.find("witness_in_result_file") != std::string::npos) {
             EXPECT_EQ(read_file("zavi_result.w"), "s TIMEOUT\n");
         }
     }

@@ -645,9 +645,10 @@ int vevo_algorithm_impl::solve_model() {
             // The fixed model's own status is an optimum: a parallel run that ended at its limit or
             // on a stop request gives the file its own, so the point is not taken for an optimum.
             if (written && status != zt::result_status::optimum) {
-                const HighsModelStatus ended = zt::run_stop_requested()                ? HighsModelStatus::kInterrupt
-                                               : status == zt::result_status::timeout ? HighsModelStatus::kTimeLimit
-                                                                                       : HighsModelStatus::kUnknown;
+                const HighsModelStatus ended = zt::run_stop_requested() ? HighsModelStatus::kInterrupt
+                                               : status == zt::result_status::timeout
+                                                   ? HighsModelStatus::kTimeLimit
+                                                   : HighsModelStatus::kUnknown;
                 written = set_solution_file_status(path, writer.modelStatusToString(ended));
             }
         } else {
