@@ -185,6 +185,13 @@ int zavi_algorithm_impl::app_main() {
     }
 }
 
+void zavi_algorithm_impl::log_result_line(zt::result_status s) {
+    const int value = static_cast<int>(s);
+    const char* word = short_status_word(s);
+    log_line(log_info, "app_main", __LINE__,
+             [value, word] { return zt::ssb("%s algorithm result = %d (%s)", get_name(), value, word).c_str(); });
+}
+
 bool zavi_algorithm_impl::variables_fit_memory() const {
     return fits_memory("app_main", __LINE__, maxsat_formula->var_count, variable_table_bytes(),
                        "the tables of %zu variables");
@@ -209,14 +216,14 @@ int zavi_algorithm_impl::run_main() {
         if (!cnf_parser->stopped() && !formula_stopped_) return finish(101);
         // Stopped while reading: the answer of a run at its time limit that holds no model yet.
         log_text(log_notice, "app_main", __LINE__, zt::c_loading_stopped_text);
-        const char* word = short_status_word(result_status::timeout);
-        log_line(log_info, "app_main", __LINE__,
-                 [word] { return zt::ssb("%s algorithm result = %d (%s)", get_name(), 102, word).c_str(); });
+        log_result_line(result_status::timeout);
         const char* answer = status_word(result_status::timeout);
         log_line(log_info, "app_main", __LINE__, [answer] { return zt::ssb("s %s", answer).c_str(); });
         answering_ = true;
-        if (param_bool(zavi_param::witness_in_result_file, false))
-            write_result_file("zavi_result.w", std::string("s ") + answer + "\n");
+        if (param_bool(zavi_param::witness_in_result_file, false)) {
+            const std::string text = std::string("s ") + answer + "\n";
+            write_result_file("zavi_result.w", &text);
+        }
         return finish(102);
     }
     if (!variables_fit_memory()) return finish(101);
@@ -254,9 +261,7 @@ int zavi_algorithm_impl::run_main() {
     if (a.solver_refused) status = result_status::error;
     log_text(log_notice, "app_main", __LINE__, c_section_result);
     const int value = static_cast<int>(status);
-    const char* word = short_status_word(status);
-    log_line(log_info, "app_main", __LINE__,
-             [value, word] { return zt::ssb("%s algorithm result = %d (%s)", get_name(), value, word).c_str(); });
+    log_result_line(status);
     witness = a.witness;
     answering_ = true;
     a.printAnswer(status);
@@ -266,17 +271,12 @@ int zavi_algorithm_impl::run_main() {
     return finish(value);
 }
 
-void zavi_algorithm_impl::remove_result_file(const std::string& file_name) {
+bool zavi_algorithm_impl::write_result_file(const std::string& file_name, const std::string* text) {
     const zt::global_root* root = zt::global_root::s_instance;
     zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
-    if (fs != nullptr) fs->remove_item(file_name);
-}
-
-bool zavi_algorithm_impl::write_result_file(const std::string& file_name, const std::string& text) {
-    remove_result_file(file_name);
-    const zt::global_root* root = zt::global_root::s_instance;
-    zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
-    return fs != nullptr && fs->write_str_to_file(file_name, text);
+    if (fs == nullptr) return false;
+    fs->remove_item(file_name);
+    return text != nullptr && fs->write_str_to_file(file_name, *text);
 }
 
 bool zavi_algorithm_impl::save_witness_result(const std::string& file_name) {
@@ -285,7 +285,7 @@ bool zavi_algorithm_impl::save_witness_result(const std::string& file_name) {
         return false;
     }
     if (!witness) {
-        remove_result_file(file_name);
+        write_result_file(file_name, nullptr);
         log_line(log_error, "save_witness_result", __LINE__,
                  [&file_name] { return zt::ssb("Zavi witness data for <%s> was not created.", file_name).c_str(); });
         return false;
@@ -295,7 +295,7 @@ bool zavi_algorithm_impl::save_witness_result(const std::string& file_name) {
     text += "\n";
     if (witness->witness_to_string(text, [](const char*) {}, "v ", false)) text += "\n";
     else log_text(log_warning, "save_witness_result", __LINE__, "Witness is empty.");
-    const bool ok = write_result_file(file_name, text);
+    const bool ok = write_result_file(file_name, &text);
     if (ok) {
         const bool binary = witness->get_binary_format();
         log_line(log_info, "save_witness_result", __LINE__, [binary, &file_name] {

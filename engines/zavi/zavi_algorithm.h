@@ -54,9 +54,10 @@ public:
     bool create_maxsat_algorithm();
     bool create_maxsat_formula();
     bool save_witness_result(const std::string& file_name);
-    // The result file replaced by the text; false when it cannot be written.
-    bool write_result_file(const std::string& file_name, const std::string& text);
-    void remove_result_file(const std::string& file_name);
+    // The result file replaced by the text (only removed for nullptr); false when nothing is written.
+    bool write_result_file(const std::string& file_name, const std::string* text);
+    // "ZAVI algorithm result = N (WORD)".
+    static void log_result_line(zt::result_status s);
 
     // WCNF input: the file into the CNF reader's storage (framework reader or the engine's own),
     // and that storage into the formula.

@@ -184,16 +184,20 @@ def _literal_element(family, numbers: tp.Dict[tp.Tuple, int]):
     return element
 
 
+def _term_variable(number: int, table: tp.List[int], positions: tp.Dict[int, int]) -> int:
+    # Term variables are numbered 1, 2, ... in the order their elements first occur, as the manager numbers
+    # them; table[n] is the model number of term variable n, positions the inverse.
+    pb_var = positions.get(number)
+    if pb_var is None:
+        pb_var = positions[number] = len(table)
+        table.append(number)
+    return pb_var
+
+
 def _numbered_element(family, numbers: tp.Dict[tp.Tuple, int], table: tp.List[int], positions: tp.Dict[int, int]):
-    # An element of the family as a sum's term: term variables are numbered 1, 2, ... in the order their
-    # elements first occur, as the manager numbers them; table[n] is the model number of term variable n.
+    # An element of the family as a sum's term, numbered by _term_variable.
     def element(*items):
-        number = _element_number(family, numbers, items)
-        pb_var = positions.get(number)
-        if pb_var is None:
-            pb_var = positions[number] = len(table)
-            table.append(number)
-        return _NumberedTerm(pb_var)
+        return _NumberedTerm(_term_variable(_element_number(family, numbers, items), table, positions))
     return element
 
 
@@ -456,16 +460,15 @@ class Model(object):
         if foralls or isinstance(constraint, Comparison) or debug_wanted():
             return None
         text = str(constraint)
-        plain = self.__plain_clause(text)
-        if plain is not False:
-            return plain
-        namespace = {"__builtins__": _FORMULA_BUILTINS, "bx": _ClauseConnectives, **self._indexes}
-        for name, family in self._variables.items():
-            namespace[name] = _literal_element(family, self.__element_numbers(name))
-        try:
-            clause = evaluate_text(text, namespace)
-        except Exception:
-            return None
+        clause = self.__plain_clause(text)
+        if clause is False:
+            namespace = {"__builtins__": _FORMULA_BUILTINS, "bx": _ClauseConnectives, **self._indexes}
+            for name, family in self._variables.items():
+                namespace[name] = _literal_element(family, self.__element_numbers(name))
+            try:
+                clause = evaluate_text(text, namespace)
+            except Exception:
+                return None
         if isinstance(clause, _Implication):
             return clause if abs(clause.if_literal) != abs(clause.then_literal) else None
         if not isinstance(clause, _Clause) or not clause.lits:
@@ -518,9 +521,9 @@ class Model(object):
         return numbers
 
     def __plain_clause(self, text: str):
-        # __native_clause's answer for a disjunction of literals or an implication between two, read from its
-        # text as evaluating it gives; False for any other text (which is evaluated), None for a text of that
-        # form the native road leaves to the template road.
+        # What evaluating a disjunction of literals or an implication between two gives (a _Clause or an
+        # _Implication), read from its text; False for any other text (which is evaluated), None for a text of
+        # that form whose elements the native road leaves to the template road.
         implication = _PLAIN_IMPLICATION.fullmatch(text) is not None
         if not implication and _PLAIN_OR.fullmatch(text) is None:
             return False
@@ -529,12 +532,7 @@ class Model(object):
         if numbers is None:
             return None
         lits = [-n if negated else n for n, (negated, _, _, _) in zip(numbers, found)]
-        if implication:
-            return _Implication(lits[0], lits[1]) if abs(lits[0]) != abs(lits[1]) else None
-        lits.sort(key=abs)
-        if any(abs(a) == abs(b) for a, b in zip(lits, lits[1:])):
-            return None
-        return lits
+        return _Implication(lits[0], lits[1]) if implication else _Clause(lits)
 
     def __plain_sum(self, text: str):
         # __native_form's answer for a sum of weighted elements read from its text, as evaluating it gives;
@@ -546,18 +544,9 @@ class Model(object):
         numbers = self.__element_text_numbers(found)
         if numbers is None:
             return None
-        # Term variables are numbered 1, 2, ... in the order their elements first occur.
-        if len(set(numbers)) == len(numbers):
-            table, pb_vars = [-1] + numbers, range(1, len(numbers) + 1)
-        else:
-            table, positions, pb_vars = [-1], {}, []
-            for number in numbers:
-                pb_var = positions.get(number)
-                if pb_var is None:
-                    pb_var = positions[number] = len(table)
-                    table.append(number)
-                pb_vars.append(pb_var)
-        terms = [(v, int(w) if w else 1) for v, (w, _, _, _) in zip(pb_vars, found)]
+        table, positions = [-1], {}
+        terms = [(_term_variable(number, table, positions), int(w) if w else 1)
+                 for number, (w, _, _, _) in zip(numbers, found)]
         comparator = getattr(pb.Comparator_type, whole.group(2))
         return formulapb.PendingFormulaPB(_Terms(terms), comparator, int(whole.group(3))), table
 

@@ -1,8 +1,6 @@
 #include "engines/lp/vevo/vevo_algorithm.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string>
 #include <system_error>
@@ -29,11 +27,7 @@ namespace {
 // next line); false when the file cannot be read or written, or holds no such line.
 bool set_solution_file_status(const std::string& path, const std::string& model_status) {
     std::string text;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    if (!zt::fs::service().load_str_from_file(path, text)) return false;
     const std::string key = "Model status\n";
     const size_t at = text.compare(0, key.size(), key) == 0 ? 0 : text.find("\n" + key);
     if (at == std::string::npos) return false;
@@ -41,9 +35,7 @@ bool set_solution_file_status(const std::string& path, const std::string& model_
     const size_t end = text.find('\n', begin);
     if (end == std::string::npos) return false;
     text.replace(begin, end - begin, model_status);
-    const zt::global_root* root = zt::global_root::s_instance;
-    zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
-    return fs != nullptr && fs->write_str_to_file(path, text);
+    return zt::fs::service().write_str_to_file(path, text);
 }
 
 constexpr double c_zero = 4.440892098500626e-16; // 2^-51
