@@ -116,7 +116,10 @@ void request_stop() {
 }
 
 void log_stop_signal(int signal_number) {
-    const char* name = signal_number == SIGINT ? "SIGINT" : signal_number == SIGTERM ? "SIGTERM" : "signal";
+    const char* name = signal_number == SIGINT    ? "SIGINT"
+                       : signal_number == SIGTERM ? "SIGTERM"
+                       : signal_number == SIGHUP  ? "SIGHUP"
+                                                  : "signal";
     zt::logs::print_log(zt::logs::level_type::warning, zt::logs::module_type::appt, 0, "log_stop_signal", __LINE__,
                         [&] {
                             return zt::ssb("%s (%d) received: the engines stop as at their time limits; a second "

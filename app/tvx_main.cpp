@@ -1,7 +1,8 @@
 // tvx: runs the enabled engines of the library on the inputs named on the command line and exits
-// with the run's result status. The first SIGINT or SIGTERM stops the engines as at their time
-// limits (the run ends with its answer, its log and 103); a second one a second or more later ends
-// the process at once.
+// with the run's result status. The first SIGINT, SIGTERM or SIGHUP stops the engines as at their
+// time limits (the run ends with its answer, its log and 103); a second one a second or more later
+// ends the process at once; under nohup SIGHUP stays ignored. SIGPIPE is ignored: a console whose
+// reader has gone loses its lines, and the run goes on to its files, its log and its own status.
 #include <semaphore.h>
 #include <signal.h>
 
@@ -93,14 +94,23 @@ void watch_signals() {
     }
 }
 
-// Installs the handler for SIGINT and SIGTERM and starts the watcher; false when either fails.
+// Installs the handler for the stop signals, ignores SIGPIPE and starts the watcher; false when a
+// handler cannot be installed.
 bool catch_stop_signals(std::thread& watcher) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (sigaction(SIGPIPE, &ignore, nullptr) != 0) return false;
     if (sem_init(&s_wake, 0, 0) != 0) return false;
     struct sigaction action {};
     action.sa_handler = on_stop_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     if (sigaction(SIGINT, &action, nullptr) != 0 || sigaction(SIGTERM, &action, nullptr) != 0) return false;
+    // A hang-up ignored from the start (`nohup tvx …`) stays ignored.
+    struct sigaction hang_up {};
+    if (sigaction(SIGHUP, nullptr, &hang_up) != 0) return false;
+    if (hang_up.sa_handler != SIG_IGN && sigaction(SIGHUP, &action, nullptr) != 0) return false;
     try {
         watcher = std::thread(watch_signals);
     } catch (const std::system_error&) {

@@ -133,6 +133,16 @@ void format_file_line(static_string_t<2042>& out, bool with_time, const line_sta
         format_to(out, "{%s}%*s%s|[%s] %s", level_text, width, function, stamp.thread, module_text, text);
 }
 
+// Writes one console line and flushes it, so that a console that is a file or a pipe gets each line
+// as it is logged (a terminal's line buffering does the same). A write that fails (a pipe whose
+// reader has gone, SIGPIPE being ignored; a closed terminal) is dropped: the run goes on without
+// its console.
+void write_console_line(const char* line) {
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 const static_string_t<2042>& format_elapsed(uint64_t us) {
@@ -208,10 +218,7 @@ void log_manager::print_log(level_type level, module_type module, int verbose, c
     } else if ((vs_output_ || console_output_) && (level == console_only || console_level_ >= level)) {
         std::lock_guard<std::mutex> guard(output_lock_);
         format_to(out, "(%s){%s}%s|[%s] %s", stamp.elapsed, ltag, stamp.thread, mtag, text);
-        if (console_output_ && !console_to_file_) {
-            std::fputs(out.c_str(), stdout);
-            std::fputc('\n', stdout);
-        }
+        if (console_output_ && !console_to_file_) write_console_line(out.c_str());
     }
 
     if (file_output_ && (level == file_only || file_level_ >= level)) {
@@ -270,14 +277,14 @@ void log_manager::hold_console_output(bool hold) {
     }
     console_held_ = false;
     if (console_output_ && !console_to_file_) {
-        for (const log_item& item : held_console_lines_) {
-            if (item.level != console_only && console_level_ < item.level) continue;
-            std::fputs(item.text.c_str(), stdout);
-            std::fputc('\n', stdout);
+        for (const log_item& item : held_console_lines_)
+            if (item.level == console_only || console_level_ >= item.level) write_console_line(item.text.c_str());
+        if (dropped_console_lines_ > 0) {
+            static_string_t<2042> note;
+            format_to(note, "(%zu more lines logged before the console was set up are not shown)",
+                      dropped_console_lines_);
+            write_console_line(note.c_str());
         }
-        if (dropped_console_lines_ > 0)
-            std::fprintf(stdout, "(%zu more lines logged before the console was set up are not shown)\n",
-                         dropped_console_lines_);
     }
     held_console_lines_.clear();
     held_console_lines_.shrink_to_fit();

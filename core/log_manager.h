@@ -1,5 +1,6 @@
 #pragma once
-// The process's logging service: console lines, a buffered log file and a syslog queue.
+// The process's logging service: console lines (each flushed to standard output as it is logged; a
+// failed write is dropped), a buffered log file and a syslog queue.
 // print_log/filter_log may be called from any thread; the text callback runs only for lines that
 // pass the filters. Output locks: output_lock (console + file buffer), file_lock (log file name),
 // syslog_lock (queue); none is held while the manager logs itself or reads parameters.

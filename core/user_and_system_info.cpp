@@ -333,6 +333,7 @@ void user_and_system_info::show_version() const {
     activate_console();
     std::fputs(text.c_str(), stdout);
     std::fputc('\n', stdout);
+    std::fflush(stdout);
 }
 
 } // namespace zt

@@ -1,7 +1,8 @@
-// Signals to the host program and the end of the process: the first SIGINT or SIGTERM stops every
-// engine as at its time limit (status 103, answer lines, log complete, console output flushed into
-// a file), signals within a second of it are the same request, a later one ends the process at once,
-// and the process ends right after its exit line.
+// Signals to the host program and the end of the process: the first SIGINT, SIGTERM or SIGHUP stops
+// every engine as at its time limit (status 103, answer lines, log complete, console output flushed
+// into a file), signals within a second of it are the same request, a later one ends the process at
+// once, and the process ends right after its exit line. The console: lines reach a file or a pipe as
+// they are logged, and a pipe whose reader has gone does not end the run.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -104,24 +105,46 @@ struct child {
     bool ended = false;
 };
 
-// Starts tvx with its console output (stdout and stderr) sent to `output`.
-child start_tvx(const std::string& arguments, const std::string& output) {
+// Starts a program with its console output (stdout and stderr) sent to `output_fd` and SIGPIPE at
+// its default, whatever the test runner set: the program must ignore it itself.
+child start_program(const std::vector<std::string>& words, int output_fd) {
     child c;
-    std::vector<std::string> words{TVX_HOST_PROGRAM};
-    std::istringstream in(arguments);
-    for (std::string w; in >> w;) words.push_back(w);
     c.pid = fork();
     if (c.pid == 0) {
-        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        dup2(fd, 2);
+        signal(SIGPIPE, SIG_DFL);
+        dup2(output_fd, 1);
+        dup2(output_fd, 2);
         std::vector<char*> argv;
-        for (auto& w : words) argv.push_back(w.data());
+        for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
     return c;
+}
+
+child start_with_output(const std::vector<std::string>& words, const std::string& output) {
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    child c = start_program(words, fd);
+    close(fd);
+    return c;
+}
+
+std::vector<std::string> tvx_words(const std::string& arguments) {
+    std::vector<std::string> words{TVX_HOST_PROGRAM};
+    std::istringstream in(arguments);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// Starts tvx with its console output (stdout and stderr) sent to `output`.
+child start_tvx(const std::string& arguments, const std::string& output) {
+    return start_with_output(tvx_words(arguments), output);
+}
+
+// Starts `sh -c command` with its console output sent to `output`.
+child start_shell(const std::string& command, const std::string& output) {
+    return start_with_output({"/bin/sh", "-c", command}, output);
 }
 
 // Waits up to `limit` seconds; true when the child ended.
@@ -259,41 +282,68 @@ TEST(tvx_signal, signals_within_a_second_are_one_request_and_a_later_one_ends_th
 }
 
 // `timeout` sends its signal to the program and then to its process group: the program sees two
-// SIGTERMs microseconds apart and must end as for one, its answer and log complete.
+// signals microseconds apart and must end as for one, its answer, log and files complete. SIGHUP
+// (a closed terminal, a scheduler's hang-up) is a stop request as SIGTERM is.
 TEST(tvx_signal, a_run_under_timeout_ends_with_its_answer_and_log) {
-    const std::vector<std::pair<const char*, const char*>> runs = {
-        {"ZAVI", "-zavi.algorithm_enable=true -cnf=cover.wcnf"},
-        {"DADE", "-dade.algorithm_enable=true -cnf=php.cnf"},
-        {"VEVO", "-vevo.algorithm_enable=true -lp=knapsack.lp"},
-        {"PMIP", "-vevo.algorithm_enable=true -vevo.pmip_use=true -lp=knapsack.lp"},
+    struct row {
+        const char* name;
+        const char* arguments;
+        const char* timeout_signal;  // timeout's -s option
+        const char* received;        // the signal's log line
+        const char* file = nullptr;  // the answer file the run writes, as at its time limit
+        const char* file_line = nullptr;
     };
-    for (const auto& [name, arguments] : runs) {
-        SCOPED_TRACE(name);
+    const row rows[] = {
+        {"ZAVI", "-zavi.algorithm_enable=true -cnf=cover.wcnf", "TERM", "SIGTERM (15) received"},
+        {"DADE", "-dade.algorithm_enable=true -cnf=php.cnf", "TERM", "SIGTERM (15) received"},
+        {"VEVO", "-vevo.algorithm_enable=true -lp=knapsack.lp", "TERM", "SIGTERM (15) received"},
+        {"PMIP", "-vevo.algorithm_enable=true -vevo.pmip_use=true -lp=knapsack.lp", "TERM", "SIGTERM (15) received"},
+        {"ZAVI, SIGHUP", "-zavi.algorithm_enable=true -cnf=cover.wcnf -zavi.witness_in_result_file=true", "HUP",
+         "SIGHUP (1) received", "zavi_result.w", "s SATISFIABLE\nv "},
+        {"VEVO, SIGHUP", "-vevo.algorithm_enable=true -lp=knapsack.lp -vevo.write_solution_file=knap.sol", "HUP",
+         "SIGHUP (1) received", "knapsack_knap.sol", "Model status\nInterrupted by user"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
         scratch_dir dir;
         write_pigeonhole("php.cnf", 12);
         write_set_cover("cover.wcnf");
         write_knapsack("knapsack.lp");
-        child c;
-        c.pid = fork();
-        if (c.pid == 0) {
-            const int fd = open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            std::string command = std::string("exec timeout 2 ") + TVX_HOST_PROGRAM + " " + arguments;
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        child c = start_shell(std::string("exec timeout -s ") + r.timeout_signal + " 2 " + TVX_HOST_PROGRAM + " " +
+                                  r.arguments,
+                              "console.txt");
         const bool ended = wait_for(c, 10.0);
         end_child(c);
         ASSERT_TRUE(ended);
-        ASSERT_TRUE(WIFEXITED(c.raw_status));
+        ASSERT_TRUE(WIFEXITED(c.raw_status)) << "ended by signal " << WTERMSIG(c.raw_status);
         EXPECT_EQ(WEXITSTATUS(c.raw_status), 124) << "timeout's status for a command it ended";
+        const std::string console = read_file("console.txt");
         const std::string log = only_log(dir);
-        for (const char* line : {"SIGTERM (15) received", "stopped on request", "Application exit code = 103",
-                                 "action : <tvx> finished."}) {
+        for (const char* line : {r.received, "stopped on request", "Application exit code = 103", "action : <tvx> finished."}) {
             EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+            EXPECT_NE(console.find(line), std::string::npos) << line;
+        }
+        if (r.file != nullptr) {
+            EXPECT_NE(read_file(r.file).find(r.file_line), std::string::npos) << read_file(r.file);
         }
     }
+}
+
+// A run started under nohup keeps SIGHUP ignored: it ends at its time limit with its own answer.
+TEST(tvx_signal, a_hang_up_under_nohup_is_ignored) {
+    scratch_dir dir;
+    write_set_cover("cover.wcnf");
+    child c = start_shell(std::string("exec timeout --preserve-status -s HUP 1 nohup ") + TVX_HOST_PROGRAM +
+                              " -zavi.algorithm_enable=true -zavi.global_time_limit=3 -cnf=cover.wcnf",
+                          "console.txt");
+    const bool ended = wait_for(c, 20.0);
+    end_child(c);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WIFEXITED(c.raw_status)) << "ended by signal " << WTERMSIG(c.raw_status);
+    EXPECT_EQ(WEXITSTATUS(c.raw_status), 10);
+    const std::string log = only_log(dir);
+    EXPECT_EQ(log.find("SIGHUP"), std::string::npos);
+    EXPECT_NE(log.find("Application exit code = 10"), std::string::npos);
 }
 
 namespace {
@@ -419,5 +469,77 @@ TEST(tvx_signal, process_ends_right_after_its_exit_line_on_every_maxsat_road) {
         // What remains after the line is the kernel releasing the run's memory (some 0.1 s for the
         // 350-480 MB a 4 s linear search holds, more on a loaded machine); the teardown took seconds.
         EXPECT_LT(std::chrono::duration<double>(ended_at - logged_at).count(), 0.3);
+    }
+}
+
+// A console whose reader has gone (`tvx … | head -1`) is no reason to stop: the run writes its
+// files and its log and exits with its own status, as with a console that reads on.
+TEST(tvx_console, a_pipe_closed_by_its_reader_leaves_the_run_its_files_log_and_status) {
+    struct row {
+        const char* name;
+        const char* arguments;
+        int status;
+        const char* file;
+        const char* file_line;
+    };
+    const row rows[] = {
+        {"ZAVI", "-zavi.algorithm_enable=true -cnf=cover.wcnf -zavi.global_time_limit=3 -zavi.witness_in_result_file=true",
+         10, "zavi_result.w", "s SATISFIABLE\nv "},
+        {"VEVO", "-vevo.algorithm_enable=true -lp=knapsack.lp -vevo.time_limit=2 -vevo.write_solution_file=knap.sol",
+         102, "knapsack_knap.sol", "Model status\nTime limit reached"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        scratch_dir dir;
+        write_set_cover("cover.wcnf");
+        write_knapsack("knapsack.lp");
+        child c = start_shell(std::string("(timeout 30 ") + TVX_HOST_PROGRAM + " " + r.arguments +
+                                  " 2>stderr.txt; echo $? >status.txt) | head -1 >first.txt",
+                              "console.txt");
+        const bool ended = wait_for(c, 40.0);
+        end_child(c);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(read_file("status.txt"), std::to_string(r.status) + "\n") << "141: ended by SIGPIPE";
+        EXPECT_EQ(count_of(read_file("first.txt"), "\n"), 1u);
+        EXPECT_EQ(read_file("stderr.txt"), "");
+        EXPECT_NE(read_file(r.file).find(r.file_line), std::string::npos) << read_file(r.file);
+        const std::string log = only_log(dir);
+        EXPECT_NE(log.find("Application exit code = " + std::to_string(r.status)), std::string::npos);
+        EXPECT_NE(log.find("action : <tvx> finished."), std::string::npos) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+        EXPECT_EQ(log.find("{ERROR}"), std::string::npos);
+    }
+}
+
+// Console lines reach a file or a pipe (`> run.txt`, `| tee`) as they are logged, so that a long run
+// can be followed, and they stay there when the process is killed.
+TEST(tvx_console, lines_reach_a_file_or_a_pipe_as_they_are_logged) {
+    for (const bool to_pipe : {false, true}) {
+        SCOPED_TRACE(to_pipe ? "pipe" : "file");
+        scratch_dir dir;
+        write_set_cover("cover.wcnf");
+        int ends[2] = {-1, -1};
+        if (to_pipe) {
+            ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        } else {
+            ends[1] = open("console.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        }
+        child c = start_program(tvx_words("-zavi.algorithm_enable=true -zavi.global_time_limit=60 -cnf=cover.wcnf"), ends[1]);
+        close(ends[1]);
+        // The first bound lines come in the first milliseconds, after some 6 KB of opening lines: a
+        // console written in 4 KB blocks would hold the opening lines only, the last one cut.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        ASSERT_FALSE(wait_for(c, 0));
+        end_child(c);
+        std::string console;
+        if (to_pipe) {
+            char buffer[4096];
+            for (ssize_t n = 0; (n = read(ends[0], buffer, sizeof buffer)) > 0;) console.append(buffer, static_cast<size_t>(n));
+            close(ends[0]);
+        } else {
+            console = read_file("console.txt");
+        }
+        EXPECT_NE(console.find("bound = "), std::string::npos) << console.size() << " bytes:\n" << console;
+        ASSERT_FALSE(console.empty());
+        EXPECT_EQ(console.back(), '\n') << "a line cut in two";
     }
 }

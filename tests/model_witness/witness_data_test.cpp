@@ -249,9 +249,13 @@ TEST_F(witness_data_env, file_failures_keep_the_answer_lines) {
     lines.clear();
     start_capture();
     {
+        // The captured console is a file as well, written line by line: its lines wait while the
+        // limit holds.
+        root_->log_manager()->hold_console_output(true);
         tvx_test_support::file_size_limit limit(8);
         EXPECT_FALSE(w.print(sink()));
     }
+    root_->log_manager()->hold_console_output(false);
     log = stop_capture();
     EXPECT_NE(log.find("Cannot close file <" + path("ok/L_(dade)_x.cnf.wd") + ">"), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::is_empty(dir_ / "ok"));
