@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the fixed, seeded MaxSAT benchmark set in the "p wcnf V C top" form: weighted partial
 random instances, weighted set cover, weighted vertex cover, weighted graph colouring and
-timetabling-like instances, each family from small (seconds) to large (near the time limit).
+timetabling-like instances, each family from small (seconds) to large (near the time limit). The
+weighted max-cut generator (no hard clauses) serves seed_runs.py.
 
 Example: python3 gen_instances.py /tmp/maxsat_set
 """
@@ -54,6 +55,18 @@ def vertex_cover(rng, vertices, p, max_weight=40):
     hard = [[u + 1, v + 1] for u in range(vertices) for v in range(u + 1, vertices) if rng.random() < p]
     soft = [(rng.randint(1, max_weight), [-(v + 1)]) for v in range(vertices)]
     return vertices, hard, soft
+
+
+def max_cut(rng, vertices, p, max_weight=100):
+    # An edge (u, v) of weight w gives the soft clauses (u | v) and (-u | -v) of weight w: a cut edge
+    # satisfies both, an uncut one breaks one, so the cost is the weight of the edges not cut.
+    soft = []
+    for u in range(1, vertices + 1):
+        for v in range(u + 1, vertices + 1):
+            if rng.random() < p:
+                w = rng.randint(1, max_weight)
+                soft += [(w, [u, v]), (w, [-u, -v])]
+    return vertices, [], soft
 
 
 def graph_colouring(rng, vertices, colours, p):

@@ -8,10 +8,12 @@ the others. The best known cost of an instance is the lowest any column reported
 where there is one). Every ZAVI model is checked against the clauses and its reported cost, every
 optimum both report is compared, and no model may cost less than a proved optimum; a mismatch is
 printed as WRONG and fails the run (exit code 1). The vertex covers with weights up to 1000 (vc80w,
-vc100w, vc120w at edge probability 0.1, vc100p05w at 0.05) run only when --only names them.
+vc100w, vc120w at edge probability 0.1, vc100p05w at 0.05) and the weighted max-cuts (mcut40,
+mcut60, mcut60d) run only when --only names them.
 
 Example: python3 seed_runs.py build --limit 20 --jobs 4
          python3 seed_runs.py build --limit 30 --jobs 4 --only vc100w --seeds 10
+         python3 seed_runs.py build --limit 30 --jobs 4 --only mcut --seeds 16
 """
 import argparse
 import concurrent.futures
@@ -42,6 +44,12 @@ VERTEX_COVER_SHAPES = [
     ("vc100w", gen_instances.vertex_cover, (100, 0.1, 1000)),
     ("vc120w", gen_instances.vertex_cover, (120, 0.1, 1000)),
     ("vc100p05w", gen_instances.vertex_cover, (100, 0.05, 1000)),
+]
+# Weighted max-cuts (edge weights up to 100, no hard clauses), run only when --only names them.
+MAX_CUT_SHAPES = [
+    ("mcut40", gen_instances.max_cut, (40, 0.15, 100)),
+    ("mcut60", gen_instances.max_cut, (60, 0.08, 100)),
+    ("mcut60d", gen_instances.max_cut, (60, 0.1, 100)),
 ]
 COLUMNS = [("default", []), ("strategy-0", ["-zavi.core_g_linear_strategy=0"]),
            ("strategy-1", ["-zavi.core_g_linear_strategy=1"]), ("oll", ["-zavi.zavi_algorithm_type=5"]),
@@ -93,7 +101,7 @@ def main():
         print("clasp not found: ZAVI columns only (install Debian's clasp to compare)")
     folder = tempfile.mkdtemp(prefix="tvx_maxsat_seeds_")
     instances = []
-    for shape, make, make_args in SHAPES + (VERTEX_COVER_SHAPES if args.only else []):
+    for shape, make, make_args in SHAPES + (VERTEX_COVER_SHAPES + MAX_CUT_SHAPES if args.only else []):
         if args.only and not any(t and t in shape for t in args.only.split(",")):
             continue
         for seed in range(1, args.seeds + 1):
