@@ -276,9 +276,11 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
         // that one word, the label.
         const bool terms_section =
             current_section_ == section::objective || current_section_ == section::constraints;
-        const std::string held = trimmed(pending_, 0, pending_.size());
+        const bool held_text = pending_.find_first_not_of(" \t") != std::string::npos;
         if (terms_section && line[first] == ':') {
-            if (pending_labelled_ || held.empty() || held.find_first_of(" \t:+-<>=[]*^") != std::string::npos ||
+            const std::string held =
+                held_text && !pending_labelled_ ? trimmed(pending_, 0, pending_.size()) : std::string();
+            if (held.empty() || held.find_first_of(" \t:+-<>=[]*^") != std::string::npos ||
                 std::isdigit(static_cast<unsigned char>(held[0])) || held[0] == '.') {
                 // Read as a label of its own, the colon would drop the text before it.
                 note_refused_line("the line begins with ':', and no label stands before it");
@@ -290,7 +292,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
             labelled = true;
             pending_.clear();
             current_row_.clear();
-        } else if (current_section_ == section::objective && !held.empty() && line.find(':', first) != std::string::npos &&
+        } else if (current_section_ == section::objective && held_text && line.find(':', first) != std::string::npos &&
                    line.find_first_of("<=>", first) == std::string::npos) {
             // A second label would drop the objective's terms before it (a line with a sense is
             // told as a row in the objective, below).
