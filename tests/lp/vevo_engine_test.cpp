@@ -438,6 +438,7 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"label_colons.lp", "Maximize\n obj\n : x + y\nSubject To\n c1\n\n : 3 x - y <= 1\nbounds\n : y <= 2\n"
                             "Bounds\n x <= 5\nEnd\n",
          30, 3},
+        {"label_objective.lp", "Maximize obj\n : x + y\nSubject To\n c1: x + y <= 3\nEnd\n", 30, 3},
         // A colon with no label before it, or a second label in the objective, refuses the file
         // (the system's reader dropped the objective's terms before it).
         {"colon_alone.lp", "Maximize\n obj: x + y\n : z\nSubject To\n c1: x + y + z <= 3\nBounds\n z <= 1\nEnd\n", 101,

@@ -237,8 +237,10 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                         while (rest_at < line.size() && is_blank(line[rest_at])) ++rest_at;
                     }
                     const std::string rest = trimmed(line, rest_at, line.size());
+                    // A word whose colon begins the next line is the objective's label.
                     const bool one_word = !rest.empty() && rest.find_first_of(" \t:+-<>=[]*^") == std::string::npos &&
-                                          !std::isdigit(static_cast<unsigned char>(rest[0])) && rest[0] != '.';
+                                          !std::isdigit(static_cast<unsigned char>(rest[0])) && rest[0] != '.' &&
+                                          !colon_opens_next_line(offset);
                     if (found->code == section::objective) {
                         storage_->set_maximization(word[1] == 'a');
                         if (one_word) {
