@@ -445,6 +445,13 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
          0},
         {"objective_labels.lp", "Maximize\n obj: x + y\n c2: z\nSubject To\n c1: x + y + z <= 3\nBounds\n z <= 1\nEnd\n",
          101, 0},
+        // A bound is one name, its senses and numbers, a bound a line; a term's name begins with no
+        // digit (the system's reader dropped the other words, or read a column "", "2" or "8x1").
+        {"bound_words.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n o y <= 2\nEnd\n", 101, 0},
+        {"bound_trailing.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n 1 <= x <= 3 5\nEnd\n", 101, 0},
+        {"bound_no_name.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n -1 <=  <= 6\nEnd\n", 101, 0},
+        {"bound_digit.lp", "Maximize\n obj: x\nSubject To\n c1: x <= 4\nBounds\n 8x1 <= 3\nEnd\n", 101, 0},
+        {"term_digit.lp", "Maximize\n obj: 3 x1 + 2 2\nSubject To\n c1: x1 + 3 <= 4\nEnd\n", 101, 0},
         // A misspelt keyword after a type list makes a column of that list (told below): w, u and
         // Genxeral binary, v integer on [0, 1]; min - w - 2 u - x, w + u + x <= 1.5: -2.5.
         {"type_only.lp", "Minimize\n obj: - w - 2 u - x\nSubject To\n c1: w + u + x <= 1.5\nBounds\n 0 <= v <= 1\n"
@@ -509,6 +516,9 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
                                   "term before it (a sense after the right side of the row before?)"},
         {"colon_alone.lp", "true", "CPLX_LP file: line 3: the line begins with ':', and no label stands before it"},
         {"objective_labels.lp", "true", "CPLX_LP file: line 3: a label stands inside the objective, which holds one"},
+        {"bound_words.lp", "true", "CPLX_LP file: line 6: the bound <o y <= 2> holds words without an operator "
+                                   "between them (a bound a line)"},
+        {"term_digit.lp", "true", "CPLX_LP file: line 2: the term <2 2> holds a number where its name should stand"},
         {"type_only.lp", "false", "LP file: column <Genxeral> " + type_only},
         {"type_only.lp", "true", "CPLX_LP file: column <Genxeral> " + type_only},
     };

@@ -3,7 +3,8 @@
 // reported with a warning and skipped, but a number that is none or lies beyond the double range
 // (right sides, bounds, coefficients), a sense other than <, <=, =<, >, >=, => and =, a ranged
 // row whose sides cross, a constraint cut short or with a number for a term, a term of more than
-// one word (names hold no blank), a quadratic part and a sos section holding sets (the storage
+// one word (names hold no blank) or whose name begins with a digit, a bound line holding more than
+// one name, its senses and numbers, a quadratic part and a sos section holding sets (the storage
 // holds neither) refuse the model, and so does a text without any column; one without constraints
 // is a model. A constraint may run over several lines and may be ranged ("l <= terms <= u"); one
 // without a label that begins with its sense is refused (a sense after the row before). A label's

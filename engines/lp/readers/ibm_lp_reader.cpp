@@ -762,6 +762,14 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
                                       .c_str());
             });
             result = false;
+        } else if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) {
+            // A name begins with no digit: "2 3" and "4 3x" hold a number where the name should
+            // stand (read as a name, the term would be another column).
+            at_pending_line(base + b, [&] {
+                note_refused_line(
+                    zt::ssb("the term <%s> holds a number where its name should stand", trimmed(text, ts, te)).c_str());
+            });
+            result = false;
         } else if (name.find_first_of("*^") != std::string::npos) {
             at_pending_line(base + b, [&] {
                 note_refused_line(
@@ -907,6 +915,19 @@ bool ibm_lp_parser::set_bound(ineq_type type, const name_t& left, const name_t& 
     }
     const bool left_number = left_kind == number_token::number;
     const bool right_number = right_kind == number_token::number;
+    // A side that begins with a digit or a sign (2abc, -x) is a bad number, not a name.
+    const auto number_like = [](const std::string& text) {
+        return !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '+' || text[0] == '-');
+    };
+    if ((!left_number && number_like(left_text)) || (!right_number && number_like(right_text))) {
+        note_bad_number(!left_number && number_like(left_text) ? left_text : right_text, number_token::not_a_number);
+        return false;
+    }
+    if ((!left_number && left_text.empty()) || (!right_number && right_text.empty())) {
+        note_refused_line(
+            zt::ssb("the bound <%s %s %s> names no column", left, get_inequality_str(type), right).c_str());
+        return false;
+    }
     // A bound has one number side: two names (x <= y) are no bound.
     if (!left_number && !right_number) {
         const bool left_column = column_map_.count(left) != 0;
@@ -1009,9 +1030,19 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
         }
         return e;
     };
+    // A bound is one name, one or two senses and numbers: other words between them or after the
+    // last number (x y <= 2, x <= 3 4) refuse the line, which would lose them.
+    const auto words_between = [&](size_t from, size_t to) {
+        if (trimmed(line, from, std::min(to, n)).empty()) return false;
+        note_refused_line(zt::ssb("the bound <%s> holds words without an operator between them (a bound a line)",
+                                  trimmed(line, p, n))
+                              .c_str());
+        return true;
+    };
     const size_t e1 = token_end(p, true);
     const name_t w1(line.substr(p, e1 - p));
     sign = line.find_first_of("<=>", e1);
+    if (words_between(e1, sign)) return false;
     size_t run_end = 0;
     ineq_type type = ineq_type::unknown;
     if (!read_sign(sign, run_end, type, "Line <bounds> has no right part.")) return false;
@@ -1019,8 +1050,9 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
     while (b2 < n && is_blank(line[b2])) ++b2;
     const size_t e2 = token_end(b2, true);
     const name_t w2(line.substr(b2, e2 - b2));
-    bool ok = set_bound(type, w1, w2);
     const size_t sign2 = line.find_first_of("<=>", e2);
+    if (words_between(e2, sign2)) return false;
+    bool ok = set_bound(type, w1, w2);
     if (sign2 == std::string::npos) return ok;
     ineq_type type2 = ineq_type::unknown;
     if (!read_sign(sign2, run_end, type2, "Line <bounds> has no second right part.")) return false;
@@ -1033,6 +1065,7 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
     while (b3 < n && is_blank(line[b3])) ++b3;
     const size_t e3 = token_end(b3, false);
     const name_t w3(line.substr(b3, e3 - b3));
+    if (words_between(e3, n)) return false;
     return set_bound(type2, w2, w3) && ok;
 }
 
