@@ -50,7 +50,11 @@ struct vevo_run {
         return v;
     }
     std::vector<double> x() const { return factory.get_lp_solution(zt::algorithm_type::vevo)->get_full_x().data; }
-    double objective() const { return factory.get_lp_solution(zt::algorithm_type::vevo)->get_objective_value(); }
+    // NaN when the run left no solution (a refused file).
+    double objective() const {
+        const auto solution = factory.get_lp_solution(zt::algorithm_type::vevo);
+        return solution ? solution->get_objective_value() : std::nan("");
+    }
     void run(const std::shared_ptr<zt::lp::lp_storage>& storage) {
         log += app_test::capture_console([&] {
             if (storage) factory.set_input_lp_storage(storage);
@@ -403,6 +407,56 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"semi_crossed.lp", "Minimize\n obj: x\nSubject To\n c1: x + y >= -10\nBounds\n x <= -3\n"
                             "Semi-continuous\n x\nEnd\n",
          30, 0},
+        // A constraint holds one sense (two when ranged) and ends at its right side: a sense, number
+        // or term after it on its line, or a sense that begins a line without a label, refuses the
+        // file (HiGHS's reader read another row there: 5 for the first file). The next constraint
+        // begins on a new line; a constraint may run over lines, and a labelled one without terms
+        // is an empty row (writers put it so): 4.
+        {"stray_sense.lp", "Maximize\n obj: x + y\nSubject To\n c1: x < + 3 y <=\n 2\nBounds\n x <= 10\n y <= 10\nEnd\n",
+         101, 0},
+        {"stray_number.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + y <= 10 5\n x - y >= 0\nEnd\n", 101, 0},
+        {"second_sense.lp", "Maximize\n obj: x + y\nSubject To\n c1: x <= 3 <= 4\n c2: y <= 2\nEnd\n", 101, 0},
+        {"stray_sign_term.lp", "Minimize\n obj: x\nSubject To\n c1: x >= -\n 3 y\nEnd\n", 101, 0},
+        {"two_labels.lp", "Maximize\n obj: x + y\nSubject To\n c1: x <= 3 c2: y <= 2\nEnd\n", 101, 0},
+        {"blank_lines.lp", "Maximize\n\n\n obj: x + y\nSubject To\r\n\r\n c1: x <= 3 <= 4\nEnd\n", 101, 0},
+        {"sense_line.lp", "Maximize\n obj: x + y\nSubject To\n c1: x <= 3\n <= 4\n c2: y <= 2\nEnd\n", 101, 0},
+        {"rows_lines.lp", "Maximize\n obj: x + y\nSubject To\n x + y <= 4\n x\n - y >= -\n 2\n c3: <= 7\nEnd\n", 30,
+         4},
+        // inf, infinity and nan are names where no number stands (43 of 350 random files were
+        // refused on HiGHS's road); inf and infinity are numbers on the sides of rows and bounds.
+        // max a + 2 n + i with a + n + i <= 10, a <= 4, n <= 3, i integer: 13 at (4, 3, 3).
+        {"nan_name.lp", "Minimize\n obj: x + nan\nSubject To\n c0: x + nan >= 2\nEnd\n", 30, 2},
+        {"number_words.lp", "Maximize\n obj: infinity + 2 nan + inf\nSubject To\n c1: infinity + nan + inf <= 10\n"
+                            " c2: - inf <= infinity - nan <= 1\n c3: 2 inf + x >= - Infinity\n c4: 1 infinity <= 4\n"
+                            "Bounds\n nan <= 3\n x <= INF\n -inf <= y <= 2\nGeneral\n inf\nEnd\n",
+         30, 13},
+        {"inf_coefficient.lp", "Minimize\n obj: x\nSubject To\n c1: inf x >= 1\nEnd\n", 101, 0},
+        {"inf_bounded.lp", "Minimize\n obj: inf\nSubject To\n c1: inf + x >= 1\nBounds\n inf <= 3\nEnd\n", 101, 0},
+        // A label's colon may begin the next line, in the objective and in rows, also after a
+        // keyword's word at the first column (3 x - y >= 1: 1/3; max x + y, 3 x - y <= 1, y <= 2: 3).
+        {"label_colon.lp", "Minimize\n obj: x + y\nSubject To\n c1\n   : 3 x - y >= 1\nEnd\n", 30, 1.0 / 3},
+        {"label_colons.lp", "Maximize\n obj\n : x + y\nSubject To\n c1\n\n : 3 x - y <= 1\nbounds\n : y <= 2\n"
+                            "Bounds\n x <= 5\nEnd\n",
+         30, 3},
+        {"label_objective.lp", "Maximize obj\n : x + y\nSubject To\n c1: x + y <= 3\nEnd\n", 30, 3},
+        // A colon with no label before it, or a second label in the objective, refuses the file
+        // (the system's reader dropped the objective's terms before it).
+        {"colon_alone.lp", "Maximize\n obj: x + y\n : z\nSubject To\n c1: x + y + z <= 3\nBounds\n z <= 1\nEnd\n", 101,
+         0},
+        {"objective_labels.lp", "Maximize\n obj: x + y\n c2: z\nSubject To\n c1: x + y + z <= 3\nBounds\n z <= 1\nEnd\n",
+         101, 0},
+        // A bound is one name, its senses and numbers, a bound a line; a term's name begins with no
+        // digit (the system's reader dropped the other words, or read a column "", "2" or "8x1").
+        {"bound_words.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n o y <= 2\nEnd\n", 101, 0},
+        {"bound_trailing.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n 1 <= x <= 3 5\nEnd\n", 101, 0},
+        {"bound_no_name.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n -1 <=  <= 6\nEnd\n", 101, 0},
+        {"bound_digit.lp", "Maximize\n obj: x\nSubject To\n c1: x <= 4\nBounds\n 8x1 <= 3\nEnd\n", 101, 0},
+        {"term_digit.lp", "Maximize\n obj: 3 x1 + 2 2\nSubject To\n c1: x1 + 3 <= 4\nEnd\n", 101, 0},
+        // A misspelt keyword after a type list makes a column of that list (told below): w, u and
+        // Genxeral binary, v integer on [0, 1]; min - w - 2 u - x, w + u + x <= 1.5: -2.5.
+        {"type_only.lp", "Minimize\n obj: - w - 2 u - x\nSubject To\n c1: w + u + x <= 1.5\nBounds\n 0 <= v <= 1\n"
+                         "Binary\n w\nGenxeral\n u\nGeneral\n v\nEnd\n",
+         30, -2.5},
     };
     for (const auto& t : table) {
         reader_test::write_text(t.file, t.text);
@@ -438,6 +492,43 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
     for (const char* zt_reader : {"true", "false"}) {
         vevo_run r({{"input_lp_file", "no_objective.lp"}, {"vevo.use_zt_reader", zt_reader}}, nullptr);
         EXPECT_EQ(r.log.find("ERROR"), std::string::npos) << r.log;
+    }
+    // Both roads name the line of a constraint that goes on after its right side, and of a sense
+    // that begins a line, and warn alike about each column only a type section names.
+    const std::string type_only = "stands only in a type section, in no objective, row or bound: it is a binary column "
+                                  "of cost 0 (is a section keyword misspelt?)";
+    const struct {
+        const char* file;
+        const char* zt_reader;
+        std::string message;
+    } both[] = {
+        {"stray_sense.lp", "false", "LP file: line 4: constraint <c1> goes on after its right side; a constraint holds one "
+                                    "sense (two when ranged), and the next one begins on a new line"},
+        {"stray_sign_term.lp", "false", "LP file: line 5: constraint <c1> goes on after its right side"},
+        {"stray_sense.lp", "true", "CPLX_LP file: token <+ 3 y <=> in line 4 is not a number"},
+        // Blank lines count on both roads.
+        {"blank_lines.lp", "false", "LP file: line 7: constraint <c1> goes on after its right side"},
+        {"blank_lines.lp", "false", "HiGHS's reader refuses <blank_lines.lp>: line 7: token <3 <= 4> is not a number"},
+        {"blank_lines.lp", "true", "CPLX_LP file: token <3 <= 4> in line 7 is not a number"},
+        {"sense_line.lp", "false", "LP file: line 5: a constraint begins with its sense <<=>, without a label or a term "
+                                   "before it (a sense after the right side of the row before?)"},
+        {"sense_line.lp", "true", "CPLX_LP file: line 5: a constraint begins with its sense <<=>, without a label or a "
+                                  "term before it (a sense after the right side of the row before?)"},
+        {"colon_alone.lp", "true", "CPLX_LP file: line 3: the line begins with ':', and no label stands before it"},
+        {"objective_labels.lp", "true", "CPLX_LP file: line 3: a label stands inside the objective, which holds one"},
+        {"bound_words.lp", "true", "CPLX_LP file: line 6: the bound <o y <= 2> holds words without an operator "
+                                   "between them (a bound a line)"},
+        {"term_digit.lp", "true", "CPLX_LP file: line 2: the term <2 2> holds a number where its name should stand"},
+        {"type_only.lp", "false", "LP file: column <Genxeral> " + type_only},
+        {"type_only.lp", "true", "CPLX_LP file: column <Genxeral> " + type_only},
+    };
+    for (const auto& t : both) {
+        SCOPED_TRACE(std::string(t.file) + " zt reader " + t.zt_reader);
+        vevo_run r({{"input_lp_file", t.file}, {"vevo.use_zt_reader", t.zt_reader}}, nullptr);
+        EXPECT_NE(r.log.find(t.message), std::string::npos) << r.log;
+        // Columns an objective, row or bound names are no type-only ones.
+        for (const char* named : {"<w>", "<u>", "<v>", "<x>"})
+            EXPECT_EQ(r.log.find(std::string("column ") + named + " stands only"), std::string::npos) << r.log;
     }
     // Engines that do not take semi-integer columns refuse the model, naming the column.
     vevo_run pmip({{"input_lp_file", "semi_int.lp"}, {"vevo.pmip_use", "true"}}, nullptr);
@@ -485,10 +576,11 @@ TEST(vevo_engine, highs_reader_refusals_name_the_line_or_the_other_road) {
 namespace {
 
 // A small random CPLEX LP file: integer, semi-integer and binary columns (semi-continuous and
-// continuous ones too when enumerate is false) with names of several forms (a/0, v[1], free, st),
-// bounds in several forms with signs apart from their numbers (also at a line's end), one- and
-// two-sided rows (some over two lines, some sharing a name) with repeated terms and constants,
-// senses in both spellings (<= and =<), type lines that may name a column of no row. With
+// continuous ones too when enumerate is false) with names of several forms (a/0, v[1], free, st,
+// nan, inf, Infinity), bounds in several forms with signs apart from their numbers (also at a
+// line's end), one- and two-sided rows (some over two lines, some sharing a name, some with the
+// label's colon on the next line) with repeated terms and constants, senses in both spellings
+// (<= and =<), type lines that may name a column of no row. With
 // enumerate set, its optimum by enumeration of every integer point: optimum is NaN when no point
 // is feasible.
 struct random_lp {
@@ -523,8 +615,12 @@ random_lp make_random_lp(uint32_t seed) {
             if (terms[k].second < 0) {
                 s += num(a);
             } else {
-                if (std::fabs(a) != 1) s += num(a) + " ";
-                s += names[static_cast<size_t>(terms[k].second)];
+                // inf alone at a row's start, before its sense, is a number (the side of a ranged
+                // row): there it takes its coefficient.
+                const std::string& name = names[static_cast<size_t>(terms[k].second)];
+                const bool inf_word = name == "inf" || name == "Infinity" || name == "INF";
+                if (std::fabs(a) != 1 || (k == 0 && inf_word)) s += num(a) + " ";
+                s += name;
             }
         }
         return s;
@@ -538,14 +634,20 @@ random_lp make_random_lp(uint32_t seed) {
     std::string bounds, generals, semis, binaries;
     for (int j = 0; j < n; ++j) {
         const std::string index = std::to_string(j);
-        const int form = pick(0, 5);
+        const int form = pick(0, 7);
+        const kind k = static_cast<kind>(pick(0, out.enumerate ? 2 : 4));
+        // The words nan (any column) and inf or infinity (a binary one, which has no bounds line:
+        // in a bound they are numbers) are names in terms and type lines.
+        const char* const nan_words[] = {"nan", "NaN", "Nan"};
+        const char* const inf_words[] = {"inf", "Infinity", "INF"};
         names.push_back(form == 1   ? "a/" + index
                         : form == 2 ? "v[" + index + "]"
                         : form == 3 && j == 0 ? "free"
                         : form == 4 && j == 1 ? "st"
-                                              : "x" + index);
+                        : form == 5 ? nan_words[j]
+                        : form == 6 && k == binary ? inf_words[j]
+                                                   : "x" + index);
         const std::string& name = names.back();
-        const kind k = static_cast<kind>(pick(0, out.enumerate ? 2 : 4));
         kinds[static_cast<size_t>(j)] = k;
         int l = 0, u = 1;
         if (k == semi_integer || k == semi_cont) {
@@ -612,7 +714,8 @@ random_lp make_random_lp(uint32_t seed) {
         const double rhs2 = rhs + pick(0, 6) / 2.0;
         // Now and then a row takes the name of the row before it: both rows stand.
         const int label = i > 0 && rng() % 4 == 0 ? i - 1 : i;
-        std::string line = " c" + std::to_string(label) + ": ";
+        // Now and then the label's colon begins the next line.
+        std::string line = " c" + std::to_string(label) + (rng() % 5 == 0 ? "\n   : " : ": ");
         switch (pick(0, 4)) {
         case 0: line += body + le() + right(rhs); r.hi = rhs; break;
         case 1: line += body + ge() + right(rhs); r.lo = rhs; break;
@@ -642,7 +745,8 @@ random_lp make_random_lp(uint32_t seed) {
         offset = pick(1, 5);
         objective.emplace_back(offset, -1);
     }
-    out.text = std::string(maximize ? "Maximize\n" : "Minimize\n") + " obj: " + terms_text(objective) +
+    out.text = std::string(maximize ? "Maximize\n" : "Minimize\n") + (rng() % 5 == 0 ? " obj\n : " : " obj: ") +
+               terms_text(objective) +
                "\nSubject To\n" + constraints + "Bounds\n" + bounds;
     const std::string types[] = {generals.empty() ? "" : "General\n" + generals + "\n",
                                  semis.empty() ? "" : "Semi-continuous\n" + semis + "\n",

@@ -3,11 +3,14 @@
 // reported with a warning and skipped, but a number that is none or lies beyond the double range
 // (right sides, bounds, coefficients), a sense other than <, <=, =<, >, >=, => and =, a ranged
 // row whose sides cross, a constraint cut short or with a number for a term, a term of more than
-// one word (names hold no blank), a quadratic part and a sos section holding sets (the storage
+// one word (names hold no blank) or whose name begins with a digit, a bound line holding more than
+// one name, its senses and numbers, a quadratic part and a sos section holding sets (the storage
 // holds neither) refuse the model, and so does a text without any column; one without constraints
-// is a model. A constraint may run over several lines and may be ranged ("l <= terms <= u"); a
-// bound line that ends in a sign or a sense goes on in the next line. A row name used twice names
-// two rows. The writer puts a ranged row as two rows, name and name_r, and refuses names holding a
+// is a model. A constraint may run over several lines and may be ranged ("l <= terms <= u"); one
+// without a label that begins with its sense is refused (a sense after the row before). A label's
+// colon may begin the next line. A bound line that ends in a sign or a sense goes on in the next
+// line. A row name used twice names two rows. A column that only type sections name is warned
+// about. The writer puts a ranged row as two rows, name and name_r, and refuses names holding a
 // blank or ':'.
 #include <cstdint>
 #include <functional>
@@ -53,8 +56,15 @@ private:
     // its offset). Cells go to the row of index row_index.
     bool parse_function(const std::string& text, const name_t& row, size_t row_index = 0, size_t base = 0,
                         double* constant = nullptr);
-    // The column of the name; a name not met before becomes a column [0, +inf), cost 0.
+    // The column of the name; a name not met before becomes a column [0, +inf), cost 0. Outside
+    // type sections it marks the column as named by an objective, row or bound.
     size_t column_of(const name_t& name);
+    // Whether the text from offset on (after blank and comment lines) begins with ':': the word
+    // of the line before is then a label, not a section keyword.
+    bool colon_opens_next_line(size_t offset) const;
+    // A warning for each column that only type sections name (the first few by name, then the
+    // count): a misspelt keyword before a line of a type section makes such a column.
+    void report_type_only_columns() const;
     // Runs note with the line number of the line that offset at of the pending text came from.
     void at_pending_line(size_t at, const std::function<void()>& note);
     // Notes a bad number token found at offset at of the pending text, naming the line it came from.
@@ -97,6 +107,13 @@ private:
     // in a row adds to its cell.
     std::vector<uint64_t> cell_row_;
     std::vector<size_t> cell_at_;
+    // Per column, 1 while only type sections name it; set while a type line is read.
+    std::vector<uint8_t> type_only_;
+    bool typing_ = false;
+    // Whether the pending objective or constraint text has a label: a constraint without one
+    // that begins with its sense is a stray sense, and one word without one may be the label
+    // whose colon begins the next line.
+    bool pending_labelled_ = false;
     // Set by a row or bound the model cannot hold as stated (a ranged row with its sides crossed,
     // an unknown sense).
     bool refused_ = false;

@@ -181,6 +181,9 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     column_map_.clear();
     cell_row_.clear();
     cell_at_.clear();
+    type_only_.clear();
+    typing_ = false;
+    pending_labelled_ = false;
     pending_.clear();
     pending_bound_.clear();
     current_row_.clear();
@@ -190,13 +193,13 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     const std::string& text = file_text_;
     size_t offset = 0;
     std::string line;
+    uint64_t lines_read = 0;
     while (offset < text.size()) {
         line_start_ = offset;
-        offset = zt::str_util::get_next_line(text, offset, line, '\0', false);
-        ++line_number_;
+        offset = next_text_line(text, offset, line);
         // A stop request ends the read as it ends a search (looked at once in 1024 lines); the
         // caller reports a stopped load, not a refused file.
-        if ((line_number_ & 1023) == 0 && zt::run_stop_requested()) return false;
+        if ((++lines_read & 1023) == 0 && zt::run_stop_requested()) return false;
         current_line_ = line;
         size_t first = 0;
         while (first < line.size() && is_blank(line[first])) ++first;
@@ -216,6 +219,9 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                 const keyword* found = nullptr;
                 for (const keyword& k : c_keywords)
                     if (word == k.word) found = &k;
+                // A keyword alone on its line whose colon begins the next line is a label.
+                if (found != nullptr && trimmed(line, e, line.size()).empty() && colon_opens_next_line(offset))
+                    found = nullptr;
                 if (found != nullptr) {
                     // The text after the keyword (and after "to" of "subject to", "that" of
                     // "such that") is the section's first line; after an objective keyword, one
@@ -231,8 +237,10 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                         while (rest_at < line.size() && is_blank(line[rest_at])) ++rest_at;
                     }
                     const std::string rest = trimmed(line, rest_at, line.size());
+                    // A word whose colon begins the next line is the objective's label.
                     const bool one_word = !rest.empty() && rest.find_first_of(" \t:+-<>=[]*^") == std::string::npos &&
-                                          !std::isdigit(static_cast<unsigned char>(rest[0])) && rest[0] != '.';
+                                          !std::isdigit(static_cast<unsigned char>(rest[0])) && rest[0] != '.' &&
+                                          !colon_opens_next_line(offset);
                     if (found->code == section::objective) {
                         storage_->set_maximization(word[1] == 'a');
                         if (one_word) {
@@ -266,7 +274,34 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
         bool labelled = false;
         name_t label;
         uint64_t pos = first;
-        if (line.find(':', first) != std::string::npos) {
+        // A label's colon may begin the next line ("c1" over ": x >= 1"): the pending text is then
+        // that one word, the label.
+        const bool terms_section =
+            current_section_ == section::objective || current_section_ == section::constraints;
+        const bool held_text = pending_.find_first_not_of(" \t") != std::string::npos;
+        if (terms_section && line[first] == ':') {
+            const std::string held =
+                held_text && !pending_labelled_ ? trimmed(pending_, 0, pending_.size()) : std::string();
+            if (held.empty() || held.find_first_of(" \t:+-<>=[]*^") != std::string::npos ||
+                std::isdigit(static_cast<unsigned char>(held[0])) || held[0] == '.') {
+                // Read as a label of its own, the colon would drop the text before it.
+                note_refused_line("the line begins with ':', and no label stands before it");
+                continue;
+            }
+            label = name_t(held);
+            pos = first + 1;
+            line_pos_ = pos;
+            labelled = true;
+            pending_.clear();
+            current_row_.clear();
+        } else if (current_section_ == section::objective && held_text && line.find(':', first) != std::string::npos &&
+                   line.find_first_of("<=>", first) == std::string::npos) {
+            // A second label would drop the objective's terms before it (a line with a sense is
+            // told as a row in the objective, below).
+            note_refused_line("a label stands inside the objective, which holds one (is a section keyword missing "
+                              "or misspelt?)");
+            continue;
+        } else if (line.find(':', first) != std::string::npos) {
             get_word(label, line, pos);
             // Blanks may stand between a label and its colon ("c1 : x <= 3").
             uint64_t colon = pos;
@@ -313,6 +348,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     drop_pending_bound();
     line_start_ = std::min(offset, text.size());
     report_bound_readings();
+    report_type_only_columns();
     watch.stop();
     storage_->update_objective_size(storage_->get_col_count());
     bool result = !refused_;
@@ -348,6 +384,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
 }
 
 void ibm_lp_parser::objective_line(const std::string& line, bool labelled, const name_t& label) {
+    if (labelled || pending_.empty()) pending_labelled_ = labelled;
     if (labelled) {
         storage_->set_objective_name(label.c_str());
         log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
@@ -399,8 +436,10 @@ void ibm_lp_parser::note_pending_number(size_t at, const std::string& token, num
 void ibm_lp_parser::constraint_line(const std::string& line, bool labelled, const name_t& label) {
     if (labelled) {
         current_row_ = label;
+        pending_labelled_ = true;
     } else if (pending_.empty() && current_row_.empty()) {
         current_row_ = zt::ssb("r_%zd", static_cast<int64_t>(storage_->get_row_count())).c_str();
+        pending_labelled_ = false;
     }
     uint64_t pos = line_pos_;
     while (pos < line.size() && is_blank(line[pos])) ++pos;
@@ -490,6 +529,17 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
     line_pos_ = run_end >= line_part ? pos + (run_end - line_part) : pos;
     double low = 0.0;
     const std::string low_text = trimmed(t, 0, sign);
+    // A constraint without a label that begins with its sense: the sense follows the right side of
+    // the row before (a labelled one without terms, "c1: <= 4", is an empty row, as writers put it).
+    if (low_text.empty() && !pending_labelled_) {
+        at_pending_line(sign, [&] {
+            note_refused_line(zt::ssb("a constraint begins with its sense <%s>, without a label or a term before it "
+                                      "(a sense after the right side of the row before?)",
+                                      sign_text)
+                                  .c_str());
+        });
+        return finish(false);
+    }
     const number_token low_kind = lp_number(low_text, low);
     const bool ranged = low_kind != number_token::not_a_number;
     size_t terms_begin = 0;
@@ -712,6 +762,14 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
                                       .c_str());
             });
             result = false;
+        } else if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) {
+            // A name begins with no digit: "2 3" and "4 3x" hold a number where the name should
+            // stand (read as a name, the term would be another column).
+            at_pending_line(base + b, [&] {
+                note_refused_line(
+                    zt::ssb("the term <%s> holds a number where its name should stand", trimmed(text, ts, te)).c_str());
+            });
+            result = false;
         } else if (name.find_first_of("*^") != std::string::npos) {
             at_pending_line(base + b, [&] {
                 note_refused_line(
@@ -746,12 +804,58 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
 
 size_t ibm_lp_parser::column_of(const name_t& name) {
     const auto found = column_map_.find(name);
-    if (found != column_map_.end()) return found->second;
+    if (found != column_map_.end()) {
+        if (!typing_) type_only_[found->second] = 0;
+        return found->second;
+    }
     auto& columns = storage_->get_col_infos();
     const size_t column = columns.size();
     columns.emplace_back(name, 0.0, c_infinity, zt::lp::c_unknown_var_block, zt::lp::var_type::floating);
     column_map_.emplace(name, column);
+    type_only_.push_back(typing_ ? 1 : 0);
     return column;
+}
+
+bool ibm_lp_parser::colon_opens_next_line(size_t offset) const {
+    const std::string& text = file_text_;
+    while (offset < text.size()) {
+        const char c = text[offset];
+        if (c == comment_char_) {
+            while (offset < text.size() && text[offset] != '\n' && text[offset] != '\r') ++offset;
+        } else if (is_blank(c) || c == '\n' || c == '\r') {
+            ++offset;
+        } else {
+            return c == ':';
+        }
+    }
+    return false;
+}
+
+void ibm_lp_parser::report_type_only_columns() const {
+    constexpr uint64_t c_named = 10;
+    uint64_t count = 0;
+    const auto& columns = storage_->get_col_infos();
+    for (size_t j = 0; j < type_only_.size() && j < columns.size(); ++j) {
+        if (type_only_[j] == 0 || ++count > c_named) continue;
+        const zt::lp::column_info& c = columns[j];
+        const char* kind = c.is_binary()         ? "a binary"
+                           : c.is_semi_integer() ? "a semi-integer"
+                           : c.is_semi()         ? "a semi-continuous"
+                                                 : "an integer";
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: column <%s> stands only in a type section, in no objective, row or bound: it is "
+                           "%s column of cost 0 (is a section keyword misspelt?)",
+                           format_name_, c.get_name(), kind)
+                .c_str();
+        });
+    }
+    if (count > c_named) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: %zd columns stand only in a type section in all", format_name_,
+                           static_cast<int64_t>(count))
+                .c_str();
+        });
+    }
 }
 
 bool ibm_lp_parser::add_new_objective_item(const name_t& name, double value) {
@@ -811,6 +915,19 @@ bool ibm_lp_parser::set_bound(ineq_type type, const name_t& left, const name_t& 
     }
     const bool left_number = left_kind == number_token::number;
     const bool right_number = right_kind == number_token::number;
+    // A side that begins with a digit or a sign (2abc, -x) is a bad number, not a name.
+    const auto number_like = [](const std::string& text) {
+        return !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '+' || text[0] == '-');
+    };
+    if ((!left_number && number_like(left_text)) || (!right_number && number_like(right_text))) {
+        note_bad_number(!left_number && number_like(left_text) ? left_text : right_text, number_token::not_a_number);
+        return false;
+    }
+    if ((!left_number && left_text.empty()) || (!right_number && right_text.empty())) {
+        note_refused_line(
+            zt::ssb("the bound <%s %s %s> names no column", left, get_inequality_str(type), right).c_str());
+        return false;
+    }
     // A bound has one number side: two names (x <= y) are no bound.
     if (!left_number && !right_number) {
         const bool left_column = column_map_.count(left) != 0;
@@ -913,9 +1030,19 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
         }
         return e;
     };
+    // A bound is one name, one or two senses and numbers: other words between them or after the
+    // last number (x y <= 2, x <= 3 4) refuse the line, which would lose them.
+    const auto words_between = [&](size_t from, size_t to) {
+        if (trimmed(line, from, std::min(to, n)).empty()) return false;
+        note_refused_line(zt::ssb("the bound <%s> holds words without an operator between them (a bound a line)",
+                                  trimmed(line, p, n))
+                              .c_str());
+        return true;
+    };
     const size_t e1 = token_end(p, true);
     const name_t w1(line.substr(p, e1 - p));
     sign = line.find_first_of("<=>", e1);
+    if (words_between(e1, sign)) return false;
     size_t run_end = 0;
     ineq_type type = ineq_type::unknown;
     if (!read_sign(sign, run_end, type, "Line <bounds> has no right part.")) return false;
@@ -923,8 +1050,9 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
     while (b2 < n && is_blank(line[b2])) ++b2;
     const size_t e2 = token_end(b2, true);
     const name_t w2(line.substr(b2, e2 - b2));
-    bool ok = set_bound(type, w1, w2);
     const size_t sign2 = line.find_first_of("<=>", e2);
+    if (words_between(e2, sign2)) return false;
+    bool ok = set_bound(type, w1, w2);
     if (sign2 == std::string::npos) return ok;
     ineq_type type2 = ineq_type::unknown;
     if (!read_sign(sign2, run_end, type2, "Line <bounds> has no second right part.")) return false;
@@ -937,6 +1065,7 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
     while (b3 < n && is_blank(line[b3])) ++b3;
     const size_t e3 = token_end(b3, false);
     const name_t w3(line.substr(b3, e3 - b3));
+    if (words_between(e3, n)) return false;
     return set_bound(type2, w2, w3) && ok;
 }
 
@@ -953,7 +1082,9 @@ bool ibm_lp_parser::parse_var_type(lp_data_section s, const std::string& line, u
         }
         // A name met first here is a column of the model (cost 0, bounds [0, +inf); a binary's
         // become [0, 1]).
+        typing_ = true;
         zt::lp::column_info& c = storage_->col_info(column_of(word));
+        typing_ = false;
         if (s == section::binaries) {
             c.set_binary();
         } else if (s == section::semis) {

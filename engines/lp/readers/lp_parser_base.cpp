@@ -54,6 +54,19 @@ void lp_parser_base::reset_position() {
     refused_line_count_ = 0;
     first_refused_line_ = 0;
     first_fault_.clear();
+    line_ends_ = 0;
+    line_ends_to_ = 0;
+}
+
+size_t lp_parser_base::next_text_line(const std::string& text, size_t offset, std::string& line) {
+    size_t first = offset;
+    while (first < text.size() && (text[first] == '\r' || text[first] == '\n')) ++first;
+    for (size_t k = line_ends_to_; k < first; ++k) {
+        if (text[k] == '\n' || (text[k] == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'))) ++line_ends_;
+    }
+    line_ends_to_ = std::max(line_ends_to_, first);
+    line_number_ = line_ends_ + 1;
+    return zt::str_util::get_next_line(text, offset, line, '\0', false);
 }
 
 void lp_parser_base::release_file_text() {

@@ -71,6 +71,11 @@ protected:
     // "{Line number <..>; pos in line <..>; file global pos <..>; line data "..."; err desc <..> }"
     std::string parse_report() const;
     void reset_position();
+    // The next line of text from offset (zt::str_util::get_next_line, which passes over blank
+    // lines), with line_number_ set to its number in the text, blank lines counted ("\n", "\r\n"
+    // and a lone "\r" end a line). Returns the offset after it; lines are read in order from a
+    // reset_position.
+    size_t next_text_line(const std::string& text, size_t offset, std::string& line);
     void release_file_text();
     static const char* duration_text(const zt::events::timer& t);
     // Logs a token of the current line that should be a number and is none, or is out of range
@@ -115,6 +120,9 @@ protected:
     mutable uint64_t refused_line_count_ = 0;
     mutable int32_t first_refused_line_ = 0;
     mutable std::string first_fault_;
+    // Line ends before the last line next_text_line read, and the offset they are counted to.
+    int32_t line_ends_ = 0;
+    size_t line_ends_to_ = 0;
 };
 
 } // namespace zt::keld
