@@ -122,6 +122,12 @@ std::optional<int64_t> math_expr::evaluate(const known_values& known, std::strin
         }
         const std::optional<int64_t> v = item->evaluate(known, error);
         if (!error.empty()) return std::nullopt;
+        // Literals are read as 64-bit numbers: an operand beyond 32 bits has no index value (and
+        // 32-bit operands keep every step below inside 64 bits).
+        if (v && !fits_int32(*v)) {
+            error = "a value beyond the 32-bit range";
+            return std::nullopt;
+        }
         if (!v) {
             unknown = true;
         } else {
@@ -130,13 +136,7 @@ std::optional<int64_t> math_expr::evaluate(const known_values& known, std::strin
     }
     if (unknown) return std::nullopt;
     if (values.size() == 1) {
-        if (op == none || op == plus) {
-            if (!fits_int32(values[0])) {
-                error = "a value beyond the 32-bit range";
-                return std::nullopt;
-            }
-            return values[0];
-        }
+        if (op == none || op == plus) return values[0];
         if (op == minus) {
             if (!fits_int32(-values[0])) {
                 error = "a value beyond the 32-bit range";

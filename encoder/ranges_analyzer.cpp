@@ -204,8 +204,7 @@ bool ranges_analyzer::parse_range_enumerate(antlr4::tree::ParseTree* atom, zt::z
         P::IntegerContext* integer = number != nullptr ? number->integer() : nullptr;
         if (integer == nullptr || integer->DECIMAL_INTEGER() == nullptr) continue;
         const std::optional<int64_t> v = read_int64(integer->DECIMAL_INTEGER()->getText());
-        if (!v || !fits_int32(*v)) return false;
-        values.push_back(static_cast<int>(*v));
+        values.push_back(v && fits_int32(*v) ? static_cast<int>(*v) : 0);
     }
     return true;
 }

@@ -251,6 +251,10 @@ TEST(index_arithmetic, EdgeCases) {
         {"7 - (-i)", 10, "", "7--i"},
         {"((i))", 3, "", "i"},
         {"2147483647 + 1", std::nullopt, "32-bit range", "2147483647+1"},
+        // Operands read as 64-bit literals stay out of index arithmetic (their sum would overflow).
+        {"9223372036854775807 + 9223372036854775807", std::nullopt, "32-bit range",
+         "9223372036854775807+9223372036854775807"},
+        {"4294967296 * 4294967296", std::nullopt, "32-bit range", "4294967296*4294967296"},
         {"-2147483647 - 1", -2147483648LL, "", "-2147483647-1"},
         {"65536 * 65536", std::nullopt, "32-bit range", "65536*65536"},
         {"5 / (i - 3)", std::nullopt, "division by zero", "5/(i-3)"},
