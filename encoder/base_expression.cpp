@@ -39,11 +39,13 @@ bool range::get_data(range_data& out) const {
     out.kind = kind;
     for (const std::shared_ptr<base_expression>& item : items) {
         if (item == nullptr) continue;
-        if (item->get_formula_type() == bformula_type::mathem_expr && item->size() > 0) {
-            if (const math_number* n = item->get_expression(0)->cast_math_number()) out.values.push_back(n->value);
-        } else if (const math_number* n = item->cast_math_number()) {
-            out.values.push_back(n->value);
-        }
+        const math_number* n = item->cast_math_number();
+        if (item->get_formula_type() == bformula_type::mathem_expr && item->size() > 0)
+            n = item->get_expression(0)->cast_math_number();
+        if (n == nullptr) continue;
+        // A value beyond the 32-bit range cannot be a counter's: the range has no data.
+        if (!fits_int32(n->value)) return false;
+        out.values.push_back(static_cast<int>(n->value));
     }
     return out.kind != range_type::none && out.name.size() != 0 && !out.values.empty();
 }
@@ -86,9 +88,6 @@ std::string inequality::get_type_ineq() const {
     return c <= 5 ? names[c] : std::string("unknown[") + std::to_string(c) + "]";
 }
 
-static_string_t<27> var_stmt::get_int_as_str() const {
-    const int v = get_int();
-    return v == INT_MAX ? static_string_t<27>() : static_string_t<27>(std::to_string(v));
-}
+static_string_t<27> var_stmt::get_int_as_str() const { return static_string_t<27>(std::to_string(value)); }
 
 } // namespace zt::enc

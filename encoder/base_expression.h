@@ -115,7 +115,7 @@ public:
     std::string get_class_name() const override { return "range"; }
     const range* cast_range() const override { return this; }
     // Fills out from the items that reduce to numbers; true when the kind is set, the name is not
-    // empty and at least one value was found.
+    // empty and at least one value was found, and no value lies beyond the 32-bit range.
     bool get_data(range_data& out) const;
 
     static_string_t<155> name;

@@ -162,9 +162,7 @@ void elem_array_expr::fill_short_tree(bst_ptree& tree) const {
     for (size_t i = 0; i < expressions.size(); ++i) {
         if (i != 0) text += ",";
         const var_stmt* v = expressions[i] != nullptr ? expressions[i]->cast_var_stmt() : nullptr;
-        if (v != nullptr && v->name.size() == 0 && std::holds_alternative<int>(v->value)) {
-            text += std::to_string(v->get_int());
-        }
+        if (v != nullptr && v->name.size() == 0) text += std::to_string(v->get_int());
     }
     tree.set_string("elem_array", text + "]");
 }
@@ -216,36 +214,12 @@ void foralls_stmt::fill_short_tree(bst_ptree& tree) const {
     }
 }
 
-namespace {
-
-void write_value(bst_ptree& tree, const var_stmt& v) {
-    if (std::holds_alternative<int>(v.value)) {
-        tree.set_int64("value", v.get_int());
-        return;
-    }
-    bst_ptree lists;
-    for (const zt_vector<int>& inner : std::get<zt_vector<zt_vector<int>>>(v.value)) {
-        bst_ptree row;
-        for (const int item : inner) {
-            bst_ptree one;
-            one.set_int64("", item);
-            row.push_back(one);
-        }
-        lists.push_back(row);
-    }
-    tree.add_child("value", lists);
-}
-
-} // namespace
-
 void var_stmt::fill_tree(bst_ptree& tree) const {
     tree.set_string("name", name.c_str());
-    write_value(tree, *this);
+    tree.set_int64("value", value);
 }
 
-void var_stmt::fill_short_tree(bst_ptree& tree) const {
-    write_value(tree, *this);
-}
+void var_stmt::fill_short_tree(bst_ptree& tree) const { tree.set_int64("value", value); }
 
 void base_math_arg::fill_tree(bst_ptree& tree) const {
     tree.set_string("base_math_arg", type_to_string());

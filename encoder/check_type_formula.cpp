@@ -209,6 +209,10 @@ bool check_type_formula::check_range(antlr4::tree::ParseTree* node) const {
 }
 
 bool check_type_formula::check_is_const(antlr4::tree::ParseTree* node) const {
+    // A literal beyond 64 bits is a constant too: its analysis names it.
+    int64_t value = 0;
+    std::string text;
+    if (number_literal(node, value, text) == literal_kind::out_of_range) return true;
     auto e = std::make_shared<math_expr>(mission_);
     return e->parse(node) && e->size() == 1 && e->get_expression(0) != nullptr;
 }

@@ -74,12 +74,17 @@ compiler::expr_ptr compiler::compile_inequality(const base_expression* node, kno
         else if (__builtin_add_overflow(constant, term.weight, &constant)) constant = INT64_MAX;
     }
     data_compile_.remain_vars = left.get_remain_vars();
-    // the bound stays far inside 64 bits: |value| < 2^31, and the encoder sums the weights itself
     if (constant > (int64_t{1} << 62) || constant < -(int64_t{1} << 62)) {
         fail("the constant terms of a comparison do not fit 64 bits");
         return nullptr;
     }
-    const int64_t bound = *value + shift - constant;
+    // The bound is any 64-bit integer: moving the strict shift and the constant terms over may
+    // leave the range (the encoder checks the weights and their sum itself).
+    int64_t bound = 0;
+    if (__builtin_add_overflow(*value, shift, &bound) || __builtin_sub_overflow(bound, constant, &bound)) {
+        fail("the bound of a comparison, with its constant terms moved over, does not fit 64 bits");
+        return nullptr;
+    }
 
     zt_vector<zt_vector<int>> clauses;
     std::string text;

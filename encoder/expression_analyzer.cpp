@@ -120,21 +120,20 @@ node_ptr expression_analyzer::parse_var_in_arg(antlr4::tree::ParseTree* tree) {
 }
 
 node_ptr expression_analyzer::parse_const(antlr4::tree::ParseTree* tree) {
-    auto* e = dynamic_cast<P::ExprContext*>(tree);
-    P::AtomContext* atom = e != nullptr ? e->atom() : nullptr;
-    P::NumberContext* number = atom != nullptr ? atom->number() : nullptr;
-    if (number == nullptr || number->integer() == nullptr || number->integer()->DECIMAL_INTEGER() == nullptr) {
-        return nullptr;
+    if (dynamic_cast<P::ExprContext*>(tree) == nullptr) return nullptr;
+    int64_t value = 0;
+    std::string text;
+    switch (number_literal(tree, value, text)) {
+    case literal_kind::value: {
+        auto out = std::make_shared<var_stmt>();
+        out->set_int(value);
+        return out;
     }
-    const std::optional<int32_t> v =
-        read_int32((atom->MINUS() != nullptr ? "-" : "") + number->integer()->DECIMAL_INTEGER()->getText());
-    if (!v) {
-        report_analysis_failure(mission_, "parse_const", tree, "the number does not fit into 32 bits");
+    case literal_kind::out_of_range:
+        report_analysis_failure(mission_, "parse_const", tree, out_of_range_text("coefficient", text).c_str());
         return nullptr;
+    default: return nullptr;
     }
-    auto out = std::make_shared<var_stmt>();
-    out->set_int(*v);
-    return out;
 }
 
 node_ptr expression_analyzer::parse_const_in_arg(antlr4::tree::ParseTree* tree) {
@@ -415,6 +414,16 @@ bool expression_analyzer::parse_range_of_function(const std::vector<antlr4::tree
 }
 
 std::shared_ptr<base_expression> reduce_bound(mission* m, antlr4::tree::ParseTree* tree) {
+    // A lone literal is any 64-bit integer; arithmetic folds in the index range.
+    int64_t literal = 0;
+    std::string text;
+    switch (number_literal(tree, literal, text)) {
+    case literal_kind::value: return std::make_shared<math_number>(m, literal);
+    case literal_kind::out_of_range:
+        report_analysis_failure(m, "reduce_bound", tree, out_of_range_text("bound", text).c_str());
+        return nullptr;
+    default: break;
+    }
     auto bound = std::make_shared<math_expr>(m);
     if (bound->parse(tree) && bound->op != math_expr::unsupported && bound->size() > 0) {
         node_ptr value = bound->solve();

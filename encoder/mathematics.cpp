@@ -12,13 +12,45 @@ namespace zt::enc {
 
 using P = antlr_pp::TParser2;
 
-std::optional<int32_t> read_int32(const std::string& text) {
+std::optional<int64_t> read_int64(const std::string& text) {
     if (text.empty()) return std::nullopt;
     errno = 0;
     char* end = nullptr;
     const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-    return static_cast<int32_t>(v);
+    if (errno != 0 || end == text.c_str() || *end != '\0') return std::nullopt;
+    return static_cast<int64_t>(v);
+}
+
+literal_kind number_literal(antlr4::tree::ParseTree* tree, int64_t& value, std::string& text) {
+    antlr4::tree::ParseTree* node = tree;
+    while (node != nullptr && dynamic_cast<P::ExprContext*>(node) == nullptr)
+        node = node->children.empty() ? nullptr : node->children[0];
+    auto* e = static_cast<P::ExprContext*>(node);
+    if (e == nullptr) return literal_kind::none;
+    // A sign is the literal's own (-5) or a unary minus before it (- 5).
+    bool negative = false;
+    if (e->children.size() == 2 && e->MINUS() != nullptr && e->expr().size() == 1) {
+        negative = true;
+        e = e->expr(0);
+    }
+    P::AtomContext* atom = e->children.size() == 1 ? e->atom() : nullptr;
+    P::NumberContext* number = atom != nullptr ? atom->number() : nullptr;
+    P::IntegerContext* integer = number != nullptr ? number->integer() : nullptr;
+    if (integer == nullptr || integer->DECIMAL_INTEGER() == nullptr || (negative && atom->MINUS() != nullptr)) {
+        return literal_kind::none;
+    }
+    text = (negative || atom->MINUS() != nullptr ? "-" : "") + integer->DECIMAL_INTEGER()->getText();
+    const std::optional<int64_t> v = read_int64(text);
+    if (!v) return literal_kind::out_of_range;
+    value = *v;
+    return literal_kind::value;
+}
+
+std::string out_of_range_text(const char* what, const std::string& text) {
+    if (!text.empty() && text[0] == '-') {
+        return std::string("the ") + what + " " + text + " is smaller than -9223372036854775808, the smallest one taken";
+    }
+    return std::string("the ") + what + " " + text + " is larger than 9223372036854775807, the largest one taken";
 }
 
 std::shared_ptr<base_expression> base_math_arg::solve() {
@@ -30,7 +62,7 @@ std::shared_ptr<base_expression> base_math_arg::solve() {
     }
     std::string error;
     const std::optional<int64_t> value = evaluate(known, error);
-    if (value) return std::make_shared<math_number>(mission_, static_cast<int32_t>(*value));
+    if (value) return std::make_shared<math_number>(mission_, *value);
     if (error.empty()) return shared_from_this();
     logs::print_log(logs::error, logs::encd, 0, "solve", __LINE__,
                     [&] { return ssb("Index arithmetic: %s in <%s>", error, to_text()).c_str(); });
@@ -55,10 +87,6 @@ std::string math_expr::get_str_op_math_expr() const {
 }
 
 namespace {
-
-bool fits(int64_t v) {
-    return v >= INT32_MIN && v <= INT32_MAX;
-}
 
 const base_math_arg* operand(const base_expression::list& items, size_t i) {
     return dynamic_cast<const base_math_arg*>(items[i].get());
@@ -94,6 +122,12 @@ std::optional<int64_t> math_expr::evaluate(const known_values& known, std::strin
         }
         const std::optional<int64_t> v = item->evaluate(known, error);
         if (!error.empty()) return std::nullopt;
+        // Literals are read as 64-bit numbers: an operand beyond 32 bits has no index value (and
+        // 32-bit operands keep every step below inside 64 bits).
+        if (v && !fits_int32(*v)) {
+            error = "a value beyond the 32-bit range";
+            return std::nullopt;
+        }
         if (!v) {
             unknown = true;
         } else {
@@ -104,7 +138,7 @@ std::optional<int64_t> math_expr::evaluate(const known_values& known, std::strin
     if (values.size() == 1) {
         if (op == none || op == plus) return values[0];
         if (op == minus) {
-            if (!fits(-values[0])) {
+            if (!fits_int32(-values[0])) {
                 error = "a value beyond the 32-bit range";
                 return std::nullopt;
             }
@@ -133,7 +167,7 @@ std::optional<int64_t> math_expr::evaluate(const known_values& known, std::strin
             break;
         default: break;
         }
-        if (!fits(acc)) {
+        if (!fits_int32(acc)) {
             error = "a value beyond the 32-bit range";
             return std::nullopt;
         }
@@ -188,8 +222,8 @@ bool index_text(const base_expression* node, const known_values& known, std::str
             out = it != known.end() ? std::to_string(it->second) : std::string(v->name.c_str());
             return true;
         }
-        if (v->get_int() == INT_MAX) {
-            error = "an index holds no number";
+        if (!fits_int32(v->get_int())) {
+            error = "index <" + std::to_string(v->get_int()) + "> lies beyond the 32-bit range";
             return false;
         }
         out = v->get_int_as_str().c_str();
@@ -255,7 +289,7 @@ bool math_expr::parse_from_expr(P::ExprContext* e) {
             P::IntegerContext* integer = number->integer();
             const std::string digits =
                 integer != nullptr && integer->DECIMAL_INTEGER() != nullptr ? integer->DECIMAL_INTEGER()->getText() : "";
-            const std::optional<int32_t> v = read_int32((atom->MINUS() != nullptr ? "-" : "") + digits);
+            const std::optional<int64_t> v = read_int64((atom->MINUS() != nullptr ? "-" : "") + digits);
             if (v) {
                 add_expression(std::make_shared<math_number>(mission_, *v));
             } else {

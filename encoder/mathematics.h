@@ -3,7 +3,8 @@
 // (x[i, j+1], range(1, N-1)) as a tree of names, numbers and the operators + - * / (unary minus
 // included), built from the parse tree with the grammar's precedence and parentheses. Evaluation
 // is exact: 64-bit intermediate values, no result (and an error line) for a value outside the
-// 32-bit range or a division by zero; division truncates towards zero.
+// 32-bit range (a lone literal included) or a division by zero; division truncates towards zero.
+// Literals are read as 64-bit numbers, so that a bound or coefficient may be one (number_literal).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -55,12 +56,12 @@ class math_number : public base_math_arg {
 public:
     void fill_tree(bst_ptree& tree) const override;
     void fill_short_tree(bst_ptree& tree) const override;
-    math_number(const mission* m, int v) : base_math_arg(m, bformula_type::mathem_number), value(v) {}
+    math_number(const mission* m, int64_t v) : base_math_arg(m, bformula_type::mathem_number), value(v) {}
     std::string get_class_name() const override { return "math_number"; }
     const math_number* cast_math_number() const override { return this; }
     std::optional<int64_t> evaluate(const known_values&, std::string&) const override { return value; }
     std::string to_text(const known_values* = nullptr) const override { return std::to_string(value); }
-    int32_t value;
+    int64_t value;
 };
 
 class math_expr : public base_math_arg {
@@ -93,7 +94,18 @@ bool index_text(const base_expression* node, const known_values& known, std::str
 // The variable text of an element, "x(i+1,2)": the array name and its index texts in brackets.
 bool element_text(const elem_array_expr& element, const known_values& known, std::string& out, std::string& error);
 
-// Reads a decimal literal; nullopt when it does not fit into 32 bits.
-std::optional<int32_t> read_int32(const std::string& text);
+// Whether an index value or range value fits the 32-bit range indexes and ranges are held in.
+inline bool fits_int32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+// Reads a decimal literal; nullopt when it does not fit into 64 bits.
+std::optional<int64_t> read_int64(const std::string& text);
+
+// A lone integer literal with its sign, as a bound or coefficient stands: `value` when the first
+// expr below tree is one, `out_of_range` (with its text) when its digits pass the 64-bit range.
+enum class literal_kind : uint8_t { none, value, out_of_range };
+literal_kind number_literal(antlr4::tree::ParseTree* tree, int64_t& value, std::string& text);
+// "the <what> <text> is refused: the largest one taken is 9223372036854775807" (the smallest,
+// -9223372036854775808, for a negative text).
+std::string out_of_range_text(const char* what, const std::string& text);
 
 } // namespace zt::enc

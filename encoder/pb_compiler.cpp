@@ -103,7 +103,6 @@ bool pb_compiler::compile_pb_expr(std::vector<PBL::WeightedLit>& out, const std:
         const var_stmt* v = e->cast_var_stmt();
         if (v == nullptr) return fail("a term is no number");
         if (v->name.size() == 0) {
-            if (v->get_int() == INT_MAX) return fail("a term holds no number");
             out.emplace_back(-1, v->get_int());
             return true;
         }

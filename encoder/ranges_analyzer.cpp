@@ -20,7 +20,7 @@ std::shared_ptr<math_number> evaluated(const mission* m, antlr4::tree::ParseTree
     std::string error;
     const std::optional<int64_t> value = node->evaluate(known_values{}, error);
     if (!value) return nullptr;
-    return std::make_shared<math_number>(m, static_cast<int32_t>(*value));
+    return std::make_shared<math_number>(m, *value);
 }
 
 // The counter of a dictionary key: a name, or a quoted name as Python writes dictionary keys
@@ -203,7 +203,8 @@ bool ranges_analyzer::parse_range_enumerate(antlr4::tree::ParseTree* atom, zt::z
         P::NumberContext* number = inner != nullptr ? inner->number() : nullptr;
         P::IntegerContext* integer = number != nullptr ? number->integer() : nullptr;
         if (integer == nullptr || integer->DECIMAL_INTEGER() == nullptr) continue;
-        values.push_back(read_int32(integer->DECIMAL_INTEGER()->getText()).value_or(0));
+        const std::optional<int64_t> v = read_int64(integer->DECIMAL_INTEGER()->getText());
+        values.push_back(v && fits_int32(*v) ? static_cast<int>(*v) : 0);
     }
     return true;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Statement nodes of the syntax tree: the constraint's formula and "for all" statement, and the
 // counter or number leaf.
-#include <climits>
-#include <variant>
+#include <cstdint>
 
 #include "encoder/base_expression.h"
 
@@ -32,13 +31,14 @@ public:
     var_stmt() : stmt(bformula_type::var_stmt) {}
     std::string get_class_name() const override { return "var_stmt"; }
     const var_stmt* cast_var_stmt() const override { return this; }
-    // The int held, or INT_MAX when the value is the vector alternative.
-    int get_int() const { return std::holds_alternative<int>(value) ? std::get<int>(value) : INT_MAX; }
-    void set_int(int v) { value = v; }
-    // Decimal text of the int; empty when get_int() is INT_MAX.
+    // The number of a leaf without a name: a coefficient, a constant term or an index, any 64-bit
+    // integer.
+    int64_t get_int() const { return value; }
+    void set_int(int64_t v) { value = v; }
+    // Decimal text of the number.
     static_string_t<27> get_int_as_str() const;
 
-    std::variant<int, zt_vector<zt_vector<int>>> value{0};
+    int64_t value = 0;
 };
 
 } // namespace zt::enc

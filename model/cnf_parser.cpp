@@ -682,7 +682,16 @@ bool cnf_parser::parse_cnf_text() {
     finish_counts();
     set_current_line(line_view_);
     input_.release_texts();
-    storage_->check_weights_scale();
+    // Fractional weights become whole numbers: the costs the engines report count in the scaled
+    // units, so the factor is told.
+    double factor = 1.0;
+    auto* weighted = dynamic_cast<wcnf_storage*>(storage_.get());
+    if (weighted != nullptr && weighted->scale_weights(factor) && factor != 1.0) {
+        const int e = wcnf_storage::scale_exponent(factor);
+        log_core(level_type::info, "parse_cnf_data", __LINE__, [e] {
+            return zt::ssb("Fractional soft weights of the file are scaled by 10^%d to whole numbers.", e).c_str();
+        });
+    }
     const uint64_t received = storage_->get_received_clauses_count();
     const std::string duration = zt::events::timer::get_flex(watch.elapsed_time);
     log_core(level_type::notice, "parse_cnf_data", __LINE__, [&] {

@@ -309,8 +309,15 @@ double wcnf_storage::scaled_weight_limit(double factor) const noexcept {
     return weight_limit_ < c_hard_weight ? weight_limit_ * factor : weight_limit_;
 }
 
+int wcnf_storage::scale_exponent(double factor) { return static_cast<int>(std::lround(std::log10(factor))); }
+
 bool wcnf_storage::check_weights_scale() {
     double f = 1.0;
+    return scale_weights(f);
+}
+
+bool wcnf_storage::scale_weights(double& f) {
+    f = 1.0;
     if (!weights_scale_factor(weight_scale_level_, f)) return false;
     if (f == 1.0) return true;
     min_weight_ *= f;

@@ -200,6 +200,10 @@ public:
     // changed) when the weights cannot be scaled or a weight would become infinite or zero.
     // Scaled weights lose their exact whole numbers.
     bool check_weights_scale() override;
+    // check_weights_scale, with the factor it applied (1: none).
+    bool scale_weights(double& factor);
+    // K of a factor 10^K that weights_scale_factor gives.
+    static int scale_exponent(double factor);
     // The factor check_weights_scale multiplies the weights by at `scale_level` (1: none needed),
     // leaving the storage as it is; false when the weights cannot be scaled (with a warning when a
     // weight would become infinite or zero).

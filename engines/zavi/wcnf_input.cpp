@@ -375,7 +375,7 @@ double zavi_algorithm_impl::caller_scale(const zt::sat::wcnf_storage& s) const {
     double factor = 1.0;
     const int level = static_cast<int>(param_int(zavi_param::weight_scale_level, 6));
     if (!fractions || !s.weights_scale_factor(level, factor) || factor == 1.0) return 1.0;
-    const int e = static_cast<int>(std::lround(std::log10(factor)));
+    const int e = zt::sat::wcnf_storage::scale_exponent(factor);
     log_line(log_info, "fill_maxsat_formula", __LINE__, [e] {
         return zt::ssb("Fractional soft weights of the storage are scaled by 10^%d to whole numbers.", e).c_str();
     });

@@ -167,7 +167,18 @@ TEST(expression_analysis, ShapesThatAreNotUnderstoodAreReported) {
         {"(x[0], x[1])", "parentheses hold one expression or comparison"},
         {"(not x[0])", "parentheses hold one expression or comparison"},
         {"bx.or_s(x[0], 1.5)", "Unable to analyse <1.5>"},
-        {"bx.or_s(x[0], 4294967296)", "Unable to analyse"},
+        // Numbers are 64-bit: one beyond is named with the largest (or smallest) one taken.
+        {"bx.or_s(x[0], 9223372036854775808)",
+         "Unable to analyse <9223372036854775808>: the coefficient 9223372036854775808 is larger than "
+         "9223372036854775807, the largest one taken."},
+        {"FormulaPB(9223372036854775808 * y[0], pb.LEQ, 1)",
+         "the coefficient 9223372036854775808 is larger than 9223372036854775807, the largest one taken."},
+        {"FormulaPB(-9223372036854775809 * y[0], pb.LEQ, 1)",
+         "the coefficient -9223372036854775809 is smaller than -9223372036854775808, the smallest one taken."},
+        {"FormulaPB(y[0], pb.LEQ, 18446744073709551616)",
+         "the bound 18446744073709551616 is larger than 9223372036854775807, the largest one taken."},
+        {"(y[0] < -9223372036854775809)",
+         "the bound -9223372036854775809 is smaller than -9223372036854775808, the smallest one taken."},
     };
     for (const row& r : rows) {
         analysis a;
@@ -300,9 +311,9 @@ TEST(expression_analysis, DumpEdgeCases) {
     half->items = {std::make_shared<math_number>(nullptr, 1), nullptr};
     EXPECT_EQ(compact(half->to_string()),
               R"j({"type":"for","name":"i","array_values":{"const_value":1,"base_math_arg":{"base_math_arg":"mathem_number"}}})j");
-    auto lists = std::make_shared<var_stmt>();
-    lists->value = zt::zt_vector<zt::zt_vector<int>>{{1, 2}, {}};
-    EXPECT_EQ(compact(lists->to_string()), R"j({"name":"","value":[[{"":1},{"":2}],null]})j");
+    auto large = std::make_shared<var_stmt>();
+    large->set_int(INT64_MIN);
+    EXPECT_EQ(compact(large->to_string()), R"j({"name":"","value":-9223372036854775808})j");
     auto ineq = std::make_shared<inequality>();
     EXPECT_EQ(compact(ineq->to_string()), R"j({"base":null,"type":"inequality","type_ineq":"none"})j");
 }

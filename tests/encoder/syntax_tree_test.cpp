@@ -75,11 +75,12 @@ TEST(syntax_tree, CounterLeaves) {
     EXPECT_EQ(leaf.get_int(), 0);
     leaf.set_int(-17);
     EXPECT_STREQ(leaf.get_int_as_str().c_str(), "-17");
-    leaf.set_int(INT_MAX);
-    EXPECT_STREQ(leaf.get_int_as_str().c_str(), "");
-    leaf.value = zt::zt_vector<zt::zt_vector<int>>{{1}};
-    EXPECT_EQ(leaf.get_int(), INT_MAX);
-    EXPECT_STREQ(leaf.get_int_as_str().c_str(), "");
+    // Every 64-bit number is a number, INT_MAX and beyond included.
+    for (const int64_t v : {int64_t{INT_MAX}, int64_t{1} << 40, INT64_MAX, INT64_MIN}) {
+        leaf.set_int(v);
+        EXPECT_EQ(leaf.get_int(), v);
+        EXPECT_EQ(leaf.get_int_as_str().c_str(), std::to_string(v));
+    }
 }
 
 TEST(syntax_tree, RangeDataAndItsText) {
@@ -250,10 +251,16 @@ TEST(index_arithmetic, EdgeCases) {
         {"7 - (-i)", 10, "", "7--i"},
         {"((i))", 3, "", "i"},
         {"2147483647 + 1", std::nullopt, "32-bit range", "2147483647+1"},
+        // Operands read as 64-bit literals stay out of index arithmetic (their sum would overflow).
+        {"9223372036854775807 + 9223372036854775807", std::nullopt, "32-bit range",
+         "9223372036854775807+9223372036854775807"},
+        {"4294967296 * 4294967296", std::nullopt, "32-bit range", "4294967296*4294967296"},
         {"-2147483647 - 1", -2147483648LL, "", "-2147483647-1"},
         {"65536 * 65536", std::nullopt, "32-bit range", "65536*65536"},
         {"5 / (i - 3)", std::nullopt, "division by zero", "5/(i-3)"},
-        {"2147483648", std::nullopt, "other than", ""},
+        {"2147483648", std::nullopt, "32-bit range", "2147483648"},
+        {"-2147483649", std::nullopt, "32-bit range", "-2147483649"},
+        {"9223372036854775808", std::nullopt, "other than", ""},
         {"2 ** 3", std::nullopt, "other than", ""},
         {"9 // 2", std::nullopt, "other than", ""},
         {"N.x", std::nullopt, "other than", "N.x"},

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (s) {
         for (const auto& c : s->get_cells())
             fuzz_support::check(c.row < s->get_row_count() && c.col < s->get_col_count());
-        if (ok) fuzz_support::check(s->get_objective_count() <= s->get_col_count());
+        fuzz_support::check(s->get_objective_count() <= s->get_col_count());
     }
     return 0;
 }

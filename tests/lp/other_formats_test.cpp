@@ -232,6 +232,45 @@ TEST(ztlp_reader, header_and_line_refusals) {
     EXPECT_EQ(read_ztlp(env, "c.ztlp").storage->get_row_count(), 0u); // a value must be followed by a blank
 }
 
+// A refused read leaves a storage the registry hands on: its cells and objective stay inside its
+// rows and columns. Before, a row or column count given again after the cells shrank the storage
+// under them (the cell of row 1 stayed in a one-row model).
+TEST(ztlp_reader, a_refused_read_leaves_its_cells_inside_the_storage) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const struct {
+        const char* text;
+        const char* error;
+    } table[] = {
+        {"p rows=2  columns=2 \na 1 0 1\nt 1 1\np rows=1 \n",
+         "ZTLP file: line 4: the header's row count <1> differs from the row count <2> given before"},
+        {"p rows=2  columns=2 \na 1 1 1\nt 1 1\np columns=1 \n",
+         "ZTLP file: line 4: the header's column count <1> differs from the column count <2> given before"},
+        {"p rows=1  columns=1  rows=2 \na 0 0 1\n",
+         "ZTLP file: line 1: the header's row count <2> differs from the row count <1> given before"},
+        // An objective count larger than the columns sizes nothing.
+        {"p rows=1  columns=1  objectives=3 \na 0 0 1\nt 0 1\n", "param <non-zero objective count> (3)"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.text);
+        write_text("r.ztlp", row.text);
+        const ztlp_read r = read_ztlp(env, "r.ztlp");
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.log.find(row.error), std::string::npos) << r.log;
+        ASSERT_NE(r.storage, nullptr);
+        for (const auto& c : r.storage->get_cells()) {
+            EXPECT_LT(c.row, r.storage->get_row_count());
+            EXPECT_LT(c.col, r.storage->get_col_count());
+        }
+        EXPECT_LE(r.storage->get_objective_count(), r.storage->get_col_count());
+    }
+    // The same count given again is the same header.
+    write_text("s.ztlp", "p rows=1  columns=1 \np rows=1  columns=1  cells=1  objectives=1 \na 0 0 1\nt 0 2\n"
+                         "c 0  \t\"x\"\n");
+    const ztlp_read same = read_ztlp(env, "s.ztlp");
+    EXPECT_TRUE(same.ok) << same.log;
+}
+
 // A storage of every kind of item, written, read and written again.
 std::shared_ptr<zt::lp::lp_storage> generated(uint32_t seed) {
     std::mt19937 rng(seed);

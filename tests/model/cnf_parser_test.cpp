@@ -278,6 +278,38 @@ TEST_F(cnf_parser_test, weight_limits_fractional_mode_and_scaling) {
     EXPECT_EQ(w->get_hard_clauses_count(), 1u);
 }
 
+// The factor the reader scales fractional weights by is told: the costs engines report count in
+// the scaled units. Whole weights are not scaled and nothing is told.
+TEST_F(cnf_parser_test, the_scale_of_fractional_weights_is_logged) {
+    const struct {
+        const char* text;
+        const char* line;   // "" for none
+        double first;       // the first soft weight after the read
+    } table[] = {
+        {"p wcnf 2 2\n1.5 1 0\n10.5 -1 0\n", "Fractional soft weights of the file are scaled by 10^4 to whole numbers.",
+         15000},
+        {"p wcnf 2 2\n1234567.5 1 0\n100.5 -1 0\n",
+         "Fractional soft weights of the file are scaled by 10^-3 to whole numbers.", 1234.5675},
+        {"p wcnf 2 2\n3 1 0\n10 -1 0\n", "", 3},
+    };
+    for (const auto& r : table) {
+        SCOPED_TRACE(r.text);
+        zt::sat::cnf_parser parser;
+        parser.set_weight_scale_level(6);
+        start_capture();
+        ASSERT_TRUE(parse(parser, "a.wcnf", r.text));
+        const std::string log = stop_capture();
+        if (*r.line) {
+            EXPECT_NE(log.find(std::string("{INFOR}|[core] ") + r.line), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("Fractional soft weights"), std::string::npos) << log;
+        }
+        auto w = std::dynamic_pointer_cast<zt::sat::wcnf_storage>(parser.get_storage());
+        ASSERT_TRUE(w);
+        EXPECT_DOUBLE_EQ(w->get_soft_clause(0).weight, r.first);
+    }
+}
+
 TEST_F(cnf_parser_test, parses_again_into_a_fresh_storage) {
     zt::sat::cnf_parser parser;
     ASSERT_TRUE(parse(parser, "first.cnf", "p cnf 1 1\n1 0\n"));

@@ -288,3 +288,68 @@ def test_soft_weights_in_encoder_mode_reach_the_engine_exactly_or_raise_value_er
         return model.get_cnf_storage()
 
     check_soft_weight(zavi, capfd, weight, refusal, lambda w: model.add_soft_constraint(SumIt([x[0]]), w, True), build)
+
+
+# Coefficients and bounds over the whole 64-bit range: encoder mode builds what container mode builds, and
+# both have the models a direct evaluation gives. Before, encoder mode refused 2**31 - 1 ("a term holds no
+# number") and anything larger ("the expression is not understood") and the build raised BuildError.
+LARGE = [
+    ("int32_max", [2**31 - 1, 1, 1, 3], "<=", 2**31 - 1),
+    ("int32_max_plus_one", [2**31, 2**31, 1, 1], ">=", 2**31 + 1),
+    ("2**40_balanced", [2**40, -(2**40), 5, 1], "==", 6),
+    ("2**62", [2**62, 2**60, 2**60, 1], "<=", 2**62 + 1),
+    ("negative", [-(2**62), 3, 2**33, -1], ">=", 2**33 - 2**62),
+    ("int64_max_sum", [2**63 - 4, 1, 1, 1], ">=", 2**63 - 3),
+    ("int64_max_bound", [2**62, 2**61, 1, 1], "<=", 2**63 - 1),
+    ("int64_min_bound", [-(2**61), -(2**61), -(2**61), -1], ">=", -(2**63)),
+    ("ranged_sum", None, "<=", 2**34 + 2**33),
+]
+COMPARE = {"<=": lambda s, b: s <= b, ">=": lambda s, b: s >= b, "==": lambda s, b: s == b}
+
+
+def large_model(manager, name, use_encoder, weights, sense, bound):
+    model = Model(manager, ("enc_" if use_encoder else "box_") + name, use_formula_encoder=use_encoder)
+    x = model.create_variables("x", i=4)
+    if weights is None:
+        k = model.get_indexes(["k"])
+        total = Sum(2**33 * x[k], k=range(4))
+    else:
+        total = SumIt([w * x[i] for i, w in enumerate(weights)])
+    model.add_constraint({"<=": total <= bound, ">=": total >= bound, "==": total == bound}[sense])
+    return model
+
+
+@pytest.mark.parametrize("name,weights,sense,bound", LARGE, ids=[c[0] for c in LARGE])
+def test_large_coefficients_build_the_models_of_container_mode(tmanager, name, weights, sense, bound):
+    expected = []
+    for values in itertools.product([0, 1], repeat=4):
+        total = sum(w * v for w, v in zip(weights or [2**33] * 4, values))
+        expected.append(COMPARE[sense](total, bound))
+    for use_encoder in (False, True):
+        model = large_model(tmanager, name, use_encoder, weights, sense, bound)
+        assert model.build_cnf() is True
+        names = business(model)
+        clauses = hard_clauses(model.get_cnf_storage())
+        got = [satisfiable(clauses, {names["x[%d]" % i]: bool(v) for i, v in enumerate(values)})
+               for values in itertools.product([0, 1], repeat=4)]
+        assert got == expected, ("encoder" if use_encoder else "container")
+
+
+def test_numbers_beyond_64_bits_and_sums_beyond_them_are_refused_naming_why(tmanager, log):
+    cases = [
+        ([2**63, 1], 1, "the coefficient 9223372036854775808 is larger than 9223372036854775807, the largest one taken"),
+        ([-(2**63) - 1, 1], 1,
+         "the coefficient -9223372036854775809 is smaller than -9223372036854775808, the smallest one taken"),
+        ([1, 1], 2**64, "the bound 18446744073709551616 is larger than 9223372036854775807, the largest one taken"),
+        # Container mode raises OverflowError for the same sum: the encoders hold 64-bit sums only.
+        ([2**62, 2**62, 2**62], 2**62 + 1, "its weights, bounds or weight sum exceed 64-bit integers"),
+    ]
+    for weights, bound, reason in cases:
+        model = Model(tmanager, "beyond", use_formula_encoder=True)
+        x = model.create_variables("x", i=len(weights))
+        model.add_constraint(SumIt([w * x[i] for i, w in enumerate(weights)]) <= bound)
+        log.lines()
+        with pytest.raises(BuildError):
+            model.build_cnf()
+        errors = log.lines("error", module="encd")
+        assert any(reason in line for line in errors), errors

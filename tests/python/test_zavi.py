@@ -118,6 +118,32 @@ def test_fractional_weights_from_python_are_scaled_as_the_file_reader_scales_the
     assert [s.get_soft_clause(i).weight for i in range(len(softs))] == [w for _, w in softs]
 
 
+@pytest.mark.parametrize("softs,exponent", [
+    ([([1], 1.5), ([2], 2.5), ([3], 4.5), ([4], 10.5), ([5], 3.25), ([6], 7.75)], 4),
+    ([([1], 2), ([2], 3), ([3], 4), ([4], 11), ([5], 5), ([6], 7)], None),
+])
+def test_a_files_fractional_weights_are_scaled_by_the_factor_the_log_names(zavi, capfd, tmp_path, softs, exponent):
+    """The costs ZAVI reports count in the scaled units; divided by the factor they are the file's."""
+    hard = [[-1, -4], [-2, -3], [-3, -6], [-4, -5], [-5, -6]]
+    path = tmp_path / "fractional.wcnf"
+    path.write_text("p wcnf 6 %d 100\n" % (len(hard) + len(softs)) +
+                    "".join("100 %s 0\n" % " ".join(map(str, c)) for c in hard) +
+                    "".join("%s %s 0\n" % (w, " ".join(map(str, c))) for c, w in softs))
+    zavi.set_cnf_file(str(path))
+    assert zavi.run() == 30
+    out = capfd.readouterr().out
+    factor = 10 ** (exponent or 0)
+    optimum = zavi.get_witness_data(tx.algorithm_type.zavi).get_optimum_value()
+    assert optimum == brute_force_cost(hard, softs, 6) * factor
+    bounds = [int(line.split("bound = ")[1]) for line in out.splitlines() if "bound = " in line]
+    assert bounds and bounds[-1] == optimum and min(bounds) == optimum
+    told = [line for line in out.splitlines() if "Fractional soft weights of the file are scaled by" in line]
+    if exponent is None:
+        assert told == []
+    else:
+        assert len(told) == 1 and told[0].endswith("scaled by 10^%d to whole numbers." % exponent)
+
+
 def test_soft_constraint_weights_from_the_model_package_reach_the_user(zavi):
     from hb_encoder import Model, SumIt
     model = Model(zavi, "weights")

@@ -234,12 +234,23 @@ bool ztlp_parser::parse_param(const std::string& key_in, const std::string& valu
                  [&] { return zt::ssb("<%s> from %s file = %s", "objective_name", format_name_, value).c_str(); });
         return true;
     }
+    // A row or column count given again must be the same: another would change the model under
+    // the lines read already (shrinking it would leave their cells outside it).
+    auto same_as_before = [&](const char* kind, uint64_t before) {
+        if (before == 0 || before == static_cast<uint64_t>(n)) return true;
+        note_refused_line(zt::ssb("the header's %s count <%zd> differs from the %s count <%zd> given before", kind,
+                                  static_cast<size_t>(n), kind, static_cast<size_t>(before))
+                              .c_str());
+        return false;
+    };
     if (key == "rows" && n >= 1) {
+        if (!same_as_before("row", param_row_count)) return true;
         if (!resize_checked([&] { storage_->get_row_infos().resize(static_cast<size_t>(n)); })) return false;
         param_row_count = static_cast<uint64_t>(n);
         return true;
     }
     if (key == "columns" && n >= 1) {
+        if (!same_as_before("column", param_column_count)) return true;
         if (!resize_checked([&] {
                 storage_->get_col_infos().resize(static_cast<size_t>(n));
                 storage_->update_objective_size(static_cast<size_t>(n));
@@ -253,8 +264,9 @@ bool ztlp_parser::parse_param(const std::string& key_in, const std::string& valu
         param_cell_count = static_cast<uint64_t>(n);
         return true;
     }
+    // A count of the non-zero objective items, checked at the end: the columns size the objective.
     if (key == "objectives" && n >= 1) {
-        if (!resize_checked([&] { storage_->update_objective_size(static_cast<size_t>(n)); })) return false;
+        if (!resize_checked([] {})) return false;
         param_objective_count = static_cast<uint64_t>(n);
         return true;
     }
