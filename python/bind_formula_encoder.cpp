@@ -111,7 +111,7 @@ void pybind_submodule_zt_encoder(py::module_& m) {
                  service_use use(service_need::run);
                  require_services(self);
                  gil_released nogil;
-                 // Ends the use before the GIL is taken back: a stop holding it may be waiting.
+                 // Ends the use before the GIL is taken back: a stop or deletion may be waiting for it.
                  struct end_first {
                      service_use& use;
                      ~end_first() { use.end(); }

@@ -163,7 +163,7 @@ HighsStatus solve_without_gil(S& s) {
         const interrupt_checks checks(s, h);
         s.services_in_use.emplace(service_need::root);
         gil_released nogil;
-        // Ends the use before the GIL is taken back: a stop holding it may be waiting.
+        // Ends the use before the GIL is taken back: the manager's deletion may be waiting for it.
         struct end_first {
             std::optional<service_use>& use;
             ~end_first() { use.reset(); }
