@@ -1,6 +1,5 @@
 // The solver object, the Python user callback, user solutions and bases.
 #include "python/vevo_solver.h"
-#include "python/interpreter_end.h"
 
 #include <algorithm>
 
@@ -9,6 +8,7 @@
 #include "engines/lp/vevo_log.h"
 #include "engines/lp/vevo_wrapper.h"
 #include "parallel/HighsParallel.h"
+#include "python/interpreter_end.h"
 
 namespace zt::pyb::vevo {
 
