@@ -71,7 +71,11 @@ void algorithm_base::reset_result() {
     kept_status_ = result_status::unknown;
 }
 
-void algorithm_base::settle_witness_record() {
+void algorithm_base::end_unstarted() {
+    if (impl_ != nullptr) impl_->status = result_status::abort;
+}
+
+void algorithm_base::settle_witness_record(bool keeps_best_model) {
     if (impl_ == nullptr) return;
     std::shared_ptr<wit::witness_data>& record = impl_->witness;
     if (record == nullptr) {
@@ -83,7 +87,7 @@ void algorithm_base::settle_witness_record() {
     }
     const result_status s = impl_->status;
     record->set_res_status(s);
-    if (s == result_status::sat) return;
+    if (s == result_status::sat || keeps_best_model) return;
     record->witness.clear();
     record->variable_count = 0;
     record->optimum_value = -1;

@@ -32,9 +32,13 @@ public:
     void abandon();
     // Per-pass reset of the answer (status unknown, witness and LP solution released).
     void reset_result();
-    // For a SAT engine after its run: its witness record carries the run's status, and holds no
-    // literals unless the run found a model (status sat).
-    void settle_witness_record();
+    // For a SAT or MaxSAT engine after its run: its witness record (made empty when the run left
+    // none) carries the run's status. It holds no literals unless the run found a model (status
+    // sat); with `keeps_best_model` it keeps what the engine put in it (ZAVI's best model and cost
+    // under a stop or a time limit).
+    void settle_witness_record(bool keeps_best_model = false);
+    // For an enabled engine that a stop request kept from starting: it ends as stopped (103).
+    void end_unstarted();
 
     const std::string& get_algorithm_name() const;  // "no_name" without an implementation
     void set_cnf_file_name(const std::string& name);

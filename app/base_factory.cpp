@@ -6,6 +6,7 @@
 
 #include "app/core_param.h"
 #include "app/model_bridge.h"
+#include "core/memory_release.h"
 #include "core/param_manager.h"
 #include "core/root.h"
 #include "core/run_stop.h"
@@ -111,11 +112,18 @@ int base_factory::run_all_solvers() {
     std::string failure;
     bool failed = false;
     for (auto& [type, handle] : algorithms_) {
-        // After a stop request no further engine starts.
-        if (run_stop_requested()) break;
+        const bool sat_engine = type <= algorithm_type::zavi && handle->is_enabled();
+        // After a stop request no further engine starts: each enabled one ends as stopped, and a
+        // SAT engine's record says so.
+        if (run_stop_requested()) {
+            if (!handle->is_enabled()) continue;
+            handle->end_unstarted();
+            if (sat_engine) handle->settle_witness_record();
+            continue;
+        }
         try {
             run_algorithm_solvers(*handle);
-            if (type <= algorithm_type::rure && handle->is_enabled()) handle->settle_witness_record();
+            if (sat_engine) handle->settle_witness_record(type == algorithm_type::zavi);
         } catch (const std::exception& e) {
             failed = true;
             failure = e.what();
@@ -179,6 +187,8 @@ void base_factory::stop() {
     application::stop();
     // A request that came as the run ended has nothing left to stop.
     run_stop_->clear();
+    // The engines' memory goes back to the system, unless the process ends anyway.
+    if (!exit_after_stop_) release_free_memory();
 }
 
 } // namespace zt

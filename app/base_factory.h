@@ -54,9 +54,10 @@ public:
     // One pass over all engines in type order; the best status of this pass (0 when none).
     // Exceptions from an engine end the pass: logged, control thread joined, 101.
     int run_all_solvers();
-    // Destroys every engine and drops the encoders, stops the application. The answers of the last
-    // run (the engines' witness records and LP solutions, the witness interpreter) stay readable
-    // until the next init.
+    // Destroys every engine and drops the encoders, stops the application, and gives the freed
+    // memory back to the system (not after set_exit_after_stop). The answers of the last run (the
+    // engines' witness records and LP solutions, the witness interpreter) stay readable until the
+    // next init.
     void stop() override;
     // Asks this manager's run (going on, or about to start) to stop as at its time limits; the
     // request ends with the run it stopped, or with stop(). Safe from any thread.

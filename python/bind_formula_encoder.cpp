@@ -14,6 +14,7 @@
 #include "model/cnf_storage.h"
 #include "model/var_mapping.h"
 #include "python/bind_main.h"
+#include "python/interpreter_end.h"
 #include "python/registration.h"
 
 namespace py = pybind11;
@@ -105,10 +106,12 @@ void pybind_submodule_zt_encoder(py::module_& m) {
              })
         .def("generate_cnf",
              [](formula_encoder& self) {
+                 // Taken first: a run that meets the manager's stop or deletion going on begins
+                 // after it, and then finds the services as they are left.
+                 service_use use(service_need::run);
                  require_services(self);
-                 service_use use;
-                 py::gil_scoped_release nogil;
-                 // Ends the use before the GIL is taken back: a stop holding it may be waiting.
+                 gil_released nogil;
+                 // Ends the use before the GIL is taken back: a stop or deletion may be waiting for it.
                  struct end_first {
                      service_use& use;
                      ~end_first() { use.end(); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/log_manager.h"
+#include "python/service_gate.h"
 
 namespace zt::pyb {
 
@@ -30,12 +31,14 @@ inline logs::level_type to_native(log_level level) noexcept {
 // manager and after the last one is gone): the log functions and the storage constructors need it.
 void require_root();
 
-// A call that works on the manager's services without the GIL (a formula encoder run) holds one
-// of these from before it releases the GIL until it has finished; the manager's stop and its
-// deletion wait until none is held, so the services outlive every such call. Made with the GIL.
+// A call that works on the manager's services without the GIL holds one of these from before it
+// releases the GIL until it has finished, so the services it needs outlive it. While a teardown of
+// what it needs waits or goes on, a use begins only after it (on a thread that holds a use already,
+// at once): the construction then waits, without the GIL when it holds it. Made with the GIL or by
+// a thread that holds none; ended by the thread that made it, before it takes the GIL back.
 class service_use {
 public:
-    service_use();
+    explicit service_use(service_need need);
     ~service_use();
     service_use(const service_use&) = delete;
     service_use& operator=(const service_use&) = delete;
@@ -43,11 +46,25 @@ public:
     void end();
 
 private:
+    service_need need_;
     bool active_ = true;
 };
 
-// Returns once no service_use is held; called with the GIL, which it releases while it waits.
-void wait_for_service_users();
+// The manager's stop (`run`: the run's services) or deletion (`root`: all of them) for its life: no
+// new use of what it tears down begins meanwhile, so it waits only for the uses going on when it
+// began. Made with the GIL.
+class service_teardown {
+public:
+    explicit service_teardown(service_need scope);
+    ~service_teardown();
+    service_teardown(const service_teardown&) = delete;
+    service_teardown& operator=(const service_teardown&) = delete;
+    // Returns once none of those uses is held; releases the GIL while it waits.
+    void wait_for_users();
+
+private:
+    service_need scope_;
+};
 
 // Raises IndexError (the framework vectors' text) unless i < n.
 void check_index(uint64_t i, uint64_t n);

@@ -5,6 +5,7 @@
 // parameters and logs). Texts from Python always travel as the argument of "%s", never as a format.
 #include "app/base_factory.h"
 #include "core/log_manager.h"
+#include "core/memory_release.h"
 #include "core/root.h"
 #include "core/run_stop.h"
 #include "encoder/formula_encoder.h"
@@ -14,16 +15,14 @@
 #include "model/witness_data.h"
 #include "model/witness_interpreter.h"
 #include "python/bind_main.h"
+#include "python/interpreter_end.h"
 #include "python/registration.h"
 #include "python/stop_on_interrupt.h"
 
 #include <pybind11/stl.h>
 
-#include <condition_variable>
 #include <limits>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -34,15 +33,14 @@ namespace {
 
 using zt::base_factory;
 
-std::mutex users_mutex;
-std::condition_variable users_done;
-int users = 0;
-
-// Deleting a manager tears its services down: the calls that still use them finish first.
+// Deleting a manager tears all its services down (the root with its log included): the calls that
+// use them finish first, and none begins meanwhile.
 struct manager_deleter {
     void operator()(base_factory* f) const {
-        wait_for_service_users();
+        service_teardown teardown(service_need::root);
+        teardown.wait_for_users();
         delete f;
+        release_free_memory();
     }
 };
 
@@ -51,58 +49,36 @@ struct manager_deleter {
 // lock (calls into Python take it again), as a use of the services: stop() or the manager's deletion
 // in another thread asks the engines to stop and waits for the run. Ctrl-C stops the engines too.
 int run_manager(base_factory& f) {
+    // Taken first: a run that meets a stop going on begins after it, and is then refused.
+    service_use use(service_need::run);
     if (!f.is_initialised()) {
         logs::print_log(logs::level_type::error, logs::module_type::fctr, 0, "run", __LINE__,
                         [] { return "Manager is not initialized: call init before run."; });
         return -5;
     }
-    std::optional<service_use> use;
-    use.emplace();
     stop_on_interrupt interrupt;
     int result = 0;
     {
-        py::gil_scoped_release nogil;
+        gil_released nogil;
         result = f.run();
         // Ends the use before the lock is taken back: a stop holding it may be waiting.
-        use.reset();
+        use.end();
     }
     interrupt.end();
     return result;
 }
 
+// stop(): the run of this manager, going on or about to begin, ends as at its time limits before
+// the teardown. The request is made whether or not the run counts as running yet, and a run that
+// begins while the stop goes on waits for it (and is refused): no stop is lost between the two.
+void stop_manager(base_factory& f) {
+    service_teardown teardown(service_need::run);
+    f.request_stop();
+    teardown.wait_for_users();
+    f.stop();
+}
+
 } // namespace
-
-service_use::service_use() {
-    std::lock_guard<std::mutex> hold(users_mutex);
-    ++users;
-}
-
-service_use::~service_use() {
-    end();
-}
-
-void service_use::end() {
-    if (!active_) return;
-    active_ = false;
-    {
-        std::lock_guard<std::mutex> hold(users_mutex);
-        --users;
-    }
-    users_done.notify_all();
-}
-
-void wait_for_service_users() {
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> hold(users_mutex);
-            if (users == 0) return;
-        }
-        // Uses begin only under the GIL: once it is back and none is held, none can begin.
-        py::gil_scoped_release nogil;
-        std::unique_lock<std::mutex> lock(users_mutex);
-        users_done.wait(lock, [] { return users == 0; });
-    }
-}
 
 void bind_manager(py::module_& m) {
     py::class_<base_factory, std::unique_ptr<base_factory, manager_deleter>>(m, "manager")
@@ -129,12 +105,7 @@ void bind_manager(py::module_& m) {
         .def("set_witness_interpreter", &base_factory::set_witness_interpreter)
         .def("get_formula_encoder", &base_factory::get_formula_encoder)
         .def("create_formula_encoder", &base_factory::create_formula_encoder)
-        .def("stop", [](base_factory& f) {
-            // A run going on in another thread ends as at its time limits before the teardown.
-            if (f.is_running()) f.request_stop();
-            wait_for_service_users();
-            f.stop();
-        });
+        .def("stop", &stop_manager);
 
     m.attr("infin") = std::numeric_limits<double>::infinity();
     m.attr("no_index") = py::int_(std::numeric_limits<uint64_t>::max());

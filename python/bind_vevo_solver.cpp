@@ -5,6 +5,7 @@
 
 #include "core/run_stop.h"
 #include "engines/lp/vevo_wrapper.h"
+#include "python/interpreter_end.h"
 #include "python/stop_on_interrupt.h"
 #include "python/vevo_solver.h"
 
@@ -142,8 +143,8 @@ HighsStatus track_callback(S& s, int type) {
 }
 
 // run and presolve release the interpreter lock; an error the callback raised is raised after.
-// HiGHS logs through the manager's log service meanwhile: the run counts as a use of the services,
-// so a manager stopped or deleted in another thread waits for it.
+// HiGHS logs through the manager's log service meanwhile: the run counts as a use of the root's
+// services, so a manager deleted in another thread waits for it (its stop does not).
 template <HighsStatus (Highs::*Call)()>
 HighsStatus solve_without_gil(S& s) {
     if (s.model_refused) {
@@ -160,9 +161,9 @@ HighsStatus solve_without_gil(S& s) {
     const HighsStatus status = s.call([&s](Highs& h) {
         // The interrupt checks that let a stop request (Ctrl-C) end the solve, for this solve alone.
         const interrupt_checks checks(s, h);
-        s.services_in_use.emplace();
-        py::gil_scoped_release nogil;
-        // Ends the use before the GIL is taken back: a stop holding it may be waiting.
+        s.services_in_use.emplace(service_need::root);
+        gil_released nogil;
+        // Ends the use before the GIL is taken back: the manager's deletion may be waiting for it.
         struct end_first {
             std::optional<service_use>& use;
             ~end_first() { use.reset(); }

@@ -1,5 +1,6 @@
 // Submodule pbct: clause sinks, weighted literals, the OPB reader, the encoder front, the constraint
 // classes, the auxiliary-variable allocator and the natively held clauses of one encoding.
+#include "python/interpreter_end.h"
 #include "python/pbct_binding.h"
 
 #include "model/cnf_storage.h"
@@ -31,7 +32,7 @@ namespace zt::pyb {
 recording_aux_vars::~recording_aux_vars() {
     if (!target_) return;
     if (Py_IsInitialized()) {
-        py::gil_scoped_acquire gil;
+        const gil_taken gil;
         target_ = py::object();
     } else {
         target_.release();

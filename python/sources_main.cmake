@@ -5,4 +5,7 @@ list(APPEND PY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/bind_lp_storage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bind_manager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stop_on_interrupt.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/service_gate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/service_use.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/interpreter_end.cpp
 )

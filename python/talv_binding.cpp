@@ -1,6 +1,7 @@
 // Module entry of dulmet.talvex: interpreter check, module text, registration order, version functions.
 #include "core/product_info.h"
 #include "python/bind_main.h"
+#include "python/interpreter_end.h"
 #include "python/registration.h"
 #include "python/version_check.h"
 
@@ -54,6 +55,7 @@ extern "C" PYBIND11_EXPORT PyObject* PyInit_talvex() {
     auto m = py::module_::create_extension_module("talvex", nullptr, &talvex_module_def);
     try {
         m.attr("__doc__") = module_text("module <%s> - SAT & LP solvers and encoders.", "talvex");
+        zt::pyb::watch_interpreter_end();
         zt::pyb::pybind_submodule_zt(m);
         add_submodule(m, "bxpr", zt::pyb::pybind_submodule_bxpr);
         add_submodule(m, "vevo", zt::pyb::pybind_submodule_vevo);

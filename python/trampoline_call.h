@@ -9,6 +9,8 @@
 // imported the module while it does not hold the lock, as a tripwire for lock-order deadlocks.
 #include <pybind11/pybind11.h>
 
+#include "python/interpreter_end.h"
+
 #include <string>
 #include <utility>
 
@@ -37,7 +39,7 @@ private:
         tripwire(const char* cls, const char* name) { check_foreign_thread(cls, name); }
     };
     tripwire tripwire_;
-    pybind11::gil_scoped_acquire gil_;
+    gil_taken gil_;
     pybind11::function fn_;
 };
 

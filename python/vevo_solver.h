@@ -71,14 +71,18 @@ struct callback_state {
 class linear_solver {
 public:
     linear_solver();
+    // Releases the HiGHS object and gives the freed memory back to the system.
+    ~linear_solver();
+    linear_solver(const linear_solver&) = delete;
+    linear_solver& operator=(const linear_solver&) = delete;
     std::shared_ptr<callback_state> callback;
     // Set when HiGHS refused the last model or Hessian passed (kError): HiGHS takes the data in
     // before checking it, so the solver then holds an empty model, and run and presolve return
     // kError until a model is passed, read or cleared.
     bool model_refused = false;
-    // The use of the manager's services (HiGHS logs through its log) that run and presolve hold
-    // while they go on without the GIL; paused while the Python callback runs, which may stop or
-    // delete the manager itself. Touched with the GIL, and by the solving call once HiGHS returned.
+    // The use of the root's services (HiGHS logs through the manager's log) that run and presolve
+    // hold while they go on without the GIL; paused while the Python callback runs, which may
+    // delete the manager itself. Touched by the solving thread.
     std::optional<service_use> services_in_use;
     // Callback types the user started (bit per type) since the callback was set; a solve starts the
     // interrupt types missing here for itself alone, so a stop request reaches HiGHS, and the user's

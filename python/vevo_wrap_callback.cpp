@@ -3,22 +3,25 @@
 
 #include <algorithm>
 
+#include "core/memory_release.h"
 #include "core/run_stop.h"
 #include "engines/lp/vevo_log.h"
 #include "engines/lp/vevo_wrapper.h"
 #include "parallel/HighsParallel.h"
+#include "python/interpreter_end.h"
 
 namespace zt::pyb::vevo {
 
 namespace {
 
-// Pauses the solve's use of the manager's services while the callable runs: a callable that stops
-// or deletes the manager would otherwise wait for the solve that is calling it. Made with the GIL.
+// Pauses the solve's use of the manager's services while the callable runs: a callable that
+// deletes the manager would otherwise wait for the solve that is calling it. Made before the GIL is
+// taken, so a thread kept from the GIL while the interpreter ends holds no use.
 class services_paused {
 public:
     explicit services_paused(std::optional<service_use>& use) : use_(use), held_(use.has_value()) { use_.reset(); }
     ~services_paused() {
-        if (held_) use_.emplace();
+        if (held_) use_.emplace(service_need::root);
     }
     services_paused(const services_paused&) = delete;
     services_paused& operator=(const services_paused&) = delete;
@@ -44,7 +47,8 @@ struct callback_forwarder {
             if ((stop || own_type) && in != nullptr) in->user_interrupt = stop;
             if (stop || own_type) return;
         }
-        py::gil_scoped_acquire gil;
+        const services_paused paused(state->owner->services_in_use);
+        const gil_taken gil;
         // A Python error must not unwind through HiGHS: it is kept for the caller of the solve,
         // and the solve is asked to stop. The callable is not called again during that solve.
         if (state->error) {
@@ -56,7 +60,6 @@ struct callback_forwarder {
             py::object owner = py::cast(state->owner, py::return_value_policy::reference);
             py::object out_obj = py::cast(out, py::return_value_policy::reference_internal, owner);
             py::object in_obj = py::cast(in, py::return_value_policy::reference_internal, owner);
-            const services_paused paused(state->owner->services_in_use);
             state->callable(type, py::str(message), out_obj, in_obj, state->user_data);
         } catch (py::error_already_set& e) {
             // Ctrl-C met the callable on its way: the stop it asked for is under way, no error.
@@ -76,7 +79,7 @@ struct callback_forwarder {
 std::shared_ptr<callback_state> make_state() {
     // The last share may go on a HiGHS worker thread: the references are dropped under the lock.
     return std::shared_ptr<callback_state>(new callback_state(), [](callback_state* s) {
-        py::gil_scoped_acquire gil;
+        const gil_taken gil;
         delete s;
     });
 }
@@ -84,6 +87,11 @@ std::shared_ptr<callback_state> make_state() {
 } // namespace
 
 linear_solver::linear_solver() : highs_(std::make_unique<Highs>()) { linhg::route_highs_log(); }
+
+linear_solver::~linear_solver() {
+    highs_.reset();
+    zt::release_free_memory();
+}
 
 Highs& linear_solver::highs() {
     if (!highs_) highs_ = std::make_unique<Highs>();
@@ -97,7 +105,7 @@ void linear_solver::renew() noexcept {
     callback.reset();
     {
         // Idle workers need no lock; a worker waiting for it in the callable would never be joined.
-        py::gil_scoped_release nogil;
+        gil_released nogil;
         Highs::resetGlobalScheduler(true);
     }
     try {

@@ -69,6 +69,53 @@ TEST(run_stop, a_request_before_the_run_stops_it_before_any_engine) {
     factory.stop();
 }
 
+// A stop before the run or during an engine's run: every enabled SAT or MaxSAT engine leaves a
+// witness record with the run's status and no literals, those that never started included, and an
+// enabled LP engine that never started reports the stop too.
+TEST(run_stop, every_engine_of_a_stopped_run_reports_it) {
+    struct row {
+        const char* what;
+        bool during_first;  // the request comes while VAZA runs, else before the run
+    };
+    const row rows[] = {{"before the run", false}, {"during the first engine", true}};
+    const algorithm_type sat_types[] = {algorithm_type::vaza, algorithm_type::dade, algorithm_type::zavi};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        scratch_dir dir;
+        scripted_factory factory({algorithm_type::vaza, algorithm_type::dade, algorithm_type::zavi, algorithm_type::vevo});
+        factory.set_input_lp_storage(small_lp());
+        ASSERT_TRUE(factory.init(no_config({{"log_console_enable", "false"}})));
+        engine_script& first = factory.script(algorithm_type::vaza);
+        first.until_stop = r.during_first;
+        first.status = result_status::timeout;
+        for (const algorithm_type t : {algorithm_type::dade, algorithm_type::zavi, algorithm_type::vevo})
+            factory.script(t).status = result_status::sat;
+        std::thread stopper;
+        if (r.during_first) {
+            stopper = std::thread([&factory] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                factory.request_stop();
+            });
+        } else {
+            factory.request_stop();
+        }
+        EXPECT_EQ(factory.run(), 103);
+        if (stopper.joinable()) stopper.join();
+        EXPECT_EQ(first.runs, r.during_first ? 1 : 0);
+        for (const algorithm_type t : sat_types) {
+            SCOPED_TRACE(zt::algorithm_type_tag(t));
+            if (t != algorithm_type::vaza) EXPECT_EQ(factory.script(t).runs, 0);
+            const auto w = factory.get_witness_data(t);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->get_res_status(), result_status::abort);
+            EXPECT_TRUE(w->get_witness().empty());
+            EXPECT_EQ(w->get_optimum_value(), -1);
+        }
+        EXPECT_EQ(factory.get_algorithms().at(algorithm_type::vevo)->get_result_status(), result_status::abort);
+        factory.stop();
+    }
+}
+
 // Runs beside each other in one process: a manager's request stops its run alone, and the other
 // runs (solves that open and close runs of their own in a loop) neither take it nor clear it.
 TEST(run_stop, a_request_reaches_its_own_run_and_no_other) {
@@ -177,8 +224,10 @@ TEST(run_stop, the_answer_of_a_run_stopped_from_another_thread_stays_readable_un
                 return solution != nullptr && solution->get_x_size() == 2 && solution->get_x(0) == 1.5 &&
                        solution->get_objective_value() == 1.5;
             }
+            // ZAVI's record keeps its best model under the run's status.
             const auto w = factory.get_witness_data(type);
-            return w != nullptr && w->get_witness().size() == 3 && w->get_witness()[1] == -2;
+            return w != nullptr && w->get_witness().size() == 3 && w->get_witness()[1] == -2 &&
+                   w->get_res_status() == result_status::abort;
         };
         std::atomic<int> readable{0};
         std::thread a([&] { readable += read() ? 1 : 0; });

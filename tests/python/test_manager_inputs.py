@@ -128,8 +128,10 @@ def check_sat(m, engine, problem, status):
 
 def check_maxsat(m, problem, status):
     record = m.get_witness_data(tx.algorithm_type.zavi)
+    assert record is not None, "ZAVI gives a witness record after every run, as the SAT engines do"
+    assert int(record.get_res_status()) == status, "the record carries the run's status"
     if status == 101:
-        assert record is None or list(record.get_witness()) == [], "no answer of an earlier model"
+        assert list(record.get_witness()) == [], "no answer of an earlier model"
     if status != 30:
         return
     n, hard, soft = problem

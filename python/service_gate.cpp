@@ -1,0 +1,84 @@
+#include "python/service_gate.h"
+
+namespace zt::pyb {
+
+namespace {
+
+// Uses held by this thread (of any gate: there is one per process).
+thread_local int t_held = 0;
+
+size_t index_of(service_need need) {
+    return static_cast<size_t>(need);
+}
+
+// The stop tears down the run's services, the deletion all of them.
+bool covers(service_need scope, size_t need) {
+    return need <= index_of(scope);
+}
+
+} // namespace
+
+void service_gate::wait_until(const std::function<bool()>& ready) {
+    const std::function<void()> wait = [this, &ready] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, ready);
+    };
+    if (runner_ != nullptr) runner_(wait);
+    else wait();
+}
+
+void service_gate::begin_use(service_need need) {
+    const size_t k = index_of(need);
+    // Counted only once the runner has returned (the GIL taken back), never by a thread that is
+    // still on its way back to the GIL.
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (t_held > 0 || closing_[k] == 0) {
+                ++users_[k];
+                ++t_held;
+                return;
+            }
+        }
+        wait_until([this, k] { return closing_[k] == 0; });
+    }
+}
+
+void service_gate::end_use(service_need need) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --users_[index_of(need)];
+    }
+    --t_held;
+    changed_.notify_all();
+}
+
+void service_gate::begin_teardown(service_need scope) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t k = 0; k < c_need_count; ++k)
+        if (covers(scope, k)) ++closing_[k];
+}
+
+void service_gate::end_teardown(service_need scope) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (size_t k = 0; k < c_need_count; ++k)
+            if (covers(scope, k)) --closing_[k];
+    }
+    changed_.notify_all();
+}
+
+void service_gate::wait_for_users(service_need scope) {
+    const auto idle = [this, scope] {
+        for (size_t k = 0; k < c_need_count; ++k)
+            if (covers(scope, k) && users_[k] != 0) return false;
+        return true;
+    };
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (idle()) return;
+    }
+    wait_until(idle);
+}
+
+} // namespace zt::pyb

@@ -1,0 +1,50 @@
+#pragma once
+// The count of the calls that use the manager's services without the GIL, and the gate that the
+// manager's stop and deletion close while they wait for those calls and tear down (service_use and
+// service_teardown in bind_main.h are its Python face). Free of Python, so it is tested on its
+// own. Thread-safe.
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+namespace zt::pyb {
+
+// What a call that goes on without the GIL needs of the manager's services. `run`: the engines
+// and the shared thread pool, which the manager's stop tears down (the manager's run, a formula
+// encoder's run). `root`: only the services of the root (its log), which live until the manager's
+// deletion (a vevo.LinearSolver solve).
+enum class service_need : uint8_t { run, root };
+
+class service_gate {
+public:
+    // Runs one wait of the gate: the Python side releases the GIL around it. Null: waits as it is.
+    using wait_runner = void (*)(const std::function<void()>& wait);
+    explicit service_gate(wait_runner runner = nullptr) : runner_(runner) {}
+
+    // Counts a use of `need`. While a teardown that covers it is pending, waits for the teardown's
+    // end first, unless the calling thread holds a use already (the new one is part of that call).
+    void begin_use(service_need need);
+    void end_use(service_need need);
+
+    // A teardown of `scope` (`run`: the stop's, covering run uses; `root`: the deletion's, covering
+    // both) is pending from begin to end: no new use that it covers begins meanwhile.
+    void begin_teardown(service_need scope);
+    void end_teardown(service_need scope);
+    // Returns once no use that `scope` covers is held.
+    void wait_for_users(service_need scope);
+
+private:
+    static constexpr size_t c_need_count = 2;
+    // Waits until `ready` holds under the lock, through the runner.
+    void wait_until(const std::function<bool()>& ready);
+
+    wait_runner runner_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int users_[c_need_count] = {0, 0};
+    int closing_[c_need_count] = {0, 0};
+};
+
+} // namespace zt::pyb

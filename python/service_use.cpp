@@ -1,0 +1,55 @@
+// The Python face of the service gate: uses and teardowns made by the bindings (see bind_main.h).
+#include <pybind11/pybind11.h>
+
+#include <optional>
+
+#include "python/bind_main.h"
+#include "python/interpreter_end.h"
+#include "python/service_gate.h"
+
+namespace zt::pyb {
+
+namespace {
+
+// A wait of the gate, without the GIL when the thread holds it.
+void wait_without_gil(const std::function<void()>& wait) {
+    std::optional<gil_released> nogil;
+    if (PyGILState_Check() != 0) nogil.emplace();
+    wait();
+}
+
+// Never destroyed: a thread that waits for the end of the process may still be counted here.
+service_gate& gate() {
+    static service_gate* g = new service_gate(&wait_without_gil);
+    return *g;
+}
+
+} // namespace
+
+service_use::service_use(service_need need) : need_(need) {
+    gate().begin_use(need);
+}
+
+service_use::~service_use() {
+    end();
+}
+
+void service_use::end() {
+    if (!active_) return;
+    active_ = false;
+    gate().end_use(need_);
+}
+
+service_teardown::service_teardown(service_need scope) : scope_(scope) {
+    gate().begin_teardown(scope);
+}
+
+service_teardown::~service_teardown() {
+    gate().end_teardown(scope_);
+}
+
+void service_teardown::wait_for_users() {
+    gate().wait_for_users(scope_);
+}
+
+} // namespace zt::pyb
