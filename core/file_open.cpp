@@ -55,11 +55,14 @@ int descriptor_number(const std::string& link) {
     const stdfs::path p(link);
     if (p.parent_path().filename() != "fd") return -1;
     const std::string digits = p.filename().string();
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
     return std::stoi(digits);
 }
 
-bool pipe_like(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode); }
+bool pipe_like(mode_t mode) {
+    return S_ISFIFO(mode) || S_ISSOCK(mode);
+}
 
 // Until the pipe holds data or its writer has closed it: true. False on a stop request of the
 // calling thread's run, or, outside any run (where no request can come), after `wait_ms`.
@@ -67,7 +70,9 @@ bool wait_for_writer(int fd, int64_t wait_ms) {
     const bool in_run = current_run_stop() != nullptr;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     for (;;) {
-        struct pollfd p {fd, POLLIN, 0};
+        struct pollfd p {
+            fd, POLLIN, 0
+        };
         const int ready = ::poll(&p, 1, 20);
         if (ready > 0) return true;
         if (ready < 0 && errno != EINTR) return true; // the read that follows reports the failure
@@ -159,7 +164,8 @@ int open_for_reading(const std::string& path, int64_t wait_ms) {
     const bool shared = fd >= 0;
     if (!shared) {
         struct stat info {};
-        if (::stat(path.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode)) return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (::stat(path.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode))
+            return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return -1;
     }

@@ -16,10 +16,10 @@ namespace zt::fs {
 // stay and that name gets the text; a link under /proc (an open descriptor) or a chain that does not
 // end (a loop) leaves `path` itself, with `info` from stat when it leads somewhere.
 struct write_place {
-    std::string path;        // the name written
-    bool exists = false;     // `path` names something (`info` holds what)
-    bool regular = false;    // an existing regular file, or a missing name: replaced or created whole
-    bool followed = false;   // at least one link was followed
+    std::string path;      // the name written
+    bool exists = false;   // `path` names something (`info` holds what)
+    bool regular = false;  // an existing regular file, or a missing name: replaced or created whole
+    bool followed = false; // at least one link was followed
     struct stat info {};
 };
 write_place resolve_write_place(const std::string& path);

@@ -62,7 +62,9 @@ int create_temporary(std::string& temp, const std::string& target, const struct 
     return fd;
 }
 
-bool denied(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+bool denied(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
 
 // The missing folders of `path` as the caller named it; false when they cannot be made.
 bool make_own_folder(const std::string& path) {
@@ -124,7 +126,9 @@ write_result output_file::finish(bool written) {
     const bool closed = file_.close();
     if (!written || !closed) {
         log_error(__LINE__, [&] {
-            if (truncated_) return ssb("Cannot write file <%s>: the file, written in place, is incomplete.", path_).c_str();
+            if (truncated_)
+                return ssb("Cannot write file <%s>: the file, written in place, is incomplete.", path_)
+                    .c_str();
             return ssb(written ? "Cannot close file <%s>: its data may be lost, so the file is not written."
                                : "Cannot write file <%s>: the file is not written.",
                        path_)

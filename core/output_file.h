@@ -31,9 +31,9 @@ public:
 private:
     void discard();
 
-    std::string path_;   // as the caller named it
-    std::string target_; // the file that gets the text
-    std::string temp_;   // the temporary beside it; empty when written in place
+    std::string path_;       // as the caller named it
+    std::string target_;     // the file that gets the text
+    std::string temp_;       // the temporary beside it; empty when written in place
     bool truncated_ = false; // a regular file written in place
     stdio_file file_;
 };

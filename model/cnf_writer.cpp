@@ -232,7 +232,9 @@ bool cnf_storage::save_to_file(const std::string& name, input_sat_format format,
     if (written != zt::fs::write_result::written) return false;
     if (saved != clauses) {
         log_core(level_type::warning, "save_to_file", __LINE__, [&] {
-            return zt::ssb("Number of saved in file clauses(%zu) != number of initial clauses(%zu)", saved, clauses).c_str();
+            return zt::ssb("Number of saved in file clauses(%zu) != number of initial clauses(%zu)", saved,
+                           clauses)
+                .c_str();
         });
         result = false;
     }

@@ -154,8 +154,10 @@ HighsStatus read_model_file(Highs& solver, const std::string& path) {
         std::string text;
         const std::shared_ptr<zt::fs::i_file> in = zt::fs::service().open_read_file(path);
         copy.emplace();
-        if (!in || zt::fs::read_input_text(*in, path, text) != zt::fs::input_read::text || !copy->write_text(text)) {
-            highsLogUser(options.log_options, HighsLogType::kError, "Model file %s cannot be read\n", path.c_str());
+        if (!in || zt::fs::read_input_text(*in, path, text) != zt::fs::input_read::text ||
+            !copy->write_text(text)) {
+            highsLogUser(options.log_options, HighsLogType::kError, "Model file %s cannot be read\n",
+                         path.c_str());
             return HighsStatus::kError;
         }
     }

@@ -325,7 +325,8 @@ bool ParserPB::parse(const std::string& name) {
     if (root != nullptr && root->file_system() != nullptr) file = root->file_system()->open_read_file(name);
     // A folder opens as a handle too, with a size that is no text's: only a regular file (read by its
     // size) or a pipe (read to its end) is read.
-    const zt::fs::input_read read = file ? zt::fs::read_input_text(*file, name, text) : zt::fs::input_read::not_a_file;
+    const zt::fs::input_read read =
+        file ? zt::fs::read_input_text(*file, name, text) : zt::fs::input_read::not_a_file;
     if (file) file->close();
     if (read == zt::fs::input_read::not_a_file) {
         log_line(log_error, "parse", __LINE__, [&name] { return zt::ssb("Unable to open and read file: <%s>", name).c_str(); });

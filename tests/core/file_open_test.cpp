@@ -29,7 +29,8 @@ double seconds_since(clock_type::time_point start) {
 std::string read_all(int fd) {
     std::string text;
     char buffer[256];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(got));
     return text;
 }
 

@@ -119,7 +119,7 @@ WRITERS = [
               "*.lp", "File written by HiGHS"),
     TvxWriter("vevo.write_solution_file", ["-lp=" + os.path.join(SAMPLES, "production.lp"),
                                            "-vevo.algorithm_enable=true", "-vevo.write_solution_file={}"],
-              "production_*.txt", "Model status"),
+              "production_*.txt", "Model status\nOptimal"),
     TvxWriter("zavi_result.w", ["-cnf=" + os.path.join(SAMPLES, "small.wcnf"), "-zavi.algorithm_enable=true",
                                 "-zavi.witness_in_result_file=true"], "zavi_result.w", "s OPTIMUM_FOUND",
               fixed=True),
@@ -417,5 +417,7 @@ def test_a_writer_writes_its_target_whole_and_only_there(writer, target, tmp_pat
     if target.label == "a FIFO without a reader":
         named = ZAVI if writer.label == ZAVI else path
         assert f"no reader on <{named}>".encode() in output
-    if target.label == "/dev/null":
-        assert not os.path.exists("/dev/production_null")
+    if target.any_name:
+        # No file beside the device or descriptor, in a folder the caller did not name as the file's.
+        folder_of, own = os.path.split(path)
+        assert not os.path.exists(os.path.join(folder_of, "production_" + own))

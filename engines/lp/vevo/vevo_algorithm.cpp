@@ -30,7 +30,8 @@ namespace {
 bool write_solution_with_status(Highs& writer, const std::string& path, const std::string& model_status) {
     zt::fs::memory_file memory;
     std::string text;
-    if (!memory.valid() || writer.writeSolution(memory.name(), 0) == HighsStatus::kError || !memory.read_text(text))
+    if (!memory.valid() || writer.writeSolution(memory.name(), 0) == HighsStatus::kError ||
+        !memory.read_text(text))
         return false;
     const std::string key = "Model status\n";
     const size_t at = text.compare(0, key.size(), key) == 0 ? 0 : text.find("\n" + key);

@@ -147,11 +147,11 @@ bool write_model_file(Highs& solver, const std::string& path) {
     const auto warn = [&path](size_t count, const char* kind, const std::string& example) {
         if (count == 0) return;
         log_vevo(level_type::warning, "write_model_file", __LINE__, [&] {
-            return zt::ssb("Model file <%s>: %zd %s %s written with a suffix (%s), so that the file reads back as "
-                           "this model.",
-                           path, count, kind,
-                           count == 1 ? "name repeats an earlier one and is" : "names repeat earlier ones and are",
-                           example)
+            const char* repeat =
+                count == 1 ? "name repeats an earlier one and is" : "names repeat earlier ones and are";
+            return zt::ssb("Model file <%s>: %zd %s %s written with a suffix (%s), so that the file reads "
+                           "back as this model.",
+                           path, count, kind, repeat, example)
                 .c_str();
         });
     };
