@@ -5,6 +5,7 @@ inside the test's own folder; the child's standard output is a file of the test'
 the folder holds what it held before except the file that got the text (and nothing else: no
 temporary file, no folder made)."""
 import ctypes
+import functools
 import os
 import select
 import signal
@@ -157,6 +158,19 @@ def _without_file_override():
 
 
 _LIBC = ctypes.CDLL(None)
+
+
+@functools.lru_cache(maxsize=None)
+def _read_only_folders_hold():
+    """Whether a read-only folder is one for the children: always for a user, for root when the
+    overriding capabilities can be given up for good (also for the programs a child runs)."""
+    if os.geteuid() != 0:
+        return True
+    pid = os.fork()
+    if pid == 0:
+        _without_file_override()
+        os._exit(0 if all(_LIBC.prctl(23, cap, 0, 0, 0) == 0 for cap in _FILE_OVERRIDES) else 1)  # PR_CAPBSET_READ
+    return os.waitpid(pid, 0)[1] == 0
 
 
 def _forked(folder, out, limited, write):
@@ -369,6 +383,8 @@ CASES = [(w, t) for w in WRITERS for t in TARGETS
 
 @pytest.mark.parametrize("writer, target", CASES, ids=[f"{w.label}: {t.label}" for w, t in CASES])
 def test_a_writer_writes_its_target_whole_and_only_there(writer, target, tmp_path):
+    if target.limited and not _read_only_folders_hold():
+        pytest.skip("root keeps its capability to write into read-only folders here")
     folder = tmp_path / "case"
     folder.mkdir()
     name = writer.name(_stem(writer, target))
