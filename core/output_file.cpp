@@ -49,9 +49,10 @@ int create_temporary(std::string& temp, const std::string& target, const struct 
     if (fd < 0 || old == nullptr) return fd;
     if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
     struct stat now {};
+    const bool known = ::fstat(fd, &now) == 0;
     mode_t mode = old->st_mode & 07777;
-    if (::fstat(fd, &now) != 0 || now.st_gid != old->st_gid) mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
-    if (::fstat(fd, &now) != 0 || now.st_uid != old->st_uid) mode &= ~static_cast<mode_t>(S_ISUID);
+    if (!known || now.st_gid != old->st_gid) mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+    if (!known || now.st_uid != old->st_uid) mode &= ~static_cast<mode_t>(S_ISUID);
     if (::fchmod(fd, mode) != 0) {
         const int reason = errno;
         ::close(fd);
