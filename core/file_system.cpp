@@ -1,17 +1,16 @@
 #include "core/file_system.h"
 
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <new>
 #include <system_error>
 
+#include "core/file_open.h"
 #include "core/log_manager.h"
+#include "core/output_file.h"
 #include "core/root.h"
 #include "core/string_utils.h"
 
@@ -25,35 +24,6 @@ void log_error(const char* function, int line, const std::function<const char*()
     logs::print_log(logs::error, logs::core, 0, function, line, text);
 }
 
-bool on_proc_file_system(const std::string& path) {
-    const std::string folder = stdfs::path(path).parent_path().string();
-    struct statfs info {};
-    return ::statfs(folder.empty() ? "." : folder.c_str(), &info) == 0 && info.f_type == PROC_SUPER_MAGIC;
-}
-
-// Where a whole-file write of `path` lands. A chain of links is followed to the file it ends at, so
-// the links stay and that file gets the text; a link under /proc (an open descriptor), a path ending
-// at anything but a regular file, or a chain that does not end (a loop) is written in place.
-struct write_place {
-    std::string path;
-    bool in_place;
-};
-
-write_place resolve_write_place(const std::string& path) {
-    std::string current = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0) return {current, false};
-        if (!S_ISLNK(info.st_mode)) return {current, !S_ISREG(info.st_mode)};
-        std::error_code ec;
-        stdfs::path next = stdfs::read_symlink(current, ec);
-        if (ec || on_proc_file_system(current)) return {path, true};
-        if (next.is_relative()) next = stdfs::path(current).parent_path() / next;
-        current = next.string();
-    }
-    return {path, true};
-}
-
 } // namespace
 
 bool slash_pred(char a, char b) {
@@ -62,46 +32,32 @@ bool slash_pred(char a, char b) {
 
 write_result write_whole_file(const std::string& path, const std::function<bool(i_file&)>& write) {
     if (path.empty() || refuse_nul_path("write_whole_file", path)) return write_result::open_failed;
-    std::error_code ec;
-    const write_place place = resolve_write_place(path);
-    const bool in_place = place.in_place;
-    static std::atomic<uint64_t> serial{0};
-    const std::string target =
-        in_place ? place.path
-                 : place.path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++serial);
-    std::shared_ptr<i_file> file;
+    output_file out;
     try {
-        file = service().open_write_file(target);
+        if (!out.open(path)) return write_result::open_failed;
     } catch (const std::exception&) {
-        file.reset();
+        return write_result::open_failed;
     }
-    if (!file || !file->is_open()) return write_result::open_failed;
-    const bool written = write(*file);
-    const bool closed = file->close();
-    file.reset();
-    const auto discard = [&] {
-        if (!in_place) stdfs::remove(target, ec);
-        return write_result::write_failed;
-    };
-    if (!written || !closed) {
-        log_error("write_whole_file", __LINE__, [&] {
-            return ssb(written ? "Cannot close file <%s>: its data may be lost, so the file is not written."
-                               : "Cannot write file <%s>: the file is not written.",
-                       path).c_str();
-        });
-        return discard();
+    const bool written = write(out.file());
+    return out.finish(written);
+}
+
+input_read read_input_text(i_file& file, const std::string& path, std::string& text) {
+    text.clear();
+    std::error_code ec;
+    if (stdfs::is_regular_file(path, ec)) {
+        const uint64_t size = file.get_file_size();
+        text.resize(static_cast<size_t>(size));
+        const size_t got = size == 0 ? 0 : file.read_buf(text.data(), text.size());
+        return got < size ? input_read::short_read : input_read::text;
     }
-    if (!in_place) {
-        stdfs::rename(target, place.path, ec);
-        if (ec) {
-            log_error("write_whole_file", __LINE__, [&] {
-                return ssb("Cannot rename <%s> to <%s>: the file is not written.", target, place.path)
-                    .c_str();
-            });
-            return discard();
-        }
+    if (!is_pipe(path)) return input_read::not_a_file;
+    std::string chunk(size_t{1} << 16, '\0');
+    for (;;) {
+        const size_t got = file.read_buf(chunk.data(), chunk.size());
+        text.append(chunk.data(), got);
+        if (got < chunk.size()) return input_read::text;
     }
-    return write_result::written;
 }
 
 i_file_system& service() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/output_file.h"
 #include "core/stdio_file.h"
 
 namespace zt {
@@ -61,17 +62,29 @@ public:
 
 bool slash_pred(char a, char b);
 
-enum class write_result : uint8_t { written, open_failed, write_failed };
-
 // Writes a whole file through `write`, which fills the open file and returns false on a failed
-// write. The data goes to a temporary file in the target's folder that is renamed over `path` only
-// once every write and the close succeeded, so a failed write leaves no partial file under `path`
-// (nor a temporary one). A symbolic link is followed first: the link stays and the file it leads
-// to gets the text (the temporary file beside that file). A path that leads to anything but a
-// regular file (a device, a pipe, a descriptor under /proc/self/fd) is written in place. Missing
-// folders are created. A failed write, close or rename logs an error line naming the file; a
-// failed open logs nothing here, so the caller names it in its own words.
+// write. The data goes to a temporary file in the target's folder (its name cut to fit the folder's
+// name limit) that is renamed over `path` only once every write and the close succeeded, so a
+// failed write leaves no partial file under `path` (nor a temporary one); a file it replaces keeps
+// its permission bits, and its owner and group where the process may set them (group bits are
+// dropped when the group cannot be kept). A symbolic link is followed first: the link stays and the
+// file it leads to gets the text (the temporary file beside that file). Written in place, truncated:
+// a file with more than one hard link (every name keeps showing it) and a file whose folder takes no
+// temporary file (a read-only folder); a file the process may not write is refused. Anything but a
+// regular file is written in place without truncation: a descriptor of this process reached by a
+// path (/dev/stdout, /proc/self/fd/N, links to them) where the descriptor stands, a device, a FIFO
+// that has a reader (one without is refused with "no reader on <path>"). Missing folders of `path`
+// as named are created; none is created for a followed link. A failed write, close or rename logs
+// an error line naming the file; a failed open logs nothing here (but the FIFO's line), so the
+// caller names it in its own words.
 write_result write_whole_file(const std::string& path, const std::function<bool(i_file&)>& write);
+
+// The whole text of an input that open_read_file opened under `path`: a regular file by its size, a
+// pipe (a FIFO, a standard input fed by a pipe) up to its end. A zero-byte file or pipe gives the
+// empty text. Anything else (a folder, a device) is `not_a_file`; fewer bytes than the size is
+// `short_read`.
+enum class input_read : uint8_t { text, not_a_file, short_read };
+input_read read_input_text(i_file& file, const std::string& path, std::string& text);
 
 // The process-wide root's file system, or a private instance while no root lives.
 i_file_system& service();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <system_error>
 
+#include "core/file_open.h"
 #include "core/file_system.h"
 #include "core/log_manager.h"
 #include "core/param_manager.h"
@@ -27,14 +28,9 @@ struct read_words {
     const char* short_read;
 };
 
-// A path that names no regular file (a folder, a missing file) cannot be read as a text, whatever
-// size its handle reports.
-bool is_regular_file(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
-// With empty_is_text, a regular file of zero bytes reads as the empty text (true).
+// With empty_is_text, a regular file of zero bytes (or a pipe that gives nothing) reads as the empty
+// text (true). A path that names neither a regular file nor a pipe (a folder, a device, a missing
+// file) cannot be read as a text, whatever size its handle reports.
 bool read_whole_file(const char* function, const std::string& path, std::string& target, const read_words& words,
                      bool empty_is_text) {
     if (path.empty()) {
@@ -44,19 +40,21 @@ bool read_whole_file(const char* function, const std::string& path, std::string&
     global_root* root = global_root::s_instance;
     fs::i_file_system* files = root != nullptr ? root->file_system() : nullptr;
     std::shared_ptr<fs::i_file> file = files != nullptr ? files->open_read_file(path) : nullptr;
-    const uint64_t size = file ? file->get_file_size() : 0;
-    if (!file || (size == 0 && !empty_is_text) || !is_regular_file(path)) {
+    const auto cannot_open = [&] {
         log_core(logs::warning, function, __LINE__, [&] { return ssb(words.cannot_open, path).c_str(); });
         return false;
-    }
+    };
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(path, ec);
+    if (!file || !(regular || fs::is_pipe(path)) || (regular && file->get_file_size() == 0 && !empty_is_text))
+        return cannot_open();
     log_core(logs::notice, function, __LINE__, [&] { return ssb(words.opened, path).c_str(); });
-    target.clear();
-    target.resize(size);
-    const size_t got = size == 0 ? 0 : file->read_buf(target.data(), size);
-    if (got < size) {
+    const fs::input_read read = fs::read_input_text(*file, path, target);
+    if (read == fs::input_read::short_read) {
         log_core(logs::warning, function, __LINE__, [&] { return ssb(words.short_read, path).c_str(); });
         return false;
     }
+    if (read != fs::input_read::text || (target.empty() && !empty_is_text)) return cannot_open();
     return true;
 }
 

@@ -2,6 +2,8 @@ list(APPEND CORE_BASE_SOURCES
     product_info.cpp
     base_time.cpp
     file_system.cpp
+    file_open.cpp
+    output_file.cpp
     log_manager.cpp
     root.cpp
     stdio_file.cpp

@@ -1,24 +1,16 @@
 #include "core/stdio_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
+#include "core/file_open.h"
 #include "core/log_manager.h"
 
 namespace zt::fs {
 
 namespace {
-
-const char* mode_text(file_mode mode) {
-    switch (mode) {
-    case read_mode:
-        return "rb";
-    case write_mode:
-        return "wb";
-    case append_mode:
-        return "ab";
-    }
-    return "";
-}
 
 void log_line(int level, const char* function, int line, const std::function<const char*()>& text) {
     logs::print_log(static_cast<logs::level_type>(level), logs::core, 0, function, line, text);
@@ -43,7 +35,7 @@ int stdio_file::failure_level(int normal_level) const {
     return silent_ ? logs::console_only : normal_level;
 }
 
-bool stdio_file::inner_fopen(const std::string& name, const char* mode) {
+bool stdio_file::inner_fopen(const std::string& name, file_mode mode) {
     if (handle_ != nullptr) {
         log_line(failure_level(logs::error), "inner_fopen", __LINE__,
                  [&] { return ssb("Cannot open file: <%s>. File is opened now.", name).c_str(); });
@@ -53,12 +45,19 @@ bool stdio_file::inner_fopen(const std::string& name, const char* mode) {
         errno = EINVAL;
         return false;
     }
-    // An empty mode text is refused here rather than handed to the C library.
     errno = EINVAL;
-    handle_ = mode[0] != '\0' ? std::fopen(name.c_str(), mode) : nullptr;
+    int fd = -1;
+    switch (mode) {
+    case read_mode: fd = open_for_reading(name); break;
+    case write_mode: fd = open_for_writing(name, true); break;
+    case append_mode: fd = open_for_writing(name, false); break;
+    }
+    // The descriptor was opened with the flags it needs: the stream adds no truncation or append.
+    handle_ = fd >= 0 ? ::fdopen(fd, mode == read_mode ? "rb" : "wb") : nullptr;
     if (handle_ == nullptr) {
         // The caller may tell a lasting failure from a want of memory by errno: the line keeps it.
         const int reason = errno;
+        if (fd >= 0) ::close(fd);
         log_line(failure_level(logs::error), "inner_fopen", __LINE__,
                  [&] { return ssb("Cannot open file: <%s> ", name).c_str(); });
         errno = reason;
@@ -69,7 +68,17 @@ bool stdio_file::inner_fopen(const std::string& name, const char* mode) {
 
 bool stdio_file::open(const std::string& name, file_mode mode) {
     close();
-    if (!inner_fopen(name, mode_text(mode))) return false;
+    if (!inner_fopen(name, mode)) return false;
+    mode_ = mode;
+    file_name_ = name;
+    calc_file_size();
+    return true;
+}
+
+bool stdio_file::attach(int fd, const std::string& name, file_mode mode) {
+    close();
+    handle_ = fd >= 0 ? ::fdopen(fd, mode == read_mode ? "rb" : "wb") : nullptr;
+    if (handle_ == nullptr) return false;
     mode_ = mode;
     file_name_ = name;
     calc_file_size();
@@ -121,7 +130,7 @@ bool stdio_file::flush() {
 
 void stdio_file::clear() {
     close();
-    if (inner_fopen(file_name_, "wb")) {
+    if (inner_fopen(file_name_, write_mode)) {
         mode_ = write_mode;
         calc_file_size();
         return;

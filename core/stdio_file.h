@@ -42,7 +42,13 @@ public:
     stdio_file& operator=(const stdio_file&) = delete;
     ~stdio_file() override;
 
+    // Opens by what the name leads to (see core/file_open.h): a descriptor of this process is shared,
+    // a FIFO does not block, a device is not truncated.
     bool open(const std::string& name, file_mode mode) override;
+    // Takes an open descriptor (closed with the handle) under `name`; false (fd left open) when no
+    // stream can be made.
+    bool attach(int fd, const std::string& name, file_mode mode);
+    std::FILE* stream() const { return handle_; }
     bool flush() override;
     bool close() override;
     void clear() override;
@@ -58,7 +64,7 @@ public:
     void set_silent_logging(bool on) override { silent_ = on; }
 
 private:
-    bool inner_fopen(const std::string& name, const char* mode_text);
+    bool inner_fopen(const std::string& name, file_mode mode);
     bool inner_fseek(int64_t offset, int origin) const;
     int64_t inner_ftell() const;
     void calc_file_size() const;

@@ -114,7 +114,10 @@ public:
     virtual void set_weight_scale_level(int) {}
     virtual bool check_weights_scale() { return true; }
 
-    // DIMACS writer. name gets ".cnf" or ".wcnf" appended; mapping may be empty.
+    // DIMACS writer. name gets ".cnf" or ".wcnf" appended; mapping may be empty. The header holds
+    // the storage's counts; a count that is not set (0: a storage filled clause by clause) is that
+    // of the clauses written or of the largest variable they use. A storage without clauses is
+    // refused (false, with a warning).
     bool save_to_file(const std::string& name, input_sat_format format,
                       const std::shared_ptr<zt::var_mapping>& mapping) const;
     bool save_prefatory_values(const std::shared_ptr<zt::fs::i_file>& file) const;

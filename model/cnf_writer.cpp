@@ -153,14 +153,6 @@ bool cnf_storage::save_to_file(const std::string& name, input_sat_format format,
         log_core(level_type::warning, "save_to_file", __LINE__, [] { return zt::ssb("File name for CNF saving is empty.", "").c_str(); });
         return false;
     }
-    if (is_empty()) {
-        const uint64_t lits = input_lits_.size();
-        log_core(level_type::warning, "save_to_file", __LINE__, [&] {
-            return zt::ssb("CNF storage is empty {vars(%zu) or clauses(%zu), or input_lits(%zu) is zero}.",
-                           variable_count_, clause_count_, lits).c_str();
-        });
-        return false;
-    }
     bool weighted = false;
     if (format == input_sat_format::wcnf) {
         if (format_ == input_sat_format::wcnf) {
@@ -170,6 +162,22 @@ bool cnf_storage::save_to_file(const std::string& name, input_sat_format format,
                 return zt::ssb("This CNF storage does not have weight format (WCNF). File: <%s>", name).c_str();
             });
         }
+    }
+    // A storage filled clause by clause (add_clause, add_int) sets no counts of its own: its header
+    // counts what the file holds, the clauses written (and in WCNF the soft ones) and the largest
+    // variable they use. Counts that were set (by a reader or the caller) are the header's.
+    const auto* soft_storage = weighted ? dynamic_cast<const wcnf_storage*>(this) : nullptr;
+    const uint64_t held = static_cast<uint64_t>(std::count(input_lits_.begin(), input_lits_.end(), 0)) +
+                          (soft_storage != nullptr ? soft_storage->get_soft_clauses_count() : 0);
+    const uint64_t clauses = clause_count_ != 0 ? clause_count_ : held;
+    const uint64_t variables = variable_count_ != 0 ? variable_count_ : received_variable_max_;
+    if (held == 0) {
+        const uint64_t lits = input_lits_.size();
+        log_core(level_type::warning, "save_to_file", __LINE__, [&] {
+            return zt::ssb("CNF storage is empty {vars(%zu) or clauses(%zu), or input_lits(%zu) is zero}.",
+                           variable_count_, clause_count_, lits).c_str();
+        });
+        return false;
     }
     const std::string path = name + (weighted ? ".wcnf" : ".cnf");
     zt::events::timer watch;
@@ -184,9 +192,9 @@ bool cnf_storage::save_to_file(const std::string& name, input_sat_format format,
         std::string header = "c name ";
         append_clean(header, model_name_);
         header += weighted ? "\np wcnf " : "\np cnf ";
-        append_int(header, static_cast<int64_t>(variable_count_));
+        append_int(header, static_cast<int64_t>(variables));
         header.push_back(' ');
-        append_int(header, static_cast<int64_t>(clause_count_));
+        append_int(header, static_cast<int64_t>(clauses));
         header.push_back('\n');
         if (!write_all(file, header)) {
             log_core(level_type::error, "save_to_file", __LINE__,
@@ -208,8 +216,7 @@ bool cnf_storage::save_to_file(const std::string& name, input_sat_format format,
         if (weighted) {
             const uint64_t soft = save_soft_clauses(file);
             saved += soft;
-            const auto* w = dynamic_cast<const wcnf_storage*>(this);
-            if (w != nullptr && soft != w->get_soft_clauses_count()) {
+            if (soft_storage != nullptr && soft != soft_storage->get_soft_clauses_count()) {
                 log_core(level_type::error, "save_to_file", __LINE__,
                          [&] { return zt::ssb("Cannot write soft clauses into CNF file: <%s>", path).c_str(); });
                 return false;
@@ -223,9 +230,11 @@ bool cnf_storage::save_to_file(const std::string& name, input_sat_format format,
         return false;
     }
     if (written != zt::fs::write_result::written) return false;
-    if (saved != clause_count_) {
+    if (saved != clauses) {
         log_core(level_type::warning, "save_to_file", __LINE__, [&] {
-            return zt::ssb("Number of saved in file clauses(%zu) != number of initial clauses(%zu)", saved, clause_count_).c_str();
+            return zt::ssb("Number of saved in file clauses(%zu) != number of initial clauses(%zu)", saved,
+                           clauses)
+                .c_str();
         });
         result = false;
     }

@@ -1,7 +1,14 @@
 // The hooks HiGHS calls at run time: the log sink (lines reach the log manager under module vevo,
-// with the function name and line the routing function reports), the local MIP runner and the stop
-// check of presolve.
+// with the function name and line the routing function reports), the local MIP runner, the stop
+// check of presolve, and the files HiGHS writes, which follow the system's whole-file rule.
+#include <cerrno>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
 #include "core/log_manager.h"
+#include "core/output_file.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
 #include "engines/lp/vevo_log.h"
@@ -29,12 +36,55 @@ int run_launcher(const HighsLp* model, const local_mip_request& request, double&
     return launcher.run(obj_value, solution);
 }
 
+// The files HiGHS has open for writing, by their stream; any thread may write a file.
+struct open_outputs {
+    std::mutex mutex;
+    std::unordered_map<FILE*, std::unique_ptr<zt::fs::output_file>> files;
+};
+
+open_outputs& outputs() {
+    static open_outputs all;
+    return all;
+}
+
+FILE* open_output(const char* name) {
+    try {
+        auto out = std::make_unique<zt::fs::output_file>();
+        if (!out->open(name)) return nullptr;
+        FILE* stream = out->stream();
+        open_outputs& all = outputs();
+        const std::lock_guard<std::mutex> hold(all.mutex);
+        all.files.emplace(stream, std::move(out));
+        return stream;
+    } catch (const std::exception&) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+}
+
+bool close_output(FILE* file, bool keep) {
+    std::unique_ptr<zt::fs::output_file> out;
+    {
+        open_outputs& all = outputs();
+        const std::lock_guard<std::mutex> hold(all.mutex);
+        const auto it = all.files.find(file);
+        if (it != all.files.end()) {
+            out = std::move(it->second);
+            all.files.erase(it);
+        }
+    }
+    // A stream opened before the hooks were installed is closed as HiGHS opened it.
+    if (!out) return std::fclose(file) == 0 && keep;
+    return out->finish(keep) == zt::fs::write_result::written;
+}
+
 } // namespace
 
 void route_highs_log() {
     set_highs_log_sink(&sink_to_log_manager);
     set_local_mip_runner(&run_launcher);
     set_stop_check([] { return zt::run_stop_requested(); });
+    set_write_file_hooks(&open_output, &close_output);
 }
 
 } // namespace linhg

@@ -6,8 +6,11 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "core/base_time.h"
+#include "core/file_open.h"
+#include "core/file_system.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
 #include "engines/lp/hg_zt_converter.h"
@@ -143,9 +146,24 @@ HighsStatus read_model_file(Highs& solver, const std::string& path) {
         highsLogUser(options.log_options, HighsLogType::kError, "Model file %s not supported\n", path.c_str());
         return HighsStatus::kError;
     }
+    // HiGHS's readers open the file by name, some more than once (the MPS reader tries its free and
+    // its fixed format): a pipe's text is read here once, as the system's readers read it (waiting
+    // for its writer), and handed to them from memory.
+    std::optional<zt::fs::memory_file> copy;
+    if (zt::fs::is_pipe(path)) {
+        std::string text;
+        const std::shared_ptr<zt::fs::i_file> in = zt::fs::service().open_read_file(path);
+        copy.emplace();
+        if (!in || zt::fs::read_input_text(*in, path, text) != zt::fs::input_read::text ||
+            !copy->write_text(text)) {
+            highsLogUser(options.log_options, HighsLogType::kError, "Model file %s cannot be read\n",
+                         path.c_str());
+            return HighsStatus::kError;
+        }
+    }
     HighsModel model;
     HighsStatus status = HighsStatus::kOk;
-    const FilereaderRetcode code = reader->readModelFromFile(options, path, model);
+    const FilereaderRetcode code = reader->readModelFromFile(options, copy ? copy->name() : path, model);
     if (code != FilereaderRetcode::kOk) {
         interpretFilereaderRetcode(options.log_options, path, code);
         if (code != FilereaderRetcode::kWarning) return HighsStatus::kError;

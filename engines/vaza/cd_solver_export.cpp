@@ -82,10 +82,13 @@ bool cd_solver::write_extension(const std::string& path) {
         });
         return false;
     }
-    // The file service refuses to write empty text, so an empty stack gives a file opened and closed.
-    const bool written = !zt::fs::refuse_nul_path("write_extension", path) &&
-                         (text.empty() ? !path.empty() && zt::fs::service().open_write_file(path) != nullptr
-                                       : zt::fs::service().write_str_to_file(path, text));
+    // The file service refuses to write empty text, so an empty stack is written as an empty file
+    // by the same whole-file rule.
+    const bool written =
+        !zt::fs::refuse_nul_path("write_extension", path) &&
+        (text.empty() ? zt::fs::write_whole_file(path, [](zt::fs::i_file&) { return true; }) ==
+                            zt::fs::write_result::written
+                      : zt::fs::service().write_str_to_file(path, text));
     if (!written) {
         log_line(log_warning, "write_extension", __LINE__, [&path] {
             return zt::ssb("Writing all witnesses to DIMACS file <%s> failed.", path.c_str()).c_str();

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "core/file_system.h"
@@ -325,19 +323,17 @@ bool ParserPB::parse(const std::string& name) {
     const zt::global_root* root = zt::global_root::s_instance;
     std::shared_ptr<zt::fs::i_file> file;
     if (root != nullptr && root->file_system() != nullptr) file = root->file_system()->open_read_file(name);
-    // A folder opens as a handle too, with a size that is no text's: only a regular file is read.
-    std::error_code ec;
-    if (!file || !std::filesystem::is_regular_file(name, ec)) {
+    // A folder opens as a handle too, with a size that is no text's: only a regular file (read by its
+    // size) or a pipe (read to its end) is read.
+    const zt::fs::input_read read =
+        file ? zt::fs::read_input_text(*file, name, text) : zt::fs::input_read::not_a_file;
+    if (file) file->close();
+    if (read == zt::fs::input_read::not_a_file) {
         log_line(log_error, "parse", __LINE__, [&name] { return zt::ssb("Unable to open and read file: <%s>", name).c_str(); });
         return false;
     }
-    text.clear();
     position = 0;
-    const uint64_t size = file->get_file_size();
-    text.resize(size);
-    const uint64_t got = size == 0 ? 0 : file->read_buf(text.data(), size);
-    file->close();
-    if (got < size) {
+    if (read == zt::fs::input_read::short_read) {
         log_line(log_warning, "parse", __LINE__, [&name] { return zt::ssb("Unable to read all data from file: <%s>", name).c_str(); });
         return false;
     }

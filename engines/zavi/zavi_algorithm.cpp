@@ -222,7 +222,7 @@ int zavi_algorithm_impl::run_main() {
         answering_ = true;
         if (param_bool(zavi_param::witness_in_result_file, false)) {
             const std::string text = std::string("s ") + answer + "\n";
-            write_result_file("zavi_result.w", &text);
+            if (!write_result_file("zavi_result.w", &text)) return unwritten_result_file();
         }
         return finish(102);
     }
@@ -267,16 +267,35 @@ int zavi_algorithm_impl::run_main() {
     a.printAnswer(status);
     // A run stopped on request writes what a run at its time limit writes: its best model, under
     // the status of an answer that is not proved optimal.
-    if (param_bool(zavi_param::witness_in_result_file, false)) save_witness_result("zavi_result.w");
+    if (param_bool(zavi_param::witness_in_result_file, false)) {
+        // Without a witness no result file is left; a witness whose file is not written is an error.
+        const bool saved = save_witness_result("zavi_result.w");
+        if (!saved && witness) return unwritten_result_file();
+    }
     return finish(value);
+}
+
+int zavi_algorithm_impl::unwritten_result_file() {
+    // The answer lines stand; the last result line is the one that holds.
+    log_result_line(zt::result_status::error);
+    return finish(101);
 }
 
 bool zavi_algorithm_impl::write_result_file(const std::string& file_name, const std::string* text) {
     const zt::global_root* root = zt::global_root::s_instance;
     zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
     if (fs == nullptr) return false;
-    fs->remove_item(file_name);
-    return text != nullptr && fs->write_str_to_file(file_name, *text);
+    // A run without an answer leaves no result file of an earlier run. A text is written as every
+    // whole file is: a link keeps pointing where it did, the old file stays until the new is whole.
+    if (text == nullptr) {
+        fs->remove_item(file_name);
+        return false;
+    }
+    if (fs->write_str_to_file(file_name, *text)) return true;
+    log_line(log_error, "write_result_file", __LINE__, [&file_name] {
+        return zt::ssb("Result file <%s> was not written: the run ends with %d.", file_name, 101).c_str();
+    });
+    return false;
 }
 
 bool zavi_algorithm_impl::save_witness_result(const std::string& file_name) {

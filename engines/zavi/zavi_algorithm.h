@@ -54,8 +54,11 @@ public:
     bool create_maxsat_algorithm();
     bool create_maxsat_formula();
     bool save_witness_result(const std::string& file_name);
-    // The result file replaced by the text (only removed for nullptr); false when nothing is written.
+    // The result file written whole with the text (only removed for nullptr); false, with an error
+    // line naming the file, when the text is not written.
     bool write_result_file(const std::string& file_name, const std::string* text);
+    // Ends a run whose result file was not written: its result line says 101, and 101 is returned.
+    int unwritten_result_file();
     // "ZAVI algorithm result = N (WORD)".
     static void log_result_line(zt::result_status s);
 

@@ -711,21 +711,27 @@ class Model(object):
         mapping.build_inverse_map()
         return mapping
 
-    def save_to_file(self, filename=""):
+    def save_to_file(self, filename: str = "") -> bool:
+        """Writes the built clauses as a DIMACS file; True when it is written, False (the log says why)
+        when it is not: no clauses built yet, or a file that cannot be written."""
+        if not isinstance(filename, str):
+            _refuse(TypeError, "File name must be a str, not " + type(filename).__name__)
         sat_format = tx.input_sat_format.wcnf if self._is_wcnf else tx.input_sat_format.cnf
         if len(filename) == 0:
             filename = self._model_name
         interpreter = self._talv_manager.get_witness_interpreter() if self._talv_manager is not None else None
         storage = self.get_cnf_storage()
-        if storage is not None:
-            # The writer appends the extension of the kind it writes; a name that has it already keeps it once.
-            weighted = sat_format == tx.input_sat_format.wcnf and storage.get_format() == tx.input_sat_format.wcnf
-            extension = ".wcnf" if weighted else ".cnf"
-            if filename.endswith(extension) and len(filename) > len(extension):
-                filename = filename[:-len(extension)]
-            # Without an interpreter the file is written without variable names.
-            storage.save_to_file(filename, sat_format,
-                                 interpreter.get_var_mapping() if interpreter is not None else None)
+        if storage is None:
+            log_w("Model <" + self._model_name + "> holds no clauses to save: build it first.")
+            return False
+        # The writer appends the extension of the kind it writes; a name that has it already keeps it once.
+        weighted = sat_format == tx.input_sat_format.wcnf and storage.get_format() == tx.input_sat_format.wcnf
+        extension = ".wcnf" if weighted else ".cnf"
+        if filename.endswith(extension) and len(filename) > len(extension):
+            filename = filename[:-len(extension)]
+        # Without an interpreter the file is written without variable names.
+        return storage.save_to_file(filename, sat_format,
+                                    interpreter.get_var_mapping() if interpreter is not None else None)
 
     def __encoder(self):
         return self._formula_encoder if self._use_formula_encoder and self._formula_encoder is not None else None

@@ -98,3 +98,37 @@ def test_a_linear_model_writes_its_solution_file_in_the_folder_given_and_no_mode
     m.stop()
     del m
     gc.collect()
+
+
+def model_arrays(path):
+    """Sense, costs, bounds, dense matrix and row names of a model file as HiGHS reads it."""
+    h = quiet_solver()
+    assert h.readModel(path) == OK
+    lp = h.getLp()
+    a = [[0.0] * lp.num_col_ for _ in range(lp.num_row_)]
+    for j in range(lp.num_col_):
+        for k in range(lp.a_matrix_.start_[j], lp.a_matrix_.start_[j + 1]):
+            a[lp.a_matrix_.index_[k]][j] = lp.a_matrix_.value_[k]
+    return (lp.sense_, lp.col_cost_, lp.col_lower_, lp.col_upper_, lp.row_lower_, lp.row_upper_, a), lp.row_names_
+
+
+@pytest.mark.parametrize("road", ["true", "false"])
+@pytest.mark.parametrize("extension", ["mps", "lp"])
+def test_a_model_whose_rows_repeat_a_name_is_written_so_that_it_reads_back(road, extension, capfd):
+    with open("dup.lp", "w") as f:
+        f.write("Maximize\n obj: x + y\nSubject To\n c1: x + 2 y <= 4\n c1: 3 x + y <= 6\n"
+                " c1~2: x + y <= 9\nEnd\n")
+    out = "out." + extension
+    m = tx.manager()
+    assert m.init({"vevo.algorithm_enable": "true", "vevo.use_zt_reader": road, "vevo.write_model_file": out})
+    m.set_lp_file("dup.lp")
+    assert m.run() == 30
+    assert abs(m.get_lp_solution(tx.algorithm_type.vevo).get_objective_value() - 2.8) < 1e-9
+    assert "1 row name repeats an earlier one and is written with a suffix (<c1> as <c1~3>)" in capfd.readouterr().out
+    m.stop()
+    del m
+    gc.collect()
+    # The file reads back as the model read: the same numbers, the repeated name made unique.
+    arrays, names = model_arrays(out)
+    assert arrays == model_arrays("dup.lp")[0]
+    assert names == ["c1", "c1~3", "c1~2"]

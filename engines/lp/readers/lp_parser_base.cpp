@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/file_open.h"
 #include "core/file_system.h"
 #include "core/root.h"
 #include "core/static_string.h"
@@ -94,19 +95,21 @@ bool lp_parser_base::load_data(const std::string& path) {
     zt::global_root* root = zt::global_root::s_instance;
     zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
     std::shared_ptr<zt::fs::i_file> file = fs != nullptr ? fs->open_read_file(path) : nullptr;
-    if (!file || file->get_file_size() == 0) {
+    // A regular file is read by its size, a pipe (a FIFO) to its end; anything else is no model text.
+    const bool pipe = zt::fs::is_pipe(path);
+    const auto cannot_open = [&] {
         log_keld(level_type::warning, "load_data", __LINE__,
                  [&] { return zt::ssb("Unable to open and read file: <%s>", path).c_str(); });
         return false;
-    }
+    };
+    if (!file || (!pipe && file->get_file_size() == 0)) return cannot_open();
     log_keld(level_type::notice, "load_data", __LINE__,
              [&] { return zt::ssb("File opened successfully: <%s>", path).c_str(); });
-    const uint64_t size = file->get_file_size();
-    file_text_.clear();
-    file_text_.resize(size);
-    const size_t got = file->read_buf(file_text_.data(), size);
+    const zt::fs::input_read read = zt::fs::read_input_text(*file, path, file_text_);
     file.reset();
-    if (got != size) {
+    if (read == zt::fs::input_read::not_a_file) return cannot_open();
+    const size_t size = file_text_.size();
+    if (read == zt::fs::input_read::short_read || size == 0) {
         log_keld(level_type::warning, "load_data", __LINE__,
                  [&] { return zt::ssb("Unable to read all data from file: <%s>", path).c_str(); });
         error_description_ = "Unable to read all data from file";

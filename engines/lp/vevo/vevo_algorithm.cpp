@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/dispatcher.h"
+#include "core/file_open.h"
 #include "core/file_system.h"
 #include "core/param_manager.h"
 #include "core/root.h"
@@ -23,11 +24,15 @@ using zt::logs::level_type;
 
 namespace {
 
-// Replaces the model status line of a HiGHS solution file ("Model status" and the status on the
-// next line); false when the file cannot be read or written, or holds no such line.
-bool set_solution_file_status(const std::string& path, const std::string& model_status) {
+// Writes the solution file of `writer` to `path` with its model status line ("Model status" and
+// the status on the next line) replaced; false when it is not written or holds no such line. The
+// text is made in memory first, so the file is written once, whatever it is (a device too).
+bool write_solution_with_status(Highs& writer, const std::string& path, const std::string& model_status) {
+    zt::fs::memory_file memory;
     std::string text;
-    if (!zt::fs::service().load_str_from_file(path, text)) return false;
+    if (!memory.valid() || writer.writeSolution(memory.name(), 0) == HighsStatus::kError ||
+        !memory.read_text(text))
+        return false;
     const std::string key = "Model status\n";
     const size_t at = text.compare(0, key.size(), key) == 0 ? 0 : text.find("\n" + key);
     if (at == std::string::npos) return false;
@@ -440,7 +445,7 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
                         .c_str();
                 });
             } else {
-                written = wrapper_.get_solver()->writeModel(model_file) != HighsStatus::kError;
+                written = write_model_file(*wrapper_.get_solver(), model_file);
             }
             if (!written) {
                 log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
@@ -633,15 +638,16 @@ int vevo_algorithm_impl::solve_model() {
             writer.setOptionValue("output_flag", false);
             writer.passModel(fixed);
             writer.run();
-            written = writer.writeSolution(path, 0) != HighsStatus::kError;
             // The fixed model's own status is an optimum: a parallel run that ended at its limit or
             // on a stop request gives the file its own, so the point is not taken for an optimum.
-            if (written && status != zt::result_status::optimum) {
+            if (status == zt::result_status::optimum) {
+                written = writer.writeSolution(path, 0) != HighsStatus::kError;
+            } else {
                 const HighsModelStatus ended = zt::run_stop_requested() ? HighsModelStatus::kInterrupt
                                                : status == zt::result_status::timeout
                                                    ? HighsModelStatus::kTimeLimit
                                                    : HighsModelStatus::kUnknown;
-                written = set_solution_file_status(path, writer.modelStatusToString(ended));
+                written = write_solution_with_status(writer, path, writer.modelStatusToString(ended));
             }
         } else {
             log_vevo(level_type::warning, "app_main", __LINE__, [] {

@@ -7,9 +7,12 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "core/file_open.h"
 #include "core/static_string.h"
+#include "Highs.h"
 #include "engines/lp/readers/lp_parser_base.h"
 #include "engines/lp/vevo_log.h"
 
@@ -19,6 +22,9 @@ using zt::logs::level_type;
 
 mps_bound_readings scan_mps_bound_readings(const std::string& file) {
     mps_bound_readings r;
+    // A pipe's text was read by the load and is gone: only a regular file is read again.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return r;
     std::ifstream in(file);
     if (!in) return r;
     enum class section { other, columns, bounds } at = section::other;
@@ -87,6 +93,10 @@ std::string extension_of(const std::string& file) {
 } // namespace
 
 std::string solution_file_path(const std::string& model_name, const std::string& value) {
+    // A device, a FIFO or a descriptor (such as /dev/stdout), directly or through links, is no file
+    // in a folder: it is written as named, and no file is made beside it.
+    const zt::fs::write_place place = zt::fs::resolve_write_place(value);
+    if (place.exists && !place.regular && !S_ISDIR(place.info.st_mode)) return value;
     const size_t slash = value.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : value.substr(0, slash + 1);
     const std::string own = slash == std::string::npos ? value : value.substr(slash + 1);
@@ -99,6 +109,65 @@ bool is_same_file(const std::string& a, const std::string& b) {
     std::error_code ec;
     const bool same = std::filesystem::equivalent(a, b, ec);
     return !ec && same;
+}
+
+namespace {
+
+// Gives the second and later uses of a name a suffix that no other name takes; the count of names
+// changed, and in `example` the first change ("<c1> as <c1~2>").
+size_t make_names_unique(std::vector<std::string>& names, std::string& example) {
+    std::unordered_set<std::string> taken;
+    bool repeated = false;
+    for (const std::string& name : names) repeated = !taken.insert(name).second || repeated;
+    if (!repeated) return 0;
+    std::unordered_map<std::string, size_t> uses;
+    size_t changed = 0;
+    for (std::string& name : names) {
+        size_t& use = uses[name];
+        if (++use == 1) continue;
+        std::string fresh;
+        do fresh = name + "~" + std::to_string(use++);
+        while (!taken.insert(fresh).second);
+        if (changed++ == 0) example = "<" + name + "> as <" + fresh + ">";
+        name = std::move(fresh);
+    }
+    return changed;
+}
+
+} // namespace
+
+bool write_model_file(Highs& solver, const std::string& path) {
+    std::vector<std::string> columns = solver.getLp().col_names_;
+    std::vector<std::string> rows = solver.getLp().row_names_;
+    std::string column_example;
+    std::string row_example;
+    const size_t changed_columns = make_names_unique(columns, column_example);
+    const size_t changed_rows = make_names_unique(rows, row_example);
+    if (changed_columns + changed_rows == 0) return solver.writeModel(path) != HighsStatus::kError;
+    const auto warn = [&path](size_t count, const char* kind, const std::string& example) {
+        if (count == 0) return;
+        log_vevo(level_type::warning, "write_model_file", __LINE__, [&] {
+            const char* repeat =
+                count == 1 ? "name repeats an earlier one and is" : "names repeat earlier ones and are";
+            return zt::ssb("Model file <%s>: %zd %s %s written with a suffix (%s), so that the file reads "
+                           "back as this model.",
+                           path, count, kind, repeat, example)
+                .c_str();
+        });
+    };
+    warn(changed_rows, "row", row_example);
+    warn(changed_columns, "column", column_example);
+    HighsModel model = solver.getModel();
+    model.lp_.col_names_ = std::move(columns);
+    model.lp_.row_names_ = std::move(rows);
+    model.lp_.col_hash_.clear();
+    model.lp_.row_hash_.clear();
+    // The model was the solver's: it passes quietly (no second start line), and the write logs.
+    Highs writer;
+    writer.setOptionValue("output_flag", false);
+    if (writer.passModel(std::move(model)) == HighsStatus::kError) return false;
+    writer.setOptionValue("output_flag", true);
+    return writer.writeModel(path) != HighsStatus::kError;
 }
 
 bool highs_writes_model_file(const std::string& name) {

@@ -1,0 +1,439 @@
+"""Every writer of whole files against every kind of target: links and chains of them, loops, folders,
+read-only folders, hard links, a replaced file's mode, long names, FIFOs, devices and the standard
+output. Each case runs in a child process (a fork for the Python writers, tvx for the engine files)
+inside the test's own folder; the child's standard output is a file of the test's. After the write,
+the folder holds what it held before except the file that got the text (and nothing else: no
+temporary file, no folder made)."""
+import ctypes
+import functools
+import os
+import select
+import signal
+import stat
+import subprocess
+import threading
+import time
+import traceback
+
+import pytest
+
+import dulmet.talvex as tx
+from dulmet.talvex import vevo
+from vevo_check import INF, pass_dense, quiet_solver
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+TVX = os.path.join(os.environ.get("TVX_BUILD", os.path.join(ROOT, "build")), "tvx")
+SAMPLES = os.path.join(ROOT, "samples")
+QUIET = ["-c=(no)", "-log_file_enable=false"]
+
+
+# ---- writers -------------------------------------------------------------------------------------
+# Each writer writes one file, whose name it chooses (`name(stem)`), from the argument it is given
+# (`argument(path)`), and says whether it wrote it. Python writers run in a forked child; tvx writers
+# are tvx runs in the case folder.
+
+_CHILD_MANAGER = []
+
+
+def _manager():
+    # The child's manager lives until the child ends.
+    m = tx.manager()
+    assert m.init({"log_file_enable": "false", "witness_interpreter_use": "true"})
+    _CHILD_MANAGER.append(m)
+    return m
+
+
+def _save_config(path):
+    return _manager().save_config_file(path, False)
+
+
+def _save_storage(path):
+    _manager()
+    storage = tx.cnf_storage()
+    storage.add_clause(tx.int_vector([1, -2]))
+    return storage.save_to_file(path[:-len(".cnf")], tx.input_sat_format.cnf, None)
+
+
+def _save_model(path):
+    from hb_encoder import Model
+    model = Model(_manager(), "m")
+    x = model.create_variables("x", i=2)
+    model.add_constraint(x[0] | ~x[1])
+    assert model.build_cnf()
+    return model.save_to_file(path)
+
+
+def _write_linear_model(path):
+    _manager()
+    h = quiet_solver()
+    assert pass_dense(h, [1, 1], [0, 0], [INF, INF], [[1, 2], [3, 1]], [-INF, -INF], [4, 6], sense=-1) == \
+        vevo.VevoStatus.kOk
+    return h.writeModel(path) != vevo.VevoStatus.kError
+
+
+class PythonWriter:
+    def __init__(self, label, write, suffix, piece):
+        self.label, self.write, self.suffix, self.piece = label, write, suffix, piece
+        self.any_name = label == "save_config_file"
+
+    def name(self, stem):
+        return stem + self.suffix
+
+    def argument(self, path):
+        return path
+
+    def run(self, folder, argument, out, limited):
+        return _forked(folder, out, limited, lambda: self.write(argument))
+
+
+class TvxWriter:
+    def __init__(self, label, args, name, piece, fixed=False):
+        self.label, self.args, self._name, self.piece, self.fixed = label, args, name, piece, fixed
+        self.any_name = label == "vevo.write_solution_file"
+
+    def name(self, stem):
+        return self._name if self.fixed else self._name.replace("*", stem)
+
+    def argument(self, path):
+        if self.label != "vevo.write_solution_file":
+            return path
+        # The solution file's name is the model's name, "_" and the parameter's file name: the
+        # parameter for a target production_<x> is <x>, in the same folder.
+        folder, own = os.path.split(path)
+        return os.path.join(folder, own[len("production_"):]) if own.startswith("production_") else path
+
+    def run(self, folder, argument, out, limited):
+        args = [TVX] + QUIET + [a.replace("{}", argument) for a in self.args]
+        done = subprocess.run(args, cwd=folder, stdout=out, stderr=subprocess.STDOUT, timeout=60,
+                              preexec_fn=_without_file_override if limited else None)
+        assert done.returncode in (30, 101), done.returncode
+        return done.returncode == 30
+
+
+WRITERS = [
+    PythonWriter("save_config_file", _save_config, ".cfg", "algorithm_enable"),
+    PythonWriter("cnf_storage.save_to_file", _save_storage, ".cnf", "p cnf 2 1"),
+    PythonWriter("Model.save_to_file", _save_model, ".cnf", "p cnf"),
+    PythonWriter("LinearSolver.writeModel", _write_linear_model, ".lp", "File written by HiGHS"),
+    TvxWriter("vevo.write_model_file", ["-lp=" + os.path.join(SAMPLES, "production.lp"),
+                                        "-vevo.algorithm_enable=true", "-vevo.write_model_file={}"],
+              "*.lp", "File written by HiGHS"),
+    TvxWriter("vevo.write_solution_file", ["-lp=" + os.path.join(SAMPLES, "production.lp"),
+                                           "-vevo.algorithm_enable=true", "-vevo.write_solution_file={}"],
+              "production_*.txt", "Model status\nOptimal"),
+    TvxWriter("zavi_result.w", ["-cnf=" + os.path.join(SAMPLES, "small.wcnf"), "-zavi.algorithm_enable=true",
+                                "-zavi.witness_in_result_file=true"], "zavi_result.w", "s OPTIMUM_FOUND",
+              fixed=True),
+]
+
+
+# ---- child processes -----------------------------------------------------------------------------
+
+_FILE_OVERRIDES = (1, 2, 3)  # CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER
+
+
+def _without_file_override():
+    """Gives up (for this process and what it runs) the capabilities with which root ignores file
+    permissions, so that a read-only folder is one for root too."""
+    if os.geteuid() != 0:
+        return
+    libc = ctypes.CDLL(None, use_errno=True)
+    for cap in _FILE_OVERRIDES:
+        libc.prctl(24, cap, 0, 0, 0)  # PR_CAPBSET_DROP
+
+    class Header(ctypes.Structure):
+        _fields_ = [("version", ctypes.c_uint32), ("pid", ctypes.c_int)]
+
+    class Data(ctypes.Structure):
+        _fields_ = [("effective", ctypes.c_uint32), ("permitted", ctypes.c_uint32),
+                    ("inheritable", ctypes.c_uint32)]
+
+    header = Header(0x20080522, 0)
+    data = (Data * 2)()
+    if libc.capget(ctypes.byref(header), data) == 0:
+        mask = ~sum(1 << cap for cap in _FILE_OVERRIDES) & 0xFFFFFFFF
+        data[0].effective &= mask
+        data[0].permitted &= mask
+        libc.capset(ctypes.byref(header), data)
+
+
+_LIBC = ctypes.CDLL(None)
+
+
+@functools.lru_cache(maxsize=None)
+def _read_only_folders_hold():
+    """Whether a read-only folder is one for the children: always for a user, for root when the
+    overriding capabilities can be given up for good (also for the programs a child runs)."""
+    if os.geteuid() != 0:
+        return True
+    pid = os.fork()
+    if pid == 0:
+        _without_file_override()
+        os._exit(0 if all(_LIBC.prctl(23, cap, 0, 0, 0) == 0 for cap in _FILE_OVERRIDES) else 1)  # PR_CAPBSET_READ
+    return os.waitpid(pid, 0)[1] == 0
+
+
+def _forked(folder, out, limited, write):
+    """Runs write() in a child in `folder` whose standard output is `out`; its result."""
+    # Nothing buffered before the fork is written twice.
+    _LIBC.fflush(None)
+    pid = os.fork()
+    if pid == 0:
+        code = 2
+        try:
+            os.dup2(out.fileno(), 1)
+            os.dup2(out.fileno(), 2)
+            os.chdir(folder)
+            if limited:
+                _without_file_override()
+            code = 0 if write() else 1
+            _LIBC.fflush(None)
+            os.write(1, b"\nAFTER THE WRITE\n")
+        except BaseException:
+            os.write(1, traceback.format_exc().encode())
+        finally:
+            _LIBC.fflush(None)
+            os._exit(code)
+    deadline = time.monotonic() + 60
+    while True:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            break
+        if time.monotonic() > deadline:
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+            pytest.fail("the writer did not return")
+        time.sleep(0.01)
+    assert os.WIFEXITED(status) and os.WEXITSTATUS(status) in (0, 1), open(out.name).read()[-3000:]
+    return os.WEXITSTATUS(status) == 0
+
+
+# ---- targets -------------------------------------------------------------------------------------
+# set_up(folder, name) makes the target and gives the path to write; `gets` names the files of the
+# folder that get the text (none: the text goes elsewhere), `written` whether the write succeeds.
+
+class Target:
+    def __init__(self, label, set_up, written, gets=(), limited=False, any_name=False, long_name=False):
+        self.label, self.set_up, self.written, self.gets = label, set_up, written, gets
+        self.limited, self.any_name, self.long_name = limited, any_name, long_name
+
+
+def _old(path, mode=0o644):
+    with open(path, "w") as f:
+        f.write("old text\n")
+    os.chmod(path, mode)
+
+
+def _new_file(d, n):
+    return os.path.join(d, n)
+
+
+def _mode_0640(d, n):
+    _old(os.path.join(d, n), 0o640)
+    return os.path.join(d, n)
+
+
+def _link(d, n):
+    os.mkdir(os.path.join(d, "real"))
+    _old(os.path.join(d, "real", n))
+    os.symlink(os.path.join("real", n), os.path.join(d, n))
+    return os.path.join(d, n)
+
+
+def _chain(d, n):
+    _link(d, n)
+    os.rename(os.path.join(d, n), os.path.join(d, "hop"))
+    os.symlink("hop", os.path.join(d, n))
+    return os.path.join(d, n)
+
+
+def _dangling(d, n):
+    os.mkdir(os.path.join(d, "real"))
+    os.symlink(os.path.join("real", n), os.path.join(d, n))
+    return os.path.join(d, n)
+
+
+def _dangling_into_missing_folder(d, n):
+    os.symlink(os.path.join("gone", "deep", n), os.path.join(d, n))
+    return os.path.join(d, n)
+
+
+def _loop(d, n):
+    os.symlink("other", os.path.join(d, n))
+    os.symlink(n, os.path.join(d, "other"))
+    return os.path.join(d, n)
+
+
+def _empty_folder(d, n):
+    os.mkdir(os.path.join(d, n))
+    return os.path.join(d, n)
+
+
+def _full_folder(d, n):
+    os.mkdir(os.path.join(d, n))
+    _old(os.path.join(d, n, "keep"))
+    return os.path.join(d, n)
+
+
+def _read_only_folder(d, n):
+    os.mkdir(os.path.join(d, "ro"))
+    os.chmod(os.path.join(d, "ro"), 0o555)
+    return os.path.join(d, "ro", n)
+
+
+def _read_only_folder_with_file(d, n):
+    os.mkdir(os.path.join(d, "ro"))
+    _old(os.path.join(d, "ro", n))
+    os.chmod(os.path.join(d, "ro"), 0o555)
+    return os.path.join(d, "ro", n)
+
+
+def _hard_link(d, n):
+    _old(os.path.join(d, n))
+    os.link(os.path.join(d, n), os.path.join(d, "other"))
+    return os.path.join(d, n)
+
+
+def _fifo(d, n):
+    os.mkfifo(os.path.join(d, n))
+    return os.path.join(d, n)
+
+
+def _link_to(device):
+    def set_up(d, n):
+        os.symlink(device, os.path.join(d, n))
+        return os.path.join(d, n)
+    return set_up
+
+
+def _named(device):
+    return lambda d, n: device
+
+
+TARGETS = [
+    Target("a new file", _new_file, True, gets=("{n}",)),
+    Target("a file of mode 0640", _mode_0640, True, gets=("{n}",)),
+    Target("a link", _link, True, gets=("real/{n}",)),
+    Target("a chain of links", _chain, True, gets=("real/{n}",)),
+    Target("a link to a missing file", _dangling, True, gets=("real/{n}",)),
+    Target("a link into a missing folder", _dangling_into_missing_folder, False),
+    Target("a loop of links", _loop, False),
+    Target("an empty folder", _empty_folder, False),
+    Target("a folder with a file", _full_folder, False),
+    Target("a read-only folder", _read_only_folder, False, limited=True),
+    Target("a file in a read-only folder", _read_only_folder_with_file, True, gets=("ro/{n}",), limited=True),
+    Target("a file with two hard links", _hard_link, True, gets=("{n}", "other")),
+    Target("a name of 255 bytes", _new_file, True, gets=("{n}",), long_name=True),
+    Target("a FIFO with a reader", _fifo, True),
+    Target("a FIFO without a reader", _fifo, False),
+    Target("a link to /dev/null", _link_to("/dev/null"), True),
+    Target("a link to /dev/full", _link_to("/dev/full"), False),
+    Target("a link to /proc/self/fd/1", _link_to("/proc/self/fd/1"), True),
+    Target("/dev/stdout", _named("/dev/stdout"), True, any_name=True),
+    Target("/proc/self/fd/1", _named("/proc/self/fd/1"), True, any_name=True),
+    Target("/dev/null", _named("/dev/null"), True, any_name=True),
+]
+
+
+def _stem(writer, target):
+    # A long name fills NAME_MAX (255 bytes) together with the writer's prefix and suffix.
+    return "l" * (255 - len(writer.name(""))) if target.long_name else "t"
+
+
+def _snapshot(folder):
+    """Everything below the folder: kind, mode, and a link's target or a file's text."""
+    items = {}
+    for base, dirs, files in os.walk(folder):
+        for entry in dirs + files:
+            path = os.path.join(base, entry)
+            info = os.lstat(path)
+            if stat.S_ISLNK(info.st_mode):
+                what = ("link", os.readlink(path))
+            elif stat.S_ISREG(info.st_mode):
+                with open(path, "rb") as f:
+                    what = ("file", f.read())
+            else:
+                what = ("other", None)
+            items[os.path.relpath(path, folder)] = what + (stat.S_IMODE(info.st_mode),)
+    return items
+
+
+class FifoReader(threading.Thread):
+    """Holds the FIFO open for reading and collects what its writer sends."""
+
+    def __init__(self, path):
+        super().__init__(daemon=True)
+        self.fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+        self.text = b""
+        self.start()
+
+    def run(self):
+        # Data or the writer's close makes the FIFO readable; then it is read to its end.
+        select.select([self.fd], [], [], 60)
+        os.set_blocking(self.fd, True)
+        while chunk := os.read(self.fd, 65536):
+            self.text += chunk
+        os.close(self.fd)
+
+
+ZAVI = "zavi_result.w"
+CASES = [(w, t) for w in WRITERS for t in TARGETS
+         if not (t.any_name and not w.any_name) and not (w.label == ZAVI and t.long_name)]
+
+
+@pytest.mark.parametrize("writer, target", CASES, ids=[f"{w.label}: {t.label}" for w, t in CASES])
+def test_a_writer_writes_its_target_whole_and_only_there(writer, target, tmp_path):
+    if target.limited and not _read_only_folders_hold():
+        pytest.skip("root keeps its capability to write into read-only folders here")
+    folder = tmp_path / "case"
+    folder.mkdir()
+    name = writer.name(_stem(writer, target))
+    path = target.set_up(str(folder), name)
+    # ZAVI writes its result file into its working folder: the target's own folder.
+    cwd = os.path.dirname(path) if writer.label == ZAVI else str(folder)
+    reader = FifoReader(path) if target.label == "a FIFO with a reader" else None
+    before = _snapshot(folder)
+    out_path = tmp_path / "stdout.txt"
+    try:
+        with open(out_path, "wb") as out:
+            out.write(b"BEFORE THE RUN\n")
+            out.flush()
+            written = writer.run(cwd, writer.argument(path), out, target.limited)
+    finally:
+        if target.limited:
+            os.chmod(os.path.dirname(path), 0o755)
+    if reader is not None:
+        reader.join(60)
+    after = _snapshot(folder)
+    output = out_path.read_bytes()
+    assert written == target.written, output.decode(errors="replace")[-3000:]
+
+    # Only the files that get the text changed (their mode kept); nothing else was made, moved or
+    # removed: no temporary file, no folder.
+    gets = {g.format(n=name) for g in target.gets} if written else set()
+    assert set(after) == set(before) | gets
+    for key in after:
+        if key in gets:
+            assert writer.piece.encode() in after[key][1], key
+            if key in before:
+                assert after[key][2] == before[key][2], f"{key} lost its mode"
+        elif key != "ro":  # the read-only folder's mode is given back above
+            assert after[key] == before[key], key
+
+    # What goes to the standard output stands between what came before and after it.
+    assert b"\0" not in output
+    assert output.startswith(b"BEFORE THE RUN\n")
+    if target.label in ("a link to /proc/self/fd/1", "/dev/stdout", "/proc/self/fd/1"):
+        at = output.find(writer.piece.encode())
+        assert at > 0
+        last_line = b"AFTER THE WRITE" if isinstance(writer, PythonWriter) else b"Application exit code"
+        assert output.rfind(last_line) > at
+    if reader is not None:
+        assert writer.piece.encode() in reader.text
+    if target.label == "a FIFO without a reader":
+        named = ZAVI if writer.label == ZAVI else path
+        assert f"no reader on <{named}>".encode() in output
+    if target.any_name:
+        # No file beside the device or descriptor, in a folder the caller did not name as the file's.
+        folder_of, own = os.path.split(path)
+        assert not os.path.exists(os.path.join(folder_of, "production_" + own))
