@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <new>
 
 #include "core/base_time.h"
@@ -285,10 +286,19 @@ bool zavi_algorithm_impl::write_result_file(const std::string& file_name, const 
     const zt::global_root* root = zt::global_root::s_instance;
     zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
     if (fs == nullptr) return false;
-    // A run without an answer leaves no result file of an earlier run. A text is written as every
-    // whole file is: a link keeps pointing where it did, the old file stays until the new is whole.
+    // A run without an answer leaves no result file of an earlier run: a regular file of that name
+    // is removed, anything else (a link, a FIFO, a folder) is the user's and stays. A text is written
+    // as every whole file is: a link keeps pointing where it did, the old file stays until the new
+    // is whole.
     if (text == nullptr) {
-        fs->remove_item(file_name);
+        std::error_code ec;
+        if (std::filesystem::symlink_status(file_name, ec).type() == std::filesystem::file_type::regular) {
+            try {
+                fs->remove_item(file_name);
+            } catch (const std::filesystem::filesystem_error&) {
+                // A file that cannot be removed (a read-only folder) stays; the run's answer stands.
+            }
+        }
         return false;
     }
     if (fs->write_str_to_file(file_name, *text)) return true;
