@@ -124,9 +124,12 @@ std::shared_ptr<lp::lp_storage> algorithm_base::get_lp_storage() const {
 std::shared_ptr<lp::lp_solution> algorithm_base::get_lp_solution() const {
     std::shared_ptr<lp::lp_solution> solution = impl_ != nullptr ? impl_->lp_solution : kept_solution_;
     const result_status s = get_result_status();
-    // A run that failed after solving (an output file not written) keeps its point.
-    const bool failed = s == result_status::unknown || s == result_status::error;
-    if (failed && (solution == nullptr || solution->get_x_size() == 0)) return nullptr;
+    // A run that failed after solving (an output file not written) keeps its point; one that failed,
+    // or reached its limit or a stop before it held a point (a stop while the model loads), has no
+    // answer to give.
+    const bool no_answer = s == result_status::unknown || s == result_status::error ||
+                           s == result_status::timeout || s == result_status::abort;
+    if (no_answer && (solution == nullptr || solution->get_x_size() == 0)) return nullptr;
     return solution;
 }
 

@@ -334,3 +334,29 @@ def test_stop_reaches_its_run_beside_linear_solver_runs(instances):
     word, status, seconds = lines[0].split()
     assert status == "103" and float(seconds) < 2.0, lines
     assert lines[1] == "lp [('VevoModelStatus.kOptimal', 2.8)]", lines
+
+
+@pytest.mark.parametrize("system_reader", ["true", "false"])
+def test_a_run_stopped_while_its_model_loads_gives_no_lp_solution(tmp_path, system_reader):
+    # 150 000 rows take the readers well over the 0.1 s after which stop() comes: the run ends as at
+    # its time limit before it holds a point, so it has no LP solution to give (not an empty one).
+    path = tmp_path / "large.lp"
+    with open(path, "w") as f:
+        f.write("Maximize\n obj: " + " + ".join("x%d" % i for i in range(1000)) + "\nSubject To\n")
+        f.writelines(" c%d: x%d + x%d <= 1\n" % (k, k % 1000, (k * 7 + 1) % 1000) for k in range(150000))
+        f.write("End\n")
+    gc.collect()
+    m = tx.manager()
+    try:
+        assert m.init({"vevo.algorithm_enable": "true", "vevo.use_zt_reader": system_reader,
+                       "log_console_enable": "false", "log_file_enable": "false"})
+        m.set_lp_file(str(path))
+        stopper = threading.Timer(0.1, m.stop)
+        stopper.start()
+        assert m.run() == 103
+        stopper.join()
+        assert m.get_lp_solution(tx.algorithm_type.vevo) is None
+    finally:
+        m.stop()
+        del m
+        gc.collect()
