@@ -242,6 +242,14 @@ TEST(lp_reader, failures_give_false_with_a_message) {
         {"Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n bounds\nEnd\n",
          "CPLX_LP file: line 6: the line is no bound (a sense and a number, or free)"},
         {"Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n x <= y\nEnd\n", "token <y> in line 6 is not a number"},
+        // A row is read once the next line begins: its note shows its own line and place.
+        {"Minimize\n obj: x + y\nSubject To\n c4: inf <= 2\n c5: x + y >= 1\nEnd\n",
+         "line 4: constraint <c4> has the number inf where a term should stand \t__ Info: {Line number <4>; pos in "
+         "line <0>; file global pos <37>; line data \"inf <= 2\";"},
+        {"Minimize\n obj: x\n + y\nSubject To\n c4: x\n + 2 y z <= 2\n c5: x + y >= 1\nEnd\n",
+         "line 6: the term <y z> holds words without an operator between them; a name holds no blank (is an operator "
+         "missing or a keyword misspelt?) \t__ Info: {Line number <6>; pos in line <4>; file global pos <45>; line "
+         "data \"+ 2 y z <= 2\";"},
         {"Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n 1 <= 3\nEnd\n",
          "CPLX_LP file: line 6: the bound <1 <= 3> names no column"},
         {"Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n x <=\nEnd\n",

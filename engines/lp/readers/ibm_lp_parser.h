@@ -93,8 +93,16 @@ private:
 
     lp_data_section current_section_ = lp_data_section::none;
     std::string pending_;
-    // Offset in the pending text at which each of its lines begins, with the line's number.
-    std::vector<std::pair<size_t, int32_t>> pending_lines_;
+    // Where each line of the pending text begins in it, its number and where its held part begins
+    // in the file; and that text as held (it outlives the pending text while the row is parsed, for
+    // the notes).
+    struct held_line {
+        size_t at;
+        int32_t number;
+        size_t file_pos;
+    };
+    std::vector<held_line> pending_lines_;
+    std::string held_text_;
     name_t current_row_;
     // A bound line waiting for the rest of its bound, and its line.
     std::string pending_bound_;

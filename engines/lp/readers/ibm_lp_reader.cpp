@@ -412,21 +412,46 @@ void ibm_lp_parser::objective_line(const std::string& line, bool labelled, const
 void ibm_lp_parser::add_pending_line(const std::string& line, size_t from) {
     if (pending_.empty()) {
         pending_lines_.clear();
+        held_text_.clear();
     } else {
         pending_ += ' ';
+        held_text_ += ' ';
     }
-    pending_lines_.emplace_back(pending_.size(), line_number_);
+    pending_lines_.push_back({pending_.size(), line_number_, line_start_ + from});
     pending_.append(line, from, std::string::npos);
+    held_text_.append(line, from, std::string::npos);
 }
 
 void ibm_lp_parser::at_pending_line(size_t at, const std::function<void()>& note) {
-    int32_t line = line_number_;
-    for (const auto& start : pending_lines_)
-        if (start.first <= at) line = start.second;
-    const int32_t current = line_number_;
-    line_number_ = line;
+    // A held row is read once a later line begins: the note names the line of the held text at `at`
+    // and shows that text, not the line the reader stands on.
+    const held_line* held = nullptr;
+    size_t to = held_text_.size();
+    for (const held_line& h : pending_lines_) {
+        if (h.at > at) {
+            to = h.at;
+            break;
+        }
+        held = &h;
+    }
+    if (held == nullptr) {
+        note();
+        return;
+    }
+    const int32_t line = line_number_;
+    const size_t start = line_start_;
+    const size_t pos = line_pos_;
+    const size_t from = std::min(held->at, held_text_.size());
+    std::string shown = held_text_.substr(from, std::min(to, held_text_.size()) - from);
+    line_number_ = held->number;
+    line_start_ = held->file_pos;
+    line_pos_ = std::min(at, to) - held->at;
+    std::swap(current_line_, shown);
     note();
-    line_number_ = current;
+    std::swap(current_line_, shown);
+    line_number_ = line;
+    line_start_ = start;
+    line_pos_ = pos;
 }
 
 void ibm_lp_parser::note_pending_number(size_t at, const std::string& token, number_token kind) {
@@ -591,7 +616,7 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
     auto& rows = storage_->get_row_infos();
     const size_t index = rows.size();
     // The line the constraint began on.
-    const int32_t first_line = pending_lines_.empty() ? line_number_ : pending_lines_.front().second;
+    const int32_t first_line = pending_lines_.empty() ? line_number_ : pending_lines_.front().number;
     const auto named = row_map_.emplace(current_row_, first_line);
     if (!named.second) {
         log_keld(level_type::warning, "parse_row", __LINE__, [&] {
