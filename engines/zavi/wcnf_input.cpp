@@ -369,16 +369,21 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
 
 double zavi_algorithm_impl::caller_scale(const zt::sat::wcnf_storage& s) const {
     if (!cnf_storage || !s.get_fractional_mode()) return 1.0;
+    // A weight below 1 is always a fraction: rounded, a tiny one would vanish.
     bool fractions = false;
     for (const zt::sat::soft_clause& sc : s.get_soft_clauses())
-        fractions = fractions || std::fabs(sc.weight - std::nearbyint(sc.weight)) > 1e-6 * std::max(1.0, sc.weight);
+        fractions = fractions || sc.weight < 1.0 ||
+                    std::fabs(sc.weight - std::nearbyint(sc.weight)) > 1e-6 * std::max(1.0, sc.weight);
+    if (!fractions) return 1.0;
     double factor = 1.0;
     const int level = static_cast<int>(param_int(zavi_param::weight_scale_level, 6));
-    if (!fractions || !s.weights_scale_factor(level, factor) || factor == 1.0) return 1.0;
-    const int e = zt::sat::wcnf_storage::scale_exponent(factor);
-    log_line(log_info, "fill_maxsat_formula", __LINE__, [e] {
-        return zt::ssb("Fractional soft weights of the storage are scaled by 10^%d to whole numbers.", e).c_str();
-    });
+    if (s.weights_scale_factor(level, factor) && factor != 1.0) {
+        const int e = zt::sat::wcnf_storage::scale_exponent(factor);
+        log_line(log_info, "fill_maxsat_formula", __LINE__, [e] {
+            return zt::ssb("Fractional soft weights of the storage are scaled by 10^%d to whole numbers.", e).c_str();
+        });
+    }
+    s.warn_inexact_weights(factor);
     return factor;
 }
 
@@ -438,14 +443,15 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
     // on the values taken; the storage keeps its weights), so that rounding does not change the
     // optimum. The reader's storage, or one the caller scaled, holds whole numbers already.
     const double scale = caller_scale(*s);
-    // Whole-number weights read from the text are taken exactly; others are rounded.
+    // Whole-number weights read from the text are taken exactly; others are rounded, and a weight
+    // below 1 counts as 1 (a soft clause never loses its weight).
     const auto weight_of = [scale](const zt::sat::soft_clause& sc) {
-        if (scale != 1.0) return round_weight(std::max(1.0, sc.weight * scale));
-        return sc.exact_weight != 0 ? sc.exact_weight : round_weight(sc.weight);
+        if (scale == 1.0 && sc.exact_weight != 0) return sc.exact_weight;
+        return round_weight(std::max(1.0, sc.weight * scale));
     };
     uint64_t m = 0;
     if (s->get_fractional_mode()) {
-        m = round_weight(s->get_max_weight() * scale);
+        m = round_weight(std::max(1.0, s->get_max_weight() * scale));
     } else {
         for (const zt::sat::soft_clause& sc : s->get_soft_clauses()) m = std::max(m, weight_of(sc));
     }
