@@ -369,12 +369,7 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
 
 double zavi_algorithm_impl::caller_scale(const zt::sat::wcnf_storage& s) const {
     if (!cnf_storage || !s.get_fractional_mode()) return 1.0;
-    // A weight below 1 is always a fraction: rounded, a tiny one would vanish.
-    bool fractions = false;
-    for (const zt::sat::soft_clause& sc : s.get_soft_clauses())
-        fractions = fractions || sc.weight < 1.0 ||
-                    std::fabs(sc.weight - std::nearbyint(sc.weight)) > 1e-6 * std::max(1.0, sc.weight);
-    if (!fractions) return 1.0;
+    // The storage's weights scaled once need no second factor: the largest has the level's digits.
     double factor = 1.0;
     const int level = static_cast<int>(param_int(zavi_param::weight_scale_level, 6));
     if (s.weights_scale_factor(level, factor) && factor != 1.0) {
@@ -440,8 +435,8 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
                  [a, b] { return zt::ssb("WCNF: added hard clauses(%d) != hard clauses count(%d)", a, b).c_str(); });
     }
     // A caller's storage with fractional weights is scaled as the file reader scales its own (here
-    // on the values taken; the storage keeps its weights), so that rounding does not change the
-    // optimum. The reader's storage, or one the caller scaled, holds whole numbers already.
+    // on the values taken; the storage keeps its weights), so that rounding keeps the level's digits
+    // of the largest weight. The reader's storage, or one the caller scaled, is scaled already.
     const double scale = caller_scale(*s);
     // Whole-number weights read from the text are taken exactly; others are rounded, and a weight
     // below 1 counts as 1 (a soft clause never loses its weight).
