@@ -455,6 +455,13 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
     else f.max_weight = m;
     const uint64_t exact_limit = scale == 1.0 ? s->get_exact_weight_limit() : 0;
     f.hard_weight = exact_limit != 0 ? exact_limit - 1 : round_weight(s->scaled_weight_limit(scale) - 1.0);
+    // Rounded, a soft weight just below a scaled top can pass it: the hard weight then rises to the
+    // heaviest soft weight, which stays soft.
+    if (exact_limit == 0 && s->get_fractional_mode()) {
+        for (const zt::sat::soft_clause& sc : s->get_soft_clauses())
+            if (sc.weight != 0.0 && !s->at_weight_limit(sc.weight, sc.exact_weight))
+                f.hard_weight = std::max(f.hard_weight, weight_of(sc));
+    }
     // Without soft clauses the formula is unweighted.
     f.problem_type = M <= 1 ? 0 : 1;
     uint64_t softs_added = 0;
