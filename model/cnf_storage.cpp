@@ -289,9 +289,9 @@ bool wcnf_storage::weights_scale_factor(int scale_level, double& factor) const {
     if (!(max * f < c_hard_weight) || !(min * f > 0.0) ||
         (weight_limit_ < c_hard_weight && !std::isfinite(weight_limit_ * f))) {
         model_detail::log_core(zt::logs::level_type::warning, "check_weights_scale", __LINE__, [e] {
-            return zt::ssb("Weight scaling by 10^%d would turn a weight into zero or above 9223372036854775807: "
+            return zt::ssb("Weight scaling by 10^%.0f would turn a weight into zero or above 9223372036854775807: "
                            "weights are kept.",
-                           static_cast<int>(e)).c_str();
+                           e).c_str();
         });
         return false;
     }

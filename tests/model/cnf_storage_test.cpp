@@ -208,6 +208,7 @@ TEST_F(cnf_storage_test, weight_scaling) {
         {"factor would be infinite", 6, {1e-305, 1.5e-305}, false, 0, {1e-305, 1.5e-305}, 2, 0},
         {"smallest weight would become zero", 6, {1e-320, 9e18}, false, 0, {1e-320, 9e18}, 1, 0},
         {"largest weight would leave the costs", 20, {1.5, 2.5}, false, 0, {1.5, 2.5}, 0, 2},
+        {"largest level", 2147483647, {0.05, 0.025}, false, 0, {0.05, 0.025}, 2, 0},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
