@@ -277,32 +277,47 @@ bool wcnf_storage::weights_scale_factor(int scale_level, double& factor) const {
     const double min = min_weight_;
     const double max = max_weight_;
     if (!(min > 0.0) || !(max > 0.0) || min >= max) return false;
-    const double level = static_cast<double>(scale_level);
-    const double a = std::ceil(std::log10(max));
-    double e = 0.0;
-    if (a <= 0.0) {
-        e = level + std::fabs(a);
-    } else if (a < level) {
-        e = level - a;
-    } else {
-        const double b = std::ceil(std::log10(min));
-        if (b > 0.0 && level >= a - b) e = -b;
-        else if (a >= 15.0) e = level - a;
-        else return true;
-    }
+    // A level below 1 asks for no digits: the weights stay as they are.
+    if (scale_level < 1) return true;
+    // The largest weight keeps `scale_level` significant digits, whatever its size: 10^e * max lies
+    // in (10^(level - 1), 10^level]. Weights the scale leaves below 1 count as 1, and the fractions
+    // it leaves are rounded (warn_inexact_weights tells of both).
+    const double e = static_cast<double>(scale_level) - std::ceil(std::log10(max));
     const double f = std::pow(10.0, e);
     if (f == 1.0) return true;
-    // A factor that would turn a weight into infinity or zero changes nothing.
-    if (!std::isfinite(max * f) || !(min * f > 0.0) ||
+    // A factor that would turn a weight into zero, or one no cost can hold, changes nothing.
+    if (!(max * f < c_hard_weight) || !(min * f > 0.0) ||
         (weight_limit_ < c_hard_weight && !std::isfinite(weight_limit_ * f))) {
         model_detail::log_core(zt::logs::level_type::warning, "check_weights_scale", __LINE__, [e] {
-            return zt::ssb("Weight scaling by 10^%d would turn a weight into infinity or zero: weights are kept.",
-                           static_cast<int>(e)).c_str();
+            return zt::ssb("Weight scaling by 10^%.0f would turn a weight into zero or above 9223372036854775807: "
+                           "weights are kept.",
+                           e).c_str();
         });
         return false;
     }
     factor = f;
     return true;
+}
+
+uint64_t wcnf_storage::warn_inexact_weights(double factor) const {
+    if (!fractional_mode_) return 0;
+    uint64_t raised = 0;
+    uint64_t rounded = 0;
+    for (const soft_clause& c : soft_clauses_) {
+        const double v = c.weight * factor;
+        if (v < 1.0) ++raised;
+        // A product of a decimal weight and a power of ten misses a whole number by a few units in
+        // the last place at most.
+        else if (std::fabs(v - std::nearbyint(v)) > 1e-14 * v) ++rounded;
+    }
+    if (raised + rounded == 0) return 0;
+    const int e = scale_exponent(factor);
+    model_detail::log_core(zt::logs::level_type::warning, "check_weights_scale", __LINE__, [e, raised, rounded] {
+        return zt::ssb("Soft weights at the scale 10^%d are not all whole: <%zu> below 1 count as 1 and <%zu> are "
+                       "rounded to whole numbers; costs and the optimum are those of the whole weights.",
+                       e, raised, rounded).c_str();
+    });
+    return raised + rounded;
 }
 
 double wcnf_storage::scaled_weight_limit(double factor) const noexcept {
@@ -318,7 +333,9 @@ bool wcnf_storage::check_weights_scale() {
 
 bool wcnf_storage::scale_weights(double& f) {
     f = 1.0;
-    if (!weights_scale_factor(weight_scale_level_, f)) return false;
+    const bool scaled = weights_scale_factor(weight_scale_level_, f);
+    warn_inexact_weights(f);
+    if (!scaled) return false;
     if (f == 1.0) return true;
     min_weight_ *= f;
     max_weight_ *= f;

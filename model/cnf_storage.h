@@ -199,9 +199,11 @@ public:
     void clear_clauses() override;
     bool is_empty() const override;
     const char* to_string() const override;
-    // Scales fractional weights to whole numbers of the scale level's digits; false (nothing
-    // changed) when the weights cannot be scaled or a weight would become infinite or zero.
-    // Scaled weights lose their exact whole numbers.
+    // Scales fractional weights by the power of ten that gives the largest weight the scale level's
+    // significant digits; a weight that falls below 1 becomes 1, the others keep their scaled
+    // values (a whole-number consumer rounds them). False (nothing changed) when the weights are
+    // all equal or a weight would become zero or above 2^63 - 1. A warning tells how many weights
+    // are not whole at that scale. Scaled weights lose their exact whole numbers.
     bool check_weights_scale() override;
     // check_weights_scale, with the factor it applied (1: none).
     bool scale_weights(double& factor);
@@ -211,6 +213,9 @@ public:
     // leaving the storage as it is; false when the weights cannot be scaled (with a warning when a
     // weight would become infinite or zero).
     bool weights_scale_factor(int scale_level, double& factor) const;
+    // With fractional weights: the warning of the soft weights that are not whole at `factor` (those
+    // below 1, which count as 1, and those with a fraction, which are rounded); returns their number.
+    uint64_t warn_inexact_weights(double factor) const;
     // The top weight after scaling by `factor` (a storage without a top weight keeps none).
     double scaled_weight_limit(double factor) const noexcept;
     uint64_t save_soft_clauses(const std::shared_ptr<zt::fs::i_file>& file) const override;

@@ -80,6 +80,17 @@ bool ParserPB::parseNumber(int64_t& value) {
         ++position;
     }
     digits[n] = '\0';
+    // Coefficients and bounds are whole numbers: "2.5" read as 2 would change the problem.
+    if (peek() == '.' && (n > 0 || (position + 1 < text.size() && is_digit(text[position + 1])))) {
+        uint64_t end = position + 1;
+        while (end < text.size() && is_digit(text[end])) ++end;
+        const std::string token = text.substr(start, end - start);
+        log_line(log_error, "parseNumber", __LINE__, [&token] {
+            return zt::ssb("Error: Parse Error: number <%s> is not a whole number (OPB numbers are integers)", token)
+                .c_str();
+        });
+        return false;
+    }
     number_written_ = position != start;
     uint64_t number = 0;
     for (size_t i = 0; i < n; ++i) {

@@ -369,16 +369,16 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
 
 double zavi_algorithm_impl::caller_scale(const zt::sat::wcnf_storage& s) const {
     if (!cnf_storage || !s.get_fractional_mode()) return 1.0;
-    bool fractions = false;
-    for (const zt::sat::soft_clause& sc : s.get_soft_clauses())
-        fractions = fractions || std::fabs(sc.weight - std::nearbyint(sc.weight)) > 1e-6 * std::max(1.0, sc.weight);
+    // The storage's weights scaled once need no second factor: the largest has the level's digits.
     double factor = 1.0;
     const int level = static_cast<int>(param_int(zavi_param::weight_scale_level, 6));
-    if (!fractions || !s.weights_scale_factor(level, factor) || factor == 1.0) return 1.0;
-    const int e = zt::sat::wcnf_storage::scale_exponent(factor);
-    log_line(log_info, "fill_maxsat_formula", __LINE__, [e] {
-        return zt::ssb("Fractional soft weights of the storage are scaled by 10^%d to whole numbers.", e).c_str();
-    });
+    if (s.weights_scale_factor(level, factor) && factor != 1.0) {
+        const int e = zt::sat::wcnf_storage::scale_exponent(factor);
+        log_line(log_info, "fill_maxsat_formula", __LINE__, [e] {
+            return zt::ssb("Fractional soft weights of the storage are scaled by 10^%d to whole numbers.", e).c_str();
+        });
+    }
+    s.warn_inexact_weights(factor);
     return factor;
 }
 
@@ -435,17 +435,18 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
                  [a, b] { return zt::ssb("WCNF: added hard clauses(%d) != hard clauses count(%d)", a, b).c_str(); });
     }
     // A caller's storage with fractional weights is scaled as the file reader scales its own (here
-    // on the values taken; the storage keeps its weights), so that rounding does not change the
-    // optimum. The reader's storage, or one the caller scaled, holds whole numbers already.
+    // on the values taken; the storage keeps its weights), so that rounding keeps the level's digits
+    // of the largest weight. The reader's storage, or one the caller scaled, is scaled already.
     const double scale = caller_scale(*s);
-    // Whole-number weights read from the text are taken exactly; others are rounded.
+    // Whole-number weights read from the text are taken exactly; others are rounded, and a weight
+    // below 1 counts as 1 (a soft clause never loses its weight).
     const auto weight_of = [scale](const zt::sat::soft_clause& sc) {
-        if (scale != 1.0) return round_weight(std::max(1.0, sc.weight * scale));
-        return sc.exact_weight != 0 ? sc.exact_weight : round_weight(sc.weight);
+        if (scale == 1.0 && sc.exact_weight != 0) return sc.exact_weight;
+        return round_weight(std::max(1.0, sc.weight * scale));
     };
     uint64_t m = 0;
     if (s->get_fractional_mode()) {
-        m = round_weight(s->get_max_weight() * scale);
+        m = round_weight(std::max(1.0, s->get_max_weight() * scale));
     } else {
         for (const zt::sat::soft_clause& sc : s->get_soft_clauses()) m = std::max(m, weight_of(sc));
     }
@@ -454,6 +455,13 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
     else f.max_weight = m;
     const uint64_t exact_limit = scale == 1.0 ? s->get_exact_weight_limit() : 0;
     f.hard_weight = exact_limit != 0 ? exact_limit - 1 : round_weight(s->scaled_weight_limit(scale) - 1.0);
+    // Rounded, a soft weight just below a scaled top can pass it: the hard weight then rises to the
+    // heaviest soft weight, which stays soft.
+    if (exact_limit == 0 && s->get_fractional_mode()) {
+        for (const zt::sat::soft_clause& sc : s->get_soft_clauses())
+            if (sc.weight != 0.0 && !s->at_weight_limit(sc.weight, sc.exact_weight))
+                f.hard_weight = std::max(f.hard_weight, weight_of(sc));
+    }
     // Without soft clauses the formula is unweighted.
     f.problem_type = M <= 1 ? 0 : 1;
     uint64_t softs_added = 0;

@@ -289,7 +289,7 @@ TEST_F(cnf_parser_test, the_scale_of_fractional_weights_is_logged) {
         {"p wcnf 2 2\n1.5 1 0\n10.5 -1 0\n", "Fractional soft weights of the file are scaled by 10^4 to whole numbers.",
          15000},
         {"p wcnf 2 2\n1234567.5 1 0\n100.5 -1 0\n",
-         "Fractional soft weights of the file are scaled by 10^-3 to whole numbers.", 1234.5675},
+         "Fractional soft weights of the file are scaled by 10^-1 to whole numbers.", 123456.75},
         {"p wcnf 2 2\n3 1 0\n10 -1 0\n", "", 3},
     };
     for (const auto& r : table) {
@@ -404,6 +404,7 @@ TEST_F(cnf_parser_test, whole_number_weights_are_read_exactly) {
     for (const row& r : table) {
         SCOPED_TRACE(r.name);
         zt::sat::cnf_parser parser;
+        parser.set_weight_scale_level(6);
         parser.set_refuse_unheld_weights(r.refuse);
         start_capture();
         const bool ok = parse(parser, "a.cnf", r.text);

@@ -180,28 +180,60 @@ TEST_F(cnf_storage_test, weighted_copy_of_a_plain_storage) {
     EXPECT_NE(w.get_propagator_data(), s.get_propagator_data());
 }
 
+// The scale gives the largest weight `level` significant digits, whatever its size; a weight it
+// leaves below 1 becomes 1, and a warning counts the weights that are not whole at that scale.
 TEST_F(cnf_storage_test, weight_scaling) {
     struct row {
         const char* name;
+        int level;
         std::vector<double> weights;
         bool result;
+        int exponent;               // of the factor scale_weights applied
         std::vector<double> scaled;
+        int raised, rounded;        // the warning's counts (0, 0: no warning)
     };
     const std::vector<row> rows = {
-        {"integral weights", {3, 7}, true, {3, 7}},
-        {"equal fractional weights", {0.5, 0.5}, false, {0.5, 0.5}},
-        {"one decimal digit", {1.5, 2.5}, true, {150000, 250000}},
-        {"below one", {0.001, 0.5}, true, {1000, 500000}},
-        {"factor would be infinite", {1e-305, 1.5e-305}, false, {1e-305, 1.5e-305}},
-        {"smallest weight would become zero", {1e-320, 9e18}, false, {1e-320, 9e18}},
+        {"integral weights", 6, {3, 7}, true, 0, {3, 7}, 0, 0},
+        {"equal fractional weights", 6, {0.5, 0.5}, false, 0, {0.5, 0.5}, 2, 0},
+        {"one decimal digit", 6, {1.5, 2.5}, true, 5, {150000, 250000}, 0, 0},
+        {"below one", 6, {0.001, 0.5}, true, 6, {1000, 500000}, 0, 0},
+        {"tiny weights", 6, {2e-9, 7.5e-8}, true, 13, {20000, 750000}, 0, 0},
+        {"millions with a half", 6, {9000000.5, 2000000.5, 2000000.5}, true, -1, {900000.05, 200000.05, 200000.05}, 0, 3},
+        {"hundreds of billions", 6, {860000000000.5, 110000000000.25}, true, -6, {860000.0000005, 110000.00000025}, 0, 2},
+        {"wide range below 10^15", 6, {1234567.5, 0.3}, true, -1, {123456.75, 1}, 1, 1},
+        {"wide range from 10^15", 6, {2e15, 0.5}, true, -10, {200000, 1}, 1, 0},
+        {"level 3", 3, {12.5, 0.25, 0.01}, true, 1, {125, 2.5, 1}, 1, 1},
+        {"digits already kept", 6, {123456.5, 7.25}, true, 0, {123456.5, 7.25}, 0, 2},
+        {"level below 1", 0, {2.5, 3.5}, true, 0, {2.5, 3.5}, 0, 2},
+        {"factor would be infinite", 6, {1e-305, 1.5e-305}, false, 0, {1e-305, 1.5e-305}, 2, 0},
+        {"smallest weight would become zero", 6, {1e-320, 9e18}, false, 0, {1e-320, 9e18}, 1, 0},
+        {"largest weight would leave the costs", 20, {1.5, 2.5}, false, 0, {1.5, 2.5}, 0, 2},
+        {"largest level", 2147483647, {0.05, 0.025}, false, 0, {0.05, 0.025}, 2, 0},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         wcnf_storage w;
+        w.set_weight_scale_level(r.level);
         for (double x : r.weights) w.add_soft_clause({1}, x);
-        EXPECT_EQ(w.check_weights_scale(), r.result);
+        double factor = 0.0;
+        start_capture();
+        EXPECT_EQ(w.scale_weights(factor), r.result);
+        const std::string log = stop_capture();
+        EXPECT_EQ(wcnf_storage::scale_exponent(factor), r.exponent);
         for (size_t i = 0; i < r.scaled.size(); ++i) EXPECT_DOUBLE_EQ(w.get_soft_clause(i).weight, r.scaled[i]);
+        const std::string warning = "are not all whole: <" + std::to_string(r.raised) + "> below 1 count as 1 and <" +
+                                    std::to_string(r.rounded) + "> are rounded";
+        if (r.raised + r.rounded == 0) EXPECT_EQ(log.find("are not all whole"), std::string::npos) << log;
+        else EXPECT_NE(log.find(warning), std::string::npos) << log;
+        // Scaled once, the weights need no second scale.
+        EXPECT_TRUE(w.weights_scale_factor(r.level, factor) || !r.result);
+        if (r.result) EXPECT_EQ(factor, 1.0);
     }
+    wcnf_storage plain;
+    plain.add_soft_clause({1}, 2.5);
+    plain.add_soft_clause({1}, 4);
+    EXPECT_TRUE(plain.check_weights_scale());
+    EXPECT_DOUBLE_EQ(plain.get_soft_clause(0).weight, 250000);
 }
 
 TEST_F(cnf_storage_test, weight_texts) {

@@ -1,6 +1,7 @@
 """The MaxSAT engine from Python: a weighted storage solved on the DADE unit."""
 import gc
 import itertools
+from fractions import Fraction
 
 import pytest
 
@@ -152,3 +153,126 @@ def test_soft_constraint_weights_from_the_model_package_reach_the_user(zavi):
     model.add_soft_constraint(SumIt([x[0], x[1]]), 2**64, True)
     with pytest.raises(ValueError, match="above 9223372036854775807"):
         model.build_wcnf()
+
+
+# Fractional weight families against the exact optimum. The scale gives the largest weight
+# `zavi.weight_scale_level` (6) significant digits: weights 10^e times larger, those below 1 counting
+# as 1 and the others rounded. Where every scaled weight is whole the model is optimal in the
+# file's own weights; elsewhere its cost is within what the scale changed.
+def _digits(rng, places):
+    return "".join(rng.choice("0123456789") for _ in range(places - 1)) + rng.choice("123456789")
+
+
+WEIGHT_FAMILIES = {
+    "halves": lambda rng: "%d.5" % rng.randint(0, 20),
+    "3 decimals": lambda rng: "%d.%s" % (rng.randint(0, 40), _digits(rng, 3)),
+    "5 decimals": lambda rng: "%d.%s" % (rng.randint(0, 9), _digits(rng, 5)),
+    "mixed": lambda rng: rng.choice(["%d", "%d.5", "%d.25", "%d.125"]) % rng.randint(1, 30),
+    "wide range": lambda rng: "%d.%s" % (rng.randint(1, 9) * 10 ** rng.randint(0, 6) // 10, _digits(rng, 2)),
+    "tiny": lambda rng: "0.000000%s" % _digits(rng, 3),
+    "large with decimals": lambda rng: rng.choice(["%d.%d" % (rng.randint(110000000000, 860000000000), rng.randint(0, 9)),
+                                                   "%d000000.5" % rng.randint(1, 9)]),
+}
+EXACT_FAMILIES = {"halves", "3 decimals", "5 decimals", "mixed", "tiny"}
+
+
+def _weighted_formula(family, seed):
+    """Hard clauses (satisfiable) and soft clauses with weight texts over at most 10 variables."""
+    rng = __import__("random").Random("%s/%d" % (family, seed))
+    n = rng.randint(6, 10)
+    lit = lambda: rng.choice([-1, 1]) * rng.randint(1, n)  # noqa: E731
+    while True:
+        hard = [[lit() for _ in range(rng.randint(2, 3))] for _ in range(rng.randint(2, n))]
+        softs = [([lit() for _ in range(rng.randint(1, 2))], WEIGHT_FAMILIES[family](rng)) for _ in range(rng.randint(8, 14))]
+        if len({w for _, w in softs}) > 1 and _falsified_sets(n, hard, softs):
+            return n, hard, softs
+
+
+def _falsified_sets(n, hard, softs):
+    """The set of falsified soft clauses of every assignment that satisfies the hard clauses."""
+    sets = set()
+    for bits in itertools.product([False, True], repeat=n):
+        holds = lambda c: any(bits[abs(l) - 1] == (l > 0) for l in c)  # noqa: E731
+        if all(holds(c) for c in hard):
+            sets.add(frozenset(i for i, (c, _) in enumerate(softs) if not holds(c)))
+    return sets
+
+
+def _scale_exponent(weights, level=6):
+    """level - ceil(log10(largest)), exactly."""
+    largest, a = max(weights), 0
+    while Fraction(10) ** a < largest:
+        a += 1
+    while Fraction(10) ** (a - 1) >= largest:
+        a -= 1
+    return level - a
+
+
+def _solve_each(formulas, road, tmp_path, capfd):
+    """Status, model, reported optimum and log of each formula on one road. The manager is
+    released here, so a failed check after it leaves none behind for the next test."""
+    m = tx.manager()
+    assert m.init({"zavi.algorithm_enable": "true", "zavi.use_c_solver": "false"})
+    answers = []
+    for k, (n, hard, softs) in enumerate(formulas):
+        if road == "file":
+            path = tmp_path / ("weights-%d.wcnf" % k)
+            path.write_text("".join("h %s 0\n" % " ".join(map(str, c)) for c in hard) +
+                            "".join("%s %s 0\n" % (w, " ".join(map(str, c))) for c, w in softs))
+            m.set_cnf_file(str(path))
+        else:
+            s = tx.wcnf_storage()
+            s.set_variable_count(n)
+            for c in hard:
+                s.add_hard_clause(tx.int_vector(c))
+            for c, w in softs:
+                s.add_soft_clause(tx.int_vector(c), float(w))
+            if road == "storage scaled by the caller":
+                assert s.check_weights_scale()
+            m.set_input_cnf_storage(s)
+        status = m.run()
+        record = m.get_witness_data(tx.algorithm_type.zavi)
+        answers.append((status, set(record.get_witness()), record.get_optimum_value(), capfd.readouterr().out))
+    m.stop()
+    del m, record
+    gc.collect()
+    return answers
+
+
+@pytest.mark.parametrize("road", ["file", "storage", "storage scaled by the caller"])
+@pytest.mark.parametrize("family", list(WEIGHT_FAMILIES))
+def test_fractional_weight_families_reach_the_optimum_within_the_scale(capfd, tmp_path, family, road):
+    formulas = [_weighted_formula(family, seed) for seed in range(4)]
+    for (n, hard, softs), (status, model, reported, out) in zip(formulas, _solve_each(formulas, road, tmp_path, capfd)):
+        weights = [Fraction(w) for _, w in softs]
+        e = _scale_exponent(weights)
+        scaled = [w * Fraction(10) ** e for w in weights]
+        # What the scale may change, in the file's units: a weight below 1 becomes 1, another moves
+        # by half a unit at most.
+        change = [0 if x == int(x) and x >= 1 else (1 - x if x < 1 else Fraction(1, 2)) for x in scaled]
+        precision = sum(change) / Fraction(10) ** e
+        assert (precision == 0) == (family in EXACT_FAMILIES)
+        falsified = _falsified_sets(n, hard, softs)
+        optimum = min(sum(weights[i] for i in f) for f in falsified)
+        assert status == 30
+        assert all(any(l in model for l in c) for c in hard)
+        missed = [i for i, (c, _) in enumerate(softs) if not any(l in model for l in c)]
+        cost = sum(weights[i] for i in missed)
+        assert optimum <= cost <= optimum + precision, (softs, float(cost), float(optimum))
+        # The costs the run reports count in the scaled units (unless a tie left the rounding open).
+        whole = [max(1, int(x + Fraction(1, 2))) for x in scaled]
+        if all(x < 1 or x - int(x) != Fraction(1, 2) for x in scaled):
+            assert reported == sum(whole[i] for i in missed) == min(sum(whole[i] for i in f) for f in falsified)
+        told = "of the file" if road == "file" else "of the storage"
+        if road != "storage scaled by the caller" and e != 0:
+            assert "Fractional soft weights %s are scaled by 10^%d to whole numbers." % (told, e) in out
+        assert ("are not all whole" in out) == (precision != 0)
+
+
+@pytest.mark.parametrize("road", ["file", "storage", "storage scaled by the caller"])
+def test_large_weights_with_a_half_keep_their_order(capfd, tmp_path, road):
+    """x1 costs 9000000.5 false and 4000001 true. Scaled until every weight was 1, the model was x1 = 0."""
+    softs = [([1], "9000000.5"), ([-1], "2000000.5"), ([-1], "2000000.5")]
+    [(status, model, reported, out)] = _solve_each([(1, [], softs)], road, tmp_path, capfd)
+    assert (status, model, reported) == (30, {1}, 400000)
+    assert "Soft weights at the scale 10^-1 are not all whole: <0> below 1 count as 1 and <3> are rounded" in out

@@ -152,11 +152,26 @@ TEST_F(formula_input, own_reader_tops_weights_and_errors) {
     EXPECT_TRUE(contains(log, "Parse error (weight): {1..9} Unexpected char: x. Line: 2")) << log;
 }
 
+// The largest weight keeps the level's digits; a weight left below 1 counts as 1, and the hard
+// weight stays at or above every soft weight however they round.
 TEST_F(formula_input, framework_reader_scales_fractional_weights) {
     params().set_int64(omsat::zavi_param::weight_scale_level, 6);
-    std::string out;
-    ASSERT_TRUE(read("p wcnf 2 2\n1.5 1 0\n2.25 -2 0\n", true, out));
-    EXPECT_EQ(out, "vars 2 top 18446744073709551615 type 1 sum 375000 | 150000: 1; 225000: -2;");
+    const struct {
+        const char* text;
+        const char* formula;
+    } table[] = {
+        {"p wcnf 2 2\n1.5 1 0\n2.25 -2 0\n", "vars 2 top 18446744073709551615 type 1 sum 375000 | 150000: 1; 225000: -2;"},
+        {"p wcnf 1 3 100000000\n9000000.5 1 0\n2000000.5 -1 0\n2000000.5 -1 0\n",
+         "vars 1 top 9999999 type 1 sum 1300000 | 900000: 1; 200000: -1; 200000: -1;"},
+        {"p wcnf 2 2\n1234567.5 1 0\n0.3 -2 0\n", "vars 2 top 18446744073709551615 type 1 sum 123458 | 123457: 1; 1: -2;"},
+        {"p wcnf 2 3 1000001\n1000001 -1 0\n1000000.5 1 0\n3.5 2 0\n",
+         "vars 2 top 100000 type 1 sum 100001 | h -1; 100000: 1; 1: 2;"},
+    };
+    for (const auto& r : table) {
+        std::string out;
+        ASSERT_TRUE(read(r.text, true, out)) << r.text;
+        EXPECT_EQ(out, r.formula) << r.text;
+    }
 }
 
 TEST_F(formula_input, weight_sums_from_the_hard_marker_on_are_refused) {

@@ -184,6 +184,10 @@ TEST_F(opb, reader_errors) {
         {"min: -9223372036854775808 x1 ;\n", "number <-9223372036854775808> is out of range", "Error: Parse Error in line = 1"},
         {"+1 x1 >= 9223372036854775808 ;\n", "number <9223372036854775808> is out of range", "Error: Parse Error in line = 1"},
         {"min: +2 x1 -", "Error: Parse Error: a term has a number but no variable name", "Error: Parse Error in line = 1"},
+        // Fractional numbers are not rounded or cut: the weight or bound would change.
+        {"min: +2.5 x1 ;\n", "Error: Parse Error: number <+2.5> is not a whole number", "Error: Parse Error in line = 1"},
+        {"* c\n+1 x1 >= 0.75 ;\n", "number <0.75> is not a whole number", "Error: Parse Error in line = 2"},
+        {"min: -.5 x1 ;\n", "number <-.5> is not a whole number", "Error: Parse Error in line = 1"},
         {"-9223372036854775807 x1 -9223372036854775807 x2 >= 0 ;\n",
          "Error: Parse Error: a sum of the line's numbers is beyond 64 bits", "Error: Parse Error in line = 1"},
     };
