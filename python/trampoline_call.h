@@ -2,7 +2,7 @@
 // One forwarded call from a native virtual operation to the Python method of the same name.
 //
 // The call takes the interpreter lock for its whole duration (from any thread; nested when the
-// caller already holds it) and finds the Python override through pybind11, which ignores the
+// caller already holds it; see interpreter_end.h for the interpreter's end) and finds the Python override through pybind11, which ignores the
 // class's own bound methods and a method that is already running for the same object. Without an
 // override the call fails with "Tried to call pure virtual function "<Class>::<name>"".
 // Builds with assertions log a warning when a call arrives from a thread other than the one that
@@ -31,7 +31,7 @@ public:
     }
 
     template <class... Args> pybind11::object operator()(Args&&... args) const {
-        return fn_(std::forward<Args>(args)...);
+        return call_python(fn_, std::forward<Args>(args)...);
     }
 
 private:
