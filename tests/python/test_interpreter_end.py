@@ -2,8 +2,9 @@
 without the interpreter lock or calls back into Python, on a daemon thread or not, while the main
 thread returns, raises, calls sys.exit or takes SIGINT, and exit handlers registered before or
 after the import that stop and join their worker. Each child ends as the same ending ends a child
-without the module: its own status, the stderr Python itself writes (a traceback or nothing). The
-children run in parallel, each under a deadline, in a folder of its own."""
+without the module: its own status, its output (printed without a flush) in full, the stderr Python
+itself writes (a traceback or nothing). The children run in parallel, each under a deadline, in a
+folder of its own."""
 import concurrent.futures
 import os
 import re
@@ -112,7 +113,7 @@ def finish():
     done.set()
     stop()
     worker.join()
-    print("joined", flush=True)
+    print("joined")
 """
 
 IMPORT = """
@@ -151,7 +152,7 @@ def child_code(call, daemon, ending, handler):
     register = "atexit.register(finish)\n"
     setup = NATIVE_CALLS[call] + "OWN_ENTRY = %r\n" % ("entered.set()" in NATIVE_CALLS[call])
     return "".join([HEAD, register if handler == "before" else "", IMPORT, register if handler == "after" else "",
-                    setup, WORKER % daemon, 'print("main ends", flush=True)\n', ENDINGS[ending], "\n"])
+                    setup, WORKER % daemon, 'print("main ends")\n', ENDINGS[ending], "\n"])
 
 
 def run_child(code, folder):
@@ -204,7 +205,7 @@ def ends(tmp_path_factory):
     inputs = {"small.lp": SMALL_MIP, "tiny.wcnf": TINY_WCNF}
     for name in ("php.cnf", "knapsack.lp"):
         inputs[name] = (root / name).read_text()
-    jobs = {("plain", ending): "import os, signal, sys, time\nprint('main ends', flush=True)\n" + ENDINGS[ending]
+    jobs = {("plain", ending): "import os, signal, sys, time\nprint('main ends')\n" + ENDINGS[ending]
             for ending in ENDINGS}
     jobs.update({(case, n): child_code(*case) for case in CASES for n in range(repeats(case))})
     folders = {}
