@@ -21,8 +21,8 @@ struct end_state {
     std::condition_variable taken;
     bool ending = false;
     std::thread::id ending_thread;
-    int taking = 0;                    // threads between their check and the lock
-    std::atomic<int> under_way{0};     // native calls made without the lock that go on
+    int taking = 0;                // threads between their check and the lock
+    std::atomic<int> under_way{0}; // native calls made without the lock that go on
 };
 
 // Never destroyed: threads that wait for the end of the process outlive the static destructors.

@@ -62,8 +62,7 @@ PyObject* call_until_the_end(PyObject* fn, PyObject* args) noexcept;
 
 // Calls a Python callable from a native frame, with the lock (arguments converted as pybind11's
 // call does): the result, or error_already_set.
-template <class... Args>
-pybind11::object call_python(const pybind11::handle& fn, Args&&... args) {
+template <class... Args> pybind11::object call_python(const pybind11::handle& fn, Args&&... args) {
     const pybind11::tuple call_args =
         pybind11::make_tuple<pybind11::return_value_policy::automatic_reference>(std::forward<Args>(args)...);
     PyObject* result = call_until_the_end(fn.ptr(), call_args.ptr());
