@@ -1,8 +1,12 @@
 #include "python/interpreter_end.h"
 
+#include <cxxabi.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -17,7 +21,8 @@ struct end_state {
     std::condition_variable taken;
     bool ending = false;
     std::thread::id ending_thread;
-    int taking = 0;  // threads between their check and the lock
+    int taking = 0;                // threads between their check and the lock
+    std::atomic<int> under_way{0}; // native calls made without the lock that go on
 };
 
 // Never destroyed: threads that wait for the end of the process outlive the static destructors.
@@ -50,7 +55,7 @@ void end_taking() noexcept {
     s.taken.notify_all();
 }
 
-// The exit handler, run with the lock by the thread that then finalises the interpreter.
+// Run with the lock by the thread that then finalises the interpreter, after the last exit handler.
 void on_interpreter_end() {
     end_state& s = state();
     {
@@ -68,18 +73,52 @@ void on_interpreter_end() {
     PyEval_RestoreThread(self);
 }
 
+// The exit handlers' arguments are released once all of them have run, right before finalisation
+// begins; the module's handler takes this capsule as its argument, and nothing else holds it.
+void on_exit_handlers_released(PyObject*) {
+    on_interpreter_end();
+}
+
+// The first handler exit() runs (registered last, at the end of finalisation): with native calls
+// still under way, the process ends here with exit()'s status, before the static objects go.
+void end_before_static_destruction(int status, void*) {
+    if (state().under_way.load() == 0) return;
+    std::fflush(nullptr);
+    _exit(status);
+}
+
+void at_finalisation_end() {
+    on_exit(&end_before_static_destruction, nullptr);
+}
+
 } // namespace
 
 void watch_interpreter_end() {
-    py::module_::import("atexit").attr("register")(py::cpp_function(&on_interpreter_end));
+    static bool watching = false;
+    if (watching) return;
+    PyObject* capsule = PyCapsule_New(&state(), "dulmet.talvex.interpreter_end", &on_exit_handlers_released);
+    if (capsule == nullptr) throw py::error_already_set();
+    const py::object released = py::reinterpret_steal<py::object>(capsule);
+    py::module_::import("atexit").attr("register")(py::cpp_function([](const py::object&) {}), released);
+    watching = true;
+    // Without a free place among Python's final handlers, one registered now still runs before the
+    // static objects made until now go.
+    if (Py_AtExit(&at_finalisation_end) != 0) at_finalisation_end();
 }
 
-gil_released::gil_released() : state_(PyEval_SaveThread()) {}
+gil_released::gil_released() : state_(PyEval_SaveThread()) {
+    ++state().under_way;
+}
 
 void gil_released::retake() noexcept {
     if (state_ == nullptr) return;
+    --state().under_way;
     begin_taking();
-    PyEval_RestoreThread(state_);
+    try {
+        PyEval_RestoreThread(state_);
+    } catch (abi::__forced_unwind&) {
+        wait_for_process_end();
+    }
     state_ = nullptr;
     end_taking();
 }
@@ -93,7 +132,19 @@ gil_taken::gil_taken() {
     struct counted {
         ~counted() { end_taking(); }
     } taking;
-    gil_.emplace();
+    try {
+        gil_.emplace();
+    } catch (abi::__forced_unwind&) {
+        wait_for_process_end();
+    }
+}
+
+PyObject* call_until_the_end(PyObject* fn, PyObject* args) noexcept {
+    try {
+        return PyObject_Call(fn, args, nullptr);
+    } catch (abi::__forced_unwind&) {
+        wait_for_process_end();
+    }
 }
 
 } // namespace zt::pyb

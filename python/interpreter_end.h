@@ -1,23 +1,36 @@
 #pragma once
-// Taking the interpreter lock back while the interpreter ends. Python ends a thread that takes the
-// lock during finalisation by unwinding its stack (pthread_exit); where the lock is taken in a
-// destructor (the end of a call that ran without it) or under a native frame that cannot unwind
-// (a callback from an engine thread), that unwinding terminates the process. So once the
-// interpreter's exit handlers have begun (the module registers one at import), a thread other than
-// the one that ends the interpreter never takes the lock again: it waits, without the lock, for the
-// process to end. A thread that was already taking the lock when they began gets it first: the exit
-// handler waits for it, so no thread is between its check and the lock when finalisation begins.
+// Taking the interpreter lock back, and calling Python from native frames, while the interpreter
+// ends. Python ends a thread that takes the lock during finalisation by unwinding its stack
+// (pthread_exit); where the lock is taken in a destructor (the end of a call that ran without it)
+// or under a native frame that cannot unwind (a callback from an engine thread), that unwinding
+// terminates the process, and destructors it runs would touch Python objects without the lock.
+//
+// The ending begins at true finalisation: once every exit handler has run (the module's own one
+// included, whatever the order they were registered in), as the exit handlers are released. Until
+// then threads take the lock as usual, so an exit handler may stop and join a worker. From then on
+// a thread other than the one that ends the interpreter never takes the lock again: it waits,
+// without the lock, for the process to end. A thread that was already taking the lock when the
+// ending began gets it first: the ending waits for it, so no thread is between its check and the
+// lock when finalisation begins. A thread that runs Python code under a native frame then (a
+// callback whose body gives the lock away) is ended by Python inside that code: call_python stops
+// the unwinding there, and the thread waits for the end of the process.
+//
+// The process ends with the status the interpreter gives exit(). When native calls made without
+// the lock are still under way then, it ends at once after flushing stdio, before the static
+// objects those calls use are destroyed; otherwise every exit handler of the process runs.
 #include <pybind11/pybind11.h>
 
 #include <optional>
+#include <utility>
 
 namespace zt::pyb {
 
-// Registers the exit handler; called once by the module's registration, with the lock.
+// Sets up the end of the interpreter; called once by the module's registration, with the lock.
 void watch_interpreter_end();
 
 // Releases the interpreter lock for its life (as pybind11's gil_scoped_release); takes it back at
 // retake() or at its end, or, while the interpreter ends, waits for the end of the process instead.
+// Counts as a native call under way from its construction to retake().
 class gil_released {
 public:
     gil_released();
@@ -42,5 +55,19 @@ public:
 private:
     std::optional<pybind11::gil_scoped_acquire> gil_;
 };
+
+// PyObject_Call(fn, args, nullptr), made with the lock; a thread that the interpreter's end meets
+// inside it waits there for the end of the process.
+PyObject* call_until_the_end(PyObject* fn, PyObject* args) noexcept;
+
+// Calls a Python callable from a native frame, with the lock (arguments converted as pybind11's
+// call does): the result, or error_already_set.
+template <class... Args> pybind11::object call_python(const pybind11::handle& fn, Args&&... args) {
+    const pybind11::tuple call_args =
+        pybind11::make_tuple<pybind11::return_value_policy::automatic_reference>(std::forward<Args>(args)...);
+    PyObject* result = call_until_the_end(fn.ptr(), call_args.ptr());
+    if (result == nullptr) throw pybind11::error_already_set();
+    return pybind11::reinterpret_steal<pybind11::object>(result);
+}
 
 } // namespace zt::pyb

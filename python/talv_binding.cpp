@@ -51,6 +51,13 @@ extern "C" PYBIND11_EXPORT PyObject* PyInit_talvex() {
                      compiled_python, running);
         return nullptr;
     }
+    // The bindings keep process-wide state of the interpreter that first imports them (pybind11's
+    // internals, the lock's end state): a sub-interpreter is refused before any of it is made.
+    if (PyInterpreterState_Get() != PyInterpreterState_Main()) {
+        PyErr_SetString(PyExc_ImportError,
+                        "talvex: the module can be imported only in the main interpreter, not in a sub-interpreter");
+        return nullptr;
+    }
     py::detail::get_internals();
     auto m = py::module_::create_extension_module("talvex", nullptr, &talvex_module_def);
     try {

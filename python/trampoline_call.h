@@ -2,11 +2,12 @@
 // One forwarded call from a native virtual operation to the Python method of the same name.
 //
 // The call takes the interpreter lock for its whole duration (from any thread; nested when the
-// caller already holds it) and finds the Python override through pybind11, which ignores the
-// class's own bound methods and a method that is already running for the same object. Without an
-// override the call fails with "Tried to call pure virtual function "<Class>::<name>"".
-// Builds with assertions log a warning when a call arrives from a thread other than the one that
-// imported the module while it does not hold the lock, as a tripwire for lock-order deadlocks.
+// caller already holds it; interpreter_end.h says what holds while the interpreter ends) and finds
+// the Python override through pybind11, which ignores the class's own bound methods and a method
+// that is already running for the same object. Without an override the call fails with "Tried to
+// call pure virtual function "<Class>::<name>"". Builds with assertions log a warning when a call
+// arrives from a thread other than the one that imported the module while it does not hold the
+// lock, as a tripwire for lock-order deadlocks.
 #include <pybind11/pybind11.h>
 
 #include "python/interpreter_end.h"
@@ -31,7 +32,7 @@ public:
     }
 
     template <class... Args> pybind11::object operator()(Args&&... args) const {
-        return fn_(std::forward<Args>(args)...);
+        return call_python(fn_, std::forward<Args>(args)...);
     }
 
 private:

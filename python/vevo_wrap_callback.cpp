@@ -60,7 +60,7 @@ struct callback_forwarder {
             py::object owner = py::cast(state->owner, py::return_value_policy::reference);
             py::object out_obj = py::cast(out, py::return_value_policy::reference_internal, owner);
             py::object in_obj = py::cast(in, py::return_value_policy::reference_internal, owner);
-            state->callable(type, py::str(message), out_obj, in_obj, state->user_data);
+            call_python(state->callable, type, py::str(message), out_obj, in_obj, state->user_data);
         } catch (py::error_already_set& e) {
             // Ctrl-C met the callable on its way: the stop it asked for is under way, no error.
             if (e.matches(PyExc_KeyboardInterrupt) && zt::run_stop_requested()) {

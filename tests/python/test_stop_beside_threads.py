@@ -1,7 +1,7 @@
-"""Stopping and ending beside other threads: a stop() that comes as run() starts, stop() and the
-manager's deletion beside threads that solve LPs back to back, and the interpreter ending while a
-daemon thread runs native calls. Each case runs in child interpreters under a deadline, so a lost
-stop or a hang fails the case instead of blocking the suite."""
+"""Stopping beside other threads: a stop() that comes as run() starts, and stop() and the manager's
+deletion beside threads that solve LPs back to back (the interpreter's end beside worker threads:
+test_interpreter_end.py). Each case runs in child interpreters under a deadline, so a lost stop or
+a hang fails the case instead of blocking the suite."""
 import os
 import subprocess
 import sys
@@ -157,56 +157,3 @@ def test_stop_and_deletion_return_beside_threads_that_solve_back_to_back(instanc
     assert status == "103"
     assert float(stop) < 2.0 and float(deletion) < 2.0, lines[-1]
     assert values == "[2.0]", "every LP solve, before and after the deletion, reaches the optimum"
-
-
-LP_LOOP = """
-    def loop():
-        h = vevo.LinearSolver()
-        h.setOptionValue("output_flag", False)
-        h.readModel(%r)
-        %s
-        while True:
-            h.clearSolver()
-            h.run()
-"""
-
-# A daemon thread loops native calls that release the interpreter lock while the main thread ends.
-DAEMON_LOOPS = {
-    "manager_run": """
-        m = tx.manager()
-        assert m.init({"dade.algorithm_enable": "true", "log_console_enable": "false", "log_file_enable": "false"})
-        stop_instances.pigeonhole("tiny.cnf", 3)
-        m.set_cnf_file("tiny.cnf")
-        def loop():
-            while True:
-                m.run()
-    """,
-    "linear_solver_run": LP_LOOP % ("small.lp", "pass"),
-    # The callable is called from inside the solve, which takes the lock from the solving thread.
-    "linear_solver_callback": LP_LOOP % ("knapsack.lp", "h.setCallback(lambda *args: None, None); "
-                                         "h.startCallback(vevo.cb.VevoCallbackType.kCallbackMipInterrupt)"),
-    "formula_encoder_run": """
-        m = tx.manager()
-        assert m.init({"log_console_enable": "false", "log_file_enable": "false"})
-        def loop():
-            while True:
-                e = m.create_formula_encoder("e")
-                e.create_variables("x", [2, 3])
-                e.add_constraint("bx.or_s([x(i, 0), x(i, 1), x(i, 2)])", "Foralls: {i: range(0, 2)}")
-                e.generate_cnf()
-    """,
-}
-
-
-@pytest.mark.parametrize("loop", sorted(DAEMON_LOOPS))
-def test_the_interpreter_ends_beside_a_daemon_thread(instances, loop):
-    code = CHILD_HEAD + "import stop_instances\n" + textwrap.dedent(DAEMON_LOOPS[loop]) + textwrap.dedent("""
-    threading.Thread(target=loop, daemon=True).start()
-    time.sleep(0.3)
-    print("main ends", flush=True)
-    sys.exit(3)
-    """)
-    for _ in range(4):
-        status, lines, err = run_child(code, deadline=60)
-        assert "terminate called" not in err, err[-3000:]
-        assert status == 3 and lines == ["main ends"], (status, lines, err[-3000:])
