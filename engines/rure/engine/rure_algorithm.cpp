@@ -236,6 +236,8 @@ int rure_algorithm_impl::app_main() {
     }
     const uint8_t r = waiting_for_result();
     status = static_cast<zt::result_status>(r);
+    // The winner's witness file asked for and not written: the answer lines stand, the run ends with 101.
+    if (witness && witness->take_file_unwritten()) status = zt::result_status::error;
     std::shared_ptr<zt::sat::cnf_storage> storage = cnf_parser->get_storage();
     // Every instance has been joined: the storage's clauses may be released now.
     if (storage && storage->is_cleaning_clauses()) storage->clear_clauses();
