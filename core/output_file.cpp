@@ -42,6 +42,18 @@ bool denied(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// Whether `target` (described by `info`) lies in a sticky folder (such as /tmp) that lets only the
+// file's owner and the folder's replace or remove it, and the process is neither: a temporary given
+// the file's owner could then be neither renamed over it nor removed.
+bool in_others_sticky_folder(const std::string& target, const struct stat& info) {
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    struct stat folder_info {};
+    if (::stat(folder.c_str(), &folder_info) != 0 || (folder_info.st_mode & S_ISVTX) == 0) return false;
+    const uid_t self = ::geteuid();
+    return info.st_uid != self && folder_info.st_uid != self;
+}
+
 // Creates the temporary file; for a file it replaces, with that file's rights (copy_rights). -1 with
 // errno; EPERM also when the rights cannot be kept.
 int create_temporary(std::string& temp, const std::string& target, const struct stat* old) {
@@ -142,12 +154,13 @@ bool output_file::open(const std::string& path) {
         // Only the folders the caller named are made: never those a followed link leads into.
         if (!place.exists && !place.followed && !make_own_folder(path)) return false;
         // A file with more than one name is written in place, so that every name shows the new text.
-        if (!place.exists || place.info.st_nlink <= 1)
-            fd = create_temporary(temp_, target_, place.exists ? &place.info : nullptr);
+        const bool shared = place.exists && (place.info.st_nlink > 1 || in_others_sticky_folder(target_, place.info));
+        if (!shared) fd = create_temporary(temp_, target_, place.exists ? &place.info : nullptr);
         // A folder that takes no temporary file (read-only), or a file whose rights a new file could
         // not keep (another owner, an ACL the file system refuses): an existing file is written in
-        // place. Other failures (a full disk) leave the file as it is.
-        const bool in_place = place.exists && (place.info.st_nlink > 1 || (fd < 0 && denied(errno)));
+        // place, as another user's file in a sticky folder is. Other failures (a full disk) leave
+        // the file as it is.
+        const bool in_place = shared || (place.exists && fd < 0 && denied(errno));
         if (fd < 0) temp_.clear();
         if (in_place) {
             fd = open_in_place(target_, place.info, true);
