@@ -236,8 +236,6 @@ int rure_algorithm_impl::app_main() {
     }
     const uint8_t r = waiting_for_result();
     status = static_cast<zt::result_status>(r);
-    // The winner's witness file asked for and not written: the answer lines stand, the run ends with 101.
-    if (witness && witness->take_file_unwritten()) status = zt::result_status::error;
     std::shared_ptr<zt::sat::cnf_storage> storage = cnf_parser->get_storage();
     // Every instance has been joined: the storage's clauses may be released now.
     if (storage && storage->is_cleaning_clauses()) storage->clear_clauses();
@@ -247,10 +245,19 @@ int rure_algorithm_impl::app_main() {
     rlog(l_info, "app_main", __LINE__, [&storage] {
         return zt::ssb("Number of variables = %d", storage ? int(storage->get_variable_count()) : 0).c_str();
     });
-    rlog(l_info, "app_main", __LINE__, [this] {
-        const int s = static_cast<int>(status);
-        return zt::ssb("%s algorithm result = %d (%s)", get_name(), s, status_word(s)).c_str();
-    });
+    const auto log_result = [this] {
+        rlog(l_info, "app_main", __LINE__, [this] {
+            const int s = static_cast<int>(status);
+            return zt::ssb("%s algorithm result = %d (%s)", get_name(), s, status_word(s)).c_str();
+        });
+    };
+    log_result();
+    // The winner's witness file asked for and not written: the answer lines stand, the last result
+    // line is the one that holds.
+    if (witness && witness->take_file_unwritten()) {
+        status = zt::result_status::error;
+        log_result();
+    }
     return static_cast<int>(status);
 }
 
