@@ -153,13 +153,13 @@ bool output_file::open(const std::string& path) {
     } else {
         // Only the folders the caller named are made: never those a followed link leads into.
         if (!place.exists && !place.followed && !make_own_folder(path)) return false;
-        // A file with more than one name is written in place, so that every name shows the new text.
+        // A file with more than one name is written in place, so that every name shows the new text;
+        // so is another user's file in a sticky folder, which no temporary could replace.
         const bool shared = place.exists && (place.info.st_nlink > 1 || in_others_sticky_folder(target_, place.info));
         if (!shared) fd = create_temporary(temp_, target_, place.exists ? &place.info : nullptr);
         // A folder that takes no temporary file (read-only), or a file whose rights a new file could
         // not keep (another owner, an ACL the file system refuses): an existing file is written in
-        // place, as another user's file in a sticky folder is. Other failures (a full disk) leave
-        // the file as it is.
+        // place. Other failures (a full disk) leave the file as it is.
         const bool in_place = shared || (place.exists && fd < 0 && denied(errno));
         if (fd < 0) temp_.clear();
         if (in_place) {
