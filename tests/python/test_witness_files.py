@@ -1,6 +1,7 @@
-"""Every engine's witness file (`<engine>.witness_in_file`, beside the log file): one that is not
-written (no log file to name it after, a log folder that cannot be made or takes no file) ends the
-run with 101 and an error line naming it, after the answer, which stands."""
+"""Every engine's witness file (`<engine>.witness_in_file`, `zavi.witness_hard_in_file`, beside the
+log file): one that is not written (no log file to name it after, a log folder that cannot be made
+or takes no file) ends the run with 101 and an error line naming it, after the answer, which
+stands."""
 import os
 import subprocess
 
@@ -10,12 +11,14 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TVX = os.path.join(os.environ.get("TVX_BUILD", os.path.join(ROOT, "build")), "tvx")
 SAMPLES = os.path.join(ROOT, "samples")
 
-# engine, input, status of its answer
+# engine, its witness file's parameter, input, status of its answer
 ENGINES = [
-    ("vaza", "queens4.cnf", 10),
-    ("dade", "queens4.cnf", 10),
-    ("rure", "queens4.cnf", 10),
-    ("zavi", "small.wcnf", 30),
+    ("vaza", "witness_in_file", "queens4.cnf", 10),
+    ("dade", "witness_in_file", "queens4.cnf", 10),
+    ("rure", "witness_in_file", "queens4.cnf", 10),
+    ("zavi", "witness_in_file", "small.wcnf", 30),
+    # The model of the hard clauses, written during the search.
+    ("zavi", "witness_hard_in_file", "small.wcnf", 30),
 ]
 
 
@@ -34,11 +37,11 @@ PLACES = [
 
 
 @pytest.mark.parametrize("place", PLACES, ids=[p[0] for p in PLACES])
-@pytest.mark.parametrize("engine, sample, answer", ENGINES, ids=[e[0] for e in ENGINES])
-def test_a_witness_file_not_written_ends_the_run_with_101(engine, sample, answer, place, tmp_path):
+@pytest.mark.parametrize("engine, parameter, sample, answer", ENGINES, ids=[f"{e[0]}.{e[1]}" for e in ENGINES])
+def test_a_witness_file_not_written_ends_the_run_with_101(engine, parameter, sample, answer, place, tmp_path):
     label, options = place
     args = [TVX, "-c=(no)", "-cnf=" + os.path.join(SAMPLES, sample), f"-{engine}.algorithm_enable=true",
-            f"-{engine}.witness_in_file=true"] + options(str(tmp_path))
+            f"-{engine}.{parameter}=true"] + options(str(tmp_path))
     done = subprocess.run(args, cwd=tmp_path, capture_output=True, text=True, timeout=60)
     out = done.stdout + done.stderr
     name = engine.upper()
