@@ -3,6 +3,9 @@
 // time limits (the run ends with its answer, its log and 103); a second one a second or more later
 // ends the process at once; under nohup SIGHUP stays ignored. SIGPIPE is ignored: a console whose
 // reader has gone loses its lines, and the run goes on to its files, its log and its own status.
+// A standard descriptor (0, 1, 2) closed at start is opened on /dev/null, so that no file the run
+// opens takes its number.
+#include <fcntl.h>
 #include <semaphore.h>
 #include <signal.h>
 
@@ -14,6 +17,7 @@
 #include <system_error>
 #include <thread>
 #include <time.h>
+#include <unistd.h>
 
 #include "app/main_dll.h"
 #include "core/run_stop.h"
@@ -34,6 +38,22 @@ const char* const c_usage =
     "  -lp=FILE          LP or MIP input file of the LP engines\n"
     "  -NAME=VALUE       any parameter, e.g. -dade.algorithm_enable=true or -log_file_enable=false\n"
     "  -h, --help        this text\n";
+
+// Opens each closed standard descriptor on /dev/null (read-only for 0, write-only for 1 and 2);
+// false when one cannot be opened.
+bool fill_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", (fd == 0 ? O_RDONLY : O_WRONLY));
+        if (opened < 0) return false;
+        if (opened != fd) {
+            const bool moved = ::dup2(opened, fd) == fd;
+            ::close(opened);
+            if (!moved) return false;
+        }
+    }
+    return true;
+}
 
 bool wants_help(int argc, char** argv) {
     if (argc < 2) return true;
@@ -129,6 +149,7 @@ void end_signal_watch(std::thread& watcher) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!fill_standard_descriptors()) return c_internal_failure;
     if (wants_help(argc, argv)) {
         std::fputs(c_usage, stdout);
         return 0;

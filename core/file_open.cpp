@@ -15,6 +15,7 @@
 
 #include "core/log_manager.h"
 #include "core/run_stop.h"
+#include "core/standard_streams.h"
 #include "core/static_string.h"
 
 namespace zt::fs {
@@ -135,8 +136,7 @@ int shared_descriptor(const std::string& path, int access, bool pipes_only) {
     const int flags = ::fcntl(number, F_GETFL);
     const int mode = flags & O_ACCMODE;
     if (flags < 0 || (mode != O_RDWR && mode != access)) return -1;
-    std::fflush(stdout);
-    std::fflush(stderr);
+    flush_standard_streams();
     return ::fcntl(number, F_DUPFD_CLOEXEC, 3);
 }
 

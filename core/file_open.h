@@ -27,7 +27,8 @@ write_place resolve_write_place(const std::string& path);
 // A duplicate of this process's own descriptor that `path` reaches through /proc (directly, through
 // /dev/stdout, /dev/fd or links), when that descriptor allows `access` (O_RDONLY or O_WRONLY) and,
 // with `pipes_only`, is a pipe or a socket; -1 otherwise. Standard output and error are flushed
-// first, so the lines printed so far come before what is written through the duplicate.
+// first (flush_standard_streams), so the lines printed so far come before what is written through
+// the duplicate.
 int shared_descriptor(const std::string& path, int access, bool pipes_only);
 
 // Opens `path` for writing where it stands: a shared descriptor, a FIFO without blocking (no reader:

@@ -66,11 +66,13 @@ bool slash_pred(char a, char b);
 // write. The data goes to a temporary file in the target's folder (its name cut to fit the folder's
 // name limit) that is renamed over `path` only once every write and the close succeeded, so a
 // failed write leaves no partial file under `path` (nor a temporary one); a file it replaces keeps
-// its permission bits, and its owner and group where the process may set them (group bits are
-// dropped when the group cannot be kept). A symbolic link is followed first: the link stays and the
-// file it leads to gets the text (the temporary file beside that file). Written in place, truncated:
-// a file with more than one hard link (every name keeps showing it) and a file whose folder takes no
-// temporary file (a read-only folder); a file the process may not write is refused. Anything but a
+// its rights: owner, group, permission bits, ACL and security attributes. A symbolic link is
+// followed first: the link stays and the file it leads to gets the text (the temporary file beside
+// that file). Written in place, truncated: a file with more than one hard link (every name keeps
+// showing it), a file whose folder takes no temporary file (a read-only folder), a file whose rights
+// a new file could not keep (another user's file, an attribute the process may not set) and a file
+// the temporary cannot be renamed over (a file mounted on its name, another user's file in a sticky
+// folder); a file the process may not write is refused. Anything but a
 // regular file is written in place without truncation: a descriptor of this process reached by a
 // path (/dev/stdout, /proc/self/fd/N, links to them) where the descriptor stands, a device, a FIFO
 // that has a reader (one without is refused with "no reader on <path>"). Missing folders of `path`

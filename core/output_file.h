@@ -2,7 +2,10 @@
 // One file written whole (the rule of write_whole_file): opened at the place its path leads to,
 // filled through its stream, then finished. One thread at a time; the object owns its temporary
 // file and removes it when the write is not finished.
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/stdio_file.h"
@@ -10,6 +13,11 @@
 namespace zt::fs {
 
 enum class write_result : uint8_t { written, open_failed, write_failed };
+
+// Whether `path` (links followed) leads to no file in a folder: a device, a FIFO or a descriptor
+// (such as /dev/stdout). Such a target is written as named: a writer that derives its file's name
+// (an extension, a prefix) leaves it as it is, and makes no file beside it.
+bool written_as_named(const std::string& path);
 
 class output_file {
 public:
@@ -30,11 +38,14 @@ public:
 
 private:
     void discard();
+    // Ends a write whose rename cannot be made by copying the temporary into the file it replaces.
+    write_result write_in_place();
 
     std::string path_;       // as the caller named it
     std::string target_;     // the file that gets the text
     std::string temp_;       // the temporary beside it; empty when written in place
     bool truncated_ = false; // a regular file written in place
+    std::optional<struct stat> replaced_; // the existing regular file the text replaces
     stdio_file file_;
 };
 

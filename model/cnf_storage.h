@@ -114,7 +114,8 @@ public:
     virtual void set_weight_scale_level(int) {}
     virtual bool check_weights_scale() { return true; }
 
-    // DIMACS writer. name gets ".cnf" or ".wcnf" appended; mapping may be empty. The header holds
+    // DIMACS writer. name gets ".cnf" or ".wcnf" appended, unless it names a device, a FIFO or a
+    // descriptor (written as named); mapping may be empty. The header holds
     // the storage's counts; a count that is not set (0: a storage filled clause by clause) is that
     // of the clauses written or of the largest variable they use. A storage without clauses is
     // refused (false, with a warning).

@@ -179,7 +179,8 @@ bool cnf_storage::save_to_file(const std::string& name, input_sat_format format,
         });
         return false;
     }
-    const std::string path = name + (weighted ? ".wcnf" : ".cnf");
+    // The extension is added for a file in a folder; a device, a FIFO or a descriptor is written as named.
+    const std::string path = zt::fs::written_as_named(name) ? name : name + (weighted ? ".wcnf" : ".cnf");
     zt::events::timer watch;
     watch.start();
     uint64_t saved = 0;

@@ -169,8 +169,12 @@ bool witness_data::print(const line_sink& sink) const {
     if (want_file) {
         const std::string log_name = current_log_file_name();
         if (log_name.empty()) {
-            log_core(level_type::warning, "print", __LINE__, [] {
-                return zt::ssb("Log file name is empty! Unable to create file name for witness.", "").c_str();
+            file_unwritten_ = true;
+            log_core(level_type::error, "print", __LINE__, [this] {
+                return zt::ssb("Witness file of <%s> was not written: no log file names it (log_file_enable=false, "
+                               "or its folder cannot be made); the run ends with 101.",
+                               algorithm_name)
+                    .c_str();
             });
         } else {
             file_name = make_file_name(log_name);
@@ -201,13 +205,14 @@ bool witness_data::print(const line_sink& sink) const {
         }
         return true;
     });
-    if (written == zt::fs::write_result::open_failed) {
-        log_core(level_type::warning, "print", __LINE__, [&] {
-            return zt::ssb("{%s} Failed to open witness file <%s> for writing", algorithm_name, file_name).c_str();
+    if (written != zt::fs::write_result::written) {
+        file_unwritten_ = true;
+        log_core(level_type::error, "print", __LINE__, [&] {
+            return zt::ssb("{%s} Witness file <%s> was not written: the run ends with 101.", algorithm_name, file_name)
+                .c_str();
         });
         return false;
     }
-    if (written != zt::fs::write_result::written) return false;
     if (produced) {
         send(zt::ssb("Witness file successfully saved %s: <%s>",
                      binary_format_ ? "in binary format[0101]" : "as indices(-1 2 -3 4)", file_name)

@@ -61,8 +61,19 @@ public:
     bool witness_to_string(std::string& out, const line_sink& sink, const std::string& prefix,
                            bool split_lines) const;
     // Answer lines through sink and the witness file, as the flags ask (nothing for zero variables
-    // unless the model is empty); true exactly when a witness file was opened for writing.
+    // unless the model is empty); true exactly when a witness file was opened for writing. A witness
+    // file asked for and not written (no log file to name it after, a file that cannot be written)
+    // gets the error line "Witness file <…> was not written: the run ends with 101." and is noted
+    // for take_file_unwritten.
     bool print(const line_sink& sink) const;
+    // Whether a witness file was asked for and not written since the last call (reset_data keeps
+    // the note, so an engine that prints more than once in a run sees every failure); the engine's
+    // run then ends with 101.
+    bool take_file_unwritten() const noexcept {
+        const bool unwritten = file_unwritten_;
+        file_unwritten_ = false;
+        return unwritten;
+    }
 
     // Written directly by the engines after a solve.
     uint64_t variable_count = 0;
@@ -80,6 +91,7 @@ private:
     bool file_output_ = false;
     bool binary_format_ = false;
     mutable bool false_tail_ = false;
+    mutable bool file_unwritten_ = false;
     zt::result_status res_status_ = zt::result_status::unknown;
 };
 

@@ -8,4 +8,5 @@ list(APPEND PY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/service_gate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/service_use.cpp
     ${CMAKE_CURRENT_LIST_DIR}/interpreter_end.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/stream_flush.cpp
 )

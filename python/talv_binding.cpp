@@ -3,6 +3,7 @@
 #include "python/bind_main.h"
 #include "python/interpreter_end.h"
 #include "python/registration.h"
+#include "python/stream_flush.h"
 #include "python/version_check.h"
 
 #include <Python.h>
@@ -63,6 +64,7 @@ extern "C" PYBIND11_EXPORT PyObject* PyInit_talvex() {
     try {
         m.attr("__doc__") = module_text("module <%s> - SAT & LP solvers and encoders.", "talvex");
         zt::pyb::watch_interpreter_end();
+        zt::pyb::flush_streams_before_descriptor_writes();
         zt::pyb::pybind_submodule_zt(m);
         add_submodule(m, "bxpr", zt::pyb::pybind_submodule_bxpr);
         add_submodule(m, "vevo", zt::pyb::pybind_submodule_vevo);

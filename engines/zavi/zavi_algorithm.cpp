@@ -266,6 +266,8 @@ int zavi_algorithm_impl::run_main() {
     witness = a.witness;
     answering_ = true;
     a.printAnswer(status);
+    // A witness file asked for (also the hard clauses' one, during the search) and not written.
+    const bool witness_unwritten = witness && witness->take_file_unwritten();
     // A run stopped on request writes what a run at its time limit writes: its best model, under
     // the status of an answer that is not proved optimal.
     if (param_bool(zavi_param::witness_in_result_file, false)) {
@@ -273,6 +275,7 @@ int zavi_algorithm_impl::run_main() {
         const bool saved = save_witness_result("zavi_result.w");
         if (!saved && witness) return unwritten_result_file();
     }
+    if (witness_unwritten) return unwritten_result_file();
     return finish(value);
 }
 

@@ -228,8 +228,11 @@ TEST_F(witness_data_env, file_failures_keep_the_answer_lines) {
     start_capture();
     EXPECT_FALSE(w.print(sink()));
     std::string log = stop_capture();
-    EXPECT_NE(log.find("Log file name is empty! Unable to create file name for witness."), std::string::npos);
+    EXPECT_NE(log.find("Witness file of <dade> was not written: no log file names it"), std::string::npos) << log;
     EXPECT_EQ(lines.size(), 3u);
+    // Each failure is noted once for the engine, which ends its run with 101.
+    EXPECT_TRUE(w.take_file_unwritten());
+    EXPECT_FALSE(w.take_file_unwritten());
 
     // A folder in the way of the witness file: it cannot be opened.
     ASSERT_TRUE(root_->log_manager()->set_log_file(path("ok/L")));
@@ -240,9 +243,11 @@ TEST_F(witness_data_env, file_failures_keep_the_answer_lines) {
     start_capture();
     EXPECT_FALSE(w.print(sink()));
     log = stop_capture();
-    EXPECT_NE(log.find("{dade} Failed to open witness file <" + path("ok/L_(dade)_x.cnf.wd") + "> for writing"),
+    EXPECT_NE(log.find("{dade} Witness file <" + path("ok/L_(dade)_x.cnf.wd") +
+                       "> was not written: the run ends with 101."),
               std::string::npos);
     EXPECT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(w.take_file_unwritten());
 
     // A write that fails (a full disk) is reported and leaves no witness file, whole or partial.
     std::filesystem::remove_all(dir_ / "ok");
@@ -260,6 +265,7 @@ TEST_F(witness_data_env, file_failures_keep_the_answer_lines) {
     EXPECT_NE(log.find("Cannot close file <" + path("ok/L_(dade)_x.cnf.wd") + ">"), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::is_empty(dir_ / "ok"));
     EXPECT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(w.take_file_unwritten());
 }
 
 TEST(witness_data, record_checks_and_reset) {

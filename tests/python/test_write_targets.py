@@ -1,15 +1,19 @@
 """Every writer of whole files against every kind of target: links and chains of them, loops, folders,
-read-only folders, hard links, a replaced file's mode, long names, FIFOs, devices and the standard
-output. Each case runs in a child process (a fork for the Python writers, tvx for the engine files)
-inside the test's own folder; the child's standard output is a file of the test's. After the write,
-the folder holds what it held before except the file that got the text (and nothing else: no
-temporary file, no folder made)."""
+read-only folders, hard links, a replaced file's rights (mode, owner, ACL), files whose temporary
+cannot be renamed over them (a file mounted on its name, another user's file in a sticky folder),
+long names (also in UTF-8), FIFOs, devices and the standard output. Each case runs in a child process
+(a fork for the Python writers, tvx for the engine files) inside the test's own folder; the child's
+standard output is a file of the test's. After the write, the folder holds what it held before
+except the file that got the text (and nothing else: no temporary file, no folder made), and no
+file is made beside a device or descriptor."""
 import ctypes
+import errno
 import functools
 import os
 import select
 import signal
 import stat
+import struct
 import subprocess
 import threading
 import time
@@ -51,7 +55,9 @@ def _save_storage(path):
     _manager()
     storage = tx.cnf_storage()
     storage.add_clause(tx.int_vector([1, -2]))
-    return storage.save_to_file(path[:-len(".cnf")], tx.input_sat_format.cnf, None)
+    # The writer adds the extension to a file's name (not to a device's or a descriptor's).
+    return storage.save_to_file(path[:-len(".cnf")] if path.endswith(".cnf") else path, tx.input_sat_format.cnf,
+                                None)
 
 
 def _save_model(path):
@@ -74,7 +80,7 @@ def _write_linear_model(path):
 class PythonWriter:
     def __init__(self, label, write, suffix, piece):
         self.label, self.write, self.suffix, self.piece = label, write, suffix, piece
-        self.any_name = label == "save_config_file"
+        self.any_name = label in ("save_config_file", "cnf_storage.save_to_file", "Model.save_to_file")
 
     def name(self, stem):
         return stem + self.suffix
@@ -82,8 +88,8 @@ class PythonWriter:
     def argument(self, path):
         return path
 
-    def run(self, folder, argument, out, limited):
-        return _forked(folder, out, limited, lambda: self.write(argument))
+    def run(self, folder, argument, out, prepare):
+        return _forked(folder, out, prepare, lambda: self.write(argument))
 
 
 class TvxWriter:
@@ -102,10 +108,10 @@ class TvxWriter:
         folder, own = os.path.split(path)
         return os.path.join(folder, own[len("production_"):]) if own.startswith("production_") else path
 
-    def run(self, folder, argument, out, limited):
+    def run(self, folder, argument, out, prepare):
         args = [TVX] + QUIET + [a.replace("{}", argument) for a in self.args]
         done = subprocess.run(args, cwd=folder, stdout=out, stderr=subprocess.STDOUT, timeout=60,
-                              preexec_fn=_without_file_override if limited else None)
+                              preexec_fn=prepare)
         assert done.returncode in (30, 101), done.returncode
         return done.returncode == 30
 
@@ -130,15 +136,18 @@ WRITERS = [
 # ---- child processes -----------------------------------------------------------------------------
 
 _FILE_OVERRIDES = (1, 2, 3)  # CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER
+_CHOWN = 0  # CAP_CHOWN
 
 
-def _without_file_override():
+def _without_file_override(also=()):
     """Gives up (for this process and what it runs) the capabilities with which root ignores file
-    permissions, so that a read-only folder is one for root too."""
+    permissions, so that a read-only folder is one for root too (and `also`, e.g. the one to give
+    files away)."""
     if os.geteuid() != 0:
         return
     libc = ctypes.CDLL(None, use_errno=True)
-    for cap in _FILE_OVERRIDES:
+    caps = _FILE_OVERRIDES + tuple(also)
+    for cap in caps:
         libc.prctl(24, cap, 0, 0, 0)  # PR_CAPBSET_DROP
 
     class Header(ctypes.Structure):
@@ -151,7 +160,7 @@ def _without_file_override():
     header = Header(0x20080522, 0)
     data = (Data * 2)()
     if libc.capget(ctypes.byref(header), data) == 0:
-        mask = ~sum(1 << cap for cap in _FILE_OVERRIDES) & 0xFFFFFFFF
+        mask = ~sum(1 << cap for cap in caps) & 0xFFFFFFFF
         data[0].effective &= mask
         data[0].permitted &= mask
         libc.capset(ctypes.byref(header), data)
@@ -168,12 +177,38 @@ def _read_only_folders_hold():
         return True
     pid = os.fork()
     if pid == 0:
-        _without_file_override()
-        os._exit(0 if all(_LIBC.prctl(23, cap, 0, 0, 0) == 0 for cap in _FILE_OVERRIDES) else 1)  # PR_CAPBSET_READ
+        _without_file_override((_CHOWN,))
+        caps = _FILE_OVERRIDES + (_CHOWN,)
+        os._exit(0 if all(_LIBC.prctl(23, cap, 0, 0, 0) == 0 for cap in caps) else 1)  # PR_CAPBSET_READ
     return os.waitpid(pid, 0)[1] == 0
 
 
-def _forked(folder, out, limited, write):
+_CLONE_NEWNS, _MS_BIND, _MS_REC, _MS_PRIVATE = 0x00020000, 4096, 16384, 1 << 18
+
+
+def _bind_mount(source, target):
+    """In a mount namespace of this process's own, mounts the file `source` on `target`; the errno
+    of the failure, or 0."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.unshare(_CLONE_NEWNS) != 0 or libc.mount(None, b"/", None, _MS_REC | _MS_PRIVATE, None) != 0 or \
+            libc.mount(os.fsencode(source), os.fsencode(target), None, _MS_BIND, None) != 0:
+        return ctypes.get_errno()
+    return 0
+
+
+def _bind_mounts_hold(folder):
+    """Whether a child may mount a file on another here (root, with mounts permitted)."""
+    probe = os.path.join(folder, "probe")
+    open(probe, "w").close()
+    pid = os.fork()
+    if pid == 0:
+        os._exit(1 if _bind_mount(probe, probe) else 0)
+    held = os.waitpid(pid, 0)[1] == 0
+    os.unlink(probe)
+    return held
+
+
+def _forked(folder, out, prepare, write):
     """Runs write() in a child in `folder` whose standard output is `out`; its result."""
     # Nothing buffered before the fork is written twice.
     _LIBC.fflush(None)
@@ -184,8 +219,8 @@ def _forked(folder, out, limited, write):
             os.dup2(out.fileno(), 1)
             os.dup2(out.fileno(), 2)
             os.chdir(folder)
-            if limited:
-                _without_file_override()
+            if prepare is not None:
+                prepare()
             code = 0 if write() else 1
             _LIBC.fflush(None)
             os.write(1, b"\nAFTER THE WRITE\n")
@@ -213,9 +248,28 @@ def _forked(folder, out, limited, write):
 # folder that get the text (none: the text goes elsewhere), `written` whether the write succeeds.
 
 class Target:
-    def __init__(self, label, set_up, written, gets=(), limited=False, any_name=False, long_name=False):
+    """`limited`: the child writes without root's file overrides (and without the capabilities in
+    `drops`); `mount`: the child mounts the case folder's file `bound` on the target first;
+    `long_name`: the target's name fills 255 bytes with (lead, character); `needs`: a check of
+    set_up's folder that gives a reason to skip or None."""
+
+    def __init__(self, label, set_up, written, gets=(), limited=False, any_name=False, long_name=None,
+                 drops=(), mount=False, needs=None):
         self.label, self.set_up, self.written, self.gets = label, set_up, written, gets
         self.limited, self.any_name, self.long_name = limited, any_name, long_name
+        self.drops, self.mount, self.needs = drops, mount, needs
+
+    def prepare(self, path):
+        """What the child does before the write (None: nothing)."""
+        steps = []
+        if self.mount:
+            def mount():
+                failed = _bind_mount(os.path.join(os.path.dirname(path), "bound"), path)
+                assert failed == 0, os.strerror(failed)
+            steps.append(mount)
+        if self.limited:
+            steps.append(lambda: _without_file_override(self.drops))
+        return (lambda: [step() for step in steps]) if steps else None
 
 
 def _old(path, mode=0o644):
@@ -294,6 +348,77 @@ def _hard_link(d, n):
     return os.path.join(d, n)
 
 
+# An access ACL as system.posix_acl_access holds it: version 2, then (tag, permissions, id) entries.
+_ACL_USER_OBJ, _ACL_USER, _ACL_GROUP_OBJ, _ACL_MASK, _ACL_OTHER = 0x01, 0x02, 0x04, 0x10, 0x20
+_NO_ID = 0xFFFFFFFF
+_RIGHTS_ATTRIBUTES = ("system.posix_acl_access",)
+
+
+def _acl(*entries):
+    return struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entries)
+
+
+def _acl_file(d, n):
+    """A 0640 file whose ACL gives one other user read-write and the owning group nothing (its mode
+    shows the ACL's mask: 0660)."""
+    _old(os.path.join(d, n), 0o640)
+    os.setxattr(os.path.join(d, n), "system.posix_acl_access",
+                _acl((_ACL_USER_OBJ, 6, _NO_ID), (_ACL_USER, 6, 54321), (_ACL_GROUP_OBJ, 0, _NO_ID),
+                     (_ACL_MASK, 6, _NO_ID), (_ACL_OTHER, 0, _NO_ID)))
+    return os.path.join(d, n)
+
+
+def _acls_hold(d):
+    probe = os.path.join(d, "probe")
+    open(probe, "w").close()
+    try:
+        os.setxattr(probe, "system.posix_acl_access", _acl((_ACL_USER_OBJ, 6, _NO_ID), (_ACL_GROUP_OBJ, 0, _NO_ID),
+                                                           (_ACL_OTHER, 0, _NO_ID)))
+        return None
+    except OSError as e:
+        return "no ACLs on this file system: " + os.strerror(e.errno)
+    finally:
+        os.unlink(probe)
+
+
+def _root_only(d):
+    return None if os.geteuid() == 0 else "files of other users are made by root"
+
+
+def _mounted_file(d, n):
+    """The target, and the file `bound` that the child mounts on it: the mounted file gets the text."""
+    _old(os.path.join(d, n))
+    with open(os.path.join(d, "bound"), "w") as f:
+        f.write("bound text\n")
+    return os.path.join(d, n)
+
+
+def _mounts_hold(d):
+    if os.geteuid() != 0:
+        return "mounting needs root"
+    return None if _bind_mounts_hold(d) else "mounting is not permitted here"
+
+
+_OTHERS = (54321, 54322)  # a folder's owner and a file's owner, users other than the writer
+
+
+def _other_users_file(d, n):
+    """A file of another user that every user may write, in a folder of the writer's."""
+    _old(os.path.join(d, n), 0o666)
+    os.chown(os.path.join(d, n), _OTHERS[1], -1)
+    return os.path.join(d, n)
+
+
+def _sticky_folder(d, n):
+    """A file of another user that every user may write, in a sticky folder (as /tmp) of a third."""
+    os.mkdir(os.path.join(d, "sticky"))
+    os.chmod(os.path.join(d, "sticky"), 0o1777)
+    os.chown(os.path.join(d, "sticky"), _OTHERS[0], -1)
+    _old(os.path.join(d, "sticky", n), 0o666)
+    os.chown(os.path.join(d, "sticky", n), _OTHERS[1], -1)
+    return os.path.join(d, "sticky", n)
+
+
 def _fifo(d, n):
     os.mkfifo(os.path.join(d, n))
     return os.path.join(d, n)
@@ -323,7 +448,17 @@ TARGETS = [
     Target("a read-only folder", _read_only_folder, False, limited=True),
     Target("a file in a read-only folder", _read_only_folder_with_file, True, gets=("ro/{n}",), limited=True),
     Target("a file with two hard links", _hard_link, True, gets=("{n}", "other")),
-    Target("a name of 255 bytes", _new_file, True, gets=("{n}",), long_name=True),
+    Target("a name of 255 bytes", _new_file, True, gets=("{n}",), long_name=("", "l")),
+    # The temporary's name is cut on a character boundary: of two names of two-byte characters
+    # that differ by one leading byte, every cut falls inside a character of one of them.
+    Target("a name of 254 bytes of UTF-8", _new_file, True, gets=("{n}",), long_name=("", "é")),
+    Target("a name of 255 bytes of UTF-8", _new_file, True, gets=("{n}",), long_name=("a", "é")),
+    Target("a file with an ACL", _acl_file, True, gets=("{n}",), needs=_acls_hold),
+    Target("a file mounted on its name", _mounted_file, True, gets=("bound",), mount=True, needs=_mounts_hold),
+    Target("a file of another user", _other_users_file, True, gets=("{n}",), limited=True, drops=(_CHOWN,),
+           needs=_root_only),
+    Target("another user's file in a sticky folder", _sticky_folder, True, gets=("sticky/{n}",), limited=True,
+           needs=_root_only),
     Target("a FIFO with a reader", _fifo, True),
     Target("a FIFO without a reader", _fifo, False),
     Target("a link to /dev/null", _link_to("/dev/null"), True),
@@ -336,12 +471,25 @@ TARGETS = [
 
 
 def _stem(writer, target):
-    # A long name fills NAME_MAX (255 bytes) together with the writer's prefix and suffix.
-    return "l" * (255 - len(writer.name(""))) if target.long_name else "t"
+    # A long name fills NAME_MAX (255 bytes, or one less) together with the writer's prefix and suffix.
+    if target.long_name is None:
+        return "t"
+    lead, character = target.long_name
+    room = 255 - len(writer.name("").encode()) - len(lead.encode())
+    return lead + character * (room // len(character.encode()))
+
+
+def _rights(path, info):
+    """Who may do what with the file: its mode, owner, group and ACL."""
+    attributes = ()
+    if stat.S_ISREG(info.st_mode):
+        attributes = tuple((a, os.getxattr(path, a)) for a in sorted(os.listxattr(path))
+                           if a in _RIGHTS_ATTRIBUTES or a.startswith("security."))
+    return stat.S_IMODE(info.st_mode), info.st_uid, info.st_gid, attributes
 
 
 def _snapshot(folder):
-    """Everything below the folder: kind, mode, and a link's target or a file's text."""
+    """Everything below the folder: kind, a link's target or a file's text, and its rights."""
     items = {}
     for base, dirs, files in os.walk(folder):
         for entry in dirs + files:
@@ -354,8 +502,43 @@ def _snapshot(folder):
                     what = ("file", f.read())
             else:
                 what = ("other", None)
-            items[os.path.relpath(path, folder)] = what + (stat.S_IMODE(info.st_mode),)
+            items[os.path.relpath(path, folder)] = what + (_rights(path, info),)
     return items
+
+
+class Creations:
+    """The names made in a folder (inotify), read once the write is over."""
+
+    def __init__(self, folder):
+        self.fd = _LIBC.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        assert self.fd >= 0
+        assert _LIBC.inotify_add_watch(self.fd, os.fsencode(folder), 0x100 | 0x80) >= 0  # IN_CREATE, IN_MOVED_TO
+
+    def names(self):
+        data = b""
+        while True:
+            try:
+                chunk = os.read(self.fd, 65536)
+            except BlockingIOError:
+                break
+            if not chunk:
+                break
+            data += chunk
+        os.close(self.fd)
+        found, at = [], 0
+        while at + 16 <= len(data):
+            length = struct.unpack_from("<iIII", data, at)[3]
+            found.append(data[at + 16:at + 16 + length].rstrip(b"\0"))
+            at += 16 + length
+        return found
+
+
+def _made_beside(path, writer):
+    """The files a writer may wrongly make beside a device or descriptor `path`: with its extension
+    added or its prefix put before the name."""
+    folder, own = os.path.split(path)
+    names = [own + writer.suffix] if isinstance(writer, PythonWriter) else []
+    return [os.path.join(folder, n) for n in names + ["production_" + own]]
 
 
 class FifoReader(threading.Thread):
@@ -387,26 +570,39 @@ def test_a_writer_writes_its_target_whole_and_only_there(writer, target, tmp_pat
         pytest.skip("root keeps its capability to write into read-only folders here")
     folder = tmp_path / "case"
     folder.mkdir()
+    if target.needs is not None and (reason := target.needs(str(folder))) is not None:
+        pytest.skip(reason)
     name = writer.name(_stem(writer, target))
     path = target.set_up(str(folder), name)
     # ZAVI writes its result file into its working folder: the target's own folder.
     cwd = os.path.dirname(path) if writer.label == ZAVI else str(folder)
     reader = FifoReader(path) if target.label == "a FIFO with a reader" else None
     before = _snapshot(folder)
+    creations = Creations(str(folder))
     out_path = tmp_path / "stdout.txt"
+    beside = _made_beside(path, writer) if target.any_name else []
+    already = {p for p in beside if os.path.lexists(p)}
     try:
         with open(out_path, "wb") as out:
             out.write(b"BEFORE THE RUN\n")
             out.flush()
-            written = writer.run(cwd, writer.argument(path), out, target.limited)
+            written = writer.run(cwd, writer.argument(path), out, target.prepare(path))
     finally:
-        if target.limited:
+        if target.label == "a read-only folder" or target.label == "a file in a read-only folder":
             os.chmod(os.path.dirname(path), 0o755)
+        # A file made beside a device or descriptor (in /dev) is the writer's fault: removed again.
+        made = [p for p in beside if p not in already and os.path.lexists(p)]
+        for p in made:
+            os.unlink(p)
     if reader is not None:
         reader.join(60)
     after = _snapshot(folder)
     output = out_path.read_bytes()
+    assert not made, f"made beside {path}: {made}"
     assert written == target.written, output.decode(errors="replace")[-3000:]
+    # Every name made on the way (the temporary's) is whole UTF-8, as the target's name is.
+    for made_name in creations.names():
+        made_name.decode("utf-8")
 
     # Only the files that get the text changed (their mode kept); nothing else was made, moved or
     # removed: no temporary file, no folder.
@@ -416,7 +612,7 @@ def test_a_writer_writes_its_target_whole_and_only_there(writer, target, tmp_pat
         if key in gets:
             assert writer.piece.encode() in after[key][1], key
             if key in before:
-                assert after[key][2] == before[key][2], f"{key} lost its mode"
+                assert after[key][2] == before[key][2], f"{key} lost its rights"
         elif key != "ro":  # the read-only folder's mode is given back above
             assert after[key] == before[key], key
 
@@ -433,7 +629,4 @@ def test_a_writer_writes_its_target_whole_and_only_there(writer, target, tmp_pat
     if target.label == "a FIFO without a reader":
         named = ZAVI if writer.label == ZAVI else path
         assert f"no reader on <{named}>".encode() in output
-    if target.any_name:
-        # No file beside the device or descriptor, in a folder the caller did not name as the file's.
-        folder_of, own = os.path.split(path)
-        assert not os.path.exists(os.path.join(folder_of, "production_" + own))
+

@@ -304,6 +304,16 @@ int dade_algorithm_impl::app_main() {
     witness = solver_->get_witness_data();
     solver_->printStats();
     if (status == result_status::sat) solver_->print_model(status);
+    if (witness && witness->take_file_unwritten()) {
+        // The answer lines stand; the last result line is the one that holds.
+        status = result_status::error;
+        log_line(log_info, "app_main", __LINE__, [] {
+            return zt::ssb("%s algorithm result = %d (%s)", get_name(), 101,
+                           zt::result_status_to_short_string(result_status::error))
+                .c_str();
+        });
+        return static_cast<int>(status);
+    }
     return value;
 }
 

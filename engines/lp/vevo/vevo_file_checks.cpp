@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/file_open.h"
+#include "core/output_file.h"
 #include "core/static_string.h"
 #include "Highs.h"
 #include "engines/lp/readers/lp_parser_base.h"
@@ -95,8 +95,7 @@ std::string extension_of(const std::string& file) {
 std::string solution_file_path(const std::string& model_name, const std::string& value) {
     // A device, a FIFO or a descriptor (such as /dev/stdout), directly or through links, is no file
     // in a folder: it is written as named, and no file is made beside it.
-    const zt::fs::write_place place = zt::fs::resolve_write_place(value);
-    if (place.exists && !place.regular && !S_ISDIR(place.info.st_mode)) return value;
+    if (zt::fs::written_as_named(value)) return value;
     const size_t slash = value.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : value.substr(0, slash + 1);
     const std::string own = slash == std::string::npos ? value : value.substr(slash + 1);

@@ -245,10 +245,19 @@ int rure_algorithm_impl::app_main() {
     rlog(l_info, "app_main", __LINE__, [&storage] {
         return zt::ssb("Number of variables = %d", storage ? int(storage->get_variable_count()) : 0).c_str();
     });
-    rlog(l_info, "app_main", __LINE__, [this] {
-        const int s = static_cast<int>(status);
-        return zt::ssb("%s algorithm result = %d (%s)", get_name(), s, status_word(s)).c_str();
-    });
+    const auto log_result = [this] {
+        rlog(l_info, "app_main", __LINE__, [this] {
+            const int s = static_cast<int>(status);
+            return zt::ssb("%s algorithm result = %d (%s)", get_name(), s, status_word(s)).c_str();
+        });
+    };
+    log_result();
+    // The winner's witness file asked for and not written: the answer lines stand, the last result
+    // line is the one that holds.
+    if (witness && witness->take_file_unwritten()) {
+        status = zt::result_status::error;
+        log_result();
+    }
     return static_cast<int>(status);
 }
 
