@@ -228,7 +228,8 @@ TEST(lp_reader, failures_give_false_with_a_message) {
         bool ok = false;
     };
     const row rows[] = {
-        {"Minimize\n obj: x\nSubject To\n c1: x >= 1\n", "{no <END>}", true},
+        {"Minimize\n obj: x\nSubject To\n c1: x >= 1\n",
+         "CPLX_LP file: no <end> keyword; the text ends in line 4 without it, so it is cut off; the model is refused"},
         {"Minimize\n obj: x\nSubject To\n c1: x + invalid_column_name >= 1\nEnd\n",
          "CPLX_LP format: invalid column infos (column names are empty)"},
         {"Minimize\n obj: x\nSubject To\n c1: x >=\nEnd\n", "Line has no right part."},
@@ -302,7 +303,7 @@ TEST(lp_writer, text_of_a_small_model) {
     p.set_storage(s);
     ASSERT_TRUE(p.save_data_to_file("w"));
     EXPECT_EQ(read_text("w_(m)_out.lp"), "\\ name m \nminimize \n   obj:  x + 2 y \nsubject to \n   c1:  x + y  >= 1 \n"
-                                          "bounds \n   0 <= x <= 10 \n   0 <= y <= +inf \ngenerals \n   y \nend \n");
+                                          "bounds \n   0 <= x <= 10 \ngenerals \n   y \nend \n");
     zt::keld::ibm_lp_parser empty;
     empty.set_storage(std::make_shared<zt::lp::lp_storage>());
     const std::string out = env.lines([&] { EXPECT_FALSE(empty.save_data_to_file("e")); });

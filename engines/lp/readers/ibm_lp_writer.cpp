@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
 #include "core/file_system.h"
@@ -18,8 +19,6 @@ using zt::lp::ineq_type;
 using zt::lp::var_type;
 
 namespace {
-
-constexpr double c_zero = 4.440892098500626e-16; // 2^-51
 
 // Terms gathered in a pending line that goes to the output in chunks of a little over 512 bytes.
 struct term_writer {
@@ -42,6 +41,17 @@ struct term_writer {
         pending.clear();
     }
 };
+
+// Binary columns take their bounds from their section, and [0, +inf) is every other column's
+// default.
+bool needs_bound_line(const zt::lp::column_info& c) {
+    return c.get_var_type() != var_type::binary &&
+           (c.get_lower_var_bound() != 0.0 || c.get_upper_var_bound() != c_infinity);
+}
+
+bool is_number_word(const char* name) {
+    return strcasecmp(name, "inf") == 0 || strcasecmp(name, "infinity") == 0;
+}
 
 std::string printable(const std::string& s) {
     std::string r;
@@ -72,6 +82,19 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
     };
     for (const zt::lp::column_info& c : s.get_col_infos())
         if (unreadable(c.get_name().c_str(), "column")) return false;
+    // A column named inf or infinity (any case) is a number in a bound line ("inf <= 1" reads as
+    // two numbers): a model where such a column needs one is not written.
+    for (const zt::lp::column_info& c : s.get_col_infos()) {
+        if (!needs_bound_line(c) || !is_number_word(c.get_name().c_str())) continue;
+        log_keld(level_type::error, "save_data_to_file", __LINE__, [&] {
+            return zt::ssb("%s writer: the column <%s> needs a bound line, where the LP format reads its name as a "
+                           "number; the MPS format holds it (write the model to a .mps file); the model is not "
+                           "written to <%s>",
+                           format_name_, c.get_name(), p)
+                .c_str();
+        });
+        return false;
+    }
     for (const zt::lp::row_info& r : s.get_row_infos())
         if (unreadable(r.get_name().c_str(), "row")) return false;
     if (unreadable(s.get_objective_name().c_str(), "objective")) return false;
@@ -171,13 +194,10 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
         }
     }
 
-    size_t bounded = 0;
-    for (const zt::lp::column_info& c : cols)
-        if (std::fabs(c.get_lower_var_bound()) > c_zero || c.get_upper_var_bound() != c_infinity) ++bounded;
-    if (bounded != 0) {
+    if (std::any_of(cols.begin(), cols.end(), needs_bound_line)) {
         out += "bounds \n";
         for (const zt::lp::column_info& c : cols) {
-            if (c.get_name().empty() || c.get_var_type() == var_type::binary) continue;
+            if (c.get_name().empty() || !needs_bound_line(c)) continue;
             if (c.is_var_free()) {
                 out += "   ";
                 out += c.get_name().c_str();
