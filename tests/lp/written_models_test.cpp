@@ -348,7 +348,7 @@ TEST(lp_written_models, read_back_as_written_by_every_writer_on_both_roads) {
                          read_text(file));
             if (file.empty()) {
                 // Refused: only a model the LP format cannot hold, with the column and the format named.
-                ASSERT_TRUE(std::string(w.extension) == "lp" && lp_cannot_hold(*s)) << log;
+                EXPECT_TRUE(std::string(w.extension) == "lp" && lp_cannot_hold(*s)) << log;
                 EXPECT_NE(log.find("the MPS format holds it"), std::string::npos) << log;
                 ++refused;
                 continue;
@@ -356,7 +356,8 @@ TEST(lp_written_models, read_back_as_written_by_every_writer_on_both_roads) {
             for (const road& r : c_roads) {
                 SCOPED_TRACE(r.name);
                 const road_read back = r.read(env, file);
-                ASSERT_TRUE(back.ok) << back.log;
+                EXPECT_TRUE(back.ok) << back.log;
+                if (!back.ok) continue;
                 const model_form got = form_of(back.model);
                 EXPECT_TRUE(got == want) << "read back:\n" << text_of(got);
                 expect_same_outcome(solve(back.model), optimum);
@@ -411,11 +412,10 @@ TEST(lp_written_models, every_cut_of_a_written_file_is_refused_on_both_roads) {
                 SCOPED_TRACE(r.name);
                 const road_read back = r.read(env, piece);
                 if (cut >= whole) {
-                    ASSERT_TRUE(back.ok) << back.log;
-                    EXPECT_TRUE(form_of(back.model) == want);
+                    EXPECT_TRUE(back.ok && form_of(back.model) == want) << back.log;
                     continue;
                 }
-                ASSERT_FALSE(back.ok) << back.log;
+                EXPECT_FALSE(back.ok) << back.log;
                 // An empty text is refused as no file to read.
                 if (cut != 0) EXPECT_NE(back.log.find("cut off"), std::string::npos) << back.log;
                 ++cuts;
