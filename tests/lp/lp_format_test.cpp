@@ -322,6 +322,15 @@ TEST(lp_writer, names_the_format_cannot_hold_are_not_written) {
         {"x y", "c1", "CPLX_LP writer: the column name <x y> holds a blank or ':'"},
         {"x", "c 1", "CPLX_LP writer: the row name <c 1> holds a blank or ':'"},
         {"a:b", "c1", "CPLX_LP writer: the column name <a:b> holds a blank or ':'"},
+        // Read back, these would be other terms, a number, a comment or the end of a line.
+        {"a-b", "c1", "CPLX_LP writer: the column name <a-b> holds a character the LP format cannot hold in a name"},
+        {"1x", "c1", "CPLX_LP writer: the column name <1x> holds a character the LP format cannot hold"},
+        {"x\\y", "c1", "CPLX_LP writer: the column name <x\\y> holds a character the LP format cannot hold"},
+        {"u;v", "c1", "CPLX_LP writer: the column name <u;v> holds a character the LP format cannot hold"},
+        {"x[", "c1", "CPLX_LP writer: the column name <x[> holds a character the LP format cannot hold"},
+        {"x", "r+1", "CPLX_LP writer: the row name <r+1> holds a character the LP format cannot hold"},
+        {"inf", "c1", "CPLX_LP writer: the column <inf> needs a bound line, where the LP format reads its name as a "
+                      "number; the MPS format holds it"},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.message);

@@ -110,8 +110,16 @@ void expect_same_outcome(const outcome& got, const outcome& want) {
     }
 }
 
-const char* const c_column_names[] = {"x", "y", "a/b", "x[1]", "free", "st", "nan", "inf", "Infinity", "q_7"};
-const char* const c_row_names[] = {"c1", "c/2", "r[3]", "st", "free", "cap"};
+const char* const c_column_names[] = {"x", "y", "a/b", "x[1]", "free", "st", "nan", "inf", "Infinity", "q.7"};
+const char* const c_row_names[] = {"c1", "c/2", "r[3]", "st", "free", "7", "2x"};
+// Names the MPS format holds and the LP format cannot (an operator, a line end, a digit first, a
+// bracket that is no part), which some models take.
+const char* const c_mps_only_names[] = {"1x", "a-b", "u;v", "p+q", "w]", "x\\y"};
+
+bool lp_holds(const std::string& name) {
+    return std::none_of(std::begin(c_mps_only_names), std::end(c_mps_only_names),
+                        [&](const char* other) { return name == other; });
+}
 
 bool is_number_word(const std::string& name) {
     std::string lower = name;
@@ -129,6 +137,9 @@ std::shared_ptr<zt::lp::lp_storage> generated(uint32_t seed, bool discrete) {
     s->set_maximization(rng() % 2 == 1);
     std::vector<std::string> names(std::begin(c_column_names), std::end(c_column_names));
     std::shuffle(names.begin(), names.end(), rng);
+    std::vector<std::string> row_names(std::begin(c_row_names), std::end(c_row_names));
+    std::shuffle(row_names.begin(), row_names.end(), rng);
+    if (seed % 5 == 0) (rng() % 2 == 0 ? names : row_names)[0] = pick(c_mps_only_names);
     const size_t n = 2 + rng() % 3, m = 1 + rng() % 3;
     const std::pair<double, double> any_bounds[] = {{0, c_infinity},          {-2, 3},  {1, 4},  {-3, c_infinity},
                                                     {2, c_infinity},          {-c_infinity, 4}, {-c_infinity, -1},
@@ -150,8 +161,6 @@ std::shared_ptr<zt::lp::lp_storage> generated(uint32_t seed, bool discrete) {
         if (const double c = pick(costs); c != 0.0) s->add_objective_item(j, c);
     s->update_objective_size(n);
     const double coefficients[] = {1, -1, 2, -2, 0.5, 3}, sides[] = {2.5, 4, -1, 6, 0};
-    std::vector<std::string> row_names(std::begin(c_row_names), std::end(c_row_names));
-    std::shuffle(row_names.begin(), row_names.end(), rng);
     for (size_t i = 0; i < m; ++i) {
         double l = -c_infinity, u = c_infinity;
         const double b = pick(sides);
@@ -313,10 +322,13 @@ std::string write(const writer& w, lp_test::env& env, const std::shared_ptr<zt::
     return log.find("was not written") == std::string::npos && std::ifstream(path).good() ? path : "";
 }
 
-// A column named inf or infinity that needs a bound line (other than a binary's [0, 1]): the only
-// model an LP writer may refuse here.
+// A name the LP format cannot hold, or a column named inf or infinity that needs a bound line
+// (other than a binary's [0, 1]): the only models an LP writer may refuse here.
 bool lp_cannot_hold(const zt::lp::lp_storage& s) {
+    for (const zt::lp::row_info& r : s.get_row_infos())
+        if (!lp_holds(r.get_name().c_str())) return true;
     for (const zt::lp::column_info& c : s.get_col_infos()) {
+        if (!lp_holds(c.get_name().c_str())) return true;
         const bool binary = (c.get_var_type() == var_type::binary || c.get_var_type() == var_type::integer) &&
                             c.get_lower_var_bound() == 0.0 && c.get_upper_var_bound() == 1.0;
         const bool bounded = c.get_lower_var_bound() != 0.0 || c.get_upper_var_bound() != c_infinity;
@@ -367,7 +379,7 @@ TEST(lp_written_models, read_back_as_written_by_every_writer_on_both_roads) {
     }
     EXPECT_GE(enumerated, 20u);
     EXPECT_GE(refused, 1u);
-    EXPECT_GE(read_back, 500u);
+    EXPECT_GE(read_back, 450u);
 }
 
 // A whole model of every column type, bound and row form, written by each writer.

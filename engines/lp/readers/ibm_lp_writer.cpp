@@ -1,5 +1,6 @@
 // CPLEX LP writer: the whole text is built in memory and written in one call.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -49,6 +50,26 @@ bool needs_bound_line(const zt::lp::column_info& c) {
            (c.get_lower_var_bound() != 0.0 || c.get_upper_var_bound() != c_infinity);
 }
 
+// Whether the LP readers read the name back as this one name: no operator, comment or line-end
+// character (\\ ; : + - * ^ < > =) and no control character, no digit or '.' and a digit first (a
+// number), no '/' first (a comment), and brackets only as a part right after a character ("x[1]").
+// Blanks are told apart.
+// A row's label may begin with a number.
+bool lp_holds_name(const char* name, bool label) {
+    const unsigned char first = static_cast<unsigned char>(name[0]);
+    const bool number = std::isdigit(first) || (first == '.' && std::isdigit(static_cast<unsigned char>(name[1])));
+    if (first == '\0' || (number && !label) || first == '/' || first == '[') return false;
+    for (size_t i = 0; name[i] != '\0'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7f || c == ']' || std::strchr("\\;:+-*^<>=", c) != nullptr) return false;
+        if (c != '[') continue;
+        const char* close = std::strpbrk(name + i + 1, "[]");
+        if (close == nullptr || *close != ']' || close == name + i + 1) return false;
+        i = static_cast<size_t>(close - name);
+    }
+    return true;
+}
+
 bool is_number_word(const char* name) {
     return strcasecmp(name, "inf") == 0 || strcasecmp(name, "infinity") == 0;
 }
@@ -82,6 +103,26 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
     };
     for (const zt::lp::column_info& c : s.get_col_infos())
         if (unreadable(c.get_name().c_str(), "column")) return false;
+    for (const zt::lp::row_info& r : s.get_row_infos())
+        if (unreadable(r.get_name().c_str(), "row")) return false;
+    if (unreadable(s.get_objective_name().c_str(), "objective")) return false;
+    // Other names the format cannot hold would read back as other terms or rows, or as numbers.
+    const auto unholdable = [&](const char* name, const char* kind) {
+        if (name[0] == '\0' || lp_holds_name(name, std::strcmp(kind, "column") != 0)) return false;
+        log_keld(level_type::error, "save_data_to_file", __LINE__, [&] {
+            return zt::ssb("%s writer: the %s name <%s> holds a character the LP format cannot hold in a name (an "
+                           "operator, \\ or ;, '/' or in a column's name a number first, a bracket that is not a "
+                           "part such as x[1]); the MPS format holds it (write the model to a .mps file); the model "
+                           "is not written to <%s>",
+                           format_name_, kind, printable(name), p)
+                .c_str();
+        });
+        return true;
+    };
+    for (const zt::lp::column_info& c : s.get_col_infos())
+        if (unholdable(c.get_name().c_str(), "column")) return false;
+    for (const zt::lp::row_info& r : s.get_row_infos())
+        if (unholdable(r.get_name().c_str(), "row")) return false;
     // A column named inf or infinity (any case) is a number in a bound line ("inf <= 1" reads as
     // two numbers): a model where such a column needs one is not written.
     for (const zt::lp::column_info& c : s.get_col_infos()) {
@@ -95,9 +136,6 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
         });
         return false;
     }
-    for (const zt::lp::row_info& r : s.get_row_infos())
-        if (unreadable(r.get_name().c_str(), "row")) return false;
-    if (unreadable(s.get_objective_name().c_str(), "objective")) return false;
     s.set_file_name(p);
     std::string& out = file_text_;
     out.clear();
@@ -114,7 +152,9 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
     out += " name " + printable(s.get_model_name()) + " \n";
     out += s.get_maximization() ? "maximize \n" : "minimize \n";
     out += "   ";
-    out += s.get_objective_name().empty() ? std::string("obj") : s.get_objective_name();
+    // The objective's name is no part of the model: one the format cannot hold is written as obj.
+    const char* objective_name = s.get_objective_name().c_str();
+    out += objective_name[0] == '\0' || !lp_holds_name(objective_name, true) ? "obj" : objective_name;
     out += ": ";
     {
         term_writer w{out, "\n   ", {}};
