@@ -112,13 +112,14 @@ void expect_same_outcome(const outcome& got, const outcome& want) {
 
 const char* const c_column_names[] = {"x", "y", "a/b", "x[1]", "free", "st", "nan", "inf", "Infinity", "q.7"};
 const char* const c_row_names[] = {"c1", "c/2", "r[3]", "st", "free", "7", "2x"};
-// Names the MPS format holds and the LP format cannot (an operator, a line end, a digit first, a
-// bracket that is no part), which some models take.
+// Names the MPS format holds and the LP format cannot (an operator, a line end, a bracket that is
+// no part, and in a column's name a digit first: a row's label may begin with one), which some
+// models take.
 const char* const c_mps_only_names[] = {"1x", "a-b", "u;v", "p+q", "w]", "x\\y"};
 
-bool lp_holds(const std::string& name) {
-    return std::none_of(std::begin(c_mps_only_names), std::end(c_mps_only_names),
-                        [&](const char* other) { return name == other; });
+bool lp_holds(const std::string& name, bool label) {
+    return (label && name == "1x") || std::none_of(std::begin(c_mps_only_names), std::end(c_mps_only_names),
+                                                   [&](const char* other) { return name == other; });
 }
 
 bool is_number_word(const std::string& name) {
@@ -326,9 +327,9 @@ std::string write(const writer& w, lp_test::env& env, const std::shared_ptr<zt::
 // (other than a binary's [0, 1]): the only models an LP writer may refuse here.
 bool lp_cannot_hold(const zt::lp::lp_storage& s) {
     for (const zt::lp::row_info& r : s.get_row_infos())
-        if (!lp_holds(r.get_name().c_str())) return true;
+        if (!lp_holds(r.get_name().c_str(), true)) return true;
     for (const zt::lp::column_info& c : s.get_col_infos()) {
-        if (!lp_holds(c.get_name().c_str())) return true;
+        if (!lp_holds(c.get_name().c_str(), false)) return true;
         const bool binary = (c.get_var_type() == var_type::binary || c.get_var_type() == var_type::integer) &&
                             c.get_lower_var_bound() == 0.0 && c.get_upper_var_bound() == 1.0;
         const bool bounded = c.get_lower_var_bound() != 0.0 || c.get_upper_var_bound() != c_infinity;
