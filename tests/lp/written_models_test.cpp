@@ -420,10 +420,10 @@ TEST(lp_written_models, every_cut_of_a_written_file_is_refused_on_both_roads) {
         const size_t whole = keyword + (mps ? 7 : 4);
         for (size_t cut = 0; cut <= text.size(); ++cut) {
             SCOPED_TRACE(std::string(w.name) + " cut at " + std::to_string(cut) + ":\n" + text.substr(0, cut));
-            const std::string piece = write_text(std::string("cut.") + w.extension, text.substr(0, cut));
+            const std::string cut_file = write_text(std::string("cut.") + w.extension, text.substr(0, cut));
             for (const road& r : c_roads) {
                 SCOPED_TRACE(r.name);
-                const road_read back = r.read(env, piece);
+                const road_read back = r.read(env, cut_file);
                 if (cut >= whole) {
                     EXPECT_TRUE(back.ok && form_of(back.model) == want) << back.log;
                     continue;
