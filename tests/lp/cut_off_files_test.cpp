@@ -51,8 +51,8 @@ TEST(cut_off_files, nul_bytes_and_missing_ends) {
         {"whole LP", "a.lp", c_lp, true, "{OK}"},
         {"NUL inside LP", "a.lp", std::string(c_lp, 30) + '\0' + (c_lp + 30), false,
          "CPLX_LP file <a.lp>: NUL byte in line 3 "},
-        {"LP without end", "a.lp", std::string(c_lp, std::string(c_lp).find("End")), true,
-         "CPLX_LP file: no <end> keyword; the model is read to the end of the text"},
+        {"LP without end", "a.lp", std::string(c_lp, std::string(c_lp).find("End")), false,
+         "CPLX_LP file: no <end> keyword; the text ends in line 9 without it, so it is cut off"},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.what);
@@ -107,7 +107,7 @@ TEST(cut_off_files, fuzz_seeds) {
         {"nul.mps.bin", false, "NUL byte in line 10 "},
         {"cut_off.mps.bin", false, "without ENDATA"},
         {"cut_off.mpsc.bin", false, "bad codes, the first in line"},
-        {"ranged_no_end.lp.bin", true, "no <end> keyword"},
+        {"ranged_no_end.lp.bin", false, "no <end> keyword"},
         {"huge_counts.mtx.bin", false, "are more than the file holds"},
     };
     for (const auto& t : table) {

@@ -228,7 +228,8 @@ TEST(lp_reader, failures_give_false_with_a_message) {
         bool ok = false;
     };
     const row rows[] = {
-        {"Minimize\n obj: x\nSubject To\n c1: x >= 1\n", "{no <END>}", true},
+        {"Minimize\n obj: x\nSubject To\n c1: x >= 1\n",
+         "CPLX_LP file: no <end> keyword; the text ends in line 4 without it, so it is cut off; the model is refused"},
         {"Minimize\n obj: x\nSubject To\n c1: x + invalid_column_name >= 1\nEnd\n",
          "CPLX_LP format: invalid column infos (column names are empty)"},
         {"Minimize\n obj: x\nSubject To\n c1: x >=\nEnd\n", "Line has no right part."},
@@ -302,7 +303,7 @@ TEST(lp_writer, text_of_a_small_model) {
     p.set_storage(s);
     ASSERT_TRUE(p.save_data_to_file("w"));
     EXPECT_EQ(read_text("w_(m)_out.lp"), "\\ name m \nminimize \n   obj:  x + 2 y \nsubject to \n   c1:  x + y  >= 1 \n"
-                                          "bounds \n   0 <= x <= 10 \n   0 <= y <= +inf \ngenerals \n   y \nend \n");
+                                          "bounds \n   0 <= x <= 10 \ngenerals \n   y \nend \n");
     zt::keld::ibm_lp_parser empty;
     empty.set_storage(std::make_shared<zt::lp::lp_storage>());
     const std::string out = env.lines([&] { EXPECT_FALSE(empty.save_data_to_file("e")); });
@@ -321,6 +322,15 @@ TEST(lp_writer, names_the_format_cannot_hold_are_not_written) {
         {"x y", "c1", "CPLX_LP writer: the column name <x y> holds a blank or ':'"},
         {"x", "c 1", "CPLX_LP writer: the row name <c 1> holds a blank or ':'"},
         {"a:b", "c1", "CPLX_LP writer: the column name <a:b> holds a blank or ':'"},
+        // Read back, these would be other terms, a number, a comment or the end of a line.
+        {"a-b", "c1", "CPLX_LP writer: the column name <a-b> holds a character the LP format cannot hold in a name"},
+        {"1x", "c1", "CPLX_LP writer: the column name <1x> holds a character the LP format cannot hold"},
+        {"x\\y", "c1", "CPLX_LP writer: the column name <x\\y> holds a character the LP format cannot hold"},
+        {"u;v", "c1", "CPLX_LP writer: the column name <u;v> holds a character the LP format cannot hold"},
+        {"x[", "c1", "CPLX_LP writer: the column name <x[> holds a character the LP format cannot hold"},
+        {"x", "r+1", "CPLX_LP writer: the row name <r+1> holds a character the LP format cannot hold"},
+        {"inf", "c1", "CPLX_LP writer: the column <inf> needs a bound line, where the LP format reads its name as a "
+                      "number; the MPS format holds it"},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.message);

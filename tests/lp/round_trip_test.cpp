@@ -186,7 +186,7 @@ TEST(round_trip, every_check_instance_reads_back_from_each_written_format) {
         const char* format;
         const char* reason;
     } inherent[] = {
-        {"25fv47.mps", "lp", "column names beginning with a digit (1MN1G): the LP reader takes the digit as a coefficient"},
+        {"25fv47.mps", "lp", "column names beginning with a digit (1MN1G), which the LP format cannot hold"},
         {"fixed-binary.lp", "mps", "no rows or cells: the writers write models with both"},
         {"fixed-binary.lp", "lp", "no rows or cells: the writers write models with both"},
         {"fixed-binary.lp", "ztlp", "no rows or cells: the writers write models with both"},

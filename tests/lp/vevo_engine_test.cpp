@@ -451,6 +451,22 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"bound_trailing.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n 1 <= x <= 3 5\nEnd\n", 101, 0},
         {"bound_no_name.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n -1 <=  <= 6\nEnd\n", 101, 0},
         {"bound_digit.lp", "Maximize\n obj: x\nSubject To\n c1: x <= 4\nBounds\n 8x1 <= 3\nEnd\n", 101, 0},
+        // A second bound on a bound line, in every form (HiGHS's reader read both, a new column too);
+        // a bound may still run over lines.
+        {"two_bounds.lp", "Maximize\n obj: a + b\nSubject To\n c1: a + b <= 10\nBounds\n a <= 3 b <= 2\nEnd\n", 101,
+         0},
+        {"two_bounds_new.lp", "Maximize\n obj: a\nSubject To\n c1: a <= 10\nBounds\n a <= 3 b <= 2\nEnd\n", 101, 0},
+        {"two_bounds_ranged.lp", "Maximize\n obj: a + b\nSubject To\n c1: a + b <= 10\nBounds\n 1 <= a <= 3 b <= 2\n"
+                                 "End\n",
+         101, 0},
+        {"two_bounds_free.lp", "Minimize\n obj: b\nSubject To\n c1: a + b >= -10\nBounds\n a free b >= -2\nEnd\n", 101,
+         0},
+        {"two_bounds_number.lp", "Maximize\n obj: a + b\nSubject To\n c1: a + b <= 10\nBounds\n a <= 3 2 >= b\nEnd\n",
+         101, 0},
+        {"bound_lines.lp", "Maximize\n obj: a + b\nSubject To\n c1: a + b <= 10\nBounds\n a <=\n 3\n b <= 2\nEnd\n", 30,
+         5},
+        // A text without its end keyword may be cut off anywhere: refused on both roads.
+        {"no_end.lp", "Maximize\n obj: a + b\nSubject To\n c1: a + b <= 10\nBounds\n a <= 3\n b <= 2\n", 101, 0},
         {"term_digit.lp", "Maximize\n obj: 3 x1 + 2 2\nSubject To\n c1: x1 + 3 <= 4\nEnd\n", 101, 0},
         // A misspelt keyword after a type list makes a column of that list (told below): w, u and
         // Genxeral binary, v integer on [0, 1]; min - w - 2 u - x, w + u + x <= 1.5: -2.5.

@@ -132,3 +132,36 @@ def test_a_model_whose_rows_repeat_a_name_is_written_so_that_it_reads_back(road,
     arrays, names = model_arrays(out)
     assert arrays == model_arrays("dup.lp")[0]
     assert names == ["c1", "c1~3", "c1~2"]
+
+
+@pytest.mark.parametrize("extension", ["lp", "mps"])
+@pytest.mark.parametrize("name", ["x", "inf"])
+def test_written_semi_integer_column_reads_back_on_both_roads(name, extension):
+    # max x, x <= 2.5, x semi-integer on [1, 10]: 2 (2.5 if read back semi-continuous).
+    h = quiet_solver()
+    assert pass_dense(h, [1], [1], [10], [[1]], [-INF], [2.5], sense=-1,
+                      integrality=[int(vevo.VevoVarType.kSemiInteger)]) == OK
+    assert h.passColName(0, name) == OK
+    assert h.run() == OK
+    assert h.getInfo().objective_function_value == pytest.approx(2)
+    written = h.writeModel("m." + extension)
+    if (name, extension) == ("inf", "lp"):
+        # A bound line would read the name as a number: refused (the C++ tests read its message).
+        assert written == ERR and not os.path.exists("m.lp")
+        return
+    assert written != ERR  # the MPS writer warns about the names it makes up
+    for road in ("true", "false"):
+        assert vevo_run("m." + extension, road) == (30, pytest.approx(2))
+
+
+def vevo_run(path, road):
+    """The status and objective of a vevo run on the file by the road given."""
+    m = tx.manager()
+    assert m.init({"vevo.algorithm_enable": "true", "vevo.use_zt_reader": road, "log_file_enable": "false"})
+    m.set_lp_file(path)
+    status = m.run()
+    objective = m.get_lp_solution(tx.algorithm_type.vevo).get_objective_value()
+    m.stop()
+    del m
+    gc.collect()
+    return status, objective

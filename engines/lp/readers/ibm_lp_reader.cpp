@@ -363,10 +363,13 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
             break;
         }
     }
-    // Some writers omit the end keyword: the text is read to its end, and the user is told.
+    // Without its end keyword the text may be cut off anywhere (a cut at a line's end reads as a
+    // smaller model): it is refused, as HiGHS's reader refuses it.
     if (current_section_ != section::end) {
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("%s file: no <end> keyword; the model is read to the end of the text (line %d)",
+        result = false;
+        log_keld(level_type::error, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: no <end> keyword; the text ends in line %d without it, so it is cut off; the "
+                           "model is refused",
                            format_name_, line_number_)
                 .c_str();
         });

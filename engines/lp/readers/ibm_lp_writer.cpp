@@ -1,7 +1,9 @@
 // CPLEX LP writer: the whole text is built in memory and written in one call.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
 #include "core/file_system.h"
@@ -18,8 +20,6 @@ using zt::lp::ineq_type;
 using zt::lp::var_type;
 
 namespace {
-
-constexpr double c_zero = 4.440892098500626e-16; // 2^-51
 
 // Terms gathered in a pending line that goes to the output in chunks of a little over 512 bytes.
 struct term_writer {
@@ -42,6 +42,37 @@ struct term_writer {
         pending.clear();
     }
 };
+
+// Binary columns take their bounds from their section, and [0, +inf) is every other column's
+// default.
+bool needs_bound_line(const zt::lp::column_info& c) {
+    return c.get_var_type() != var_type::binary &&
+           (c.get_lower_var_bound() != 0.0 || c.get_upper_var_bound() != c_infinity);
+}
+
+// Whether the LP readers read the name back as this one name: no operator, comment or line-end
+// character (\\ ; : + - * ^ < > =) and no control character, no digit or '.' and a digit first (a
+// number), no '/' first (a comment), and brackets only as a part right after a character ("x[1]").
+// Blanks are told apart.
+// A row's label may begin with a number.
+bool lp_holds_name(const char* name, bool label) {
+    const unsigned char first = static_cast<unsigned char>(name[0]);
+    const bool number = std::isdigit(first) || (first == '.' && std::isdigit(static_cast<unsigned char>(name[1])));
+    if (first == '\0' || (number && !label) || first == '/' || first == '[') return false;
+    for (size_t i = 0; name[i] != '\0'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7f || c == ']' || std::strchr("\\;:+-*^<>=", c) != nullptr) return false;
+        if (c != '[') continue;
+        const char* close = std::strpbrk(name + i + 1, "[]");
+        if (close == nullptr || *close != ']' || close == name + i + 1) return false;
+        i = static_cast<size_t>(close - name);
+    }
+    return true;
+}
+
+bool is_number_word(const char* name) {
+    return strcasecmp(name, "inf") == 0 || strcasecmp(name, "infinity") == 0;
+}
 
 std::string printable(const std::string& s) {
     std::string r;
@@ -75,6 +106,36 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
     for (const zt::lp::row_info& r : s.get_row_infos())
         if (unreadable(r.get_name().c_str(), "row")) return false;
     if (unreadable(s.get_objective_name().c_str(), "objective")) return false;
+    // Other names the format cannot hold would read back as other terms or rows, or as numbers.
+    const auto unholdable = [&](const char* name, const char* kind) {
+        if (name[0] == '\0' || lp_holds_name(name, std::strcmp(kind, "column") != 0)) return false;
+        log_keld(level_type::error, "save_data_to_file", __LINE__, [&] {
+            return zt::ssb("%s writer: the %s name <%s> holds a character the LP format cannot hold in a name (an "
+                           "operator, \\ or ;, '/' or in a column's name a number first, a bracket that is not a "
+                           "part such as x[1]); the MPS format holds it (write the model to a .mps file); the model "
+                           "is not written to <%s>",
+                           format_name_, kind, printable(name), p)
+                .c_str();
+        });
+        return true;
+    };
+    for (const zt::lp::column_info& c : s.get_col_infos())
+        if (unholdable(c.get_name().c_str(), "column")) return false;
+    for (const zt::lp::row_info& r : s.get_row_infos())
+        if (unholdable(r.get_name().c_str(), "row")) return false;
+    // A column named inf or infinity (any case) is a number in a bound line ("inf <= 1" reads as
+    // two numbers): a model where such a column needs one is not written.
+    for (const zt::lp::column_info& c : s.get_col_infos()) {
+        if (!needs_bound_line(c) || !is_number_word(c.get_name().c_str())) continue;
+        log_keld(level_type::error, "save_data_to_file", __LINE__, [&] {
+            return zt::ssb("%s writer: the column <%s> needs a bound line, where the LP format reads its name as a "
+                           "number; the MPS format holds it (write the model to a .mps file); the model is not "
+                           "written to <%s>",
+                           format_name_, c.get_name(), p)
+                .c_str();
+        });
+        return false;
+    }
     s.set_file_name(p);
     std::string& out = file_text_;
     out.clear();
@@ -91,7 +152,9 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
     out += " name " + printable(s.get_model_name()) + " \n";
     out += s.get_maximization() ? "maximize \n" : "minimize \n";
     out += "   ";
-    out += s.get_objective_name().empty() ? std::string("obj") : s.get_objective_name();
+    // The objective's name is no part of the model: one the format cannot hold is written as obj.
+    const char* objective_name = s.get_objective_name().c_str();
+    out += objective_name[0] == '\0' || !lp_holds_name(objective_name, true) ? "obj" : objective_name;
     out += ": ";
     {
         term_writer w{out, "\n   ", {}};
@@ -171,13 +234,10 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
         }
     }
 
-    size_t bounded = 0;
-    for (const zt::lp::column_info& c : cols)
-        if (std::fabs(c.get_lower_var_bound()) > c_zero || c.get_upper_var_bound() != c_infinity) ++bounded;
-    if (bounded != 0) {
+    if (std::any_of(cols.begin(), cols.end(), needs_bound_line)) {
         out += "bounds \n";
         for (const zt::lp::column_info& c : cols) {
-            if (c.get_name().empty() || c.get_var_type() == var_type::binary) continue;
+            if (c.get_name().empty() || !needs_bound_line(c)) continue;
             if (c.is_var_free()) {
                 out += "   ";
                 out += c.get_name().c_str();

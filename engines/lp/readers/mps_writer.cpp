@@ -105,7 +105,8 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
         case ineq_type::less_equal: letter = "L"; break;
         case ineq_type::greater_equal: letter = "G"; break;
         case ineq_type::objective: letter = "N"; break;
-        default: break;
+        // A row without finite borders is a free row: an N row after the objective.
+        default: letter = "N"; break;
         }
         out += ' ';
         out += letter;
@@ -275,9 +276,10 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
                 bound_line(mps_bound_type::ui, name, ut.c_str());
             } else if (l == u) {
                 bound_line(mps_bound_type::fx, name, lt.c_str());
-            } else if (l == 0.0) {
-                if (u_finite) bound_line(mps_bound_type::ui, name, ut.c_str());
+            } else if (l == 0.0 && u_finite) {
+                bound_line(mps_bound_type::ui, name, ut.c_str());
             } else {
+                // Also [0, +inf): an integer column without a bound line is binary to other readers.
                 bound_line(mps_bound_type::li, name, lt.c_str());
                 if (u_finite) bound_line(mps_bound_type::ui, name, ut.c_str());
             }
