@@ -3,7 +3,9 @@ gets no writer, and at once (101) when an output FIFO has no reader; an input wh
 moment later, or a pipe, is read; from Python, stop() ends a run that waits for a writer."""
 import gc
 import os
+import signal
 import subprocess
+import sys
 import threading
 import time
 
@@ -128,3 +130,152 @@ def test_a_linear_solver_reads_a_fifo_whose_writer_comes_later():
     assert writer.wait(60) == 0
     assert h.run() == vevo.VevoStatus.kOk
     assert abs(h.getInfo().objective_function_value - 13.0) < 1e-9
+
+
+# ---- Every reader under a signal timer, its writer in bursts -------------------------------------
+# Python's handlers are installed without SA_RESTART: every read the signal meets is interrupted,
+# and the text must still be read to its end. Each model's prefix gives another answer than the
+# whole (a satisfiable prefix of an unsatisfiable formula, an optimum 1 where the whole gives 5).
+
+
+def pigeons(holes):
+    """The clauses of holes + 1 pigeons in `holes` holes: unsatisfiable by construction."""
+    var = lambda p, h: p * holes + h + 1
+    clauses = [[var(p, h) for h in range(holes)] for p in range(holes + 1)]
+    clauses += [[-var(p, h), -var(q, h)] for h in range(holes) for p in range(holes + 1) for q in range(p)]
+    return (holes + 1) * holes, clauses
+
+
+def pigeons_cnf(holes=5):
+    count, clauses = pigeons(holes)
+    return f"p cnf {count} {len(clauses)}\n" + "".join(" ".join(map(str, c)) + " 0\n" for c in clauses)
+
+
+def pigeons_wcnf(holes=5):
+    count, clauses = pigeons(holes)
+    top = 10
+    return (f"p wcnf {count} {len(clauses) + 1} {top}\n" + "".join(f"{top} " + " ".join(map(str, c)) + " 0\n"
+                                                                  for c in clauses) + "1 -1 0\n")
+
+
+def pigeons_opb(holes=5):
+    count, clauses = pigeons(holes)
+    lines = [" ".join(f"+1 {'~' if l < 0 else ''}x{abs(l)}" for l in c) + " >= 1 ;\n" for c in clauses]
+    return f"* #variable= {count} #constraint= {len(lines)}\n" + "".join(lines)
+
+
+# min x subject to x >= 1 and x >= 5: the whole model's optimum is 5, its first row alone gives 1.
+LP_TEXT = "Minimize\n obj: x\nSubject To\n c1: x >= 1\n c2: x >= 5\nEnd\n"
+MPS_TEXT = ("NAME m\nROWS\n N obj\n G c1\n G c2\nCOLUMNS\n x obj 1 c1 1\n x c2 1\nRHS\n"
+            " rhs c1 1 c2 5\nENDATA\n")
+ZTLP_TEXT = ("p rows=2  columns=1  cells=2  objectives=1  lhs=2 \nt 0 1\nc 0  \t\"x\"\nr 0 [1 G +inf] \t\"c1\"\na 0 0 1\n"
+             "r 1 [5 G +inf] \t\"c2\"\na 1 0 1\n")
+
+SAT_UNSAT = 20
+
+
+def run_manager(params, name):
+    m = tx.manager()
+    assert m.init(dict({"log_file_enable": "false", "log_console_enable": "false"}, **params))
+    (m.set_lp_file if name.rsplit(".", 1)[1] in ("lp", "mps", "ztlp") else m.set_cnf_file)(name)
+    status = m.run()
+    vevo_answer = m.get_lp_solution(tx.algorithm_type.vevo)
+    answer = status if vevo_answer is None else round(vevo_answer.get_objective_value(), 9)
+    del m
+    gc.collect()
+    return answer
+
+
+def manager_road(**params):
+    return lambda name: run_manager({k.replace("_", ".", 1): v for k, v in params.items()}, name)
+
+
+def linear_solver_road(name):
+    h = quiet_solver()
+    if h.readModel(name) != vevo.VevoStatus.kOk or h.run() != vevo.VevoStatus.kOk:
+        return None
+    return round(h.getInfo().objective_function_value, 9)
+
+
+def keld_road(name):
+    """KELD reads and checks the model: the answer is the storage it read, as its console line."""
+    m = tx.manager()
+    assert m.init({"log_file_enable": "false", "keld.algorithm_enable": "true"})
+    m.set_lp_file(name)
+    sys.stdout.flush()
+    saved = os.dup(1)
+    with open("console.txt", "w+") as console:
+        os.dup2(console.fileno(), 1)
+        try:
+            status = m.run()
+        finally:
+            os.dup2(saved, 1)
+            os.close(saved)
+        console.seek(0)
+        lines = [line for line in console.read().splitlines() if "LP storage : <" in line]
+    del m
+    gc.collect()
+    return status, [line.split("LP storage : ", 1)[1] for line in lines]
+
+
+def opb_parser_road(name):
+    parser = tx.pbct.PBParser()
+    constraints = parser.parse_file(name)
+    return parser.is_ok(), len(constraints)
+
+
+# (road, the reader, FIFO name, text, the whole text's answer)
+READERS = [
+    ("vaza", manager_road(vaza_algorithm_enable="true"), "q.cnf", pigeons_cnf(), SAT_UNSAT),
+    ("dade", manager_road(dade_algorithm_enable="true"), "q.cnf", pigeons_cnf(), SAT_UNSAT),
+    ("rure", manager_road(rure_algorithm_enable="true"), "q.cnf", pigeons_cnf(), SAT_UNSAT),
+    ("zavi wcnf", manager_road(zavi_algorithm_enable="true"), "q.wcnf", pigeons_wcnf(), SAT_UNSAT),
+    ("zavi opb", manager_road(zavi_algorithm_enable="true", zavi_wbo_formula_type="1"), "q.opb", pigeons_opb(),
+     SAT_UNSAT),
+    ("vevo lp, system reader", manager_road(vevo_algorithm_enable="true"), "q.lp", LP_TEXT, 5.0),
+    ("vevo lp, HiGHS's reader", manager_road(vevo_algorithm_enable="true", vevo_use_zt_reader="false"), "q.lp",
+     LP_TEXT, 5.0),
+    ("vevo mps, system reader", manager_road(vevo_algorithm_enable="true"), "q.mps", MPS_TEXT, 5.0),
+    ("vevo mps, HiGHS's reader", manager_road(vevo_algorithm_enable="true", vevo_use_zt_reader="false"), "q.mps",
+     MPS_TEXT, 5.0),
+    ("vevo ztlp", manager_road(vevo_algorithm_enable="true"), "q.ztlp", ZTLP_TEXT, 5.0),
+    ("keld", keld_road, "q.lp", LP_TEXT, None),
+    ("LinearSolver.readModel lp", linear_solver_road, "q.lp", LP_TEXT, 5.0),
+    ("LinearSolver.readModel mps", linear_solver_road, "q.mps", MPS_TEXT, 5.0),
+    ("PBParser.parse_file", opb_parser_road, "q.opb", pigeons_opb(), (True, 81)),
+]
+
+
+def write_in_bursts(name, text, pieces=2, gap=0.5):
+    """A writer of another process that sends `text` in `pieces` bursts, `gap` seconds apart."""
+    cut = [len(text) * k // pieces for k in range(pieces + 1)]
+    parts = [text[a:b] for a, b in zip(cut, cut[1:])]
+    script = 'out="$1"; shift; exec > "$out"; for p in "$@"; do printf %s "$p"; sleep ' + str(gap) + '; done'
+    return subprocess.Popen(["timeout", "30", "sh", "-c", script, "sh", name] + parts)
+
+
+@pytest.fixture
+def signal_timer():
+    """SIGALRM every 5 ms, its Python handler installed as Python installs every handler."""
+    ticks = []
+    old = signal.signal(signal.SIGALRM, lambda *_: ticks.append(1))
+    signal.setitimer(signal.ITIMER_REAL, 0.005, 0.005)
+    yield ticks
+    signal.setitimer(signal.ITIMER_REAL, 0)
+    signal.signal(signal.SIGALRM, old)
+
+
+@pytest.mark.parametrize("road, read, name, text, answer", READERS, ids=[r[0] for r in READERS])
+def test_every_reader_reads_a_pipe_to_its_end_under_signals(road, read, name, text, answer, signal_timer):
+    expected = answer
+    if expected is None:  # KELD: the answer of the same text read from a regular file
+        with open("whole.lp", "w") as f:
+            f.write(text)
+        expected = read("whole.lp")
+        assert "[rows=2; cols=1]; cells=2" in expected[1][0]
+        expected = (expected[0], [line.replace("<whole>", "<q>") for line in expected[1]])
+    os.mkfifo(name)
+    writer = write_in_bursts(name, text)
+    got = read(name)
+    assert got == expected
+    assert writer.wait(60) == 0
