@@ -105,21 +105,32 @@ void log_given_up(const char* function, int line, const std::string& path, bool 
     });
 }
 
-// The state of a pipe stream: its descriptor, its name for the lines, the bytes moved so far.
+// The state of a pipe stream: its descriptor, its name for the lines, the bytes moved so far, and
+// how it was given up (a stream given up fails every later read or write at once, without a line).
 struct pipe_cookie {
     int fd;
     std::string path;
     uint64_t moved = 0;
+    int given_up = 0;
 };
 
 int given_up(pipe_cookie& pipe, bool writing, pipe_wait why) {
     log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved, c_fifo_writer_wait_ms);
-    errno = why == pipe_wait::stopped ? ECANCELED : ETIMEDOUT;
+    pipe.given_up = why == pipe_wait::stopped ? ECANCELED : ETIMEDOUT;
+    errno = pipe.given_up;
     return -1;
+}
+
+// True, with errno as when the stream was given up, for a stream given up before.
+bool was_given_up(const pipe_cookie& pipe) {
+    if (pipe.given_up == 0) return false;
+    errno = pipe.given_up;
+    return true;
 }
 
 ssize_t pipe_read(void* cookie, char* data, size_t size) {
     pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
+    if (was_given_up(pipe)) return -1;
     for (;;) {
         const pipe_wait waited = wait_for_pipe(pipe.fd, POLLIN, c_fifo_writer_wait_ms);
         if (waited != pipe_wait::ready) return given_up(pipe, false, waited);
@@ -135,6 +146,7 @@ ssize_t pipe_read(void* cookie, char* data, size_t size) {
 
 ssize_t pipe_write(void* cookie, const char* data, size_t size) {
     pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
+    if (was_given_up(pipe)) return -1;
     for (size_t done = 0; done < size;) {
         const pipe_wait waited = wait_for_pipe(pipe.fd, POLLOUT, c_fifo_writer_wait_ms);
         if (waited != pipe_wait::ready) return given_up(pipe, true, waited);

@@ -183,15 +183,7 @@ void bind_parser(py::module_& m) {
         .def(
             "parse_file",
             [](PBParser& parser, const std::string& path) {
-                // Without the lock: the file may be a pipe whose writer is another thread. The read
-                // logs through the manager's log, a use of the root's services.
-                service_use use(service_need::root);
-                gil_released nogil;
-                struct end_first {
-                    service_use& use;
-                    ~end_first() { use.end(); }
-                } ending{use};
-                return parser.parseFile(path);
+                return without_gil(service_need::root, [&] { return parser.parseFile(path); });
             },
             py::arg("path"),
              "Reads an OPB file and returns its constraints; see is_ok() for success.")

@@ -23,13 +23,56 @@ CNF = os.path.join(SAMPLES, "queens4.cnf")
 WCNF = os.path.join(SAMPLES, "small.wcnf")
 LP = os.path.join(SAMPLES, "production.lp")
 
-# (engine road, input option, sample, answer)
+def pigeons(holes):
+    """The clauses of holes + 1 pigeons in `holes` holes: unsatisfiable by construction."""
+    var = lambda p, h: p * holes + h + 1
+    clauses = [[var(p, h) for h in range(holes)] for p in range(holes + 1)]
+    clauses += [[-var(p, h), -var(q, h)] for h in range(holes) for p in range(holes + 1) for q in range(p)]
+    return (holes + 1) * holes, clauses
+
+
+def pigeons_cnf(holes=5):
+    count, clauses = pigeons(holes)
+    return f"p cnf {count} {len(clauses)}\n" + "".join(" ".join(map(str, c)) + " 0\n" for c in clauses)
+
+
+def pigeons_wcnf(holes=5):
+    count, clauses = pigeons(holes)
+    top = 10
+    return (f"p wcnf {count} {len(clauses) + 1} {top}\n" + "".join(f"{top} " + " ".join(map(str, c)) + " 0\n"
+                                                                  for c in clauses) + "1 -1 0\n")
+
+
+def pigeons_opb(holes=5):
+    count, clauses = pigeons(holes)
+    lines = [" ".join(f"+1 {'~' if l < 0 else ''}x{abs(l)}" for l in c) + " >= 1 ;\n" for c in clauses]
+    return f"* #variable= {count} #constraint= {len(lines)}\n" + "".join(lines)
+
+
+# min x subject to x >= 1 and x >= 5: the whole model's optimum is 5, its first row alone gives 1.
+LP_TEXT = "Minimize\n obj: x\nSubject To\n c1: x >= 1\n c2: x >= 5\nEnd\n"
+MPS_TEXT = ("NAME m\nROWS\n N obj\n G c1\n G c2\nCOLUMNS\n x obj 1 c1 1\n x c2 1\nRHS\n"
+            " rhs c1 1 c2 5\nENDATA\n")
+ZTLP_TEXT = ("p rows=2  columns=1  cells=2  objectives=1  lhs=2 \nt 0 1\nc 0  \t\"x\"\nr 0 [1 G +inf] \t\"c1\"\na 0 0 1\n"
+             "r 1 [5 G +inf] \t\"c2\"\na 1 0 1\n")
+
+SAT_UNSAT = 20
+
+
+# (engine road, input options, FIFO name, text, tvx's answer)
 INPUTS = [
-    ("vaza", ["-vaza.algorithm_enable=true"], "q.cnf", CNF, 10),
-    ("zavi", ["-zavi.algorithm_enable=true"], "q.wcnf", WCNF, 30),
-    ("vevo, system reader", ["-vevo.algorithm_enable=true"], "q.lp", LP, 30),
-    ("vevo, HiGHS's reader", ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=false"], "q.lp", LP, 30),
-    ("keld", ["-keld.algorithm_enable=true"], "q.lp", LP, 0),  # KELD reads and checks the model
+    ("vaza", ["-vaza.algorithm_enable=true"], "q.cnf", pigeons_cnf(), 20),
+    ("dade", ["-dade.algorithm_enable=true"], "q.cnf", pigeons_cnf(), 20),
+    ("rure", ["-rure.algorithm_enable=true"], "q.cnf", pigeons_cnf(), 20),
+    ("zavi wcnf", ["-zavi.algorithm_enable=true"], "q.wcnf", pigeons_wcnf(), 20),
+    ("zavi opb", ["-zavi.algorithm_enable=true", "-zavi.wbo_formula_type=1"], "q.opb", pigeons_opb(), 20),
+    ("vevo lp, system reader", ["-vevo.algorithm_enable=true"], "q.lp", LP_TEXT, 30),
+    ("vevo lp, HiGHS's reader", ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=false"], "q.lp", LP_TEXT, 30),
+    ("vevo mps, system reader", ["-vevo.algorithm_enable=true"], "q.mps", MPS_TEXT, 30),
+    ("vevo mps, HiGHS's reader", ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=false"], "q.mps", MPS_TEXT,
+     30),
+    ("vevo ztlp", ["-vevo.algorithm_enable=true"], "q.ztlp", ZTLP_TEXT, 30),
+    ("keld", ["-keld.algorithm_enable=true"], "q.lp", LP_TEXT, 0),  # KELD reads and checks the model
 ]
 
 
@@ -41,11 +84,11 @@ def tvx(args, timeout=None, **kw):
 
 
 def option(name, path):
-    return ("-cnf=" if name.endswith("cnf") else "-lp=") + path
+    return ("-lp=" if name.rsplit(".", 1)[1] in ("lp", "mps", "ztlp") else "-cnf=") + path
 
 
-@pytest.mark.parametrize("road, engine, name, sample, answer", INPUTS, ids=[i[0] for i in INPUTS])
-def test_an_input_fifo_without_a_writer_ends_at_the_signal(road, engine, name, sample, answer):
+@pytest.mark.parametrize("road, engine, name, text, answer", INPUTS, ids=[i[0] for i in INPUTS])
+def test_an_input_fifo_without_a_writer_ends_at_the_signal(road, engine, name, text, answer):
     os.mkfifo(name)
     done, took = tvx(engine + [option(name, name)], timeout=1)
     # timeout's SIGTERM stops the wait: the run ends as stopped, within a second of the signal.
@@ -60,13 +103,80 @@ def feed_later(name, sample):
     return subprocess.Popen(["timeout", "30", "sh", "-c", f'sleep 0.5; cat "{sample}" > "{name}"'])
 
 
-@pytest.mark.parametrize("road, engine, name, sample, answer", INPUTS, ids=[i[0] for i in INPUTS])
-def test_an_input_fifo_is_read_when_its_writer_comes_later(road, engine, name, sample, answer):
+@pytest.mark.parametrize("road, engine, name, text, answer", INPUTS, ids=[i[0] for i in INPUTS])
+def test_an_input_fifo_is_read_when_its_writer_comes_later(road, engine, name, text, answer):
+    with open("whole", "w") as f:
+        f.write(text)
     os.mkfifo(name)
-    writer = feed_later(name, sample)
+    writer = feed_later(name, "whole")
     done, _ = tvx(engine + [option(name, name)])
     assert writer.wait(60) == 0
     assert done.returncode == answer, done.stdout[-3000:]
+
+
+def hold_open(name, text="", reading=False):
+    """Another process that opens the FIFO, sends `text` (or, as its reader, reads nothing) and holds
+    it open for 30 seconds: a pipe that stalls."""
+    script = ('exec < "$1"; sleep 30' if reading else 'exec > "$1"; printf %s "$2"; sleep 30')
+    return subprocess.Popen(["timeout", "30", "sh", "-c", script, "sh", name, text])
+
+
+def end(process):
+    process.kill()
+    process.wait(30)
+
+
+@pytest.mark.parametrize("road, engine, name, text, answer", INPUTS, ids=[i[0] for i in INPUTS])
+def test_an_input_fifo_that_stalls_mid_text_ends_at_the_signal(road, engine, name, text, answer):
+    os.mkfifo(name)
+    writer = hold_open(name, text[:len(text) // 2])
+    try:
+        done, took = tvx(engine + [option(name, name)], timeout=1)
+    finally:
+        end(writer)
+    # The read waits for the rest of the text until SIGTERM asks the run to stop: 103 at once.
+    assert done.returncode == 124, done.stdout[-3000:]
+    assert took < 3.5, took
+    assert f"no more text on <{name}> before the stop request" in done.stdout, done.stdout[-3000:]
+    assert "Application exit code = 103" in done.stdout
+
+
+def big_lp(columns=20000):
+    """min the sum of x_i with x_i >= 1: an LP whose written model, solution and text are large."""
+    return ("Minimize\n obj: " + " + ".join(f"x{i}" for i in range(columns)) + "\nSubject To\n" +
+            "".join(f" c{i}: x{i} >= 1\n" for i in range(columns)) + "End\n")
+
+
+def big_wcnf(variables=150000):
+    return f"p wcnf {variables} {variables} 2\n" + "".join(f"1 {v} 0\n" for v in range(1, variables + 1))
+
+
+# (output, tvx's arguments, the FIFO written, the input's name and text)
+BIG_OUTPUTS = [
+    ("vevo.write_model_file", ["-lp=big.lp", "-vevo.algorithm_enable=true", "-vevo.write_model_file=q.mps"], "q.mps",
+     "big.lp", big_lp),
+    ("vevo.write_solution_file", ["-lp=big.lp", "-vevo.algorithm_enable=true", "-vevo.write_solution_file=q.sol"],
+     "big_q.sol", "big.lp", big_lp),
+    ("zavi_result.w", ["-cnf=big.wcnf", "-zavi.algorithm_enable=true", "-zavi.witness_in_result_file=true"],
+     "zavi_result.w", "big.wcnf", big_wcnf),
+]
+
+
+@pytest.mark.parametrize("param, args, name, source, text", BIG_OUTPUTS, ids=[o[0] for o in BIG_OUTPUTS])
+def test_an_output_fifo_whose_reader_stalls_ends_at_the_signal(param, args, name, source, text):
+    with open(source, "w") as f:
+        f.write(text())
+    os.mkfifo(name)
+    reader = hold_open(name, reading=True)
+    try:
+        time.sleep(0.3)  # the reader holds the FIFO open before the write begins
+        done, took = tvx(args, timeout=3)
+    finally:
+        end(reader)
+    assert done.returncode == 124, done.stdout[-3000:]
+    assert took < 5.5, took
+    assert f"<{name}> takes no more text before the stop request" in done.stdout, done.stdout[-3000:]
+    assert "Application exit code = 103" in done.stdout
 
 
 def test_pipes_are_inputs():
@@ -138,40 +248,6 @@ def test_a_linear_solver_reads_a_fifo_whose_writer_comes_later():
 # whole (a satisfiable prefix of an unsatisfiable formula, an optimum 1 where the whole gives 5).
 
 
-def pigeons(holes):
-    """The clauses of holes + 1 pigeons in `holes` holes: unsatisfiable by construction."""
-    var = lambda p, h: p * holes + h + 1
-    clauses = [[var(p, h) for h in range(holes)] for p in range(holes + 1)]
-    clauses += [[-var(p, h), -var(q, h)] for h in range(holes) for p in range(holes + 1) for q in range(p)]
-    return (holes + 1) * holes, clauses
-
-
-def pigeons_cnf(holes=5):
-    count, clauses = pigeons(holes)
-    return f"p cnf {count} {len(clauses)}\n" + "".join(" ".join(map(str, c)) + " 0\n" for c in clauses)
-
-
-def pigeons_wcnf(holes=5):
-    count, clauses = pigeons(holes)
-    top = 10
-    return (f"p wcnf {count} {len(clauses) + 1} {top}\n" + "".join(f"{top} " + " ".join(map(str, c)) + " 0\n"
-                                                                  for c in clauses) + "1 -1 0\n")
-
-
-def pigeons_opb(holes=5):
-    count, clauses = pigeons(holes)
-    lines = [" ".join(f"+1 {'~' if l < 0 else ''}x{abs(l)}" for l in c) + " >= 1 ;\n" for c in clauses]
-    return f"* #variable= {count} #constraint= {len(lines)}\n" + "".join(lines)
-
-
-# min x subject to x >= 1 and x >= 5: the whole model's optimum is 5, its first row alone gives 1.
-LP_TEXT = "Minimize\n obj: x\nSubject To\n c1: x >= 1\n c2: x >= 5\nEnd\n"
-MPS_TEXT = ("NAME m\nROWS\n N obj\n G c1\n G c2\nCOLUMNS\n x obj 1 c1 1\n x c2 1\nRHS\n"
-            " rhs c1 1 c2 5\nENDATA\n")
-ZTLP_TEXT = ("p rows=2  columns=1  cells=2  objectives=1  lhs=2 \nt 0 1\nc 0  \t\"x\"\nr 0 [1 G +inf] \t\"c1\"\na 0 0 1\n"
-             "r 1 [5 G +inf] \t\"c2\"\na 1 0 1\n")
-
-SAT_UNSAT = 20
 
 
 def run_manager(params, name):
