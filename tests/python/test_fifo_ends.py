@@ -1,8 +1,11 @@
 """FIFOs with nothing at their other end: tvx under `timeout` ends at its signal when an input FIFO
 gets no writer, and at once (101) when an output FIFO has no reader; an input whose writer comes a
 moment later, or a pipe, is read; from Python, stop() ends a run that waits for a writer."""
+import ast
+import fcntl
 import gc
 import os
+import select
 import signal
 import subprocess
 import sys
@@ -250,10 +253,12 @@ def test_a_linear_solver_reads_a_fifo_whose_writer_comes_later():
 
 
 
-def run_manager(params, name):
+def run_manager(params, name, made=None):
     m = tx.manager()
     assert m.init(dict({"log_file_enable": "false", "log_console_enable": "false"}, **params))
     (m.set_lp_file if name.rsplit(".", 1)[1] in ("lp", "mps", "ztlp") else m.set_cnf_file)(name)
+    if made is not None:
+        made(m)
     status = m.run()
     vevo_answer = m.get_lp_solution(tx.algorithm_type.vevo)
     answer = status if vevo_answer is None else round(vevo_answer.get_objective_value(), 9)
@@ -263,7 +268,7 @@ def run_manager(params, name):
 
 
 def manager_road(**params):
-    return lambda name: run_manager({k.replace("_", ".", 1): v for k, v in params.items()}, name)
+    return lambda name, made=None: run_manager({k.replace("_", ".", 1): v for k, v in params.items()}, name, made)
 
 
 def linear_solver_road(name):
@@ -355,3 +360,261 @@ def test_every_reader_reads_a_pipe_to_its_end_under_signals(road, read, name, te
     got = read(name)
     assert got == expected
     assert writer.wait(60) == 0
+
+
+# ---- The other end in the same process, beside a ticker thread ---------------------------------
+# A native call that waits on a pipe leaves the interpreter lock: the writer or reader thread of the
+# same process runs, and so does a ticker thread. Each case runs in a child interpreter under a
+# deadline, so a call that keeps the lock (a deadlock) fails the case instead of the suite.
+
+
+class Ticker:
+    """A Python thread that ticks every 10 ms; stop() gives the longest pause between its ticks."""
+
+    def __init__(self):
+        self.ticks = [time.monotonic()]
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self._tick, daemon=True)
+        self.thread.start()
+
+    def _tick(self):
+        while not self.done.wait(0.01):
+            self.ticks.append(time.monotonic())
+
+    def stop(self):
+        self.done.set()
+        self.thread.join(10)
+        self.ticks.append(time.monotonic())
+        return max(b - a for a, b in zip(self.ticks, self.ticks[1:]))
+
+
+def write_from_thread(name, text, late=0.3, pieces=2, gap=0.3, hold=0.0):
+    """A writer thread of this process: comes `late`, sends `text` in bursts, holds the FIFO open
+    `hold` seconds more, closes it."""
+    def write():
+        time.sleep(late)
+        with open(name, "w") as fifo:
+            cut = [len(text) * k // pieces for k in range(pieces + 1)]
+            for a, b in zip(cut, cut[1:]):
+                fifo.write(text[a:b])
+                fifo.flush()
+                time.sleep(gap)
+            thread.released.wait(hold)
+    thread = threading.Thread(target=write, daemon=True)
+    thread.released = threading.Event()  # ends the hold early
+    thread.start()
+    return thread
+
+
+def read_from_thread(name, result):
+    """A slow reader thread of this process: 4 KiB every 2 ms, to the end of the FIFO, which holds
+    only 4 KiB: a writer waits for it. It holds the FIFO open from the start."""
+    fd = os.open(name, os.O_RDONLY | os.O_NONBLOCK)
+    fcntl.fcntl(fd, fcntl.F_SETPIPE_SZ, 4096)
+
+    def read():
+        poll = select.poll()
+        poll.register(fd, select.POLLIN)
+        try:
+            while True:
+                if not poll.poll(1000):
+                    continue  # no writer yet, or one that sends nothing for now
+                try:
+                    chunk = os.read(fd, 4096)
+                except BlockingIOError:
+                    continue
+                if not chunk:
+                    return
+                result.append(chunk)
+                time.sleep(0.002)
+        finally:
+            os.close(fd)
+    thread = threading.Thread(target=read, daemon=True)
+    thread.start()
+    return thread
+
+
+def whole_answer(index):
+    road, read, name, text, answer = READERS[index]
+    if answer is not None:
+        return answer
+    with open("whole.lp", "w") as f:
+        f.write(text)
+    status, lines = read("whole.lp")
+    return status, [line.replace("<whole>", "<q>") for line in lines]
+
+
+def read_beside_threads(index):
+    """Reader `index` of READERS on a FIFO whose writer is a thread of this process."""
+    road, read, name, text, answer = READERS[index]
+    expected = whole_answer(index)
+    os.mkfifo(name)
+    writer = write_from_thread(name, text)
+    ticker = Ticker()
+    got = read(name)
+    pause = ticker.stop()
+    writer.join(30)
+    return got == expected, repr(got), pause
+
+
+def big_solver():
+    h = quiet_solver()
+    with open("big.lp", "w") as f:
+        f.write(big_lp(5000))
+    assert h.readModel("big.lp") == vevo.VevoStatus.kOk
+    return h
+
+
+def solved_big_solver():
+    h = big_solver()
+    assert h.run() == vevo.VevoStatus.kOk
+    return h
+
+
+def big_storage_writer(path):
+    m = tx.manager()
+    assert m.init({"log_file_enable": "false", "log_console_enable": "false"})
+    storage = tx.cnf_storage()
+    for v in range(1, 20001):
+        storage.add_clause(tx.int_vector([v, -(v % 20000 + 1)]))
+    return storage.save_to_file(path.rsplit(".", 1)[0], tx.input_sat_format.cnf, tx.var_mapping())
+
+
+def config_writer(path):
+    m = tx.manager()
+    assert m.init({"log_file_enable": "false", "log_console_enable": "false"})
+    return m.save_config_file(path, True)
+
+
+# (writer, FIFO name, write(path) -> success); every text is larger than the pipe holds
+WRITERS = [
+    ("LinearSolver.writeModel mps", "q.mps", lambda p: big_solver().writeModel(p) == vevo.VevoStatus.kOk),
+    ("LinearSolver.writeModel lp", "q.lp", lambda p: big_solver().writeModel(p) == vevo.VevoStatus.kOk),
+    ("LinearSolver.writeSolution", "q.sol",
+     lambda p: solved_big_solver().writeSolution(p, 0) == vevo.VevoStatus.kOk),
+    ("cnf_storage.save_to_file", "q.cnf", big_storage_writer),
+    ("manager.save_config_file", "q.cfg", config_writer),
+]
+
+
+def write_beside_threads(index):
+    """Writer `index` of WRITERS to a FIFO whose slow reader is a thread of this process."""
+    road, name, write = WRITERS[index]
+    whole = "whole." + name.rsplit(".", 1)[1]
+    assert write(whole)
+    with open(whole, "rb") as f:
+        expected = f.read()
+    gc.collect()
+    os.mkfifo(name)
+    chunks = []
+    reader = read_from_thread(name, chunks)
+    ticker = Ticker()
+    written = write(name)
+    pause = ticker.stop()
+    reader.join(30)
+    got = b"".join(chunks)
+    return written and got == expected and len(expected) > 1 << 15, (written, len(got), len(expected)), pause
+
+
+def in_child(call, deadline=60):
+    """Evaluates `call` (an expression over this module, `t`) in a child interpreter in the working
+    folder, under a deadline; gives what it returned."""
+    code = (f"import os, sys\nsys.path.insert(0, {os.path.dirname(os.path.abspath(__file__))!r})\n"
+            f"import test_fifo_ends as t\nprint(repr({call}))\nsys.stdout.flush()\nos._exit(0)\n")
+    child = subprocess.Popen([sys.executable, "-c", code], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             text=True, env=dict(os.environ, PYTHONPATH=":".join(sys.path)))
+    try:
+        out, err = child.communicate(timeout=deadline)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        out, err = child.communicate()
+        pytest.fail(f"the child hung past {deadline} s: {out[-1500:]} {err[-1500:]}")
+    assert child.returncode == 0, err[-3000:]
+    return ast.literal_eval(out.strip().splitlines()[-1])
+
+
+@pytest.mark.parametrize("index", range(len(READERS)), ids=[r[0] for r in READERS])
+def test_every_reader_takes_a_fifo_from_a_thread_of_its_process(index):
+    ok, got, pause = in_child(f"t.read_beside_threads({index})")
+    assert ok, got
+    assert pause < 0.5, pause  # the ticker thread ran while the native call waited
+
+
+@pytest.mark.parametrize("index", range(len(WRITERS)), ids=[w[0] for w in WRITERS])
+def test_every_writer_feeds_a_fifo_read_by_a_thread_of_its_process(index):
+    ok, got, pause = in_child(f"t.write_beside_threads({index})")
+    assert ok, got
+    assert pause < 0.5, pause
+
+
+
+MANAGER_READERS = [r for r in READERS if r[0].split()[0] in ("vaza", "dade", "rure", "zavi", "vevo")]
+
+
+@pytest.mark.parametrize("road, read, name, text, answer", MANAGER_READERS, ids=[r[0] for r in MANAGER_READERS])
+def test_stop_ends_a_run_whose_fifo_stalls_mid_text(road, read, name, text, answer):
+    """A writer thread of this process sends half the text and holds the FIFO: stop() ends the run."""
+    os.mkfifo(name)
+    writer = write_from_thread(name, text[:len(text) // 2], late=0, pieces=1, gap=0, hold=8)
+    ticker = Ticker()
+    managers, result = [], []
+    runner = threading.Thread(target=lambda: result.append(read(name, managers.append)))
+    runner.start()
+    time.sleep(0.5)
+    start = time.monotonic()
+    managers[0].stop()
+    runner.join(30)
+    took = time.monotonic() - start
+    pause = ticker.stop()
+    writer.released.set()
+    writer.join(30)
+    assert result == [103]
+    assert took < 2, took
+    assert pause < 0.5, pause
+
+
+# A writer of another process that holds the FIFO open: with nothing sent, and after a part of the text.
+SILENT_WRITERS = [("sends nothing", "", "no text on <q.lp> within 10000 ms: its writer holds it open"),
+                  ("stalls mid-text", LP_TEXT[:20], "no more text on <q.lp> within 10000 ms, after 20 bytes")]
+
+
+@pytest.mark.parametrize("case, sent, line", SILENT_WRITERS, ids=[w[0] for w in SILENT_WRITERS])
+def test_a_linear_solver_says_what_its_fifo_did(case, sent, line, capfd):
+    """Outside any run the wait is bounded: the line says that the writer is there but sends nothing."""
+    m = tx.manager()  # the manager's console shows the line
+    assert m.init({"log_file_enable": "false"})
+    os.mkfifo("q.lp")
+    writer = hold_open("q.lp", sent)
+    ticker = Ticker()
+    try:
+        start = time.monotonic()
+        status = quiet_solver().readModel("q.lp")
+        took = time.monotonic() - start
+    finally:
+        end(writer)
+    pause = ticker.stop()
+    assert status == vevo.VevoStatus.kError
+    assert 9.5 < took < 13, took
+    assert pause < 0.5, pause
+    out = capfd.readouterr().out
+    assert line in out, out
+    assert "no writer on" not in out
+    del m
+    gc.collect()
+
+
+# Texts HiGHS's reader refuses; the system's reader explains the refusal from the text read once.
+REFUSED = [("lp", "q.lp", "Minimize\n obj: x y\nSubject To\n c1: x >= 1\nEnd\n"),
+           ("mps", "q.mps", "NAME m\nROWS\n N obj\n G c1\nCOLUMNS\n x obj 1 c1 1\nRHS\n rhs c1 1\nBOUNDS\n"
+                            " XX bnd x 1\nENDATA\n")]
+
+
+@pytest.mark.parametrize("kind, name, text", REFUSED, ids=[r[0] for r in REFUSED])
+def test_highs_refusal_of_a_fifo_is_explained_from_the_text_read(kind, name, text):
+    os.mkfifo(name)
+    writer = write_in_bursts(name, text, pieces=1, gap=0)
+    done, took = tvx(["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=false", "-lp=" + name], timeout=20)
+    assert writer.wait(30) == 0
+    assert done.returncode == 101, done.stdout[-3000:]
+    assert took < 5, took
+    assert f"HiGHS's reader refuses <{name}>" in done.stdout, done.stdout[-3000:]
