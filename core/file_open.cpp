@@ -115,8 +115,9 @@ struct pipe_cookie {
 };
 
 int given_up(pipe_cookie& pipe, bool writing, pipe_wait why) {
-    log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved, c_fifo_writer_wait_ms);
+    // Marked first: a line that reaches this stream (a log file that is this FIFO) fails at once.
     pipe.given_up = why == pipe_wait::stopped ? ECANCELED : ETIMEDOUT;
+    log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved, c_fifo_writer_wait_ms);
     errno = pipe.given_up;
     return -1;
 }
