@@ -1,6 +1,9 @@
-"""FIFOs with nothing at their other end: tvx under `timeout` ends at its signal when an input FIFO
-gets no writer, and at once (101) when an output FIFO has no reader; an input whose writer comes a
-moment later, or a pipe, is read; from Python, stop() ends a run that waits for a writer."""
+"""FIFOs and pipes on every reader and writer, with their other end missing, late, stalled or gone, in
+another process or in a thread of the same one: tvx under `timeout` ends at its signal when an input
+FIFO gets no writer or stalls mid-text and when an output's reader stalls, and at once (101) when an
+output FIFO has no reader; an input whose writer comes a moment later, or a pipe, is read, also under
+a signal timer; from Python, stop() ends a run that waits on a pipe, native calls wait without the
+interpreter lock (a ticker thread goes on), and the lines say what the other end did."""
 import ast
 import fcntl
 import gc
@@ -165,21 +168,29 @@ BIG_OUTPUTS = [
 ]
 
 
+@pytest.mark.parametrize("reader", ["stalls", "closes early"])
 @pytest.mark.parametrize("param, args, name, source, text", BIG_OUTPUTS, ids=[o[0] for o in BIG_OUTPUTS])
-def test_an_output_fifo_whose_reader_stalls_ends_at_the_signal(param, args, name, source, text):
+def test_an_output_fifo_whose_reader_stalls_or_leaves_ends_the_run(param, args, name, source, text, reader):
     with open(source, "w") as f:
         f.write(text())
     os.mkfifo(name)
-    reader = hold_open(name, reading=True)
+    if reader == "stalls":
+        other = hold_open(name, reading=True)
+    else:
+        other = subprocess.Popen(["timeout", "30", "sh", "-c", 'head -c 100 < "$1" > /dev/null', "sh", name])
     try:
         time.sleep(0.3)  # the reader holds the FIFO open before the write begins
-        done, took = tvx(args, timeout=3)
+        done, took = tvx(args, timeout=3 if reader == "stalls" else 20)
     finally:
-        end(reader)
-    assert done.returncode == 124, done.stdout[-3000:]
-    assert took < 5.5, took
-    assert f"<{name}> takes no more text before the stop request" in done.stdout, done.stdout[-3000:]
-    assert "Application exit code = 103" in done.stdout
+        end(other)
+    if reader == "stalls":  # SIGTERM at 3 s ends the write and the run as stopped
+        assert done.returncode == 124, done.stdout[-3000:]
+        assert took < 5.5, took
+        assert f"<{name}> takes no more text before the stop request" in done.stdout, done.stdout[-3000:]
+        assert "Application exit code = 103" in done.stdout
+    else:  # the text is not written whole: 101 at once
+        assert done.returncode == 101, done.stdout[-3000:]
+        assert took < 5, took
 
 
 def test_pipes_are_inputs():
