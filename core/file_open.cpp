@@ -7,10 +7,13 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "core/log_manager.h"
@@ -65,20 +68,107 @@ bool pipe_like(mode_t mode) {
     return S_ISFIFO(mode) || S_ISSOCK(mode);
 }
 
-// Until the pipe holds data or its writer has closed it: true. False on a stop request of the
-// calling thread's run, or, outside any run (where no request can come), after `wait_ms`.
-bool wait_for_writer(int fd, int64_t wait_ms) {
-    const bool in_run = current_run_stop() != nullptr;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+// What stands at the other end of a FIFO opened for reading that holds no text, learnt without
+// taking any text from it (tee duplicates what a pipe holds into another pipe).
+enum class writer_state : uint8_t { text, holds_open, none };
+
+writer_state writer_of(int fd) {
+    int probe[2];
+    if (::pipe2(probe, O_CLOEXEC | O_NONBLOCK) != 0) return writer_state::holds_open;
+    const ssize_t got = ::tee(fd, probe[1], 1, SPLICE_F_NONBLOCK);
+    const int reason = errno;
+    ::close(probe[0]);
+    ::close(probe[1]);
+    if (got > 0) return writer_state::text;
+    // No writer: nothing to wait for (0). A writer that sends nothing: EAGAIN. A socket: no tee.
+    return got == 0 ? writer_state::none : reason == EAGAIN || reason == EINVAL ? writer_state::holds_open
+                                                                                : writer_state::none;
+}
+
+// The error line of a read or write of a pipe given up after `moved` bytes.
+void log_given_up(const char* function, int line, const std::string& path, bool writing, pipe_wait why,
+                  uint64_t moved, int64_t wait_ms) {
+    log_error(function, line, [&] {
+        const std::string when = why == pipe_wait::stopped
+                                     ? std::string("before the stop request")
+                                     : "within " + std::to_string(wait_ms) + " ms";
+        const std::string after = moved == 0 ? std::string() : ", after " + std::to_string(moved) + " bytes";
+        if (writing)
+            return ssb("<%s> takes no more text %s%s: its reader holds it open and reads nothing; the text is not "
+                       "written whole",
+                       path, when, after)
+                .c_str();
+        if (moved == 0)
+            return ssb("no text on <%s> %s: its writer holds it open and sends nothing", path, when).c_str();
+        return ssb("no more text on <%s> %s%s: its writer holds it open and sends nothing; the text is not read whole",
+                   path, when, after)
+            .c_str();
+    });
+}
+
+// The state of a pipe stream: its descriptor, its name for the lines, the bytes moved so far, and
+// how it was given up (a stream given up fails every later read or write at once, without a line).
+struct pipe_cookie {
+    int fd;
+    std::string path;
+    uint64_t moved = 0;
+    int given_up = 0;
+};
+
+int given_up(pipe_cookie& pipe, bool writing, pipe_wait why) {
+    // Marked first: a line that reaches this stream (a log file that is this FIFO) fails at once.
+    pipe.given_up = why == pipe_wait::stopped ? ECANCELED : ETIMEDOUT;
+    log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved, c_fifo_writer_wait_ms);
+    errno = pipe.given_up;
+    return -1;
+}
+
+// True, with errno as when the stream was given up, for a stream given up before.
+bool was_given_up(const pipe_cookie& pipe) {
+    if (pipe.given_up == 0) return false;
+    errno = pipe.given_up;
+    return true;
+}
+
+ssize_t pipe_read(void* cookie, char* data, size_t size) {
+    pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
+    if (was_given_up(pipe)) return -1;
     for (;;) {
-        struct pollfd p {
-            fd, POLLIN, 0
-        };
-        const int ready = ::poll(&p, 1, 20);
-        if (ready > 0) return true;
-        if (ready < 0 && errno != EINTR) return true; // the read that follows reports the failure
-        if (in_run ? run_stop_requested() : std::chrono::steady_clock::now() >= until) return false;
+        const pipe_wait waited = wait_for_pipe(pipe.fd, POLLIN, c_fifo_writer_wait_ms);
+        if (waited != pipe_wait::ready) return given_up(pipe, false, waited);
+        const ssize_t got = ::read(pipe.fd, data, size);
+        if (got >= 0) {
+            pipe.moved += static_cast<uint64_t>(got);
+            return got;
+        }
+        // Interrupted by a signal, or a descriptor its owner made non-blocking found nothing: again.
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
     }
+}
+
+ssize_t pipe_write(void* cookie, const char* data, size_t size) {
+    pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
+    if (was_given_up(pipe)) return -1;
+    for (size_t done = 0; done < size;) {
+        const pipe_wait waited = wait_for_pipe(pipe.fd, POLLOUT, c_fifo_writer_wait_ms);
+        if (waited != pipe_wait::ready) return given_up(pipe, true, waited);
+        // A pipe that polls writable takes PIPE_BUF bytes at once: a write of that many never blocks.
+        const ssize_t put = ::write(pipe.fd, data + done, std::min<size_t>(size - done, PIPE_BUF));
+        if (put > 0) {
+            done += static_cast<size_t>(put);
+            pipe.moved += static_cast<uint64_t>(put);
+        } else if (put < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return -1;
+        }
+    }
+    return static_cast<ssize_t>(size);
+}
+
+int pipe_close(void* cookie) {
+    pipe_cookie* pipe = static_cast<pipe_cookie*>(cookie);
+    const int rc = ::close(pipe->fd);
+    delete pipe;
+    return rc;
 }
 
 bool set_blocking(int fd) {
@@ -169,12 +259,53 @@ int open_for_reading(const std::string& path, int64_t wait_ms) {
         fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return -1;
     }
-    if (!wait_for_writer(fd, wait_ms)) {
+    const pipe_wait waited = wait_for_pipe(fd, POLLIN, wait_ms);
+    const writer_state writer = waited == pipe_wait::ready ? writer_state::text : writer_of(fd);
+    if (writer == writer_state::none) {
         log_error("open_for_reading", __LINE__, [&] { return ssb("no writer on <%s>", path).c_str(); });
+        return fail_with(fd, EAGAIN);
+    }
+    if (writer == writer_state::holds_open) {
+        log_given_up("open_for_reading", __LINE__, path, false, waited, 0, wait_ms);
         return fail_with(fd, EAGAIN);
     }
     // A shared descriptor keeps the flags its owner gave it.
     return shared || set_blocking(fd) ? fd : fail_with(fd, errno);
+}
+
+pipe_wait wait_for_pipe(int fd, short events, int64_t wait_ms) {
+    const bool in_run = current_run_stop() != nullptr;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    for (;;) {
+        struct pollfd p {
+            fd, events, 0
+        };
+        const int ready = ::poll(&p, 1, 20);
+        // Ready, the other end closed, or a failure that the read or write that follows reports.
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return pipe_wait::ready;
+        if (in_run ? run_stop_requested() : std::chrono::steady_clock::now() >= until)
+            return in_run ? pipe_wait::stopped : pipe_wait::timed_out;
+    }
+}
+
+std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
+    pipe_cookie* pipe = new (std::nothrow) pipe_cookie{fd, path};
+    if (pipe == nullptr) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    cookie_io_functions_t io{};
+    io.read = writing ? nullptr : &pipe_read;
+    io.write = writing ? &pipe_write : nullptr;
+    io.close = &pipe_close;
+    std::FILE* stream = ::fopencookie(pipe, writing ? "wb" : "rb", io);
+    if (stream == nullptr) delete pipe;
+    return stream;
+}
+
+bool is_pipe_descriptor(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && pipe_like(info.st_mode);
 }
 
 bool is_pipe(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace zt::fs {
@@ -42,9 +43,28 @@ inline constexpr int64_t c_fifo_writer_wait_ms = 10000;
 
 // Opens `path` for reading. A FIFO (or this process's own pipe) is opened without blocking and then
 // waits until its writer has written or closed it: within a run until the run is asked to stop,
-// outside any run (nothing could ask) at most `wait_ms`. Without a writer by then: the error line
-// "no writer on <path>" and -1 with errno EAGAIN. -1 with errno on other failures, without a line.
+// outside any run (nothing could ask) at most `wait_ms`. Without text by then: -1 with errno EAGAIN
+// and the error line "no writer on <path>", or, when a writer holds the FIFO open but has sent
+// nothing, "no text on <path> ...". -1 with errno on other failures, without a line.
 int open_for_reading(const std::string& path, int64_t wait_ms = c_fifo_writer_wait_ms);
+
+// How a wait on a pipe ended: ready for the read or write (or its other end closed), or given up.
+enum class pipe_wait : uint8_t { ready, stopped, timed_out };
+
+// Waits until `fd` is ready for `events` (POLLIN or POLLOUT), in short polls that signals may
+// interrupt: within a run until the run is asked to stop, outside any run at most `wait_ms`.
+pipe_wait wait_for_pipe(int fd, short events, int64_t wait_ms);
+
+// A stdio stream over a pipe or socket descriptor (taken over: the stream closes it) whose reads and
+// writes are never cut short by a signal and take the stop request: each read waits for text and
+// each write for room as wait_for_pipe does (`c_fifo_writer_wait_ms` outside any run), and a read or
+// write given up so fails (the stream's error flag, errno ECANCELED or ETIMEDOUT) with an error line
+// naming `path` and what happened. A read ends only at the end of the pipe or on a failure.
+// Nullptr (fd left open) when no stream can be made.
+std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing);
+
+// Whether the descriptor is a pipe, a FIFO or a socket.
+bool is_pipe_descriptor(int fd);
 
 // Whether `path` (links followed) names a FIFO or a pipe: its text has no size and is read to its end.
 bool is_pipe(const std::string& path);

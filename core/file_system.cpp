@@ -53,10 +53,12 @@ input_read read_input_text(i_file& file, const std::string& path, std::string& t
     }
     if (!is_pipe(path)) return input_read::not_a_file;
     std::string chunk(size_t{1} << 16, '\0');
+    // The pipe's stream reads on through signals: a short read is its end, or a failure it flags
+    // (a stop request, no more text within the bound).
     for (;;) {
         const size_t got = file.read_buf(chunk.data(), chunk.size());
         text.append(chunk.data(), got);
-        if (got < chunk.size()) return input_read::text;
+        if (got < chunk.size()) return file.failed() ? input_read::short_read : input_read::text;
     }
 }
 

@@ -82,9 +82,10 @@ bool slash_pred(char a, char b);
 write_result write_whole_file(const std::string& path, const std::function<bool(i_file&)>& write);
 
 // The whole text of an input that open_read_file opened under `path`: a regular file by its size, a
-// pipe (a FIFO, a standard input fed by a pipe) up to its end. A zero-byte file or pipe gives the
-// empty text. Anything else (a folder, a device) is `not_a_file`; fewer bytes than the size is
-// `short_read`.
+// pipe (a FIFO, a standard input fed by a pipe) up to its end, whatever signals interrupt the reads.
+// A zero-byte file or pipe gives the empty text. Anything else (a folder, a device) is `not_a_file`;
+// fewer bytes than the size, or a pipe read given up (a stop request, no more text within the
+// bound; its stream logged why), is `short_read`.
 enum class input_read : uint8_t { text, not_a_file, short_read };
 input_read read_input_text(i_file& file, const std::string& path, std::string& text);
 

@@ -16,6 +16,12 @@ void log_line(int level, const char* function, int line, const std::function<con
     logs::print_log(static_cast<logs::level_type>(level), logs::core, 0, function, line, text);
 }
 
+// A pipe's stream waits for text or room with the stop request and is never cut short by a signal.
+std::FILE* stream_of(int fd, const std::string& name, file_mode mode) {
+    if (is_pipe_descriptor(fd)) return open_pipe_stream(fd, name, mode != read_mode);
+    return ::fdopen(fd, mode == read_mode ? "rb" : "wb");
+}
+
 } // namespace
 
 bool refuse_nul_path(const char* function, const std::string& path) {
@@ -53,7 +59,7 @@ bool stdio_file::inner_fopen(const std::string& name, file_mode mode) {
     case append_mode: fd = open_for_writing(name, false); break;
     }
     // The descriptor was opened with the flags it needs: the stream adds no truncation or append.
-    handle_ = fd >= 0 ? ::fdopen(fd, mode == read_mode ? "rb" : "wb") : nullptr;
+    handle_ = fd >= 0 ? stream_of(fd, name, mode) : nullptr;
     if (handle_ == nullptr) {
         // The caller may tell a lasting failure from a want of memory by errno: the line keeps it.
         const int reason = errno;
@@ -77,7 +83,7 @@ bool stdio_file::open(const std::string& name, file_mode mode) {
 
 bool stdio_file::attach(int fd, const std::string& name, file_mode mode) {
     close();
-    handle_ = fd >= 0 ? ::fdopen(fd, mode == read_mode ? "rb" : "wb") : nullptr;
+    handle_ = fd >= 0 ? stream_of(fd, name, mode) : nullptr;
     if (handle_ == nullptr) return false;
     mode_ = mode;
     file_name_ = name;
@@ -204,6 +210,10 @@ size_t stdio_file::read_buf(void* data, size_t size) const {
         return 0;
     }
     return std::fread(data, 1, size, handle_);
+}
+
+bool stdio_file::failed() const {
+    return handle_ != nullptr && std::ferror(handle_) != 0;
 }
 
 } // namespace zt::fs

@@ -30,6 +30,8 @@ public:
     virtual file_mode get_mode() const = 0;
     virtual size_t write_buf(const void* data, size_t size) = 0;
     virtual size_t read_buf(void* data, size_t size) const = 0;
+    // Whether a read or write of the open file failed (a short read_buf is its end otherwise).
+    virtual bool failed() const = 0;
     // When on, failure lines that would be errors or warnings go out as console-only lines.
     virtual void set_silent_logging(bool on) = 0;
     virtual ~i_file() = default;
@@ -43,7 +45,8 @@ public:
     ~stdio_file() override;
 
     // Opens by what the name leads to (see core/file_open.h): a descriptor of this process is shared,
-    // a FIFO does not block, a device is not truncated.
+    // a FIFO does not block, a device is not truncated. A pipe's stream (FIFO, pipe, socket) is
+    // open_pipe_stream's: its reads and writes wait with the stop request, whatever signals come.
     bool open(const std::string& name, file_mode mode) override;
     // Takes an open descriptor (closed with the handle) under `name`; false (fd left open) when no
     // stream can be made.
@@ -61,6 +64,7 @@ public:
     file_mode get_mode() const override { return mode_; }
     size_t write_buf(const void* data, size_t size) override;
     size_t read_buf(void* data, size_t size) const override;
+    bool failed() const override;
     void set_silent_logging(bool on) override { silent_ = on; }
 
 private:

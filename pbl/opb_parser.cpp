@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "core/file_system.h"
 #include "pbl/pb_config.h"
 
 using PBL::PBConstraint;
@@ -265,15 +266,15 @@ bool opb_reader::run() {
 }  // namespace
 
 std::vector<PBConstraint> PBParser::parseFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A regular file by its size, a pipe to its end (whatever signals interrupt its reads).
+    std::string text;
+    const std::shared_ptr<zt::fs::i_file> in = zt::fs::service().open_read_file(path);
+    if (!in || zt::fs::read_input_text(*in, path, text) != zt::fs::input_read::text) {
         PBL::log_e("error opening input file " + path);
         ok = false;
         return {};
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    opb_reader reader(buf.str());
+    opb_reader reader(text);
     if (!reader.run()) {
         PBL::log_e("c error during parsing .. stoped");
         ok = false;

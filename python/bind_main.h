@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/log_manager.h"
+#include "python/interpreter_end.h"
 #include "python/service_gate.h"
 
 namespace zt::pyb {
@@ -49,6 +50,20 @@ private:
     service_need need_;
     bool active_ = true;
 };
+
+// Runs work() without the GIL as a use of `need` (it logs through the manager's log): a call that
+// reads or writes a file, which may be a pipe whose other end is another thread of this process.
+template <class F>
+decltype(auto) without_gil(service_need need, F&& work) {
+    service_use use(need);
+    gil_released nogil;
+    // Ends the use before the GIL is taken back: a teardown may be waiting for it.
+    struct end_first {
+        service_use& use;
+        ~end_first() { use.end(); }
+    } ending{use};
+    return work();
+}
 
 // The manager's stop (`run`: the run's services) or deletion (`root`: all of them) for its life: no
 // new use of what it tears down begins meanwhile, so it waits only for the uses going on when it

@@ -89,7 +89,10 @@ void bind_manager(py::module_& m) {
         .def("init", &base_factory::init)
         .def("set_params", &base_factory::set_params)
         .def("set_params_from_json", &base_factory::set_params_from_json)
-        .def("save_config_file", &base_factory::save_config_file)
+        .def("save_config_file",
+             [](base_factory& f, const std::string& path, bool with_descriptions) {
+                 return without_gil(service_need::root, [&] { return f.save_config_file(path, with_descriptions); });
+             })
         .def("set_cnf_file", [](base_factory& f, const std::string& name) { f.set_cnf_file(name); })
         .def("set_lp_file", [](base_factory& f, const std::string& name) { f.set_lp_file(name); })
         .def("get_input_cnf_storage", [](const base_factory& f) { return f.get_input_cnf_storage(); })

@@ -149,7 +149,11 @@ void bind_storages(py::module_& m) {
         .def("get_format", &cnf_storage::get_format)
         .def("get_model_name", &cnf_storage::get_model_name)
         .def("set_model_name", &cnf_storage::set_model_name)
-        .def("save_to_file", &cnf_storage::save_to_file)
+        .def("save_to_file",
+             [](const cnf_storage& s, const std::string& name, zt::sat::input_sat_format format,
+                const std::shared_ptr<zt::var_mapping>& mapping) {
+                 return without_gil(service_need::root, [&] { return s.save_to_file(name, format, mapping); });
+             })
         .def("check_counters",
              [](const cnf_storage& s, const std::string&) {
                  std::string text;

@@ -41,6 +41,45 @@ struct through_solver<Method> {
 template <auto Method>
 constexpr auto member = &through_solver<Method>::call;
 
+// A call that reads or writes a file goes on without the interpreter lock: a pipe's other end (a
+// FIFO's writer or reader) may be another thread of this process, and a pipe may wait. HiGHS logs
+// through the manager's log meanwhile: the call counts as a use of the root's services.
+template <class F>
+auto without_gil(S& s, F&& work) {
+    return s.call([&](Highs& h) {
+        s.services_in_use.emplace(service_need::root);
+        gil_released nogil;
+        // Ends the use before the GIL is taken back: the manager's deletion may be waiting for it.
+        struct end_first {
+            std::optional<service_use>& use;
+            ~end_first() { use.reset(); }
+        } ending{s.services_in_use};
+        return work(h);
+    });
+}
+
+template <auto Method>
+struct file_call;
+template <class R, class... A, R (Highs::*Method)(A...)>
+struct file_call<Method> {
+    static R call(S& s, A... a) {
+        return without_gil(s, [&](Highs& h) -> R { return (h.*Method)(std::forward<A>(a)...); });
+    }
+};
+template <class R, class... A, R (Highs::*Method)(A...) const>
+struct file_call<Method> {
+    static R call(S& s, A... a) {
+        return without_gil(s, [&](Highs& h) -> R { return (h.*Method)(std::forward<A>(a)...); });
+    }
+};
+template <class R, class... A>
+auto file_call_of(R (*f)(Highs&, A...)) {
+    return [f](S& s, A... a) -> R { return without_gil(s, [&](Highs& h) -> R { return f(h, std::forward<A>(a)...); }); };
+}
+
+template <auto Method>
+constexpr auto file_member = &file_call<Method>::call;
+
 // Copies of records HiGHS returns by reference, made in place on the heap: the move constructors
 // of HighsOptions and HighsInfo take over option records that point into the moved-from object.
 template <class T, const T& (Highs::*Get)() const>
@@ -176,7 +215,7 @@ HighsStatus solve_without_gil(S& s) {
 }
 
 HighsStatus read_model(S& s, const std::string& file) {
-    const HighsStatus status = s.call([&file](Highs& h) { return linhg::read_model_file(h, file); });
+    const HighsStatus status = without_gil(s, [&file](Highs& h) { return linhg::read_model_file(h, file); });
     if (status != HighsStatus::kError) s.model_refused = false;
     return status;
 }
@@ -206,8 +245,8 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("passColName", member<&H::passColName>)
         .def("passRowName", member<&H::passRowName>)
         .def("readModel", &read_model)
-        .def("readBasis", member<&H::readBasis>)
-        .def("writeBasis", member<&H::writeBasis>)
+        .def("readBasis", file_member<&H::readBasis>)
+        .def("writeBasis", file_member<&H::writeBasis>)
         .def("postsolve", on_solver(&vevo_postsolve))
         .def("postsolve2", on_solver(&vevo_mipPostsolve))
         .def("run", &solve_without_gil<&H::run>)
@@ -219,26 +258,26 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("getIis", member<&H::getIis>)
         .def("getGap", [](S& s) { return s.call([](Highs& h) { return h.getInfo().mip_gap; }); })
         .def("presolve", &solve_without_gil<&H::presolve>)
-        .def("writeSolution", on_solver(&vevo_writeSolution))
+        .def("writeSolution", file_call_of(&vevo_writeSolution))
         .def("readSolution",
              [](S& s, const std::string& file, int32_t style) {
-                 return s.call([&](Highs& h) { return h.readSolution(file, style); });
+                 return without_gil(s, [&](Highs& h) { return h.readSolution(file, style); });
              })
         .def("setOptionValue", &set_option<bool>)
         .def("setOptionValue", [](S& s, const std::string& name, int32_t v) { return set_option<HighsInt>(s, name, v); })
         .def("setOptionValue", &set_option<double>)
         .def("setOptionValue", &set_option<const std::string&>)
-        .def("readOptions", member<&H::readOptions>)
+        .def("readOptions", file_member<&H::readOptions>)
         .def("passOptions", member<&H::passOptions>)
         .def("getOptions", &copy_of<HighsOptions, &H::getOptions>)
         .def("getOptionValue", on_solver(&vevo_getOptionValue))
         .def("getOptionType", on_solver(&vevo_getOptionType))
         .def("resetOptions", member<&H::resetOptions>)
-        .def("writeOptions", on_solver(&vevo_writeOptions))
+        .def("writeOptions", file_call_of(&vevo_writeOptions))
         .def("getInfo", &copy_of<HighsInfo, &H::getInfo>)
         .def("getInfoValue", on_solver(&vevo_getInfoValue))
         .def("getInfoType", on_solver(&vevo_getInfoType))
-        .def("writeInfo", member<&H::writeInfo>)
+        .def("writeInfo", file_member<&H::writeInfo>)
         .def("getInfinity", member<&H::getInfinity>)
         .def("getRunTime", member<&H::getRunTime>)
         .def("getPresolvedLp", &copy_of<HighsLp, &H::getPresolvedLp>)
@@ -296,8 +335,8 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("getColByName", on_solver(&vevo_getColByName))
         .def("getRowName", on_solver(&vevo_getRowName))
         .def("getRowByName", on_solver(&vevo_getRowByName))
-        .def("writeModel", member<&H::writeModel>)
-        .def("writePresolvedModel", member<&H::writePresolvedModel>)
+        .def("writeModel", file_member<&H::writeModel>)
+        .def("writePresolvedModel", file_member<&H::writePresolvedModel>)
         .def("crossover", on_solver(&vevo_crossover))
         .def("changeObjectiveSense", member<&H::changeObjectiveSense>)
         .def("changeObjectiveOffset", on_solver(&vevo_changeObjectiveOffset))

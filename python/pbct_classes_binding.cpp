@@ -1,5 +1,6 @@
 // Submodule pbct: clause sinks, weighted literals, the OPB reader, the encoder front, the constraint
 // classes, the auxiliary-variable allocator and the natively held clauses of one encoding.
+#include "python/bind_main.h"
 #include "python/interpreter_end.h"
 #include "python/pbct_binding.h"
 
@@ -179,7 +180,12 @@ void bind_weighted_lit(py::module_& m) {
 void bind_parser(py::module_& m) {
     py::class_<PBParser, std::shared_ptr<PBParser>>(m, "PBParser", "Reader of OPB files.")
         .def(py::init<>())
-        .def("parse_file", &PBParser::parseFile, py::arg("path"),
+        .def(
+            "parse_file",
+            [](PBParser& parser, const std::string& path) {
+                return without_gil(service_need::root, [&] { return parser.parseFile(path); });
+            },
+            py::arg("path"),
              "Reads an OPB file and returns its constraints; see is_ok() for success.")
         .def("get_max_var_id", &PBParser::getMaxVarID, "The largest variable number of the last file read.")
         .def("get_obj_constraint", &PBParser::getObjConstraint, "A copy of the objective as a constraint.")

@@ -136,7 +136,12 @@ bool vevo_wrapper::set_model_from_lp_model(const zt::lp::lp_model& lp) {
     return solver_->passModel(std::move(model)) != HighsStatus::kError;
 }
 
-HighsStatus read_model_file(Highs& solver, const std::string& path) {
+bool read_pipe_text(const std::string& path, std::string& text) {
+    const std::shared_ptr<zt::fs::i_file> in = zt::fs::service().open_read_file(path);
+    return in && zt::fs::read_input_text(*in, path, text) == zt::fs::input_read::text;
+}
+
+HighsStatus read_model_file(Highs& solver, const std::string& path, const std::string* pipe_text) {
     // Highs::readModel's steps, with the model's numbers checked before HiGHS takes it in: HiGHS
     // drops a NaN matrix or Hessian value on the way in, as if it were a small one.
     solver.logHeader();
@@ -148,14 +153,13 @@ HighsStatus read_model_file(Highs& solver, const std::string& path) {
     }
     // HiGHS's readers open the file by name, some more than once (the MPS reader tries its free and
     // its fixed format): a pipe's text is read here once, as the system's readers read it (waiting
-    // for its writer), and handed to them from memory.
+    // for its writer), or given by the caller that read it, and handed to them from memory.
     std::optional<zt::fs::memory_file> copy;
-    if (zt::fs::is_pipe(path)) {
+    if (pipe_text != nullptr || zt::fs::is_pipe(path)) {
         std::string text;
-        const std::shared_ptr<zt::fs::i_file> in = zt::fs::service().open_read_file(path);
         copy.emplace();
-        if (!in || zt::fs::read_input_text(*in, path, text) != zt::fs::input_read::text ||
-            !copy->write_text(text)) {
+        if ((pipe_text == nullptr && !read_pipe_text(path, text)) ||
+            !copy->write_text(pipe_text != nullptr ? *pipe_text : text)) {
             highsLogUser(options.log_options, HighsLogType::kError, "Model file %s cannot be read\n",
                          path.c_str());
             return HighsStatus::kError;
@@ -176,10 +180,10 @@ HighsStatus read_model_file(Highs& solver, const std::string& path) {
     return passed == HighsStatus::kWarning ? passed : status;
 }
 
-bool vevo_wrapper::load_model_from_file(const std::string& path) {
+bool vevo_wrapper::load_model_from_file(const std::string& path, const std::string* pipe_text) {
     // A warning of the reader or of the pass (matrix values HiGHS drops as too small, say) is in
     // the log; the model HiGHS took is solved.
-    return read_model_file(*solver_, path) != HighsStatus::kError;
+    return read_model_file(*solver_, path, pipe_text) != HighsStatus::kError;
 }
 
 void vevo_wrapper::clear_main_cache() {

@@ -32,7 +32,10 @@ struct callback_pack {
 
 // Highs::readModel, with a model whose costs, offset, matrix or Hessian values are not all finite
 // numbers refused (error line, kError) before the solver takes it; the solver's model is then kept.
-HighsStatus read_model_file(Highs& solver, const std::string& path);
+// A pipe's text is read once (or is `pipe_text`, read by the caller) and read from memory.
+HighsStatus read_model_file(Highs& solver, const std::string& path, const std::string* pipe_text = nullptr);
+// The whole text of the pipe `path` (read once: it is gone after); false when it cannot be read.
+bool read_pipe_text(const std::string& path, std::string& text);
 
 // Installs on `solver` a callback (replacing any other) that interrupts its solves at their
 // interrupt checks once the run is asked to stop (zt::run_stop_requested): HiGHS then ends as at
@@ -74,7 +77,7 @@ public:
     bool set_model_from_lp_model(const zt::lp::lp_model& model);
     // HiGHS's reader, true also after a warning of the reader or the pass; refuses (error line) a
     // model whose costs, offset, matrix or Hessian values are not all finite numbers.
-    bool load_model_from_file(const std::string& path);
+    bool load_model_from_file(const std::string& path, const std::string* pipe_text = nullptr);
 
     // Solving; true when the HiGHS call returned ok. The model status tells the outcome.
     bool do_presolve(const zt::lp::lp_model& model);

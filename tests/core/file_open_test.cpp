@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -138,6 +142,178 @@ TEST_F(file_open_test, pipes_are_read_to_their_end) {
     in = zt::fs::service().open_read_file(dir.path());
     ASSERT_TRUE(in);
     EXPECT_EQ(zt::fs::read_input_text(*in, dir.path(), text), zt::fs::input_read::not_a_file);
+}
+
+// A signal that interrupts system calls (its handler installed without SA_RESTART, as Python
+// installs every handler) sent to one thread every millisecond while it lives.
+class signal_storm {
+public:
+    explicit signal_storm(pthread_t target) {
+        struct sigaction action {};
+        action.sa_handler = [](int) {};
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGUSR1, &action, &old_);
+        sender_ = std::thread([this, target] {
+            while (!done_.load()) {
+                ::pthread_kill(target, SIGUSR1);
+                ++sent_;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~signal_storm() {
+        done_.store(true);
+        sender_.join();
+        ::sigaction(SIGUSR1, &old_, nullptr);
+    }
+    int sent() const { return sent_.load(); }
+
+private:
+    struct sigaction old_ {};
+    std::atomic<bool> done_{false};
+    std::atomic<int> sent_{0};
+    std::thread sender_;
+};
+
+// The other end of the FIFO, in a thread: a writer that sends `text` in bursts with pauses, or
+// stalls after two of them holding the FIFO open; a reader that takes the text slowly through a
+// pipe of 4 KiB, or stalls. finish() ends a stall, and an end whose partner never came.
+struct far_end {
+    std::string fifo;
+    bool writer;
+    bool stalls;
+    std::string text;
+    std::atomic<bool> release{false};
+    std::atomic<bool> opened{false};
+    std::string read;
+    std::thread thread;
+
+    // Until `fd` is ready for `events` (true) or the end is released (false).
+    bool wait(int fd, short events) {
+        for (;;) {
+            struct pollfd p {
+                fd, events, 0
+            };
+            if (::poll(&p, 1, 10) > 0) return true;
+            if (release.load()) return false;
+        }
+    }
+    void take(int fd) {
+        char buffer[4096];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) read.append(buffer, static_cast<size_t>(got));
+    }
+    void start() {
+        thread = std::thread([this] {
+            sigset_t pipe_signal;
+            sigemptyset(&pipe_signal);
+            sigaddset(&pipe_signal, SIGPIPE);
+            ::pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr); // a write without a reader: EPIPE
+            int fd = -1;
+            while (fd < 0 && !release.load()) {
+                fd = ::open(fifo.c_str(), (writer ? O_WRONLY : O_RDONLY) | O_NONBLOCK);
+                if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (fd < 0) return;
+            if (!writer) ::fcntl(fd, F_SETPIPE_SZ, 4096);
+            opened.store(true);
+            for (int burst = 0; burst < 4 && !(stalls && burst == 2); ++burst) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (writer) {
+                    const size_t from = text.size() * burst / 4, to = text.size() * (burst + 1) / 4;
+                    for (size_t done = from; done < to && wait(fd, POLLOUT);) {
+                        const ssize_t put = ::write(fd, text.data() + done, to - done);
+                        if (put < 0 && errno != EAGAIN) break;
+                        if (put > 0) done += static_cast<size_t>(put);
+                    }
+                } else if (wait(fd, POLLIN)) {
+                    take(fd);
+                }
+            }
+            while (stalls && !release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!writer)
+                while (wait(fd, POLLIN)) {
+                    const size_t before = read.size();
+                    take(fd);
+                    if (read.size() == before) break; // the end of the text
+                }
+            ::close(fd);
+        });
+    }
+    void finish() {
+        release.store(true);
+        thread.join();
+    }
+};
+
+// Pipe streams read and write through signals to the end, and a stalled other end gives way to
+// the stop request (with the line that says so); for reads and writes alike.
+TEST_F(file_open_test, pipe_streams_go_on_through_signals_and_stop_on_request) {
+    std::string text;
+    for (int line = 0; text.size() < 100000; ++line) text += "line " + std::to_string(line) + "\n";
+    struct row {
+        bool writing;
+        bool stalls;
+    } const table[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const row& r : table) {
+        SCOPED_TRACE(std::string(r.writing ? "write" : "read") + (r.stalls ? ", stalled" : ""));
+        const zt::run_stop_scope run;
+        far_end other{fifo, !r.writing, r.stalls, text};
+        other.start();
+        // A writer needs its reader at once.
+        while (r.writing && !other.opened.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::thread stopper;
+        if (r.stalls) {
+            stopper = std::thread([state = run.state()] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                state->request();
+            });
+        }
+        bool done = false;
+        std::string got;
+        const auto start = clock_type::now();
+        std::string out;
+        {
+            const signal_storm storm(::pthread_self());
+            out = capture_console([&] {
+                if (r.writing) {
+                    done = zt::fs::service().write_str_to_file(fifo, text);
+                } else {
+                    auto in = zt::fs::service().open_read_file(fifo);
+                    done = in && zt::fs::read_input_text(*in, fifo, got) == zt::fs::input_read::text;
+                }
+            });
+            EXPECT_GT(storm.sent(), 20);
+        }
+        const double took = seconds_since(start);
+        other.finish();
+        if (stopper.joinable()) stopper.join();
+        if (!r.stalls) {
+            EXPECT_TRUE(done) << out;
+            const std::string& moved = r.writing ? other.read : got;
+            EXPECT_TRUE(moved == text) << moved.size() << " of " << text.size() << " bytes";
+            continue;
+        }
+        EXPECT_FALSE(done);
+        EXPECT_GE(took, 0.6);
+        EXPECT_LT(took, 2.0);
+        const std::string line = r.writing ? "<" + fifo + "> takes no more text before the stop request, after"
+                                           : "no more text on <" + fifo + "> before the stop request, after";
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+    }
+}
+
+// A writer that holds the FIFO open and sends nothing is told from a missing one.
+TEST_F(file_open_test, a_silent_writer_is_told_from_a_missing_one) {
+    const int writer = ::open(fifo.c_str(), O_RDWR);  // holds a writer's end, sends nothing
+    ASSERT_GE(writer, 0);
+    int fd = 0;
+    const std::string out = capture_console([&] { fd = zt::fs::open_for_reading(fifo, 200); });
+    ::close(writer);
+    EXPECT_EQ(fd, -1);
+    EXPECT_EQ(errno, EAGAIN);
+    EXPECT_NE(out.find("no text on <" + fifo + "> within 200 ms: its writer holds it open"), std::string::npos) << out;
+    EXPECT_EQ(out.find("no writer on"), std::string::npos) << out;
 }
 
 TEST(memory_file, is_read_from_its_start_by_name) {

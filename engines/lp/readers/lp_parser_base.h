@@ -45,6 +45,9 @@ public:
     // Whole file into a fresh storage (file and model name set); false with a warning, or with
     // an error line naming the line when a NUL byte stands before the end of the text.
     bool load_data(const std::string& path);
+    // The text load_data takes for its path instead of reading it (the text of a pipe read once
+    // already) until set back to nullptr; the text must outlive those reads.
+    void set_given_text(const std::string* text) noexcept { given_text_ = text; }
     // path -> path + "_(" + model + ")_out." + extension; refuses an empty storage or path.
     bool basic_saving_to_file(std::string& path, const char* extension) const;
     // Statistics after a read.
@@ -105,6 +108,7 @@ protected:
 
     std::string format_name_ = "_";
     std::string file_text_;
+    const std::string* given_text_ = nullptr;
     char comment_char_ = '#';
     bool verbose_ = false;
     uint64_t line_start_ = 0;

@@ -67,7 +67,7 @@ bool lp_parser_system::create_parser(parser_type type) {
     return true;
 }
 
-bool lp_parser_system::load_file_data(const std::string& file_name) {
+bool lp_parser_system::load_file_data(const std::string& file_name, const std::string* text) {
     last_fault_.clear();
     if (file_name.empty()) {
         log_keld(level_type::warning, "load_file_data", __LINE__,
@@ -92,7 +92,9 @@ bool lp_parser_system::load_file_data(const std::string& file_name) {
         return false;
     }
     lp_parser_base& parser = *found->second;
+    parser.set_given_text(text);
     const bool ok = parser.parse_file_data(file_name);
+    parser.set_given_text(nullptr);
     storage_ = parser.get_storage();
     if (!ok) last_fault_ = parser.first_fault();
     if (ok && storage_) {

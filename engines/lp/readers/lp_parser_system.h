@@ -28,7 +28,8 @@ public:
     // Reads a model file into a new storage that becomes the current storage, also on failure
     // when the reader produced one. True when the read passed and the model has a column (rows,
     // cells and objective coefficients may be absent).
-    bool load_file_data(const std::string& file_name);
+    // `text`: the file's text, read already (a pipe read once), instead of a read of the file.
+    bool load_file_data(const std::string& file_name, const std::string* text = nullptr);
     // Writes the current storage; the extension of a non-empty name wins over type.
     bool save_to_file(const std::string& file_name, parser_type type);
     std::shared_ptr<zt::lp::lp_storage> get_lp_storage() const { return storage_; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -345,14 +346,14 @@ void vevo_algorithm_impl::pass_options() {
     }
 }
 
-void vevo_algorithm_impl::explain_highs_refusal(const std::string& file) {
+void vevo_algorithm_impl::explain_highs_refusal(const std::string& file, const std::string* pipe_text) {
     // HiGHS's LP and MPS readers name neither the line nor the fault of a file they refuse: the
     // system's reader reads the same file and tells what it finds there.
     std::string extension;
     zt::str_util::get_file_extension(file, extension);
     zt::str_util::do_lower_case_string(extension);
     if (!parser_system_ || (extension != "lp" && extension != "mps")) return;
-    const bool read = parser_system_->load_file_data(file);
+    const bool read = parser_system_->load_file_data(file, pipe_text);
     const std::string fault = parser_system_->last_fault();
     log_vevo(level_type::error, "load_file_data_to_storage", __LINE__, [&] {
         if (read) {
@@ -407,14 +408,23 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
             }
         }
     } else {
-        loaded = wrapper_.load_model_from_file(file);
+        // A pipe is read once: HiGHS's reader and the explanation of a refusal both read its text.
+        std::optional<std::string> pipe_text;
+        if (zt::fs::is_pipe(file) && !read_pipe_text(file, pipe_text.emplace())) {
+            if (zt::run_stop_requested()) return false;
+            pipe_text.reset();
+            log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
+                     [&] { return zt::ssb("Model file <%s> cannot be read.", file).c_str(); });
+        } else {
+            loaded = wrapper_.load_model_from_file(file, pipe_text ? &*pipe_text : nullptr);
+        }
         // HiGHS's reader abandons the file on a stop request: the run reports a stopped load.
         if (!loaded && zt::run_stop_requested()) return false;
         warn_about_highs_bound_readings(file);
         if (loaded) {
             lp_storage = wrapper_.get_main_lp_storage();
-        } else {
-            explain_highs_refusal(file);
+        } else if (!zt::fs::is_pipe(file) || pipe_text) {
+            explain_highs_refusal(file, pipe_text ? &*pipe_text : nullptr);
         }
     }
     watch.stop();

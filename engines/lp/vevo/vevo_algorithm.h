@@ -32,7 +32,8 @@ public:
     bool load_file_data_to_storage(bool use_zt_reader);
     // After HiGHS's reader refused an LP or MPS file: an error line naming the line and the fault
     // the system's reader finds in it, or saying that the system's reader reads it.
-    void explain_highs_refusal(const std::string& file);
+    // `pipe_text`: the text of a pipe, read once by the load.
+    void explain_highs_refusal(const std::string& file, const std::string* pipe_text);
     static const char* get_name() { return "VEVO"; }
     vevo_wrapper& get_wrapper() noexcept { return wrapper_; }
 
