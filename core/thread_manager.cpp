@@ -4,6 +4,12 @@
 #include "core/static_string.h"
 #include "core/user_and_system_info.h"
 
+#include <pthread.h>
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
 namespace zt::threads {
 
 namespace {
@@ -17,9 +23,53 @@ void error_empty_name(const char* function) {
     log_core(logs::level_type::error, function, __LINE__, [] { return ssb("Thread name is empty!", "").c_str(); });
 }
 
+// The live thread managers, for the fork handler. Never destroyed: a manager may outlive the statics.
+struct live_managers {
+    std::mutex mutex;
+    std::vector<thread_manager*> managers;
+};
+
+live_managers& live() {
+    static live_managers* l = new live_managers();
+    return *l;
+}
+
+// A forked child has only the forking thread: every manager forgets the parent's threads.
+void forget_parent_threads() {
+    live_managers& l = live();
+    new (&l.mutex) std::mutex();
+    for (thread_manager* manager : l.managers) manager->forget_threads_after_fork();
+}
+
 } // namespace
 
-thread_manager::~thread_manager() { destroy(); }
+thread_manager::thread_manager() {
+    static const bool handler = pthread_atfork(nullptr, nullptr, &forget_parent_threads) == 0;
+    (void)handler;
+    live_managers& l = live();
+    std::lock_guard<std::mutex> guard(l.mutex);
+    l.managers.push_back(this);
+}
+
+thread_manager::~thread_manager() {
+    destroy();
+    live_managers& l = live();
+    std::lock_guard<std::mutex> guard(l.mutex);
+    l.managers.erase(std::find(l.managers.begin(), l.managers.end(), this));
+}
+
+void thread_manager::forget_threads_after_fork() noexcept {
+    new (&mutex_) std::mutex();
+    // Never destroyed: destroying a zthread would join a thread of the parent.
+    static auto* left = new std::vector<std::unordered_map<std::string, zthread>>();
+    try {
+        left->push_back(std::move(threads_));
+    } catch (...) {
+        new (&threads_) std::unordered_map<std::string, zthread>();
+    }
+    threads_.clear();
+    pool_.forget_workers_after_fork();
+}
 
 bool thread_manager::init() {
     const uint32_t cores = user_and_system_info().get_cpu_cores();

@@ -101,6 +101,11 @@ public:
     uint64_t get_completed_task_count() const override;
     uint64_t get_finished_task_count() const override;
 
+    // In a child just forked (from a fork handler): the workers are the parent's threads, which the
+    // child has not. They are left as they are, queued tasks are dropped, and the next init and
+    // start create workers of the child's own.
+    void forget_workers_after_fork() noexcept;
+
 private:
     void create_workers();
     void run(const std::string& worker_name);

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace py = pybind11;
@@ -69,6 +70,14 @@ void on_interpreter_end() {
 }
 
 } // namespace
+
+void forget_parent_threads_after_fork() noexcept {
+    end_state& s = state();
+    // Another thread of the parent may have held the mutex: the child's copy starts afresh.
+    new (&s.mutex) std::mutex();
+    new (&s.taken) std::condition_variable();
+    s.taking = 0;
+}
 
 void watch_interpreter_end() {
     py::module_::import("atexit").attr("register")(py::cpp_function(&on_interpreter_end));

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "core/memory_release.h"
 #include "core/run_stop.h"
 #include "engines/lp/vevo_log.h"
 #include "engines/lp/vevo_wrapper.h"
 #include "parallel/HighsParallel.h"
+#include "python/bind_main.h"
 #include "python/interpreter_end.h"
 
 namespace zt::pyb::vevo {
@@ -90,7 +90,7 @@ linear_solver::linear_solver() : highs_(std::make_unique<Highs>()) { linhg::rout
 
 linear_solver::~linear_solver() {
     highs_.reset();
-    zt::release_free_memory();
+    zt::pyb::release_free_memory_without_gil();
 }
 
 Highs& linear_solver::highs() {
