@@ -42,6 +42,7 @@ const char* algorithm_type_tag(algorithm_type type) {
 
 base_factory::base_factory() {
     set_app_name(c_python_app_name);
+    note_process_size();
 }
 
 base_factory::~base_factory() {

@@ -46,6 +46,17 @@ inline std::atomic<uint64_t>& resident_after_release() {
 } // namespace memory_detail
 #endif
 
+// Notes the size of the process before the work whose memory release_free_memory gives back (a
+// manager's or a solver's construction), unless a size was noted already: the first release then
+// trims only when that work grew the process.
+inline void note_process_size() noexcept {
+#if defined(__GLIBC__)
+    uint64_t none = 0;
+    memory_detail::resident_after_release().compare_exchange_strong(none, memory_detail::resident_bytes(),
+                                                                    std::memory_order_relaxed);
+#endif
+}
+
 inline void release_free_memory() noexcept {
 #if defined(__GLIBC__)
     std::atomic<uint64_t>& last = memory_detail::resident_after_release();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/memory_release.h"
 #include "core/run_stop.h"
 #include "engines/lp/vevo_log.h"
 #include "engines/lp/vevo_wrapper.h"
@@ -86,7 +87,10 @@ std::shared_ptr<callback_state> make_state() {
 
 } // namespace
 
-linear_solver::linear_solver() : highs_(std::make_unique<Highs>()) { linhg::route_highs_log(); }
+linear_solver::linear_solver() : highs_(std::make_unique<Highs>()) {
+    linhg::route_highs_log();
+    zt::note_process_size();
+}
 
 linear_solver::~linear_solver() {
     highs_.reset();

@@ -3,6 +3,8 @@ import subprocess
 import sys
 import textwrap
 
+import pytest
+
 
 def run_python(code, timeout=60):
     """Runs code with the test's import path and /usr/bin/python3 (the running one); returns its output."""
@@ -10,3 +12,17 @@ def run_python(code, timeout=60):
                           env={"PYTHONPATH": ":".join(sys.path)}, timeout=timeout)
     assert done.returncode == 0, done.stderr[-3000:]
     return done.stdout
+
+
+def run_child(code, deadline):
+    """Runs the code in a child interpreter; returns (exit status, stdout lines, stderr), or fails
+    when the child is still running at the deadline."""
+    child = subprocess.Popen([sys.executable, "-c", textwrap.dedent(code)], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True, env={"PYTHONPATH": ":".join(sys.path)})
+    try:
+        out, err = child.communicate(timeout=deadline)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        out, err = child.communicate()
+        pytest.fail("the child hung past %d s; its last lines: %s %s" % (deadline, out[-2000:], err[-2000:]))
+    return child.returncode, out.splitlines(), err
