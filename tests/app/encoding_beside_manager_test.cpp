@@ -34,7 +34,10 @@ std::shared_ptr<zt::enc::formula_encoder> encoder_of(zt::base_factory& factory, 
 TEST(encoding_beside_manager, an_init_on_another_thread_waits_for_the_encoding) {
     scratch_dir dir;
     zt::base_factory factory;
-    const zt::application::string_map values = no_config({{"log_console_enable", "false"}});
+    // values of the parameters an encoding reads while it runs
+    const zt::application::string_map values =
+        no_config({{"log_console_enable", "false"}, {"encd.create_aux_var_names", "false"},
+                   {"encd.debug_mode_use", "false"}, {"encd.metrics_log_level", "none"}});
     ASSERT_TRUE(factory.init(values));
     for (int round = 0; round < 6; ++round) {
         // the manager is stopped, the encoder kept: the next init sets the services up again
