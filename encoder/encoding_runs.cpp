@@ -1,6 +1,9 @@
 #include "encoder/encoding_runs.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <new>
 #include <mutex>
 #include <vector>
 
@@ -30,7 +33,8 @@ encoding_run::encoding_run() : state_(std::make_shared<run_stop_state>()) {
 encoding_run::~encoding_run() {
     registry& r = runs();
     std::lock_guard<std::mutex> lock(r.mutex);
-    r.runs.erase(std::find(r.runs.begin(), r.runs.end(), state_.get()));
+    const auto it = std::find(r.runs.begin(), r.runs.end(), state_.get());
+    if (it != r.runs.end()) r.runs.erase(it);
 }
 
 void request_encodings_stop() {
@@ -43,5 +47,26 @@ std::shared_mutex& encoding_services_lock() {
     static std::shared_mutex* lock = new std::shared_mutex();
     return *lock;
 }
+
+std::mutex& encoding_pipeline_lock() {
+    static std::mutex* lock = new std::mutex();
+    return *lock;
+}
+
+namespace {
+
+// In a forked child: the encodings of the parent's threads, which held these, do not exist there.
+void forget_parent_encodings() {
+    registry& r = runs();
+    new (&r.mutex) std::mutex();
+    r.runs.clear();
+    new (&encoding_services_lock()) std::shared_mutex();
+    new (&encoding_pipeline_lock()) std::mutex();
+}
+
+// Installed when the library is loaded, before any encoding.
+const bool s_fork_handler = pthread_atfork(nullptr, nullptr, &forget_parent_encodings) == 0;
+
+} // namespace
 
 } // namespace zt::enc

@@ -31,12 +31,6 @@ namespace zt::enc {
 
 namespace {
 
-// The shared pool has one controlling thread: one encoder run at a time holds it.
-std::mutex& pipeline_mutex() {
-    static std::mutex m;
-    return m;
-}
-
 void info(const char* function, int line, const std::function<const char*()>& text) {
     logs::print_log(logs::info, logs::encd, 0, function, line, text);
 }
@@ -190,7 +184,7 @@ bool formula_encoder_impl::generate_cnf() {
         own_run.emplace();
         own_scope.emplace(own_run->state());
     }
-    std::lock_guard<std::mutex> hold(pipeline_mutex());
+    std::lock_guard<std::mutex> hold(encoding_pipeline_lock());
     info("generate_cnf", __LINE__, [] {
         return ssb("%s %s", std::string(75, '-'), "[formula encoder starts]").c_str();
     });

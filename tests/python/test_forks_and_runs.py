@@ -330,3 +330,40 @@ def test_an_encoding_takes_the_stop_of_its_manager(models, ending):
     result, encoding, took = lines[-1].split()
     assert result == "False", lines
     assert float(took) < 1.5 and float(encoding) < 2.0, lines
+
+
+# The main thread forks while another thread encodes (for some seconds): the child stops,
+# initialises and encodes a small model with the inherited manager; the parent stops its encoding.
+FORK_DURING_AN_ENCODING = CHILD_HEAD + """
+m = tx.manager()
+assert m.init(QUIET)
+e = m.create_formula_encoder("e")
+e.create_variables("x", [300, 300])
+for k in range(20):
+    e.add_constraint("bx.or_s([~x(i, j), x(j, i), x(i, %d)])" % k, "Foralls: {i: range(0, 300), j: range(0, 300)}")
+results = []
+encoding = threading.Thread(target=lambda: results.append(e.generate_cnf()))
+encoding.start()
+time.sleep(0.5)
+pid = os.fork()
+if pid == 0:
+    m.stop()
+    assert m.init(QUIET)
+    small = m.create_formula_encoder("small")
+    small.create_variables("y", [96, 3])
+    for i in range(96):
+        small.add_constraint("bx.or_s([y(%d, 0), ~y(%d, 1)])" % (i, i), "Foralls: {}")
+    print("child", small.generate_cnf(), small.get_cnf_storage().get_hard_clauses_count(), flush=True)
+    m.stop()
+    sys.exit(0)
+_, status = os.waitpid(pid, 0)
+m.stop()
+encoding.join()
+print("parent", results[0], os.waitstatus_to_exitcode(status), flush=True)
+"""
+
+
+def test_a_child_forked_during_an_encoding_stops_inits_and_encodes(models):
+    code, lines, err = run_child(FORK_DURING_AN_ENCODING, deadline=90)
+    assert code == 0 and err == "", err[-3000:]
+    assert lines[-2:] == ["child True 96", "parent False 0"], lines
