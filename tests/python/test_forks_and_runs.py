@@ -293,22 +293,26 @@ def test_a_second_run_of_one_manager_is_refused_at_once(models, engine, long_inp
     assert float(took) < 0.5, lines
 
 
-# A long generate_cnf (about 5 s) on one thread; 0.5 s into it another thread stops or deletes the
-# manager, which returns within about a second; the encoding reports that it was stopped (False).
-STOP_BESIDE_ENCODING = CHILD_HEAD + """
+# An encoder whose generate_cnf takes some seconds.
+LONG_ENCODER = CHILD_HEAD + """
 m = tx.manager()
 assert m.init(QUIET)
 e = m.create_formula_encoder("e")
 e.create_variables("x", [300, 300])
 for k in range(20):
-    e.add_constraint("bx.or_s([~x(i, j), x(j, i), x(i, %%d)])" %% k, "Foralls: {i: range(0, 300), j: range(0, 300)}")
+    e.add_constraint("bx.or_s([~x(i, j), x(j, i), x(i, %d)])" % k, "Foralls: {i: range(0, 300), j: range(0, 300)}")
+"""
+
+# A long generate_cnf (about 5 s) on one thread; 0.5 s into it another thread stops or deletes the
+# manager, which returns within about a second; the encoding reports that it was stopped (False).
+STOP_BESIDE_ENCODING = LONG_ENCODER + """
 took = []
 
 def end_manager():
     global m
     time.sleep(0.5)
     begin = time.monotonic()
-    %s
+    ENDING
     took.append(time.monotonic() - begin)
 
 ender = threading.Thread(target=end_manager)
@@ -325,7 +329,7 @@ ENDINGS = {"stop": "m.stop()", "deletion": "del m"}
 
 @pytest.mark.parametrize("ending", sorted(ENDINGS))
 def test_an_encoding_takes_the_stop_of_its_manager(models, ending):
-    code, lines, err = run_child(STOP_BESIDE_ENCODING % ENDINGS[ending], deadline=90)
+    code, lines, err = run_child(STOP_BESIDE_ENCODING.replace("ENDING", ENDINGS[ending]), deadline=90)
     assert code == 0 and err == "", err[-3000:]
     result, encoding, took = lines[-1].split()
     assert result == "False", lines
@@ -334,13 +338,7 @@ def test_an_encoding_takes_the_stop_of_its_manager(models, ending):
 
 # The main thread forks while another thread encodes (for some seconds): the child stops,
 # initialises and encodes a small model with the inherited manager; the parent stops its encoding.
-FORK_DURING_AN_ENCODING = CHILD_HEAD + """
-m = tx.manager()
-assert m.init(QUIET)
-e = m.create_formula_encoder("e")
-e.create_variables("x", [300, 300])
-for k in range(20):
-    e.add_constraint("bx.or_s([~x(i, j), x(j, i), x(i, %d)])" % k, "Foralls: {i: range(0, 300), j: range(0, 300)}")
+FORK_DURING_AN_ENCODING = LONG_ENCODER + """
 results = []
 encoding = threading.Thread(target=lambda: results.append(e.generate_cnf()))
 encoding.start()
