@@ -6,9 +6,10 @@
 
 #include <pthread.h>
 
-#include <algorithm>
 #include <new>
 #include <vector>
+
+#include "core/fork_registry.h"
 
 namespace zt::threads {
 
@@ -23,39 +24,33 @@ void error_empty_name(const char* function) {
     log_core(logs::level_type::error, function, __LINE__, [] { return ssb("Thread name is empty!", "").c_str(); });
 }
 
-// The live thread managers, for the fork handler. Never destroyed: a manager may outlive the statics.
-struct live_managers {
-    std::mutex mutex;
-    std::vector<thread_manager*> managers;
-};
+using live_managers = fork_registry<thread_manager>;
 
-live_managers& live() {
-    static live_managers* l = new live_managers();
-    return *l;
+// No manager is added or removed while the process forks.
+void hold_managers() {
+    live_managers::hold_each([](thread_manager&) {});
+}
+
+void release_managers() {
+    live_managers::after_fork(false, [](thread_manager&) {});
 }
 
 // A forked child has only the forking thread: every manager forgets the parent's threads.
 void forget_parent_threads() {
-    live_managers& l = live();
-    new (&l.mutex) std::mutex();
-    for (thread_manager* manager : l.managers) manager->forget_threads_after_fork();
+    live_managers::after_fork(true, [](thread_manager& manager) { manager.forget_threads_after_fork(); });
 }
 
 } // namespace
 
 thread_manager::thread_manager() {
-    static const bool handler = pthread_atfork(nullptr, nullptr, &forget_parent_threads) == 0;
+    static const bool handler = pthread_atfork(&hold_managers, &release_managers, &forget_parent_threads) == 0;
     (void)handler;
-    live_managers& l = live();
-    std::lock_guard<std::mutex> guard(l.mutex);
-    l.managers.push_back(this);
+    live_managers::add(this);
 }
 
 thread_manager::~thread_manager() {
     destroy();
-    live_managers& l = live();
-    std::lock_guard<std::mutex> guard(l.mutex);
-    l.managers.erase(std::find(l.managers.begin(), l.managers.end(), this));
+    live_managers::remove(this);
 }
 
 void thread_manager::forget_threads_after_fork() noexcept {
