@@ -26,13 +26,15 @@ void error_empty_name(const char* function) {
 
 using live_managers = fork_registry<thread_manager>;
 
-// No manager is added or removed while the process forks.
+// No other thread is inside a manager's registry or pool while the process forks. The pool logs
+// under its lock, so these are taken before the log's: prepare handlers run in the reverse order
+// of their registration, and the root makes its log (which registers its handler) first.
 void hold_managers() {
-    live_managers::hold_each([](thread_manager&) {});
+    live_managers::hold_each([](thread_manager& manager) { manager.hold_for_fork(); });
 }
 
 void release_managers() {
-    live_managers::after_fork(false, [](thread_manager&) {});
+    live_managers::after_fork(false, [](thread_manager& manager) { manager.release_after_fork(); });
 }
 
 // A forked child has only the forking thread: every manager forgets the parent's threads.
@@ -51,6 +53,16 @@ thread_manager::thread_manager() {
 thread_manager::~thread_manager() {
     destroy();
     live_managers::remove(this);
+}
+
+void thread_manager::hold_for_fork() noexcept {
+    mutex_.lock();
+    pool_.hold_for_fork();
+}
+
+void thread_manager::release_after_fork() noexcept {
+    pool_.release_after_fork();
+    mutex_.unlock();
 }
 
 void thread_manager::forget_threads_after_fork() noexcept {

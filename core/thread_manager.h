@@ -42,8 +42,11 @@ public:
     bool waiting_thread_end(const std::string& name, bool quiet) override;
     i_zthread_pool* pool() override { return &pool_; }
 
-    // In a child just forked (from a fork handler): the named threads and the pool's workers are the
-    // parent's; they are forgotten, never joined (see zthread_pool::forget_workers_after_fork).
+    // The fork handlers, as the pool's: the registry and the pool are held across the fork. In the
+    // child the named threads and the pool's workers are the parent's; they are forgotten, never
+    // joined (see zthread_pool::forget_workers_after_fork).
+    void hold_for_fork() noexcept;
+    void release_after_fork() noexcept;
     void forget_threads_after_fork() noexcept;
 
     // 2 workers for up to 2 cores (also when the count is unknown, 0), else one less than the cores.

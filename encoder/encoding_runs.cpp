@@ -55,6 +55,15 @@ std::mutex& encoding_pipeline_lock() {
 
 namespace {
 
+// No other thread is inside the registry while the process forks.
+void hold_registry() {
+    runs().mutex.lock();
+}
+
+void release_registry() {
+    runs().mutex.unlock();
+}
+
 // In a forked child: the encodings of the parent's threads, which held these, do not exist there.
 void forget_parent_encodings() {
     registry& r = runs();
@@ -65,7 +74,7 @@ void forget_parent_encodings() {
 }
 
 // Installed when the library is loaded, before any encoding.
-const bool s_fork_handler = pthread_atfork(nullptr, nullptr, &forget_parent_encodings) == 0;
+const bool s_fork_handler = pthread_atfork(&hold_registry, &release_registry, &forget_parent_encodings) == 0;
 
 } // namespace
 
