@@ -137,6 +137,10 @@ public:
     bool send_message_to_queue(const std::string& queue, const std::string& message) const;
 
 protected:
+    // In a child forked while a run went on in the parent: the control thread is the parent's, and
+    // the state it waited on starts afresh.
+    void forget_parent_run_after_fork();
+
     std::atomic<bool> initialised_{false};
     std::atomic<bool> parameters_accepted_{false};
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <new>
 
 #include "app/algorithm_base.h"
 #include "app/application.h"
@@ -83,6 +84,11 @@ void application::stop_running() {
     control_wake_.notify_all();
     log_core(root_, level_type::notice, "stop_running", __LINE__,
              [] { return ssb("%s [%s]", std::string(81, '-'), "solving finished").c_str(); });
+}
+
+void application::forget_parent_run_after_fork() {
+    new (&control_mutex_) std::mutex();
+    new (&control_wake_) std::condition_variable();
 }
 
 void application::control_thread_run() {

@@ -2,6 +2,8 @@
 // best result, and stop.
 #include "app/base_factory.h"
 
+#include <unistd.h>
+
 #include <exception>
 
 #include "app/core_param.h"
@@ -40,6 +42,7 @@ const char* algorithm_type_tag(algorithm_type type) {
 
 base_factory::base_factory() {
     set_app_name(c_python_app_name);
+    note_process_size();
 }
 
 base_factory::~base_factory() {
@@ -51,6 +54,9 @@ base_factory::~base_factory() {
 
 bool base_factory::init(const string_map& values) {
     if (initialised_.load()) return true;
+    // The encodings going on (of this manager's encoders or of an earlier manager's) read what this
+    // writes: it waits for them, and none begins meanwhile.
+    const std::unique_lock<std::shared_mutex> encodings = frame_detail::hold_out_encodings();
     if (interpreter_from_before_stop_) interpreter_.reset();
     interpreter_from_before_stop_ = false;
     if (!main_init()) {
@@ -85,7 +91,29 @@ bool base_factory::start() {
     return application::start();
 }
 
+bool base_factory::run_of_parent_process() const {
+    const int process = run_process_.load();
+    return process != 0 && process != static_cast<int>(getpid());
+}
+
 int base_factory::run() {
+    int running = 0;
+    if (!run_process_.compare_exchange_strong(running, static_cast<int>(getpid()))) {
+        if (running == static_cast<int>(getpid())) {
+            log_to(root(), level_type::error, module_type::fctr, "run", __LINE__,
+                   [] { return "A run of this manager is going on: a second run is refused."; });
+        } else {
+            log_to(root(), level_type::error, module_type::fctr, "run", __LINE__, [] {
+                return "A run of this manager was going on when this process was forked: call stop and init "
+                       "before run.";
+            });
+        }
+        return -5;
+    }
+    struct run_end {
+        std::atomic<int>& process;
+        ~run_end() { process.store(0); }
+    } ending{run_process_};
     if (!start()) return -5;
     return run_all_solvers();
 }
@@ -169,10 +197,18 @@ int base_factory::run_all_solvers() {
 }
 
 void base_factory::stop() {
+    stop_keeping_memory();
+    // The engines' memory goes back to the system, unless the process ends anyway.
+    if (!exit_after_stop_) release_free_memory();
+}
+
+void base_factory::stop_keeping_memory() {
+    const bool parent_run = run_of_parent_process();
+    if (parent_run) forget_parent_run_after_fork();
     for (auto& [type, handle] : algorithms_) {
         const std::string name = handle->get_algorithm_name();
         try {
-            if (exit_after_stop_) handle->abandon();
+            if (exit_after_stop_ || parent_run) handle->abandon();
             else handle->destroy();
         } catch (const std::exception& e) {
             const std::string what = e.what();
@@ -187,8 +223,7 @@ void base_factory::stop() {
     application::stop();
     // A request that came as the run ended has nothing left to stop.
     run_stop_->clear();
-    // The engines' memory goes back to the system, unless the process ends anyway.
-    if (!exit_after_stop_) release_free_memory();
+    if (parent_run) run_process_.store(0);
 }
 
 } // namespace zt

@@ -1,7 +1,9 @@
 #pragma once
 // The manager: an application that also owns the engine registry (one handle per engine type, run
 // in type order), the witness interpreter and the named formula encoders. Behind the Python manager
-// and the exported C functions. Driven from one thread at a time; nothing here is locked.
+// and the exported C functions. Driven from one thread at a time, but for run(), which refuses a
+// second run while one goes on.
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,12 +46,15 @@ public:
     ~base_factory() override;
 
     // One-time set-up: services, core parameters, engines, encoder parameters, the map. True at
-    // once when already initialised.
+    // once when already initialised. Waits for the encodings going on in other threads
+    // (enc::encoding_services_lock).
     bool init(const string_map& values);
     bool init_arg(int argc, char** argv);
 
     bool start() override;
-    // start(); -5 when it fails, else run_all_solvers().
+    // start(); -5 when it fails, else run_all_solvers(). A run called while another run of this
+    // manager goes on (from another thread) is refused at once: -5, with an error line; so is a run
+    // in a child forked while a run went on in the parent, until stop() and init().
     int run();
     // One pass over all engines in type order; the best status of this pass (0 when none).
     // Exceptions from an engine end the pass: logged, control thread joined, 101.
@@ -57,8 +62,12 @@ public:
     // Destroys every engine and drops the encoders, stops the application, and gives the freed
     // memory back to the system (not after set_exit_after_stop). The answers of the last run (the
     // engines' witness records and LP solutions, the witness interpreter) stay readable until the
-    // next init.
+    // next init. In a child forked while a run went on in the parent, the engines of that run are
+    // abandoned (algorithm_base::abandon): their threads are the parent's.
     void stop() override;
+    // stop() without giving the memory back: for a caller that gives it back itself (without a lock
+    // it holds).
+    void stop_keeping_memory();
     // Asks this manager's run (going on, or about to start) to stop as at its time limits; the
     // request ends with the run it stopped, or with stop(). Safe from any thread.
     void request_stop() noexcept { run_stop_->request(); }
@@ -103,6 +112,11 @@ private:
     bool interpreter_from_before_stop_ = false;
     std::map<std::string, std::shared_ptr<enc::formula_encoder>> encoders_;
     bool exit_after_stop_ = false;
+    // The process in which a run of this manager goes on (0: none). A child forked during a run
+    // inherits its parent's id: that run's engines are left to the parent (see stop()).
+    std::atomic<int> run_process_{0};
+    // A run of this manager was going on in the parent when this process was forked.
+    bool run_of_parent_process() const;
     // The stop state of this manager's runs: only its own requests and the process-wide ones made
     // during a run stop it.
     run_stop_handle run_stop_ = std::make_shared<run_stop_state>();

@@ -2,6 +2,7 @@
 #include "app/model_bridge.h"
 
 #include "encoder/encoder_param.h"
+#include "encoder/encoding_runs.h"
 #include "encoder/formula_encoder.h"
 #include "model/lp_storage.h"
 #include "model/witness_data.h"
@@ -36,6 +37,10 @@ bool lp_storage_has_no_columns(const lp::lp_storage& storage) {
 bool interpreter_apply_lp(wit::witness_interpreter& interpreter, const std::shared_ptr<lp::lp_storage>& storage,
                           const std::shared_ptr<lp::lp_solution>& solution) {
     return interpreter.apply_lp_solution(storage, solution);
+}
+
+std::unique_lock<std::shared_mutex> hold_out_encodings() {
+    return std::unique_lock<std::shared_mutex>(enc::encoding_services_lock());
 }
 
 std::shared_ptr<enc::formula_encoder> new_formula_encoder(const std::string& name) {

@@ -3,6 +3,8 @@
 // that the frame's own sources need only their forward declarations.
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 
 namespace zt::wit {
@@ -40,5 +42,7 @@ bool interpreter_apply_lp(wit::witness_interpreter& interpreter, const std::shar
 // A new encoder that took its name and parameters, or null when it could not be set up.
 std::shared_ptr<enc::formula_encoder> new_formula_encoder(const std::string& name);
 void register_encoder_params(store::i_param_manager& manager);
+// Waits for the encodings going on and keeps new ones from beginning while the lock is held.
+std::unique_lock<std::shared_mutex> hold_out_encodings();
 
 } // namespace zt::frame_detail

@@ -1,6 +1,7 @@
 #include "core/log_manager.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "core/base_time.h"
 #include "core/file_system.h"
+#include "core/fork_registry.h"
 #include "core/param_manager.h"
 #include "core/root.h"
 #include "core/string_utils.h"
@@ -151,14 +153,57 @@ const static_string_t<2042>& format_elapsed(uint64_t us) {
     return ssb("%s", field);
 }
 
+namespace {
+
+using live_logs = fork_registry<log_manager>;
+
+void hold_logs() {
+    live_logs::hold_each([](log_manager& log) { log.hold_for_fork(); });
+}
+
+void release_logs() {
+    live_logs::after_fork(false, [](log_manager& log) { log.release_after_fork(false); });
+}
+
+void release_logs_in_child() {
+    live_logs::after_fork(true, [](log_manager& log) { log.release_after_fork(true); });
+}
+
+} // namespace
+
 log_manager::log_manager(fs::i_file_system* files) : files_(files) {
     start_time_ = get_system_time();
     for (auto& v : module_verbose_) v = 0;
     syslog_sender_ = std::make_shared<syslog_sender>();
+    static const bool handler = pthread_atfork(&hold_logs, &release_logs, &release_logs_in_child) == 0;
+    (void)handler;
+    live_logs::add(this);
 }
 
 log_manager::~log_manager() {
+    live_logs::remove(this);
     restore_streams();
+}
+
+void log_manager::hold_for_fork() noexcept {
+    // All at once (std::lock never holds one while it waits for another): the log's own paths take
+    // them in more than one order.
+    std::lock(write_lock_, file_lock_, output_lock_, syslog_lock_);
+}
+
+void log_manager::release_after_fork(bool child) noexcept {
+    if (child) {
+        // The child's thread is not the owner the recursive lock recorded.
+        new (&syslog_lock_) std::mutex();
+        new (&output_lock_) std::mutex();
+        new (&file_lock_) std::mutex();
+        new (&write_lock_) std::recursive_mutex();
+        return;
+    }
+    syslog_lock_.unlock();
+    output_lock_.unlock();
+    file_lock_.unlock();
+    write_lock_.unlock();
 }
 
 fs::i_file_system& log_manager::files() {

@@ -137,6 +137,11 @@ public:
     log_manager& operator=(const log_manager&) = delete;
     ~log_manager() override;
 
+    // The process's fork handlers: no other thread is inside a line while the process forks, and
+    // in the child the locks start afresh.
+    void hold_for_fork() noexcept;
+    void release_after_fork(bool child) noexcept;
+
     bool init() override;
     void close_network() override;
     void destroy() override;

@@ -4,6 +4,13 @@
 #include "core/static_string.h"
 #include "core/user_and_system_info.h"
 
+#include <pthread.h>
+
+#include <new>
+#include <vector>
+
+#include "core/fork_registry.h"
+
 namespace zt::threads {
 
 namespace {
@@ -17,9 +24,59 @@ void error_empty_name(const char* function) {
     log_core(logs::level_type::error, function, __LINE__, [] { return ssb("Thread name is empty!", "").c_str(); });
 }
 
+using live_managers = fork_registry<thread_manager>;
+
+// No other thread is inside a manager's registry or pool while the process forks. The pool logs
+// under its lock, so these are taken before the log's: prepare handlers run in the reverse order
+// of their registration, and the root makes its log (which registers its handler) first.
+void hold_managers() {
+    live_managers::hold_each([](thread_manager& manager) { manager.hold_for_fork(); });
+}
+
+void release_managers() {
+    live_managers::after_fork(false, [](thread_manager& manager) { manager.release_after_fork(); });
+}
+
+// A forked child has only the forking thread: every manager forgets the parent's threads.
+void forget_parent_threads() {
+    live_managers::after_fork(true, [](thread_manager& manager) { manager.forget_threads_after_fork(); });
+}
+
 } // namespace
 
-thread_manager::~thread_manager() { destroy(); }
+thread_manager::thread_manager() {
+    static const bool handler = pthread_atfork(&hold_managers, &release_managers, &forget_parent_threads) == 0;
+    (void)handler;
+    live_managers::add(this);
+}
+
+thread_manager::~thread_manager() {
+    destroy();
+    live_managers::remove(this);
+}
+
+void thread_manager::hold_for_fork() noexcept {
+    mutex_.lock();
+    pool_.hold_for_fork();
+}
+
+void thread_manager::release_after_fork() noexcept {
+    pool_.release_after_fork();
+    mutex_.unlock();
+}
+
+void thread_manager::forget_threads_after_fork() noexcept {
+    new (&mutex_) std::mutex();
+    // Never destroyed: destroying a zthread would join a thread of the parent.
+    static auto* left = new std::vector<std::unordered_map<std::string, zthread>>();
+    try {
+        left->push_back(std::move(threads_));
+    } catch (...) {
+        new (&threads_) std::unordered_map<std::string, zthread>();
+    }
+    threads_.clear();
+    pool_.forget_workers_after_fork();
+}
 
 bool thread_manager::init() {
     const uint32_t cores = user_and_system_info().get_cpu_cores();

@@ -28,7 +28,7 @@ public:
 
 class thread_manager : public i_thread_manager {
 public:
-    thread_manager() = default;
+    thread_manager();
     thread_manager(const thread_manager&) = delete;
     thread_manager& operator=(const thread_manager&) = delete;
     ~thread_manager() override;
@@ -41,6 +41,13 @@ public:
     bool start_thread(const std::string& name) override;
     bool waiting_thread_end(const std::string& name, bool quiet) override;
     i_zthread_pool* pool() override { return &pool_; }
+
+    // The fork handlers, as the pool's: the registry and the pool are held across the fork. In the
+    // child the named threads and the pool's workers are the parent's; they are forgotten, never
+    // joined (see zthread_pool::forget_workers_after_fork).
+    void hold_for_fork() noexcept;
+    void release_after_fork() noexcept;
+    void forget_threads_after_fork() noexcept;
 
     // 2 workers for up to 2 cores (also when the count is unknown, 0), else one less than the cores.
     static uint32_t pool_worker_count(uint32_t cores) { return cores <= 2 ? 2 : cores - 1; }

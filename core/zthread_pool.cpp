@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <future>
+#include <new>
 #include <system_error>
 
 #include "core/run_stop.h"
@@ -201,6 +202,26 @@ void zthread_pool::destroy() {
     std::lock_guard<std::mutex> guard(mutex_);
     workers_.clear();
     worker_count_ = 0;
+}
+
+void zthread_pool::forget_workers_after_fork() noexcept {
+    // A thread of the parent may have held the mutex or waited on the conditions.
+    new (&mutex_) std::mutex();
+    new (&condition_) std::condition_variable();
+    new (&done_) std::condition_variable();
+    // Never destroyed: destroying a zthread would join a thread of the parent.
+    static auto* left = new std::vector<std::unordered_map<std::string, zthread>>();
+    try {
+        left->push_back(std::move(workers_));
+    } catch (...) {
+        // No memory in the child: the map stays, and leaks with the pool's other state.
+        new (&workers_) std::unordered_map<std::string, zthread>();
+    }
+    workers_.clear();
+    tasks_.clear();
+    completed_count_.store(added_count_);
+    worker_count_ = 0;
+    stopping_.store(false);
 }
 
 void zthread_pool::add_task(const std::string& task_name, std::function<void()> function) {

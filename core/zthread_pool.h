@@ -101,6 +101,15 @@ public:
     uint64_t get_completed_task_count() const override;
     uint64_t get_finished_task_count() const override;
 
+    // The fork handlers: before the fork, hold_for_fork takes the pool's lock (no other thread is
+    // then inside the queue); after it the parent lets it go. In the child the workers are the
+    // parent's threads, which the child has not: forget_workers_after_fork leaves them as they are,
+    // drops the queued tasks and sets the lock afresh, and the next init and start create workers
+    // of the child's own.
+    void hold_for_fork() noexcept { mutex_.lock(); }
+    void release_after_fork() noexcept { mutex_.unlock(); }
+    void forget_workers_after_fork() noexcept;
+
 private:
     void create_workers();
     void run(const std::string& worker_name);

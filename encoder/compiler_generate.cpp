@@ -8,6 +8,7 @@
 #include "bxpr/expr.h"
 #include "core/base_time.h"
 #include "core/log_manager.h"
+#include "core/run_stop.h"
 #include "core/zthread_pool.h"
 #include "encoder/compiler.h"
 #include "encoder/constraint_metric.h"
@@ -116,6 +117,8 @@ bool compiler::generate_all_constraints() {
 
 namespace {
 
+constexpr const char* c_stopped_text = "the run was stopped on request";
+
 using item_ptr = std::shared_ptr<generate_constraint_iteration>;
 
 // Runs one point; an exception is logged and fails the point.
@@ -162,7 +165,11 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
     std::vector<item_ptr> items;
     point_indexes counters;
     int32_t point = 0;
+    // A stop request ends the enumeration and the generation of the points (the run then reports it).
+    run_stop_poll stop_poll;
+    bool stopped = false;
     const auto enumerate = [&](auto&& self, size_t depth) -> void {
+        if (stopped || (stopped = stop_poll())) return;
         if (depth == ranges.size()) {
             auto item = std::make_shared<generate_constraint_iteration>(data_compile_, *context_);
             item->known_indexes = counters;
@@ -195,6 +202,7 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
         counters.erase(r.name);
     };
     enumerate(enumerate, 0);
+    if (stopped) return fail(c_stopped_text);
 
     // Never more threads than points. In automatic mode a thread also needs k_points_per_thread
     // points of its own: starting a pool costs more than generating a handful of points, and every
@@ -202,7 +210,10 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
     uint64_t threads = std::min<uint64_t>(constraint_threads_, items.size());
     if (automatic_threads_) threads = std::min<uint64_t>(threads, items.size() / k_points_per_thread);
     if (threads <= 1) {
-        for (const item_ptr& item : items) run_point(*item);
+        for (const item_ptr& item : items) {
+            if (run_stop_requested()) return fail(c_stopped_text);
+            run_point(*item);
+        }
     } else {
         const uint32_t count = static_cast<uint32_t>(threads);
         threads::zthread_pool pool;
@@ -210,9 +221,12 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
         // Started before any task is queued: a pool the system refuses threads holds no work.
         if (pool.start() < count) return fail("the system refused the threads of its generation pool");
         for (const item_ptr& item : items) {
-            pool.add_task("generate_constraint_task_" + std::to_string(item->serial), [item] { run_point(*item); });
+            pool.add_task("generate_constraint_task_" + std::to_string(item->serial), [item] {
+                if (!run_stop_requested()) run_point(*item);
+            });
         }
         pool.wait_all();
+        if (run_stop_requested()) return fail(c_stopped_text);
     }
     for (const item_ptr& item : items) {
         if (item->serial < 0) return fail("the generation of a point threw");

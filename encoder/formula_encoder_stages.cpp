@@ -7,6 +7,8 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 
@@ -14,9 +16,11 @@
 #include "core/log_manager.h"
 #include "core/param_manager.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "core/thread_manager.h"
 #include "encoder/constraint_metric.h"
 #include "encoder/encoder_param.h"
+#include "encoder/encoding_runs.h"
 #include "encoder/formula_encoder_impl.h"
 #include "encoder/metrics_store.h"
 #include "encoder/utils.h"
@@ -26,12 +30,6 @@
 namespace zt::enc {
 
 namespace {
-
-// The shared pool has one controlling thread: one encoder run at a time holds it.
-std::mutex& pipeline_mutex() {
-    static std::mutex m;
-    return m;
-}
 
 void info(const char* function, int line, const std::function<const char*()>& text) {
     logs::print_log(logs::info, logs::encd, 0, function, line, text);
@@ -58,6 +56,13 @@ struct stage_run {
 // Thrown when the shared pool cannot start the threads of a stage (already logged): generate_cnf
 // skips the remaining stages and fails.
 struct pool_refused {};
+
+// Thrown between stages once the run was asked to stop: generate_cnf skips the remaining stages.
+struct run_stopped {};
+
+void end_stage_if_stopped() {
+    if (run_stop_requested()) throw run_stopped{};
+}
 
 // Runs one compiler's step; an exception is logged and fails that constraint only.
 void guarded(compiler& item, const std::function<void(compiler&)>& step) {
@@ -96,13 +101,17 @@ stage_run run_pooled(std::vector<std::shared_ptr<compiler>>& compilers, uint32_t
     const uint64_t start = get_system_time();
     const uint64_t completed_before = pool != nullptr ? pool->get_completed_task_count() : 0;
     try {
+        // Once the run is asked to stop, the compilers not begun yet are left as they are.
         for (size_t i = 0; i < compilers.size(); ++i) {
             if (pool == nullptr) {
+                if (run_stop_requested()) break;
                 guarded(*compilers[i], step);
                 continue;
             }
             std::shared_ptr<compiler> item = compilers[i];
-            pool->add_task(task_prefix + std::to_string(i), [item, &step] { guarded(*item, step); });
+            pool->add_task(task_prefix + std::to_string(i), [item, &step] {
+                if (!run_stop_requested()) guarded(*item, step);
+            });
         }
     } catch (...) {
         // A task that could not be queued (no memory): the queued ones refer to `step`, so they
@@ -166,7 +175,16 @@ bool formula_encoder_impl::generate_cnf() {
         });
         return false;
     }
-    std::lock_guard<std::mutex> hold(pipeline_mutex());
+    // The parameters and the log stay as they are while this run reads them (the manager's init waits).
+    std::shared_lock<std::shared_mutex> services(encoding_services_lock());
+    // A run that works for no other run (of a caller that made none) takes stop requests of its own.
+    std::optional<encoding_run> own_run;
+    std::optional<run_stop_scope> own_scope;
+    if (current_run_stop() == nullptr) {
+        own_run.emplace();
+        own_scope.emplace(own_run->state());
+    }
+    std::lock_guard<std::mutex> hold(encoding_pipeline_lock());
     info("generate_cnf", __LINE__, [] {
         return ssb("%s %s", std::string(75, '-'), "[formula encoder starts]").c_str();
     });
@@ -177,22 +195,39 @@ bool formula_encoder_impl::generate_cnf() {
     const uint64_t start = get_system_time();
     var_dict->get_mapping()->build_inverse_map();
     bool ok = true;
+    bool stopped = false;
     try {
         parse_all_python_constraint();
+        end_stage_if_stopped();
         check_all_python_constraint();
+        end_stage_if_stopped();
         compile_foralls();
+        end_stage_if_stopped();
         compile_templates();
+        end_stage_if_stopped();
         generate_offsets();
+        end_stage_if_stopped();
         generate_constraints();
+        end_stage_if_stopped();
         build_cnf_storage();
     } catch (const pool_refused&) {
         ok = false;
+    } catch (const run_stopped&) {
+        stopped = true;
     } catch (...) {
         log_exception("generate_cnf", __LINE__);
         ok = false;
     }
+    // A stopped run fails as a whole: the constraints it left unfinished are not failures of theirs.
+    if (stopped) {
+        ok = false;
+        logs::print_log(logs::warning, logs::encd, 0, "generate_cnf", __LINE__, [] {
+            return ssb("%s", "formula encoder : the run was stopped on request; it makes no storage.").c_str();
+        });
+    }
     // a failed constraint adds no clause and fails the run
-    const int failed = count_if_compilers(compilers, [](const compiler& c) { return c.failed(); });
+    const int failed =
+        stopped ? 0 : count_if_compilers(compilers, [](const compiler& c) { return c.failed(); });
     if (failed != 0) {
         ok = false;
         logs::print_log(logs::error, logs::encd, 0, "generate_cnf", __LINE__, [&] {

@@ -1,8 +1,9 @@
 // The formula_encoder class: named variable arrays and constraint texts to a weighted clause
 // storage and a variable mapping. Arguments are positional; generate_cnf runs without the GIL.
 // An initialised encoder reaches the services of its manager (logs, parameters): every method
-// raises RuntimeError "talvex: no manager exists" once the last manager is gone, and the
-// manager's stop and deletion wait for a generate_cnf that is running in another thread.
+// raises RuntimeError "talvex: no manager exists" once the last manager is gone; the manager's
+// stop and deletion ask a generate_cnf running in another thread to stop and wait for it, and its
+// init waits for it.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/run_stop.h"
+#include "encoder/encoding_runs.h"
 #include "encoder/formula_encoder.h"
 #include "model/cnf_storage.h"
 #include "model/var_mapping.h"
@@ -106,7 +109,10 @@ void pybind_submodule_zt_encoder(py::module_& m) {
              })
         .def("generate_cnf",
              [](formula_encoder& self) {
-                 // Taken first: a run that meets the manager's stop or deletion going on begins
+                 // Registered first: a stop or deletion that comes once the use is counted asks
+                 // this run to stop.
+                 enc::encoding_run run;
+                 // Taken next: a run that meets the manager's stop or deletion going on begins
                  // after it, and then finds the services as they are left.
                  service_use use(service_need::run);
                  require_services(self);
@@ -116,6 +122,7 @@ void pybind_submodule_zt_encoder(py::module_& m) {
                      service_use& use;
                      ~end_first() { use.end(); }
                  } ending{use};
+                 const run_stop_scope stop(run.state());
                  return self.generate_cnf();
              })
         .def("check_another_witness", live(&formula_encoder::check_another_witness))

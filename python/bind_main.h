@@ -81,6 +81,10 @@ private:
     service_need scope_;
 };
 
+// Gives the heap's free memory back to the system (zt::release_free_memory) without the GIL when
+// the calling thread holds it, so other Python threads go on meanwhile.
+void release_free_memory_without_gil() noexcept;
+
 // Raises IndexError (the framework vectors' text) unless i < n.
 void check_index(uint64_t i, uint64_t n);
 

@@ -5,9 +5,9 @@
 // parameters and logs). Texts from Python always travel as the argument of "%s", never as a format.
 #include "app/base_factory.h"
 #include "core/log_manager.h"
-#include "core/memory_release.h"
 #include "core/root.h"
 #include "core/run_stop.h"
+#include "encoder/encoding_runs.h"
 #include "encoder/formula_encoder.h"
 #include "model/cnf_storage.h"
 #include "model/lp_solution.h"
@@ -23,6 +23,8 @@
 
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <stdexcept>
 #include <string>
 
@@ -34,15 +36,28 @@ namespace {
 using zt::base_factory;
 
 // Deleting a manager tears all its services down (the root with its log included): the calls that
-// use them finish first, and none begins meanwhile.
+// use them finish first (the encodings going on are asked to stop), and none begins meanwhile. The
+// engines' memory goes back to the system without the GIL.
 struct manager_deleter {
     void operator()(base_factory* f) const {
         service_teardown teardown(service_need::root);
+        enc::request_encodings_stop();
         teardown.wait_for_users();
+        f->stop_keeping_memory();
+        release_free_memory_without_gil();
         delete f;
-        release_free_memory();
     }
 };
+
+// init() writes the parameters and the log that encodings read: it waits for the encodings going on,
+// here without the GIL (base_factory::init holds them out while it writes).
+bool init_manager(base_factory& f, const base_factory::string_map& values) {
+    if (!f.is_initialised()) {
+        gil_released nogil;
+        const std::unique_lock<std::shared_mutex> encodings(enc::encoding_services_lock());
+    }
+    return f.init(values);
+}
 
 // A run needs an initialised manager: before init, and after stop until the next init, the run is
 // refused (the engines' working state is gone after stop). The engines run without the interpreter
@@ -69,13 +84,16 @@ int run_manager(base_factory& f) {
 }
 
 // stop(): the run of this manager, going on or about to begin, ends as at its time limits before
-// the teardown. The request is made whether or not the run counts as running yet, and a run that
-// begins while the stop goes on waits for it (and is refused): no stop is lost between the two.
+// the teardown, and so do the encodings going on. The request is made whether or not the run
+// counts as running yet, and a run that begins while the stop goes on waits for it (and is
+// refused): no stop is lost between the two. The engines' memory goes back without the GIL.
 void stop_manager(base_factory& f) {
     service_teardown teardown(service_need::run);
     f.request_stop();
+    enc::request_encodings_stop();
     teardown.wait_for_users();
-    f.stop();
+    f.stop_keeping_memory();
+    release_free_memory_without_gil();
 }
 
 } // namespace
@@ -86,7 +104,7 @@ void bind_manager(py::module_& m) {
             if (global_root::s_instance != nullptr) throw std::runtime_error("talvex: a manager already exists");
             return std::unique_ptr<base_factory, manager_deleter>(new base_factory());
         }))
-        .def("init", &base_factory::init)
+        .def("init", &init_manager)
         .def("set_params", &base_factory::set_params)
         .def("set_params_from_json", &base_factory::set_params_from_json)
         .def("save_config_file",

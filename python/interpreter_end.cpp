@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace py = pybind11;
@@ -92,6 +93,14 @@ void at_finalisation_end() {
 }
 
 } // namespace
+
+void forget_parent_threads_after_fork() noexcept {
+    end_state& s = state();
+    // Another thread of the parent may have held the mutex: the child's copy starts afresh.
+    new (&s.mutex) std::mutex();
+    new (&s.taken) std::condition_variable();
+    s.taking = 0;
+}
 
 void watch_interpreter_end() {
     static bool watching = false;

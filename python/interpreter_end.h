@@ -28,6 +28,10 @@ namespace zt::pyb {
 // Sets up the end of the interpreter; called once by the module's registration, with the lock.
 void watch_interpreter_end();
 
+// In a child just forked (from a fork handler): the threads of the parent that were on their way to
+// the lock do not exist here, so nothing waits for them.
+void forget_parent_threads_after_fork() noexcept;
+
 // Releases the interpreter lock for its life (as pybind11's gil_scoped_release); takes it back at
 // retake() or at its end, or, while the interpreter ends, waits for the end of the process instead.
 // Counts as a native call under way from its construction to retake().

@@ -1,14 +1,20 @@
 #include "python/service_gate.h"
 
+#include <new>
+
 namespace zt::pyb {
 
 namespace {
 
-// Uses held by this thread (of any gate: there is one per process).
-thread_local int t_held = 0;
-
 size_t index_of(service_need need) {
     return static_cast<size_t>(need);
+}
+
+// Uses held by this thread, by need (of any gate: there is one per process).
+thread_local int t_held[2] = {0, 0};
+
+int held_by_this_thread() {
+    return t_held[0] + t_held[1];
 }
 
 // The stop tears down the run's services, the deletion all of them.
@@ -34,9 +40,9 @@ void service_gate::begin_use(service_need need) {
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (t_held > 0 || closing_[k] == 0) {
+            if (held_by_this_thread() > 0 || closing_[k] == 0) {
                 ++users_[k];
-                ++t_held;
+                ++t_held[k];
                 return;
             }
         }
@@ -45,11 +51,12 @@ void service_gate::begin_use(service_need need) {
 }
 
 void service_gate::end_use(service_need need) {
+    const size_t k = index_of(need);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        --users_[index_of(need)];
+        --users_[k];
     }
-    --t_held;
+    --t_held[k];
     changed_.notify_all();
 }
 
@@ -79,6 +86,16 @@ void service_gate::wait_for_users(service_need scope) {
         if (idle()) return;
     }
     wait_until(idle);
+}
+
+void service_gate::forget_other_threads_after_fork() noexcept {
+    // Another thread of the parent may have held the mutex: the child's copy starts afresh.
+    new (&mutex_) std::mutex();
+    new (&changed_) std::condition_variable();
+    for (size_t k = 0; k < c_need_count; ++k) {
+        users_[k] = t_held[k];
+        closing_[k] = 0;
+    }
 }
 
 } // namespace zt::pyb

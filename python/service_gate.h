@@ -35,6 +35,11 @@ public:
     // Returns once no use that `scope` covers is held.
     void wait_for_users(service_need scope);
 
+    // In a child just forked (from a fork handler, on the forking thread): the child has none of the
+    // parent's other threads, so only the uses of the forking thread stay counted and no teardown
+    // is pending.
+    void forget_other_threads_after_fork() noexcept;
+
 private:
     static constexpr size_t c_need_count = 2;
     // Waits until `ready` holds under the lock, through the runner.

@@ -8,6 +8,7 @@
 #include "engines/lp/vevo_log.h"
 #include "engines/lp/vevo_wrapper.h"
 #include "parallel/HighsParallel.h"
+#include "python/bind_main.h"
 #include "python/interpreter_end.h"
 
 namespace zt::pyb::vevo {
@@ -86,11 +87,14 @@ std::shared_ptr<callback_state> make_state() {
 
 } // namespace
 
-linear_solver::linear_solver() : highs_(std::make_unique<Highs>()) { linhg::route_highs_log(); }
+linear_solver::linear_solver() : highs_(std::make_unique<Highs>()) {
+    linhg::route_highs_log();
+    zt::note_process_size();
+}
 
 linear_solver::~linear_solver() {
     highs_.reset();
-    zt::release_free_memory();
+    zt::pyb::release_free_memory_without_gil();
 }
 
 Highs& linear_solver::highs() {

@@ -1,7 +1,11 @@
 """Runs code in a fresh interpreter, so that a crash or a hang fails the test instead of ending pytest."""
+import os
+import signal
 import subprocess
 import sys
 import textwrap
+
+import pytest
 
 
 def run_python(code, timeout=60):
@@ -10,3 +14,20 @@ def run_python(code, timeout=60):
                           env={"PYTHONPATH": ":".join(sys.path)}, timeout=timeout)
     assert done.returncode == 0, done.stderr[-3000:]
     return done.stdout
+
+
+def run_child(code, deadline):
+    """Runs the code in a child interpreter; returns (exit status, stdout lines, stderr), or fails
+    when the child is still running at the deadline. The child leads a process group of its own:
+    at the deadline the whole group is killed, with the processes it forked, which would otherwise
+    keep its output open."""
+    child = subprocess.Popen([sys.executable, "-c", textwrap.dedent(code)], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True, env={"PYTHONPATH": ":".join(sys.path)},
+                             start_new_session=True)
+    try:
+        out, err = child.communicate(timeout=deadline)
+    except subprocess.TimeoutExpired:
+        os.killpg(child.pid, signal.SIGKILL)
+        out, err = child.communicate()
+        pytest.fail("the child hung past %d s; its last lines: %s %s" % (deadline, out[-2000:], err[-2000:]))
+    return child.returncode, out.splitlines(), err

@@ -279,7 +279,8 @@ def test_a_run_returns_when_its_manager_goes_away_meanwhile():
         except RuntimeError as error:
             print(error)
     """, timeout=60).splitlines()
-    assert out[0] in ("False [True]", "False ['talvex: no manager exists']")
+    # the stop reaches the run (False), or came before it began or after it ended
+    assert out[0] in ("False [False]", "False [True]", "False ['talvex: no manager exists']")
     assert out[1] == "talvex: no manager exists"
 
 

@@ -86,3 +86,48 @@ def test_a_finished_run_gives_its_memory_back(case):
     assert grown > 80, "the run should take memory to give back: %d MB" % grown
     assert after - before < max(30, grown // 4), \
         "RSS %d MB before, %d MB at the peak, still %d MB after" % (before, peak, after)
+
+
+# A heap with many free holes of mixed sizes, none of them new: each call that gives memory back
+# (timed 30 times in a child) costs well under a millisecond there, since there is nothing to give.
+FRAGMENTED = """
+import random, statistics, time
+rng = random.Random(1)
+keep = [bytearray(rng.choice((64, 200, 5000, 20000))) for _ in range(200000)]
+del keep[::2]
+m = tx.manager()
+QUIET = {"dade.algorithm_enable": "true", "log_console_enable": "false", "log_file_enable": "false"}
+
+def timed(call, setup=lambda: None):
+    took = []
+    for _ in range(30):
+        setup()
+        begin = time.perf_counter()
+        call()
+        took.append(time.perf_counter() - begin)
+    return statistics.median(took) * 1000
+
+def make_solver():
+    return vevo.LinearSolver()
+
+def delete_solver():
+    h = solvers.pop()
+    del h
+
+solvers = [make_solver() for _ in range(31)]
+delete_solver()
+"""
+
+GIVING_BACK = {
+    "linear_solver_deletion": "print(timed(delete_solver))",
+    "manager_stop": "print(timed(m.stop, lambda: m.init(QUIET)))",
+}
+
+
+@pytest.mark.parametrize("call", sorted(GIVING_BACK))
+def test_giving_memory_back_costs_little_where_there_is_little_to_give(call):
+    code = CHILD % HERE + textwrap.dedent(FRAGMENTED) + GIVING_BACK[call] + "\n"
+    child = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=300,
+                           env={"PYTHONPATH": ":".join(sys.path)})
+    assert child.returncode == 0, child.stderr[-3000:]
+    assert float(child.stdout.split()[-1]) < 2.0, "%s took %s ms" % (call, child.stdout.strip())

@@ -3,13 +3,12 @@ deletion beside threads that solve LPs back to back (the interpreter's end besid
 test_interpreter_end.py). Each case runs in child interpreters under a deadline, so a lost stop or
 a hang fails the case instead of blocking the suite."""
 import os
-import subprocess
-import sys
 import textwrap
 
 import pytest
 
 import stop_instances
+from child_check import run_child
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -21,20 +20,6 @@ from dulmet.talvex import vevo
 """ % HERE
 
 SMALL_MIP = "Maximize\n obj: x + y\nSubject To\n c1: x + 2 y <= 4\n c2: 3 x + y <= 6\nGeneral\n x y\nEnd\n"
-
-
-def run_child(code, deadline):
-    """Runs the code in a child interpreter; returns (exit status, stdout lines, stderr), or fails
-    when the child is still running at the deadline."""
-    child = subprocess.Popen([sys.executable, "-c", textwrap.dedent(code)], stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, text=True, env={"PYTHONPATH": ":".join(sys.path)})
-    try:
-        out, err = child.communicate(timeout=deadline)
-    except subprocess.TimeoutExpired:
-        child.kill()
-        out, err = child.communicate()
-        pytest.fail("the child hung past %d s; its last lines: %s %s" % (deadline, out[-2000:], err[-2000:]))
-    return child.returncode, out.splitlines(), err
 
 
 @pytest.fixture

@@ -1,0 +1,119 @@
+// Children forked while another thread works in a service: each child uses the service itself and
+// ends, though the thread that was inside it at the fork does not exist there. One case per service
+// that holds threads or locks across the fork; every child runs under an alarm, so a child that
+// waits for the parent's thread fails the case instead of hanging it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/log_manager.h"
+#include "core/thread_manager.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A service, a thread that keeps working in it, and what a child does with it.
+struct fork_case {
+    const char* name;
+    // Sets the service up and starts the busy thread; returns the call that stops and joins it.
+    std::function<std::function<void()>(const core_test::temp_dir&)> start_busy;
+    std::function<bool()> child_work;
+};
+
+std::unique_ptr<zt::logs::log_manager> s_log;
+std::unique_ptr<zt::threads::thread_manager> s_threads;
+
+const fork_case c_cases[] = {
+    {"log_manager",
+     [](const core_test::temp_dir& dir) {
+         s_log = std::make_unique<zt::logs::log_manager>();
+         s_log->init();
+         s_log->enable_console_output(false);
+         s_log->set_log_file(dir / "t");
+         auto stop = std::make_shared<std::atomic<bool>>(false);
+         auto busy = std::make_shared<std::thread>([stop] {
+             while (!stop->load()) {
+                 s_log->print_log(zt::logs::info, zt::logs::core, 0, "busy", __LINE__, [] { return "a line"; });
+                 s_log->flush_log_file();
+             }
+         });
+         return std::function<void()>([stop, busy] {
+             stop->store(true);
+             busy->join();
+             s_log->destroy();
+             s_log.reset();
+         });
+     },
+     [] {
+         s_log->print_log(zt::logs::info, zt::logs::core, 0, "child", __LINE__, [] { return "the child's line"; });
+         return s_log->flush_log_file();
+     }},
+    {"thread_manager_pool",
+     [](const core_test::temp_dir&) {
+         s_threads = std::make_unique<zt::threads::thread_manager>();
+         auto stop = std::make_shared<std::atomic<bool>>(false);
+         // the pool's workers take tasks (or wait for them) on their own threads
+         auto busy = std::make_shared<std::thread>([stop] {
+             zt::threads::i_zthread_pool* pool = s_threads->pool();
+             pool->init(3, "");
+             pool->start();
+             while (!stop->load()) {
+                 for (int i = 0; i < 8; ++i) pool->add_task("t" + std::to_string(i), [] {});
+                 pool->wait_all();
+             }
+         });
+         return std::function<void()>([stop, busy] {
+             stop->store(true);
+             busy->join();
+             s_threads.reset();
+         });
+     },
+     [] {
+         zt::threads::i_zthread_pool* pool = s_threads->pool();
+         std::atomic<int> done{0};
+         pool->init(2, "");
+         if (pool->start() != 2) return false;
+         for (int i = 0; i < 4; ++i) pool->add_task("c" + std::to_string(i), [&done] { ++done; });
+         pool->wait_all();
+         pool->destroy();
+         return done.load() == 4;
+     }},
+};
+
+class fork_children : public testing::TestWithParam<fork_case> {};
+
+TEST_P(fork_children, a_child_forked_while_a_thread_works_in_the_service_uses_it_and_ends) {
+    core_test::temp_dir dir;
+    const std::function<void()> stop_busy = GetParam().start_busy(dir);
+    std::this_thread::sleep_for(20ms);
+    int ended = 0;
+    for (int trial = 0; trial < 20; ++trial) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            alarm(10);
+            _exit(GetParam().child_work() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "trial " << trial << (WIFSIGNALED(status) ? ": the child hung (ended by the alarm)" : ": failed");
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++ended;
+    }
+    stop_busy();
+    EXPECT_EQ(ended, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(services, fork_children, testing::ValuesIn(c_cases),
+                         [](const testing::TestParamInfo<fork_case>& info) { return std::string(info.param.name); });
+
+} // namespace
