@@ -41,19 +41,33 @@ struct through_solver<Method> {
 template <auto Method>
 constexpr auto member = &through_solver<Method>::call;
 
+// For its life: the interpreter lock released and the call counted as a use of the root's services
+// (HiGHS logs through the manager's log). The use ends before the lock is taken back: the manager's
+// deletion may be waiting for it.
+class root_use_without_gil {
+public:
+    explicit root_use_without_gil(S& s) : use_(s.services_in_use) {
+        use_.emplace(service_need::root);
+        nogil_.emplace();
+    }
+    ~root_use_without_gil() {
+        use_.reset();
+        nogil_.reset();
+    }
+    root_use_without_gil(const root_use_without_gil&) = delete;
+    root_use_without_gil& operator=(const root_use_without_gil&) = delete;
+
+private:
+    std::optional<service_use>& use_;
+    std::optional<gil_released> nogil_;
+};
+
 // A call that reads or writes a file goes on without the interpreter lock: a pipe's other end (a
-// FIFO's writer or reader) may be another thread of this process, and a pipe may wait. HiGHS logs
-// through the manager's log meanwhile: the call counts as a use of the root's services.
+// FIFO's writer or reader) may be another thread of this process, and a pipe may wait.
 template <class F>
 auto without_gil(S& s, F&& work) {
     return s.call([&](Highs& h) {
-        s.services_in_use.emplace(service_need::root);
-        gil_released nogil;
-        // Ends the use before the GIL is taken back: the manager's deletion may be waiting for it.
-        struct end_first {
-            std::optional<service_use>& use;
-            ~end_first() { use.reset(); }
-        } ending{s.services_in_use};
+        const root_use_without_gil use(s);
         return work(h);
     });
 }
@@ -200,13 +214,7 @@ HighsStatus solve_without_gil(S& s) {
     const HighsStatus status = s.call([&s](Highs& h) {
         // The interrupt checks that let a stop request (Ctrl-C) end the solve, for this solve alone.
         const interrupt_checks checks(s, h);
-        s.services_in_use.emplace(service_need::root);
-        gil_released nogil;
-        // Ends the use before the GIL is taken back: the manager's deletion may be waiting for it.
-        struct end_first {
-            std::optional<service_use>& use;
-            ~end_first() { use.reset(); }
-        } ending{s.services_in_use};
+        const root_use_without_gil use(s);
         return (h.*Call)();
     });
     interrupt.end();
