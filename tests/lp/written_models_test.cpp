@@ -430,7 +430,9 @@ TEST(lp_written_models, every_cut_of_a_written_file_is_refused_on_both_roads) {
                 }
                 EXPECT_FALSE(back.ok) << back.log;
                 // An empty text is refused as no file to read.
-                if (cut != 0) EXPECT_NE(back.log.find("cut off"), std::string::npos) << back.log;
+                if (cut != 0) {
+                    EXPECT_NE(back.log.find("cut off"), std::string::npos) << back.log;
+                }
                 ++cuts;
             }
         }
