@@ -67,14 +67,7 @@ void thread_manager::release_after_fork() noexcept {
 
 void thread_manager::forget_threads_after_fork() noexcept {
     new (&mutex_) std::mutex();
-    // Never destroyed: destroying a zthread would join a thread of the parent.
-    static auto* left = new std::vector<std::unordered_map<std::string, zthread>>();
-    try {
-        left->push_back(std::move(threads_));
-    } catch (...) {
-        new (&threads_) std::unordered_map<std::string, zthread>();
-    }
-    threads_.clear();
+    leave_parent_threads_after_fork(threads_);
     pool_.forget_workers_after_fork();
 }
 

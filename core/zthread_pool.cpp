@@ -9,6 +9,7 @@
 #include <exception>
 #include <future>
 #include <new>
+#include <vector>
 #include <system_error>
 
 #include "core/run_stop.h"
@@ -204,20 +205,22 @@ void zthread_pool::destroy() {
     worker_count_ = 0;
 }
 
+void leave_parent_threads_after_fork(std::unordered_map<std::string, zthread>& threads) noexcept {
+    static auto* left = new std::vector<std::unordered_map<std::string, zthread>>();
+    try {
+        left->push_back(std::move(threads));
+    } catch (...) {
+        new (&threads) std::unordered_map<std::string, zthread>();
+    }
+    threads.clear();
+}
+
 void zthread_pool::forget_workers_after_fork() noexcept {
     // A thread of the parent may have held the mutex or waited on the conditions.
     new (&mutex_) std::mutex();
     new (&condition_) std::condition_variable();
     new (&done_) std::condition_variable();
-    // Never destroyed: destroying a zthread would join a thread of the parent.
-    static auto* left = new std::vector<std::unordered_map<std::string, zthread>>();
-    try {
-        left->push_back(std::move(workers_));
-    } catch (...) {
-        // No memory in the child: the map stays, and leaks with the pool's other state.
-        new (&workers_) std::unordered_map<std::string, zthread>();
-    }
-    workers_.clear();
+    leave_parent_threads_after_fork(workers_);
     tasks_.clear();
     completed_count_.store(added_count_);
     worker_count_ = 0;

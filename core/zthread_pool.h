@@ -55,6 +55,11 @@ struct zthread {
     std::atomic<bool> running{false};
 };
 
+// In a forked child: empties `threads`, a map of the parent's threads, without destroying them
+// (destroying a zthread would join a thread the child has not). They are kept, never freed; where
+// the child has no memory for that, the map is left to leak instead.
+void leave_parent_threads_after_fork(std::unordered_map<std::string, zthread>& threads) noexcept;
+
 struct ztask {
     std::string name;
     uint64_t number = 0;              // tasks are numbered 0, 1, 2 ... over the pool's life
