@@ -188,21 +188,14 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
         std::string log;
         int refused_line = 0; // the line the summary of refused lines names, if any
         std::pair<double, double> x = {0, c_infinity}; // bounds of x after a read that is not refused
+        double offset = 0.0;                            // the objective constant after such a read
     };
     std::vector<entry_case> table = {
-        // The objective's entry is reported with its value and skipped, the row paired with it
-        // still read.
-        {"RHS obj then c1",
-         "    x c2 1\nRHS\n    RHS obj -10 c1 4\nENDATA\n",
-         true,
-         rows,
-         "MPS file: line 12: the RHS entry -10 of the objective row <obj> is ignored; the objective takes no "
-         "constant from RHS"},
-        {"RHS c1 then obj",
-         "    x c2 1\nRHS\n    RHS c1 4 obj -7.113\nENDATA\n",
-         true,
-         rows,
-         "MPS file: line 12: the RHS entry -7.113 of the objective row <obj> is ignored"},
+        // The objective's entry is its constant, negated, the row paired with it still read.
+        {"RHS obj then c1", "    x c2 1\nRHS\n    RHS obj -10 c1 4\nENDATA\n", true, rows, "tag <RHS>", 0,
+         {0, c_infinity}, 10},
+        {"RHS c1 then obj", "    x c2 1\nRHS\n    RHS c1 4 obj -7.113\nENDATA\n", true, rows, "tag <RHS>", 0,
+         {0, c_infinity}, 7.113},
         {"RANGES free then c2",
          "    x c2 1\nRHS\n    RHS c2 3\nRANGES\n    RNG free 1 c2 2\nENDATA\n",
          true,
@@ -391,6 +384,7 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
             const size_t x = col(*r.storage, "x");
             EXPECT_EQ(r.storage->get_lower_var_bound(x), t.x.first) << r.log;
             EXPECT_EQ(r.storage->get_upper_var_bound(x), t.x.second) << r.log;
+            EXPECT_EQ(r.storage->get_objective_offset(), t.offset) << r.log;
             EXPECT_EQ(r.log.find("{ERROR}|[keld]"), std::string::npos) << r.log;
             EXPECT_EQ(r.log.find("Unable to add"), std::string::npos) << r.log;
         }

@@ -125,7 +125,8 @@ TEST(mps_reader, duplicates_undeclared_rows_and_missing_end) {
     EXPECT_NE(log.find("Objective function name <obj> is duplicated in MPS file!"), std::string::npos) << log;
     EXPECT_NE(log.find("Equation (row) name <c1> (index = 0) is duplicated in MPS file!"), std::string::npos);
     EXPECT_NE(log.find("There is no row (equation) with this name <nope> in MPS file!"), std::string::npos);
-    EXPECT_NE(log.find("MPS file: line 14: the RHS entry 3 of the objective row <obj> is ignored"), std::string::npos);
+    // An RHS entry of the objective row is its constant, negated.
+    EXPECT_EQ(r.storage->get_objective_offset(), -3.0);
     EXPECT_NE(log.find("Equation name <zz> (row) for RHS is invalid in MPS file!"), std::string::npos);
     EXPECT_NE(log.find("MPS file: line 17: the bound <UP> names the undefined column <q>"), std::string::npos) << log;
     EXPECT_NE(log.find("wrong number of non-zero cells"), std::string::npos);

@@ -529,10 +529,9 @@ TEST(mpsc_reader, rows_and_section_entries) {
         {"entry without a marker, then an empty marker", "5 2 1 2 0 0 0 0", "0 0 0",
          {index_code(2) + one + index_code(0), index_code(2) + one}, {},
          "Var name <> (column) for new variable is empty in MPSC file!", 2, nullptr},
+        // The objective's constant (checked below), without a line.
         {"RHS on the objective row", "5 1 1 1 0 1 0 0", "0 0 0",
-         {x1, index_code(2) + one, index_code(0) + "RHS", index_code(1) + one}, {},
-         "the RHS entry 1 of the objective row <COST> is ignored; the objective takes no constant from RHS", 1,
-         nullptr},
+         {x1, index_code(2) + one, index_code(0) + "RHS", index_code(1) + one}, {}, nullptr, 1, "{WARNG}|[keld] MPSC"},
         {"RANGE without a set name", "5 1 1 1 0 0 0 1", "0 0 0", {x1, index_code(2) + one, index_code(4) + one}, {},
          "RANGE name <> is empty in MPSC file!", 1, nullptr},
         {"bound type 7 ends the section", "5 1 1 1 0 0 0 0", "0 2 0",
@@ -573,6 +572,12 @@ TEST(mpsc_reader, rows_and_section_entries) {
         }
     }
     // Spot checks of effects.
+    {
+        // An RHS entry r of the objective row is its constant -r.
+        const mpsc_read r = read_mpsc(env, file("5 1 1 1 0 1 0 0", "0 0 0",
+                                                {x1, index_code(2) + one, index_code(0) + "RHS", index_code(1) + one}));
+        EXPECT_EQ(r.storage->get_objective_offset(), -1.0) << r.log;
+    }
     {
         // Declared entries beyond the end of the text: one report for each section, no waiting.
         const mpsc_read r = read_mpsc(env, file("5 1 1 4000000000 0 4000000000 0 4000000000", "0 4000000000 0",

@@ -238,6 +238,8 @@ inline model from_storage(const zt::lp::lp_storage& s, const std::string& name) 
     model m;
     m.name_line = "NAME          " + name;
     m.rows.push_back("N" + (s.get_objective_name().empty() ? std::string("COST") : s.get_objective_name()));
+    // The objective constant c is the right side -c of the objective row (row 1).
+    if (s.get_objective_offset() != 0.0) m.rhs.push_back({1, text(-s.get_objective_offset())});
     const auto& rows = s.get_row_infos();
     for (size_t i = 0; i < rows.size(); ++i) {
         const double l = rows[i].get_left_border(), u = rows[i].get_right_border();

@@ -122,16 +122,15 @@ double solve_storage(const zt::lp::lp_storage& s, HighsModelStatus& status) {
     return h.getInfo().objective_function_value;
 }
 
-// HiGHS takes an RHS entry of the MPS objective row as a constant offset; the storage does not
-// (e226.mps has one), so the offset is returned apart.
-double solve_file(const std::string& file, HighsModelStatus& status, double& offset) {
+// The optimum of the file on HiGHS's road. Both roads take an RHS entry of the MPS objective row as
+// the negated objective constant (e226.mps has one), which the written forms keep.
+double solve_file(const std::string& file, HighsModelStatus& status) {
     Highs h;
     h.setOptionValue("output_flag", false);
     h.setOptionValue("threads", 1);
     EXPECT_NE(h.readModel(file), HighsStatus::kError) << file;
     h.run();
     status = h.getModelStatus();
-    offset = h.getLp().offset_;
     return h.getInfo().objective_function_value;
 }
 
@@ -145,8 +144,7 @@ TEST(round_trip, instances_keep_their_optimum) {
     for (const char* f : files) {
         SCOPED_TRACE(f);
         HighsModelStatus want_status, got_status;
-        double offset = 0.0;
-        const double want = solve_file(instance(f), want_status, offset) - offset;
+        const double want = solve_file(instance(f), want_status);
         zt::keld::lp_parser_system sys;
         bool read = false;
         env.lines([&] {
@@ -158,16 +156,18 @@ TEST(round_trip, instances_keep_their_optimum) {
         const double got = solve_storage(*s, got_status);
         EXPECT_EQ(got_status, want_status);
         EXPECT_NEAR(got, want, 1e-9 * std::max(1.0, std::fabs(want)));
-        // Both written forms read back to the same model with the same optimum.
+        // Both written forms read back to the same model with the same optimum (egout's rows, named
+        // by numbers, take no LP label: the LP writer refuses it).
         zt::keld::mps_parser mps_w, mps_r;
         zt::keld::ibm_lp_parser lp_w, lp_r;
         const auto mps_back = write_and_read(env, mps_w, mps_r, s, "i.mps");
         ASSERT_NE(mps_back, nullptr);
         expect_same(shape_of(*mps_back), shape_of(*s));
+        EXPECT_NEAR(solve_storage(*mps_back, got_status), want, 1e-9 * std::max(1.0, std::fabs(want)));
+        if (std::string(f) == "egout.mps") continue;
         const auto lp_back = write_and_read(env, lp_w, lp_r, s, "i");
         ASSERT_NE(lp_back, nullptr);
         expect_same(shape_of(*lp_back), shape_of(*s, true));
-        EXPECT_NEAR(solve_storage(*mps_back, got_status), want, 1e-9 * std::max(1.0, std::fabs(want)));
         EXPECT_NEAR(solve_storage(*lp_back, got_status), want, 1e-9 * std::max(1.0, std::fabs(want)));
     }
 }
@@ -187,6 +187,10 @@ TEST(round_trip, every_check_instance_reads_back_from_each_written_format) {
         const char* reason;
     } inherent[] = {
         {"25fv47.mps", "lp", "column names beginning with a digit (1MN1G), which the LP format cannot hold"},
+        {"dcmulti.mps", "lp", "row names beginning with a digit (2), which no LP label takes"},
+        {"egout.mps", "lp", "row names beginning with a digit (1), which no LP label takes"},
+        {"rgn.mps", "lp", "row names beginning with a digit, which no LP label takes"},
+        {"shell.mps", "lp", "row names beginning with a digit, which no LP label takes"},
         {"fixed-binary.lp", "mps", "no rows or cells: the writers write models with both"},
         {"fixed-binary.lp", "lp", "no rows or cells: the writers write models with both"},
         {"fixed-binary.lp", "ztlp", "no rows or cells: the writers write models with both"},

@@ -247,8 +247,9 @@ TEST(vevo_engine, output_files_go_where_their_parameters_say) {
             << r.log;
         EXPECT_FALSE(std::filesystem::exists("f.txt"));
     }
-    // A model read from a file, by either reader, is written in the formats HiGHS writes, in any case.
-    reader_test::write_text("in.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + 2 y <= 4\n c2: 3 x + y <= 6\nEnd\n");
+    // A model read from a file, by either reader, is written in the formats HiGHS writes, in any case
+    // (a minimisation: the EMS format holds no other sense).
+    reader_test::write_text("in.lp", "Minimize\n obj: - x - y\nSubject To\n c1: x + 2 y <= 4\n c2: 3 x + y <= 6\nEnd\n");
     for (const char* reader : {"true", "false"}) {
         for (const char* file : {"w.mps", "w.LP", "w.ems", "x.ztlp", "noextension"}) {
             SCOPED_TRACE(std::string(file) + " zt reader " + reader);
@@ -1073,8 +1074,8 @@ TEST(vevo_host, cut_off_model_files_end_with_101_by_both_engines) {
 } // namespace
 
 // Model files read as the format means them or refused: the user's road through tvx, both engines.
-// The optima are the peers' (cbc: sctest 5.75; glpsol: star 4, the = < row 1.5; the RHS line
-// pairing the objective with c1 keeps c1, optimum 4 without the objective's constant).
+// The optima are the peers' (cbc: sctest 5.75; glpsol: star 4, the = < row 1.5; cbc: the RHS line
+// pairing the objective with c1 keeps c1 and makes 10 the objective's constant, optimum 14).
 TEST(vevo_host, model_files_read_as_written_or_refused_by_both_engines) {
     app_test::scratch_dir dir;
     const std::string rows = "NAME m\nROWS\n N obj\n G c1\nCOLUMNS\n";
@@ -1116,7 +1117,7 @@ TEST(vevo_host, model_files_read_as_written_or_refused_by_both_engines) {
         {"indent.mps", rows + "x obj 1 c1 1\n    y obj 2 c1 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},
         {"long.mpsc", long_mpsc, 30, "model objective value = 5.000000000"},
         {"star.mps", rows + "    x obj 1 c1 1\nRHS\n    *RHS* c1 4\nENDATA\n", 30, "model objective value = 4.000000000"},
-        {"pair.mps", min_x_2y + "    RHS obj -10 c1 4\nENDATA\n", 30, "model objective value = 4.000000000"},
+        {"pair.mps", min_x_2y + "    RHS obj -10 c1 4\nENDATA\n", 30, "model objective value = 14.000000000"},
         {"op.lp", "Maximize\n obj: x + y\nSubject To\n c0: x <= 5\n c1: x + y =< 1.5\nBounds\n x <= 10\n y <= 10\nEnd\n",
          30, "model objective value = 1.500000000 {max}"},
         {"abc.mps", rows + "    x obj 1 c1 abc\n    y obj 2 c1 1\nRHS\n    RHS c1 4\nENDATA\n", 101, nullptr},

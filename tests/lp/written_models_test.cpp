@@ -1,11 +1,18 @@
 // Models written by every model writer and read back on both reading roads (the system's readers
-// and HiGHS's): random models over every column type, bound form, row form and name form, each
-// read back as the model written (or its write refused with the reason) and with the original's
+// and HiGHS's) and by the peers cbc and glpsol where they are installed: random models over every
+// column type, bound form, row form, name form, both senses and an objective constant, each read
+// back as the model written (or its write refused with the reason) and with the original's
 // optimum, which an enumeration checks for the discrete ones; every cut of a written file is
-// refused on both roads, saying it is cut off.
+// refused on both roads, saying it is cut off; the forms a peer reads otherwise, each on a model of
+// its own, match the table of docs/model-files.md.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -21,6 +28,7 @@
 #include "engines/lp/vevo_log.h"
 #include "engines/lp/vevo_wrapper.h"
 #include "reader_test_support.h"
+#include "tests/app/subprocess.h"
 
 namespace {
 
@@ -29,14 +37,16 @@ using zt::lp::c_infinity;
 using zt::lp::var_type;
 
 // A model as both roads must read it back: columns by name (bounds, integrality with a binary
-// as an integer on [0, 1], cost), the sense, and the rows as a multiset of one-sided or equality
-// constraints over named terms (a ranged row is its two sides, a free row nothing), names aside.
+// as an integer on [0, 1], cost), the sense, the objective constant, and the rows as a multiset of
+// one-sided or equality constraints over named terms (a ranged row is its two sides, a free row
+// nothing), names aside.
 struct model_form {
     std::map<std::string, std::tuple<double, double, int, double>> columns;
     bool maximize = false;
+    double offset = 0.0;
     std::multiset<std::tuple<std::vector<std::pair<std::string, double>>, char, double>> rows;
     bool operator==(const model_form& o) const {
-        return columns == o.columns && maximize == o.maximize && rows == o.rows;
+        return columns == o.columns && maximize == o.maximize && offset == o.offset && rows == o.rows;
     }
 };
 
@@ -45,6 +55,7 @@ model_form form_of(const HighsModel& model) {
     lp.ensureColwise();
     model_form f;
     f.maximize = lp.sense_ == ObjSense::kMaximize;
+    f.offset = lp.offset_;
     for (HighsInt j = 0; j < lp.num_col_; ++j) {
         const int type = lp.integrality_.empty() ? 0 : static_cast<int>(lp.integrality_[j]);
         f.columns[lp.col_names_[j]] = {lp.col_lower_[j], lp.col_upper_[j], type, lp.col_cost_[j]};
@@ -67,7 +78,7 @@ model_form form_of(const HighsModel& model) {
 }
 
 std::string text_of(const model_form& f) {
-    std::string t = f.maximize ? "max\n" : "min\n";
+    std::string t = zt::ssb("%s constant %g\n", f.maximize ? "max" : "min", f.offset).c_str();
     for (const auto& [name, c] : f.columns)
         t += zt::ssb(" col %s [%g, %g] type %d cost %g\n", name, std::get<0>(c), std::get<1>(c), std::get<2>(c),
                      std::get<3>(c))
@@ -111,15 +122,14 @@ void expect_same_outcome(const outcome& got, const outcome& want) {
 }
 
 const char* const c_column_names[] = {"x", "y", "a/b", "x[1]", "free", "st", "nan", "inf", "Infinity", "q.7"};
-const char* const c_row_names[] = {"c1", "c/2", "r[3]", "st", "free", "7", "2x"};
+const char* const c_row_names[] = {"c1", "c/2", "r[3]", "st", "free", "c.2"};
 // Names the MPS format holds and the LP format cannot (an operator, a line end, a bracket that is
-// no part, and in a column's name a digit first: a row's label may begin with one), which some
-// models take.
-const char* const c_mps_only_names[] = {"1x", "a-b", "u;v", "p+q", "w]", "x\\y"};
+// no part, a number first, in a column's name and a row's label alike), which some models take.
+const char* const c_mps_only_names[] = {"1x", "7", "2x", ".5q", "a-b", "u;v", "p+q", "w]", "x\\y"};
 
-bool lp_holds(const std::string& name, bool label) {
-    return (label && name == "1x") || std::none_of(std::begin(c_mps_only_names), std::end(c_mps_only_names),
-                                                   [&](const char* other) { return name == other; });
+bool lp_holds(const std::string& name) {
+    return std::none_of(std::begin(c_mps_only_names), std::end(c_mps_only_names),
+                        [&](const char* other) { return name == other; });
 }
 
 bool is_number_word(const std::string& name) {
@@ -129,7 +139,8 @@ bool is_number_word(const std::string& name) {
 }
 
 // A random model: 2 to 4 columns of every type and bound form (a discrete model: integer, binary
-// and semi-integer columns in small boxes, for the enumeration), 1 to 3 rows of every form.
+// and semi-integer columns in small boxes, for the enumeration), 1 to 3 rows of every form, both
+// senses, and an objective constant in every third.
 std::shared_ptr<zt::lp::lp_storage> generated(uint32_t seed, bool discrete) {
     std::mt19937 rng(seed);
     const auto pick = [&](auto& list) { return list[rng() % (sizeof(list) / sizeof(list[0]))]; };
@@ -183,6 +194,8 @@ std::shared_ptr<zt::lp::lp_storage> generated(uint32_t seed, bool discrete) {
             any = true;
         }
     }
+    const double constants[] = {17.5, -2.25, 3};
+    if (seed % 3 == 0) s->set_objective_offset(pick(constants));
     s->validate_data();
     return s;
 }
@@ -256,11 +269,11 @@ const struct road {
     road_read (*read)(lp_test::env&, const std::string&);
 } c_roads[] = {{"system's reader", read_by_system}, {"HiGHS's reader", read_by_highs}};
 
-// The writers: the system's LP and MPS writers (the storage), HiGHS's writers through writeModel
-// (HiGHS's model of it, as LinearSolver.writeModel writes it) and -vevo.write_model_file of a vevo
-// run on either road, its input the model as HiGHS's MPS writer writes it. Each writes to a file
-// named by the stem and the extension and returns the file's name, or "" when it refuses the model;
-// its log lines go to `log`.
+// The writers: the system's LP and MPS writers (the storage), HiGHS's LP, MPS and EMS writers
+// through writeModel (HiGHS's model of it, as LinearSolver.writeModel writes it) and
+// -vevo.write_model_file of a vevo run on either road, its input the model as HiGHS's MPS writer
+// writes it. Each writes to a file named by the stem and the extension and returns the file's name,
+// or "" when it refuses the model; its log lines go to `log`.
 enum class writer_kind { system, highs, engine_system_road, engine_highs_road };
 
 const struct writer {
@@ -272,11 +285,18 @@ const struct writer {
     {"system's MPS writer", "mps", writer_kind::system},
     {"HiGHS's LP writer (writeModel)", "lp", writer_kind::highs},
     {"HiGHS's MPS writer (writeModel)", "mps", writer_kind::highs},
+    {"HiGHS's EMS writer (writeModel)", "ems", writer_kind::highs},
     {"vevo.write_model_file .lp, system's road", "lp", writer_kind::engine_system_road},
     {"vevo.write_model_file .lp, HiGHS's road", "lp", writer_kind::engine_highs_road},
     {"vevo.write_model_file .mps, system's road", "mps", writer_kind::engine_system_road},
     {"vevo.write_model_file .mps, HiGHS's road", "mps", writer_kind::engine_highs_road},
+    {"vevo.write_model_file .ems, system's road", "ems", writer_kind::engine_system_road},
+    {"vevo.write_model_file .ems, HiGHS's road", "ems", writer_kind::engine_highs_road},
 };
+
+bool is(const writer& w, const char* extension) {
+    return std::strcmp(w.extension, extension) == 0;
+}
 
 std::string highs_writes(lp_test::env& env, const zt::lp::lp_storage& s, const std::string& path, std::string& log) {
     linhg::route_highs_log();
@@ -292,7 +312,7 @@ std::string write(const writer& w, lp_test::env& env, const std::shared_ptr<zt::
     const std::string path = stem + "." + w.extension;
     switch (w.kind) {
     case writer_kind::system: {
-        const bool lp = std::string(w.extension) == "lp";
+        const bool lp = is(w, "lp");
         zt::keld::ibm_lp_parser lp_writer;
         zt::keld::mps_parser mps_writer;
         zt::keld::lp_parser_base& base = lp ? static_cast<zt::keld::lp_parser_base&>(lp_writer) : mps_writer;
@@ -327,9 +347,9 @@ std::string write(const writer& w, lp_test::env& env, const std::shared_ptr<zt::
 // (other than a binary's [0, 1]): the only models an LP writer may refuse here.
 bool lp_cannot_hold(const zt::lp::lp_storage& s) {
     for (const zt::lp::row_info& r : s.get_row_infos())
-        if (!lp_holds(r.get_name().c_str(), true)) return true;
+        if (!lp_holds(r.get_name().c_str())) return true;
     for (const zt::lp::column_info& c : s.get_col_infos()) {
-        if (!lp_holds(c.get_name().c_str(), false)) return true;
+        if (!lp_holds(c.get_name().c_str())) return true;
         const bool binary = (c.get_var_type() == var_type::binary || c.get_var_type() == var_type::integer) &&
                             c.get_lower_var_bound() == 0.0 && c.get_upper_var_bound() == 1.0;
         const bool bounded = c.get_lower_var_bound() != 0.0 || c.get_upper_var_bound() != c_infinity;
@@ -338,49 +358,93 @@ bool lp_cannot_hold(const zt::lp::lp_storage& s) {
     return false;
 }
 
+// What the EMS format cannot hold: an objective sense (its files are minimisations), a
+// semi-continuous or semi-integer column.
+bool ems_cannot_hold(const zt::lp::lp_storage& s) {
+    return s.get_maximization() ||
+           std::any_of(s.get_col_infos().begin(), s.get_col_infos().end(), [](const auto& c) {
+               return c.get_var_type() == var_type::semi || c.get_var_type() == var_type::semi_integer;
+           });
+}
+
+// The generated models, each with its HiGHS model, its form, its optimum (checked by enumeration
+// for the discrete ones), and the file each writer wrote of it ("" when refused, with the log).
+struct written_model {
+    uint32_t seed;
+    std::shared_ptr<zt::lp::lp_storage> storage;
+    HighsModel original;
+    model_form form;
+    outcome optimum;
+};
+
+void for_each_written(lp_test::env& env, uint32_t seeds, const std::function<bool(const writer&)>& which,
+                      const std::function<void(const written_model&, const writer&, const std::string& file,
+                                               const std::string& log)>& visit) {
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        const bool discrete = seed % 2 == 0;
+        written_model m{seed, generated(seed, discrete), {}, {}, {}};
+        m.original = highs_model(*m.storage);
+        m.form = form_of(m.original);
+        m.optimum = solve(m.original);
+        if (discrete) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " enumerated\n" + text_of(m.form));
+            expect_same_outcome(m.optimum, enumerate(m.original));
+        }
+        for (const writer& w : c_writers) {
+            if (!which(w)) continue;
+            const std::string stem = "s" + std::to_string(seed) + "_" + std::to_string(&w - c_writers);
+            std::string log;
+            const std::string file = write(w, env, m.storage, stem, log);
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + w.name + " (" + file + ")\n" +
+                         text_of(m.form) + read_text(file));
+            visit(m, w, file, log);
+        }
+    }
+}
+
 TEST(lp_written_models, read_back_as_written_by_every_writer_on_both_roads) {
     app_test::scratch_dir dir;
     lp_test::env env;
-    size_t read_back = 0, refused = 0, enumerated = 0;
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
-        const bool discrete = seed % 2 == 0;
-        const auto s = generated(seed, discrete);
-        const HighsModel original = highs_model(*s);
-        const model_form want = form_of(original);
-        const outcome optimum = solve(original);
-        if (discrete) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + " enumerated\n" + text_of(want));
-            expect_same_outcome(optimum, enumerate(original));
-            ++enumerated;
-        }
-        for (const writer& w : c_writers) {
-            const std::string stem = "s" + std::to_string(seed) + "_" + std::to_string(&w - c_writers);
-            std::string log;
-            const std::string file = write(w, env, s, stem, log);
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + w.name + " (" + file + ")\n" + text_of(want) +
-                         read_text(file));
+    std::map<std::string, size_t> refused, read_back;
+    size_t refused_reads = 0;
+    for_each_written(
+        env, 40, [](const writer&) { return true; },
+        [&](const written_model& m, const writer& w, const std::string& file, const std::string& log) {
             if (file.empty()) {
-                // Refused: only a model the LP format cannot hold, with the column and the format named.
-                EXPECT_TRUE(std::string(w.extension) == "lp" && lp_cannot_hold(*s)) << log;
+                // Refused: only a model the format cannot hold, with what and the format that holds it named.
+                EXPECT_TRUE(is(w, "lp") ? lp_cannot_hold(*m.storage)
+                                        : is(w, "ems") && ems_cannot_hold(*m.storage))
+                    << log;
                 EXPECT_NE(log.find("the MPS format holds it"), std::string::npos) << log;
-                ++refused;
-                continue;
+                ++refused[w.extension];
+                return;
             }
             for (const road& r : c_roads) {
                 SCOPED_TRACE(r.name);
                 const road_read back = r.read(env, file);
+                if (is(w, "ems") && r.read == read_by_system) {
+                    // The system's readers take no EMS file: refused with a line naming the extension.
+                    EXPECT_FALSE(back.ok);
+                    EXPECT_NE(back.log.find("Such LP parser for extension <ems> was not created"),
+                              std::string::npos)
+                        << back.log;
+                    ++refused_reads;
+                    continue;
+                }
                 EXPECT_TRUE(back.ok) << back.log;
                 if (!back.ok) continue;
                 const model_form got = form_of(back.model);
-                EXPECT_TRUE(got == want) << "read back:\n" << text_of(got);
-                expect_same_outcome(solve(back.model), optimum);
-                ++read_back;
+                EXPECT_TRUE(got == m.form) << "read back:\n" << text_of(got);
+                expect_same_outcome(solve(back.model), m.optimum);
+                ++read_back[w.extension];
             }
-        }
-    }
-    EXPECT_GE(enumerated, 20u);
-    EXPECT_GE(refused, 1u);
-    EXPECT_GE(read_back, 450u);
+        });
+    EXPECT_GE(refused["lp"], 1u);
+    EXPECT_GE(refused["ems"], 1u);
+    EXPECT_GE(read_back["lp"], 150u);
+    EXPECT_GE(read_back["mps"], 300u);
+    EXPECT_GE(read_back["ems"], 10u);
+    EXPECT_GE(refused_reads, 10u);
 }
 
 // A whole model of every column type, bound and row form, written by each writer.
@@ -409,7 +473,8 @@ TEST(lp_written_models, every_cut_of_a_written_file_is_refused_on_both_roads) {
     const model_form want = form_of(highs_model(*s));
     size_t cuts = 0;
     for (const writer& w : c_writers) {
-        if (w.kind != writer_kind::system && w.kind != writer_kind::highs) continue;  // vevo's are HiGHS's
+        // vevo's writers are HiGHS's; an EMS text has no end keyword, so no cut of it shows.
+        if ((w.kind != writer_kind::system && w.kind != writer_kind::highs) || is(w, "ems")) continue;
         std::string log;
         const std::string file = write(w, env, s, "whole", log);
         ASSERT_FALSE(file.empty()) << log;
@@ -438,6 +503,474 @@ TEST(lp_written_models, every_cut_of_a_written_file_is_refused_on_both_roads) {
         }
     }
     EXPECT_GE(cuts, 1000u);
+}
+
+// ---- The peers, cbc and glpsol, on the written files.
+
+// The same optimum (to the peers' printed digits), or both not optimal and an infeasible model
+// infeasible.
+bool same_outcome(const outcome& got, const outcome& want) {
+    const bool optimal = want.status == HighsModelStatus::kOptimal;
+    if ((got.status == HighsModelStatus::kOptimal) != optimal) return false;
+    if (optimal)
+        return std::fabs(got.objective - want.objective) <= 1e-6 * std::max(1.0, std::fabs(want.objective));
+    return want.status != HighsModelStatus::kInfeasible || got.status == HighsModelStatus::kInfeasible;
+}
+
+// A peer's reading of a file: refused (an error, no answer), stopped (it ended abnormally), no answer
+// within its time limit, or its status and objective.
+enum class peer_verdict { answered, refused, stopped, no_answer };
+
+struct peer_reading {
+    peer_verdict verdict = peer_verdict::refused;
+    outcome answer;
+    std::string output;
+};
+
+bool on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    const std::string folders = path != nullptr ? path : "";
+    for (size_t b = 0; b <= folders.size();) {
+        size_t e = folders.find(':', b);
+        if (e == std::string::npos) e = folders.size();
+        if (e > b && access((folders.substr(b, e - b) + "/" + program).c_str(), X_OK) == 0) return true;
+        b = e + 1;
+    }
+    return false;
+}
+
+// The rest of the first line of text that begins with `start`, or "" without one.
+std::string after(const std::string& text, const std::string& start) {
+    for (size_t b = 0; b < text.size();) {
+        size_t e = text.find('\n', b);
+        if (e == std::string::npos) e = text.size();
+        if (text.compare(b, start.size(), start) == 0)
+            return text.substr(b + start.size(), e - b - start.size());
+        b = e + 1;
+    }
+    return "";
+}
+
+// Runs a peer under a deadline (its own time limit is 5 s): the exit status and the output, the
+// run's verdict when it timed out or ended on a signal.
+peer_reading run_peer(const std::string& arguments, app_test::outcome& run) {
+    run = app_test::run_program("timeout", "60 " + arguments);
+    peer_reading r;
+    r.output = run.output;
+    r.verdict =
+        run.status == 124 ? peer_verdict::no_answer
+        : run.status >= 128 || run.status < 0 || run.output.find("terminate called") != std::string::npos
+            ? peer_verdict::stopped
+            : peer_verdict::answered;
+    return r;
+}
+
+peer_reading cbc_reads(const std::string& file, bool) {
+    std::remove("peer.sol");
+    app_test::outcome run;
+    peer_reading r = run_peer("cbc '" + file + "' sec 5 solve solu peer.sol quit", run);
+    if (r.verdict != peer_verdict::answered) return r;
+    // The solution file's first line: "Optimal - objective value 1.5", "Infeasible - ...", ...
+    const std::string solution = read_text("peer.sol");
+    const std::string first = solution.substr(0, solution.find('\n'));
+    if (first.empty()) {
+        r.verdict = peer_verdict::refused;
+    } else if (first.rfind("Optimal", 0) == 0) {
+        r.answer = {HighsModelStatus::kOptimal,
+                    std::strtod(after(first, "Optimal - objective value").c_str(), nullptr)};
+    } else if (first.find("nfeasible") != std::string::npos) {
+        r.answer.status = HighsModelStatus::kInfeasible;
+    } else if (first.rfind("Stopped", 0) == 0) {
+        r.verdict = peer_verdict::no_answer;
+    } else {
+        r.answer.status = HighsModelStatus::kUnbounded;
+    }
+    return r;
+}
+
+peer_reading glpsol_reads(const std::string& file, bool lp) {
+    std::remove("peer.out");
+    app_test::outcome run;
+    peer_reading r = run_peer(
+        std::string("glpsol --tmlim 5 ") + (lp ? "--lp '" : "--freemps '") + file + "' -o peer.out", run);
+    if (r.verdict != peer_verdict::answered) return r;
+    const std::string text = read_text("peer.out");
+    const std::string status = after(text, "Status:");
+    if (run.status != 0 || status.empty()) {
+        r.verdict = peer_verdict::refused;
+    } else if (status.find("UNDEFINED") != std::string::npos ||
+               status.find("NON-OPTIMAL") != std::string::npos ||
+               status.find(" FEASIBLE") != std::string::npos) {
+        r.verdict = peer_verdict::no_answer;
+    } else if (status.find("OPTIMAL") != std::string::npos) {
+        const std::string objective = after(text, "Objective:");
+        r.answer = {HighsModelStatus::kOptimal,
+                    std::strtod(objective.substr(objective.find('=') + 1).c_str(), nullptr)};
+    } else if (status.find("EMPTY") != std::string::npos || status.find("INFEASIBLE") != std::string::npos) {
+        r.answer.status = HighsModelStatus::kInfeasible;
+    } else {
+        r.answer.status = HighsModelStatus::kUnbounded;
+    }
+    return r;
+}
+
+const struct peer {
+    const char* name; // as the docs' table names it
+    const char* program;
+    const char* package;
+    peer_reading (*read)(const std::string& file, bool lp);
+} c_peers[] = {{"cbc 2.10", "cbc", "coinor-cbc", cbc_reads},
+               {"glpsol 5.0", "glpsol", "glpk-utils", glpsol_reads}};
+
+bool any_column(const zt::lp::lp_storage& s, const std::function<bool(const zt::lp::column_info&)>& holds) {
+    return std::any_of(s.get_col_infos().begin(), s.get_col_infos().end(), holds);
+}
+
+bool has_semi_column(const zt::lp::lp_storage& s) {
+    return any_column(s, [](const auto& c) {
+        return c.get_var_type() == var_type::semi || c.get_var_type() == var_type::semi_integer;
+    });
+}
+
+bool has_bracket_name(const zt::lp::lp_storage& s) {
+    const auto bracket = [](const zt::lp::name_t& name) { return std::strchr(name.c_str(), '[') != nullptr; };
+    return any_column(s, [&](const auto& c) { return bracket(c.get_name()); }) ||
+           std::any_of(s.get_row_infos().begin(), s.get_row_infos().end(),
+                       [&](const auto& r) { return bracket(r.get_name()); });
+}
+
+// The forms of a model that a peer reads otherwise than written (the table "What the peers read"
+// of docs/model-files.md, which the forms test keeps true): what the model holds of them, or
+// nullptr when the peer must read the file as the model written.
+const char* peer_lacks(const peer& p, bool lp, const zt::lp::lp_storage& s) {
+    const bool constant = s.get_objective_offset() != 0.0;
+    if (p.read == cbc_reads) {
+        // It stops on some models with semi-continuous columns, and takes no SI bound.
+        if (has_semi_column(s)) return "semi-continuous or semi-integer columns";
+        if (lp && constant && !s.get_maximization()) return "the constant of a minimisation in LP";
+        if (lp && any_column(s, [](const auto& c) { return c.get_name().compare("st") == 0; }))
+            return "a column named st in LP";
+        if (!lp && s.get_maximization()) return "a maximisation in MPS";
+        return nullptr;
+    }
+    if (has_semi_column(s)) return "semi-continuous or semi-integer columns";
+    if (lp && constant) return "an objective constant in LP";
+    if (lp && has_bracket_name(s)) return "names with brackets in LP";
+    if (!lp && s.get_maximization()) return "a maximisation in MPS";
+    if (!lp && constant) return "an objective constant in MPS";
+    return nullptr;
+}
+
+// The peer reads every file of the generated models that the system's and HiGHS's LP and MPS
+// writers write (vevo's writers are HiGHS's) as the model written, unless the model holds a form
+// the peer reads otherwise.
+void expect_peer_reads_written_models(const peer& p) {
+    if (!on_path(p.program))
+        GTEST_SKIP() << p.program << " is not installed (Debian's " << p.package
+                     << "): its readings are not checked";
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    std::map<std::string, std::map<std::string, size_t>> counts; // writer -> reading -> files
+    for_each_written(
+        env, 160,
+        [](const writer& w) {
+            return (w.kind == writer_kind::system || w.kind == writer_kind::highs) && !is(w, "ems");
+        },
+        [&](const written_model& m, const writer& w, const std::string& file, const std::string&) {
+            if (file.empty()) return;
+            const peer_reading r = p.read(file, is(w, "lp"));
+            auto& count = counts[w.name];
+            if (r.verdict == peer_verdict::no_answer) {
+                ++count["no answer in time"];
+                return;
+            }
+            if (const char* form = peer_lacks(p, is(w, "lp"), *m.storage)) {
+                ++count[std::string("holds ") + form];
+                return;
+            }
+            const bool answered = r.verdict == peer_verdict::answered;
+            const bool same = answered && same_outcome(r.answer, m.optimum);
+            EXPECT_TRUE(same) << p.name << " answers status " << static_cast<int>(r.answer.status) << ", "
+                              << r.answer.objective << " (" << (answered ? "answered" : "no answer")
+                              << ") against " << static_cast<int>(m.optimum.status) << ", "
+                              << m.optimum.objective << "\n"
+                              << r.output;
+            ++count[same ? "read as written" : answered ? "another optimum" : "refused or stopped"];
+        });
+    std::string table;
+    for (const auto& [w, readings] : counts) {
+        table += w + ":";
+        for (const auto& [reading, n] : readings)
+            table += zt::ssb(" %s %zd;", reading, static_cast<int64_t>(n)).c_str();
+        table += "\n";
+        EXPECT_GE(readings.count("read as written") != 0 ? readings.at("read as written") : 0, 5u) << w;
+    }
+    testing::Test::RecordProperty("readings", table);
+}
+
+TEST(lp_written_models, cbc_reads_every_written_file_as_written_but_the_forms_it_lacks) {
+    expect_peer_reads_written_models(c_peers[0]);
+}
+
+TEST(lp_written_models, glpsol_reads_every_written_file_as_written_but_the_forms_it_lacks) {
+    expect_peer_reads_written_models(c_peers[1]);
+}
+
+// One small model per form, with names of its own; the forms test writes each with the system's
+// and HiGHS's LP and MPS writers.
+struct form_model {
+    const char* form;
+    std::function<std::shared_ptr<zt::lp::lp_storage>()> make;
+    bool lp = true, mps = true; // the formats that hold it
+};
+
+std::shared_ptr<zt::lp::lp_storage> named(std::shared_ptr<zt::lp::lp_storage> s,
+                                          std::vector<const char*> columns,
+                                          std::vector<const char*> rows = {}) {
+    for (size_t j = 0; j < columns.size(); ++j) s->get_col_infos()[j].set_name(zt::lp::name_t(columns[j]));
+    for (size_t i = 0; i < rows.size(); ++i) s->get_row_infos()[i].set_name(zt::lp::name_t(rows[i]));
+    return s;
+}
+
+std::shared_ptr<zt::lp::lp_storage> with_constant(std::shared_ptr<zt::lp::lp_storage> s, double constant) {
+    s->set_objective_offset(constant);
+    return s;
+}
+
+const form_model c_form_models[] = {
+    // min -x0 - x1 - 0.5 x2, 2 x0 + 2 x1 + x2 <= 3.5: -1.5 (the relaxation -1.75).
+    {"integer and binary columns",
+     [] {
+         return lp_test::make_storage(
+             {{0, 10, var_type::integer}, {0, 10, var_type::integer}, {0, 1, var_type::binary}},
+             {{-c_infinity, 3.5}}, {{0, 0, 2}, {0, 1, 2}, {0, 2, 1}}, {-1, -1, -0.5});
+     }},
+    // x0 is 0 or in [2, 4], x0 + x1 <= 1.5: -1 (-1.5 as a continuous column, infeasible on [2, 4]).
+    {"semi-continuous columns",
+     [] {
+         return lp_test::make_storage({{2, 4, var_type::semi}, {0, 1, var_type::floating}},
+                                      {{-c_infinity, 1.5}}, {{0, 0, 1}, {0, 1, 1}}, {-1, -1});
+     }},
+    // min 0.5 x0 + 2 x1 - x2, x0 0 or in [1, 10], 2 x0 >= 6, x1 and x2 binary: 0.5.
+    {"semi-continuous columns beside integer ones",
+     [] {
+         return lp_test::make_storage(
+             {{1, 10, var_type::semi}, {0, 1, var_type::binary}, {0, 1, var_type::binary}}, {{6, c_infinity}},
+             {{0, 0, 2}}, {0.5, 2, -1});
+     }},
+    // x0 is 0 or a whole number in [2, 4], x0 + x1 <= 2.7: -2.35 (-2.7 as a semi-continuous column).
+    {"semi-integer columns",
+     [] {
+         return lp_test::make_storage({{2, 4, var_type::semi_integer}, {0, 1, var_type::floating}},
+                                      {{-c_infinity, 2.7}}, {{0, 0, 1}, {0, 1, 1}}, {-1, -0.5});
+     }},
+    // min x0 + 17.5, x0 whole in [1, 3]: 18.5.
+    {"an objective constant in a minimisation",
+     [] {
+         return with_constant(lp_test::make_storage({{1, 3, var_type::integer}, {0, 2, var_type::floating}},
+                                                    {{-c_infinity, 4}}, {{0, 0, 1}, {0, 1, 1}}, {1, 0}),
+                              17.5);
+     }},
+    // max x0 - 2.25, x0 + x1 <= 2.5, x0 whole: -0.25.
+    {"an objective constant in a maximisation",
+     [] {
+         return with_constant(lp_test::make_storage({{0, 3, var_type::integer}, {0, 2, var_type::floating}},
+                                                    {{-c_infinity, 2.5}}, {{0, 0, 1}, {0, 1, 1}}, {1, 0},
+                                                    true),
+                              -2.25);
+     }},
+    // max x0 + x1, x0 + 2 x1 <= 4, 3 x0 + x1 <= 6: 2.8.
+    {"a maximisation",
+     [] {
+         return lp_test::make_storage(
+             {{0, c_infinity, var_type::floating}, {0, c_infinity, var_type::floating}},
+             {{-c_infinity, 4}, {-c_infinity, 6}}, {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 1}}, {1, 1},
+             true);
+     }},
+    // A row without entries beside x0 + x1 >= 1: 1.
+    {"a row without terms",
+     [] {
+         return lp_test::make_storage({{0, 4, var_type::floating}, {0, 4, var_type::floating}},
+                                      {{1, c_infinity}, {-1, 6}}, {{0, 0, 1}, {0, 1, 1}}, {1, 1});
+     }},
+    // No costs, x0 + x1 >= 1: 0.
+    {"an objective without terms",
+     [] {
+         return lp_test::make_storage({{0, 4, var_type::floating}, {0, 4, var_type::floating}},
+                                      {{1, c_infinity}}, {{0, 0, 1}, {0, 1, 1}}, {0, 0});
+     }},
+    // min x0 - x1 - x2, -3 <= x0 - x1 <= 2, x0 + x2 = 2, x1 fixed at 4, x2 in [-2, 3], x0 free: -7.
+    {"ranged and equality rows, free, negative and fixed bounds",
+     [] {
+         return lp_test::make_storage({{-c_infinity, c_infinity, var_type::floating},
+                                       {4, 4, var_type::floating},
+                                       {-2, 3, var_type::integer}},
+                                      {{-3, 2}, {2, 2}}, {{0, 0, 1}, {0, 1, -1}, {1, 0, 1}, {1, 2, 1}},
+                                      {1, -1, -1});
+     }},
+    // A row without sides (free) beside x0 >= 1: 1.
+    {"a row without sides",
+     [] {
+         return lp_test::make_storage({{0, 4, var_type::floating}, {0, 4, var_type::floating}},
+                                      {{1, c_infinity}, {-c_infinity, c_infinity}},
+                                      {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}}, {1, 1});
+     }},
+    {"names with brackets (x[1], r[3])",
+     [] {
+         return named(lp_test::make_storage({{0, 4, var_type::floating}, {0, 4, var_type::floating}},
+                                            {{1, c_infinity}}, {{0, 0, 1}, {0, 1, 2}}, {1, 1}),
+                      {"x[1]", "y"}, {"r[3]"});
+     }},
+    // As in the netlib models (adlittle's ...100).
+    {"names that begin with '.' (...100, .r)",
+     [] {
+         return named(lp_test::make_storage({{0, 4, var_type::floating}, {0, 4, var_type::floating}},
+                                            {{1, c_infinity}}, {{0, 0, 1}, {0, 1, 2}}, {1, 1}),
+                      {"...100", "y"}, {".r"});
+     }},
+    {"a column named st",
+     [] {
+         return named(lp_test::make_storage({{0, 4, var_type::floating}, {0, 4, var_type::floating}},
+                                            {{1, c_infinity}}, {{0, 0, 1}, {0, 1, 2}}, {1, 1}),
+                      {"x", "st"});
+     }},
+    {"names a/b, q.7, free, nan, inf and Infinity",
+     [] {
+         return named(
+             lp_test::make_storage({{0, 4, var_type::floating},
+                                    {0, 4, var_type::floating},
+                                    {0, 4, var_type::floating},
+                                    {0, 4, var_type::floating},
+                                    {0, c_infinity, var_type::floating},
+                                    {0, 1, var_type::binary}},
+                                   {{1, c_infinity}, {2, c_infinity}},
+                                   {{0, 0, 1}, {0, 1, 2}, {0, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}},
+                                   {1, 3, 2, 1, 2, 1}),
+             {"a/b", "q.7", "free", "nan", "inf", "Infinity"}, {"c/2", "free"});
+     }},
+    {"names the LP format cannot hold (1x, a-b, u;v, p+q, w], x\\y, .5q)",
+     [] {
+         return named(lp_test::make_storage({{0, 4, var_type::floating},
+                                             {0, 4, var_type::floating},
+                                             {0, 4, var_type::floating},
+                                             {0, 4, var_type::floating}},
+                                            {{1, c_infinity}, {2, c_infinity}, {-c_infinity, 9}},
+                                            {{0, 0, 1}, {0, 1, 2}, {1, 2, 1}, {1, 3, 1}, {2, 0, 1}},
+                                            {1, 3, 2, 1}),
+                      {"1x", "u;v", "p+q", "w]"}, {"a-b", "x\\y", ".5q"});
+     },
+     false},
+};
+
+// A peer's reading of one file as the table words it: read (the optimum written), misread
+// (another), refused, stops (ends abnormally) or no answer.
+std::string verdict_word(const peer_reading& r, const outcome& optimum) {
+    switch (r.verdict) {
+    case peer_verdict::refused:
+        return "refused";
+    case peer_verdict::stopped:
+        return "stops";
+    case peer_verdict::no_answer:
+        return "no answer";
+    default:
+        break;
+    }
+    return same_outcome(r.answer, optimum) ? "read" : "misread";
+}
+
+// The table of docs/model-files.md under "What the peers read": (form, file) -> the first word of
+// the cbc and glpsol cells.
+std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> docs_peer_table() {
+    std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> table;
+    const std::string text = read_text(TVX_SOURCE_DIR "/docs/model-files.md");
+    const size_t start = text.find("\n| form | file | cbc 2.10 | glpsol 5.0 |\n");
+    EXPECT_NE(start, std::string::npos) << "docs/model-files.md holds no table of the peers' readings";
+    if (start == std::string::npos) return table;
+    const auto first_word = [](const std::string& cell) {
+        size_t e = 0;
+        while (e < cell.size() && (std::isalpha(static_cast<unsigned char>(cell[e])) || cell[e] == ' ') &&
+               cell.compare(e, 2, " (") != 0)
+            ++e;
+        std::string w = cell.substr(0, e);
+        while (!w.empty() && w.back() == ' ') w.pop_back();
+        return w;
+    };
+    for (size_t b = text.find('\n', start + 1) + 1; b < text.size() && text[b] == '|';) {
+        const size_t e = text.find('\n', b);
+        std::vector<std::string> cells;
+        for (size_t c = b + 1; c < e;) {
+            const size_t bar = text.find('|', c);
+            std::string cell = text.substr(c, bar - c);
+            cell.erase(0, cell.find_first_not_of(' '));
+            cell.erase(cell.find_last_not_of(' ') + 1);
+            cells.push_back(cell);
+            c = bar + 1;
+        }
+        if (cells.size() == 4 && cells[0] != "---") {
+            std::string form = cells[0];
+            form.erase(std::remove(form.begin(), form.end(), '`'), form.end());
+            table[{form, cells[1]}] = {first_word(cells[2]), first_word(cells[3])};
+        }
+        b = e + 1;
+    }
+    return table;
+}
+
+// Each form, written by the system's and HiGHS's writer of each format, reads on each installed
+// peer as the docs' table says (the same reading from both writers), and the table lists every form.
+TEST(lp_written_models, peer_readings_of_each_form_match_the_docs_table) {
+    std::vector<const peer*> installed;
+    for (const peer& p : c_peers)
+        if (on_path(p.program)) installed.push_back(&p);
+    if (installed.empty())
+        GTEST_SKIP() << "neither cbc nor glpsol is installed: the peers' readings are not checked";
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const auto documented = docs_peer_table();
+    std::string measured;
+    for (const form_model& f : c_form_models) {
+        const auto s = f.make();
+        const HighsModel original = highs_model(*s);
+        const outcome optimum = solve(original);
+        ASSERT_EQ(optimum.status, HighsModelStatus::kOptimal) << f.form;
+        const auto& types = original.lp_.integrality_;
+        if (!types.empty() && std::none_of(types.begin(), types.end(),
+                                           [](HighsVarType t) { return t == HighsVarType::kContinuous; }))
+            expect_same_outcome(optimum, enumerate(original));
+        for (const char* format : {"LP", "MPS"}) {
+            const bool lp = std::strcmp(format, "LP") == 0;
+            if (!(lp ? f.lp : f.mps)) continue;
+            std::string cells[2];
+            for (const peer* p : installed) {
+                // One word when both writers' files read alike, else both words.
+                std::set<std::string> words;
+                for (const writer& w : c_writers) {
+                    if ((w.kind != writer_kind::system && w.kind != writer_kind::highs) ||
+                        !is(w, lp ? "lp" : "mps"))
+                        continue;
+                    std::string log;
+                    const std::string file =
+                        write(w, env, s, w.kind == writer_kind::system ? "form_s" : "form_h", log);
+                    ASSERT_FALSE(file.empty()) << f.form << ", " << w.name << ": " << log;
+                    words.insert(verdict_word(p->read(file, lp), optimum));
+                }
+                for (const std::string& word : words)
+                    cells[p - c_peers] += (cells[p - c_peers].empty() ? "" : " / ") + word;
+            }
+            measured +=
+                std::string("| ") + f.form + " | " + format + " | " + cells[0] + " | " + cells[1] + " |\n";
+            const auto found = documented.find({f.form, format});
+            if (found == documented.end()) {
+                ADD_FAILURE() << "the docs' table has no row for " << f.form << " (" << format << ")";
+                continue;
+            }
+            for (const peer* p : installed) {
+                const std::string& want = p == &c_peers[0] ? found->second.first : found->second.second;
+                EXPECT_EQ(cells[p - c_peers], want) << f.form << " (" << format << ") on " << p->name;
+            }
+        }
+    }
+    EXPECT_FALSE(HasFailure()) << "the readings measured:\n" << measured;
 }
 
 } // namespace

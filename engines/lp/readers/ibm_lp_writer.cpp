@@ -16,7 +16,6 @@ namespace zt::keld {
 
 using zt::logs::level_type;
 using zt::lp::c_infinity;
-using zt::lp::ineq_type;
 using zt::lp::var_type;
 
 namespace {
@@ -50,15 +49,15 @@ bool needs_bound_line(const zt::lp::column_info& c) {
            (c.get_lower_var_bound() != 0.0 || c.get_upper_var_bound() != c_infinity);
 }
 
-// Whether the LP readers read the name back as this one name: no operator, comment or line-end
-// character (\\ ; : + - * ^ < > =) and no control character, no digit or '.' and a digit first (a
-// number), no '/' first (a comment), and brackets only as a part right after a character ("x[1]").
-// Blanks are told apart.
-// A row's label may begin with a number.
-bool lp_holds_name(const char* name, bool label) {
+// Whether the LP readers (the peers' among them) read the name back as this one name, in a term
+// and as a row's label: no operator, comment or line-end character (\\ ; : + - * ^ < > =) and no
+// control character, no digit or '.' and a digit first (a number; glpsol refuses a label that
+// begins with a digit), no '/' first (a comment), and brackets only as a part right after a
+// character ("x[1]"). Blanks are told apart.
+bool lp_holds_name(const char* name) {
     const unsigned char first = static_cast<unsigned char>(name[0]);
     const bool number = std::isdigit(first) || (first == '.' && std::isdigit(static_cast<unsigned char>(name[1])));
-    if (first == '\0' || (number && !label) || first == '/' || first == '[') return false;
+    if (first == '\0' || number || first == '/' || first == '[') return false;
     for (size_t i = 0; name[i] != '\0'; ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         if (c < 0x20 || c == 0x7f || c == ']' || std::strchr("\\;:+-*^<>=", c) != nullptr) return false;
@@ -108,12 +107,12 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
     if (unreadable(s.get_objective_name().c_str(), "objective")) return false;
     // Other names the format cannot hold would read back as other terms or rows, or as numbers.
     const auto unholdable = [&](const char* name, const char* kind) {
-        if (name[0] == '\0' || lp_holds_name(name, std::strcmp(kind, "column") != 0)) return false;
+        if (name[0] == '\0' || lp_holds_name(name)) return false;
         log_keld(level_type::error, "save_data_to_file", __LINE__, [&] {
             return zt::ssb("%s writer: the %s name <%s> holds a character the LP format cannot hold in a name (an "
-                           "operator, \\ or ;, '/' or in a column's name a number first, a bracket that is not a "
-                           "part such as x[1]); the MPS format holds it (write the model to a .mps file); the model "
-                           "is not written to <%s>",
+                           "operator, \\ or ;, '/' or a number first, a bracket that is not a part such as "
+                           "x[1]); the MPS format holds it (write the model to a .mps file); the model is not "
+                           "written to <%s>",
                            format_name_, kind, printable(name), p)
                 .c_str();
         });
@@ -147,6 +146,13 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
     const auto column_name = [&](size_t j) -> const zt::lp::name_t& {
         return j < cols.size() ? cols[j].get_name() : c_placeholder_column.get_name();
     };
+    // An objective or row without terms gets the zero term of a column: some readers (glpsol)
+    // take no expression without a term.
+    const auto zero_term_column = std::find_if(
+        cols.begin(), cols.end(), [](const zt::lp::column_info& c) { return !c.get_name().empty(); });
+    const auto add_zero_term = [&](term_writer& w) {
+        if (zero_term_column != cols.end()) w.add("0", zero_term_column->get_name().c_str());
+    };
 
     out += comment_char_;
     out += " name " + printable(s.get_model_name()) + " \n";
@@ -154,7 +160,7 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
     out += "   ";
     // The objective's name is no part of the model: one the format cannot hold is written as obj.
     const char* objective_name = s.get_objective_name().c_str();
-    out += objective_name[0] == '\0' || !lp_holds_name(objective_name, true) ? "obj" : objective_name;
+    out += objective_name[0] == '\0' || !lp_holds_name(objective_name) ? "obj" : objective_name;
     out += ": ";
     {
         term_writer w{out, "\n   ", {}};
@@ -169,6 +175,10 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
             if (column_name(j).empty() || (v == 0.0 && (j >= cols.size() || in_cells[j] != 0))) continue;
             w.add(zt::math::value_to_string_plus(v, first).c_str(), column_name(j).c_str());
             first = false;
+        }
+        if (first) {
+            add_zero_term(w);
+            first = zero_term_column == cols.end();
         }
         // The objective offset as a constant term.
         const double offset = s.get_objective_offset();
@@ -207,6 +217,7 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
             w.add(zt::math::value_to_string_plus(c.value, first).c_str(), column_name(c.col).c_str());
             first = false;
         }
+        if (first) add_zero_term(w);
         w.flush();
         out += ' ';
         out += sign;
@@ -227,11 +238,11 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
             write_row(i, name + "_r", "<=", u);
         } else if (u != c_infinity) {
             write_row(i, name, "<=", u);
-        } else if (l != -c_infinity || r.get_ineq_type() == ineq_type::greater_equal) {
+        } else if (l != -c_infinity) {
             write_row(i, name, ">=", l);
-        } else {
-            write_row(i, name, "<=", u);
         }
+        // A row without finite borders bounds nothing, and the format has no form for it (glpsol
+        // takes no infinite right side): it is left out, as HiGHS's writer leaves it out.
     }
 
     if (std::any_of(cols.begin(), cols.end(), needs_bound_line)) {

@@ -80,17 +80,13 @@ bool mps_parser::find_side_row(const name_t& name, const char* section, double v
         index = found->second;
         return true;
     }
-    // The objective and free rows have no sides: their entries are skipped. Any other name is a
-    // row the file never declared, which refuses the model.
+    // The objective and free rows have no sides. An RHS entry r of the objective row is the
+    // objective constant -r, as the MPS writers here and HiGHS's write it and HiGHS's reader and
+    // cbc read it; the other entries of these rows are skipped. Any other name is a row the file
+    // never declared, which refuses the model.
     const bool objective = name.compare(storage_->get_objective_name()) == 0;
     if (objective && std::strcmp(section, "RHS") == 0) {
-        // Some readers take it as the objective's constant (its negation): this one does not.
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("%s file: line %d: the RHS entry %.15g of the objective row <%s> is ignored; the "
-                           "objective takes no constant from RHS \t__ Info: %s",
-                           format_name_, line_number_, value, name, parse_report())
-                .c_str();
-        });
+        storage_->set_objective_offset(-value);
         return false;
     }
     const bool known = objective || free_row_names.count(name) != 0;

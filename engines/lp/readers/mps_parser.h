@@ -9,10 +9,11 @@
 // them) or a data line that is not indented, with an SOS section holding sets (the storage has no
 // special ordered sets), with an objective sense other than MAX, MAXIMIZE, MIN and MINIMIZE (any
 // letter case, on the OBJSENSE line or the next) or without any column; after ENDATA, the first
-// data line or unknown section ends the reading. An RHS entry of the objective row is reported
-// with its value and ignored. Only a '*' in a line's first column starts a comment line: names may begin
-// with '*'; a second pair's last word beginning with '$' or '*' that names no row is a trailing
-// comment. The writer names an unnamed objective row "obj", made unique against the row names.
+// data line or unknown section ends the reading. An RHS entry of the objective row is the negated
+// objective constant, as the writer writes it. Only a '*' in a line's first column starts a
+// comment line: names may begin with '*'; a second pair's last word beginning with '$' or '*' that
+// names no row is a trailing comment. The writer names an unnamed objective row "obj", made unique
+// against the row names, and writes OBJSENSE for a maximisation only.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -57,8 +58,9 @@ protected:
     // Empties the name maps and the per-read row and bound bookkeeping.
     void clear_maps();
     // Row of an RHS or RANGES entry of the given value: false when the name is no constraint row.
-    // Entries of the objective (an RHS entry with its value) and of free rows are reported and
-    // skipped; any other name is an undefined row.
+    // An RHS entry of the objective sets the objective constant to its negation; a RANGES entry of
+    // the objective and entries of free rows are reported and skipped; any other name is an
+    // undefined row.
     bool find_side_row(const name_t& name, const char* section, double value, uint64_t& index);
     // One error line for an entry naming an undefined row, counted.
     void note_undefined_row() { if (undefined_row_count++ == 0) first_undefined_row_line = line_number_; }

@@ -407,8 +407,8 @@ void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t po
     name_t set_name;
     name_t row;
     get_word(set_name, line, pos);
-    // An entry for the objective (or a free row) is reported and skipped; the line's other entry
-    // is still read.
+    // An entry of the objective (an RHS entry is its constant) or of a free row is no row's side;
+    // the line's other entry is still read.
     const auto apply = [&](const name_t& name, double value) {
         uint64_t index = 0;
         if (!find_side_row(name, section, value, index)) return;

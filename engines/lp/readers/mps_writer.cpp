@@ -23,7 +23,6 @@ namespace {
 
 constexpr double c_zero = 4.440892098500626e-16; // 2^-51
 const char* const c_sense_max = "MAX";
-const char* const c_sense_min = "MIN";
 
 // Names compare shorter first, then byte-wise.
 bool name_less(const zt::lp::name_t& a, const zt::lp::name_t& b) {
@@ -92,9 +91,14 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
                    static_cast<int64_t>(s.calc_non_zero_inf_left_border_count()),
                    static_cast<int64_t>(s.calc_non_zero_inf_right_border_count()))
                .c_str();
-    out += "OBJSENSE\n  ";
-    out += s.get_maximization() ? c_sense_max : c_sense_min;
-    out += "\nROWS\n N  ";
+    // Minimisation is every reader's default: the section is written for a maximisation only, so
+    // that readers without OBJSENSE (glpsol) take the minimisations.
+    if (s.get_maximization()) {
+        out += "OBJSENSE\n  ";
+        out += c_sense_max;
+        out += '\n';
+    }
+    out += "ROWS\n N  ";
     const zt::lp::name_t objective_name = objective_row_name(s);
     out += objective_name.c_str();
     out += '\n';
@@ -188,6 +192,8 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
         out += zt::math::value_to_string(v).c_str();
         out += '\n';
     };
+    // The objective constant c is the right side -c of the objective row.
+    if (s.get_objective_offset() != 0.0) rhs_line(objective_name, -s.get_objective_offset());
     for (size_t i = 0; i < rows.size(); ++i) {
         const zt::lp::row_info& r = rows[i];
         if (r.get_name().empty()) {
