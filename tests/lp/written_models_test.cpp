@@ -632,14 +632,17 @@ bool has_semi_column(const zt::lp::lp_storage& s) {
     });
 }
 
-bool has_bracket_name(const zt::lp::lp_storage& s) {
-    const auto bracket = [](const zt::lp::name_t& name) { return std::strchr(name.c_str(), '[') != nullptr; };
-    return any_column(s, [&](const auto& c) { return bracket(c.get_name()); }) ||
+bool has_name(const zt::lp::lp_storage& s, const std::function<bool(const zt::lp::name_t&)>& holds) {
+    return any_column(s, [&](const auto& c) { return holds(c.get_name()); }) ||
            std::any_of(s.get_row_infos().begin(), s.get_row_infos().end(),
-                       [&](const auto& r) { return bracket(r.get_name()); });
+                       [&](const auto& r) { return holds(r.get_name()); });
 }
 
-// The forms of a model that a peer reads otherwise than written (the table "What the peers read"
+bool has_bracket_name(const zt::lp::lp_storage& s) {
+    return has_name(s, [](const zt::lp::name_t& name) { return std::strchr(name.c_str(), '[') != nullptr; });
+}
+
+// The forms of a model that a peer reads otherwise than written (the table of the peers' readings
 // of docs/model-files.md, which the forms test keeps true): what the model holds of them, or
 // nullptr when the peer must read the file as the model written.
 const char* peer_lacks(const peer& p, bool lp, const zt::lp::lp_storage& s) {
@@ -656,6 +659,8 @@ const char* peer_lacks(const peer& p, bool lp, const zt::lp::lp_storage& s) {
     if (has_semi_column(s)) return "semi-continuous or semi-integer columns";
     if (lp && constant) return "an objective constant in LP";
     if (lp && has_bracket_name(s)) return "names with brackets in LP";
+    if (lp && has_name(s, [](const zt::lp::name_t& name) { return name.c_str()[0] == '.'; }))
+        return "names beginning with '.' in LP";
     if (!lp && s.get_maximization()) return "a maximisation in MPS";
     if (!lp && constant) return "an objective constant in MPS";
     return nullptr;
@@ -878,8 +883,9 @@ std::string verdict_word(const peer_reading& r, const outcome& optimum) {
     return same_outcome(r.answer, optimum) ? "read" : "misread";
 }
 
-// The table of docs/model-files.md under "What the peers read": (form, file) -> the first word of
-// the cbc and glpsol cells.
+// The table of docs/model-files.md headed "| form | file | cbc 2.10 | glpsol 5.0 |": (form, file)
+// -> the words of the cbc and glpsol cells before an explanation in brackets ("read", "misread",
+// "refused", "stops", "misread / refused" where the writers' files read apart).
 std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> docs_peer_table() {
     std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> table;
     const std::string text = read_text(TVX_SOURCE_DIR "/docs/model-files.md");
@@ -888,7 +894,7 @@ std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string
     if (start == std::string::npos) return table;
     const auto first_word = [](const std::string& cell) {
         size_t e = 0;
-        while (e < cell.size() && (std::isalpha(static_cast<unsigned char>(cell[e])) || cell[e] == ' ') &&
+        while (e < cell.size() && (std::isalpha(static_cast<unsigned char>(cell[e])) || cell[e] == ' ' || cell[e] == '/') &&
                cell.compare(e, 2, " (") != 0)
             ++e;
         std::string w = cell.substr(0, e);

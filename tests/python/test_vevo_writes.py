@@ -1,5 +1,7 @@
 """Files that cannot be written: a full device and a path that cannot be opened give kError from
-LinearSolver and status 101 from a VEVO run, which still stores its answer."""
+LinearSolver and status 101 from a VEVO run, which still stores its answer. Models written by
+writeModel to every extension read back on both roads with their optimum, or are refused with a
+line naming what the format cannot hold."""
 import gc
 import os
 
@@ -7,7 +9,7 @@ import pytest
 
 import dulmet.talvex as tx
 from dulmet.talvex import vevo
-from vevo_check import INF, pass_dense, quiet_solver
+from vevo_check import INF, brute_force, pass_dense, quiet_solver
 
 OK = vevo.VevoStatus.kOk
 ERR = vevo.VevoStatus.kError
@@ -34,7 +36,7 @@ def solved_lp():
 def test_a_write_that_fails_returns_error(what):
     write = WRITES[what]
     h = solved_lp()
-    assert write(h, "ok") != ERR  # the MPS writer warns about the names it makes up
+    assert write(h, "ok") == OK  # the MPS writer makes up names without a warning
     written = [name for name in os.listdir(".") if name.startswith("ok")]
     assert len(written) == 1 and os.path.getsize(written[0]) > 0
     # A link to the full device under the name that the write uses.
@@ -160,8 +162,86 @@ def vevo_run(path, road):
     assert m.init({"vevo.algorithm_enable": "true", "vevo.use_zt_reader": road, "log_file_enable": "false"})
     m.set_lp_file(path)
     status = m.run()
-    objective = m.get_lp_solution(tx.algorithm_type.vevo).get_objective_value()
+    solution = m.get_lp_solution(tx.algorithm_type.vevo)
+    objective = solution.get_objective_value() if solution is not None else None
     m.stop()
     del m
     gc.collect()
     return status, objective
+
+
+INT = int(vevo.VevoVarType.kInteger)
+SEMI = int(vevo.VevoVarType.kSemiContinuous)
+
+# Models of both senses, integer and semi-continuous columns and an objective constant: (sense,
+# constant, costs, upper bounds, rows a x <= b, integer columns, semi-continuous columns, optimum).
+# The optima of the integer boxes are enumerated; the others are the peers' (cbc, glpsol).
+WRITTEN_MODELS = {
+    # max x + y, 2x + 2y <= 3, x, y whole in [0, 10]: 1 (1.5 read back as the relaxation).
+    "integer max": (-1, 0.0, [1, 1], [10, 10], [[2, 2]], [3], True, False, None),
+    # min -x - 2y + 17.5, x + y <= 3.5, 3x + y <= 6, x whole in [0, 4], y in [0, 2]: 12.5.
+    "integer min with a constant": (1, 17.5, [-1, -2], [4, 2], [[1, 1], [3, 1]], [3.5, 6], True, False, None),
+    # The 2x2 LP of the docs: max x + y, x + 2y <= 4, 3x + y <= 6: 2.8.
+    "continuous max": (-1, 0.0, [1, 1], [INF, INF], [[1, 2], [3, 1]], [4, 6], False, False, 2.8),
+    # min -x - y - 2.25, x semi-continuous on [2, 4], x + y <= 1.5, y <= 1: -3.25 (x = 0).
+    "semi-continuous min": (1, -2.25, [-1, -1], [4, 1], [[1, 1]], [1.5], False, True, -3.25),
+}
+
+
+def written_model_optimum(sense, constant, cost, upper, a, rhs, integer, semi, optimum):
+    if not integer:
+        return optimum
+    best, _ = brute_force(cost, upper, a, rhs, maximise=sense == -1)
+    return best + constant
+
+
+@pytest.mark.parametrize("extension", ["lp", "mps", "ems"])
+@pytest.mark.parametrize("name", sorted(WRITTEN_MODELS))
+def test_a_written_model_reads_back_on_both_roads_or_is_refused_with_a_line(name, extension, capfd):
+    sense, constant, cost, upper, a, rhs, integer, semi, optimum = WRITTEN_MODELS[name]
+    want = written_model_optimum(*WRITTEN_MODELS[name])
+    m = tx.manager()  # routes HiGHS's lines to the console
+    assert m.init({"log_file_enable": "false"})
+    h = vevo.LinearSolver()
+    lower = [2 if semi and j == 0 else 0 for j in range(len(cost))]
+    kinds = [INT if integer else SEMI if semi and j == 0 else 0 for j in range(len(cost))]
+    assert pass_dense(h, cost, lower, upper, a, [-INF] * len(rhs), rhs, sense=sense, integrality=kinds,
+                      offset=constant) == OK
+    assert h.run() == OK
+    assert h.getInfo().objective_function_value == pytest.approx(want)
+    path = "m." + extension
+    written = h.writeModel(path)
+    out = capfd.readouterr().out
+    del h, m
+    gc.collect()
+    if extension == "ems" and (sense == -1 or semi):
+        # No objective sense and no semi-continuous column in EMS: refused, naming MPS.
+        assert written == ERR and not os.path.exists(path)
+        assert 'Cannot write EMS file "m.ems": the EMS format holds no ' in out
+        assert "the MPS format holds it (write the model to a .mps file)" in out
+        return
+    # Written whole: kOk, the names the model lacks made up without a warning.
+    assert written == OK, out
+    for road in ("true", "false"):
+        status, objective = vevo_run(path, road)
+        if extension == "ems" and road == "true":
+            # The system's readers take no EMS file.
+            assert status == 101
+            assert "Such LP parser for extension <ems> was not created." in capfd.readouterr().out
+            continue
+        assert (status, objective) == (30, pytest.approx(want)), (road, open(path).read())
+
+
+def test_a_writer_that_makes_up_some_names_warns_with_its_reason(capfd):
+    # Names for one column of two: the MPS writer makes up every name, a warning with its line.
+    m = tx.manager()
+    assert m.init({"log_file_enable": "false"})
+    h = vevo.LinearSolver()
+    assert pass_dense(h, [1, 1], [0, 0], [INF, INF], [[1, 2], [3, 1]], [-INF, -INF], [4, 6], sense=-1) == OK
+    assert h.passColName(0, "x") == OK
+    assert h.writeModel("m.mps") == vevo.VevoStatus.kWarning
+    assert 'There are empty or excessively-long column names: using constructed names with prefix "c"' in \
+        capfd.readouterr().out
+    del h, m
+    gc.collect()
+    assert vevo_run("m.mps", "true") == (30, pytest.approx(2.8))

@@ -21,11 +21,11 @@ def dense_columns(a):
     return starts, index, value
 
 
-def pass_dense(h, cost, col_lower, col_upper, a, row_lower, row_upper, sense=1, integrality=()):
-    """Passes min/max cost.x subject to row_lower <= a x <= row_upper in the 15-argument form."""
+def pass_dense(h, cost, col_lower, col_upper, a, row_lower, row_upper, sense=1, integrality=(), offset=0.0):
+    """Passes min/max cost.x + offset subject to row_lower <= a x <= row_upper in the 15-argument form."""
     a = np.asarray(a, dtype=float)
     starts, index, value = dense_columns(a)
-    return h.passModel(a.shape[1], a.shape[0], len(index), int(vevo.MatrixFormat.kColwise), sense, 0.0,
+    return h.passModel(a.shape[1], a.shape[0], len(index), int(vevo.MatrixFormat.kColwise), sense, offset,
                        cost, col_lower, col_upper, row_lower, row_upper, starts, index, value, list(integrality))
 
 

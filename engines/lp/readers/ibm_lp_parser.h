@@ -10,8 +10,9 @@
 // without a label that begins with its sense is refused (a sense after the row before). A label's
 // colon may begin the next line. A bound line that ends in a sign or a sense goes on in the next
 // line. A row name used twice names two rows. A column that only type sections name is warned
-// about. The writer puts a ranged row as two rows, name and name_r, and refuses names holding a
-// blank or ':'.
+// about. The writer puts a ranged row as two rows, name and name_r, leaves out a row without a
+// finite side, gives an objective or row without terms the zero term of a column, and refuses
+// names holding a blank or ':' and names the format cannot hold (a row's label as a column's name).
 #include <cstdint>
 #include <functional>
 #include <string>
