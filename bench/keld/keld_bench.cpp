@@ -224,25 +224,6 @@ std::shared_ptr<zt::lp::lp_storage> generated_lp(unsigned seed, size_t m, size_t
     return s;
 }
 
-// glpsol's free MPS has no OBJSENSE section; the generated LPs minimise, its default.
-void drop_objective_sense(const std::string& path) {
-    std::string text, line;
-    if (FILE* in = std::fopen(path.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
-        std::fclose(in);
-    }
-    const std::string section = "OBJSENSE\n  MIN\n";
-    const size_t at = text.find(section);
-    if (at == std::string::npos) return;
-    text.erase(at, section.size());
-    if (FILE* out = std::fopen(path.c_str(), "w")) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fclose(out);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -271,8 +252,8 @@ int main(int argc, char** argv) {
             zt::keld::mps_parser writer;
             writer.set_storage(generated_lp(g.seed, g.m, g.n));
             const std::string path = (dir / ("gen" + std::to_string(g.seed) + ".mps")).string();
+            // A minimisation has no OBJSENSE section, which glpsol's free MPS reader refuses.
             if (!writer.save_data_to_file(path) || !std::filesystem::exists(path)) continue;
-            drop_objective_sense(path);
             files.emplace_back("gen" + std::to_string(g.seed) + " " + std::to_string(g.m) + "x" + std::to_string(g.n), path);
         }
         factory.stop();

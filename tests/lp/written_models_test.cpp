@@ -959,6 +959,12 @@ TEST(lp_written_models, peer_readings_of_each_form_match_the_docs_table) {
                         write(w, env, s, w.kind == writer_kind::system ? "form_s" : "form_h", log);
                     ASSERT_FALSE(file.empty()) << f.form << ", " << w.name << ": " << log;
                     words.insert(verdict_word(p->read(file, lp), optimum));
+                    // Both roads read every form back as written.
+                    for (const road& r : c_roads) {
+                        const road_read back = r.read(env, file);
+                        EXPECT_TRUE(back.ok && form_of(back.model) == form_of(original))
+                            << f.form << ", " << w.name << ", " << r.name << "\n" << read_text(file) << back.log;
+                    }
                 }
                 for (const std::string& word : words)
                     cells[p - c_peers] += (cells[p - c_peers].empty() ? "" : " / ") + word;

@@ -225,9 +225,10 @@ def test_a_written_model_reads_back_on_both_roads_or_is_refused_with_a_line(name
     for road in ("true", "false"):
         status, objective = vevo_run(path, road)
         if extension == "ems" and road == "true":
-            # The system's readers take no EMS file.
+            # The system's readers take no EMS file: the line says which reader does.
             assert status == 101
-            assert "Such LP parser for extension <ems> was not created." in capfd.readouterr().out
+            assert "The system's readers take no EMS file <m.ems>: run with -vevo.use_zt_reader=false, HiGHS's " \
+                "reader, to read it." in capfd.readouterr().out
             continue
         assert (status, objective) == (30, pytest.approx(want)), (road, open(path).read())
 

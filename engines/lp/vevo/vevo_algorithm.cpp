@@ -397,6 +397,17 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
         loaded = parser_system_->load_file_data(file);
         // The system's reader, too, abandons the file on a stop request.
         if (!loaded && zt::run_stop_requested()) return false;
+        // An EMS file, as vevo.write_model_file writes one, is read by HiGHS's reader only.
+        std::string extension;
+        if (!loaded && zt::str_util::get_file_extension(file, extension)) zt::str_util::do_lower_case_string(extension);
+        if (!loaded && extension == "ems") {
+            log_vevo(level_type::error, "load_file_data_to_storage", __LINE__, [&] {
+                return zt::ssb("The system's readers take no EMS file <%s>: run with -vevo.use_zt_reader=false, "
+                               "HiGHS's reader, to read it.",
+                               file)
+                    .c_str();
+            });
+        }
         lp_storage = parser_system_->get_lp_storage();
         if (loaded) {
             if (!lp_storage) {
