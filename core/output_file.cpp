@@ -286,6 +286,12 @@ bool output_file::open(const std::string& path) {
     } else {
         // A file the user may not write is not replaced either.
         if (place.exists && ::access(target_.c_str(), W_OK) != 0) return false;
+        // A name longer than a folder takes cannot be made (the temporary's name is cut to fit).
+        const size_t slash = target_.rfind('/');
+        if (!place.exists && target_.size() - (slash == std::string::npos ? 0 : slash + 1) > NAME_MAX) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
         // Only the folders the caller named are made: never those a followed link leads into.
         if (!place.exists && !place.followed && !make_own_folder(path)) return false;
         if (place.exists) replaced_ = place.info;
