@@ -307,6 +307,9 @@ bool output_file::open(const std::string& path) {
             fd = create_temporary(temp_, target_, true, 0600);
         }
         if (fd < 0) return false;
+        // Rights a new file could not keep (another owner, an attribute the process may not set):
+        // the file keeps its inode and gets the text in place. (Looked at again before the rename.)
+        if (!in_place_ && place.exists && !copy_rights(fd, target_, place.info)) in_place_ = true;
         // Opened now, so that a file that cannot be written in place is refused before its text.
         if (in_place_) target_fd_ = open_in_place(target_, place.info);
         temp_fd_ = in_place_ && target_fd_ < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -355,8 +358,7 @@ write_result output_file::commit(std::string& failure) {
     const commit_scope scope(temp_);
     // The rights and links of the file as they stand now, after the text was written (a write
     // drops a file's capabilities), whatever changed during the write: a new hard link keeps the
-    // file's inode; rights a new file could not keep (another owner, an attribute the process may
-    // not set) as well; other rights the temporary takes over.
+    // file's inode, and so do rights the temporary could not take over; other rights it takes over.
     std::optional<struct stat> now;
     struct stat info {};
     if (!in_place_ && ::lstat(target_.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
