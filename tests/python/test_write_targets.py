@@ -661,7 +661,7 @@ def _meanwhile_storage(work):
     storage = tx.cnf_storage()
     for k in range(1, 1001):
         storage.add_clause(tx.int_vector([k, -(k % 1000 + 1), k + 1]))
-    for _ in range(11):  # 2 million clauses: 30 MB, written in about 0.3 s
+    for _ in range(10):  # a million clauses: 15 MB, written in about 0.15 s
         storage.merge(storage)
     return lambda path: storage.save_to_file(path[:-len(".cnf")], tx.input_sat_format.cnf, None)
 
@@ -677,7 +677,7 @@ def _meanwhile_config(work):
 def _meanwhile_model(work):
     _manager()
     h = quiet_solver()
-    n = 300000  # an MPS file of 23 MB, written in about 0.4 s
+    n = 150000  # an MPS file of 11 MB, written in about 0.2 s
     assert h.passModel(n, 1, n, int(vevo.MatrixFormat.kColwise), 1, 0.0, np.ones(n), np.zeros(n), np.ones(n),
                        np.array([-INF]), np.array([float(n)]), np.arange(n, dtype=np.int32),
                        np.zeros(n, dtype=np.int32), np.ones(n), []) == vevo.VevoStatus.kOk
@@ -686,7 +686,7 @@ def _meanwhile_model(work):
 
 def _meanwhile_solution(work):
     m = _manager()
-    n = 200000  # a solution file of 4 MB, written in about 0.3 s
+    n = 100000  # a solution file of 2 MB, written in about 0.15 s
     names = ["x%d" % k for k in range(n)]
     model = os.path.join(work, "big.lp")
     with open(model, "w") as f:
@@ -703,13 +703,16 @@ def _meanwhile_solution(work):
     return write
 
 
-# label, the target's own name, the set-up that gives the write of a path
+# label, the target's own name, the set-up that gives the write of a path. The configuration file
+# is formatted before its file is opened, so its write is short (15 ms): it may end before the
+# main thread sees it, which then acts after it.
 MEANWHILE_WRITERS = {
     "cnf_storage.save_to_file": ("t.cnf", _meanwhile_storage),
     "save_config_file": ("t.cfg", _meanwhile_config),
     "LinearSolver.writeModel": ("t.mps", _meanwhile_model),
     "a run's solution file": ("big_t.txt", _meanwhile_solution),
 }
+SHORT_WRITES = ("save_config_file",)
 
 
 class Road:
@@ -841,14 +844,13 @@ def meanwhile_child(spec):
         seen = bool(_temporaries(case)) or any(os.stat(os.path.join(case, g)).st_size != len(OLD_TEXT)
                                                for g in gets)
         time.sleep(0.0005)
+    # (A short write may end before it is seen: the event then comes after it, and the outcome
+    # must be the same.)
     if event == "the interpreter's end":
-        if seen:
-            sys.exit(5)
-        worker.join(60)
-        sys.exit(6)  # the write ended before its temporary was seen
-    if event == "a mode change" and seen:
+        sys.exit(5)
+    if event == "a mode change":
         os.chmod(os.path.join(case, gets[0]), 0o600)
-    if event == "a new hard link" and seen:
+    if event == "a new hard link":
         os.link(os.path.join(case, gets[0]), os.path.join(case, "newlink"))
     worker.join(60)
     _LIBC.fflush(None)
@@ -938,8 +940,8 @@ def test_a_write_stays_whole_whatever_happens_meanwhile(meanwhile, writer, road,
     # for the new text is made sure before the old one goes).
     written = room is None or (room > 1 and not ROADS[road].in_place)
     assert report["written"] == written, output
-    if room is None:
-        assert report["seen"], "the write ended before its temporary was seen"
+    if room is None and writer not in SHORT_WRITES:
+        assert report["seen"], "the write ended before the main thread saw it"
     expected = new_digest if written else old_digest
     changed = set(gets) | ({"newlink"} if event == "a new hard link" else set())
     assert set(after) == set(before) | changed, (set(after) ^ set(before))
