@@ -132,7 +132,8 @@ TEST_F(write_fixture, rights_changed_during_a_write_are_kept) {
          [](const std::string& p) { EXPECT_EQ(attribute(p, access_acl), other_user_acl); }, false, true},
         {"a user attribute", [](const std::string& p) { ASSERT_TRUE(set_attribute(p, "user.tag", "late")); },
          [](const std::string& p) { EXPECT_EQ(attribute(p, "user.tag"), "late"); }, false, false},
-        {"an attribute removed", [](const std::string& p) { ASSERT_EQ(::removexattr(p.c_str(), "user.kept"), 0); },
+        {"an attribute removed",
+         [](const std::string& p) { ASSERT_EQ(::removexattr(p.c_str(), "user.kept"), 0); },
          [](const std::string& p) { EXPECT_EQ(attributes(p).count("user.kept"), 0u); }, false, false},
         {"a new hard link",
          [this](const std::string& p) { ASSERT_EQ(::link(p.c_str(), (dir / "late").c_str()), 0); },
@@ -185,9 +186,9 @@ TEST_F(write_fixture, every_attribute_is_kept_and_no_acl_is_gained) {
     const bool acls = acls_hold();
     if (acls) {
         // Named user 54321 may read and write new files of the folder.
-        ASSERT_TRUE(set_attribute(dir.path(), "system.posix_acl_default",
-                                  acl({{0x01, 7, no_id}, {0x02, 6, 54321}, {0x04, 5, no_id}, {0x10, 7, no_id},
-                                       {0x20, 5, no_id}})));
+        ASSERT_TRUE(set_attribute(
+            dir.path(), "system.posix_acl_default",
+            acl({{0x01, 7, no_id}, {0x02, 6, 54321}, {0x04, 5, no_id}, {0x10, 7, no_id}, {0x20, 5, no_id}})));
     }
     const std::set<std::string> before = attributes(path);
     EXPECT_EQ(write_with(path, [] {}), zt::fs::write_result::written);
@@ -205,7 +206,8 @@ TEST_F(write_fixture, every_attribute_is_kept_and_no_acl_is_gained) {
         EXPECT_EQ(write_with(dir / "new.txt", [] {}), zt::fs::write_result::written);
         EXPECT_EQ(attributes(dir / "new.txt").count(access_acl), 1u);
     }
-    EXPECT_EQ(names_in(dir.path()), (acls ? std::set<std::string>{"t.txt", "new.txt"} : std::set<std::string>{"t.txt"}));
+    EXPECT_EQ(names_in(dir.path()),
+              (acls ? std::set<std::string>{"t.txt", "new.txt"} : std::set<std::string>{"t.txt"}));
 }
 
 // Runs `body` in a forked child and gives its exit status (0 when every check held there).
@@ -246,7 +248,7 @@ TEST_F(write_fixture, the_end_of_the_process_leaves_no_temporary) {
         const int status = in_child([&] {
             std::atomic<bool> started{false};
             start_endless_write(path, started);
-            if (names_in(place.path()).size() != before.size() + 1) return 2;  // the temporary
+            if (names_in(place.path()).size() != before.size() + 1) return 2; // the temporary
             zt::fs::end_writes_under_way();
             return names_in(place.path()) == before ? 0 : 3;
         });
@@ -289,29 +291,33 @@ TEST_F(write_fixture, a_failed_copy_in_place_keeps_the_new_text) {
     write_file(path, "old text");
     ASSERT_EQ(::link(path.c_str(), (dir / "other").c_str()), 0);
     const std::string log = dir / "log.txt";
-    EXPECT_EQ(in_child([&] {
-                  sock_filter filter[] = {
-                      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-                      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 0, 1),
-                      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EIO & SECCOMP_RET_DATA)),
-                      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-                  };
-                  sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-                  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-                      ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-                      return 2;
-                  const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                  if (out < 0 || ::dup2(out, 1) < 0) return 3;
-                  return write_with(path, [] {}) == zt::fs::write_result::write_failed ? 0 : 1;
-              }),
-              0);
+    EXPECT_EQ(
+        in_child([&] {
+            sock_filter filter[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EIO & SECCOMP_RET_DATA)),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+            if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+                return 2;
+            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || ::dup2(out, 1) < 0) return 3;
+            return write_with(path, [] {}) == zt::fs::write_result::write_failed ? 0 : 1;
+        }),
+        0);
     const std::string line = read_file(log);
-    const std::string lead = "the file, written in place, is incomplete (Input/output error); its new text is kept in <";
+    const std::string lead =
+        "the file, written in place, is incomplete (Input/output error); its new text is kept in <";
     const size_t at = line.find(lead);
     ASSERT_NE(at, std::string::npos) << line;
-    const std::string kept = line.substr(at + lead.size(), line.find('>', at + lead.size()) - at - lead.size());
+    const std::string kept =
+        line.substr(at + lead.size(), line.find('>', at + lead.size()) - at - lead.size());
     EXPECT_EQ(read_file(kept), "new text");
-    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"t.txt", "other", "log.txt", sf::path(kept).filename()}));
+    EXPECT_EQ(names_in(dir.path()),
+              (std::set<std::string>{"t.txt", "other", "log.txt", sf::path(kept).filename()}));
 }
 
 } // namespace
