@@ -13,10 +13,6 @@ namespace {
 
 constexpr const char* c_access_acl = "system.posix_acl_access";
 
-bool carries_rights(const char* name) {
-    return std::strcmp(name, c_access_acl) == 0 || std::strncmp(name, "security.", 9) == 0;
-}
-
 // Reads a list or value by the getxattr convention (size first, then the data); false with errno.
 template <typename Get> bool read_sized(std::vector<char>& out, Get get) {
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -39,25 +35,36 @@ bool unsupported(int error) {
     return error == ENOTSUP || error == ENOSYS;
 }
 
-// The attributes of `from` that carry rights, set on `fd`; an ACL `fd` has but `from` lacks is
-// removed.
+bool listed(const std::vector<char>& names, const char* name) {
+    for (size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1)
+        if (std::strcmp(names.data() + at, name) == 0) return true;
+    return false;
+}
+
+// Every attribute of `from` the process can read, set on `fd`; those `fd` has and `from` lacks (an
+// ACL inherited from the folder, a label given at creation) removed, where the system lets them go.
 bool copy_attributes(int fd, const std::string& from) {
     std::vector<char> names;
     if (!read_sized(names, [&](char* data, size_t size) { return ::listxattr(from.c_str(), data, size); }))
         return unsupported(errno);  // a file system without attributes: none to keep
-    bool has_acl = false;
     std::vector<char> value;
     for (size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
         const char* name = names.data() + at;
-        if (!carries_rights(name)) continue;
         if (!read_sized(value, [&](char* data, size_t size) { return ::getxattr(from.c_str(), name, data, size); })) {
             if (errno == ENODATA) continue;  // removed in between
             return false;
         }
         if (::fsetxattr(fd, name, value.data(), value.size(), 0) != 0) return false;
-        has_acl = has_acl || std::strcmp(name, c_access_acl) == 0;
     }
-    if (!has_acl && ::fremovexattr(fd, c_access_acl) != 0 && errno != ENODATA && !unsupported(errno)) return false;
+    std::vector<char> own;
+    if (!read_sized(own, [&](char* data, size_t size) { return ::flistxattr(fd, data, size); })) return false;
+    for (size_t at = 0; at < own.size(); at += std::strlen(own.data() + at) + 1) {
+        const char* name = own.data() + at;
+        if (listed(names, name) || ::fremovexattr(fd, name) == 0 || errno == ENODATA) continue;
+        // An ACL the old file lacks would open the file to others; another attribute that stays
+        // (one the system keeps on every file) gives no one more rights.
+        if (std::strcmp(name, c_access_acl) == 0) return false;
+    }
     return true;
 }
 

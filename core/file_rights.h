@@ -1,6 +1,6 @@
 #pragma once
-// The rights of a file handed to the file that replaces it: owner, group, permission bits, the
-// access ACL and the security attributes (system.posix_acl_access, security.*). Stateless, any
+// The rights and attributes of a file handed to the file that replaces it: owner, group, permission
+// bits and every extended attribute (the access ACL, security.*, trusted.*, user.*). Stateless, any
 // thread.
 #include <sys/stat.h>
 
@@ -9,10 +9,10 @@
 namespace zt::fs {
 
 // Gives the open file `fd` the rights of the file `from` (described by `old`): its owner and group,
-// its ACL or none (also none inherited from the folder), its security attributes and its permission
-// bits. False, with errno, when any of them cannot be kept (the process may not give the owner, the
-// file system refuses an attribute): the file would then be readable or writable by others than
-// `from` is, and must not replace it.
+// its extended attributes, none it lacks (no ACL inherited from the folder), and its permission
+// bits. False, with errno, when any of them cannot be kept (the process may not give the owner or
+// set an attribute): the file would then be readable or writable by others than `from` is, or lack
+// what `from` holds, and must not replace it.
 bool copy_rights(int fd, const std::string& from, const struct stat& old);
 
 } // namespace zt::fs

@@ -64,21 +64,25 @@ bool slash_pred(char a, char b);
 
 // Writes a whole file through `write`, which fills the open file and returns false on a failed
 // write. The data goes to a temporary file in the target's folder (its name cut to fit the folder's
-// name limit) that is renamed over `path` only once every write and the close succeeded, so a
-// failed write leaves no partial file under `path` (nor a temporary one); a file it replaces keeps
-// its rights: owner, group, permission bits, ACL and security attributes. A symbolic link is
-// followed first: the link stays and the file it leads to gets the text (the temporary file beside
-// that file). Written in place, truncated: a file with more than one hard link (every name keeps
-// showing it), a file whose folder takes no temporary file (a read-only folder), a file whose rights
-// a new file could not keep (another user's file, an attribute the process may not set) and a file
-// the temporary cannot be renamed over (a file mounted on its name, another user's file in a sticky
-// folder); a file the process may not write is refused. Anything but a
+// name limit; a target name beyond the limit is refused) that is renamed over `path` only once
+// every write and the close succeeded, so a failed write leaves no partial file under `path` (nor a
+// temporary one); a file it replaces keeps its rights as they stand just before the rename: owner,
+// group, permission bits and every extended attribute (ACL, security.*, trusted.*, user.*), none
+// added. A symbolic link is followed first: the link stays and the file it leads to gets the text
+// (the temporary file beside that file). A file that keeps its inode gets the finished temporary's
+// text copied in, once room for all of it is made (a full disk leaves the old text): a file with
+// more than one hard link (every name keeps showing it; also one linked during the write), a file
+// whose folder takes no temporary file (a read-only folder: the temporary goes to TMPDIR or /tmp), a
+// file whose rights a new file could not keep (another user's file, an attribute the process may
+// not set) and a file the temporary cannot be renamed over (a file mounted on its name, another
+// user's file in a sticky folder); a copy that fails after that keeps the temporary and names it. A
+// file the process may not write is refused. Anything but a
 // regular file is written in place without truncation: a descriptor of this process reached by a
 // path (/dev/stdout, /proc/self/fd/N, links to them) where the descriptor stands, a device, a FIFO
 // that has a reader (one without is refused with "no reader on <path>"). Missing folders of `path`
 // as named are created; none is created for a followed link. A failed write, close or rename logs
 // an error line naming the file; a failed open logs nothing here (but the FIFO's line), so the
-// caller names it in its own words.
+// caller names it in its own words. At a hurried end of the process see end_writes_under_way.
 write_result write_whole_file(const std::string& path, const std::function<bool(i_file&)>& write);
 
 // The whole text of an input that open_read_file opened under `path`: a regular file by its size, a

@@ -19,6 +19,13 @@ enum class write_result : uint8_t { written, open_failed, write_failed };
 // (an extension, a prefix) leaves it as it is, and makes no file beside it.
 bool written_as_named(const std::string& path);
 
+// For a process about to end at once (_exit) while other threads may be writing files: each write
+// still filling its temporary loses it (the old file stays whole, nothing is left behind) and
+// never finishes; each write that is renaming or copying its finished text into place ends first
+// (a bounded step that calls nothing but the system). Any thread; the process must end right
+// after, for writes that begin or finish from then on wait for that end.
+void end_writes_under_way() noexcept;
+
 class output_file {
 public:
     output_file() = default;
@@ -32,19 +39,24 @@ public:
     i_file& file() { return file_; }
     std::FILE* stream() const { return file_.stream(); }
     // Closes the file. With `written` and a clean close the text becomes the file's (the temporary
-    // replaces the target); otherwise the temporary is removed, so the old file stays whole. Logs an
-    // error line naming the file when it is not written.
+    // replaces the target, or is copied into it); otherwise the temporary is removed, so the old
+    // file stays whole. Logs an error line naming the file when it is not written.
     write_result finish(bool written);
 
 private:
     void discard();
-    // Ends a write whose rename cannot be made by copying the temporary into the file it replaces.
-    write_result write_in_place();
+    // Puts the finished temporary in place: renamed over the target, or copied into it where the
+    // target keeps its inode. Calls nothing but the system (an end of the process waits for it);
+    // the line of a failure goes to `failure`.
+    write_result commit(std::string& failure);
 
     std::string path_;       // as the caller named it
     std::string target_;     // the file that gets the text
-    std::string temp_;       // the temporary beside it; empty when written in place
-    bool truncated_ = false; // a regular file written in place
+    std::string temp_;       // the temporary with the new text; empty for a file written as it goes
+    int temp_fd_ = -1;       // the temporary, for its rights and its copy into the target
+    int target_fd_ = -1;     // the target opened to be written in place
+    bool in_place_ = false;  // the target keeps its inode: the temporary is copied into it
+    bool kept_ = false;      // the temporary outlives a failed copy, for its text
     std::optional<struct stat> replaced_; // the existing regular file the text replaces
     stdio_file file_;
 };

@@ -142,11 +142,25 @@ bool witness_data::witness_to_string(std::string& out, const line_sink& sink, co
     return true;
 }
 
+bool witness_data::proved_optimum() const noexcept {
+    return optimum_value != -1 && res_status_ == zt::result_status::optimum;
+}
+
 std::string witness_data::make_file_name(const std::string& log_file_name) const {
     std::string name = log_file_name + "_(" + safe_input_component(algorithm_name) + ")_" +
                        safe_input_component(input_file_name);
-    if (optimum_value != -1) name += "@optim=" + std::to_string(optimum_value);
+    if (proved_optimum()) name += "@optim=" + std::to_string(optimum_value);
     return name + ".wd";
+}
+
+void witness_data::note_file_unwritten(const std::string& file_name) const {
+    file_unwritten_ = true;
+    log_core(level_type::error, "print", __LINE__, [&] {
+        if (file_name.empty())
+            return zt::ssb("{%s} Witness file was not written: the run ends with 101.", algorithm_name).c_str();
+        return zt::ssb("{%s} Witness file <%s> was not written: the run ends with 101.", algorithm_name, file_name)
+            .c_str();
+    });
 }
 
 bool witness_data::print(const line_sink& sink) const {
@@ -169,13 +183,10 @@ bool witness_data::print(const line_sink& sink) const {
     if (want_file) {
         const std::string log_name = current_log_file_name();
         if (log_name.empty()) {
-            file_unwritten_ = true;
-            log_core(level_type::error, "print", __LINE__, [this] {
-                return zt::ssb("Witness file of <%s> was not written: no log file names it (log_file_enable=false, "
-                               "or its folder cannot be made); the run ends with 101.",
-                               algorithm_name)
-                    .c_str();
+            log_core(level_type::warning, "print", __LINE__, [] {
+                return zt::ssb("%s", "Log file name is empty! Unable to create file name for witness.").c_str();
             });
+            note_file_unwritten(std::string());
         } else {
             file_name = make_file_name(log_name);
         }
@@ -184,21 +195,24 @@ bool witness_data::print(const line_sink& sink) const {
     std::string text;
     const bool produced = witness_to_string(text, sink, "v ", true);
     if (file_name.empty()) return false;
-    const std::string optimum =
-        optimum_value == -1 ? std::string() : std::string(zt::ssb("\nc optimum %zd", optimum_value).c_str());
+    // Only a proved optimum is named one; the cost of a model found by a run stopped or cut short
+    // is a bound.
+    const std::string optimum = optimum_value == -1 ? std::string()
+                                : proved_optimum()  ? std::string(zt::ssb("\nc optimum %zd", optimum_value).c_str())
+                                                    : std::string(zt::ssb("\nc bound %zd", optimum_value).c_str());
     const std::string header = zt::ssb("c name %s %s\nc vars %zd\ns %s\n", replace_control_chars(input_file_name), optimum,
                                        static_cast<int64_t>(variable_count), status)
                                    .c_str();
     // Written whole under a temporary name and renamed, so a failed write leaves no partial file.
     const zt::fs::write_result written = zt::fs::write_whole_file(file_name, [&](zt::fs::i_file& file) {
         if (file.write_buf(header.data(), header.size()) != header.size()) {
-            log_core(level_type::error, "print", __LINE__, [&] {
+            log_core(level_type::warning, "print", __LINE__, [&] {
                 return zt::ssb("{%s} Writing header of witness to file <%s> failed.", algorithm_name, file_name).c_str();
             });
             return false;
         }
         if (produced && !text.empty() && file.write_buf(text.data(), text.size()) != text.size()) {
-            log_core(level_type::error, "print", __LINE__, [&] {
+            log_core(level_type::warning, "print", __LINE__, [&] {
                 return zt::ssb("{%s} Writing witness to file <%s> failed.", algorithm_name, file_name).c_str();
             });
             return false;
@@ -206,11 +220,12 @@ bool witness_data::print(const line_sink& sink) const {
         return true;
     });
     if (written != zt::fs::write_result::written) {
-        file_unwritten_ = true;
-        log_core(level_type::error, "print", __LINE__, [&] {
-            return zt::ssb("{%s} Witness file <%s> was not written: the run ends with 101.", algorithm_name, file_name)
-                .c_str();
-        });
+        if (written == zt::fs::write_result::open_failed) {
+            log_core(level_type::warning, "print", __LINE__, [&] {
+                return zt::ssb("{%s} Failed to open witness file <%s> for writing", algorithm_name, file_name).c_str();
+            });
+        }
+        note_file_unwritten(file_name);
         return false;
     }
     if (produced) {

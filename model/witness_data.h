@@ -61,10 +61,12 @@ public:
     bool witness_to_string(std::string& out, const line_sink& sink, const std::string& prefix,
                            bool split_lines) const;
     // Answer lines through sink and the witness file, as the flags ask (nothing for zero variables
-    // unless the model is empty); true exactly when a witness file was opened for writing. A witness
-    // file asked for and not written (no log file to name it after, a file that cannot be written)
-    // gets the error line "Witness file <…> was not written: the run ends with 101." and is noted
-    // for take_file_unwritten.
+    // unless the model is empty); true exactly when a witness file was opened for writing. The
+    // file's name and header hold the optimum value as an optimum ("@optim=", "c optimum") only
+    // with the status optimum; otherwise the value is the cost of the model found, a bound
+    // ("c bound"). A witness file asked for and not written (no log file to name it after, a file
+    // that cannot be written) gets its warning, then the error line "Witness file <…> was not
+    // written: the run ends with 101.", and is noted for take_file_unwritten.
     bool print(const line_sink& sink) const;
     // Whether a witness file was asked for and not written since the last call (reset_data keeps
     // the note, so an engine that prints more than once in a run sees every failure); the engine's
@@ -86,6 +88,11 @@ private:
     // Name of the witness file for a log file name (without ".log"): the input's last path
     // component only, so the file always lies beside the log file.
     std::string make_file_name(const std::string& log_file_name) const;
+    // Whether the optimum value is a proved optimum.
+    bool proved_optimum() const noexcept;
+    // The error line of a witness file not written (an empty name: none could be made), noted for
+    // take_file_unwritten.
+    void note_file_unwritten(const std::string& file_name) const;
 
     bool log_output_ = false;
     bool file_output_ = false;

@@ -11,6 +11,8 @@
 #include <new>
 #include <thread>
 
+#include "core/output_file.h"
+
 namespace py = pybind11;
 
 namespace zt::pyb {
@@ -81,9 +83,11 @@ void on_exit_handlers_released(PyObject*) {
 }
 
 // The first handler exit() runs (registered last, at the end of finalisation): with native calls
-// still under way, the process ends here with exit()'s status, before the static objects go.
+// still under way, the process ends here with exit()'s status, before the static objects go. The
+// files those calls are writing are left whole: the old text, or the new one in full.
 void end_before_static_destruction(int status, void*) {
     if (state().under_way.load() == 0) return;
+    zt::fs::end_writes_under_way();
     std::fflush(nullptr);
     _exit(status);
 }

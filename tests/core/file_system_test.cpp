@@ -259,6 +259,20 @@ TEST_F(fs_fixture, failed_writes_report_false_and_leave_the_old_file) {
         std::vector<std::string> items;
         ASSERT_TRUE(fs.get_items(items, dir / "", true, false));
         EXPECT_EQ(std::set<std::string>(items.begin(), items.end()), (std::set<std::string>{"source.txt", "t.txt"}));
+        // A file with two hard links, which keeps its inode: both names keep the old text too.
+        ASSERT_EQ(::link((dir / "t.txt").c_str(), (dir / "t2.txt").c_str()), 0);
+        {
+            file_size_limit limit(4096);
+            out = capture_console([&] { EXPECT_FALSE(c.op(dir / "t.txt")); });
+        }
+        EXPECT_NE(out.find("the file is not written"), std::string::npos) << out;
+        EXPECT_EQ(read_file(dir / "t.txt"), "old");
+        EXPECT_EQ(read_file(dir / "t2.txt"), "old");
+        items.clear();
+        ASSERT_TRUE(fs.get_items(items, dir / "", true, false));
+        EXPECT_EQ(std::set<std::string>(items.begin(), items.end()),
+                  (std::set<std::string>{"source.txt", "t.txt", "t2.txt"}));
+        std::filesystem::remove(dir / "t2.txt");
         // Without the limit the same call replaces the file.
         EXPECT_TRUE(c.op(dir / "t.txt"));
         EXPECT_EQ(read_file(dir / "t.txt").size(), 100000u);

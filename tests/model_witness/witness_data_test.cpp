@@ -175,6 +175,11 @@ TEST_F(witness_data_env, witness_files_beside_the_log) {
          "c name x.cnf \nc optimum 17\nc vars 3\ns OPTIMUM_FOUND\nv 1 -2 3 0"},
         {"optimum zero", "x.cnf", 0, result_status::optimum, false, "L_(dade)_x.cnf@optim=0.wd",
          "c name x.cnf \nc optimum 0\nc vars 3\ns OPTIMUM_FOUND\nv 1 -2 3 0"},
+        // The cost of a model that is not proved optimal (a run stopped or cut short) is a bound.
+        {"bound of a stopped run", "x.cnf", 1640, result_status::sat, false, "L_(dade)_x.cnf.wd",
+         "c name x.cnf \nc bound 1640\nc vars 3\ns SATISFIABLE\nv 1 -2 3 0"},
+        {"bound zero", "x.cnf", 0, result_status::sat, true, "L_(dade)_x.cnf.wd",
+         "c name x.cnf \nc bound 0\nc vars 3\ns SATISFIABLE\nv 101"},
         {"empty input", "", -1, result_status::sat, false, "L_(dade)_.wd",
          "c name  \nc vars 3\ns SATISFIABLE\nv 1 -2 3 0"},
         {"folders and dots", "../a/x.cnf", -1, result_status::sat, false, "L_(dade)_x.cnf.wd",
@@ -228,7 +233,10 @@ TEST_F(witness_data_env, file_failures_keep_the_answer_lines) {
     start_capture();
     EXPECT_FALSE(w.print(sink()));
     std::string log = stop_capture();
-    EXPECT_NE(log.find("Witness file of <dade> was not written: no log file names it"), std::string::npos) << log;
+    // The warning of the missing name, then the line that ends the run with 101.
+    const size_t empty_name = log.find("{WARNG}|[core] Log file name is empty! Unable to create file name for witness.");
+    EXPECT_NE(empty_name, std::string::npos) << log;
+    EXPECT_GT(log.find("{ERROR}|[core] {dade} Witness file was not written: the run ends with 101."), empty_name) << log;
     EXPECT_EQ(lines.size(), 3u);
     // Each failure is noted once for the engine, which ends its run with 101.
     EXPECT_TRUE(w.take_file_unwritten());
@@ -243,9 +251,12 @@ TEST_F(witness_data_env, file_failures_keep_the_answer_lines) {
     start_capture();
     EXPECT_FALSE(w.print(sink()));
     log = stop_capture();
-    EXPECT_NE(log.find("{dade} Witness file <" + path("ok/L_(dade)_x.cnf.wd") +
+    const size_t open_failed =
+        log.find("{WARNG}|[core] {dade} Failed to open witness file <" + path("ok/L_(dade)_x.cnf.wd") + "> for writing");
+    EXPECT_NE(open_failed, std::string::npos) << log;
+    EXPECT_GT(log.find("{ERROR}|[core] {dade} Witness file <" + path("ok/L_(dade)_x.cnf.wd") +
                        "> was not written: the run ends with 101."),
-              std::string::npos);
+              open_failed) << log;
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_TRUE(w.take_file_unwritten());
 
@@ -263,6 +274,9 @@ TEST_F(witness_data_env, file_failures_keep_the_answer_lines) {
     root_->log_manager()->hold_console_output(false);
     log = stop_capture();
     EXPECT_NE(log.find("Cannot close file <" + path("ok/L_(dade)_x.cnf.wd") + ">"), std::string::npos) << log;
+    EXPECT_NE(log.find("{dade} Witness file <" + path("ok/L_(dade)_x.cnf.wd") + "> was not written: the run ends with 101."),
+              std::string::npos) << log;
+    EXPECT_EQ(log.find("Failed to open witness file"), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::is_empty(dir_ / "ok"));
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_TRUE(w.take_file_unwritten());

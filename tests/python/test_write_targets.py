@@ -5,20 +5,26 @@ long names (also in UTF-8), FIFOs, devices and the standard output. Each case ru
 (a fork for the Python writers, tvx for the engine files) inside the test's own folder; the child's
 standard output is a file of the test's. After the write, the folder holds what it held before
 except the file that got the text (and nothing else: no temporary file, no folder made), and no
-file is made beside a device or descriptor."""
+file is made beside a device or descriptor. Then each write road with each writer while something
+happens during the write: the interpreter's end, a full disk, a change of the file's mode or links."""
+import concurrent.futures
 import ctypes
 import errno
 import functools
+import hashlib
+import json
 import os
 import select
 import signal
 import stat
 import struct
 import subprocess
+import sys
 import threading
 import time
 import traceback
 
+import numpy as np
 import pytest
 
 import dulmet.talvex as tx
@@ -488,21 +494,26 @@ def _rights(path, info):
     return stat.S_IMODE(info.st_mode), info.st_uid, info.st_gid, attributes
 
 
-def _snapshot(folder):
-    """Everything below the folder: kind, a link's target or a file's text, and its rights."""
-    items = {}
+def _entries(folder):
+    """(name below the folder, path, lstat) of everything below it."""
     for base, dirs, files in os.walk(folder):
         for entry in dirs + files:
             path = os.path.join(base, entry)
-            info = os.lstat(path)
-            if stat.S_ISLNK(info.st_mode):
-                what = ("link", os.readlink(path))
-            elif stat.S_ISREG(info.st_mode):
-                with open(path, "rb") as f:
-                    what = ("file", f.read())
-            else:
-                what = ("other", None)
-            items[os.path.relpath(path, folder)] = what + (_rights(path, info),)
+            yield os.path.relpath(path, folder), path, os.lstat(path)
+
+
+def _snapshot(folder):
+    """Everything below the folder: kind, a link's target or a file's text, and its rights."""
+    items = {}
+    for name, path, info in _entries(folder):
+        if stat.S_ISLNK(info.st_mode):
+            what = ("link", os.readlink(path))
+        elif stat.S_ISREG(info.st_mode):
+            with open(path, "rb") as f:
+                what = ("file", f.read())
+        else:
+            what = ("other", None)
+        items[name] = what + (_rights(path, info),)
     return items
 
 
@@ -630,3 +641,322 @@ def test_a_writer_writes_its_target_whole_and_only_there(writer, target, tmp_pat
         named = ZAVI if writer.label == ZAVI else path
         assert f"no reader on <{named}>".encode() in output
 
+
+
+# ---- what happens during a write ---------------------------------------------------------------
+# Each write road (a temporary renamed over the file, or the text copied into a file that keeps its
+# inode) with each writer while something happens during the write: the interpreter ends
+# (sys.exit(5) in the main thread), the disk is full (a small tmpfs: no room for the text, or room
+# for one copy of it), the file's mode changes or it gets another hard link. Afterwards the file
+# holds its old text or its new text whole, has the rights it has at the end, and no temporary is
+# left. Each case runs in a child interpreter (in a mount namespace of its own for a mount); its
+# writer works on a thread of its own (giving up root's file overrides there for the roads that
+# need it) while the main thread waits for the write's temporary and then acts.
+
+OLD_TEXT = b"old text\n"
+
+
+def _meanwhile_storage(work):
+    _manager()
+    storage = tx.cnf_storage()
+    for k in range(1, 1001):
+        storage.add_clause(tx.int_vector([k, -(k % 1000 + 1), k + 1]))
+    for _ in range(10):  # a million clauses: 15 MB, written in about 0.15 s
+        storage.merge(storage)
+    return lambda path: storage.save_to_file(path[:-len(".cnf")], tx.input_sat_format.cnf, None)
+
+
+def _meanwhile_config(work):
+    m = _manager()
+    # Three free-text parameters of 10 MB each make a configuration file of 30 MB.
+    for key in ("scip.lib_scip_path", "zavi.print_unsat_soft_file", "vevo.write_model_file"):
+        assert m.set_params({key: "y" * 10 ** 7})
+    return lambda path: m.save_config_file(path, False)
+
+
+def _meanwhile_model(work):
+    _manager()
+    h = quiet_solver()
+    n = 150000  # an MPS file of 11 MB, written in about 0.2 s
+    assert h.passModel(n, 1, n, int(vevo.MatrixFormat.kColwise), 1, 0.0, np.ones(n), np.zeros(n), np.ones(n),
+                       np.array([-INF]), np.array([float(n)]), np.arange(n, dtype=np.int32),
+                       np.zeros(n, dtype=np.int32), np.ones(n), []) == vevo.VevoStatus.kOk
+    return lambda path: h.writeModel(path) != vevo.VevoStatus.kError
+
+
+def _meanwhile_solution(work):
+    m = _manager()
+    n = 100000  # a solution file of 2 MB, written in about 0.15 s
+    names = ["x%d" % k for k in range(n)]
+    model = os.path.join(work, "big.lp")
+    with open(model, "w") as f:
+        f.write("Maximize\n obj: " + " + ".join(names) + "\nSubject To\n c1: " + " + ".join(names) +
+                " <= %d\nBounds\n" % (n // 2) + "".join(" %s <= 1\n" % x for x in names) + "End\n")
+    assert m.set_params({"vevo.algorithm_enable": "true"})
+    m.set_lp_file(model)
+
+    def write(path):
+        # The run writes <folder>/big_<name> for the file <folder>/<name>.
+        folder, own = os.path.split(path)
+        assert m.set_params({"vevo.write_solution_file": os.path.join(folder, own[len("big_"):])})
+        return m.run() == 30
+    return write
+
+
+# label, the target's own name, the set-up that gives the write of a path. The configuration file
+# is formatted before its file is opened, so its write is short (15 ms): it may end before the
+# main thread sees it, which then acts after it.
+MEANWHILE_WRITERS = {
+    "cnf_storage.save_to_file": ("t.cnf", _meanwhile_storage),
+    "save_config_file": ("t.cfg", _meanwhile_config),
+    "LinearSolver.writeModel": ("t.mps", _meanwhile_model),
+    "a run's solution file": ("big_t.txt", _meanwhile_solution),
+}
+SHORT_WRITES = ("save_config_file",)
+
+
+class Road:
+    """set_up(case, name) makes the target in the case folder and gives its path and the names of
+    the files that get the text; `in_place`: the file keeps its inode (the text is copied into it);
+    `limited`, `drops`: the writer works without root's file overrides (and those capabilities);
+    `mount`: the case folder's file `bound` is mounted on the target."""
+
+    def __init__(self, label, set_up, in_place, limited=False, drops=(), mount=False):
+        self.label, self.set_up, self.in_place = label, set_up, in_place
+        self.limited, self.drops, self.mount = limited, drops, mount
+
+
+def _road_temporary(case, name):
+    _old(os.path.join(case, name))
+    return os.path.join(case, name), [name]
+
+
+def _road_hard_links(case, name):
+    _old(os.path.join(case, name))
+    os.link(os.path.join(case, name), os.path.join(case, "other"))
+    return os.path.join(case, name), [name, "other"]
+
+
+def _road_read_only_folder(case, name):
+    os.mkdir(os.path.join(case, "ro"))
+    _old(os.path.join(case, "ro", name))
+    os.chmod(os.path.join(case, "ro"), 0o555)
+    return os.path.join(case, "ro", name), ["ro/" + name]
+
+
+def _road_bind_mount(case, name):
+    # The name shows the mounted file (in the child, which mounts it).
+    _old(os.path.join(case, name))
+    _old(os.path.join(case, "bound"))
+    return os.path.join(case, name), ["bound", name]
+
+
+def _road_other_user(case, name):
+    _old(os.path.join(case, name), 0o666)
+    os.chown(os.path.join(case, name), _OTHERS[1], -1)
+    return os.path.join(case, name), [name]
+
+
+ROADS = {
+    "a temporary": Road("a temporary", _road_temporary, False),
+    "hard links": Road("hard links", _road_hard_links, True),
+    "a read-only folder": Road("a read-only folder", _road_read_only_folder, True, limited=True),
+    "a bind mount": Road("a bind mount", _road_bind_mount, True, mount=True),
+    "another user's file": Road("another user's file", _road_other_user, True, limited=True, drops=(_CHOWN,)),
+}
+
+# What happens during the write; for a full disk, the room the tmpfs has for the text (in copies).
+EVENTS = {"the interpreter's end": None, "a full disk": 0.5, "room for one copy": 1.5, "a mode change": None,
+          "a new hard link": None}
+
+
+def _tree(case):
+    """Every name below the case folder: kind, the text's digest, mode, owner, inode and links."""
+    items = {}
+    for name, path, info in _entries(case):
+        digest = None
+        if stat.S_ISREG(info.st_mode):
+            with open(path, "rb") as f:
+                digest = hashlib.sha256(f.read()).hexdigest()
+        items[name] = {"regular": stat.S_ISREG(info.st_mode), "digest": digest, "mode": stat.S_IMODE(info.st_mode),
+                       "uid": info.st_uid, "inode": info.st_ino, "links": info.st_nlink}
+    return items
+
+
+def _temporaries(case):
+    return [name for name, _, _ in _entries(case) if ".tmp%d_" % os.getpid() in name]
+
+
+def _mount_tmpfs(folder, size):
+    libc = ctypes.CDLL(None, use_errno=True)
+    options = ("size=%d" % size).encode()
+    if libc.mount(b"tmpfs", os.fsencode(folder), b"tmpfs", 0, options) != 0:
+        raise OSError(ctypes.get_errno(), "mount tmpfs")
+
+
+def meanwhile_child(spec):
+    """The child's part of a case: set-up, the write and what happens meanwhile; the report goes to
+    spec["report"] (but at the interpreter's end, which the parent looks at itself)."""
+    road, event = ROADS[spec["road"]], spec["event"]
+    name, set_up = MEANWHILE_WRITERS[spec["writer"]]
+    case, work = spec["case"], spec["work"]
+    write = set_up(work)
+    # The text the writer gives, written to a plain file first.
+    reference = os.path.join(work, name)
+    assert write(reference)
+    with open(reference, "rb") as f:
+        new_text = f.read()
+    os.unlink(reference)
+    with open(os.path.join(work, "reference.json"), "w") as f:
+        json.dump({"digest": hashlib.sha256(new_text).hexdigest()}, f)
+    room = EVENTS[event]
+    if room is not None:
+        libc = ctypes.CDLL(None, use_errno=True)
+        assert libc.unshare(_CLONE_NEWNS) == 0 and libc.mount(None, b"/", None, _MS_REC | _MS_PRIVATE, None) == 0
+        _mount_tmpfs(case, 4 * len(new_text) + (1 << 20))
+    os.mkdir(os.path.join(case, "tmp"))
+    os.chmod(os.path.join(case, "tmp"), 0o777)
+    # The folder for temporary files, where a read-only folder's temporary goes.
+    os.environ["TMPDIR"] = os.path.join(case, "tmp")
+    path, gets = road.set_up(case, name)
+    if road.mount:
+        failed = _bind_mount(os.path.join(case, "bound"), path)
+        assert failed == 0, os.strerror(failed)
+    if room is not None:
+        # A filler leaves room for `room` copies of the text.
+        vfs = os.statvfs(case)
+        free = vfs.f_bavail * vfs.f_frsize
+        with open(os.path.join(case, "filler"), "wb") as f:
+            os.posix_fallocate(f.fileno(), 0, free - int(room * len(new_text)))
+    before = _tree(case)
+    result = {}
+
+    def work_thread():
+        if road.limited:
+            _without_file_override(road.drops)
+        result["written"] = write(path)
+    worker = threading.Thread(target=work_thread, daemon=True)
+    worker.start()
+    # The write is under way once its temporary is there (or, written straight into the file, once
+    # the file's text changes).
+    seen = False
+    while worker.is_alive() and not seen:
+        seen = bool(_temporaries(case)) or any(os.stat(os.path.join(case, g)).st_size != len(OLD_TEXT)
+                                               for g in gets)
+        time.sleep(0.0005)
+    # (A short write may end before it is seen: the event then comes after it, and the outcome
+    # must be the same.)
+    if event == "the interpreter's end":
+        sys.exit(5)
+    if event == "a mode change":
+        os.chmod(os.path.join(case, gets[0]), 0o600)
+    if event == "a new hard link":
+        os.link(os.path.join(case, gets[0]), os.path.join(case, "newlink"))
+    worker.join(60)
+    _LIBC.fflush(None)
+    with open(spec["report"], "w") as f:
+        json.dump({"written": result.get("written"), "seen": seen, "before": before, "after": _tree(case),
+                   "temporaries": _temporaries(case)}, f)
+
+
+MEANWHILE_CODE = "import json, sys\nimport test_write_targets as t\nt.meanwhile_child(json.loads(sys.argv[1]))\n"
+MEANWHILE = [(w, r, e) for w in MEANWHILE_WRITERS for r in ROADS for e in EVENTS]
+
+
+def _meanwhile_skip(road, event):
+    if (road.mount or EVENTS[event] is not None) and (os.geteuid() != 0 or not _bind_mounts_hold(os.getcwd())):
+        return "mounting (a file, a small tmpfs) is not possible here"
+    if road.limited and (os.geteuid() != 0 or not _read_only_folders_hold()):
+        return "read-only folders and other users' files need root, able to give up its overrides"
+    return None
+
+
+@pytest.fixture(scope="module")
+def meanwhile(tmp_path_factory):
+    """Runs every case's child, four at a time."""
+    root = tmp_path_factory.mktemp("meanwhile")
+    jobs = {}
+    for n, (writer, road, event) in enumerate(MEANWHILE):
+        if _meanwhile_skip(ROADS[road], event) is not None:
+            continue
+        base = root / ("case%d" % n)
+        spec = {"writer": writer, "road": road, "event": event, "case": str(base / "case"),
+                "work": str(base / "work"), "report": str(base / "report.json")}
+        (base / "case").mkdir(parents=True)
+        (base / "work").mkdir()
+        jobs[(writer, road, event)] = spec
+
+    def run(spec):
+        child = subprocess.Popen([sys.executable, "-c", MEANWHILE_CODE, json.dumps(spec)], cwd=spec["work"],
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True,
+                                 env={"PYTHONPATH": ":".join(sys.path)})
+        try:
+            out, err = child.communicate(timeout=120)
+        except subprocess.TimeoutExpired:
+            os.killpg(child.pid, signal.SIGKILL)
+            out, err = child.communicate()
+            return None, out, err
+        return child.returncode, out, err
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        futures = {key: pool.submit(run, spec) for key, spec in jobs.items()}
+        return {key: (jobs[key], future.result()) for key, future in futures.items()}
+
+
+@pytest.mark.parametrize("writer, road, event", MEANWHILE, ids=["%s: %s: %s" % c for c in MEANWHILE])
+def test_a_write_stays_whole_whatever_happens_meanwhile(meanwhile, writer, road, event):
+    if (reason := _meanwhile_skip(ROADS[road], event)) is not None:
+        pytest.skip(reason)
+    spec, (status, out, err) = meanwhile[(writer, road, event)]
+    output = (out + err).decode(errors="replace")[-4000:]
+    assert status is not None, "the child hung: " + output
+    case = spec["case"]
+    with open(os.path.join(spec["work"], "reference.json")) as f:
+        new_digest = json.load(f)["digest"]
+    old_digest = hashlib.sha256(OLD_TEXT).hexdigest()
+    name = MEANWHILE_WRITERS[writer][0]
+    gets = {"a temporary": [name], "hard links": [name, "other"], "a read-only folder": ["ro/" + name],
+            "a bind mount": ["bound", name], "another user's file": [name]}[road]
+    if event == "the interpreter's end":
+        # Here, outside the child's mount, the name shows its own file, which keeps its old text.
+        if road == "a bind mount":
+            gets = ["bound"]
+        # The process ends as its main thread asks, nothing but Python's own text on stderr; the
+        # file holds one whole text, and no temporary is left.
+        assert status == 5 and err == b"", output
+        after = _tree(case)
+        texts = {after[g]["digest"] for g in gets}
+        assert len(texts) == 1 and texts <= {old_digest, new_digest}, (texts, output)
+        assert not [k for k in after if ".tmp" in k], after.keys()
+        assert all(after[g]["mode"] == (0o666 if road == "another user's file" else 0o644) for g in gets)
+        return
+    assert status == 0, output
+    with open(spec["report"]) as f:
+        report = json.load(f)
+    before, after = report["before"], report["after"]
+    assert report["temporaries"] == [] and not [k for k in after if ".tmp" in k], after.keys()
+    room = EVENTS[event]
+    # On a full disk the text is not written, and the old one stays; with room for one copy of the
+    # text, a file renamed over gets it, a file that keeps its inode keeps its old text (the room
+    # for the new text is made sure before the old one goes).
+    written = room is None or (room > 1 and not ROADS[road].in_place)
+    assert report["written"] == written, output
+    if room is None and writer not in SHORT_WRITES:
+        assert report["seen"], "the write ended before the main thread saw it"
+    expected = new_digest if written else old_digest
+    changed = set(gets) | ({"newlink"} if event == "a new hard link" else set())
+    assert set(after) == set(before) | changed, (set(after) ^ set(before))
+    for key in after:
+        if key not in changed:
+            assert after[key] == before[key], key
+            continue
+        assert after[key]["digest"] == expected, (key, output)
+        # The rights the file has at the end: its owner, and its mode as changed during the write.
+        assert after[key]["uid"] == before[gets[0]]["uid"]
+        mode = 0o600 if event == "a mode change" else before[gets[0]]["mode"]
+        assert after[key]["mode"] == mode, (key, oct(after[key]["mode"]))
+    if event == "a new hard link":
+        # The new name shows the same file: the text went into it, not beside it.
+        assert after["newlink"]["inode"] == after[gets[0]]["inode"]
+        assert after[gets[0]]["links"] == before[gets[0]]["links"] + 1
+    if room is not None and room > 1 and ROADS[road].in_place:
+        assert "in place (No space left on device): the file keeps its old text." in output, output
