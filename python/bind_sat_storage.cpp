@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -247,14 +248,18 @@ void bind_witness(py::module_& m) {
         .def("clear_data", &zt::var_mapping::clear_data)
         .def("build_inverse_map", &zt::var_mapping::build_inverse_map)
         .def("check_inverse_map", &zt::var_mapping::check_inverse_map)
+        // The text argument stands where the native call writes its answer; the answer is returned
+        // (None for an index past the inverse table).
         .def("get_var_index_name",
-             [](zt::var_mapping& v, const std::string&, uint64_t index) {
+             [](zt::var_mapping& v, const std::string&, uint64_t index) -> std::optional<std::string> {
                  std::string name;
-                 return v.get_var_index_name(name, index);
+                 if (!v.get_var_index_name(name, index)) return std::nullopt;
+                 return name;
              })
         .def("to_string", [](const zt::var_mapping& v, const std::string&, bool inverse) {
             std::string text;
             v.to_string(text, inverse);
+            return text;
         });
 
     using zt::wit::witness_data;

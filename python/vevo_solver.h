@@ -7,8 +7,8 @@
 // refused naming the argument), and checked at the boundary: its element count against what the
 // HiGHS call reads, and indices against the model where HiGHS does not check them itself. A mismatch
 // raises ValueError naming the argument, the expected and the given count, before HiGHS is called. HiGHS failures
-// come back as the returned status, and so does a NaN cost, offset, matrix or Hessian value, which
-// HiGHS itself would take: the call is refused with kError and an error line naming the argument,
+// come back as the returned status, and so does a NaN cost, offset, matrix, Hessian or additional
+// linear objective value, which HiGHS itself would take: the call is refused with kError and an error line naming the argument,
 // like a NaN bound (a pass then leaves no model). Result arrays are new numpy arrays holding copies.
 // Array arguments and results check numpy's C interface first (SystemError without it). All
 // wrappers run with the interpreter lock held unless they say otherwise.

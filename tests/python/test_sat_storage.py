@@ -316,7 +316,11 @@ def test_var_mapping_inverse(mapping, built, inverse):
     assert v.get_var_map() == mapping
     assert v.build_inverse_map() is built
     assert v.get_inverse_map() == inverse
-    assert v.get_var_index_name("", 0) is built
+    # Both return what the native call writes into its text argument.
+    assert v.get_var_index_name("", 0) == (inverse[0] if inverse else None)
+    assert v.get_var_index_name("", len(inverse)) is None
+    assert v.to_string("", True) == "".join("%d = %s\n" % (i, n) for i, n in enumerate(inverse))
+    assert sorted(v.to_string("", False).splitlines()) == sorted("%s = %d" % (n, i) for n, i in mapping.items())
 
 
 @pytest.mark.parametrize("names", [{"a": -1}, {1: 2}, {"a": "x"}, {"a": 2 ** 64}, [("a", 1)], {"b": 1, "a": None}])
