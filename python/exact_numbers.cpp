@@ -3,8 +3,10 @@
 #include "python/exact_numbers.h"
 
 #include <climits>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -281,10 +283,52 @@ namespace {
 // A binding function whose call names its refused arguments.
 struct named_binding {
     py::handle (*impl)(function_call&);
-    std::string name;   // "LinearSolver.changeColsCost", "float_vector" for a constructor
-    bool head;          // the first overload pybind11 tries
-    bool setter;        // a property's setter: its argument is the value given
+    std::string name;          // "LinearSolver.changeColsCost", "float_vector" for a constructor
+    bool head;                 // the first overload pybind11 tries
+    bool setter;               // a property's setter: its argument is the value given
+    std::vector<bool> numbers; // per parameter: its type holds numbers (int, float, a list or array of them)
 };
+
+bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// The type text names a number type: "int" or "float" as a word ("List[int]", not "int_vector"), or
+// a numpy array; *args may hold anything.
+bool number_type(const std::string& type) {
+    if (type.find("numpy") != std::string::npos) return true;
+    for (const char* word : {"int", "float"}) {
+        const size_t n = std::strlen(word);
+        for (size_t at = type.find(word); at != std::string::npos; at = type.find(word, at + 1)) {
+            const bool start = at == 0 || !is_word_char(type[at - 1]);
+            const bool end = at + n == type.size() || !is_word_char(type[at + n]);
+            if (start && end) return true;
+        }
+    }
+    return false;
+}
+
+// Which parameters of a pybind11 signature text, "(self: X, arg0: int, b: str = 'a') -> None", hold
+// numbers.
+std::vector<bool> number_parameters(const char* signature) {
+    std::vector<bool> numbers;
+    if (signature == nullptr || signature[0] != '(') return numbers;
+    std::string current;
+    int depth = 0;
+    for (const char* p = signature + 1; *p != '\0'; ++p) {
+        const char c = *p;
+        if (depth == 0 && (c == ',' || c == ')')) {
+            const size_t colon = current.find(':');
+            const std::string type = colon == std::string::npos ? current : current.substr(colon + 1);
+            numbers.push_back(current.find('*') != std::string::npos || number_type(type.substr(0, type.find(" = "))));
+            current.clear();
+            if (c == ')') break;
+            continue;
+        }
+        if (c == '[' || c == '(') ++depth;
+        if (c == ']' || c == ')') --depth;
+        current += c;
+    }
+    return numbers;
+}
 
 // Never destroyed: a binding may be called while the process ends.
 std::unordered_map<const function_record*, named_binding>& bindings() {
@@ -367,16 +411,25 @@ std::string argument_name(const named_binding& b, const function_call& call, siz
 
 // The argument a note speaks of: given itself, or as an item of a list or tuple given. Sets the
 // argument's index and the item's position (-1 for the argument itself).
-bool find_argument(const function_call& call, const refusal_note& n, size_t& index, int64_t& item) {
-    for (size_t i = 0; i < call.args.size(); ++i) {
-        if (call.args[i].ptr() != n.arg || !call.args_convert[i]) continue;
+// Only parameters of a number type count: None or a small int given for several parameters is the
+// same object in each.
+bool find_argument(const named_binding& b, const function_call& call, const refusal_note& n, size_t& index,
+                   int64_t& item) {
+    // A method's first argument is self; a constructor's is pybind11's record of the instance, which
+    // is no Python object.
+    const size_t first = call.func.is_method ? 1 : 0;
+    const auto candidate = [&](size_t i) {
+        return call.args_convert[i] && (b.setter || (i < b.numbers.size() && b.numbers[i]));
+    };
+    for (size_t i = first; i < call.args.size(); ++i) {
+        if (call.args[i].ptr() != n.arg || !candidate(i)) continue;
         index = i;
         item = -1;
         return true;
     }
-    for (size_t i = 0; i < call.args.size(); ++i) {
+    for (size_t i = first; i < call.args.size(); ++i) {
         PyObject* a = call.args[i].ptr();
-        if (a == nullptr || !(PyList_Check(a) || PyTuple_Check(a)) || !call.args_convert[i]) continue;
+        if (a == nullptr || !(PyList_Check(a) || PyTuple_Check(a)) || !candidate(i)) continue;
         const auto items = py::reinterpret_borrow<py::sequence>(a);
         for (size_t k = 0; k < items.size(); ++k) {
             if (items[k].ptr() != n.arg) continue;
@@ -393,7 +446,7 @@ void raise_noted(const named_binding& b, const function_call& call) {
     for (auto n = t_notes.rbegin(); n != t_notes.rend(); ++n) {
         size_t index = 0;
         int64_t item = -1;
-        if (!find_argument(call, *n, index, item)) continue;
+        if (!find_argument(b, call, *n, index, item)) continue;
         std::string text = b.name + ": argument <" + argument_name(b, call, index) + ">";
         if (item >= 0 && n->position >= 0) text += " at position " + std::to_string(item) + ", " + std::to_string(n->position);
         else if (item >= 0 || n->position >= 0) text += " at position " + std::to_string(item >= 0 ? item : n->position);
@@ -439,7 +492,7 @@ void name_function(py::handle object, const std::string& name, bool setter) {
     auto* head = capsule.get_pointer<function_record>();
     for (function_record* r = head; r != nullptr; r = r->next) {
         if (r->impl == &named_call) continue;
-        bindings().emplace(r, named_binding{r->impl, name, r == head, setter});
+        bindings().emplace(r, named_binding{r->impl, name, r == head, setter, number_parameters(r->signature)});
         r->impl = &named_call;
     }
 }
