@@ -1,7 +1,6 @@
 """Numbers as hb_encoder's model classes take them: a numpy scalar of any kind on either side of a
 comparison, in both model kinds, makes what the Python number it holds makes; coefficients, shapes,
 solution values and soft weights that are no such number are refused naming the argument."""
-import gc
 import math
 
 import numpy as np
@@ -10,20 +9,10 @@ import pytest
 import dulmet.talvex as tx
 from hb_encoder import LinearModel, Model, SumIt
 from hb_encoder._exceptions import VariableError
+from test_hb_linear import coefficients, manager  # noqa: F401 (fixture: VEVO enabled)
 
 # One scalar type of every numpy kind and width: bool, signed and unsigned integers, floats, complex.
 NUMPY_SCALARS = [np.dtype(code).type for code in "?" + np.typecodes["AllInteger"] + np.typecodes["AllFloat"]]
-
-
-@pytest.fixture
-def manager():
-    m = tx.manager()
-    assert m.init({"vevo.algorithm_enable": "true", "witness_interpreter_use": "true",
-                   "log_console_output_level": "critical"})
-    yield m
-    m.stop()
-    del m
-    gc.collect()
 
 
 def _outcome(make):
@@ -124,17 +113,11 @@ def test_dot_refuses_a_coefficient_that_is_no_finite_real_number(manager, coefs,
         x.dot(coefs)
 
 
-def _coefficients(expression):
-    dense = tx.vec_double()
-    assert expression.lin_expr.get_linear_coefficients().get_full_sp_vector(dense)
-    return dense.get_ndarray().tolist()
-
-
 def test_dot_takes_numbers_of_every_real_kind(manager):
     lm = LinearModel(manager, "lp")
     x = lm.create_variable("x", tx.var_type.floating, [3], 0, 10)
     for coefs in ([1, 2, 3], [True, np.int8(2), np.float32(3)], np.array([1, 2, 3], dtype=np.uint16)):
-        assert _coefficients(x.dot(coefs)) == [1.0, 2.0, 3.0]
+        assert coefficients(x.dot(coefs)) == {0: 1.0, 1: 2.0, 2: 3.0}
 
 
 @pytest.mark.parametrize("shape,text", [
