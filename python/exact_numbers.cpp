@@ -20,14 +20,19 @@ namespace {
 using py::detail::function_call;
 using py::detail::function_record;
 
-// A numpy dtype or scalar's kind letter ('c' for complex), 0 for other objects.
+// The kind letter of a numpy scalar's or array's dtype ('c' for complex), 0 for other objects. Leaves
+// no Python error behind: an attribute that cannot be read counts as absent.
 char numpy_kind(PyObject* o) {
-    const py::handle h(o);
-    if (!py::hasattr(h, "dtype")) return 0;
-    const py::object kind = py::getattr(py::getattr(h, "dtype"), "kind", py::none());
-    if (!py::isinstance<py::str>(kind)) return 0;
-    const std::string text = kind.cast<std::string>();
-    return text.size() == 1 ? text[0] : 0;
+    const auto dtype = py::reinterpret_steal<py::object>(PyObject_GetAttrString(o, "dtype"));
+    const auto kind = py::reinterpret_steal<py::object>(dtype ? PyObject_GetAttrString(dtype.ptr(), "kind") : nullptr);
+    if (!kind) {
+        PyErr_Clear();
+        return 0;
+    }
+    Py_ssize_t size = 0;
+    const char* text = PyUnicode_Check(kind.ptr()) ? PyUnicode_AsUTF8AndSize(kind.ptr(), &size) : nullptr;
+    if (text == nullptr) PyErr_Clear();
+    return text != nullptr && size == 1 ? text[0] : 0;
 }
 
 // float32 holds d as a number of its own: not infinite where d is finite, not zero where d is not.
@@ -473,7 +478,9 @@ py::handle named_call(function_call& call) {
         clear_notes();
         return result;
     }
-    if (!t_notes.empty() && converting(call) && !later_overload(call.func)) {
+    // An operator that takes no argument answers NotImplemented (pybind11's), so Python tries the
+    // other operand's reflected operator: nothing is raised for it here.
+    if (!t_notes.empty() && converting(call) && !later_overload(call.func) && !call.func.is_operator) {
         raise_noted(b, call);
         // None speaks of this call's arguments: pybind11 raises its own TypeError.
         clear_notes();

@@ -9,7 +9,8 @@
 // call fails, the binding raises the noted reason naming the method and the argument (set up by
 // name_refused_arguments at the end of the module's registration): TypeError, which a value outside
 // the type's range also is as an OverflowError, and a float element that is not whole as a ValueError
-// (classes of both). A call that another overload can still take goes on to that overload instead.
+// (classes of both). A call that another overload can still take goes on to that overload instead;
+// an operator answers NotImplemented, as pybind11's operators do, so the other operand may take it.
 //
 // Integers (int8 ... uint64): a Python int, bool or any object with __index__ (numpy integers), in
 // range; a float, even 2.0, is refused, as Python's own integer arguments refuse it.
