@@ -398,6 +398,13 @@ def test_vevo_takes_whole_indices_of_any_type(indices):
     assert h.getLp().col_cost_ == [2.0, 7.0]
 
 
+def test_vevo_takes_empty_arrays_where_the_count_is_zero():
+    h = _solver()
+    before = _model(h)
+    assert h.changeColsCost(0, [], []) == OK and h.deleteRows(0, np.array([], dtype=np.int64)) == OK
+    assert _model(h) == before
+
+
 @pytest.mark.parametrize("option,value,status,read", [
     ("time_limit", 2 ** 40, OK, 2.0 ** 40),             # past 32 bits: the double it is
     ("mip_rel_gap", np.float32(0.5), OK, 0.5),          # a numpy float: a double, not a bool
