@@ -10,6 +10,7 @@
 #include "model/witness_data.h"
 #include "model/witness_interpreter.h"
 #include "python/bind_main.h"
+#include "python/exact_numbers.h"
 #include "python/registration.h"
 
 #include <pybind11/stl.h>
@@ -73,13 +74,11 @@ void soft_weight(const py::handle& value, double& weight, uint64_t& exact) {
         }
         return;
     }
-    const py::object number =
-        py::reinterpret_steal<py::object>(PyNumber_Check(o) && !PyComplex_Check(o) ? PyNumber_Float(o) : nullptr);
-    if (!number) {
-        PyErr_Clear();
-        throw py::type_error("talvex: a soft clause weight must be a number");
-    }
-    weight = PyFloat_AsDouble(number.ptr());
+    // Any other real number as the double it is (python/exact_numbers.h): no complex number, no text.
+    refusal_code code{};
+    if (exact_real(o, true, target_of<double>(), weight, code)) return;
+    if (code != refusal_code::out_of_range) throw py::type_error("talvex: a soft clause weight must be a number");
+    weight = std::numeric_limits<double>::max();
 }
 
 // The reason the storage gave (with its error line) for refusing a weight.

@@ -6,6 +6,7 @@ import random
 import resource
 import signal
 
+import numpy as np
 import pytest
 
 import dulmet.talvex as tx
@@ -196,6 +197,12 @@ def test_soft_weights_must_be_finite_and_indexes_in_range(manager, capfd):
         for index in (count, 10**6):
             with pytest.raises(IndexError):
                 get(index)
+    # A weight that is no real number, numpy's complex scalars included, is refused, not cut to its real part.
+    for weight in ("2", 3 + 1j, np.complex64(3 + 1j), np.complex128(3), None):
+        with pytest.raises(TypeError, match="a soft clause weight must be a number"):
+            w.add_soft_clause([2], weight)
+    w.add_soft_clause([2], np.float32(0.5))
+    assert w.get_soft_clauses_count() == 2 and w.get_soft_clause(1).weight == 0.5
 
 
 def test_wcnf_save_to_file(manager):
