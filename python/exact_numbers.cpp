@@ -363,8 +363,11 @@ std::string text_of(PyObject* value) {
         return "?";
     }
     std::string text = py::reinterpret_borrow<py::str>(repr).cast<std::string>();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
+    if (text.size() <= 40) return text;
+    // Cut at the start of a UTF-8 character, so the message stays valid text.
+    size_t end = 37;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end) + "...";
 }
 
 std::string given(PyObject* value) { return std::string(Py_TYPE(value)->tp_name) + " " + text_of(value); }
@@ -415,9 +418,8 @@ std::string argument_name(const named_binding& b, const function_call& call, siz
 }
 
 // The argument a note speaks of: given itself, or as an item of a list or tuple given. Sets the
-// argument's index and the item's position (-1 for the argument itself).
-// Only parameters of a number type count: None or a small int given for several parameters is the
-// same object in each.
+// argument's index and the item's position (-1 for the argument itself). Only parameters of a number
+// type count: None or a small int given for several parameters is the same object in each.
 bool find_argument(const named_binding& b, const function_call& call, const refusal_note& n, size_t& index,
                    int64_t& item) {
     // A method's first argument is self; a constructor's is pybind11's record of the instance, which

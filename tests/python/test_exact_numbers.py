@@ -281,7 +281,8 @@ _VECTORS = {"s8": np.int8, "u8": np.uint8, "int": np.int32, "u32": np.uint32, "s
             "float": np.float32, "double": np.float64}
 _VALUES = [0, -1, 127, 128, 255, 256, 2 ** 31 - 1, 2 ** 31, -2 ** 31 - 1, 2 ** 32, 2 ** 63 - 1, 2 ** 63, 2 ** 64 - 1,
            2 ** 64, -2 ** 63 - 1, True, np.int64(-5), np.uint64(2 ** 64 - 1), 1.5, 2.0, np.float32(1.5), math.nan,
-           math.inf, -math.inf, 1e308, -1e308, 1e-50, 1e-45, 3.4e38, 2 ** 1100, "2", 1 + 2j, np.complex64(1), None]
+           math.inf, -math.inf, 1e308, -1e308, 1e-50, 1e-45, 3.4e38, 2 ** 1100, "2", "\u00e9" * 30, 1 + 2j,
+           np.complex64(1), None]
 
 
 def _held(dtype, value):
