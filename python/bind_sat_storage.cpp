@@ -10,6 +10,7 @@
 #include "model/witness_data.h"
 #include "model/witness_interpreter.h"
 #include "python/bind_main.h"
+#include "python/exact_numbers.h"
 #include "python/registration.h"
 
 #include <pybind11/stl.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,13 +74,11 @@ void soft_weight(const py::handle& value, double& weight, uint64_t& exact) {
         }
         return;
     }
-    const py::object number =
-        py::reinterpret_steal<py::object>(PyNumber_Check(o) && !PyComplex_Check(o) ? PyNumber_Float(o) : nullptr);
-    if (!number) {
-        PyErr_Clear();
-        throw py::type_error("talvex: a soft clause weight must be a number");
-    }
-    weight = PyFloat_AsDouble(number.ptr());
+    // Any other real number as the double it is (python/exact_numbers.h): no complex number, no text.
+    refusal_code code{};
+    if (exact_real(o, true, target_of<double>(), weight, code)) return;
+    if (code != refusal_code::out_of_range) throw py::type_error("talvex: a soft clause weight must be a number");
+    weight = std::numeric_limits<double>::max();
 }
 
 // The reason the storage gave (with its error line) for refusing a weight.
@@ -247,14 +247,18 @@ void bind_witness(py::module_& m) {
         .def("clear_data", &zt::var_mapping::clear_data)
         .def("build_inverse_map", &zt::var_mapping::build_inverse_map)
         .def("check_inverse_map", &zt::var_mapping::check_inverse_map)
+        // The text argument stands where the native call writes its answer; the answer is returned
+        // (None for an index past the inverse table).
         .def("get_var_index_name",
-             [](zt::var_mapping& v, const std::string&, uint64_t index) {
+             [](zt::var_mapping& v, const std::string&, uint64_t index) -> std::optional<std::string> {
                  std::string name;
-                 return v.get_var_index_name(name, index);
+                 if (!v.get_var_index_name(name, index)) return std::nullopt;
+                 return name;
              })
         .def("to_string", [](const zt::var_mapping& v, const std::string&, bool inverse) {
             std::string text;
             v.to_string(text, inverse);
+            return text;
         });
 
     using zt::wit::witness_data;

@@ -271,10 +271,13 @@ void bind_vevo_linear_solver(py::module_& m) {
              [](S& s, const std::string& file, int32_t style) {
                  return without_gil(s, [&](Highs& h) { return h.readSolution(file, style); });
              })
-        .def("setOptionValue", &set_option<bool>)
-        .def("setOptionValue", [](S& s, const std::string& name, int32_t v) { return set_option<HighsInt>(s, name, v); })
-        .def("setOptionValue", &set_option<double>)
-        .def("setOptionValue", &set_option<const std::string&>)
+        // Only True, False and numpy's bools take the bool form: any other number would convert to a
+        // bool too. An int beyond 32 bits and a numpy float go on to the double form.
+        .def("setOptionValue", &set_option<bool>, py::arg("option"), py::arg("value").noconvert())
+        .def("setOptionValue", [](S& s, const std::string& name, int32_t v) { return set_option<HighsInt>(s, name, v); },
+             py::arg("option"), py::arg("value"))
+        .def("setOptionValue", &set_option<double>, py::arg("option"), py::arg("value"))
+        .def("setOptionValue", &set_option<const std::string&>, py::arg("option"), py::arg("value"))
         .def("readOptions", file_member<&H::readOptions>)
         .def("passOptions", member<&H::passOptions>)
         .def("getOptions", &copy_of<HighsOptions, &H::getOptions>)

@@ -1,6 +1,7 @@
 // Module entry of dulmet.talvex: interpreter check, module text, registration order, version functions.
 #include "core/product_info.h"
 #include "python/bind_main.h"
+#include "python/exact_numbers.h"
 #include "python/interpreter_end.h"
 #include "python/registration.h"
 #include "python/stream_flush.h"
@@ -80,6 +81,8 @@ extern "C" PYBIND11_EXPORT PyObject* PyInit_talvex() {
                 return zt::logs::filter_log(zt::pyb::to_native(level), zt::logs::module_type::penc, 0);
             },
             py::arg("level"), "Whether log_encoder writes a line of this level anywhere (False without a manager).");
+        // Last: every binding is registered now.
+        zt::pyb::name_refused_arguments(m);
         return m.ptr();
     } catch (py::error_already_set& e) {
         py::raise_from(e, PyExc_ImportError, "initialization failed");

@@ -2,12 +2,13 @@
 // The solver object behind vevo.LinearSolver and the conversion wrappers between Python values
 // and the HiGHS programming interface.
 //
-// Every array argument is converted to a C-contiguous array of its element type (numpy's forced
-// casting) and checked at the boundary: its element count against what the HiGHS call reads, and
-// indices against the model where HiGHS does not check them itself. A mismatch raises ValueError
-// naming the argument, the expected and the given count, before HiGHS is called. HiGHS failures
-// come back as the returned status, and so does a NaN cost, offset, matrix or Hessian value, which
-// HiGHS itself would take: the call is refused with kError and an error line naming the argument,
+// Every array argument is converted to a C-contiguous array of its element type, each element taken
+// exactly (python/exact_numbers.h: an index past 2^31 or with a fraction, a complex or text value is
+// refused naming the argument), and checked at the boundary: its element count against what the
+// HiGHS call reads, and indices against the model where HiGHS does not check them itself. A mismatch
+// raises ValueError naming the argument, the expected and the given count, before HiGHS is called. HiGHS failures
+// come back as the returned status, and so does a NaN cost, offset, matrix, Hessian or additional
+// linear objective value, which HiGHS itself would take: the call is refused with kError and an error line naming the argument,
 // like a NaN bound (a pass then leaves no model). Result arrays are new numpy arrays holding copies.
 // Array arguments and results check numpy's C interface first (SystemError without it). All
 // wrappers run with the interpreter lock held unless they say otherwise.
@@ -24,6 +25,7 @@
 
 #include "Highs.h"
 #include "python/bind_main.h"
+#include "python/exact_numbers.h"
 #include "python/numpy_export.h"
 
 namespace zt::pyb::vevo {
@@ -32,8 +34,8 @@ namespace py = pybind11;
 
 static_assert(sizeof(HighsInt) == sizeof(int32_t), "the bindings pass 32-bit HiGHS indices");
 
-// An array argument: any value numpy's forced casting turns into a C-contiguous array of T. Its
-// conversion checks numpy's C interface first (SystemError without it, see require_numpy_api), so
+// An array argument: any array-like value whose elements T takes exactly, as a C-contiguous array of
+// T. Its conversion checks numpy's C interface first (SystemError without it, see require_numpy_api), so
 // no call reads through a missing interface. Not a Python object type itself, so that this
 // conversion, not pybind11's own, is the one used.
 template <class T>
@@ -251,7 +253,7 @@ void bind_vevo_callback(py::module_& m);        // VevoCallbackType, VevoCallbac
 
 namespace pybind11::detail {
 
-// The conversion of an array argument: numpy's C interface checked, then numpy's own conversion.
+// The conversion of an array argument: numpy's C interface checked, then every element taken exactly.
 template <class T>
 struct type_caster<zt::pyb::vevo::numpy_arg<T>> {
     using value_type = zt::pyb::vevo::numpy_arg<T>;
@@ -260,9 +262,9 @@ struct type_caster<zt::pyb::vevo::numpy_arg<T>> {
 
     bool load(handle src, bool convert) {
         zt::pyb::require_numpy_api();
-        make_caster<array_type> inner;
-        if (!inner.load(src, convert)) return false;
-        value = value_type(cast_op<array_type&&>(std::move(inner)));
+        array_type a = reinterpret_steal<array_type>(handle());
+        if (!zt::pyb::exact_array<T>(src, convert, a)) return false;
+        value = value_type(std::move(a));
         return true;
     }
     static handle cast(const value_type& src, return_value_policy, handle) { return src.array().inc_ref(); }

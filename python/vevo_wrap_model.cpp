@@ -241,6 +241,12 @@ HighsStatus vevo_passHessianPointers(Highs& h, int32_t dim, int32_t num_nz, int3
 }
 
 HighsStatus vevo_addLinearObjective(Highs& h, const HighsLinearObjective& objective) {
+    const char* m = "addLinearObjective";
+    if (refuses_nan(h, m, "weight", objective.weight) || refuses_nan(h, m, "offset", objective.offset) ||
+        refuses_nan(h, m, "coefficients", objective.coefficients) ||
+        refuses_nan(h, m, "abs_tolerance", objective.abs_tolerance) ||
+        refuses_nan(h, m, "rel_tolerance", objective.rel_tolerance))
+        return HighsStatus::kError;
     return h.addLinearObjective(objective, -1);
 }
 

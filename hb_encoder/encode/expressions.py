@@ -4,6 +4,7 @@ import typing as tp
 from numbers import Integral
 
 from hb_encoder.core.hb_logger import *
+from hb_encoder.core.plain_numbers import plain_number
 
 
 class Expression(object):
@@ -15,6 +16,9 @@ class Expression(object):
         model.add_constraint((x[0] | ~x[1]) & x[2])
         model.add_constraint(x[0] + x[1] + 2 * x[2] <= 2)
     """
+
+    # numpy scalars leave operators with an expression to the expression (np.int64(2) >= x[0] is x[0] <= 2).
+    __array_ufunc__ = None
 
     def __init__(self, expr: str = '', soft: bool = True) -> None:
         self._expr = expr
@@ -107,6 +111,7 @@ class Comparison(Expression):
 
 
 def _comparison(expr: Expression, comparator: str, border) -> Expression:
+    border = plain_number(border)
     if not isinstance(border, Integral):
         _refuse("Type 'int' is expected for left side of expression")
     return Comparison("FormulaPB(" + _expr2pb(expr) + ", pb.Comparator_type." + comparator + ", " + str(border)

@@ -5,6 +5,7 @@ import sys
 import traceback
 import re
 from functools import reduce
+from numbers import Integral
 from operator import mul
 from datetime import datetime, timedelta
 
@@ -20,6 +21,7 @@ from hb_encoder.core.text_forms import evaluate_text
 from hb_encoder.core import pboperations, formulapb, manager, variable
 from hb_encoder._exceptions import VariableError, FormulaError, TargetError, BuildError
 from hb_encoder.core.hb_logger import *
+from hb_encoder.core.plain_numbers import plain_number
 
 
 # What a model asks of its manager.
@@ -363,6 +365,10 @@ class Model(object):
             _refuse(FormulaError, "Current model already works with CNF")
         if not constraint.soft:
             _refuse(FormulaError, "Input constraint cannot be converted to a soft constraints")
+        weight = plain_number(weight)
+        if not isinstance(weight, Integral):
+            _refuse(TypeError, "The weight of a soft constraint must be an int, " + type(weight).__name__ + " " +
+                    repr(weight) + " given")
         self.__check_elements(constraint, foralls)
         if self._use_formula_encoder:
             self.__init_formula_encoder()

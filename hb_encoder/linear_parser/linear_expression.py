@@ -1,5 +1,6 @@
 from __future__ import annotations
 
+import math
 from numbers import Real, Integral
 from typing import Union, Type
 
@@ -8,6 +9,7 @@ import numpy as np
 import dulmet.talvex as tx
 
 from hb_encoder.core.hb_logger import *
+from hb_encoder.core.plain_numbers import plain_number
 from hb_encoder._exceptions import FormulaError
 
 _CoefType = Union[Integral, Real, np.integer, np.floating]
@@ -23,8 +25,35 @@ def _is_number(value) -> bool:
     return isinstance(value, _NUMBER_TYPES)
 
 
+def _real_values(values, what: str) -> list:
+    """The values as Python floats, each a finite real number (a numpy one too); any other value is
+    refused naming `what` and the position: TypeError for one that is no real number (a text, a
+    complex number, None), ValueError for NaN and the infinities."""
+    result = []
+    for k, value in enumerate(values):
+        value = plain_number(value)
+        if not _is_number(value):
+            _refuse(TypeError, what + "[" + str(k) + "] = " + repr(value) + " is not a real number")
+        number = float(value)
+        if not math.isfinite(number):
+            _refuse(ValueError, what + "[" + str(k) + "] = " + repr(value) + " is not a finite number")
+        result.append(number)
+    return result
+
+
+def _border(value):
+    # Checked before anything changes, so a refused comparison leaves the expression as it was.
+    value = plain_number(value)
+    if not _is_number(value):
+        _refuse(TypeError, "Type 'float' or 'int' is expected for right side of expression")
+    return value
+
+
 class LinearExpression:
     """An expression specifying a single row of the constraint matrix"""
+
+    # numpy scalars leave operators with an expression to the expression (np.int64(4) >= e is e <= 4).
+    __array_ufunc__ = None
 
     def __init__(self, lin_expression: tx.linear_expression = None) -> None:
         self._expr = tx.linear_expression() if lin_expression is None else lin_expression
@@ -103,9 +132,7 @@ class LinearExpression:
     def __eq__(self, value: _CoefType) -> LinearExpression:
         if not self._expr.is_border_free():
             _refuse(FormulaError, "The expression already has one of the boundaries set.")
-        # Checked before anything changes, so a refused comparison leaves the expression as it was.
-        if not _is_number(value):
-            _refuse(TypeError, "Type 'float' or 'int' is expected for right side of expression")
+        value = _border(value)
         self._expr.set_ineq_type(tx.ineq_type.equality)
         self._expr.set_borders(value, value)
         return self
@@ -114,6 +141,7 @@ class LinearExpression:
         right = self._expr.get_right_border()
         if right != tx.infin:
             _refuse(FormulaError, "The expression already has upper bound = <" + format(right) + ">")
+        value = _border(value)
         self._expr.set_ineq_type(tx.ineq_type.less_equal)
         self._expr.set_right_border(value)
         return self
@@ -122,6 +150,7 @@ class LinearExpression:
         left = self._expr.get_left_border()
         if left != -tx.infin:
             _refuse(FormulaError, "The expression already has a lower bound = " + format(left))
+        value = _border(value)
         self._expr.set_ineq_type(tx.ineq_type.greater_equal)
         self._expr.set_left_border(value)
         return self

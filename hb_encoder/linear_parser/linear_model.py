@@ -12,7 +12,7 @@ import dulmet.talvex as tx
 from hb_encoder.core.hb_logger import *
 from hb_encoder._exceptions import *
 from hb_encoder.linear_parser.lp_variable import VariableArray
-from hb_encoder.linear_parser.linear_expression import LinearExpression
+from hb_encoder.linear_parser.linear_expression import LinearExpression, _real_values
 
 
 def _refuse(message: str):
@@ -95,7 +95,8 @@ class LinearModel:
         if variable_name not in self._variables:
             _refuse("Unknown variable <" + str(variable_name) + ">")
         array = self._variables[variable_name]
-        values = np.ravel(np.asarray(solution, dtype=float))
+        values = np.ravel(np.asarray(solution, dtype=object))
+        values = np.array(_real_values(values, "Solution of variable <" + variable_name + ">: solution"), dtype=float)
         if values.size != array._item_count:
             _refuse("Solution of variable <" + variable_name + "> has " + str(values.size) + " values, " +
                     str(array._item_count) + " expected")

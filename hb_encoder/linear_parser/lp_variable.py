@@ -6,7 +6,7 @@ import numpy as np
 import dulmet.talvex as tx
 
 from hb_encoder.core.hb_logger import *
-from hb_encoder.linear_parser.linear_expression import LinearExpression
+from hb_encoder.linear_parser.linear_expression import LinearExpression, _real_values
 from hb_encoder._exceptions import VariableError
 
 _IndexType = Union[Integral, np.integer, slice]
@@ -17,6 +17,26 @@ def _refuse(exception, message: str):
     raise exception(message)
 
 
+# A block holds at most nine extents and fewer than 2^32 variables (the storage's 32-bit cell indexes).
+_MOST_EXTENTS = 9
+_MOST_ITEMS = 2 ** 32 - 1
+
+
+def _check_shape(name: str, shape: list) -> None:
+    # Refused before the storage sees it: it would make no block, and a wrong shape is named here.
+    where = "Shape " + str(shape) + " of variable <" + str(name) + ">"
+    if not 1 <= len(shape) <= _MOST_EXTENTS:
+        _refuse(VariableError, where + " has " + str(len(shape)) + " extents, from 1 to " + str(_MOST_EXTENTS)
+                + " are possible")
+    items = 1
+    for extent in shape:
+        if not isinstance(extent, (Integral, np.integer)) or isinstance(extent, (bool, np.bool_)) or extent < 1:
+            _refuse(VariableError, where + ": the extent " + repr(extent) + " is not a positive integer")
+        items *= int(extent)
+    if items > _MOST_ITEMS:
+        _refuse(VariableError, where + " holds " + str(items) + " variables, more than " + str(_MOST_ITEMS))
+
+
 class VariableArray:
     """Array of task variables"""
 
@@ -24,7 +44,11 @@ class VariableArray:
                  lower_bound: float, upper_bound: float) -> None:
         self._name = name
         self._lp_storage = storage
+        _check_shape(name, shape)
         self._var_block_index = storage.create_variable_block(name, shape, variable_type, lower_bound, upper_bound)
+        if self._var_block_index >= storage.get_var_block_info_count():
+            # The storage's own line says why (an empty name, say).
+            _refuse(VariableError, "Variable <" + str(name) + "> of shape " + str(shape) + " is refused by the storage")
         info = storage.get_var_block_info(self._var_block_index)
         self._bshift = info.get_initial_shift()
         self._item_count = info.get_item_count()
@@ -86,7 +110,7 @@ class VariableArray:
             _refuse(VariableError, "Coefficient count (" + str(len(coefs)) + ") != variable count (" +
                     str(self._item_count) + ") for variable " + str(self._name))
         values = coefs.tolist() if isinstance(coefs, np.ndarray) else list(coefs)
-        expr.set_by_coefficients(self._bshift, [float(v) for v in values])
+        expr.set_by_coefficients(self._bshift, _real_values(values, "dot() of variable " + self._name + ": coefs"))
         return LinearExpression(expr)
 
     def get_shape(self):

@@ -6,6 +6,7 @@ import random
 import resource
 import signal
 
+import numpy as np
 import pytest
 
 import dulmet.talvex as tx
@@ -196,6 +197,12 @@ def test_soft_weights_must_be_finite_and_indexes_in_range(manager, capfd):
         for index in (count, 10**6):
             with pytest.raises(IndexError):
                 get(index)
+    # A weight that is no real number, numpy's complex scalars included, is refused, not cut to its real part.
+    for weight in ("2", 3 + 1j, np.complex64(3 + 1j), np.complex128(3), None):
+        with pytest.raises(TypeError, match="a soft clause weight must be a number"):
+            w.add_soft_clause([2], weight)
+    w.add_soft_clause([2], np.float32(0.5))
+    assert w.get_soft_clauses_count() == 2 and w.get_soft_clause(1).weight == 0.5
 
 
 def test_wcnf_save_to_file(manager):
@@ -316,7 +323,11 @@ def test_var_mapping_inverse(mapping, built, inverse):
     assert v.get_var_map() == mapping
     assert v.build_inverse_map() is built
     assert v.get_inverse_map() == inverse
-    assert v.get_var_index_name("", 0) is built
+    # Both return what the native call writes into its text argument.
+    assert v.get_var_index_name("", 0) == (inverse[0] if inverse else None)
+    assert v.get_var_index_name("", len(inverse)) is None
+    assert v.to_string("", True) == "".join("%d = %s\n" % (i, n) for i, n in enumerate(inverse))
+    assert sorted(v.to_string("", False).splitlines()) == sorted("%s = %d" % (n, i) for n, i in mapping.items())
 
 
 @pytest.mark.parametrize("names", [{"a": -1}, {1: 2}, {"a": "x"}, {"a": 2 ** 64}, [("a", 1)], {"b": 1, "a": None}])

@@ -612,8 +612,11 @@ def test_wrong_types_raise_and_bad_indices_come_back_as_errors():
     assert h.deleteRows(1, [8]) == ERR
     assert h.addRow(0, 1, 1, [9], [1.0]) == ERR
     assert h.getColName(4)[0] == ERR
-    # Element types are converted with numpy's forced casting: 1.7 for an int32 index is 1.
-    assert h.changeColsCost(1, np.array([1.7]), np.array([3], dtype=np.int64)) == OK
+    # An index is taken exactly: 1.7 is refused (not cut to column 1), a whole 1.0 is column 1.
+    with pytest.raises(ValueError, match=r"argument <arg1> at position 0: 1.7 is not a whole number"):
+        h.changeColsCost(1, np.array([1.7]), np.array([3], dtype=np.int64))
+    assert h.getCol(1)[1] != 3.0
+    assert h.changeColsCost(1, np.array([1.0]), np.array([3], dtype=np.int64)) == OK
     assert h.getCol(1)[1] == 3.0
 
 
