@@ -3,7 +3,7 @@
 set -uo pipefail
 BUILD=${1:-build}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 status=0
 # The vendored HiGHS tree differs from its release only where third_party/highs/CHANGES.md says.
 bash "$ROOT/scripts/highs_diff.sh" || status=1
