@@ -106,6 +106,10 @@ LP_OPTIMUM = 5.0
 LP_TEXT = "Minimize\n obj: x\nSubject To\n c1: x >= 1\n c2: x >= 5\nEnd\n"
 MPS_TEXT = ("NAME m\nROWS\n N obj\n G c1\n G c2\nCOLUMNS\n x obj 1 c1 1\n x c2 1\nRHS\n"
             " rhs c1 1 c2 5\nENDATA\n")
+# The same with an integer column y without bounds, which HiGHS's MPS reader takes as binary (with
+# a warning that reads the text again); y changes nothing of the optimum.
+MPS_INT_TEXT = ("NAME m\nROWS\n N obj\n G c1\n G c2\nCOLUMNS\n MARKER 'MARKER' 'INTORG'\n y obj 0 c1 1\n"
+                " MARKER 'MARKER' 'INTEND'\n x obj 1 c1 1\n x c2 1\nRHS\n rhs c1 1 c2 5\nENDATA\n")
 ZTLP_TEXT = ("p rows=2  columns=1  cells=2  objectives=1  lhs=2 \nt 0 1\nc 0  \t\"x\"\nr 0 [1 G +inf] \t\"c1\"\na 0 0 1\n"
              "r 1 [5 G +inf] \t\"c2\"\na 1 0 1\n")
 
@@ -117,8 +121,9 @@ LINE = re.compile(r"^\(\d\d:\d\d:\d\d\.\d+\)\{\w+\}\|\[(\w+)\] (.*)$")
 
 def answers(out):
     """Per engine: its result status and its model (the literals of its "v" lines); the objective
-    vevo found, the LP storages read (their names left out) and the exit code."""
-    found = {"models": {}, "results": {}, "storages": [], "objective": None, "exit": None}
+    vevo found, the LP storages read and the warnings about the model file (their names left out)
+    and the exit code."""
+    found = {"models": {}, "results": {}, "storages": [], "warnings": [], "objective": None, "exit": None}
     for line in out.splitlines():
         m = LINE.match(line)
         if not m:
@@ -129,6 +134,8 @@ def answers(out):
             found["results"][tag] = int(r.group(2))
         if text.startswith("v ") and tag in TAGS:
             found["models"].setdefault(tag, []).extend(int(t) for t in text[2:].split() if t != "0")
+        if text.startswith("Model file <"):
+            found["warnings"].append(re.sub(r"<[^>]*>", "<>", text))
         if "LP storage : <" in text:
             found["storages"].append(re.sub(r"<[^>]*>", "<>", text.split("LP storage : ", 1)[1]))
         o = re.search(r"model objective value = ([-+.\de]+)", text)
@@ -164,6 +171,12 @@ def check_lp(a, engines):
     assert a["storages"] and all("[rows=2; cols=1]; cells=2" in s for s in a["storages"]), a["storages"]
 
 
+def check_mps_int(a, engines):
+    assert a["results"].get("vevo") == 30 and a["objective"] == LP_OPTIMUM, a
+    assert a["warnings"] == ["Model file <>: 1 integer column without bounds is read by HiGHS's reader as binary, "
+                             "with bounds [0, 1]."]
+
+
 WITNESS = ["-vaza.witness_output=true", "-dade.witness_output=true", "-rure.witness_output=true",
            "-zavi.witness_output=true", "-zavi.witness_binary_format=false"]
 OPB = ["-zavi.wbo_formula_type=1"]
@@ -184,7 +197,8 @@ FORMATS = ([("cnf unsat", "cnf", cnf_text(UNSAT), s, [], check_cnf_unsat) for s 
             ("opb", "opb", OPB_TEXT, ("dade", "zavi"), WITNESS + OPB, check_opb)] +
            [(kind, ext, text, ("keld", "vevo"), road, check_lp)
             for kind, ext, text in (("lp", "lp", LP_TEXT), ("mps", "mps", MPS_TEXT)) for road in ([], HIGHS)] +
-           [("ztlp", "ztlp", ZTLP_TEXT, ("keld", "vevo"), [], check_lp)])
+           [("mps, unbounded integer", "mps", MPS_INT_TEXT, ("keld", "vevo"), HIGHS, check_mps_int),
+            ("ztlp", "ztlp", ZTLP_TEXT, ("keld", "vevo"), [], check_lp)])
 
 
 def format_id(f):
