@@ -537,7 +537,6 @@ bool memory_file::read_text(std::string& text) const {
     return true;
 }
 
-
 run_input_scope::run_input_scope(std::shared_ptr<const run_stop_state> run, bool keep)
     : run_(std::move(run)), keep_(keep) {
     if (run_ == nullptr || !keep_) return;

@@ -51,7 +51,9 @@ inline constexpr int64_t c_fifo_writer_wait_ms = 10000;
 // waits until its writer has written or closed it: within a run until the run is asked to stop,
 // outside any run (nothing could ask) at most `wait_ms`. Without text by then: -1 with errno EAGAIN
 // and the error line "no writer on <path>", or, when a writer holds the FIFO open but has sent
-// nothing, "no text on <path> ...". -1 with errno on other failures, without a line.
+// nothing, "no text on <path> ...". -1 with errno on other failures, without a line. A FIFO opened
+// here stays non-blocking. An input whose text the run keeps (run_input_scope) is opened on that
+// text; a pipe of this process whose text a read took is refused (errno ENODATA, its line).
 int open_for_reading(const std::string& path, int64_t wait_ms = c_fifo_writer_wait_ms);
 
 // How a wait on a pipe ended: ready for the read or write (or its other end closed), or given up:
