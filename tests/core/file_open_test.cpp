@@ -392,6 +392,14 @@ TEST_F(file_open_test, a_run_reads_an_input_that_gives_its_text_once_once) {
                 if (keep) {
                     EXPECT_TRUE(again == text) << again.size() << " bytes: " << out;
                     EXPECT_LT(seconds_since(start), 0.5);
+                    // A thread that works for the run takes the same text.
+                    std::string on_thread;
+                    std::thread worker([&, state = run.state()] {
+                        const zt::run_stop_binding binding(state);
+                        read_input(in.path, on_thread);
+                    });
+                    worker.join();
+                    EXPECT_TRUE(on_thread == text) << on_thread.size() << " bytes";
                 } else {
                     EXPECT_TRUE(again.empty());
                     EXPECT_NE(out.find("no text left on <" + in.path + ">: a pipe gives its text once"),

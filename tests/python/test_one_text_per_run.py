@@ -181,6 +181,8 @@ WITNESS = ["-vaza.witness_output=true", "-dade.witness_output=true", "-rure.witn
            "-zavi.witness_output=true", "-zavi.witness_binary_format=false"]
 OPB = ["-zavi.wbo_formula_type=1"]
 HIGHS = ["-vevo.use_zt_reader=false"]
+OWN_READERS = ["-vaza.univ_cnf_parser_use=false", "-dade.univ_cnf_parser_use=false", "-rure.univ_cnf_parser_use=false",
+               "-zavi.univ_wcnf_parser_use=false"]
 
 
 def enable(*engines):
@@ -190,10 +192,12 @@ def enable(*engines):
 # (format, extension, text, engines, their further options, the independent check)
 SAT_SETS = [("vaza", "dade"), ("vaza", "rure"), ("dade", "rure"), ("vaza", "dade", "rure")]
 FORMATS = ([("cnf unsat", "cnf", cnf_text(UNSAT), s, [], check_cnf_unsat) for s in SAT_SETS] +
-           [("cnf unsat", "cnf", cnf_text(UNSAT), ("dade", "zavi"), [], check_cnf_unsat),
+           [("cnf unsat", "cnf", cnf_text(UNSAT), ("vaza", "dade", "rure"), OWN_READERS, check_cnf_unsat),
+            ("cnf unsat", "cnf", cnf_text(UNSAT), ("dade", "zavi"), [], check_cnf_unsat),
             ("cnf sat", "cnf", cnf_text(SAT), ("vaza", "dade", "rure"), WITNESS, check_cnf_sat),
             # A SAT engine reads the text and refuses it, or reads its hard part; ZAVI solves it.
             ("wcnf", "wcnf", WCNF_TEXT, ("vaza", "zavi"), WITNESS, check_wcnf),
+            ("wcnf", "wcnf", WCNF_TEXT, ("vaza", "zavi"), WITNESS + OWN_READERS, check_wcnf),
             ("opb", "opb", OPB_TEXT, ("dade", "zavi"), WITNESS + OPB, check_opb)] +
            [(kind, ext, text, ("keld", "vevo"), road, check_lp)
             for kind, ext, text in (("lp", "lp", LP_TEXT), ("mps", "mps", MPS_TEXT)) for road in ([], HIGHS)] +
@@ -202,7 +206,8 @@ FORMATS = ([("cnf unsat", "cnf", cnf_text(UNSAT), s, [], check_cnf_unsat) for s 
 
 
 def format_id(f):
-    return f"{f[0]} {'+'.join(f[3])}{' highs' if f[4] == HIGHS else ''}"
+    road = " highs" if f[4] == HIGHS else " own readers" if OWN_READERS[0] in f[4] else ""
+    return f"{f[0]} {'+'.join(f[3])}{road}"
 
 
 def option(ext):
