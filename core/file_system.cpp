@@ -52,8 +52,10 @@ input_read read_input_text(i_file& file, const std::string& path, std::string& t
         return got < size ? input_read::short_read : input_read::text;
     }
     if (!is_pipe(path)) return input_read::not_a_file;
-    // The text grows in place, in pieces as large as the pipe stream's reads.
+    // The text grows in place, in pieces as large as the pipe stream's reads; a text a run kept
+    // (core/file_open.h) is read from memory, whose size is known.
     constexpr size_t piece = size_t{1} << 20;
+    text.reserve(static_cast<size_t>(file.get_file_size()) + piece);
     // The pipe's stream reads on through signals: a short read is its end, or a failure it flags
     // (a stop request, no more text within the bound).
     for (size_t used = 0;;) {
