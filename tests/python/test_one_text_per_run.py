@@ -3,8 +3,9 @@ substitution, a FIFO, a socket, /dev/stdin named from Python) is read once, and 
 run solves that same text, for every pair of engines that a run can give one input. Each answer is
 that of the same text read from a regular file, and that of an independent check (models against
 the clauses, unsatisfiable by construction, optima by enumeration). A later run on a pipe already
-read is refused with a line that says why; a time limit that counts from the reading ends a wait
-for an input that never comes, one that counts from the search does not."""
+read is refused with a line that says why; an input named without the extension its reader needs
+is told how to name it; a time limit that counts from the reading ends a wait for an input that
+never comes, one that counts from the search does not."""
 import itertools
 import os
 import random
@@ -410,3 +411,37 @@ def test_each_engines_time_limit_against_an_input_that_never_comes(stalls, tmp_p
         else:
             assert tvx_run.returncode == 124, (name, out[-3000:])
             assert took > 2.8, (name, took)
+
+
+HEADERLESS_WCNF = "h 1 2 0\n3 -1 0\n2 -2 0\n"
+NAMING = ("A WCNF text without a header (\"h\" lines) is known by the extension .wcnf of its name: give such a pipe "
+          "through a FIFO or a link named so (mkfifo q.wcnf, or ln -s /dev/stdin q.wcnf).")
+# (road, engine options, option, text, the refusal, the line that says how to name the input)
+UNNAMED = [
+    ("lp, system reader", enable("vevo"), "-lp=", LP_TEXT, "Such LP parser for extension <> was not created.",
+     "An LP input is read by the extension of its name: .mtx, .mps, .mpsc, .lp or .ztlp; give a pipe or a file "
+     "without one through a FIFO or a link whose name has one (mkfifo q.lp, or ln -s /dev/stdin q.lp)."),
+    ("lp, KELD", enable("keld"), "-lp=", LP_TEXT, "Such LP parser for extension <> was not created.",
+     "An LP input is read by the extension of its name: .mtx, .mps, .mpsc, .lp or .ztlp"),
+    ("lp, HiGHS's reader", enable("vevo") + HIGHS, "-lp=", LP_TEXT, "Model file /dev/stdin not supported",
+     "HiGHS's reader takes a model file by the extension of its name: .lp, .mps or .ems; give a pipe or a file "
+     "without one through a FIFO or a link whose name has one (mkfifo q.lp, or ln -s /dev/stdin q.lp)."),
+    ("header-less wcnf, framework reader", enable("zavi"), "-cnf=", HEADERLESS_WCNF,
+     "header <p cnf> or <p wcnf> not found!", NAMING),
+    ("header-less wcnf, ZAVI's own reader", enable("zavi") + ["-zavi.univ_wcnf_parser_use=false"], "-cnf=",
+     HEADERLESS_WCNF, "header <p cnf> or <p wcnf> not found (line 1).", NAMING),
+]
+
+
+@pytest.mark.parametrize("road, args, opt, text, refusal, naming", UNNAMED, ids=[u[0] for u in UNNAMED])
+def test_an_input_named_without_its_extension_is_told_how_to_name_it(road, args, opt, text, refusal, naming):
+    """A pipe named /dev/stdin has no extension: where the reader hangs on one the refusal says how
+    to name the input, and the name it advises (a link with the extension) is read as a file is."""
+    out = tvx(args + [opt + "/dev/stdin"], input=text)
+    assert "Application exit code = 101" in out, out[-3000:]
+    assert refusal in out and naming in out, out[-3000:]
+    ext = "wcnf" if opt == "-cnf=" else "lp"
+    os.symlink("/dev/stdin", "in." + ext)
+    with open("file." + ext, "w") as f:
+        f.write(text)
+    assert answers(tvx(args + [opt + "in." + ext], input=text)) == answers(tvx(args + [opt + "file." + ext]))
