@@ -331,7 +331,8 @@ m.set_cnf_file(sys.argv[1])
 print("run", m.run(), flush=True)
 if len(sys.argv) > 2:  # a FIFO: a new writer gives the second run its text
     import subprocess
-    writer = subprocess.Popen(["sh", "-c", 'sleep 0.3; cat "$1" > "$2"', "sh", sys.argv[2], sys.argv[1]])
+    writer = subprocess.Popen(["timeout", "30", "sh", "-c", 'sleep 0.3; cat "$1" > "$2"', "sh", sys.argv[2],
+                               sys.argv[1]])
 print("run", m.run(), flush=True)
 """
 
