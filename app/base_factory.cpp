@@ -8,6 +8,7 @@
 
 #include "app/core_param.h"
 #include "app/model_bridge.h"
+#include "core/file_open.h"
 #include "core/memory_release.h"
 #include "core/param_manager.h"
 #include "core/root.h"
@@ -128,8 +129,12 @@ int base_factory::run_all_solvers() {
         root()->param_manager()->get_bool(core_param::witness_interpreter_use))
         frame_detail::interpreter_forget_applied(*interpreter_);
 
-    bool any_enabled = false;
-    for (const auto& [type, handle] : algorithms_) any_enabled = any_enabled || handle->is_enabled();
+    size_t enabled = 0;
+    for (const auto& [type, handle] : algorithms_) enabled += handle->is_enabled() ? 1 : 0;
+    const bool any_enabled = enabled > 0;
+    // An input that gives its text once (a pipe, a FIFO) is read once for all the engines of the
+    // pass; one engine reads its input once, so nothing needs keeping for it.
+    const fs::run_input_scope inputs(run_stop.state(), enabled > 1);
     if (!any_enabled) {
         log_to(root(), level_type::warning, module_type::fctr, "run_all_solvers", __LINE__,
                [] { return "No engine is enabled: nothing to solve."; });

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -13,7 +15,10 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <new>
+#include <set>
 #include <system_error>
 
 #include "core/log_manager.h"
@@ -85,13 +90,22 @@ writer_state writer_of(int fd) {
                                                                                 : writer_state::none;
 }
 
+// The calling thread's time limit of an engine that counts from its reading (innermost).
+thread_local input_time_limit* t_input_limit = nullptr;
+
+// How a wait given up for `why` is told: "before the stop request", "within 10000 ms", "within
+// zavi.global_time_limit (1 s)".
+std::string wait_end_text(pipe_wait why, int64_t wait_ms) {
+    if (why == pipe_wait::stopped) return "before the stop request";
+    if (why == pipe_wait::time_limit && t_input_limit != nullptr) return "within " + t_input_limit->text();
+    return "within " + std::to_string(wait_ms) + " ms";
+}
+
 // The error line of a read or write of a pipe given up after `moved` bytes.
 void log_given_up(const char* function, int line, const std::string& path, bool writing, pipe_wait why,
                   uint64_t moved, int64_t wait_ms) {
     log_error(function, line, [&] {
-        const std::string when = why == pipe_wait::stopped
-                                     ? std::string("before the stop request")
-                                     : "within " + std::to_string(wait_ms) + " ms";
+        const std::string when = wait_end_text(why, wait_ms);
         const std::string after = moved == 0 ? std::string() : ", after " + std::to_string(moved) + " bytes";
         if (writing)
             return ssb("<%s> takes no more text %s%s: its reader holds it open and reads nothing; the text is not "
@@ -113,6 +127,12 @@ struct pipe_cookie {
     std::string path;
     uint64_t moved = 0;
     int given_up = 0;
+    // Reads that never block: a socket read with MSG_DONTWAIT, or a non-blocking pipe descriptor.
+    // Otherwise (a pipe whose own descriptor could not be made) each read waits for text first.
+    bool socket = false;
+    bool nonblocking = false;
+    // The read stream's buffer: its size is what a read asks for (it goes with the stream).
+    std::unique_ptr<char[]> buffer;
 };
 
 int given_up(pipe_cookie& pipe, bool writing, pipe_wait why) {
@@ -133,16 +153,21 @@ bool was_given_up(const pipe_cookie& pipe) {
 ssize_t pipe_read(void* cookie, char* data, size_t size) {
     pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
     if (was_given_up(pipe)) return -1;
-    for (;;) {
-        const pipe_wait waited = wait_for_pipe(pipe.fd, POLLIN, c_fifo_writer_wait_ms);
-        if (waited != pipe_wait::ready) return given_up(pipe, false, waited);
-        const ssize_t got = ::read(pipe.fd, data, size);
+    for (bool empty = !pipe.nonblocking;;) {
+        // A poll only where a read would block: the pipe was found empty (or cannot be read
+        // without blocking), so the wait can take the stop request.
+        if (empty) {
+            const pipe_wait waited = wait_for_pipe(pipe.fd, POLLIN, c_fifo_writer_wait_ms);
+            if (waited != pipe_wait::ready) return given_up(pipe, false, waited);
+        }
+        const ssize_t got = pipe.socket ? ::recv(pipe.fd, data, size, MSG_DONTWAIT) : ::read(pipe.fd, data, size);
         if (got >= 0) {
             pipe.moved += static_cast<uint64_t>(got);
             return got;
         }
-        // Interrupted by a signal, or a descriptor its owner made non-blocking found nothing: again.
+        // Interrupted by a signal: again at once; found empty: again after the wait.
         if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+        empty = errno != EINTR || !pipe.nonblocking;
     }
 }
 
@@ -176,10 +201,134 @@ bool set_blocking(int fd) {
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
+// The most a pipe stream's read asks for at once.
+constexpr size_t c_pipe_read_piece = size_t{1} << 20;
+
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// For a blocking descriptor of a pipe (shared with its owner, who set its flags): a non-blocking
+// descriptor of the same pipe that is this stream's alone, opened through /proc; -1 when the
+// descriptor needs none (a socket, a non-blocking one) or none can be made.
+int own_reader_descriptor(int fd) {
+    struct stat info {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode) || flags < 0 || (flags & O_NONBLOCK) != 0) return -1;
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const int own = ::open(link.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat reached {};
+    if (own >= 0 && (::fstat(own, &reached) != 0 || !same_file(info, reached))) {
+        ::close(own);
+        return -1;
+    }
+    return own;
+}
+
+void set_read_mode(pipe_cookie& pipe) {
+    struct stat info {};
+    pipe.socket = ::fstat(pipe.fd, &info) == 0 && S_ISSOCK(info.st_mode);
+    const int flags = ::fcntl(pipe.fd, F_GETFL);
+    pipe.nonblocking = pipe.socket || (flags >= 0 && (flags & O_NONBLOCK) != 0);
+}
+
 int fail_with(int fd, int reason) {
     if (fd >= 0) ::close(fd);
     errno = reason;
     return -1;
+}
+
+// ---- Inputs read once per run -------------------------------------------------------------------
+
+// What a path leads to: a pipe, FIFO or socket by device and inode.
+struct input_key {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator<(const input_key& other) const {
+        return dev != other.dev ? dev < other.dev : ino < other.ino;
+    }
+};
+
+bool pipe_key(const std::string& path, input_key& key, struct stat& info) {
+    if (::stat(path.c_str(), &info) != 0 || !pipe_like(info.st_mode)) return false;
+    key = input_key{info.st_dev, info.st_ino};
+    return true;
+}
+
+// Whether `path` reaches, through /proc, a descriptor of this process that stands for `info`.
+bool reaches_own_descriptor(const std::string& path, const struct stat& info) {
+    const std::string link = proc_link_of(path);
+    const int number = link.empty() ? -1 : descriptor_number(link);
+    struct stat by_descriptor {};
+    return number >= 0 && ::fstat(number, &by_descriptor) == 0 && same_file(info, by_descriptor);
+}
+
+struct run_texts {
+    int scopes = 0;
+    std::map<input_key, std::shared_ptr<memory_file>> texts;
+};
+
+// The texts each run keeps, and the pipes of this process whose text a read took. Never destroyed:
+// reads may come during the static destructors; the fork handlers let a child start it afresh.
+struct input_registry {
+    std::mutex mutex;
+    std::map<const run_stop_state*, run_texts> runs;
+    std::set<input_key> taken;
+};
+
+input_registry& inputs() {
+    static input_registry* registry = [] {
+        auto* made = new input_registry();
+        ::pthread_atfork([] { inputs().mutex.lock(); }, [] { inputs().mutex.unlock(); },
+                         [] { new (&inputs().mutex) std::mutex(); });
+        return made;
+    }();
+    return *registry;
+}
+
+// A descriptor on the text the calling thread's run keeps for `path` (`kept` true; -1 with errno
+// when it cannot be opened), or nothing kept (`kept` false).
+int open_kept_text(const std::string& path, bool& kept) {
+    kept = false;
+    const std::shared_ptr<const run_stop_state> run = current_run_stop();
+    if (run == nullptr) return -1;
+    input_key key;
+    struct stat info {};
+    if (!pipe_key(path, key, info)) return -1;
+    std::shared_ptr<memory_file> text;
+    {
+        input_registry& r = inputs();
+        const std::lock_guard<std::mutex> guard(r.mutex);
+        const auto at = r.runs.find(run.get());
+        if (at == r.runs.end()) return -1;
+        const auto found = at->second.texts.find(key);
+        if (found == at->second.texts.end()) return -1;
+        text = found->second;
+    }
+    kept = true;
+    // Opened by name: a descriptor of its own, read from the start.
+    return ::open(text->name().c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+// True, with the error line and errno ENODATA, for a pipe of this process whose text a read took.
+bool refuse_taken_pipe(const std::string& path) {
+    input_key key;
+    struct stat info {};
+    if (!pipe_key(path, key, info)) return false;
+    {
+        input_registry& r = inputs();
+        const std::lock_guard<std::mutex> guard(r.mutex);
+        if (r.taken.count(key) == 0) return false;
+    }
+    if (!reaches_own_descriptor(path, info)) return false;
+    log_error("open_for_reading", __LINE__, [&] {
+        return ssb("no text left on <%s>: a pipe gives its text once, and an earlier read took it; give each run a "
+                   "file, a FIFO or a new pipe",
+                   path)
+            .c_str();
+    });
+    errno = ENODATA;
+    return true;
 }
 
 } // namespace
@@ -250,6 +399,10 @@ int open_for_writing(const std::string& path, bool truncate) {
 }
 
 int open_for_reading(const std::string& path, int64_t wait_ms) {
+    bool kept = false;
+    const int from_memory = open_kept_text(path, kept);
+    if (kept) return from_memory;
+    if (refuse_taken_pipe(path)) return -1;
     int fd = shared_descriptor(path, O_RDONLY, true);
     const bool shared = fd >= 0;
     if (!shared) {
@@ -262,19 +415,25 @@ int open_for_reading(const std::string& path, int64_t wait_ms) {
     const pipe_wait waited = wait_for_pipe(fd, POLLIN, wait_ms);
     const writer_state writer = waited == pipe_wait::ready ? writer_state::text : writer_of(fd);
     if (writer == writer_state::none) {
-        log_error("open_for_reading", __LINE__, [&] { return ssb("no writer on <%s>", path).c_str(); });
+        log_error("open_for_reading", __LINE__, [&] {
+            if (waited == pipe_wait::time_limit)
+                return ssb("no writer on <%s> %s", path, wait_end_text(waited, wait_ms)).c_str();
+            return ssb("no writer on <%s>", path).c_str();
+        });
         return fail_with(fd, EAGAIN);
     }
     if (writer == writer_state::holds_open) {
         log_given_up("open_for_reading", __LINE__, path, false, waited, 0, wait_ms);
         return fail_with(fd, EAGAIN);
     }
-    // A shared descriptor keeps the flags its owner gave it.
-    return shared || set_blocking(fd) ? fd : fail_with(fd, errno);
+    // A FIFO opened here stays non-blocking: its stream reads without blocking. A shared
+    // descriptor keeps the flags its owner gave it.
+    return fd;
 }
 
 pipe_wait wait_for_pipe(int fd, short events, int64_t wait_ms) {
     const bool in_run = current_run_stop() != nullptr;
+    input_time_limit* limit = t_input_limit;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     for (;;) {
         struct pollfd p {
@@ -283,9 +442,27 @@ pipe_wait wait_for_pipe(int fd, short events, int64_t wait_ms) {
         const int ready = ::poll(&p, 1, 20);
         // Ready, the other end closed, or a failure that the read or write that follows reports.
         if (ready > 0 || (ready < 0 && errno != EINTR)) return pipe_wait::ready;
-        if (in_run ? run_stop_requested() : std::chrono::steady_clock::now() >= until)
-            return in_run ? pipe_wait::stopped : pipe_wait::timed_out;
+        if (in_run && run_stop_requested()) return pipe_wait::stopped;
+        const auto now = std::chrono::steady_clock::now();
+        if (limit != nullptr && now >= limit->deadline_) {
+            limit->reached_ = true;
+            return pipe_wait::time_limit;
+        }
+        if (!in_run && now >= until) return pipe_wait::timed_out;
     }
+}
+
+input_time_limit::input_time_limit(std::string name, double seconds) : outer_(t_input_limit) {
+    // Beyond a year counts as no limit that a wait could meet; the clock's range stays safe.
+    const double bounded = std::min(std::max(seconds, 0.0), 365.0 * 86400.0);
+    deadline_ = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(bounded));
+    text_ = name + " (" + ssb("%g", seconds).c_str() + " s)";
+    t_input_limit = this;
+}
+
+input_time_limit::~input_time_limit() {
+    t_input_limit = outer_;
 }
 
 std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
@@ -294,12 +471,26 @@ std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
         errno = ENOMEM;
         return nullptr;
     }
+    const int own = writing ? -1 : own_reader_descriptor(fd);
+    if (own >= 0) pipe->fd = own;
+    if (!writing) set_read_mode(*pipe);
     cookie_io_functions_t io{};
     io.read = writing ? nullptr : &pipe_read;
     io.write = writing ? &pipe_write : nullptr;
     io.close = &pipe_close;
     std::FILE* stream = ::fopencookie(pipe, writing ? "wb" : "rb", io);
-    if (stream == nullptr) delete pipe;
+    if (stream == nullptr) {
+        if (own >= 0) ::close(own);  // the caller's descriptor stays open
+        delete pipe;
+        return nullptr;
+    }
+    if (own >= 0) ::close(fd);
+    // Reads ask for large pieces: the stream's buffer (8 KiB by default) sets their size. The
+    // stream leaves a buffer it is given to its owner: the cookie frees it at the close.
+    if (!writing) {
+        pipe->buffer.reset(new (std::nothrow) char[c_pipe_read_piece]);
+        if (pipe->buffer) ::setvbuf(stream, pipe->buffer.get(), _IOFBF, c_pipe_read_piece);
+    }
     return stream;
 }
 
@@ -344,6 +535,53 @@ bool memory_file::read_text(std::string& text) const {
         done += static_cast<size_t>(got);
     }
     return true;
+}
+
+run_input_scope::run_input_scope(std::shared_ptr<const run_stop_state> run, bool keep)
+    : run_(std::move(run)), keep_(keep) {
+    if (run_ == nullptr || !keep_) return;
+    input_registry& r = inputs();
+    const std::lock_guard<std::mutex> guard(r.mutex);
+    ++r.runs[run_.get()].scopes;
+}
+
+run_input_scope::~run_input_scope() {
+    if (run_ == nullptr || !keep_) return;
+    std::map<input_key, std::shared_ptr<memory_file>> texts;  // freed outside the lock
+    input_registry& r = inputs();
+    const std::lock_guard<std::mutex> guard(r.mutex);
+    const auto at = r.runs.find(run_.get());
+    if (at == r.runs.end() || --at->second.scopes > 0) return;
+    texts.swap(at->second.texts);
+    r.runs.erase(at);
+}
+
+void note_pipe_read(const std::string& path, const std::string& text, bool whole) {
+    input_key key;
+    struct stat info {};
+    if (!pipe_key(path, key, info)) return;
+    const bool own = reaches_own_descriptor(path, info);
+    const std::shared_ptr<const run_stop_state> run = current_run_stop();
+    input_registry& r = inputs();
+    {
+        const std::lock_guard<std::mutex> guard(r.mutex);
+        // Read to its end, or begun: what is left of it is not the text.
+        if (own && (whole || !text.empty())) r.taken.insert(key);
+        if (!whole || run == nullptr) return;
+        const auto at = r.runs.find(run.get());
+        if (at == r.runs.end() || at->second.texts.count(key) != 0) return;
+    }
+    auto memory = std::make_shared<memory_file>();
+    if (!memory->valid() || !memory->write_text(text)) {
+        const int reason = errno;
+        logs::print_log(logs::warning, logs::core, 0, "note_pipe_read", __LINE__, [&] {
+            return ssb("The text of <%s> cannot be kept for the run's other readers (errno %d).", path, reason).c_str();
+        });
+        return;
+    }
+    const std::lock_guard<std::mutex> guard(r.mutex);
+    const auto at = r.runs.find(run.get());
+    if (at != r.runs.end()) at->second.texts.emplace(key, std::move(memory));
 }
 
 } // namespace zt::fs

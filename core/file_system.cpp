@@ -52,13 +52,23 @@ input_read read_input_text(i_file& file, const std::string& path, std::string& t
         return got < size ? input_read::short_read : input_read::text;
     }
     if (!is_pipe(path)) return input_read::not_a_file;
-    std::string chunk(size_t{1} << 16, '\0');
+    // The text grows in place, in pieces as large as the pipe stream's reads; a text a run kept
+    // (core/file_open.h) is read from memory, whose size is known.
+    constexpr size_t piece = size_t{1} << 20;
+    text.reserve(static_cast<size_t>(file.get_file_size()) + piece);
     // The pipe's stream reads on through signals: a short read is its end, or a failure it flags
     // (a stop request, no more text within the bound).
-    for (;;) {
-        const size_t got = file.read_buf(chunk.data(), chunk.size());
-        text.append(chunk.data(), got);
-        if (got < chunk.size()) return file.failed() ? input_read::short_read : input_read::text;
+    for (size_t used = 0;;) {
+        text.resize(used + piece);
+        const size_t got = file.read_buf(text.data() + used, piece);
+        used += got;
+        if (got < piece) {
+            text.resize(used);
+            const bool whole = !file.failed();
+            // A run's other readers take this same text; the pipe of this process is read out.
+            note_pipe_read(path, text, whole);
+            return whole ? input_read::text : input_read::short_read;
+        }
     }
 }
 

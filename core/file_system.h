@@ -89,7 +89,8 @@ write_result write_whole_file(const std::string& path, const std::function<bool(
 // pipe (a FIFO, a standard input fed by a pipe) up to its end, whatever signals interrupt the reads.
 // A zero-byte file or pipe gives the empty text. Anything else (a folder, a device) is `not_a_file`;
 // fewer bytes than the size, or a pipe read given up (a stop request, no more text within the
-// bound; its stream logged why), is `short_read`.
+// bound; its stream logged why), is `short_read`. A pipe's text read within a run is kept for the
+// run's later opens of it (note_pipe_read, core/file_open.h).
 enum class input_read : uint8_t { text, not_a_file, short_read };
 input_read read_input_text(i_file& file, const std::string& path, std::string& text);
 

@@ -144,6 +144,13 @@ bool is_wcnf_file_name(const std::string& file_name) {
     return zt::str_util::get_file_extension(file_name, extension) && extension == "wcnf";
 }
 
+const char* headerless_wcnf_hint(char first) {
+    // A line of clauses or weights: a WCNF text without a header, whose name does not say so.
+    if (first != 'h' && first != '-' && (first < '0' || first > '9')) return nullptr;
+    return "A WCNF text without a header (\"h\" lines) is known by the extension .wcnf of its name: give such a "
+           "pipe through a FIFO or a link named so (mkfifo q.wcnf, or ln -s /dev/stdin q.wcnf).";
+}
+
 std::string cnf_parser::get_error_context() const {
     return zt::ssb("{Line number <%d>; pos in line <%zu>; file global pos <%zu>; line data \"%s\"; err desc <%s> }",
                    line_number_, position_in_line_, line_start_offset_ + position_in_line_, shown_line(), error_description_).c_str();
@@ -641,6 +648,8 @@ bool cnf_parser::parse_cnf_text() {
                 log_core(level_type::error, "parse_cnf_data", __LINE__, [&] {
                     return zt::ssb("DIMACS format parsing error: header <p cnf> or <p wcnf> not found! __ Info: %s", context).c_str();
                 });
+                if (const char* hint = headerless_wcnf_hint(c0))
+                    log_core(level_type::error, "parse_cnf_data", __LINE__, [hint] { return hint; });
                 return fail_here();
             }
             wcnf_flag_ = true;

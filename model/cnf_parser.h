@@ -17,6 +17,11 @@ namespace zt::sat {
 // weighted; any other header-less text holding a clause line has no header and is refused.
 bool is_wcnf_file_name(const std::string& file_name);
 
+// The line that follows a refusal for want of a header, when the refused line holds clauses or
+// weights (`first` is its first character): how to name a header-less WCNF text read from a pipe.
+// Nullptr for any other line.
+const char* headerless_wcnf_hint(char first);
+
 class cnf_parser {
 public:
     cnf_parser() = default;

@@ -149,6 +149,10 @@ HighsStatus read_model_file(Highs& solver, const std::string& path, const std::s
     const std::unique_ptr<Filereader> reader(Filereader::getFilereader(options.log_options, path));
     if (!reader) {
         highsLogUser(options.log_options, HighsLogType::kError, "Model file %s not supported\n", path.c_str());
+        highsLogUser(options.log_options, HighsLogType::kError,
+                     "HiGHS's reader takes a model file by the extension of its name: .lp, .mps or .ems; give a pipe "
+                     "or a file without one through a FIFO or a link whose name has one (mkfifo q.lp, or ln -s "
+                     "/dev/stdin q.lp).\n");
         return HighsStatus::kError;
     }
     // HiGHS's readers open the file by name, some more than once (the MPS reader tries its free and

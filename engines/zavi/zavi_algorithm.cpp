@@ -7,6 +7,7 @@
 
 #include "core/base_time.h"
 #include "core/dispatcher.h"
+#include "core/file_open.h"
 #include "core/file_system.h"
 #include "core/param_manager.h"
 #include "core/root.h"
@@ -210,22 +211,29 @@ int zavi_algorithm_impl::run_main() {
         log_line(log_error, "app_main", __LINE__, [] { return zt::ssb("WCNF parser is invalid. (%d)", 101).c_str(); });
         return finish(101);
     }
-    // The run's time limit counts from here: reading, preprocessing and the search.
+    // The run's time limit counts from here: reading, preprocessing and the search. A wait for an
+    // input that does not come (a FIFO without a writer) ends at it too.
     if (maxsat_algorithm->global_timer) maxsat_algorithm->global_timer->start();
     formula_stopped_ = false;
-    if (!create_maxsat_formula() || !maxsat_formula) {
+    bool formula_made = false;
+    bool input_late = false;
+    {
+        const zt::fs::input_time_limit input_limit("zavi.global_time_limit",
+                                                   param_double(zavi_param::global_time_limit, 18005.0));
+        formula_made = create_maxsat_formula() && maxsat_formula;
+        input_late = !formula_made && input_limit.reached();
+    }
+    if (!formula_made) {
+        // The input did not come within the limit: the run ends as a stopped one.
+        if (input_late) {
+            log_text(log_notice, "app_main", __LINE__,
+                     "The input did not come within zavi.global_time_limit: the run ends as stopped.");
+            return unanswered(result_status::abort);
+        }
         if (!cnf_parser->stopped() && !formula_stopped_) return finish(101);
         // Stopped while reading: the answer of a run at its time limit that holds no model yet.
         log_text(log_notice, "app_main", __LINE__, zt::c_loading_stopped_text);
-        log_result_line(result_status::timeout);
-        const char* answer = status_word(result_status::timeout);
-        log_line(log_info, "app_main", __LINE__, [answer] { return zt::ssb("s %s", answer).c_str(); });
-        answering_ = true;
-        if (param_bool(zavi_param::witness_in_result_file, false)) {
-            const std::string text = std::string("s ") + answer + "\n";
-            if (!write_result_file("zavi_result.w", &text)) return unwritten_result_file();
-        }
-        return finish(102);
+        return unanswered(result_status::timeout);
     }
     if (!variables_fit_memory()) return finish(101);
     MaxSAT& a = *maxsat_algorithm;
@@ -277,6 +285,18 @@ int zavi_algorithm_impl::run_main() {
     }
     if (witness_unwritten) return unwritten_result_file();
     return finish(value);
+}
+
+int zavi_algorithm_impl::unanswered(zt::result_status s) {
+    log_result_line(s);
+    const char* answer = status_word(s);
+    log_line(log_info, "app_main", __LINE__, [answer] { return zt::ssb("s %s", answer).c_str(); });
+    answering_ = true;
+    if (param_bool(zavi_param::witness_in_result_file, false)) {
+        const std::string text = std::string("s ") + answer + "\n";
+        if (!write_result_file("zavi_result.w", &text)) return unwritten_result_file();
+    }
+    return finish(static_cast<int>(s));
 }
 
 int zavi_algorithm_impl::unwritten_result_file() {

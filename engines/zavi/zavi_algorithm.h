@@ -59,6 +59,9 @@ public:
     bool write_result_file(const std::string& file_name, const std::string* text);
     // Ends a run whose result file was not written: its result line says 101, and 101 is returned.
     int unwritten_result_file();
+    // Ends a run that has no formula to search (its input stopped or late) with status `s`: its
+    // result and answer lines, and the result file when one is asked for.
+    int unanswered(zt::result_status s);
     // "ZAVI algorithm result = N (WORD)".
     static void log_result_line(zt::result_status s);
 

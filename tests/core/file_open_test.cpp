@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -314,6 +315,169 @@ TEST_F(file_open_test, a_silent_writer_is_told_from_a_missing_one) {
     EXPECT_EQ(errno, EAGAIN);
     EXPECT_NE(out.find("no text on <" + fifo + "> within 200 ms: its writer holds it open"), std::string::npos) << out;
     EXPECT_EQ(out.find("no writer on"), std::string::npos) << out;
+}
+
+// The inputs that give their text once, as a reader reaches them: this process's pipe and socket
+// through /proc, and a FIFO by its name. The writer thread sends the text and closes its end.
+struct once_input {
+    const char* name;
+    int read_fd = -1;  // this process's end, for the pipe and the socket
+    int write_fd = -1;
+    std::string path;
+    std::thread writer;
+
+    void start(const std::string& text) {
+        writer = std::thread([this, text] {
+            int fd = write_fd;
+            while (fd < 0 && (fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK)) < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ::fcntl(fd, F_SETFL, 0);
+            for (size_t done = 0; done < text.size();) {
+                const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+                if (put <= 0) break;
+                done += static_cast<size_t>(put);
+            }
+            ::close(fd);
+        });
+    }
+    ~once_input() {
+        if (writer.joinable()) writer.join();
+        if (read_fd >= 0) ::close(read_fd);
+    }
+};
+
+void make_once_input(once_input& in, const std::string& fifo) {
+    int ends[2] = {-1, -1};
+    if (std::string(in.name) == "fifo") {
+        in.path = fifo;
+        return;
+    }
+    if (std::string(in.name) == "pipe") ASSERT_EQ(::pipe(ends), 0);
+    else ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    in.read_fd = ends[0];
+    in.write_fd = ends[1];
+    in.path = "/proc/self/fd/" + std::to_string(ends[0]);
+}
+
+bool read_input(const std::string& path, std::string& text) {
+    auto in = zt::fs::service().open_read_file(path);
+    return in && zt::fs::read_input_text(*in, path, text) == zt::fs::input_read::text;
+}
+
+// Within a run, an input that gives its text once is read from the pipe once: every later read of
+// the run takes that same text from memory, at once (a FIFO's writer is gone by then). After the run
+// a pipe or socket of this process is refused with the line that says why; a FIFO waits for a new
+// writer, as before. A run that keeps nothing (one engine) refuses the second read too.
+TEST_F(file_open_test, a_run_reads_an_input_that_gives_its_text_once_once) {
+    std::string text;
+    for (int line = 0; text.size() < 300000; ++line) text += std::to_string(line) + " 0\n";
+    for (const char* kind : {"pipe", "socket", "fifo"}) {
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(std::string(kind) + (keep ? ", kept" : ", not kept"));
+            once_input in{kind};
+            make_once_input(in, fifo);
+            {
+                const zt::run_stop_scope run;
+                const zt::fs::run_input_scope inputs(run.state(), keep);
+                in.start(text);
+                std::string first;
+                ASSERT_TRUE(read_input(in.path, first));
+                in.writer.join();
+                EXPECT_TRUE(first == text);
+                // A FIFO whose text is not kept waits for a new writer within the run (below, outside it).
+                if (!keep && std::string(kind) == "fifo") continue;
+                const auto start = clock_type::now();
+                std::string again;
+                std::string out = capture_console([&] { read_input(in.path, again); });
+                if (keep) {
+                    EXPECT_TRUE(again == text) << again.size() << " bytes: " << out;
+                    EXPECT_LT(seconds_since(start), 0.5);
+                    // A thread that works for the run takes the same text.
+                    std::string on_thread;
+                    std::thread worker([&, state = run.state()] {
+                        const zt::run_stop_binding binding(state);
+                        read_input(in.path, on_thread);
+                    });
+                    worker.join();
+                    EXPECT_TRUE(on_thread == text) << on_thread.size() << " bytes";
+                } else {
+                    EXPECT_TRUE(again.empty());
+                    EXPECT_NE(out.find("no text left on <" + in.path + ">: a pipe gives its text once"),
+                              std::string::npos) << out;
+                }
+            }
+            int fd = 0;
+            const std::string out = capture_console([&] { fd = zt::fs::open_for_reading(in.path, 200); });
+            EXPECT_EQ(fd, -1);
+            if (std::string(kind) == "fifo") {
+                EXPECT_EQ(errno, EAGAIN);
+                EXPECT_NE(out.find("no writer on <" + fifo + ">"), std::string::npos) << out;
+            } else {
+                EXPECT_EQ(errno, ENODATA);
+                EXPECT_NE(out.find("{ERROR}|[core] no text left on <" + in.path + ">: a pipe gives its text once, "
+                                   "and an earlier read took it"),
+                          std::string::npos)
+                    << out;
+            }
+        }
+    }
+}
+
+// A pipe of this process whose read was given up mid-text (the rest is no model) is refused later.
+TEST_F(file_open_test, a_pipe_read_in_part_is_refused_afterwards) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "p cnf 2 2\n1 ", 12), 12);
+    const std::string path = "/proc/self/fd/" + std::to_string(ends[0]);
+    {
+        const zt::run_stop_scope run;
+        std::thread stopper([state = run.state()] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            state->request();
+        });
+        std::string text;
+        const std::string out = capture_console([&] { EXPECT_FALSE(read_input(path, text)); });
+        stopper.join();
+        EXPECT_NE(out.find("no more text on <" + path + "> before the stop request, after 12 bytes"), std::string::npos)
+            << out;
+    }
+    ASSERT_EQ(::write(ends[1], "2 0\n-1 0\n", 9), 9);
+    ::close(ends[1]);
+    std::string rest;
+    const std::string out = capture_console([&] { EXPECT_FALSE(read_input(path, rest)); });
+    EXPECT_NE(out.find("no text left on <" + path + ">"), std::string::npos) << out;
+    ::close(ends[0]);
+}
+
+// A time limit that counts from the reading ends a wait for the writer or for more text as a stop
+// request does, and the line names it.
+TEST_F(file_open_test, an_input_time_limit_ends_the_waits_for_an_input) {
+    const zt::run_stop_scope run;
+    for (const bool stalls : {false, true}) {
+        SCOPED_TRACE(stalls ? "a writer that stalls mid-text" : "no writer");
+        int writer = -1;
+        std::thread opener;
+        if (stalls) {
+            opener = std::thread([&] {
+                while ((writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                EXPECT_EQ(::write(writer, "p cnf", 5), 5);
+            });
+        }
+        const zt::fs::input_time_limit limit("test.time_limit", 0.4);
+        const auto start = clock_type::now();
+        std::string text;
+        const std::string out = capture_console([&] { EXPECT_FALSE(read_input(fifo, text)); });
+        const double took = seconds_since(start);
+        if (opener.joinable()) opener.join();
+        if (writer >= 0) ::close(writer);
+        EXPECT_TRUE(limit.reached());
+        EXPECT_GE(took, 0.4);
+        EXPECT_LT(took, 3.0);
+        const std::string line = stalls ? "no more text on <" + fifo + "> within test.time_limit (0.4 s), after 5 bytes"
+                                        : "no writer on <" + fifo + "> within test.time_limit (0.4 s)";
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+    }
 }
 
 TEST(memory_file, is_read_from_its_start_by_name) {

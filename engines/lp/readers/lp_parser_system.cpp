@@ -81,6 +81,10 @@ bool lp_parser_system::load_file_data(const std::string& file_name, const std::s
         log_keld(level_type::error, "load_file_data", __LINE__, [&] {
             return zt::ssb("Such LP parser for extension <%s> was not created.", extension).c_str();
         });
+        log_keld(level_type::error, "load_file_data", __LINE__, [] {
+            return "An LP input is read by the extension of its name: .mtx, .mps, .mpsc, .lp or .ztlp; give a pipe or a "
+                   "file without one through a FIFO or a link whose name has one (mkfifo q.lp, or ln -s /dev/stdin q.lp).";
+        });
         return false;
     }
     const auto found = parsers_.find(type);

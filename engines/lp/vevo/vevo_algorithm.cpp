@@ -431,7 +431,7 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
         }
         // HiGHS's reader abandons the file on a stop request: the run reports a stopped load.
         if (!loaded && zt::run_stop_requested()) return false;
-        warn_about_highs_bound_readings(file);
+        warn_about_highs_bound_readings(file, pipe_text ? &*pipe_text : nullptr);
         if (loaded) {
             lp_storage = wrapper_.get_main_lp_storage();
         } else if (!zt::fs::is_pipe(file) || pipe_text) {

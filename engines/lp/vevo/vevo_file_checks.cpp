@@ -20,12 +20,16 @@ namespace linhg {
 
 using zt::logs::level_type;
 
-mps_bound_readings scan_mps_bound_readings(const std::string& file) {
+mps_bound_readings scan_mps_bound_readings(const std::string& file, const std::string* text) {
     mps_bound_readings r;
     // A pipe's text was read by the load and is gone: only a regular file is read again.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return r;
-    std::ifstream in(file);
+    if (text == nullptr && !std::filesystem::is_regular_file(file, ec)) return r;
+    std::ifstream from_file;
+    std::istringstream from_text;
+    if (text != nullptr) from_text.str(*text);
+    else from_file.open(file);
+    std::istream& in = text != nullptr ? static_cast<std::istream&>(from_text) : from_file;
     if (!in) return r;
     enum class section { other, columns, bounds } at = section::other;
     struct column {
@@ -174,9 +178,9 @@ bool highs_writes_model_file(const std::string& name) {
     return extension == "mps" || extension == "lp" || extension == "ems";
 }
 
-void warn_about_highs_bound_readings(const std::string& file) {
+void warn_about_highs_bound_readings(const std::string& file, const std::string* text) {
     if (extension_of(file) != "mps") return;
-    const mps_bound_readings r = scan_mps_bound_readings(file);
+    const mps_bound_readings r = scan_mps_bound_readings(file, text);
     const auto warn = [&file](size_t count, const char* one, const char* many) {
         if (count == 0) return;
         log_vevo(level_type::warning, "load_file_data_to_storage", __LINE__,

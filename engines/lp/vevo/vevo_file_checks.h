@@ -15,13 +15,14 @@ struct mps_bound_readings {
     size_t integer_without_bounds = 0;
     size_t negative_upper_without_lower = 0;
 };
-// Reads the file's COLUMNS markers and BOUNDS entries (free format); a file that cannot be opened
-// or is no regular file (a pipe) counts nothing.
-mps_bound_readings scan_mps_bound_readings(const std::string& file);
+// Reads the file's COLUMNS markers and BOUNDS entries (free format); `text`, where given, is the
+// file's text as read already (a pipe's, which cannot be read again). A file that cannot be opened
+// or is no regular file (a pipe without its text) counts nothing.
+mps_bound_readings scan_mps_bound_readings(const std::string& file, const std::string* text = nullptr);
 
 // For a file named *.mps: one warning per kind of column found, naming their count and what HiGHS's
 // reader makes of them (binary columns; crossing bounds, which it refuses).
-void warn_about_highs_bound_readings(const std::string& file);
+void warn_about_highs_bound_readings(const std::string& file, const std::string* text = nullptr);
 
 // The solution file that vevo.write_solution_file = `value` names for a model: the model name
 // (reduced to a safe file name), "_" and the value's own file name, in the folder the value gives
