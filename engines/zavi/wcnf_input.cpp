@@ -6,6 +6,7 @@
 #include "core/dispatcher.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
+#include "core/text_forms.h"
 #include "engines/dade/engine/dimacs_reader.h"
 #include "engines/zavi/maxsat_formula.h"
 #include "engines/zavi/zavi_algorithm.h"
@@ -19,7 +20,6 @@ namespace omsat {
 namespace {
 constexpr const char* c_section_parsing =
     "----- ------------------------------ [SECTION = parsing] --------------------------------------------";
-constexpr int c_end = 0xFF;
 constexpr double c_no_limit = 18446744073709551616.0;
 // From this soft weight sum on, costs can no longer be told from the hard marker.
 constexpr uint64_t c_weight_sum_limit = 9223372036854775807ULL;
@@ -84,9 +84,11 @@ double read_top_weight(dade::StringBuffer& b, uint64_t& exact) {
     return v;
 }
 
-void header_error(int c) {
-    log_line(log_error, "parseMaxSAT_old", __LINE__, [c] {
-        return zt::ssb("Parse error (MaxSAT)! {p cnf} Unexpected char: <%c>", static_cast<char>(c)).c_str();
+void header_error(const dade::StringBuffer& buffer) {
+    const std::string c = zt::text::shown_char(buffer.peek(), buffer.at_end());
+    const int line = buffer.line_number();
+    log_line(log_error, "parseMaxSAT_old", __LINE__, [&c, line] {
+        return zt::ssb("Parse error (MaxSAT)! {p cnf} Unexpected char: <%s> (line %d)", c, line).c_str();
     });
 }
 } // namespace
@@ -98,12 +100,11 @@ uint64_t parseWeight(dade::StringBuffer& buffer, bool& failed) {
     }
     while (!buffer.at_end() && ((buffer.peek() >= 9 && buffer.peek() <= 13) || buffer.peek() == ' ')) buffer.advance();
     const auto report = [&buffer] {
-        const int c = buffer.at_end() ? c_end : buffer.peek();
+        const std::string c = zt::text::shown_char(buffer.peek(), buffer.at_end());
         const int line = buffer.line_number();
         const uint64_t pos = buffer.position();
-        log_line(log_error, "parseWeight", __LINE__, [c, line, pos] {
-            return zt::ssb("Parse error (weight): {1..9} Unexpected char: %c. Line: %d; file pos: %zd", static_cast<char>(c),
-                           line, pos)
+        log_line(log_error, "parseWeight", __LINE__, [&c, line, pos] {
+            return zt::ssb("Parse error (weight): {1..9} Unexpected char: <%s>. Line: %d; file pos: %zd", c, line, pos)
                 .c_str();
         });
     };
@@ -241,20 +242,20 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
             continue;
         }
         if (c == 'p') {
-            if (!buffer.eager_match("p ")) {
-                header_error(buffer.peek());
-                return false;
-            }
-            const bool cnf = buffer.peek() == 'c';
-            if (!buffer.eager_match(cnf ? "cnf" : "wcnf")) {
-                header_error(buffer.peek());
-                return false;
+            const size_t at = buffer.position();
+            const bool cnf = buffer.match_header("cnf");
+            if (!cnf) {
+                buffer.rewind(at);
+                if (!buffer.match_header("wcnf")) {
+                    header_error(buffer);
+                    return false;
+                }
             }
             buffer.clear_failure();
             const int v = buffer.parseInt();
             const int n = buffer.parseInt();
             if (buffer.failed() || v < 0 || n < 0) {
-                header_error(buffer.peek());
+                header_error(buffer);
                 return false;
             }
             header_vars = static_cast<uint64_t>(v);
@@ -270,7 +271,7 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
                     uint64_t exact = 0;
                     const double top = read_top_weight(buffer, exact);
                     if (!(top > 0.0)) {
-                        header_error(buffer.peek());
+                        header_error(buffer);
                         return false;
                     }
                     s->set_weight_limit(top);
