@@ -450,7 +450,9 @@ bool cnf_parser::parse_weighted_line(std::string_view line) {
         return true;
     }
     if (exact != 0 ? exact <= c_max_soft_weight : w < c_hard_weight) {
-        ws->add_soft_clause(lits_, w, exact);
+        // The text's decimal keeps a fraction the double cannot hold (from 2^52 on) and its exact value.
+        const decimal_weight decimal = exact == 0 ? decimal_of_text(line.substr(0, e)) : decimal_weight{};
+        ws->add_soft_clause(lits_, w, exact, decimal);
         return true;
     }
     if (!refuse_unheld_weights_) {

@@ -298,10 +298,11 @@ bool ParserPB::parseConstraint() {
     int64_t k = 0;
     const uint64_t rhs_at = position;
     if (!parseNumber(k)) return false;
+    const uint64_t rhs_end = position;
     skip_space();
     if (at_end()) return cut_off();
     if (peek() != ';') {
-        const std::string rhs = text.substr(rhs_at, position - rhs_at);
+        const std::string rhs = text.substr(rhs_at, rhs_end - rhs_at);
         const std::string token =
             printable(peek()) ? token_at(position) : zt::text::byte_code(static_cast<unsigned char>(peek()));
         log_line(log_error, "parseConstraint", __LINE__, [&token, &rhs] {

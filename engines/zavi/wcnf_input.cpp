@@ -441,16 +441,17 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
     const double scale = caller_scale(*s);
     // Whole-number weights read from the text are taken exactly; others are rounded, and a weight
     // below 1 counts as 1 (a soft clause never loses its weight).
-    const auto weight_of = [scale](const zt::sat::soft_clause& sc) {
+    // A weight read from its text (scaled or not) rounds as the text's value does, exactly: from
+    // 2^52 on its double has lost the fraction.
+    const int scale_e = zt::sat::wcnf_storage::scale_exponent(scale);
+    const auto weight_of = [scale, scale_e](const zt::sat::soft_clause& sc) {
         if (scale == 1.0 && sc.exact_weight != 0) return sc.exact_weight;
+        uint64_t rounded = 0;
+        if (zt::sat::round_decimal(sc.decimal, scale_e, rounded)) return std::max<uint64_t>(1, rounded);
         return round_weight(std::max(1.0, sc.weight * scale));
     };
     uint64_t m = 0;
-    if (s->get_fractional_mode()) {
-        m = round_weight(std::max(1.0, s->get_max_weight() * scale));
-    } else {
-        for (const zt::sat::soft_clause& sc : s->get_soft_clauses()) m = std::max(m, weight_of(sc));
-    }
+    for (const zt::sat::soft_clause& sc : s->get_soft_clauses()) m = std::max(m, weight_of(sc));
     uint64_t M = m;
     if (m == f.hard_weight) M = f.max_weight;
     else f.max_weight = m;
