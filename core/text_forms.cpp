@@ -20,26 +20,27 @@ void form_scan::feed(std::string_view piece) {
         if (ch == '\0') {
             if (first_nul_ == UINT64_MAX) {
                 first_nul_ = size_;
-                first_nul_line_ = line_;
+                first_nul_lf_line_ = lf_lines_;
+                first_nul_cr_line_ = cr_lines_;
             }
         } else {
             last_non_nul_ = size_;
         }
-        // A line ends at LF, and at a CR that no LF follows; a CR LF is one line end.
         if (ch == '\n') {
-            if (!after_cr_) ++line_;
+            ++lf_lines_;
+            lf_ = true;
         } else if (ch == '\r') {
-            ++line_;
+            ++cr_lines_;
             cr_ = true;
         }
-        after_cr_ = ch == '\r';
         ++size_;
     }
 }
 
 bool form_scan::nul_inside(nul_fault& fault) const noexcept {
     if (first_nul_ == UINT64_MAX || last_non_nul_ == UINT64_MAX || last_non_nul_ < first_nul_) return false;
-    fault.line = first_nul_line_;
+    // Lines end at LF; in a text without any, at CR.
+    fault.line = lf_ ? first_nul_lf_line_ : first_nul_cr_line_;
     fault.offset = first_nul_;
     return true;
 }
@@ -62,13 +63,16 @@ bool normalize(std::string& text, nul_fault* fault) {
     if (text.compare(0, 3, c_bom) == 0) text.erase(0, 3);
     size_t at = text.find('\r');
     if (at == std::string::npos) return clean;
-    // One pass from the first CR: CR LF and CR alone both become LF.
+    // One pass from the first CR: CR LF becomes LF; another CR ends a line in a text without LF,
+    // and is a blank inside a line of a text with LF.
+    const char lone = text.find('\n') == std::string::npos ? '\n' : ' ';
     size_t out = at;
     for (; at < text.size(); ++at) {
         const char c = text[at];
         if (c == '\r') {
-            text[out++] = '\n';
-            if (at + 1 < text.size() && text[at + 1] == '\n') ++at;
+            const bool pair = at + 1 < text.size() && text[at + 1] == '\n';
+            text[out++] = pair ? '\n' : lone;
+            if (pair) ++at;
         } else {
             text[out++] = c;
         }
