@@ -335,7 +335,9 @@ std::vector<PBConstraint> PBParser::parseFile(const std::string& path) {
         const std::string line = zt::text::nul_refusal("OPB", path, fault);
         PBL::log_e("c " + line);
         PBL::log_e("c error during parsing .. stoped");
-        return refuse(failure::text, "line " + std::to_string(fault.line) + ": NUL byte before the end of the file");
+        refuse(failure::text, "");
+        error = line;
+        return {};
     }
     // A text of blanks only (none at all included) is the empty model.
     if (text.find_first_not_of(" \t\n\v\f") == std::string::npos) {

@@ -267,7 +267,7 @@ number_token read_number_token(const char* s, size_t n, double& value) {
 void lp_parser_base::note_bad_number(const std::string& token, number_token kind) const {
     if (bad_number_count_++ == 0) first_bad_number_line_ = line_number_;
     if (bad_number_count_ > c_logged_faults) return;
-    const std::string shown = token.substr(0, c_shown_token);
+    const std::string shown = zt::text::visible_text(std::string_view(token).substr(0, c_shown_token));
     note_fault(kind == number_token::out_of_range ? zt::ssb("number <%s> lies outside the double range", shown).c_str()
                                                   : zt::ssb("token <%s> is not a number", shown).c_str());
     log_keld(level_type::error, "read_number", __LINE__, [&] {
