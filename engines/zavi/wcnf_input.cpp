@@ -94,9 +94,19 @@ void header_error(const dade::StringBuffer& buffer) {
 } // namespace
 
 uint64_t parseWeight(dade::StringBuffer& buffer, bool& failed) {
+    // A weight (or "h") ends at a blank or a line end: "3-2" or "h1" read in pieces would be
+    // another clause.
+    const auto ends_here = [&buffer] { return buffer.at_end() || is_blank(buffer.peek()) || is_line_end(buffer.peek()); };
     if (buffer.peek() == 'h') {
         buffer.advance();
-        return 1;
+        if (ends_here()) return 1;
+        failed = true;
+        const std::string c = zt::text::shown_char(buffer.peek(), buffer.at_end());
+        const int line = buffer.line_number();
+        log_line(log_error, "parseWeight", __LINE__, [&c, line] {
+            return zt::ssb("Parse error (weight): <h> runs into <%s>: \"h\" stands alone. Line: %d", c, line).c_str();
+        });
+        return 0;
     }
     while (!buffer.at_end() && ((buffer.peek() >= 9 && buffer.peek() <= 13) || buffer.peek() == ' ')) buffer.advance();
     const auto report = [&buffer] {
@@ -128,6 +138,11 @@ uint64_t parseWeight(dade::StringBuffer& buffer, bool& failed) {
         }
         w = w * 10 + d;
         buffer.advance();
+    }
+    if (!ends_here()) {
+        report();
+        failed = true;
+        return 0;
     }
     return w;
 }

@@ -3,18 +3,11 @@ CR alone inside a line, a UTF-8 byte-order mark, tabs for blanks, NUL padding at
 line end, and a NUL or a 0xFF byte inside a token. Every reader of a format gives the plain text's
 answer, or every one refuses the file with an error line naming the line; no log line prints a raw
 byte."""
-import os
 import re
-import subprocess
 
 import pytest
 
-import dulmet.talvex as tx
-from dulmet.talvex import vevo
-
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-TVX = os.path.join(os.environ.get("TVX_BUILD", os.path.join(ROOT, "build")), "tvx")
-QUIET = ["-c=(no)", "-log_file_enable=false"]
+from reader_roads import ROADS, assert_no_raw_byte, reader, write
 
 # Each model marks a token with "@" (where a NUL or another byte goes) and a blank between two tokens
 # with "^" (where a CR alone goes); the line of "@" is the line a refusal names.
@@ -47,83 +40,6 @@ FORMS = {
 REFUSED = {"NUL inside a token", "0xFF inside a token"}
 
 
-def tvx_road(*args):
-    def run(path):
-        option = "-lp=" if path.rsplit(".", 1)[1] in ("lp", "mps", "ztlp") else "-cnf="
-        done = subprocess.run([TVX] + QUIET + [option + path] + list(args), capture_output=True, timeout=60)
-        out = done.stdout.decode("utf-8", "surrogateescape")
-        value = re.findall(r"(?:model objective value|bound) = (\S+)", out)
-        return (None if done.returncode == 101 else (done.returncode, value[-1:])), out, done.stdout
-    return run
-
-
-def pbparser_road(path, capfd):
-    parser = tx.pbct.PBParser()
-    try:
-        read = parser.parse_file(path)
-        answer = (len(read), [str(w) for w in parser.get_obj_constraint().get_weighted_literals()])
-    except ValueError as e:
-        answer = None
-        print(e)
-    raw = capfd.readouterr().out.encode("utf-8", "surrogateescape")
-    return answer, raw.decode("utf-8", "surrogateescape"), raw
-
-
-def read_model_road(path, capfd):
-    m = tx.manager()  # HiGHS's log lines reach the console through the manager's log
-    assert m.init({"log_file_enable": "false"})
-    h = vevo.LinearSolver()
-    answer = None
-    if h.readModel(path) == vevo.VevoStatus.kOk and h.run() == vevo.VevoStatus.kOk:
-        answer = round(h.getInfo().objective_function_value, 9)
-    m.stop()
-    del h, m
-    raw = capfd.readouterr().out.encode("utf-8", "surrogateescape")
-    return answer, raw.decode("utf-8", "surrogateescape"), raw
-
-
-def config_road(path):
-    done = subprocess.run([TVX, "-c=" + path, "-log_file_enable=false", "-show_parameters=true"], capture_output=True,
-                          timeout=60)
-    out = done.stdout.decode("utf-8", "surrogateescape")
-    values = tuple(re.search(r"\] %s +=[ \t]+(\S*)" % re.escape(name), out).group(1)
-                   for name in ("zavi.global_time_limit", "dade.verbose_level", "log_file_folder"))
-    return values, out, done.stdout
-
-
-LP_ROADS = [("system reader", tvx_road("-vevo.algorithm_enable=true")),
-            ("HiGHS's reader", tvx_road("-vevo.algorithm_enable=true", "-vevo.use_zt_reader=false")),
-            ("KELD", tvx_road("-keld.algorithm_enable=true")),
-            ("LinearSolver.readModel", read_model_road)]
-ROADS = {
-    "cnf": [("framework reader", tvx_road("-dade.algorithm_enable=true")),
-            ("DADE's reader", tvx_road("-dade.algorithm_enable=true", "-dade.univ_cnf_parser_use=false")),
-            ("VAZA's reader", tvx_road("-vaza.algorithm_enable=true", "-vaza.univ_cnf_parser_use=false")),
-            ("RURE's reader", tvx_road("-rure.algorithm_enable=true", "-rure.univ_cnf_parser_use=false"))],
-    "wcnf": [("framework reader", tvx_road("-zavi.algorithm_enable=true")),
-             ("ZAVI's reader", tvx_road("-zavi.algorithm_enable=true", "-zavi.univ_wcnf_parser_use=false"))],
-    "opb": [("ZAVI's reader", tvx_road("-zavi.algorithm_enable=true", "-zavi.wbo_formula_type=1")),
-            ("PBParser", pbparser_road)],
-    "lp": LP_ROADS,
-    "mps": LP_ROADS,
-    "ztlp": [("system reader", tvx_road("-vevo.algorithm_enable=true"))],
-    "cfg": [("configuration reader", config_road)],
-}
-
-
-def write(name, text):
-    with open(name, "wb") as f:
-        f.write(text.encode("utf-8", "surrogateescape"))
-    return name
-
-
-def assert_no_raw_byte(raw, road):
-    """Every line is UTF-8 and holds no control byte but the tab."""
-    text = raw.decode("utf-8")  # raises on a byte that is no UTF-8
-    for line in text.split("\n"):
-        assert not re.search(r"[\x00-\x08\x0b-\x1f\x7f]", line), (road, repr(line))
-
-
 @pytest.mark.parametrize("form", list(FORMS))
 @pytest.mark.parametrize("fmt", list(MODELS))
 def test_each_text_form_reads_alike_on_every_reader(fmt, form, capfd):
@@ -133,7 +49,7 @@ def test_each_text_form_reads_alike_on_every_reader(fmt, form, capfd):
     text = FORMS[form](model).replace("@", "").replace("^", " ")
     outcomes = []
     for road, run in ROADS[fmt]:
-        call = (lambda p: run(p, capfd)) if run in (pbparser_road, read_model_road) else run
+        call = reader(run, capfd)
         expected = call(write("plain_" + name, plain))[0]
         assert expected is not None, (road, "the plain text is read")
         answer, log, raw = call(write("form_" + name, text))
@@ -155,6 +71,6 @@ def test_each_text_form_reads_alike_on_every_reader(fmt, form, capfd):
         if "NUL" in form:
             assert re.search(r"NUL byte in line %d \(file pos \d+\) before the end of the file; the file is refused"
                              % spot_line, log), (road, log[-3000:])
-        elif not (fmt == "lp" and run is read_model_road):  # HiGHS's LP reader names no token
+        elif not (fmt == "lp" and road == "LinearSolver.readModel"):  # HiGHS's LP reader names no token
             assert "\\xFF" in log or "0xFF" in log, (road, log[-3000:])
     assert len(set(outcomes)) <= 1, outcomes

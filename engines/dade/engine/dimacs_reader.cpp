@@ -122,6 +122,9 @@ int32_t StringBuffer::parseInt() {
         }
         ++cursor_;
     }
+    // A number ends at a blank, a line end or the end of the text: "1-2" or "3x" is no token of
+    // the format, and read in pieces it would be other numbers.
+    if (!at_end() && !is_blank(peek()) && !is_line_end(peek())) return reject();
     return static_cast<int32_t>(negative ? -value : value);
 }
 

@@ -235,7 +235,9 @@ bool reader::clauses() {
                 warn("expected new-line after carriage-return (7). Line: %d");
             }
         } else {
+            // A literal run into the next token ("1-2", "1x") would be read as other literals.
             warn("expected white space after literal. Line: %d");
+            return fail("expected white space after literal");
         }
         if (magnitude > max_var_ || magnitude > 2147483647ull) {
             st_.line = literal_line;
