@@ -60,8 +60,9 @@ def satisfied(clause, bits):
 
 
 def cnf_reference(text):
-    """SAT (10) or UNSAT (20) of the text as DIMACS CNF: clauses end at 0, a last one without it is
-    closed; None for a text that is none (a token that is no integer, a literal beyond the header)."""
+    """SAT (10) or UNSAT (20) of the text as DIMACS CNF, as a SAT engine answers: clauses end at 0, a
+    last one without it is closed; None for a text that is none (a token that is no integer, a
+    literal beyond the header)."""
     variables, clauses, clause = None, [], []
     for line in text.split("\n"):
         words = line.split()
@@ -83,7 +84,8 @@ def cnf_reference(text):
                 clause.append(int(w))
     clauses += [clause] if clause else []
     n = variables or 0
-    return 10 if any(all(satisfied(c, b) for c in clauses) for b in itertools.product([False, True], repeat=n)) else 20
+    sat = any(all(satisfied(c, b) for c in clauses) for b in itertools.product([False, True], repeat=n))
+    return (10 if sat else 20), []
 
 
 def wcnf_reference(text):
@@ -132,6 +134,9 @@ def opb_reference(path):
     return (30, [str(min(values)) if objective else "0"]) if values else (20, [])
 
 
+REFERENCE = {"cnf": cnf_reference, "wcnf": wcnf_reference}
+
+
 def check_roads(fmt, texts, capfd, expected, skip=()):
     """Reads each text on every road of the format (tvx's roads four at a time). Each road refuses a
     text with an error line or answers as `expected(road, index)` does (None: the text must be
@@ -169,11 +174,8 @@ def whole_answers(fmt, capfd):
 @pytest.mark.parametrize("fmt", list(MODELS))
 def test_every_prefix_is_refused_or_read_as_the_model_it_is(fmt, capfd):
     texts = [MODELS[fmt][:n] for n in range(len(MODELS[fmt]) + 1)]
-    if fmt == "cnf":
-        answers = [cnf_reference(t) for t in texts]
-        check_roads(fmt, texts, capfd, lambda road, k: None if answers[k] is None else (answers[k], []))
-    elif fmt == "wcnf":
-        answers = [wcnf_reference(t) for t in texts]
+    if fmt in REFERENCE:
+        answers = [REFERENCE[fmt](t) for t in texts]
         check_roads(fmt, texts, capfd, lambda road, k: answers[k])
     elif fmt == "opb":
         header = MODELS[fmt].index("\n") + 1
@@ -197,11 +199,8 @@ def test_malformed_tokens_are_refused_or_read_as_the_model_they_make(fmt, capfd)
     for what, before, after in MALFORMED[fmt]:
         assert before in MODELS[fmt], what
         texts.append(MODELS[fmt].replace(before, after, 1))
-    if fmt == "cnf":
-        answers = [cnf_reference(t) for t in texts]
-        check_roads(fmt, texts, capfd, lambda road, k: None if answers[k] is None else (answers[k], []))
-    elif fmt == "wcnf":
-        answers = [wcnf_reference(t) for t in texts]
+    if fmt in REFERENCE:
+        answers = [REFERENCE[fmt](t) for t in texts]
         check_roads(fmt, texts, capfd, lambda road, k: answers[k])
     elif fmt == "opb":
         # PBParser refuses each: so does ZAVI's reader.
