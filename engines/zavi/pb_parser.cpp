@@ -159,11 +159,13 @@ bool ParserPB::parseNumber(int64_t& value) {
     return true;
 }
 
-bool ParserPB::add_checked(int64_t& sum, int64_t value) {
-    if (!__builtin_add_overflow(sum, value, &sum)) return true;
-    log_text(log_error, "parseLine", __LINE__,
-             "Error: Parse Error: a sum of the line's numbers is beyond 64 bits");
+bool ParserPB::beyond_64_bits() {
+    log_text(log_error, "parseLine", __LINE__, "Error: Parse Error: a sum of the line's numbers is beyond 64 bits");
     return false;
+}
+
+bool ParserPB::add_checked(int64_t& sum, int64_t value) {
+    return !__builtin_add_overflow(sum, value, &sum) || beyond_64_bits();
 }
 
 bool ParserPB::parseProduct(int64_t& coefficient, char* name, size_t& name_length) {
@@ -244,10 +246,13 @@ bool ParserPB::parseConstraint() {
     PB pb;
     char name[c_buffer];
     int op = 0;
+    // The coefficients' sum: the at-least and at-most forms of the record take it minus the right side.
+    int64_t coefficient_sum = 0;
     for (;;) {
         int64_t c = 0;
         size_t length = 0;
         if (!parseProduct(c, name, length)) return false;
+        if (!add_checked(coefficient_sum, c < 0 ? -c : c)) return false;
         const dade::Lit lit = dade::mkLit(getVariableID(std::string(name, length)), negated_);
         // A negative coefficient goes over to the complement: c l = -c (not l) + c.
         if (c < 0) {
@@ -316,6 +321,8 @@ bool ParserPB::parseConstraint() {
     }
     ++position;
     if (!add_checked(pb.rhs, k)) return false;
+    int64_t other_side = 0;
+    if (__builtin_sub_overflow(coefficient_sum, pb.rhs, &other_side)) return beyond_64_bits();
     if (op == 2) pb.changeSign();
     ++statements_;
     if (op == 3) {

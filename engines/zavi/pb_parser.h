@@ -58,6 +58,8 @@ private:
     bool bad_byte();
     // sum += value; false with an error line when that leaves 64 bits.
     bool add_checked(int64_t& sum, int64_t value);
+    // The error line of a sum beyond 64 bits (the coefficients', or theirs minus the right side); false.
+    bool beyond_64_bits();
     // The "#variable=" and "#constraint=" counts of a comment line (the header), when the line holds
     // them; false with an error line when the variable count is beyond the variable range.
     bool read_declared_counts();

@@ -204,6 +204,11 @@ TEST_F(opb, reader_errors) {
         {"min: -.5 x1 ;\n", "number <-.5> is not a whole number", "Error: Parse Error in line = 1"},
         {"-9223372036854775807 x1 -9223372036854775807 x2 >= 0 ;\n",
          "Error: Parse Error: a sum of the line's numbers is beyond 64 bits", "Error: Parse Error in line = 1"},
+        // The coefficients' sum, and that sum minus the right side (the record's other form), too.
+        {"+9223372036854775807 x1 +1 x2 >= 3 ;\n", "a sum of the line's numbers is beyond 64 bits",
+         "Error: Parse Error in line = 1"},
+        {"+4611686018427387904 x1 +4611686018427387903 x2 <= -2 ;\n", "a sum of the line's numbers is beyond 64 bits",
+         "Error: Parse Error in line = 1"},
     };
     for (const row& r : table) {
         std::shared_ptr<MaxSATFormula> f;
