@@ -20,27 +20,26 @@ void form_scan::feed(std::string_view piece) {
         if (ch == '\0') {
             if (first_nul_ == UINT64_MAX) {
                 first_nul_ = size_;
-                first_nul_lf_line_ = lf_lines_;
-                first_nul_cr_line_ = cr_lines_;
+                first_nul_line_ = line_;
             }
         } else {
             last_non_nul_ = size_;
         }
+        // A line ends at LF and at CR; a CR LF is one line end.
         if (ch == '\n') {
-            ++lf_lines_;
-            lf_ = true;
+            if (!after_cr_) ++line_;
         } else if (ch == '\r') {
-            ++cr_lines_;
+            ++line_;
             cr_ = true;
         }
+        after_cr_ = ch == '\r';
         ++size_;
     }
 }
 
 bool form_scan::nul_inside(nul_fault& fault) const noexcept {
     if (first_nul_ == UINT64_MAX || last_non_nul_ == UINT64_MAX || last_non_nul_ < first_nul_) return false;
-    // Lines end at LF; in a text without any, at CR.
-    fault.line = lf_ ? first_nul_lf_line_ : first_nul_cr_line_;
+    fault.line = first_nul_line_;
     fault.offset = first_nul_;
     return true;
 }
@@ -63,16 +62,13 @@ bool normalize(std::string& text, nul_fault* fault) {
     if (text.compare(0, 3, c_bom) == 0) text.erase(0, 3);
     size_t at = text.find('\r');
     if (at == std::string::npos) return clean;
-    // One pass from the first CR: CR LF becomes LF; another CR ends a line in a text without LF,
-    // and is a blank inside a line of a text with LF.
-    const char lone = text.find('\n') == std::string::npos ? '\n' : ' ';
+    // One pass from the first CR: CR LF and CR alone both become LF.
     size_t out = at;
     for (; at < text.size(); ++at) {
         const char c = text[at];
         if (c == '\r') {
-            const bool pair = at + 1 < text.size() && text[at + 1] == '\n';
-            text[out++] = pair ? '\n' : lone;
-            if (pair) ++at;
+            text[out++] = '\n';
+            if (at + 1 < text.size() && text[at + 1] == '\n') ++at;
         } else {
             text[out++] = c;
         }

@@ -1,10 +1,9 @@
 #pragma once
 // The one reading of a text's forms that every model reader and the configuration reader share:
 // a UTF-8 byte-order mark at the start is no part of the text, NUL bytes that end the text are
-// padding, CR LF ends a line as LF does; in a text without LF (old Mac line ends) every CR ends a
-// line, and in a text with LF a CR alone is a blank; a NUL byte before the end holds text behind
-// it that a reader would lose, so it refuses the text (with its line). Also the log-safe copy of
-// text bytes. Stateless functions and a small scanner object; any thread.
+// padding, CR LF and a CR alone each end a line as LF does; a NUL byte before the end holds text
+// behind it that a reader would lose, so it refuses the text (with its line). Also the log-safe
+// copy of text bytes. Stateless functions and a small scanner object; any thread.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,20 +31,17 @@ public:
 
 private:
     uint64_t size_ = 0;
-    uint64_t lf_lines_ = 1;           // line of the next byte, counted by LF
-    uint64_t cr_lines_ = 1;           // counted by CR, for a text without LF
+    uint64_t line_ = 1;               // line of the next byte
     uint64_t last_non_nul_ = UINT64_MAX;
     uint64_t first_nul_ = UINT64_MAX;
-    uint64_t first_nul_lf_line_ = 0;
-    uint64_t first_nul_cr_line_ = 0;
+    uint64_t first_nul_line_ = 0;
     int bom_ = 0;                     // bytes of the mark matched at the start (3: a whole mark)
     bool cr_ = false;
-    bool lf_ = false;
+    bool after_cr_ = false;           // the last byte fed was a CR
 };
 
 // Brings `text` into its one reading: the byte-order mark and the trailing NUL padding dropped,
-// every CR LF made one LF, and every other CR an LF in a text without LF, a blank in one with LF.
-// False when a NUL byte stands before the end
+// every CR LF and every CR alone made one LF. False when a NUL byte stands before the end
 // (`fault`, when given, says where; the text is still brought into its reading).
 bool normalize(std::string& text, nul_fault* fault = nullptr);
 

@@ -174,12 +174,18 @@ bool zavi_algorithm_impl::parse_input() {
 }
 
 namespace {
-// Literals up to the clause's 0 (not kept). False when the text ends first; a literal that
-// cannot be read leaves the buffer failed.
-bool read_literals(dade::StringBuffer& buffer, zt::zt_vector<int>& lits) {
+// Literals up to the clause's 0 (not kept). False when the text ends first, or, with one_line, the
+// line does (line_end then tells it); a literal that cannot be read leaves the buffer failed.
+bool read_literals(dade::StringBuffer& buffer, zt::zt_vector<int>& lits, bool one_line, bool& line_end) {
+    line_end = false;
     for (;;) {
-        buffer.skip_space();
+        if (one_line) buffer.skip_blanks();
+        else buffer.skip_space();
         if (buffer.at_end()) return false;
+        if (one_line && is_line_end(buffer.peek())) {
+            line_end = true;
+            return false;
+        }
         const int l = buffer.parseInt();
         if (buffer.failed() || l == 0) return true;
         lits.push_back(l);
@@ -203,11 +209,14 @@ uint64_t zavi_algorithm_impl::read_clause(dade::StringBuffer& buffer, zt::zt_vec
             });
             // The clause's literals are read and dropped with it: they never start the next item.
             zt::zt_vector<int> dropped;
-            if (!buffer.at_end() && !is_line_end(buffer.peek())) clause_open_ = !read_literals(buffer, dropped);
+            if (!buffer.at_end() && !is_line_end(buffer.peek()))
+                clause_open_ = !read_literals(buffer, dropped, true, line_ended_);
             return 0;
         }
     }
-    clause_open_ = !read_literals(buffer, lits);
+    // A weighted or "h" clause stands on one line, as the framework's reader reads it; a CNF clause
+    // may run over lines.
+    clause_open_ = !read_literals(buffer, lits, !no_weight, line_ended_);
     return no_weight ? 0 : w;
 }
 
@@ -322,7 +331,17 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
             });
             return false;
         }
-        if (clause_open_) {
+        if (clause_open_ && line_ended_) {
+            const int line = buffer.line_number();
+            log_line(log_warning, "parseMaxSAT_old", __LINE__, [line] {
+                return zt::ssb("Parsing WCNF warning: clause is not terminated by zero (it is taken as it stands; "
+                               "line %d).",
+                               line)
+                    .c_str();
+            });
+            // A weight or an "h" alone on its line adds nothing.
+            if (lits.empty()) continue;
+        } else if (clause_open_) {
             const int line = buffer.line_number();
             log_line(log_warning, "parseMaxSAT_old", __LINE__, [line] {
                 return zt::ssb("DIMACS format parsing warning: the last clause is not terminated by zero; it is closed "

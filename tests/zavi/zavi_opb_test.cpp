@@ -121,9 +121,8 @@ TEST_F(opb, reader_lines) {
 TEST_F(opb, negated_literals_line_ends_and_declared_numbering) {
     std::shared_ptr<MaxSATFormula> f;
     std::string log;
-    // "~xK" is the negation of xK, in the objective and in constraints, with either sign (a text whose
-    // lines end with CR alone).
-    ASSERT_TRUE(read("* #variable= 3 #constraint= 2\rmin: +2 ~x2 -3 ~x1 ;\r-1 ~x1 +2 ~x3 >= 1 ;\r+1 ~x2 +1 x2 = 1 ;\r", f,
+    // "~xK" is the negation of xK, in the objective and in constraints, with either sign.
+    ASSERT_TRUE(read("* #variable= 3 #constraint= 2\rmin: +2 ~x2 -3 ~x1 ;\r\n-1 ~x1 +2 ~x3 >= 1 ;\r+1 ~x2 +1 x2 = 1 ;\r", f,
                      log))
         << log;
     EXPECT_EQ(f->var_count, 3u);
