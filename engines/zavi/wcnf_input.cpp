@@ -331,25 +331,21 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
             });
             return false;
         }
-        if (clause_open_ && line_ended_) {
+        if (clause_open_) {
+            // A clause whose line ends before its 0 is taken as it stands, the last one is closed.
             const int line = buffer.line_number();
-            log_line(log_warning, "parseMaxSAT_old", __LINE__, [line] {
-                return zt::ssb("Parsing WCNF warning: clause is not terminated by zero (it is taken as it stands; "
-                               "line %d).",
-                               line)
+            const bool line_end = line_ended_;
+            log_line(log_warning, "parseMaxSAT_old", __LINE__, [line, line_end] {
+                return (line_end ? zt::ssb("Parsing WCNF warning: clause is not terminated by zero (it is taken as it "
+                                           "stands; line %d).",
+                                           line)
+                                 : zt::ssb("DIMACS format parsing warning: the last clause is not terminated by zero; "
+                                           "it is closed (line %d).",
+                                           line))
                     .c_str();
             });
-            // A weight or an "h" alone on its line adds nothing.
-            if (lits.empty()) continue;
-        } else if (clause_open_) {
-            const int line = buffer.line_number();
-            log_line(log_warning, "parseMaxSAT_old", __LINE__, [line] {
-                return zt::ssb("DIMACS format parsing warning: the last clause is not terminated by zero; it is closed "
-                               "(line %d).",
-                               line)
-                    .c_str();
-            });
-            // A weight or an "h" alone at the end adds nothing.
+            // A weight or an "h" alone on its line, or at the end, adds nothing.
+            if (lits.empty() && line_end) continue;
             if (lits.empty()) break;
         }
         if (hard_line) {
