@@ -47,7 +47,8 @@ fuzz: setup
 	@command -v clang++ >/dev/null || (apt-get update -q && apt-get install -y -q --no-install-recommends clang)
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
 	    -DTVX_FUZZ=ON -DTVX_SANITIZE=ON -DTVX_PYTHON=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dimacs_fuzz wcnf_fuzz dade_dimacs_fuzz opb_fuzz rure_dimacs_fuzz lp_reader_fuzz vaza_dimacs_fuzz
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dimacs_fuzz wcnf_fuzz dade_dimacs_fuzz opb_fuzz rure_dimacs_fuzz lp_reader_fuzz vaza_dimacs_fuzz \
+	    zavi_opb_fuzz
 	$(FUZZ_BUILD)/tests/model/dimacs_fuzz -max_total_time=$(FUZZ_SECONDS)
 	@mkdir -p $(FUZZ_BUILD)/wcnf_corpus
 	$(FUZZ_BUILD)/tests/model/wcnf_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/wcnf_corpus tests/data/wcnf
@@ -56,6 +57,9 @@ fuzz: setup
 	$(FUZZ_BUILD)/tests/vaza_engine/vaza_dimacs_fuzz -max_total_time=$(FUZZ_SECONDS)
 	@mkdir -p $(FUZZ_BUILD)/opb_corpus
 	$(FUZZ_BUILD)/tests/pbl/opb_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/opb_corpus tests/data/opb
+	@mkdir -p $(FUZZ_BUILD)/zavi_opb_corpus
+	$(FUZZ_BUILD)/tests/zavi/zavi_opb_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/zavi_opb_corpus \
+	    tests/data/opb tests/data/opb_zavi
 	@mkdir -p $(FUZZ_BUILD)/lp_corpus
 	$(FUZZ_BUILD)/tests/lp/lp_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 $(FUZZ_BUILD)/lp_corpus tests/data/lp
 

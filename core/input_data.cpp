@@ -11,6 +11,7 @@
 #include "core/root.h"
 #include "core/static_string.h"
 #include "core/string_utils.h"
+#include "core/text_forms.h"
 
 namespace zt {
 
@@ -26,6 +27,7 @@ struct read_words {
     const char* cannot_open;
     const char* opened;
     const char* short_read;
+    const char* format;     // the format's name in the refusal of a NUL byte before the end
 };
 
 // With empty_is_text, a regular file of zero bytes (or a pipe that gives nothing) reads as the empty
@@ -55,6 +57,14 @@ bool read_whole_file(const char* function, const std::string& path, std::string&
         return false;
     }
     if (read != fs::input_read::text || (target.empty() && !empty_is_text)) return cannot_open();
+    // Every reader takes the text in its one reading of the byte-order mark, NUL padding and line ends.
+    text::nul_fault fault;
+    if (!text::normalize(target, &fault)) {
+        log_core(logs::error, function, __LINE__, [&] { return ssb("%s", text::nul_refusal(words.format, path, fault)).c_str(); });
+        target.clear();
+        return false;
+    }
+    if (target.empty() && !empty_is_text) return cannot_open();
     return true;
 }
 
@@ -108,7 +118,8 @@ input_data::input_data() : region(std::make_shared<region_data>()) {}
 
 bool input_data::read_cnf_data_from_file() {
     static const read_words words{"Input CNF path is empty.", "Unable to open and read CNF file: <%s>",
-                                  "CNF file opened successfully: <%s>", "Unable to read all data from CNF file: <%s>"};
+                                  "CNF file opened successfully: <%s>", "Unable to read all data from CNF file: <%s>",
+                                  "DIMACS"};
     // A zero-byte CNF or WCNF file is the empty formula: its text is read as empty.
     return read_whole_file("read_cnf_data_from_file", cnf_file_name, cnf_data, words, true);
 }
@@ -116,14 +127,15 @@ bool input_data::read_cnf_data_from_file() {
 bool input_data::read_solution_from_file() {
     static const read_words words{"Input Solution path is empty.", "Unable to open and read solution file: <%s>",
                                   "Solution file opened successfully: <%s>",
-                                  "Unable to read all data from solution file: <%s>"};
+                                  "Unable to read all data from solution file: <%s>", "Solution"};
     return read_whole_file("read_solution_from_file", solution_file_name, solution_data, words, false) &&
            !solution_data.empty();
 }
 
 bool input_data::read_region_from_file(const std::string& path) {
     static const read_words words{"Input PCS path is empty.", "Unable to open and read PCS file: <%s>",
-                                  "PCS file opened successfully: <%s>", "Unable to read all data from PCS file: <%s>"};
+                                  "PCS file opened successfully: <%s>", "Unable to read all data from PCS file: <%s>",
+                                  "PCS"};
     pcs_file_name.clear();
     pcs_file_name = path;
     return read_whole_file("read_region_from_file", pcs_file_name, pcs_data, words, false) && !pcs_data.empty();

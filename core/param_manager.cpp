@@ -4,6 +4,7 @@
 
 #include "core/param_text.h"
 #include "core/param_log.h"
+#include "core/text_forms.h"
 
 namespace zt::store {
 
@@ -284,7 +285,8 @@ bool param_manager::set_value_from_string(param id, const std::string& text) {
     }
     if (!converted) {
         warn("set_value_from_string", __LINE__, [&] {
-            return ssb("Parameter <%s>(%d): value <%s> is not a valid %s. Value will not be set.", desc.name, id, text,
+            return ssb("Parameter <%s>(%d): value <%s> is not a valid %s. Value will not be set.", desc.name, id,
+                       text::visible_text(text),
                        value_type_name(desc.type)).c_str();
         });
     }

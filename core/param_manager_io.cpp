@@ -5,6 +5,7 @@
 #include "core/json_box.h"
 #include "core/param_text.h"
 #include "core/param_log.h"
+#include "core/text_forms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,27 +137,35 @@ bool param_manager::parse_config_file() {
     }
     file.reset();
     last_config_params_.clear();
-    // Lines end at CR LF, LF or CR; a NUL byte ends the text. A byte-order mark in front is no part
-    // of the first name.
-    const std::size_t end = std::min(text.find('\0'), text.size());
-    std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    // The text in its one reading: a byte-order mark in front is no part of the first name, NUL
+    // padding ends it, and CR LF, LF and CR each end a line.
+    text::normalize(text);
+    std::size_t pos = 0;
     std::string line;
     std::string name;
     std::string value;
-    for (int number = 1; pos < end; ++number) {
-        std::size_t stop = std::min(text.find_first_of("\r\n", pos), end);
+    for (int number = 1; pos < text.size(); ++number) {
+        const std::size_t stop = std::min(text.find('\n', pos), text.size());
         std::size_t begin = pos;
         while (begin < stop && is_blank(text[begin])) ++begin;
         line.assign(text, begin, stop - begin);
-        pos = stop;
-        if (pos < end && text[pos] == '\r') ++pos;
-        if (pos < end && text[pos] == '\n') ++pos;
+        pos = stop + 1;
+        // A NUL byte inside a line would cut its value short: the line is skipped, the rest read.
+        if (line.find('\0') != std::string::npos) {
+            log_param(logs::level_type::warning, "parse_config_file", __LINE__, [&] {
+                return ssb("Line %d of CFG file <%s> holds a NUL byte (0x00); it is skipped: <%s>", number,
+                           config_file_name_, text::visible_text(line))
+                    .c_str();
+            });
+            continue;
+        }
         const config_line kind = split_config_line(line, name, value);
         if (kind == config_line::quiet) continue;
         if (kind != config_line::setting) {
             const char* reason = kind == config_line::open_quote ? "has no closing quote" : "is not <name = value>";
             log_param(logs::level_type::warning, "parse_config_file", __LINE__, [&] {
-                return ssb("Line %d of CFG file <%s> %s; it is skipped: <%s>", number, config_file_name_, reason, line)
+                return ssb("Line %d of CFG file <%s> %s; it is skipped: <%s>", number, config_file_name_, reason,
+                           text::visible_text(line))
                     .c_str();
             });
             continue;

@@ -10,6 +10,7 @@ list(APPEND CORE_BASE_SOURCES
     root.cpp
     stdio_file.cpp
     string_utils.cpp
+    text_forms.cpp
     user_and_system_info.cpp
     input_data.cpp
 )

@@ -125,6 +125,16 @@ inline size_t skip_blanks(std::string_view line, size_t i) noexcept {
     return i;
 }
 
+// Where the counts of a header "p", blanks (spaces or tabs), `kind` start in the line; npos when
+// the line holds none.
+size_t header_counts(std::string_view line, std::string_view kind) noexcept {
+    for (size_t p = line.find('p'); p != std::string_view::npos; p = line.find('p', p + 1)) {
+        const size_t k = skip_blanks(line, p + 1);
+        if (k > p + 1 && line.substr(k, kind.size()) == kind) return k + kind.size();
+    }
+    return std::string_view::npos;
+}
+
 // Next literal token of a data line; `position` goes to the token, a bad token sets `error`.
 inline token read_literal(std::string_view line, size_t& i, int64_t& v, uint64_t& position, std::string& error) {
     size_t b = 0;
@@ -447,7 +457,9 @@ bool cnf_parser::parse_weighted_line(std::string_view line) {
         return true;
     }
     if (exact != 0 ? exact <= c_max_soft_weight : w < c_hard_weight) {
-        ws->add_soft_clause(lits_, w, exact);
+        // The text's decimal keeps a fraction the double cannot hold (from 2^52 on) and its exact value.
+        const decimal_weight decimal = exact == 0 ? decimal_of_text(line.substr(0, e)) : decimal_weight{};
+        ws->add_soft_clause(lits_, w, exact, decimal);
         return true;
     }
     if (!refuse_unheld_weights_) {
@@ -628,18 +640,18 @@ bool cnf_parser::parse_cnf_text() {
         }
         if (bad_byte(line)) return fail_here();
         if (state_ == header_state::none) {
-            size_t at = line.find("p cnf");
+            size_t at = header_counts(line, "cnf");
             if (at != std::string_view::npos) {
                 state_ = header_state::cnf;
-                if (!read_header(line, at + 5, false)) return fail_here();
+                if (!read_header(line, at, false)) return fail_here();
                 continue;
             }
-            at = line.find("p wcnf");
+            at = header_counts(line, "wcnf");
             if (at != std::string_view::npos) {
                 wcnf_flag_ = true;
                 state_ = header_state::wcnf;
                 if (!create_wcnf_storage()) return false;
-                if (!read_header(line, at + 6, true)) return fail_here();
+                if (!read_header(line, at, true)) return fail_here();
                 continue;
             }
             if (!wcnf_extension) {

@@ -32,7 +32,128 @@ zt::static_string_t<27> weight_text(double w) {
     return text;
 }
 
+constexpr uint64_t c_pow10[20] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
+                                  100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL,
+                                  1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
+                                  1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+                                  1000000000000000000ULL, 10000000000000000000ULL};
+
+int digit_count(uint64_t v) noexcept {
+    int n = 1;
+    while (n < 20 && v >= c_pow10[n]) ++n;
+    return n;
+}
+
+// ceil(log10) of a decimal's value: its digits' order, one less for a power of ten written whole.
+int64_t decimal_order(const decimal_weight& d) noexcept {
+    const int n = digit_count(d.digits);
+    const bool power = d.digits == c_pow10[n - 1] && !d.dropped;
+    return static_cast<int64_t>(d.exponent) + n - (power ? 1 : 0);
+}
+
+// a > b for two known decimals.
+bool decimal_above(const decimal_weight& a, const decimal_weight& b) noexcept {
+    const int64_t oa = static_cast<int64_t>(a.exponent) + digit_count(a.digits);
+    const int64_t ob = static_cast<int64_t>(b.exponent) + digit_count(b.digits);
+    if (oa != ob) return oa > ob;
+    const uint64_t ma = a.digits * c_pow10[19 - digit_count(a.digits)];
+    const uint64_t mb = b.digits * c_pow10[19 - digit_count(b.digits)];
+    return ma != mb ? ma > mb : a.dropped && !b.dropped;
+}
+
+// A decimal's value times 10^e: its whole part, and the rounding half up (halves away from zero,
+// as the engines round); false when the digits do not give it exactly (a whole part beyond
+// 2^63 - 1, or digits dropped at places the scale makes whole).
+struct scaled_value {
+    uint64_t whole = 0;
+    uint64_t rounded = 0;
+    bool exact = false;    // no fraction left at the scale
+};
+bool scale_decimal(const decimal_weight& d, int e, scaled_value& out) noexcept {
+    if (d.digits == 0) return false;
+    const int64_t shift = static_cast<int64_t>(d.exponent) + e;
+    if (shift >= 0) {
+        if (d.dropped || shift > 19 || d.digits > c_max_soft_weight / c_pow10[shift]) return false;
+        out.whole = out.rounded = d.digits * c_pow10[shift];
+        out.exact = true;
+        return true;
+    }
+    if (shift < -19) {
+        // Below every unit: 0.x at most, rounding to 1 only when the first digit stands right below
+        // the units, which a shift beyond 19 digits leaves no room for.
+        out = {0, 0, false};
+        return true;
+    }
+    const uint64_t unit = c_pow10[-shift];
+    const uint64_t r = d.digits % unit;
+    out.whole = d.digits / unit;
+    // r >= unit / 2 decides the rounding whatever the dropped digits add, unit / 2 being whole.
+    out.rounded = out.whole + (r >= unit - r ? 1 : 0);
+    out.exact = r == 0 && !d.dropped;
+    return true;
+}
+
 } // namespace
+
+bool round_decimal(const decimal_weight& d, int e, uint64_t& rounded) noexcept {
+    scaled_value v;
+    if (!scale_decimal(d, e, v)) return false;
+    rounded = v.rounded;
+    return true;
+}
+
+decimal_weight decimal_of_text(std::string_view text) noexcept {
+    decimal_weight d;
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    const size_t int_begin = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    const size_t int_end = i;
+    size_t frac_begin = i;
+    size_t frac_end = i;
+    if (i < text.size() && text[i] == '.') {
+        frac_begin = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        frac_end = i;
+    }
+    int64_t e = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        // Beyond a few hundred the weight is no double anyway: the exponent saturates.
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            if (e < 100000) e = e * 10 + (text[i] - '0');
+        if (negative) e = -e;
+    }
+    // Each digit's place: the last integer digit stands at 10^e.
+    int64_t place = static_cast<int64_t>(int_end - int_begin) - 1 + e;
+    int kept = 0;
+    int64_t last_place = 0;
+    const auto take = [&](char c) {
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (digit != 0 && place < 0) d.fraction = true;
+        if (kept > 0 || digit != 0) {
+            if (kept < 19) {
+                d.digits = d.digits * 10 + digit;
+                last_place = place;
+                ++kept;
+            } else if (digit != 0) {
+                d.dropped = true;
+            }
+        }
+        --place;
+    };
+    for (size_t k = int_begin; k < int_end; ++k) take(text[k]);
+    for (size_t k = frac_begin; k < frac_end; ++k) take(text[k]);
+    if (d.digits == 0) return {};
+    while (d.digits % 10 == 0) {
+        d.digits /= 10;
+        ++last_place;
+    }
+    d.exponent = static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(last_place, 1 << 20), -(1 << 20)));
+    return d;
+}
 
 bool has_fraction(double w) noexcept {
     if (!(std::fabs(w) < 4503599627370496.0)) return false;   // 2^52 and more (and NaN) count as integral
@@ -190,13 +311,15 @@ wcnf_storage::~wcnf_storage() = default;
 void wcnf_storage::reset_weights() noexcept {
     min_weight_ = c_max_weight;
     max_weight_ = 0.0;
+    max_decimal_ = {};
     weight_limit_ = c_max_weight;
     exact_weight_limit_ = 0;
     weight_scale_level_ = 6;
     fractional_mode_ = false;
 }
 
-bool wcnf_storage::add_soft_clause(const zt::zt_vector<int>& lits, double weight, uint64_t exact) {
+bool wcnf_storage::add_soft_clause(const zt::zt_vector<int>& lits, double weight, uint64_t exact,
+                                   const decimal_weight& decimal) {
     if (!std::isfinite(weight)) {
         model_detail::log_core(zt::logs::level_type::error, "add_soft_clause", __LINE__, [weight] {
             return zt::ssb("Soft clause weight (%f) is not a finite number: the clause is refused.", weight).c_str();
@@ -215,7 +338,7 @@ bool wcnf_storage::add_soft_clause(const zt::zt_vector<int>& lits, double weight
     }
     // Without literals the clause is always violated: it is kept, so its weight still counts.
     if (weight == 0.0) return true;
-    soft_clauses_.emplace_back(lits, weight, exact);
+    soft_clauses_.emplace_back(lits, weight, exact, decimal);
     uint64_t m = 0;
     for (int v : lits) {
         const uint64_t a = magnitude(v);
@@ -223,8 +346,12 @@ bool wcnf_storage::add_soft_clause(const zt::zt_vector<int>& lits, double weight
     }
     raise_received_max(m);
     if (weight < min_weight_) min_weight_ = weight;
+    // The largest weight's decimal decides the scale where the doubles of two weights are equal.
+    if (weight > max_weight_ || (weight == max_weight_ && decimal.digits != 0 &&
+                                 (max_decimal_.digits == 0 || decimal_above(decimal, max_decimal_))))
+        max_decimal_ = decimal;
     if (weight > max_weight_) max_weight_ = weight;
-    if (has_fraction(weight)) fractional_mode_ = true;
+    if (has_fraction(weight) || decimal.fraction) fractional_mode_ = true;
     return true;
 }
 
@@ -234,9 +361,9 @@ bool wcnf_storage::merge_ptr(const std::shared_ptr<wcnf_storage>& other) {
     cnf_storage::merge_ptr(base);
     if (other.get() == this) {
         const std::vector<soft_clause> copy(soft_clauses_);
-        for (const auto& c : copy) add_soft_clause(c.lits, c.weight, c.exact_weight);
+        for (const auto& c : copy) add_soft_clause(c.lits, c.weight, c.exact_weight, c.decimal);
     } else {
-        for (const auto& c : other->soft_clauses_) add_soft_clause(c.lits, c.weight, c.exact_weight);
+        for (const auto& c : other->soft_clauses_) add_soft_clause(c.lits, c.weight, c.exact_weight, c.decimal);
     }
     return true;
 }
@@ -282,7 +409,10 @@ bool wcnf_storage::weights_scale_factor(int scale_level, double& factor) const {
     // The largest weight keeps `scale_level` significant digits, whatever its size: 10^e * max lies
     // in (10^(level - 1), 10^level]. Weights the scale leaves below 1 count as 1, and the fractions
     // it leaves are rounded (warn_inexact_weights tells of both).
-    const double e = static_cast<double>(scale_level) - std::ceil(std::log10(max));
+    // From the largest weight's text when it is known: its double may lie on the other side of a
+    // power of ten (10000000000000000.5 is 1e16 as a double).
+    const double e = static_cast<double>(scale_level) -
+                     (max_decimal_.digits != 0 ? static_cast<double>(decimal_order(max_decimal_)) : std::ceil(std::log10(max)));
     const double f = std::pow(10.0, e);
     if (f == 1.0) return true;
     // A factor that would turn a weight into zero, or one no cost can hold, changes nothing.
@@ -303,7 +433,14 @@ uint64_t wcnf_storage::warn_inexact_weights(double factor) const {
     if (!fractional_mode_) return 0;
     uint64_t raised = 0;
     uint64_t rounded = 0;
+    const int e = scale_exponent(factor);
     for (const soft_clause& c : soft_clauses_) {
+        scaled_value exact;
+        if (scale_decimal(c.decimal, e, exact)) {
+            if (exact.whole == 0) ++raised;
+            else if (!exact.exact) ++rounded;
+            continue;
+        }
         const double v = c.weight * factor;
         if (v < 1.0) ++raised;
         // A product of a decimal weight and a power of ten misses a whole number by a few units in
@@ -311,7 +448,6 @@ uint64_t wcnf_storage::warn_inexact_weights(double factor) const {
         else if (std::fabs(v - std::nearbyint(v)) > 1e-14 * v) ++rounded;
     }
     if (raised + rounded == 0) return 0;
-    const int e = scale_exponent(factor);
     model_detail::log_core(zt::logs::level_type::warning, "check_weights_scale", __LINE__, [e, raised, rounded] {
         return zt::ssb("Soft weights at the scale 10^%d are not all whole: <%zu> below 1 count as 1 and <%zu> are "
                        "rounded to whole numbers; costs and the optimum are those of the whole weights.",
@@ -341,10 +477,14 @@ bool wcnf_storage::scale_weights(double& f) {
     max_weight_ *= f;
     weight_limit_ = scaled_weight_limit(f);
     exact_weight_limit_ = 0;
+    // A weight read from its text keeps that text's value at the scale, for its exact rounding.
+    const int e = scale_exponent(f);
     for (auto& c : soft_clauses_) {
         c.weight = std::max(1.0, c.weight * f);
         c.exact_weight = 0;
+        if (c.decimal.digits != 0) c.decimal.exponent += e;
     }
+    if (max_decimal_.digits != 0) max_decimal_.exponent += e;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/static_string.h"
@@ -30,16 +31,36 @@ enum class input_sat_format : std::uint8_t { cnf = 0, wcnf = 1 };
 inline constexpr double c_hard_weight = 9223372036854775808.0;
 inline constexpr double c_max_weight = 18446744073709551616.0;
 
+// A weight as its decimal text wrote it: `digits` (its first 19 significant digits, no trailing
+// zero) times 10^`exponent`; `dropped` when a non-zero digit beyond those was left out, `fraction`
+// when a non-zero digit stands below the units, so the weight is not whole whatever a double makes
+// of it (from 2^52 on a double holds no fraction). digits 0: no decimal text is known.
+struct decimal_weight {
+    uint64_t digits = 0;
+    int32_t exponent = 0;
+    bool dropped = false;
+    bool fraction = false;
+};
+
+// The decimal of a weight text (an optional '-', digits, an optional fraction and exponent, as the
+// WCNF readers check it); digits 0 for a text of zeros.
+decimal_weight decimal_of_text(std::string_view text) noexcept;
+// The decimal's value times 10^e rounded half up (halves away from zero, as the engines round);
+// false when it is unknown or its digits do not give that value exactly.
+bool round_decimal(const decimal_weight& d, int e, uint64_t& rounded) noexcept;
+
 struct soft_clause {
     double weight = 0.0;
     zt::zt_vector<int> lits;    // without a terminating 0; empty for an always-violated clause
     // The weight as a whole number read exactly from the text (a double holds only 53 bits);
     // 0 when there is none and `weight` is the weight.
     uint64_t exact_weight = 0;
+    // The text's decimal of a fractional weight, for its exact scaling (digits 0: none).
+    decimal_weight decimal;
 
     soft_clause() = default;
-    soft_clause(const zt::zt_vector<int>& lits_, double weight_, uint64_t exact_ = 0)
-        : weight(weight_), lits(lits_), exact_weight(exact_) {}
+    soft_clause(const zt::zt_vector<int>& lits_, double weight_, uint64_t exact_ = 0, decimal_weight decimal_ = {})
+        : weight(weight_), lits(lits_), exact_weight(exact_), decimal(decimal_) {}
 };
 
 // Largest soft weight a MaxSAT cost can hold: 2^63 - 1.
@@ -161,8 +182,10 @@ public:
     // Weight 0 adds nothing; an empty list is kept as an always-violated soft clause. A NaN,
     // infinite or negative weight, or one above 2^63 - 1 (exact when given, else from 2^63 as a
     // double), is refused: false with an error line. exact: the weight as a whole number when it
-    // was read as one (0: none).
-    bool add_soft_clause(const zt::zt_vector<int>& lits, double weight, uint64_t exact = 0);
+    // was read as one (0: none); decimal: the weight's text when it has a fraction, which then
+    // counts as one, and scales exactly, even where the double holds none.
+    bool add_soft_clause(const zt::zt_vector<int>& lits, double weight, uint64_t exact = 0,
+                         const decimal_weight& decimal = {});
     void add_hard_clause(const zt::zt_vector<int>& lits) { add_clause(lits); }
     bool merge_ptr(const std::shared_ptr<wcnf_storage>& other);
 
@@ -202,9 +225,10 @@ public:
     const char* to_string() const override;
     // Scales fractional weights by the power of ten that gives the largest weight the scale level's
     // significant digits; a weight that falls below 1 becomes 1, the others keep their scaled
-    // values (a whole-number consumer rounds them). False (nothing changed) when the weights are
-    // all equal or a weight would become zero or above 2^63 - 1. A warning tells how many weights
-    // are not whole at that scale. Scaled weights lose their exact whole numbers.
+    // values (a whole-number consumer rounds them; a weight read from its text keeps that text's
+    // decimal at the scale, for round_decimal). False (nothing changed) when the weights are all
+    // equal or a weight would become zero or above 2^63 - 1. A warning tells how many weights are
+    // not whole at that scale. Scaled weights lose their exact whole numbers.
     bool check_weights_scale() override;
     // check_weights_scale, with the factor it applied (1: none).
     bool scale_weights(double& factor);
@@ -234,6 +258,7 @@ private:
     uint64_t exact_weight_limit_ = 0;
     int weight_scale_level_ = 6;
     bool fractional_mode_ = false;
+    decimal_weight max_decimal_;    // the text's decimal of the largest weight, when known
 };
 
 } // namespace zt::sat

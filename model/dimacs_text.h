@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_forms.h"
+
 namespace zt::sat {
 
 // Bytes a DIMACS text may hold outside comments: printable ASCII, blanks (space, tab, vertical
@@ -11,11 +13,7 @@ inline bool is_dimacs_text_byte(unsigned char c) noexcept {
     return (c >= 0x20 && c < 0x7f) || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Copy of a text for a log line: line ends, backslashes and bytes outside printable ASCII (the tab
-// aside) become escapes (\n, \r, \\, \xHH), so a message stays one line and shows what the file holds.
-std::string visible_text(std::string_view text);
-
-// "0xHH" of one byte.
-std::string byte_code(unsigned char c);
+using zt::text::byte_code;
+using zt::text::visible_text;
 
 } // namespace zt::sat

@@ -11,8 +11,13 @@
 
 class PBParser {
 public:
-    // Reads the file; on failure logs the reason (with the line), sets ok to false and returns an
-    // empty list, leaving the other fields as the previous read left them.
+    // What refused the last read: nothing, the file or pipe (it could not be opened or read
+    // whole), or its text (no OPB model: cut off, a malformed token).
+    enum class failure : uint8_t { none, input, text };
+
+    // Reads the file; on failure logs the reason (with the line), sets ok to false, `refusal` and
+    // `error` (the path and the reason) and returns an empty list, leaving the other fields as the
+    // previous read left them. A text of zero bytes (or of blanks only) is the empty model.
     std::vector<PBL::PBConstraint> parseFile(const std::string& path);
 
     int64_t getMaxVarID() const { return max_var_id; }
@@ -24,4 +29,6 @@ public:
     int64_t max_var_id = 0;
     PBL::PBConstraint objective;
     bool ok = true;
+    failure refusal = failure::none;
+    std::string error;
 };

@@ -183,10 +183,20 @@ void bind_parser(py::module_& m) {
         .def(
             "parse_file",
             [](PBParser& parser, const std::string& path) {
-                return without_gil(service_need::root, [&] { return parser.parseFile(path); });
+                std::vector<PBL::PBConstraint> read =
+                    without_gil(service_need::root, [&] { return parser.parseFile(path); });
+                // A refusal is told from an empty model: the text's faults raise ValueError, the
+                // file's or pipe's OSError, each naming the reason.
+                if (parser.refusal == PBParser::failure::text) throw py::value_error(parser.error);
+                if (parser.refusal == PBParser::failure::input) {
+                    PyErr_SetString(PyExc_OSError, parser.error.c_str());
+                    throw py::error_already_set();
+                }
+                return read;
             },
             py::arg("path"),
-             "Reads an OPB file and returns its constraints; see is_ok() for success.")
+            "Reads an OPB file and returns its constraints. A text that is no OPB model raises ValueError, a file "
+            "or pipe that cannot be read OSError; is_ok() tells whether the last read succeeded.")
         .def("get_max_var_id", &PBParser::getMaxVarID, "The largest variable number of the last file read.")
         .def("get_obj_constraint", &PBParser::getObjConstraint, "A copy of the objective as a constraint.")
         .def("has_objective_function", &PBParser::hasObjectiveFunction, "Whether the last file had an objective.")

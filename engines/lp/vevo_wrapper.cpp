@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -13,6 +14,8 @@
 #include "core/file_system.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
+#include "core/string_utils.h"
+#include "core/text_forms.h"
 #include "engines/lp/hg_zt_converter.h"
 #include "io/Filereader.h"
 #include "engines/lp/vevo_log.h"
@@ -141,6 +144,71 @@ bool read_pipe_text(const std::string& path, std::string& text) {
     return in && zt::fs::read_input_text(*in, path, text) == zt::fs::input_read::text;
 }
 
+namespace {
+
+// The format's name in a refusal line: the file name's extension in capitals ("MPS", "LP").
+std::string format_name(const std::string& path) {
+    std::string extension;
+    if (!zt::str_util::get_file_extension(path, extension) || extension.empty()) return "Model";
+    for (char& c : extension) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return extension;
+}
+
+// Whether a regular file's text differs from its one reading (read in pieces, nothing kept);
+// false when the file cannot be read here, which HiGHS's reader then reports.
+bool scan_file_forms(const std::string& path, zt::text::form_scan& scan) {
+    const std::shared_ptr<zt::fs::i_file> in = zt::fs::service().open_read_file(path);
+    if (!in) return false;
+    std::string chunk(size_t{1} << 16, '\0');
+    for (;;) {
+        const size_t got = in->read_buf(chunk.data(), chunk.size());
+        scan.feed(std::string_view(chunk.data(), got));
+        if (got < chunk.size()) return !in->failed();
+    }
+}
+
+bool model_text_for_highs(const HighsOptions& options, const std::string& path, const std::string* pipe_text,
+                          std::optional<zt::fs::memory_file>& copy) {
+    // HiGHS's readers open the file by name, some more than once (the MPS reader tries its free and
+    // its fixed format): a pipe's text is read here once, as the system's readers read it (waiting
+    // for its writer), or given by the caller that read it, and handed to them from memory. So is a
+    // file whose text differs from its one reading (a byte-order mark, NUL padding, CR line ends),
+    // which HiGHS's readers take apart from the system's; a NUL byte before the end refuses it.
+    const bool in_memory = pipe_text != nullptr || zt::fs::is_pipe(path);
+    std::string text;
+    if (!in_memory) {
+        std::error_code ec;
+        zt::text::form_scan scan;
+        if (!std::filesystem::is_regular_file(path, ec) || !scan_file_forms(path, scan)) return true;
+        zt::text::nul_fault fault;
+        if (scan.nul_inside(fault)) {
+            const std::string line = zt::text::nul_refusal(format_name(path).c_str(), path, fault);
+            highsLogUser(options.log_options, HighsLogType::kError, "%s\n", line.c_str());
+            return false;
+        }
+        if (!scan.needs_change()) return true;
+    }
+    if (pipe_text == nullptr && !read_pipe_text(path, text)) {
+        highsLogUser(options.log_options, HighsLogType::kError, "Model file %s cannot be read\n", path.c_str());
+        return false;
+    }
+    if (pipe_text != nullptr) text = *pipe_text;
+    zt::text::nul_fault fault;
+    if (!zt::text::normalize(text, &fault)) {
+        const std::string line = zt::text::nul_refusal(format_name(path).c_str(), path, fault);
+        highsLogUser(options.log_options, HighsLogType::kError, "%s\n", line.c_str());
+        return false;
+    }
+    copy.emplace();
+    if (!copy->write_text(text)) {
+        highsLogUser(options.log_options, HighsLogType::kError, "Model file %s cannot be read\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 HighsStatus read_model_file(Highs& solver, const std::string& path, const std::string* pipe_text) {
     // Highs::readModel's steps, with the model's numbers checked before HiGHS takes it in: HiGHS
     // drops a NaN matrix or Hessian value on the way in, as if it were a small one.
@@ -155,20 +223,8 @@ HighsStatus read_model_file(Highs& solver, const std::string& path, const std::s
                      "/dev/stdin q.lp).\n");
         return HighsStatus::kError;
     }
-    // HiGHS's readers open the file by name, some more than once (the MPS reader tries its free and
-    // its fixed format): a pipe's text is read here once, as the system's readers read it (waiting
-    // for its writer), or given by the caller that read it, and handed to them from memory.
     std::optional<zt::fs::memory_file> copy;
-    if (pipe_text != nullptr || zt::fs::is_pipe(path)) {
-        std::string text;
-        copy.emplace();
-        if ((pipe_text == nullptr && !read_pipe_text(path, text)) ||
-            !copy->write_text(pipe_text != nullptr ? *pipe_text : text)) {
-            highsLogUser(options.log_options, HighsLogType::kError, "Model file %s cannot be read\n",
-                         path.c_str());
-            return HighsStatus::kError;
-        }
-    }
+    if (!model_text_for_highs(options, path, pipe_text, copy)) return HighsStatus::kError;
     HighsModel model;
     HighsStatus status = HighsStatus::kOk;
     const FilereaderRetcode code = reader->readModelFromFile(options, copy ? copy->name() : path, model);

@@ -161,20 +161,21 @@ void PreprocessorInterface::setOptionVariables(std::map<std::string, int>& ints,
     take_options(bools, c_bool_options, options);
     take_options(doubles, c_double_options, options);
     take_options(counts, c_count_options, options);
+    // Init-captures: clang 14 (the fuzz build's compiler) captures no structured binding by name.
     for (const auto& [key, value] : ints)
-        log_line(log_error, "setOptionVariables", __LINE__, [&key, value] {
+        log_line(log_error, "setOptionVariables", __LINE__, [&key = key, value = value] {
             return zt::ssb("invalid option [%s] = <%d>", key.c_str(), value).c_str();
         });
     for (const auto& [key, value] : bools)
-        log_line(log_error, "setOptionVariables", __LINE__, [&key, value] {
+        log_line(log_error, "setOptionVariables", __LINE__, [&key = key, value = value] {
             return zt::ssb("invalid option [%s] = <%s>", key.c_str(), value ? "true" : "false").c_str();
         });
     for (const auto& [key, value] : doubles)
-        log_line(log_error, "setOptionVariables", __LINE__, [&key, value] {
+        log_line(log_error, "setOptionVariables", __LINE__, [&key = key, value = value] {
             return zt::ssb("invalid option [%s] = <%f>", key.c_str(), value).c_str();
         });
     for (const auto& [key, value] : counts)
-        log_line(log_error, "setOptionVariables", __LINE__, [&key, value] {
+        log_line(log_error, "setOptionVariables", __LINE__, [&key = key, value = value] {
             return zt::ssb("invalid option [%s] = <%zd>", key.c_str(), static_cast<ssize_t>(value)).c_str();
         });
 }

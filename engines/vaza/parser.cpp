@@ -2,6 +2,7 @@
 
 #include "core/base_time.h"
 #include "core/static_string.h"
+#include "core/text_forms.h"
 #include "engines/vaza/cd_solver.h"
 #include "engines/vaza/external.h"
 #include "engines/vaza/internal.h"
@@ -37,6 +38,8 @@ int Parser::next() {
     }
     return c;
 }
+
+std::string Parser::shown(int c) const { return zt::text::shown_char(c, c == 0 && pos_ >= text_->size()); }
 
 bool Parser::fail(const std::string& message) {
     error_ = message;
@@ -75,21 +78,21 @@ bool Parser::parse_lit(int& ch, int& lit, unsigned& max_var, int mode) {
     int sign = 1;
     if (ch == '-') {
         ch = next();
-        if (!is_digit(ch)) return fail(zt::ssb("{%c} - expected digit after '-'", ch).c_str());
+        if (!is_digit(ch)) return fail(zt::ssb("{%s} - expected digit after '-'", shown(ch)).c_str());
         sign = -1;
     } else if (!is_digit(ch)) {
-        return fail(zt::ssb("{%c} - expected digit or '-'", ch).c_str());
+        return fail(zt::ssb("{%s} - expected digit or '-'", shown(ch)).c_str());
     }
     unsigned value = 0;
     while (is_digit(ch)) {
         const int d = ch - '0';
-        if (too_large(value, d)) return fail(zt::ssb("{%c} - literal too large (%d)", ch, static_cast<int>(value)).c_str());
+        if (too_large(value, d)) return fail(zt::ssb("{%s} - literal too large (%d)", shown(ch), static_cast<int>(value)).c_str());
         value = 10 * value + static_cast<unsigned>(d);
         ch = next();
     }
     if (ch == '\r') ch = next();
     if (ch != 0 && ch != ' ' && ch != '\t' && ch != '\n' && ch != 'c')
-        return fail(zt::ssb("expected white space after <%d>. Symbol: <%c>", sign * static_cast<int>(value), ch).c_str());
+        return fail(zt::ssb("expected white space after <%d>. Symbol: <%s>", sign * static_cast<int>(value), shown(ch)).c_str());
     if (value > max_var) {
         if (mode != 0)
             return fail(zt::ssb("literal <%d> exceeds maximum variable <%d>", sign * static_cast<int>(value),
@@ -102,11 +105,11 @@ bool Parser::parse_lit(int& ch, int& lit, unsigned& max_var, int mode) {
 }
 
 bool Parser::parse_positive_int(int& ch, unsigned& value, const char* name) {
-    if (!is_digit(ch)) return fail(zt::ssb("{%c} - is not digit", ch).c_str());
+    if (!is_digit(ch)) return fail(zt::ssb("{%s} - is not digit", shown(ch)).c_str());
     value = 0;
     while (is_digit(ch)) {
         const int d = ch - '0';
-        if (too_large(value, d)) return fail(zt::ssb("{%c} - too large <%s> in header", ch, name).c_str());
+        if (too_large(value, d)) return fail(zt::ssb("{%s} - too large <%s> in header", shown(ch), name).c_str());
         value = 10 * value + static_cast<unsigned>(d);
         ch = next();
     }
@@ -160,8 +163,8 @@ bool Parser::parse_dimacs_non_profiled(unsigned& max_var, unsigned& clauses) {
         for (const char* e = rest; *e; ++e) {
             const int c = next();
             if (c != *e) {
-                if (*e == ' ') return fail(zt::ssb("{%c} - expected space after <%c>", c, previous).c_str());
-                return fail(zt::ssb("{%c} - expected <%c> after <%c>", c, *e, previous).c_str());
+                if (*e == ' ') return fail(zt::ssb("{%s} - expected space after <%c>", shown(c), previous).c_str());
+                return fail(zt::ssb("{%s} - expected <%c> after <%c>", shown(c), *e, previous).c_str());
             }
             previous = c;
         }
@@ -209,7 +212,7 @@ bool Parser::parse_dimacs_non_profiled(unsigned& max_var, unsigned& clauses) {
         if (ch == 'c') {
             if (!keyword_rest("nf ", 'c')) return false;
             ch = next();
-            if (!is_digit(ch)) return fail(zt::ssb("{%c} - is not digit", ch).c_str());
+            if (!is_digit(ch)) return fail(zt::ssb("{%s} - is not digit", shown(ch)).c_str());
             if (!parse_positive_int(ch, max_var, "<max-var>")) return false;
             if (ch != ' ') return fail(zt::ssb("expected ' ' after 'p cnf %d'", static_cast<int>(max_var)).c_str());
             ch = next();

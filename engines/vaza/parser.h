@@ -34,6 +34,8 @@ private:
     bool init_slt();
     int next();
     bool fail(const std::string& message);
+    // A character read by next() for an error message (its code when not printable, or the end of text).
+    std::string shown(int c) const;
     bool parse_lit(int& ch, int& lit, unsigned& max_var, int mode);
     bool parse_positive_int(int& ch, unsigned& value, const char* name);
     bool skip_comment(const char* eof_message);

@@ -6,6 +6,7 @@
 #include "core/dispatcher.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
+#include "core/text_forms.h"
 #include "engines/dade/engine/dimacs_reader.h"
 #include "engines/zavi/maxsat_formula.h"
 #include "engines/zavi/zavi_algorithm.h"
@@ -19,7 +20,6 @@ namespace omsat {
 namespace {
 constexpr const char* c_section_parsing =
     "----- ------------------------------ [SECTION = parsing] --------------------------------------------";
-constexpr int c_end = 0xFF;
 constexpr double c_no_limit = 18446744073709551616.0;
 // From this soft weight sum on, costs can no longer be told from the hard marker.
 constexpr uint64_t c_weight_sum_limit = 9223372036854775807ULL;
@@ -84,26 +84,37 @@ double read_top_weight(dade::StringBuffer& b, uint64_t& exact) {
     return v;
 }
 
-void header_error(int c) {
-    log_line(log_error, "parseMaxSAT_old", __LINE__, [c] {
-        return zt::ssb("Parse error (MaxSAT)! {p cnf} Unexpected char: <%c>", static_cast<char>(c)).c_str();
+void header_error(const dade::StringBuffer& buffer) {
+    const std::string c = zt::text::shown_char(buffer.peek(), buffer.at_end());
+    const int line = buffer.line_number();
+    log_line(log_error, "parseMaxSAT_old", __LINE__, [&c, line] {
+        return zt::ssb("Parse error (MaxSAT)! {p cnf} Unexpected char: <%s> (line %d)", c, line).c_str();
     });
 }
 } // namespace
 
 uint64_t parseWeight(dade::StringBuffer& buffer, bool& failed) {
+    // A weight (or "h") ends at a blank or a line end: "3-2" or "h1" read in pieces would be
+    // another clause.
+    const auto ends_here = [&buffer] { return buffer.at_end() || is_blank(buffer.peek()) || is_line_end(buffer.peek()); };
     if (buffer.peek() == 'h') {
         buffer.advance();
-        return 1;
+        if (ends_here()) return 1;
+        failed = true;
+        const std::string c = zt::text::shown_char(buffer.peek(), buffer.at_end());
+        const int line = buffer.line_number();
+        log_line(log_error, "parseWeight", __LINE__, [&c, line] {
+            return zt::ssb("Parse error (weight): <h> runs into <%s>: \"h\" stands alone. Line: %d", c, line).c_str();
+        });
+        return 0;
     }
     while (!buffer.at_end() && ((buffer.peek() >= 9 && buffer.peek() <= 13) || buffer.peek() == ' ')) buffer.advance();
     const auto report = [&buffer] {
-        const int c = buffer.at_end() ? c_end : buffer.peek();
+        const std::string c = zt::text::shown_char(buffer.peek(), buffer.at_end());
         const int line = buffer.line_number();
         const uint64_t pos = buffer.position();
-        log_line(log_error, "parseWeight", __LINE__, [c, line, pos] {
-            return zt::ssb("Parse error (weight): {1..9} Unexpected char: %c. Line: %d; file pos: %zd", static_cast<char>(c),
-                           line, pos)
+        log_line(log_error, "parseWeight", __LINE__, [&c, line, pos] {
+            return zt::ssb("Parse error (weight): {1..9} Unexpected char: <%s>. Line: %d; file pos: %zd", c, line, pos)
                 .c_str();
         });
     };
@@ -127,6 +138,11 @@ uint64_t parseWeight(dade::StringBuffer& buffer, bool& failed) {
         }
         w = w * 10 + d;
         buffer.advance();
+    }
+    if (!ends_here()) {
+        report();
+        failed = true;
+        return 0;
     }
     return w;
 }
@@ -158,12 +174,18 @@ bool zavi_algorithm_impl::parse_input() {
 }
 
 namespace {
-// Literals up to the clause's 0 (not kept). False when the text ends first; a literal that
-// cannot be read leaves the buffer failed.
-bool read_literals(dade::StringBuffer& buffer, zt::zt_vector<int>& lits) {
+// Literals up to the clause's 0 (not kept). False when the text ends first, or, with one_line, the
+// line does (line_end then tells it); a literal that cannot be read leaves the buffer failed.
+bool read_literals(dade::StringBuffer& buffer, zt::zt_vector<int>& lits, bool one_line, bool& line_end) {
+    line_end = false;
     for (;;) {
-        buffer.skip_space();
+        if (one_line) buffer.skip_blanks();
+        else buffer.skip_space();
         if (buffer.at_end()) return false;
+        if (one_line && is_line_end(buffer.peek())) {
+            line_end = true;
+            return false;
+        }
         const int l = buffer.parseInt();
         if (buffer.failed() || l == 0) return true;
         lits.push_back(l);
@@ -187,11 +209,14 @@ uint64_t zavi_algorithm_impl::read_clause(dade::StringBuffer& buffer, zt::zt_vec
             });
             // The clause's literals are read and dropped with it: they never start the next item.
             zt::zt_vector<int> dropped;
-            if (!buffer.at_end() && !is_line_end(buffer.peek())) clause_open_ = !read_literals(buffer, dropped);
+            if (!buffer.at_end() && !is_line_end(buffer.peek()))
+                clause_open_ = !read_literals(buffer, dropped, true, line_ended_);
             return 0;
         }
     }
-    clause_open_ = !read_literals(buffer, lits);
+    // A weighted or "h" clause stands on one line, as the framework's reader reads it; a CNF clause
+    // may run over lines.
+    clause_open_ = !read_literals(buffer, lits, !no_weight, line_ended_);
     return no_weight ? 0 : w;
 }
 
@@ -241,20 +266,20 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
             continue;
         }
         if (c == 'p') {
-            if (!buffer.eager_match("p ")) {
-                header_error(buffer.peek());
-                return false;
-            }
-            const bool cnf = buffer.peek() == 'c';
-            if (!buffer.eager_match(cnf ? "cnf" : "wcnf")) {
-                header_error(buffer.peek());
-                return false;
+            const size_t at = buffer.position();
+            const bool cnf = buffer.match_header("cnf");
+            if (!cnf) {
+                buffer.rewind(at);
+                if (!buffer.match_header("wcnf")) {
+                    header_error(buffer);
+                    return false;
+                }
             }
             buffer.clear_failure();
             const int v = buffer.parseInt();
             const int n = buffer.parseInt();
             if (buffer.failed() || v < 0 || n < 0) {
-                header_error(buffer.peek());
+                header_error(buffer);
                 return false;
             }
             header_vars = static_cast<uint64_t>(v);
@@ -270,7 +295,7 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
                     uint64_t exact = 0;
                     const double top = read_top_weight(buffer, exact);
                     if (!(top > 0.0)) {
-                        header_error(buffer.peek());
+                        header_error(buffer);
                         return false;
                     }
                     s->set_weight_limit(top);
@@ -309,14 +334,20 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
             return false;
         }
         if (clause_open_) {
+            // A clause whose line ends before its 0 is taken as it stands, the last one is closed.
             const int line = buffer.line_number();
-            log_line(log_warning, "parseMaxSAT_old", __LINE__, [line] {
-                return zt::ssb("DIMACS format parsing warning: the last clause is not terminated by zero; it is closed "
-                               "(line %d).",
-                               line)
+            const bool line_end = line_ended_;
+            log_line(log_warning, "parseMaxSAT_old", __LINE__, [line, line_end] {
+                return (line_end ? zt::ssb("Parsing WCNF warning: clause is not terminated by zero (it is taken as it "
+                                           "stands; line %d).",
+                                           line)
+                                 : zt::ssb("DIMACS format parsing warning: the last clause is not terminated by zero; "
+                                           "it is closed (line %d).",
+                                           line))
                     .c_str();
             });
-            // A weight or an "h" alone at the end adds nothing.
+            // A weight or an "h" alone on its line, or at the end, adds nothing.
+            if (lits.empty() && line_end) continue;
             if (lits.empty()) break;
         }
         if (hard_line) {
@@ -442,16 +473,17 @@ bool zavi_algorithm_impl::fill_maxsat_formula(const std::shared_ptr<MaxSATFormul
     const double scale = caller_scale(*s);
     // Whole-number weights read from the text are taken exactly; others are rounded, and a weight
     // below 1 counts as 1 (a soft clause never loses its weight).
-    const auto weight_of = [scale](const zt::sat::soft_clause& sc) {
+    // A weight read from its text (scaled or not) rounds as the text's value does, exactly: from
+    // 2^52 on its double has lost the fraction.
+    const int scale_e = zt::sat::wcnf_storage::scale_exponent(scale);
+    const auto weight_of = [scale, scale_e](const zt::sat::soft_clause& sc) {
         if (scale == 1.0 && sc.exact_weight != 0) return sc.exact_weight;
+        uint64_t rounded = 0;
+        if (zt::sat::round_decimal(sc.decimal, scale_e, rounded)) return std::max<uint64_t>(1, rounded);
         return round_weight(std::max(1.0, sc.weight * scale));
     };
     uint64_t m = 0;
-    if (s->get_fractional_mode()) {
-        m = round_weight(std::max(1.0, s->get_max_weight() * scale));
-    } else {
-        for (const zt::sat::soft_clause& sc : s->get_soft_clauses()) m = std::max(m, weight_of(sc));
-    }
+    for (const zt::sat::soft_clause& sc : s->get_soft_clauses()) m = std::max(m, weight_of(sc));
     uint64_t M = m;
     if (m == f.hard_weight) M = f.max_weight;
     else f.max_weight = m;

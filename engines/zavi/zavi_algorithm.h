@@ -69,9 +69,9 @@ public:
     // and that storage into the formula.
     bool parse_input();
     bool parseMaxSAT_old();
-    // One clause's weight (unless no_weight) and literals up to its 0. A parse error leaves the
-    // buffer failed (or weight_error_ set) with its error line; a text that ends before the 0
-    // sets clause_open_.
+    // One clause's weight (unless no_weight) and literals up to its 0, a weighted or "h" clause on
+    // its line. A parse error leaves the buffer failed (or weight_error_ set) with its error line; a
+    // text or (line_ended_) a line that ends before the 0 sets clause_open_.
     uint64_t read_clause(dade::StringBuffer& buffer, zt::zt_vector<int>& lits, bool no_weight);
     bool fill_maxsat_formula(const std::shared_ptr<MaxSATFormula>& formula);
     // fill_maxsat_formula ended on a stop request (the reader's own stop is cnf_parser->stopped()).
@@ -101,6 +101,7 @@ private:
     std::vector<uint64_t> empty_soft_weights_;
     bool weight_error_ = false;
     bool clause_open_ = false;
+    bool line_ended_ = false;
     // Set when the answer output starts: it gives the run's answer line.
     bool answering_ = false;
 };

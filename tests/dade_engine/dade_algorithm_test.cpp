@@ -174,7 +174,9 @@ TEST(dade_frame, file_road_with_both_readers) {
             EXPECT_TRUE(contains(o.console, "Parsing is finished. Parsing duration = "));
             if (r.status == 101) {
                 EXPECT_TRUE(contains(o.console, "Parsing DIMACS file failed: <" + file + ">")) << o.console;
-                const std::string last = r.text.empty() ? "CNF storage is empty. (101)" : "Failed to parse input CNF file <" + file + ">. (101)";
+                // A missing file, and one whose NUL byte refuses the text as it is read, leave no storage.
+                const bool unread = r.text.empty() || r.text.find('\0') != std::string::npos;
+                const std::string last = unread ? "CNF storage is empty. (101)" : "Failed to parse input CNF file <" + file + ">. (101)";
                 EXPECT_TRUE(contains(o.console, last)) << o.console;
                 continue;
             }

@@ -230,6 +230,9 @@ TEST(ztlp_reader, header_and_line_refusals) {
     }
     write_text("c.ztlp", "p rows=5\n");
     EXPECT_EQ(read_ztlp(env, "c.ztlp").storage->get_row_count(), 0u); // a value must be followed by a blank
+    // An unknown tag is named by its code when it is no printable character.
+    write_text("u.ztlp", "p rows=1  columns=1 \n\x7f 0 1\n");
+    EXPECT_NE(read_ztlp(env, "u.ztlp").log.find("Unknown tag <0x7F> in ZTLP file."), std::string::npos);
 }
 
 // A refused read leaves a storage the registry hands on: its cells and objective stay inside its

@@ -54,11 +54,19 @@ TEST_F(input_data_test, reads_whole_files) {
     EXPECT_TRUE(in.cnf_data.empty());
     in.solution_file_name = path("empty.cnf");
     EXPECT_FALSE(in.read_solution_from_file());   // an empty solution holds no values
-    const std::string text("p cnf 1 1\n1 0\0tail", 18);
-    write("a.cnf", text);
+    // A NUL byte with text behind it refuses the file, naming its line; NUL padding at the end, a
+    // byte-order mark and CR line ends are read in the one reading every reader shares.
+    write("a.cnf", std::string("p cnf 1 1\r\n1 0\0tail", 19));
     in.cnf_file_name = path("a.cnf");
+    start_capture();
+    EXPECT_FALSE(in.read_cnf_data_from_file());
+    EXPECT_NE(stop_capture().find("DIMACS file <" + path("a.cnf") + ">: NUL byte in line 2 (file pos 14) before the end of "
+                                  "the file; the file is refused"),
+              std::string::npos);
+    EXPECT_TRUE(in.cnf_data.empty());
+    write("a.cnf", std::string("\xEF\xBB\xBFp cnf 1 1\r1 0\r\0\0", 20));
     EXPECT_TRUE(in.read_cnf_data_from_file());
-    EXPECT_EQ(in.cnf_data, text);           // every byte, NUL included
+    EXPECT_EQ(in.cnf_data, "p cnf 1 1\n1 0\n");
     write("a.sol", "v 1 0\n");
     in.solution_file_name = path("a.sol");
     EXPECT_TRUE(in.read_solution_from_file());

@@ -94,12 +94,15 @@ TEST(pbl_log_texts, opb_lines) {
         return log.lines([&] { parser.parseFile((dir / "f.opb").string()); });
     };
     const std::string big = parse("* #variable= 1 #constraint= 1\n+123456789012345678901 x1 >= 1 ;\n");
-    EXPECT_TRUE(has(big, "] error after reading 64bit value. Bigger coefficients cannot be handled yet.\n"));
+    EXPECT_TRUE(has(big, "] c error in line 2: the coefficient <+123456789012345678901> is beyond the 64-bit range\n"));
     EXPECT_TRUE(has(big, "] c error during parsing .. stoped\n"));
     const std::string op = parse("* #variable= 1 #constraint= 1\n\n+1 x1 <= 1 ;\n");
-    EXPECT_TRUE(has(op, "c error in line 3: "));
-    const std::string warn = parse("* #variable= 5 #constraint= 2\nmin: +1 x1 x2 ;\n+1 x7 >= 1 ;\n");
-    EXPECT_TRUE(has(warn, "] c cannot handle objective products\n"));
+    EXPECT_TRUE(has(op, "c error in line 3: the sign <<=> is none of >=, = and B\n"));
+    // A product in the objective would be dropped from it: the file is refused.
+    const std::string product = parse("* #variable= 5 #constraint= 1\nmin: +1 x1 x2 ;\n+1 x1 >= 1 ;\n");
+    EXPECT_TRUE(has(product, "] c error in line 2: c cannot handle objective products"));
+    EXPECT_FALSE(parser.isOk());
+    const std::string warn = parse("* #variable= 5 #constraint= 2\nmin: +1 x1 ;\n+1 x7 >= 1 ;\n");
     EXPECT_TRUE(has(warn, "{ERROR}|[pbct] 7\n"));
     EXPECT_TRUE(has(warn, "] c warning: number of constraints header dismatch\n"));
     const std::string missing = log.lines([&] { parser.parseFile((dir / "none.opb").string()); });

@@ -54,7 +54,7 @@ TEST_F(pbl_opb, header_and_operators) {
     EXPECT_EQ(show(cs[1]), "-1 <= -1x1 <= -1");
     EXPECT_EQ(cs[2].getGeq(), INT64_MIN);
 
-    cs = parse("* #variable= 2 #constraint= 2\r\n* c\r\n+1 x1 +1x2 >= 1;\r\n* between\r\n\r\n-3 ~x2 = 0 ;");
+    cs = parse("* #variable= 2 #constraint= 2\r\n* c\r\n+1 x1 +1 x2 >= 1;\r\n* between\r\n\r\n-3 ~x2 = 0 ;");
     ASSERT_TRUE(parser.isOk());
     ASSERT_EQ(cs.size(), 2u);
     EXPECT_EQ(show(cs[0]), "+x1+x2 >= 1");

@@ -400,13 +400,45 @@ def test_opb_parser(tmp_path):
     assert constraints[1].get_comparator() == C.BOTH and (constraints[1].get_leq(), constraints[1].get_geq()) == (1, 1)
 
 
-@pytest.mark.parametrize("text", [None, "* #variable= 2 #constraint= 1\n+1 x1 +1 x2 >= ;\n"])
-def test_opb_parser_reports_bad_input(tmp_path, text):
+# A refusal is told from an empty model: a text that is no OPB model raises ValueError naming the
+# line and the fault, a file that cannot be read OSError; the empty text is the empty model.
+OPB_REFUSALS = [
+    ("missing file", None, OSError, "the file cannot be opened as a text"),
+    ("folder", "folder", OSError, "the file cannot be opened as a text"),
+    ("bound missing", "* #variable= 2 #constraint= 1\n+1 x1 +1 x2 >= ;\n", ValueError,
+     "line 2: the bound <;> is not a number"),
+    ("cut inside a constraint", "* #variable= 2 #constraint= 1\n+1 x1 +1 x2 >= 1", ValueError,
+     'line 2: the text ends inside the statement begun in line 2, before its ";": it is cut off'),
+    ("cut after a sign", "* #variable= 2 #constraint= 1\n+1 x1 +", ValueError, "it is cut off"),
+    ("text after the ';'", "* #variable= 1 #constraint= 1\n+1 x1 >= 1 ; x\n", ValueError,
+     "line 2: the coefficient <x> is not a number"),
+    ("no header", "+1 x1 >= 1 ;\n", ValueError, "line 1: no header <* #variable= V #constraint= C> begins the text"),
+    ("NUL inside", "* #variable= 1 #constraint= 1\n+1 x1 >= \0 1 ;\n", ValueError,
+     "NUL byte in line 2 (file pos 39) before the end of the file; the file is refused"),
+]
+
+
+@pytest.mark.parametrize("what, text, error, message", OPB_REFUSALS, ids=[r[0] for r in OPB_REFUSALS])
+def test_opb_parser_raises_for_a_refused_file(tmp_path, what, text, error, message):
     path = tmp_path / "bad.opb"
-    if text is not None:
-        path.write_text(text)
+    if text == "folder":
+        path.mkdir()
+    elif text is not None:
+        path.write_bytes(text.encode())
     p = pb.PBParser()
-    assert p.parse_file(str(path)) == [] and p.is_ok() is False
+    p.parse_file(str(tmp_path / "ok.opb") if (tmp_path / "ok.opb").write_text("* #variable= 1 #constraint= 0\n") else "")
+    with pytest.raises(error) as refused:
+        p.parse_file(str(path))
+    assert message in str(refused.value) and str(path) in str(refused.value)
+    assert p.is_ok() is False and p.get_max_var_id() == 1  # the last read's values stay
+
+
+def test_opb_parser_reads_the_empty_text_as_the_empty_model(tmp_path):
+    for text in ("", " \n\t\n"):
+        (tmp_path / "e.opb").write_text(text)
+        p = pb.PBParser()
+        assert p.parse_file(str(tmp_path / "e.opb")) == [] and p.is_ok()
+        assert p.get_max_var_id() == 0 and not p.has_objective_function()
 
 
 # ---- help texts -----------------------------------------------------------------------------

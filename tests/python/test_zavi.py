@@ -242,7 +242,36 @@ def _solve_each(formulas, road, tmp_path, capfd):
 @pytest.mark.parametrize("road", ["file", "storage", "storage scaled by the caller"])
 @pytest.mark.parametrize("family", list(WEIGHT_FAMILIES))
 def test_fractional_weight_families_reach_the_optimum_within_the_scale(capfd, tmp_path, family, road):
-    formulas = [_weighted_formula(family, seed) for seed in range(4)]
+    _check_within_the_scale([_weighted_formula(family, seed) for seed in range(4)], family, road, tmp_path, capfd)
+
+
+# From 2^52 on a double holds no fraction: the file's text keeps it, so the scale, the warning and the
+# rounding are those of the text's value (a float from Python has lost it already).
+PAST_2_52 = {"past 2^52": lambda rng: "%d.%s" % (rng.randint(2 ** 52, 3 * 2 ** 52), _digits(rng, rng.randint(1, 3)))}
+
+
+def test_fractions_past_2_52_are_scaled_and_rounded_as_the_text_writes_them(capfd, tmp_path):
+    WEIGHT_FAMILIES.update(PAST_2_52)
+    try:
+        formulas = [_weighted_formula("past 2^52", seed) for seed in range(6)]
+    finally:
+        del WEIGHT_FAMILIES["past 2^52"]
+    # The largest weight's text lies above the power of ten its double is: the scale is 10^-11.
+    formulas.append((1, [], [([1], "10000000000000000.5"), ([-1], "3")]))
+    _check_within_the_scale(formulas, "past 2^52", "file", tmp_path, capfd)
+
+
+@pytest.mark.parametrize("weight, bound", [("4503599627370497.5", 4503599627370498), ("4503599627370496.5", 4503599627370497),
+                                           ("9007199254740993.25", 9007199254740993), ("4503599627370497.0", 4503599627370497)])
+def test_a_lone_weight_past_2_52_rounds_as_its_text(capfd, tmp_path, weight, bound):
+    """Weights all equal are not scaled: the one soft clause costs its text's value rounded half up."""
+    [(status, model, reported, out)] = _solve_each([(1, [[-1]], [([1], weight)])], "file", tmp_path, capfd)
+    assert (status, model, reported) == (30, {-1}, bound)
+    assert ("Soft weights at the scale 10^0 are not all whole: <0> below 1 count as 1 and <1> are rounded"
+            in out) == (not weight.endswith(".0"))
+
+
+def _check_within_the_scale(formulas, family, road, tmp_path, capfd):
     for (n, hard, softs), (status, model, reported, out) in zip(formulas, _solve_each(formulas, road, tmp_path, capfd)):
         weights = [Fraction(w) for _, w in softs]
         e = _scale_exponent(weights)

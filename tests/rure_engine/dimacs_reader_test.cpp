@@ -40,7 +40,7 @@ TEST_F(dimacs, edge_cases) {
         {"lone carriage return in the header", "p cnf 2 1\r1 0\n", false, {}, "expected new-line after carriage-return (5)", ""},
         {"lone carriage return in clauses", "p cnf 2 1\n1 \r-2 0\n", true, {1, -2, 0}, "", "expected new-line after carriage-return (6)"},
         {"two spaces after p", "p  cnf 1 1\n1 0\n", true, {1, 0}, "", ""},
-        {"tab after p", "p\tcnf 1 1\n1 0\n", false, {}, "expected space after <p>", ""},
+        {"tabs in the header", "p\tcnf\t1\t1\n1 0\n", true, {1, 0}, "", ""},
         {"largest header maximum", "p cnf 4294967295 0\n", true, {}, "", ""},
         {"header maximum too large", "p cnf 4294967296 0\n", false, {}, "maximum variable too large", ""},
         {"magnitude beyond 31 bits", "p cnf 4294967295 1\n2147483648 0\n", false, {}, "maximum variable index exceeded (try '--relaxed' parsing)", ""},

@@ -128,14 +128,19 @@ TEST_F(formula_input, own_reader_tops_weights_and_errors) {
     };
     const std::vector<bad> table = {
         {"weight above 2^64 - 1", "p wcnf 1 1\n18446744073709551616 1 0\n", "Parse error (weight)"},
-        {"top that is no number", "p wcnf 1 1 abc\n1 1 0\n", "Parse error (MaxSAT)! {p cnf} Unexpected char: <a>"},
+        {"top that is no number", "p wcnf 1 1 abc\n1 1 0\n", "Parse error (MaxSAT)! {p cnf} Unexpected char: <a> (line 1)"},
         {"top 0", "p wcnf 1 1 0\n1 1 0\n", "Parse error (MaxSAT)! {p cnf}"},
-        {"unknown header", "p foo 1 1\n1 1 0\n", "Parse error (MaxSAT)! {p cnf} Unexpected char: <f>"},
+        {"unknown header", "p foo 1 1\n1 1 0\n", "Parse error (MaxSAT)! {p cnf} Unexpected char: <f> (line 1)"},
+        // The end of the text is named so, a byte that is not printable by its code: never the raw byte.
+        {"header cut off", "p wcnf 1", "Parse error (MaxSAT)! {p cnf} Unexpected char: <end of text> (line 1)"},
+        {"weight run into a byte", "p wcnf 1 1\n3\xff 1 0\n", "Parse error (weight): {1..9} Unexpected char: <0xFF>. Line: 2"},
+        {"weight run into a literal", "p wcnf 1 1\n3-1 0\n", "Parse error (weight): {1..9} Unexpected char: <->. Line: 2"},
+        {"h run into a literal", "p wcnf 1 1\nh1 0\n", "Parse error (weight): <h> runs into <1>"},
         // A line that cannot be read refuses the file, whatever follows.
-        {"fractional weight", "h 1 2 0\n5 -1 0\n2.5 -2 0\n", "Parse error (parseInt)! {1..9} Unexpected char: . (line 3)"},
+        {"fractional weight", "h 1 2 0\n5 -1 0\n2.5 -2 0\n", "Parse error (weight): {1..9} Unexpected char: <.>. Line: 3"},
         {"letter among the literals", "h 1 2 0\n5 -1 0\n3 -2 x 0\n", "Unexpected char: x (line 3)"},
-        {"nan weight", "h 1 0\nnan 1 0\n", "Parse error (weight): {1..9} Unexpected char: n. Line: 2"},
-        {"negative weight", "p wcnf 1 2\n3 1 0\n-5 -1 0\n", "Parse error (weight): {1..9} Unexpected char: -. Line: 3"},
+        {"nan weight", "h 1 0\nnan 1 0\n", "Parse error (weight): {1..9} Unexpected char: <n>. Line: 2"},
+        {"negative weight", "p wcnf 1 2\n3 1 0\n-5 -1 0\n", "Parse error (weight): {1..9} Unexpected char: <->. Line: 3"},
         {"literal beyond 31 bits", "p wcnf 2 1\n3 1 99999999999 0\n", "Number out of range (line 2)"},
         {"byte that is no text", "p wcnf 2 1\n3 1 \xc3\xa9 0\n", "byte <0xC3> in line 2 is not DIMACS text"},
         {"literal above the header count", "p wcnf 2 1\n3 1 -3 0\n",
@@ -149,7 +154,7 @@ TEST_F(formula_input, own_reader_tops_weights_and_errors) {
     }
     // Unexpected characters refuse the file at once; nothing hangs.
     EXPECT_FALSE(read("1 1 0\n x 2 0\n\x01\x7f 3 -1 0\n", false, out, &log));
-    EXPECT_TRUE(contains(log, "Parse error (weight): {1..9} Unexpected char: x. Line: 2")) << log;
+    EXPECT_TRUE(contains(log, "Parse error (weight): {1..9} Unexpected char: <x>. Line: 2")) << log;
 }
 
 // The largest weight keeps the level's digits; a weight left below 1 counts as 1, and the hard

@@ -172,7 +172,7 @@ TEST(zavi_host, opb_texts_out_of_range_truncated_and_empty) {
         {"coefficient -2^63", "c.opb", "min: -9223372036854775808 x1 ;\n", "-zavi.wbo_formula_type=1", 101,
          "number <-9223372036854775808> is out of range", ""},
         {"truncated objective", "t.opb", "min: +2 x1 -", "-zavi.wbo_formula_type=1", 101,
-         "Error: Parse Error: a term has a number but no variable name", ""},
+         "Error: Parse Error: the text ends inside the objective begun in line 1, before its \";\"", ""},
     };
     expect_cases(table, {"true"});
 }

@@ -166,30 +166,49 @@ TEST_F(opb, reader_errors) {
     const std::string long_name(300, 'v');
     const std::vector<row> table = {
         {"max: +1 x1 ;\n", "Error: Invalid objective function = <max:>", "Error: Parse Error in line = 1"},
-        {"* c\nm1 >= 1 ;\n", "Error: Invalid objective function = <m1>", "Error: Parse Error in line = 2"},
-        {"+1 x1 +1 x2\n", "Error: end of constraint line without sign (10)", "Error: Parse Error in line = 1"},
+        {"* c\nm1 >= 1 ;\n", "Error: Parse Error: the term <m1> has no coefficient", "Error: Parse Error in line = 2"},
+        {"+1 x1 +1 x2 ;\n", "Error: the constraint ends at its \";\" without a sign", "Error: Parse Error in line = 1"},
         {"+1 x1 > 1 ;\n", "Error: invalid constraint sign (1)", "Error: Parse Error in line = 1"},
-        {"* c\r\n+1 x1 +1 x2\r\n", "Error: end of constraint line without sign (13)", "Error: Parse Error in line = 2"},
+        // A text that ends inside a statement is cut off: its last line is not read as a shorter one.
+        {"* c\r\n+1 x1 +1 x2\r\n", "the text ends inside the constraint begun in line 2, before its \";\": the file is cut off",
+         "Error: Parse Error in line = 2"},
+        {"min: +1 x1 ;\n+1 ~x1 >= 1", "the text ends inside the constraint begun in line 2", "Error: Parse Error in line = 2"},
+        {"min: +3 x", "the text ends inside the objective begun in line 1", "Error: Parse Error in line = 1"},
+        {"min:", "the text ends inside the objective begun in line 1", "Error: Parse Error in line = 1"},
         {"+1 ~ x1 >= 1 ;\n", "Error: Parse Error: <~> is not a literal", "Error: Parse Error in line = 1"},
         {"* c\r+1 ~~x1 >= 1 ;\r", "Error: Parse Error: <~~x1> is not a literal", "Error: Parse Error in line = 2"},
         {"min: +1 x1073741825 ;\n", "Error: Parse Error: variable <x1073741825> is beyond the variable range",
          "Error: Parse Error in line = 1"},
         {"* #variable= 1073741825 #constraint= 0\n", "the header's #variable= count is beyond the variable range",
          "Error: Parse Error in line = 1"},
-        {"+1 x1 \x01 >= 1 ;\n", "", "Error: Parse Error in line = 1"},
-        {"+1 x\xc3\xa9 >= 1 ;\n", "", "Error: Parse Error in line = 1"},
+        {"+1 x1 \x01 >= 1 ;\n", "byte <0x01> in line 1 is not OPB text", "Error: Parse Error in line = 1"},
+        {"+1 x\xc3\xa9 >= 1 ;\n", "byte <0xC3> in line 1 is not OPB text", "Error: Parse Error in line = 1"},
+        // Tokens the format does not hold, each read before as another model.
+        {"+1e2 x1 >= 1 ;\n", "number <+1e2> is not a decimal integer", "Error: Parse Error in line = 1"},
+        {"+1 x1 >= 0x1 ;\n", "number <0x1> is not a decimal integer", "Error: Parse Error in line = 1"},
+        {"+1 x1 >= 12abc ;\n", "number <12abc> is not a decimal integer", "Error: Parse Error in line = 1"},
+        {"+1 x1 => 1 ;\n", "Error: invalid constraint sign <=>>", "Error: Parse Error in line = 1"},
+        {"+1 x1 >= 1 2 ;\n", "<2> follows the right side <1>", "Error: Parse Error in line = 1"},
+        {"+1 x1 >= 1 ; junk\n", "the term <junk> has no coefficient", "Error: Parse Error in line = 1"},
+        {"min: +1 x1 ;\nmin: +1 x2 ;\n", "the objective of line 2 stands after another statement", "Error: Parse Error in line = 2"},
         // Numbers a signed 64-bit value cannot hold, and terms or sums cut short.
         {"* c\n+18446744073709551617 x1 >= 1 ;\n", "Error: Parse Error: number <+18446744073709551617> is out of range",
          "Error: Parse Error in line = 2"},
         {"min: -9223372036854775808 x1 ;\n", "number <-9223372036854775808> is out of range", "Error: Parse Error in line = 1"},
         {"+1 x1 >= 9223372036854775808 ;\n", "number <9223372036854775808> is out of range", "Error: Parse Error in line = 1"},
-        {"min: +2 x1 -", "Error: Parse Error: a term has a number but no variable name", "Error: Parse Error in line = 1"},
+        {"min: +2 x1 -", "Error: Parse Error: the text ends inside the objective", "Error: Parse Error in line = 1"},
+        {"+2 >= 1 ;\n", "Error: Parse Error: a term has a number but no variable name", "Error: Parse Error in line = 1"},
         // Fractional numbers are not rounded or cut: the weight or bound would change.
         {"min: +2.5 x1 ;\n", "Error: Parse Error: number <+2.5> is not a whole number", "Error: Parse Error in line = 1"},
         {"* c\n+1 x1 >= 0.75 ;\n", "number <0.75> is not a whole number", "Error: Parse Error in line = 2"},
         {"min: -.5 x1 ;\n", "number <-.5> is not a whole number", "Error: Parse Error in line = 1"},
         {"-9223372036854775807 x1 -9223372036854775807 x2 >= 0 ;\n",
          "Error: Parse Error: a sum of the line's numbers is beyond 64 bits", "Error: Parse Error in line = 1"},
+        // The coefficients' sum, and that sum minus the right side (the record's other form), too.
+        {"+9223372036854775807 x1 +1 x2 >= 3 ;\n", "a sum of the line's numbers is beyond 64 bits",
+         "Error: Parse Error in line = 1"},
+        {"+4611686018427387904 x1 +4611686018427387903 x2 <= -2 ;\n", "a sum of the line's numbers is beyond 64 bits",
+         "Error: Parse Error in line = 1"},
     };
     for (const row& r : table) {
         std::shared_ptr<MaxSATFormula> f;

@@ -8,6 +8,7 @@
 #include "engines/dade/gs_solver.h"
 #include "model/cnf_parser.h"
 #include "model/dimacs_text.h"
+#include "core/text_forms.h"
 
 namespace dade {
 
@@ -21,13 +22,6 @@ bool is_line_end(int c) { return c == '\n' || c == '\r'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 const std::string& text_of(const zt::sat::cnf_parser& parser) { return parser.get_input_data().cnf_data; }
-
-// A character for a log line: itself when printable, its hex code otherwise, "end of text" at the end.
-std::string char_text(int c, bool at_end) {
-    if (at_end) return "end of text";
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 0x20 && u < 0x7f ? std::string(1, static_cast<char>(u)) : zt::sat::byte_code(u);
-}
 
 } // namespace
 
@@ -77,6 +71,14 @@ void StringBuffer::skip_line() {
     }
 }
 
+bool StringBuffer::match_header(const char* kind) {
+    if (at_end() || peek() != 'p') return false;
+    ++cursor_;
+    if (at_end() || (peek() != ' ' && peek() != '\t')) return false;
+    while (!at_end() && (peek() == ' ' || peek() == '\t')) ++cursor_;
+    return eager_match(kind);
+}
+
 bool StringBuffer::eager_match(const char* text) {
     for (; *text != '\0'; ++text) {
         if (at_end() || peek() != static_cast<unsigned char>(*text)) return false;
@@ -95,7 +97,7 @@ int32_t StringBuffer::parseInt() {
     }
     const auto reject = [this] {
         failed_ = true;
-        const std::string c = char_text(peek(), at_end());
+        const std::string c = zt::text::shown_char(peek(), at_end());
         const int32_t line = line_number_;
         const bool text = at_end() || zt::sat::is_dimacs_text_byte(static_cast<unsigned char>(peek()));
         log_line(log_error, "parseInt", __LINE__, [&c, line, text] {
@@ -120,6 +122,9 @@ int32_t StringBuffer::parseInt() {
         }
         ++cursor_;
     }
+    // A number ends at a blank, a line end or the end of the text: "1-2" or "3x" is no token of
+    // the format, and read in pieces it would be other numbers.
+    if (!at_end() && !is_blank(peek()) && !is_line_end(peek())) return reject();
     return static_cast<int32_t>(negative ? -value : value);
 }
 
@@ -135,7 +140,7 @@ double StringBuffer::parseDouble() {
     }
     const auto reject = [this](const char* format) {
         failed_ = true;
-        const std::string c = char_text(peek(), at_end());
+        const std::string c = zt::text::shown_char(peek(), at_end());
         log_line(log_error, "parseDouble", __LINE__, [format, &c] { return zt::ssb(format, c).c_str(); });
         return 0.0;
     };
@@ -174,7 +179,7 @@ bool parse_dimacs(const std::shared_ptr<zt::sat::cnf_parser>& parser) {
     int64_t header_vars = 0;
     int64_t header_clauses = 0;
     const auto header_error = [&in](const char* desc) {
-        const std::string c = char_text(in.peek(), in.at_end());
+        const std::string c = zt::text::shown_char(in.peek(), in.at_end());
         const int32_t line = in.line_number();
         const size_t pos = in.position();
         log_line(log_error, "parse_dimacs", __LINE__, [&c, line, pos, desc] {
@@ -193,7 +198,7 @@ bool parse_dimacs(const std::shared_ptr<zt::sat::cnf_parser>& parser) {
         if (c == 'c') {
             in.skip_line();
         } else if (c == 'p') {
-            if (!in.eager_match("p cnf")) return header_error("");
+            if (!in.match_header("cnf")) return header_error("");
             const int32_t vars = in.parseInt();
             const int32_t clauses = in.failed() ? 0 : in.parseInt();
             if (in.failed()) return header_error("the header counts are not numbers");

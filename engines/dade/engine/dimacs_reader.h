@@ -25,6 +25,8 @@ public:
     // Consumes text character by character; false at the first difference (what matched stays
     // consumed). An empty text matches.
     bool eager_match(const char* text);
+    // A header's start: "p", one or more blanks (spaces or tabs), then `kind` ("cnf", "wcnf").
+    bool match_header(const char* kind);
     // Optional sign and decimal digits after blanks and line ends. On a character that cannot start
     // a number (a byte outside DIMACS text named by its hex code), or a magnitude beyond 31 bits
     // ("number out of range"), logs the error line with the line number, sets failed() and returns
@@ -37,6 +39,7 @@ public:
     bool at_end() const;           // end of text
     int peek() const;              // byte at the cursor, 0xFF at the end
     void advance() { ++cursor_; }
+    void rewind(size_t position) { cursor_ = position; }   // back to a position read before
     void skip_blanks();            // space, tab, vertical tab
     void skip_line_ends();         // line feed and carriage return, each counting one line
     void skip_space();             // blanks and line ends in any mix

@@ -7,6 +7,7 @@
 
 #include "core/run_stop.h"
 #include "core/static_string.h"
+#include "core/text_forms.h"
 #include "core/string_utils.h"
 #include "engines/lp/readers/ibm_lp_parser.h"
 
@@ -602,7 +603,8 @@ bool ibm_lp_parser::parse_row(const std::string& line, uint64_t pos) {
                      [&] { return zt::ssb("Variable name in string <%s> not found!", left).c_str(); });
         } else {
             log_keld(level_type::error, "parse_row", __LINE__, [&] {
-                return zt::ssb("Right part <%s> of row <%s> is not a number. \t__ Info: %s", right, current_row_,
+                return zt::ssb("Right part <%s> of row <%s> is not a number. \t__ Info: %s", zt::text::visible_text(right),
+                               zt::text::visible_text(current_row_.c_str()),
                                parse_report())
                     .c_str();
             });

@@ -11,6 +11,7 @@
 #include "core/root.h"
 #include "core/static_string.h"
 #include "core/string_utils.h"
+#include "core/text_forms.h"
 #include "engines/lp/readers/keld_params.h"
 
 namespace zt::keld {
@@ -40,7 +41,7 @@ lp_parser_base::~lp_parser_base() {
 std::string lp_parser_base::parse_report() const {
     return zt::ssb("{Line number <%d>; pos in line <%zd>; file global pos <%zd>; line data \"%s\"; err desc <%s> }",
                    line_number_, static_cast<int64_t>(line_pos_), static_cast<int64_t>(line_start_ + line_pos_),
-                   current_line_, error_description_)
+                   zt::text::visible_text(current_line_), zt::text::visible_text(error_description_))
         .c_str();
 }
 
@@ -119,23 +120,18 @@ bool lp_parser_base::load_data(const std::string& path) {
         error_description_ = "Unable to read all data from file";
         return false;
     }
-    // The line readers stop at a NUL byte: text behind one would be lost without a word, so a
-    // NUL followed by anything but more NUL bytes (padding at the end) refuses the file.
-    const size_t nul = file_text_.find('\0');
-    if (nul != std::string::npos && file_text_.find_first_not_of('\0', nul) != std::string::npos) {
-        const int64_t line = 1 + std::count(file_text_.begin(), file_text_.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+    // Every reader takes the text in its one reading of the byte-order mark, NUL padding and line
+    // ends; a NUL byte with text behind it refuses the file, which would lose that text.
+    zt::text::nul_fault fault;
+    if (!zt::text::normalize(file_text_, &fault)) {
         error_description_ = "NUL byte before the end of the file";
-        log_keld(level_type::error, "load_data", __LINE__, [&] {
-            return zt::ssb("%s file <%s>: NUL byte in line %zd (file pos %zd) before the end of the file; the file is "
-                           "refused",
-                           format_name_, path, line, static_cast<int64_t>(nul))
-                .c_str();
-        });
+        log_keld(level_type::error, "load_data", __LINE__,
+                 [&] { return zt::ssb("%s", zt::text::nul_refusal(format_name_.c_str(), path, fault)).c_str(); });
         return false;
     }
     log_keld(level_type::info, "load_data", __LINE__, [&] {
-        const std::string begin = file_text_.substr(0, 256);
-        return zt::ssb("Reading data from file: <%s>. File size = %zd bytes. Begin data:\n%s", path,
+        const std::string begin = zt::text::visible_text(std::string_view(file_text_).substr(0, 256));
+        return zt::ssb("Reading data from file: <%s>. File size = %zd bytes. Begin data: %s", path,
                        static_cast<int64_t>(size), begin)
             .c_str();
     });
@@ -271,7 +267,7 @@ number_token read_number_token(const char* s, size_t n, double& value) {
 void lp_parser_base::note_bad_number(const std::string& token, number_token kind) const {
     if (bad_number_count_++ == 0) first_bad_number_line_ = line_number_;
     if (bad_number_count_ > c_logged_faults) return;
-    const std::string shown = token.substr(0, c_shown_token);
+    const std::string shown = zt::text::visible_text(std::string_view(token).substr(0, c_shown_token));
     note_fault(kind == number_token::out_of_range ? zt::ssb("number <%s> lies outside the double range", shown).c_str()
                                                   : zt::ssb("token <%s> is not a number", shown).c_str());
     log_keld(level_type::error, "read_number", __LINE__, [&] {

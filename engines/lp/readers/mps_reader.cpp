@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/static_string.h"
+#include "core/text_forms.h"
 #include "core/string_utils.h"
 #include "engines/lp/readers/mps_parser.h"
 
@@ -150,7 +151,8 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
             if (data_section == mps_data_section::endata) {
                 // Text after ENDATA is no part of the model.
                 log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-                    return zt::ssb("Unknown tag <%s> in %s file. \t__ Info: %s", tag, format_name_, parse_report())
+                    return zt::ssb("Unknown tag <%s> in %s file. \t__ Info: %s", zt::text::visible_text(tag), format_name_,
+                                   parse_report())
                         .c_str();
                 });
                 break;
@@ -163,8 +165,8 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
                 (tag == "QUADOBJ" || tag == "QMATRIX" || tag == "QSECTION"
                      ? zt::ssb("unknown section <%s>; quadratic objectives are read by HiGHS's reader "
                                "(-vevo.use_zt_reader=false)",
-                               word)
-                     : zt::ssb("unknown section <%s> (data lines are indented)", word))
+                               zt::text::visible_text(word))
+                     : zt::ssb("unknown section <%s> (data lines are indented)", zt::text::visible_text(word)))
                     .c_str());
             in_unknown_section = true;
             continue;
@@ -295,7 +297,7 @@ void mps_parser::read_rows_line(read_state& state, const std::string& line, uint
     case 'N': case 'n': type = ineq_type::objective; break;
     default:
         log_keld(level_type::warning, "parse_file_data", __LINE__,
-                 [&] { return zt::ssb("Wrong inequality type (%c) \t__ Info: %s", t, parse_report()).c_str(); });
+                 [&] { return zt::ssb("Wrong inequality type (%s) \t__ Info: %s", zt::text::shown_char(t, false), parse_report()).c_str(); });
         return;
     }
     line_pos_ = pos;

@@ -9,6 +9,7 @@
 #include "core/file_system.h"
 #include "core/root.h"
 #include "core/static_string.h"
+#include "core/text_forms.h"
 #include "core/string_utils.h"
 #include "engines/lp/readers/other_parsers.h"
 #include "math/value_text.h"
@@ -389,7 +390,9 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
         }
         if (tag == tag_type::unknown) {
             log_keld(level_type::warning, __func__, __LINE__, [&] {
-                return zt::ssb("Unknown tag <%c> in %s file. \t__ Info: %s", tag_char, format_name_, where()).c_str();
+                return zt::ssb("Unknown tag <%s> in %s file. \t__ Info: %s", zt::text::shown_char(tag_char, false),
+                               format_name_, where())
+                    .c_str();
             });
             continue;
         }

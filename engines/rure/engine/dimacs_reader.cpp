@@ -1,6 +1,7 @@
 #include "engines/rure/engine/dimacs_reader.h"
 
 #include "core/static_string.h"
+#include "core/text_forms.h"
 #include "engines/rure/logging.h"
 #include "model/cnf_storage.h"
 
@@ -93,13 +94,16 @@ bool reader::header() {
 }
 
 bool reader::p_line() {
-    if (next() != ' ') return fail("expected space after <p>");
+    // Blanks are spaces or tabs, in the header as everywhere.
+    int b = next();
+    if (b != ' ' && b != '\t') return fail("expected space after <p>");
     int c = next();
     while (c == ' ' || c == '\t') c = next();
     if (c != 'c') return fail("expected <c> after <p >");
     if (next() != 'n') return fail("expected <n> after <p c>");
     if (next() != 'f') return fail("expected <n> after <p cn>");
-    if (next() != ' ') return fail("expected <space> after <p cnf>");
+    b = next();
+    if (b != ' ' && b != '\t') return fail("expected <space> after <p cnf>");
     c = next();
     while (c == ' ' || c == '\t') c = next();
     if (c < '0' || c > '9') return fail("expected digit char after <p cnf>");
@@ -116,7 +120,7 @@ bool reader::p_line() {
         if (peek() == '\n') return fail("unexpected new-line after maximum variable");
         return fail("expected new-line after carriage-return (4)");
     }
-    if (c != ' ') return fail("expected space after maximum variable");
+    if (c != ' ' && c != '\t') return fail("expected space after maximum variable");
     c = next();
     while (c == ' ' || c == '\t') c = next();
     if (c < '0' || c > '9') return fail("expected number of clauses after maximum variable");
@@ -194,7 +198,7 @@ bool reader::clauses() {
         } else if (c < '0' || c > '9') {
             const int line = st_.line;
             rlog(l_warning, "parse_dimacs_inner", __LINE__, [c, line] {
-                return zt::ssb("expected digit or '-' ! Char<%c>. Line: %d", char(c), line).c_str();
+                return zt::ssb("expected digit or '-' ! Char<%s>. Line: %d", zt::text::shown_char(c, false), line).c_str();
             });
             return fail("expected digit or '-'");
         }
@@ -231,7 +235,9 @@ bool reader::clauses() {
                 warn("expected new-line after carriage-return (7). Line: %d");
             }
         } else {
+            // A literal run into the next token ("1-2", "1x") would be read as other literals.
             warn("expected white space after literal. Line: %d");
+            return fail("expected white space after literal");
         }
         if (magnitude > max_var_ || magnitude > 2147483647ull) {
             st_.line = literal_line;
