@@ -227,6 +227,7 @@ def test_an_output_fifo_without_a_reader_is_refused_at_once(param, args, name):
     assert f"no reader on <{name}>" in done.stdout
 
 
+@pytest.mark.threads
 def test_stop_ends_a_run_that_waits_for_a_writer(capfd):
     os.mkfifo("q.cnf")
     m = tx.manager()
@@ -562,6 +563,7 @@ def test_every_writer_feeds_a_fifo_read_by_a_thread_of_its_process(index):
 MANAGER_READERS = [r for r in READERS if r[0].split()[0] in ("vaza", "dade", "rure", "zavi", "vevo")]
 
 
+@pytest.mark.threads
 @pytest.mark.parametrize("road, read, name, text, answer", MANAGER_READERS, ids=[r[0] for r in MANAGER_READERS])
 def test_stop_ends_a_run_whose_fifo_stalls_mid_text(road, read, name, text, answer):
     """A writer thread of this process sends half the text and holds the FIFO: stop() ends the run."""

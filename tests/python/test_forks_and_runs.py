@@ -204,6 +204,7 @@ os._exit(0)
 """
 
 
+@pytest.mark.threads
 def test_children_forked_while_threads_wait_for_the_lock_end_with_their_status(models):
     code, lines, err = run_child(FORKS_BESIDE_LOCK_WAITS, deadline=200)
     assert code == 0 and err == "", err[-3000:]
@@ -284,6 +285,7 @@ m.stop()
 """
 
 
+@pytest.mark.threads
 @pytest.mark.parametrize("engine,long_input,small_input,status", ENGINES, ids=[e[0] for e in ENGINES])
 def test_a_second_run_of_one_manager_is_refused_at_once(models, engine, long_input, small_input, status):
     code, lines, err = run_child(TWO_RUNS % (engine_params(engine), long_input, small_input), deadline=90)

@@ -1,6 +1,8 @@
 """vevo.LinearSolver and the vevo records when things around them fail: numpy without its C
 interface, a failed allocation inside a solve, the manager going away during a run. Each case runs in
 a child interpreter, so that a crash fails the test instead of ending pytest."""
+import pytest
+
 from child_check import run_python
 
 
@@ -99,6 +101,7 @@ def test_a_failed_allocation_inside_a_solve_leaves_a_fresh_highs_object_that_sol
     assert out in (["run MemoryError"], ["run RuntimeError"])
 
 
+@pytest.mark.threads
 def test_runs_in_another_thread_outlive_stopped_and_deleted_managers():
     # run() leaves the interpreter lock while HiGHS logs through the manager's log service: a manager
     # stopped or deleted meanwhile waits for the running call, instead of freeing the log under it.
