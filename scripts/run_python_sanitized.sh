@@ -12,6 +12,11 @@ case "$BUILD" in /*) ;; *) BUILD="$ROOT/$BUILD" ;; esac
 CXX_COMPILER=${CXX:-g++}
 LIBSTDCXX=$("$CXX_COMPILER" -print-file-name=libstdc++.so.6)
 SUPPRESSIONS="$ROOT/tests/python/sanitizer"
+# Reports go to files, one per process: a test that captures a child's (or its own) standard error
+# would otherwise hide them, and a process a report ends may be one whose output nobody reads.
+REPORTS="$BUILD/python-sanitizer-reports"
+rm -rf "$REPORTS"
+mkdir -p "$REPORTS"
 case "$KIND" in
 address)
     RUNTIME=$("$CXX_COMPILER" -print-file-name=libasan.so)
@@ -19,15 +24,15 @@ address)
     # cannot tell the module's leaks from the interpreter's (the C++ tests keep leak detection).
     # allocator_may_return_null=1: a failed allocation is a null result and std::bad_alloc, as
     # without the sanitizer (the tests of huge sizes expect MemoryError, not the sanitizer's abort).
-    export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:abort_on_error=1:handle_abort=1"
-    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$SUPPRESSIONS/ubsan.supp"
+    export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:log_path=$REPORTS/asan"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$SUPPRESSIONS/ubsan.supp:log_path=$REPORTS/ubsan"
     # Python's objects come from malloc, so that the sanitizer sees a read of a freed one.
     export PYTHONMALLOC=malloc
     SELECT=()
     ;;
 thread)
     RUNTIME=$("$CXX_COMPILER" -print-file-name=libtsan.so)
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$SUPPRESSIONS/tsan.supp"
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$SUPPRESSIONS/tsan.supp:log_path=$REPORTS/tsan"
     SELECT=(-m threads)
     ;;
 *)
@@ -49,4 +54,14 @@ TVX_BUILD="$BUILD" PYTHONPATH="$BUILD/python:$ROOT${PYTHONPATH:+:$PYTHONPATH}" /
 rc=$?
 # pytest exits 5 when it collected nothing; that is not a failure here.
 if [ $rc -eq 5 ]; then rc=0; fi
+# Any report fails the run, also one of a child whose test passed.
+reports=$(find "$REPORTS" -type f | sort)
+if [ -n "$reports" ]; then
+    for f in $reports; do
+        echo "==== $f"
+        head -c 20000 "$f"
+    done
+    echo "run_python_sanitized: $(echo "$reports" | wc -l) sanitizer reports (above, and in $REPORTS)"
+    rc=1
+fi
 exit $rc

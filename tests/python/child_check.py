@@ -13,6 +13,12 @@ import pytest
 SANITIZER_VARIABLES = ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "PYTHONMALLOC",
                        "TVX_SANITIZER")
 SANITIZER = os.environ.get("TVX_SANITIZER", "")
+# Time bounds of tests are this much wider under a sanitizer, whose build runs several times slower.
+TIME_SCALE = 4 if SANITIZER else 1
+# GCC 12's AddressSanitizer does not hold its allocator's lock across fork(): a child forked while
+# another thread of the parent allocates waits for that lock for ever (no fault of the module).
+skip_fork_beside_threads_under_asan = pytest.mark.skipif(
+    SANITIZER == "address", reason="ASan's allocator lock is not held across fork: the child may wait for it for ever")
 
 
 def child_env():

@@ -19,6 +19,7 @@ import pytest
 
 import dulmet.talvex as tx
 from dulmet.talvex import vevo
+from child_check import TIME_SCALE
 from vevo_check import quiet_solver
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -180,17 +181,17 @@ def test_an_output_fifo_whose_reader_stalls_or_leaves_ends_the_run(param, args, 
         other = subprocess.Popen(["timeout", "30", "sh", "-c", 'head -c 100 < "$1" > /dev/null', "sh", name])
     try:
         time.sleep(0.3)  # the reader holds the FIFO open before the write begins
-        done, took = tvx(args, timeout=3 if reader == "stalls" else 20)
+        done, took = tvx(args, timeout=(3 if reader == "stalls" else 20) * TIME_SCALE)
     finally:
         end(other)
     if reader == "stalls":  # SIGTERM at 3 s ends the write and the run as stopped
         assert done.returncode == 124, done.stdout[-3000:]
-        assert took < 5.5, took
+        assert took < 5.5 * TIME_SCALE, took
         assert f"<{name}> takes no more text before the stop request" in done.stdout, done.stdout[-3000:]
         assert "Application exit code = 103" in done.stdout
     else:  # the text is not written whole: 101 at once
         assert done.returncode == 101, done.stdout[-3000:]
-        assert took < 5, took
+        assert took < 5 * TIME_SCALE, took
 
 
 def test_pipes_are_inputs():
@@ -549,14 +550,14 @@ def in_child(call, deadline=60):
 def test_every_reader_takes_a_fifo_from_a_thread_of_its_process(index):
     ok, got, pause = in_child(f"t.read_beside_threads({index})")
     assert ok, got
-    assert pause < 0.5, pause  # the ticker thread ran while the native call waited
+    assert pause < 0.5 * TIME_SCALE, pause  # the ticker thread ran while the native call waited
 
 
 @pytest.mark.parametrize("index", range(len(WRITERS)), ids=[w[0] for w in WRITERS])
 def test_every_writer_feeds_a_fifo_read_by_a_thread_of_its_process(index):
     ok, got, pause = in_child(f"t.write_beside_threads({index})")
     assert ok, got
-    assert pause < 0.5, pause
+    assert pause < 0.5 * TIME_SCALE, pause
 
 
 
@@ -583,7 +584,7 @@ def test_stop_ends_a_run_whose_fifo_stalls_mid_text(road, read, name, text, answ
     writer.join(30)
     assert result == [103]
     assert took < 2, took
-    assert pause < 0.5, pause
+    assert pause < 0.5 * TIME_SCALE, pause
 
 
 # A writer of another process that holds the FIFO open: with nothing sent, and after a part of the text.
@@ -608,7 +609,7 @@ def test_a_linear_solver_says_what_its_fifo_did(case, sent, line, capfd):
     pause = ticker.stop()
     assert status == vevo.VevoStatus.kError
     assert 9.5 < took < 13, took
-    assert pause < 0.5, pause
+    assert pause < 0.5 * TIME_SCALE, pause
     out = capfd.readouterr().out
     assert line in out, out
     assert "no writer on" not in out

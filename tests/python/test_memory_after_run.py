@@ -7,7 +7,7 @@ import sys
 import textwrap
 
 import pytest
-from child_check import child_env
+from child_check import SANITIZER, child_env
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAXSAT_BENCH = os.path.join(HERE, "..", "..", "bench", "maxsat")
@@ -72,6 +72,7 @@ def write_lp(path, columns=40000, rows=20000, per_row=20):
         f.write("Bounds\n" + "".join(" x%d <= 10\n" % i for i in range(columns)) + "End\n")
 
 
+@pytest.mark.skipif(SANITIZER != "", reason="a sanitizer keeps freed memory (quarantine, shadow), so RSS does not fall")
 @pytest.mark.parametrize("case", sorted(CASES))
 def test_a_finished_run_gives_its_memory_back(case):
     if case == "manager_stop":

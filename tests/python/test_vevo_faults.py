@@ -3,7 +3,7 @@ interface, a failed allocation inside a solve, the manager going away during a r
 a child interpreter, so that a crash fails the test instead of ending pytest."""
 import pytest
 
-from child_check import run_python
+from child_check import SANITIZER, run_python
 
 
 def test_numpy_without_its_c_interface_raises_system_error_in_every_kind_of_vevo_call():
@@ -34,6 +34,7 @@ def test_numpy_without_its_c_interface_raises_system_error_in_every_kind_of_vevo
     assert out[-1] == "setSolution: the callback input belongs to no solver"
 
 
+@pytest.mark.skipif(SANITIZER == "address", reason="ASan's shadow memory does not fit under an address-space limit")
 def test_a_failed_allocation_inside_a_solve_leaves_a_fresh_highs_object_that_solves_again():
     # run and presolve under an address-space limit a little above what the process holds: HiGHS's
     # allocations fail inside the solve (MemoryError; a presolve may end with kError by itself), or a

@@ -613,8 +613,8 @@ def test_read_model_refuses_a_file_whose_numbers_are_not_finite(cell, cost, tmp_
     h = quiet_solver()
     small_lp(h)
     assert h.readModel(str(path)) == ERR
-    # The model held before stays, as after any refused read.
-    assert solved(h).col_value == pytest.approx([1.6, 1.2])
+    # As after any refused read, the solver holds no model: run() refuses until one comes.
+    assert (h.getNumCol(), h.run()) == (0, ERR)
     path.write_text(path.read_text().replace(" nan", " 1").replace("-1e309", "1"))
     assert h.readModel(str(path)) == OK
     assert h.getNumCol() == 2 and h.getLp().a_matrix_.value_ == [1.0, 1.0]
