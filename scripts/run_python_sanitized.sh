@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Runs the Python tests against a sanitizer build of the module: run_python_sanitized.sh BUILD KIND,
-# KIND `address` (ASan and UBSan: every Python test) or `thread` (TSan: the tests marked `threads`).
+# Runs the Python tests against a sanitizer build of the module: run_python_sanitized.sh BUILD KIND
+# [TESTS...], KIND `address` (ASan and UBSan: every Python test) or `thread` (TSan: the tests marked
+# `threads`); TESTS (pytest's paths or node ids) narrow the run, by default tests/python.
 # The interpreter is no sanitizer build, so the sanitizer's runtime is preloaded, with libstdc++
 # (whose exceptions the runtime intercepts), and every child interpreter the tests start gets the
 # same environment (tests/python/child_check.py hands these variables on).
 set -uo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:?usage: run_python_sanitized.sh BUILD address|thread}
 KIND=${2:?usage: run_python_sanitized.sh BUILD address|thread}
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
+shift 2
+TESTS=("$@")
+[ ${#TESTS[@]} -gt 0 ] || TESTS=("$ROOT/tests/python")
 case "$BUILD" in /*) ;; *) BUILD="$ROOT/$BUILD" ;; esac
 CXX_COMPILER=${CXX:-g++}
 LIBSTDCXX=$("$CXX_COMPILER" -print-file-name=libstdc++.so.6)
@@ -50,7 +54,7 @@ export TVX_SANITIZER="$KIND"
 WORKERS=()
 if /usr/bin/python3 -c "import xdist" 2>/dev/null; then WORKERS=(-n "${JOBS:-$(nproc)}"); fi
 TVX_BUILD="$BUILD" PYTHONPATH="$BUILD/python:$ROOT${PYTHONPATH:+:$PYTHONPATH}" /usr/bin/python3 -m pytest -q \
-    -p no:cacheprovider "${WORKERS[@]}" "${SELECT[@]}" "$ROOT/tests/python"
+    -p no:cacheprovider "${WORKERS[@]}" "${SELECT[@]}" "${TESTS[@]}"
 rc=$?
 # pytest exits 5 when it collected nothing; that is not a failure here.
 if [ $rc -eq 5 ]; then rc=0; fi

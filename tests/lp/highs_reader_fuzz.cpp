@@ -9,8 +9,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engines/lp/vevo_log.h"
 #include "tests/fuzz_support.h"
 #include "tests/lp/highs_read_road.h"
+
+// The target links the wrapper without the LP engines' log routing (which brings the local MIP
+// heuristic with it): HiGHS's lines, formatted as ever, reach no sink and are dropped.
+void linhg::route_highs_log() {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_support::quiet_root();
