@@ -50,9 +50,10 @@ if [ ! -f "$RUNTIME" ] || [ ! -f "$LIBSTDCXX" ]; then
 fi
 export LD_PRELOAD="$RUNTIME $LIBSTDCXX"
 export TVX_SANITIZER="$KIND"
-# Parallel workers when pytest-xdist is there (scripts/setup.sh installs it).
+# Parallel workers when pytest-xdist is there (scripts/setup.sh installs it), a test file to a
+# worker: a module's fixtures (test_interpreter_end's children, say) then run once.
 WORKERS=()
-if /usr/bin/python3 -c "import xdist" 2>/dev/null; then WORKERS=(-n "${JOBS:-$(nproc)}"); fi
+if /usr/bin/python3 -c "import xdist" 2>/dev/null; then WORKERS=(-n "${JOBS:-$(nproc)}" --dist loadfile); fi
 TVX_BUILD="$BUILD" PYTHONPATH="$BUILD/python:$ROOT${PYTHONPATH:+:$PYTHONPATH}" /usr/bin/python3 -m pytest -q \
     -p no:cacheprovider "${WORKERS[@]}" "${SELECT[@]}" "${TESTS[@]}"
 rc=$?
