@@ -51,6 +51,13 @@ decltype(auto) until_the_end(F&& work) {
     }
 }
 
+// True while the interpreter ends, in every thread but the one that ends it.
+bool ending_elsewhere() noexcept {
+    end_state& s = state();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    return s.ending && std::this_thread::get_id() != s.ending_thread;
+}
+
 // Before a thread waits for the lock: counts it, or keeps it from the lock while the interpreter ends.
 void begin_taking() noexcept {
     end_state& s = state();
@@ -144,7 +151,11 @@ void gil_released::retake() noexcept {
 }
 
 gil_taken::gil_taken() {
-    if (PyGILState_Check() != 0) {
+    // PyGILState_Check also says 1 once finalisation has deleted its thread-state key, so a thread
+    // other than the ending one goes on as a thread without the lock while the interpreter ends (no
+    // such thread holds the lock then): it waits in begin_taking instead of making a thread state
+    // in a runtime that is gone.
+    if (PyGILState_Check() != 0 && !ending_elsewhere()) {
         gil_.emplace();
         return;
     }
