@@ -19,7 +19,7 @@ import pytest
 
 import dulmet.talvex as tx
 from dulmet.talvex import vevo
-from child_check import TIME_SCALE
+from child_check import SANITIZER, TIME_SCALE
 from vevo_check import quiet_solver
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -97,10 +97,10 @@ def option(name, path):
 @pytest.mark.parametrize("road, engine, name, text, answer", INPUTS, ids=[i[0] for i in INPUTS])
 def test_an_input_fifo_without_a_writer_ends_at_the_signal(road, engine, name, text, answer):
     os.mkfifo(name)
-    done, took = tvx(engine + [option(name, name)], timeout=1)
+    done, took = tvx(engine + [option(name, name)], timeout=TIME_SCALE)
     # timeout's SIGTERM stops the wait: the run ends as stopped, within a second of the signal.
     assert done.returncode == 124, done.stdout[-3000:]
-    assert took < 3.5, took
+    assert took < 3.5 * TIME_SCALE, took
     assert f"no writer on <{name}>" in done.stdout
     assert "Application exit code = 103" in done.stdout
 
@@ -138,12 +138,12 @@ def test_an_input_fifo_that_stalls_mid_text_ends_at_the_signal(road, engine, nam
     os.mkfifo(name)
     writer = hold_open(name, text[:len(text) // 2])
     try:
-        done, took = tvx(engine + [option(name, name)], timeout=1)
+        done, took = tvx(engine + [option(name, name)], timeout=TIME_SCALE)
     finally:
         end(writer)
     # The read waits for the rest of the text until SIGTERM asks the run to stop: 103 at once.
     assert done.returncode == 124, done.stdout[-3000:]
-    assert took < 3.5, took
+    assert took < 3.5 * TIME_SCALE, took
     assert f"no more text on <{name}> before the stop request" in done.stdout, done.stdout[-3000:]
     assert "Application exit code = 103" in done.stdout
 
@@ -172,6 +172,8 @@ BIG_OUTPUTS = [
 @pytest.mark.parametrize("reader", ["stalls", "closes early"])
 @pytest.mark.parametrize("param, args, name, source, text", BIG_OUTPUTS, ids=[o[0] for o in BIG_OUTPUTS])
 def test_an_output_fifo_whose_reader_stalls_or_leaves_ends_the_run(param, args, name, source, text, reader):
+    if reader == "stalls" and SANITIZER:
+        pytest.skip("under a sanitizer the run reaches its write only after the timeout that stops it")
     with open(source, "w") as f:
         f.write(text())
     os.mkfifo(name)
