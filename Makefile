@@ -25,15 +25,20 @@ run: build
 test: build
 	@bash scripts/run_tests.sh $(BUILD)
 
+# The sanitizer builds hold the Python module too: after the C++ tests, the Python tests run
+# against it (scripts/run_python_sanitized.sh: every test under ASan/UBSan, those marked
+# `threads` under TSan).
 test-sanitize: setup
-	cmake -S . -B $(SAN_BUILD) -G Ninja -DTVX_SANITIZE=ON -DTVX_PYTHON=OFF -DPython3_EXECUTABLE=$(PY)
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DTVX_SANITIZE=ON -DTVX_PYTHON=ON -DPython3_EXECUTABLE=$(PY)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosan
+	JOBS=$(JOBS) bash scripts/run_python_sanitized.sh $(SAN_BUILD) address
 
 test-tsan: setup
-	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTVX_TSAN=ON -DTVX_PYTHON=OFF -DPython3_EXECUTABLE=$(PY)
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTVX_TSAN=ON -DTVX_PYTHON=ON -DPython3_EXECUTABLE=$(PY)
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L threads
+	JOBS=$(JOBS) bash scripts/run_python_sanitized.sh $(TSAN_BUILD) thread
 
 # Optimised release configuration (-O3, assertions off): C++ tests only, to keep CI time modest.
 test-release: setup
@@ -48,7 +53,7 @@ fuzz: setup
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
 	    -DTVX_FUZZ=ON -DTVX_SANITIZE=ON -DTVX_PYTHON=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dimacs_fuzz wcnf_fuzz dade_dimacs_fuzz opb_fuzz rure_dimacs_fuzz lp_reader_fuzz vaza_dimacs_fuzz \
-	    zavi_opb_fuzz
+	    zavi_opb_fuzz highs_reader_fuzz
 	$(FUZZ_BUILD)/tests/model/dimacs_fuzz -max_total_time=$(FUZZ_SECONDS)
 	@mkdir -p $(FUZZ_BUILD)/wcnf_corpus
 	$(FUZZ_BUILD)/tests/model/wcnf_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/wcnf_corpus tests/data/wcnf
@@ -62,6 +67,9 @@ fuzz: setup
 	    tests/data/opb tests/data/opb_zavi
 	@mkdir -p $(FUZZ_BUILD)/lp_corpus
 	$(FUZZ_BUILD)/tests/lp/lp_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 $(FUZZ_BUILD)/lp_corpus tests/data/lp
+	@mkdir -p $(FUZZ_BUILD)/highs_corpus
+	$(FUZZ_BUILD)/tests/lp/highs_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=20 \
+	    $(FUZZ_BUILD)/highs_corpus tests/data/highs
 
 bench: build
 	@bash scripts/run_bench.sh $(BUILD)

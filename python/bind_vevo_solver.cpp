@@ -134,16 +134,18 @@ HighsStatus feasibility_relaxation(S& s, double global_lower, double global_uppe
     return status;
 }
 
-// A pass of a model or Hessian: after a refusal no part of the refused data stays in the solver.
+// After a refused pass or read of a model (or Hessian) no part of the refused data stays in the
+// solver: HiGHS keeps what it took in before it found the fault, or the model read before.
+HighsStatus kept_or_cleared(S& s, Highs& h, HighsStatus status) {
+    s.model_refused = status == HighsStatus::kError;
+    if (s.model_refused) h.clearModel();
+    return status;
+}
+
 template <class... A>
 auto on_pass(HighsStatus (*f)(Highs&, A...)) {
     return [f](S& s, A... a) {
-        return s.call([&](Highs& h) {
-            const HighsStatus status = f(h, std::forward<A>(a)...);
-            s.model_refused = status == HighsStatus::kError;
-            if (s.model_refused) h.clearModel();
-            return status;
-        });
+        return s.call([&](Highs& h) { return kept_or_cleared(s, h, f(h, std::forward<A>(a)...)); });
     };
 }
 
@@ -203,7 +205,7 @@ HighsStatus solve_without_gil(S& s) {
     if (s.model_refused) {
         s.call([](Highs& h) {
             highsLogUser(h.getOptions().log_options, HighsLogType::kError,
-                         "The last model passed was refused; pass a model before solving\n");
+                         "The last model passed or read was refused; pass or read a model before solving\n");
         });
         return HighsStatus::kError;
     }
@@ -224,8 +226,7 @@ HighsStatus solve_without_gil(S& s) {
 
 HighsStatus read_model(S& s, const std::string& file) {
     const HighsStatus status = without_gil(s, [&file](Highs& h) { return linhg::read_model_file(h, file); });
-    if (status != HighsStatus::kError) s.model_refused = false;
-    return status;
+    return s.call([&](Highs& h) { return kept_or_cleared(s, h, status); });
 }
 
 template <class V>

@@ -1,12 +1,12 @@
 #include "python/interpreter_end.h"
 
-#include <cxxabi.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -36,6 +36,28 @@ end_state& state() {
 
 [[noreturn]] void wait_for_process_end() noexcept {
     for (;;) pause();
+}
+
+// Runs work(); a thread that Python ends inside it (pthread_exit unwinds it with a forced unwind)
+// waits there for the end of the process instead, and any other exception goes on. The forced
+// unwind is caught with `...` and told apart by std::current_exception(), which is empty for an
+// unwinding that is no C++ exception: a handler of `abi::__forced_unwind&` binds its reference to
+// the null object such an unwinding has, which is undefined.
+template <class F>
+decltype(auto) until_the_end(F&& work) {
+    try {
+        return work();
+    } catch (...) {
+        if (std::current_exception()) throw;
+        wait_for_process_end();
+    }
+}
+
+// True while the interpreter ends, in every thread but the one that ends it.
+bool ending_elsewhere() noexcept {
+    end_state& s = state();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    return s.ending && std::this_thread::get_id() != s.ending_thread;
 }
 
 // Before a thread waits for the lock: counts it, or keeps it from the lock while the interpreter ends.
@@ -127,17 +149,17 @@ void gil_released::retake() noexcept {
     if (state_ == nullptr) return;
     --state().under_way;
     begin_taking();
-    try {
-        PyEval_RestoreThread(state_);
-    } catch (abi::__forced_unwind&) {
-        wait_for_process_end();
-    }
+    until_the_end([this] { PyEval_RestoreThread(state_); });
     state_ = nullptr;
     end_taking();
 }
 
 gil_taken::gil_taken() {
-    if (PyGILState_Check() != 0) {
+    // PyGILState_Check also says 1 once finalisation has deleted its thread-state key, so a thread
+    // other than the ending one goes on as a thread without the lock while the interpreter ends (no
+    // such thread holds the lock then): it waits in begin_taking instead of making a thread state
+    // in a runtime that is gone.
+    if (PyGILState_Check() != 0 && !ending_elsewhere()) {
         gil_.emplace();
         return;
     }
@@ -145,19 +167,11 @@ gil_taken::gil_taken() {
     struct counted {
         ~counted() { end_taking(); }
     } taking;
-    try {
-        gil_.emplace();
-    } catch (abi::__forced_unwind&) {
-        wait_for_process_end();
-    }
+    until_the_end([this] { gil_.emplace(); });
 }
 
 PyObject* call_until_the_end(PyObject* fn, PyObject* args) noexcept {
-    try {
-        return PyObject_Call(fn, args, nullptr);
-    } catch (abi::__forced_unwind&) {
-        wait_for_process_end();
-    }
+    return until_the_end([fn, args] { return PyObject_Call(fn, args, nullptr); });
 }
 
 } // namespace zt::pyb

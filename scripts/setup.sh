@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only when missing.
 set -euo pipefail
 PKGS=(cmake ninja-build g++ make libgtest-dev libgmock-dev nlohmann-json3-dev libantlr4-runtime-dev
-      pybind11-dev python3-dev python3-numpy python3-pytest
+      pybind11-dev python3-dev python3-numpy python3-pytest python3-pytest-xdist
       graphviz)  # graphviz: the DOT output test parses the documents back
 # The peers the written model files are read by (cbc, glpsol): their tests skip, saying so, where
 # the packages cannot be had, so a failed install of these stops nothing.

@@ -8,10 +8,30 @@ import textwrap
 import pytest
 
 
+# What a sanitizer build runs with (scripts/run_python_sanitized.sh: the preloaded runtime, its
+# options, the interpreter's allocator, the kind): a child interpreter loads the module too.
+SANITIZER_VARIABLES = ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "PYTHONMALLOC",
+                       "TVX_SANITIZER")
+SANITIZER = os.environ.get("TVX_SANITIZER", "")
+# Time bounds of tests are this much wider under a sanitizer, whose build runs several times slower.
+TIME_SCALE = 4 if SANITIZER else 1
+# GCC 12's AddressSanitizer does not hold its allocator's lock across fork(): a child forked while
+# another thread of the parent allocates waits for that lock for ever (no fault of the module).
+skip_fork_beside_threads_under_asan = pytest.mark.skipif(
+    SANITIZER == "address", reason="ASan's allocator lock is not held across fork: the child may wait for it for ever")
+
+
+def child_env():
+    """The environment of a child interpreter: the test's import path and the sanitizer's variables."""
+    env = {k: os.environ[k] for k in SANITIZER_VARIABLES if k in os.environ}
+    env["PYTHONPATH"] = ":".join(sys.path)
+    return env
+
+
 def run_python(code, timeout=60):
     """Runs code with the test's import path and /usr/bin/python3 (the running one); returns its output."""
     done = subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True, text=True,
-                          env={"PYTHONPATH": ":".join(sys.path)}, timeout=timeout)
+                          env=child_env(), timeout=timeout)
     assert done.returncode == 0, done.stderr[-3000:]
     return done.stdout
 
@@ -22,7 +42,7 @@ def run_child(code, deadline):
     at the deadline the whole group is killed, with the processes it forked, which would otherwise
     keep its output open."""
     child = subprocess.Popen([sys.executable, "-c", textwrap.dedent(code)], stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, text=True, env={"PYTHONPATH": ":".join(sys.path)},
+                             stderr=subprocess.PIPE, text=True, env=child_env(),
                              start_new_session=True)
     try:
         out, err = child.communicate(timeout=deadline)

@@ -9,6 +9,7 @@ import sys
 import textwrap
 
 import stop_instances
+from child_check import child_env
 
 CHILD = """
 import sys
@@ -26,7 +27,7 @@ sys.stderr.write("status %d" % status)
 def test_a_console_pipe_closed_by_its_reader_leaves_the_run_its_files_and_status():
     stop_instances.set_cover("cover.wcnf")
     child = subprocess.Popen([sys.executable, "-c", textwrap.dedent(CHILD)], stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, env={"PYTHONPATH": ":".join(sys.path)})
+                             stderr=subprocess.PIPE, env=child_env())
     assert child.stdout.readline().startswith(b"(")
     child.stdout.close()
     err = child.stderr.read().decode()

@@ -19,6 +19,7 @@ import pytest
 
 import dulmet.talvex as tx
 from dulmet.talvex import vevo
+from child_check import SANITIZER, TIME_SCALE
 from vevo_check import quiet_solver
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -96,10 +97,10 @@ def option(name, path):
 @pytest.mark.parametrize("road, engine, name, text, answer", INPUTS, ids=[i[0] for i in INPUTS])
 def test_an_input_fifo_without_a_writer_ends_at_the_signal(road, engine, name, text, answer):
     os.mkfifo(name)
-    done, took = tvx(engine + [option(name, name)], timeout=1)
+    done, took = tvx(engine + [option(name, name)], timeout=TIME_SCALE)
     # timeout's SIGTERM stops the wait: the run ends as stopped, within a second of the signal.
     assert done.returncode == 124, done.stdout[-3000:]
-    assert took < 3.5, took
+    assert took < 3.5 * TIME_SCALE, took
     assert f"no writer on <{name}>" in done.stdout
     assert "Application exit code = 103" in done.stdout
 
@@ -137,12 +138,12 @@ def test_an_input_fifo_that_stalls_mid_text_ends_at_the_signal(road, engine, nam
     os.mkfifo(name)
     writer = hold_open(name, text[:len(text) // 2])
     try:
-        done, took = tvx(engine + [option(name, name)], timeout=1)
+        done, took = tvx(engine + [option(name, name)], timeout=TIME_SCALE)
     finally:
         end(writer)
     # The read waits for the rest of the text until SIGTERM asks the run to stop: 103 at once.
     assert done.returncode == 124, done.stdout[-3000:]
-    assert took < 3.5, took
+    assert took < 3.5 * TIME_SCALE, took
     assert f"no more text on <{name}> before the stop request" in done.stdout, done.stdout[-3000:]
     assert "Application exit code = 103" in done.stdout
 
@@ -171,6 +172,8 @@ BIG_OUTPUTS = [
 @pytest.mark.parametrize("reader", ["stalls", "closes early"])
 @pytest.mark.parametrize("param, args, name, source, text", BIG_OUTPUTS, ids=[o[0] for o in BIG_OUTPUTS])
 def test_an_output_fifo_whose_reader_stalls_or_leaves_ends_the_run(param, args, name, source, text, reader):
+    if reader == "stalls" and SANITIZER:
+        pytest.skip("under a sanitizer the run reaches its write only after the timeout that stops it")
     with open(source, "w") as f:
         f.write(text())
     os.mkfifo(name)
@@ -180,17 +183,17 @@ def test_an_output_fifo_whose_reader_stalls_or_leaves_ends_the_run(param, args, 
         other = subprocess.Popen(["timeout", "30", "sh", "-c", 'head -c 100 < "$1" > /dev/null', "sh", name])
     try:
         time.sleep(0.3)  # the reader holds the FIFO open before the write begins
-        done, took = tvx(args, timeout=3 if reader == "stalls" else 20)
+        done, took = tvx(args, timeout=(3 if reader == "stalls" else 20) * TIME_SCALE)
     finally:
         end(other)
     if reader == "stalls":  # SIGTERM at 3 s ends the write and the run as stopped
         assert done.returncode == 124, done.stdout[-3000:]
-        assert took < 5.5, took
+        assert took < 5.5 * TIME_SCALE, took
         assert f"<{name}> takes no more text before the stop request" in done.stdout, done.stdout[-3000:]
         assert "Application exit code = 103" in done.stdout
     else:  # the text is not written whole: 101 at once
         assert done.returncode == 101, done.stdout[-3000:]
-        assert took < 5, took
+        assert took < 5 * TIME_SCALE, took
 
 
 def test_pipes_are_inputs():
@@ -227,6 +230,7 @@ def test_an_output_fifo_without_a_reader_is_refused_at_once(param, args, name):
     assert f"no reader on <{name}>" in done.stdout
 
 
+@pytest.mark.threads
 def test_stop_ends_a_run_that_waits_for_a_writer(capfd):
     os.mkfifo("q.cnf")
     m = tx.manager()
@@ -548,20 +552,21 @@ def in_child(call, deadline=60):
 def test_every_reader_takes_a_fifo_from_a_thread_of_its_process(index):
     ok, got, pause = in_child(f"t.read_beside_threads({index})")
     assert ok, got
-    assert pause < 0.5, pause  # the ticker thread ran while the native call waited
+    assert pause < 0.5 * TIME_SCALE, pause  # the ticker thread ran while the native call waited
 
 
 @pytest.mark.parametrize("index", range(len(WRITERS)), ids=[w[0] for w in WRITERS])
 def test_every_writer_feeds_a_fifo_read_by_a_thread_of_its_process(index):
     ok, got, pause = in_child(f"t.write_beside_threads({index})")
     assert ok, got
-    assert pause < 0.5, pause
+    assert pause < 0.5 * TIME_SCALE, pause
 
 
 
 MANAGER_READERS = [r for r in READERS if r[0].split()[0] in ("vaza", "dade", "rure", "zavi", "vevo")]
 
 
+@pytest.mark.threads
 @pytest.mark.parametrize("road, read, name, text, answer", MANAGER_READERS, ids=[r[0] for r in MANAGER_READERS])
 def test_stop_ends_a_run_whose_fifo_stalls_mid_text(road, read, name, text, answer):
     """A writer thread of this process sends half the text and holds the FIFO: stop() ends the run."""
@@ -581,7 +586,7 @@ def test_stop_ends_a_run_whose_fifo_stalls_mid_text(road, read, name, text, answ
     writer.join(30)
     assert result == [103]
     assert took < 2, took
-    assert pause < 0.5, pause
+    assert pause < 0.5 * TIME_SCALE, pause
 
 
 # A writer of another process that holds the FIFO open: with nothing sent, and after a part of the text.
@@ -606,7 +611,7 @@ def test_a_linear_solver_says_what_its_fifo_did(case, sent, line, capfd):
     pause = ticker.stop()
     assert status == vevo.VevoStatus.kError
     assert 9.5 < took < 13, took
-    assert pause < 0.5, pause
+    assert pause < 0.5 * TIME_SCALE, pause
     out = capfd.readouterr().out
     assert line in out, out
     assert "no writer on" not in out

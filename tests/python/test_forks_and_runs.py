@@ -7,7 +7,7 @@ import os
 import pytest
 
 import stop_instances
-from child_check import run_child
+from child_check import run_child, skip_fork_beside_threads_under_asan
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -204,6 +204,8 @@ os._exit(0)
 """
 
 
+@skip_fork_beside_threads_under_asan
+@pytest.mark.threads
 def test_children_forked_while_threads_wait_for_the_lock_end_with_their_status(models):
     code, lines, err = run_child(FORKS_BESIDE_LOCK_WAITS, deadline=200)
     assert code == 0 and err == "", err[-3000:]
@@ -258,6 +260,7 @@ print("parent", results[0], os.waitstatus_to_exitcode(status), flush=True)
 """
 
 
+@skip_fork_beside_threads_under_asan
 @pytest.mark.parametrize("engine,long_input,small_input,status", ENGINES, ids=[e[0] for e in ENGINES])
 def test_a_child_forked_during_a_run_stops_inits_and_runs_its_manager(models, engine, long_input,
                                                                        small_input, status):
@@ -284,6 +287,7 @@ m.stop()
 """
 
 
+@pytest.mark.threads
 @pytest.mark.parametrize("engine,long_input,small_input,status", ENGINES, ids=[e[0] for e in ENGINES])
 def test_a_second_run_of_one_manager_is_refused_at_once(models, engine, long_input, small_input, status):
     code, lines, err = run_child(TWO_RUNS % (engine_params(engine), long_input, small_input), deadline=90)
@@ -361,6 +365,7 @@ print("parent", results[0], os.waitstatus_to_exitcode(status), flush=True)
 """
 
 
+@skip_fork_beside_threads_under_asan
 def test_a_child_forked_during_an_encoding_stops_inits_and_encodes(models):
     code, lines, err = run_child(FORK_DURING_AN_ENCODING, deadline=90)
     assert code == 0 and err == "", err[-3000:]

@@ -8,7 +8,7 @@ import textwrap
 import pytest
 
 import dulmet.talvex as tx
-from child_check import run_python
+from child_check import child_env, run_python
 from sat_check import new_manager
 from test_zavi import zavi  # noqa: F401 (fixture)
 
@@ -251,6 +251,7 @@ def test_an_encoder_outliving_its_manager_raises_on_every_method():
     assert lines[-1] == "True"
 
 
+@pytest.mark.threads
 def test_a_run_returns_when_its_manager_goes_away_meanwhile():
     # stop and del of the manager in the main thread while generate_cnf runs in another one.
     out = run_python("""
@@ -351,7 +352,7 @@ def test_generate_cnf_under_address_space_limits_ends_with_an_answer():
     outcomes = {}
     for room in range(600, 1101, 10):
         done = subprocess.run([sys.executable, "-c", textwrap.dedent(code.replace("ROOM", str(room)))],
-                              capture_output=True, text=True, env={"PYTHONPATH": ":".join(sys.path)}, timeout=120)
+                              capture_output=True, text=True, env=child_env(), timeout=120)
         out = done.stdout + done.stderr
         assert done.returncode == 0 and "terminate called" not in out, (room, done.returncode, out[-2000:])
         assert "result True" in out or ("result False" in out and "{ERROR}" in out), (room, out[-2000:])

@@ -844,6 +844,7 @@ class _YieldingList(list):
         super().append(item)
 
 
+@pytest.mark.threads
 def test_models_built_at_once_in_threads_get_their_own_clauses(tmanager, monkeypatch):
     import threading
     from functools import reduce

@@ -15,6 +15,10 @@ import textwrap
 import pytest
 
 import stop_instances
+from child_check import child_env
+
+# Threads beside the module's native calls: the TSan job runs these.
+pytestmark = pytest.mark.threads
 
 DEADLINE = 60
 
@@ -159,7 +163,7 @@ def run_child(code, folder):
     """(exit status, stdout lines, stderr) of the code in a child interpreter, or None when it was
     still running at the deadline."""
     child = subprocess.Popen([sys.executable, "-c", code], cwd=folder, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, text=True, env={"PYTHONPATH": ":".join(sys.path)})
+                             stderr=subprocess.PIPE, text=True, env=child_env())
     try:
         out, err = child.communicate(timeout=DEADLINE)
     except subprocess.TimeoutExpired:

@@ -7,6 +7,7 @@ import sys
 import textwrap
 
 import pytest
+from child_check import SANITIZER, child_env
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAXSAT_BENCH = os.path.join(HERE, "..", "..", "bench", "maxsat")
@@ -71,6 +72,7 @@ def write_lp(path, columns=40000, rows=20000, per_row=20):
         f.write("Bounds\n" + "".join(" x%d <= 10\n" % i for i in range(columns)) + "End\n")
 
 
+@pytest.mark.skipif(SANITIZER != "", reason="a sanitizer keeps freed memory (quarantine, shadow), so RSS does not fall")
 @pytest.mark.parametrize("case", sorted(CASES))
 def test_a_finished_run_gives_its_memory_back(case):
     if case == "manager_stop":
@@ -79,7 +81,7 @@ def test_a_finished_run_gives_its_memory_back(case):
         write_lp("big.lp")
     code = CHILD % HERE + textwrap.dedent(CASES[case]) + 'print(before, status("VmHWM"), status("VmRSS"))\n'
     child = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=300,
-                           env={"PYTHONPATH": ":".join(sys.path)})
+                           env=child_env())
     assert child.returncode == 0, child.stderr[-3000:]
     before, peak, after = map(int, child.stdout.split())
     grown = peak - before
@@ -128,6 +130,6 @@ GIVING_BACK = {
 def test_giving_memory_back_costs_little_where_there_is_little_to_give(call):
     code = CHILD % HERE + textwrap.dedent(FRAGMENTED) + GIVING_BACK[call] + "\n"
     child = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=300,
-                           env={"PYTHONPATH": ":".join(sys.path)})
+                           env=child_env())
     assert child.returncode == 0, child.stderr[-3000:]
     assert float(child.stdout.split()[-1]) < 2.0, "%s took %s ms" % (call, child.stdout.strip())

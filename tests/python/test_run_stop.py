@@ -16,6 +16,7 @@ import pytest
 
 import dulmet.talvex as tx
 import stop_instances
+from child_check import child_env
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -39,7 +40,7 @@ ANSWER(m)
 
 def start_child(code):
     return subprocess.Popen([sys.executable, "-c", textwrap.dedent(code)], stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True, env={"PYTHONPATH": ":".join(sys.path)})
+                            stderr=subprocess.PIPE, text=True, env=child_env())
 
 
 def interrupt_after_ready(child, delay=1.5, sig=signal.SIGINT):
@@ -131,6 +132,7 @@ def test_ctrl_c_stops_a_manager_run_with_its_answer(instances, engine, params, i
     assert "[solving finished]" in text and "stopped on request" in text
 
 
+@pytest.mark.threads
 def test_stop_from_another_thread_ends_a_running_run(instances):
     code = CHILD_HEAD + textwrap.dedent("""
     m = tx.manager()
@@ -246,6 +248,7 @@ def read_answer(m, engine, lm):
     return None if w is None else (int(w.get_res_status()), w.get_optimum_value(), list(w.get_witness()))
 
 
+@pytest.mark.threads
 @pytest.mark.parametrize("engine", ["dade", "zavi", "mip"])
 def test_the_answer_of_a_run_stopped_by_another_thread_stays_readable_until_init(instances, engine):
     _, cover, knap = instances
@@ -288,6 +291,7 @@ def test_the_answer_of_a_run_stopped_by_another_thread_stays_readable_until_init
         gc.collect()
 
 
+@pytest.mark.threads
 def test_stop_reaches_its_run_beside_linear_solver_runs(instances):
     # A thread solves small LPs in a loop while the manager runs DADE in the main thread; stop()
     # meant for the manager stops it, and no LP solve of the loop is stopped by it.
@@ -336,6 +340,7 @@ def test_stop_reaches_its_run_beside_linear_solver_runs(instances):
     assert lines[1] == "lp [('VevoModelStatus.kOptimal', 2.8)]", lines
 
 
+@pytest.mark.threads
 @pytest.mark.parametrize("system_reader", ["true", "false"])
 def test_a_run_stopped_while_its_model_loads_gives_no_lp_solution(tmp_path, system_reader):
     # 150 000 rows take the readers well over the 0.1 s after which stop() comes: the run ends as at

@@ -10,6 +10,9 @@ import pytest
 import stop_instances
 from child_check import run_child
 
+# Threads beside the module's native calls: the TSan job runs these.
+pytestmark = pytest.mark.threads
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 CHILD_HEAD = """

@@ -1,7 +1,9 @@
 """vevo.LinearSolver and the vevo records when things around them fail: numpy without its C
 interface, a failed allocation inside a solve, the manager going away during a run. Each case runs in
 a child interpreter, so that a crash fails the test instead of ending pytest."""
-from child_check import run_python
+import pytest
+
+from child_check import SANITIZER, run_python
 
 
 def test_numpy_without_its_c_interface_raises_system_error_in_every_kind_of_vevo_call():
@@ -32,6 +34,7 @@ def test_numpy_without_its_c_interface_raises_system_error_in_every_kind_of_vevo
     assert out[-1] == "setSolution: the callback input belongs to no solver"
 
 
+@pytest.mark.skipif(SANITIZER == "address", reason="ASan's shadow memory does not fit under an address-space limit")
 def test_a_failed_allocation_inside_a_solve_leaves_a_fresh_highs_object_that_solves_again():
     # run and presolve under an address-space limit a little above what the process holds: HiGHS's
     # allocations fail inside the solve (MemoryError; a presolve may end with kError by itself), or a
@@ -99,6 +102,7 @@ def test_a_failed_allocation_inside_a_solve_leaves_a_fresh_highs_object_that_sol
     assert out in (["run MemoryError"], ["run RuntimeError"])
 
 
+@pytest.mark.threads
 def test_runs_in_another_thread_outlive_stopped_and_deleted_managers():
     # run() leaves the interpreter lock while HiGHS logs through the manager's log service: a manager
     # stopped or deleted meanwhile waits for the running call, instead of freeing the log under it.

@@ -496,6 +496,46 @@ def test_refused_passes_leave_the_old_model_or_none_and_run_never_crashes():
     assert lines["cleared"] == "%s %s 0" % (ok, ok)
 
 
+# Files readModel refuses, each after a model read before: the solver then holds no model (neither
+# the one before nor the part of the file HiGHS took in), run() refuses with kError, and a model read
+# afterwards solves. A fixed-format MPS file whose column names a row twice left both entries in the
+# solver, and run() overflowed the heap (a segmentation fault).
+FAILED_READS = """
+    from dulmet.talvex import vevo
+    from vevo_check import quiet_solver
+
+    def fixed(name, row, value, row2="", value2=""):
+        line = "    %-8s  %-8s  %12s" % (name, row, value)
+        return (line + "   %-8s  %12s" % (row2, value2) if row2 else line).rstrip() + "\\n"
+
+    entries = fixed("X1", "COST", "1.0", "LIM1", "1.0") + fixed("X1", "LIM2", "1.0") * 100
+    repeated = ("NAME          T\\nROWS\\n N  COST\\n L  LIM1\\n G  LIM2\\nCOLUMNS\\n" + entries +
+                fixed("X2", "COST", "2.0", "LIM1", "1.0") + "RHS\\n" + fixed("RHS", "LIM1", "4.0", "LIM2", "1.0") +
+                "ENDATA\\n")
+    files = {"repeated.mps": repeated, "cut.lp": "Maximize\\n obj: x\\nSubject To\\n c1: x <= 2\\n",
+             "nan.lp": "Maximize\\n obj: nan x\\nSubject To\\n c1: x <= 2\\nEnd\\n"}
+    for name, text in files.items():
+        with open(name, "w") as f:
+            f.write(text)
+    with open("good.lp", "w") as f:
+        f.write("Maximize\\n obj: x + y\\nSubject To\\n c1: x + 2 y <= 4\\n c2: 3 x + y <= 6\\nEnd\\n")
+    for name in ["repeated.mps", "cut.lp", "nan.lp", "missing.mps"]:
+        h = quiet_solver()
+        h.setOptionValue("mps_parser_type_free", False)
+        before = h.readModel("good.lp")
+        read = h.readModel(name)
+        after = (h.getNumCol(), h.run())
+        print(name, "|", before, read, *after, h.readModel("good.lp"), h.run(), round(h.getObjectiveValue(), 6))
+"""
+
+
+def test_a_failed_read_leaves_the_solver_without_a_model():
+    out = run_python(FAILED_READS).splitlines()
+    ok, err = str(OK), str(ERR)
+    assert out == ["%s | %s %s 0 %s %s %s 2.8" % (name, ok, err, err, ok, ok)
+                   for name in ["repeated.mps", "cut.lp", "nan.lp", "missing.mps"]], out
+
+
 NAN = float("nan")
 
 
@@ -573,8 +613,8 @@ def test_read_model_refuses_a_file_whose_numbers_are_not_finite(cell, cost, tmp_
     h = quiet_solver()
     small_lp(h)
     assert h.readModel(str(path)) == ERR
-    # The model held before stays, as after any refused read.
-    assert solved(h).col_value == pytest.approx([1.6, 1.2])
+    # As after any refused read, the solver holds no model: run() refuses until one comes.
+    assert (h.getNumCol(), h.run()) == (0, ERR)
     path.write_text(path.read_text().replace(" nan", " 1").replace("-1e309", "1"))
     assert h.readModel(str(path)) == OK
     assert h.getNumCol() == 2 and h.getLp().a_matrix_.value_ == [1.0, 1.0]
@@ -620,6 +660,7 @@ def test_wrong_types_raise_and_bad_indices_come_back_as_errors():
     assert h.getCol(1)[1] == 3.0
 
 
+@pytest.mark.threads
 def test_run_releases_the_interpreter_lock():
     import threading
     h = quiet_solver()
