@@ -94,7 +94,12 @@ model = Model(m, "b", use_formula_encoder=True)
 x = model.create_variables("x", i=ROSTER, j=3)
 for k in range(ROSTER):
     model.add_constraint(x[k, 0] | x[k, 1] | ~x[k, 2])
-call = model.build_cnf
+
+def call():
+    try:
+        model.build_cnf()
+    except BuildError:
+        pass  # Ctrl-C stops the encodings going on, so the build fails, as a stopped run ends
 """,
 }
 
@@ -121,6 +126,7 @@ from dulmet import talvex as tx
 from dulmet.talvex import pbct as pb
 from dulmet.talvex import vevo
 from hb_encoder import Model
+from hb_encoder._exceptions import BuildError
 """
 
 WORKER = """
