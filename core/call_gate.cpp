@@ -92,4 +92,8 @@ call_gate::serving::~serving() {
     t_serving = previous_;
 }
 
+bool call_gate::serving_any() noexcept {
+    return t_serving != nullptr;
+}
+
 } // namespace zt

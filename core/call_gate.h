@@ -62,6 +62,8 @@ public:
     private:
         const call_gate* previous_;
     };
+    // Whether the calling thread works for a call of some gate now (a callback that call runs).
+    static bool serving_any() noexcept;
 
 private:
     // 0 when idle; else the process generation (16 bits), the thread's token (32 bits) and the

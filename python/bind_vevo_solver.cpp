@@ -240,6 +240,19 @@ HighsStatus set_option(S& s, const std::string& name, V value) {
     return s.call([&](Highs& h) { return h.setOptionValue(name, value); });
 }
 
+// HiGHS's task scheduler serves every solve of the process: a callback that ended it would pull the
+// threads from under the solve that calls it.
+void reset_global_scheduler(bool blocking) {
+    if (call_gate::serving_any()) {
+        const char* line = "<resetGlobalScheduler> is refused: called from inside a call of a LinearSolver, it would "
+                           "end the threads that call works on.";
+        logs::print_log(logs::level_type::error, logs::module_type::vevo, 0, "resetGlobalScheduler", __LINE__,
+                        [line] { return line; });
+        throw std::runtime_error(line);
+    }
+    H::resetGlobalScheduler(blocking);
+}
+
 // The rules of a LinearSolver's calls: a refused call returns kError (other results raise), and in
 // a forked child the calls that give it a model, or clear it, first give it a fresh HiGHS object.
 struct solver_calls : one_call_rules {
@@ -256,6 +269,10 @@ struct solver_calls : one_call_rules {
     static void renew_after_fork(S& s, const char* name) {
         // clear() resets the options too; clearSolver() keeps the model.
         s.renew_after_fork(std::strcmp(name, "clear") != 0, std::strcmp(name, "clearSolver") == 0);
+    }
+    // A simplex solve holds the model inside its own solver object while it goes on.
+    static bool model_held(S& s) {
+        return s.call([](Highs& h) { return h.getLp().is_moved_; });
     }
     static void ending(S& s) { s.install_deferred_callback(); }
 };
@@ -281,11 +298,11 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("passRowName", member<&H::passRowName>)
         .def_as(call_kind::renew, "readModel", &read_model)
         .def("readBasis", file_member<&H::readBasis>)
-        .query("writeBasis", file_member<&H::writeBasis>)
+        .def_as(call_kind::model_query, "writeBasis", file_member<&H::writeBasis>)
         .def("postsolve", on_solver(&vevo_postsolve))
         .def("postsolve2", on_solver(&vevo_mipPostsolve))
         .def("run", &solve_without_gil<&H::run>)
-        .def_static("resetGlobalScheduler", &H::resetGlobalScheduler)
+        .def_static("resetGlobalScheduler", &reset_global_scheduler)
         .def("feasibilityRelaxation", &feasibility_relaxation, py::arg("global_lower_penalty"),
              py::arg("global_upper_penalty"), py::arg("global_rhs_penalty"),
              py::arg("local_lower_penalty") = py::none(), py::arg("local_upper_penalty") = py::none(),
@@ -293,7 +310,7 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("getIis", member<&H::getIis>)
         .query("getGap", [](S& s) { return s.call([](Highs& h) { return h.getInfo().mip_gap; }); })
         .def("presolve", &solve_without_gil<&H::presolve>)
-        .query("writeSolution", file_call_of(&vevo_writeSolution))
+        .def_as(call_kind::model_query, "writeSolution", file_call_of(&vevo_writeSolution))
         .def("readSolution",
              [](S& s, const std::string& file, int32_t style) {
                  return without_gil(s, [&](Highs& h) { return h.readSolution(file, style); });
@@ -315,63 +332,63 @@ void bind_vevo_linear_solver(py::module_& m) {
         .query("writeInfo", file_member<&H::writeInfo>)
         .query("getInfinity", member<&H::getInfinity>)
         .query("getRunTime", member<&H::getRunTime>)
-        .query("getPresolvedLp", &copy_of<HighsLp, &H::getPresolvedLp>)
-        .query("getLp", &copy_of<HighsLp, &H::getLp>)
-        .query("getModel", &copy_of<HighsModel, &H::getModel>)
+        .def_as(call_kind::model_query, "getPresolvedLp", &copy_of<HighsLp, &H::getPresolvedLp>)
+        .def_as(call_kind::model_query, "getLp", &copy_of<HighsLp, &H::getLp>)
+        .def_as(call_kind::model_query, "getModel", &copy_of<HighsModel, &H::getModel>)
         .query("getSolution", &copy_of<HighsSolution, &H::getSolution>)
         .query("getSavedMipSolutions", [](S& s) { return s.call([](Highs& h) { return h.getSavedMipSolutions(); }); })
         .query("getBasis", &copy_of<HighsBasis, &H::getBasis>)
         .query("getModelStatus", [](S& s) { return s.call([](Highs& h) { return vevo_getModelStatus(h); }); })
         .query("getModelPresolveStatus",
              [](S& s) { return s.call([](Highs& h) { return h.getModelPresolveStatus(); }); })
-        .query("getRanging", on_solver(&vevo_getRanging))
+        .def_as(call_kind::model_query, "getRanging", on_solver(&vevo_getRanging))
         .query("getObjectiveValue", member<&H::getObjectiveValue>)
-        .query("getDualObjectiveValue",
+        .def_as(call_kind::model_query, "getDualObjectiveValue",
              [](S& s) {
                  double value = 0.0;
                  const HighsStatus status = s.call([&value](Highs& h) { return h.getDualObjectiveValue(value); });
                  return py::make_tuple(status, value);
              })
-        .query("getBasicVariables", on_solver(&vevo_getBasicVariables))
-        .query("getBasisInverseRow", on_solver(&vevo_getBasisInverseRow))
-        .query("getBasisInverseRowSparse", on_solver(&vevo_getBasisInverseRowSparse))
-        .query("getBasisInverseCol", on_solver(&vevo_getBasisInverseCol))
-        .query("getBasisInverseColSparse", on_solver(&vevo_getBasisInverseColSparse))
-        .query("getBasisSolve", on_solver(&vevo_getBasisSolve))
-        .query("getBasisSolveSparse", on_solver(&vevo_getBasisSolveSparse))
-        .query("getBasisTransposeSolve", on_solver(&vevo_getBasisTransposeSolve))
-        .query("getBasisTransposeSolveSparse", on_solver(&vevo_getBasisTransposeSolveSparse))
-        .query("getReducedRow", on_solver(&vevo_getReducedRow))
-        .query("getReducedRowSparse", on_solver(&vevo_getReducedRowSparse))
-        .query("getReducedColumn", on_solver(&vevo_getReducedColumn))
-        .query("getReducedColumnSparse", on_solver(&vevo_getReducedColumnSparse))
-        .query("getDualRayExist", on_solver(&vevo_getDualRayExist))
-        .query("getDualRay", on_solver(&vevo_getDualRay))
-        .query("getDualUnboundednessDirectionExist", on_solver(&vevo_getDualUnboundednessDirectionExist))
-        .query("getDualUnboundednessDirection", on_solver(&vevo_getDualUnboundednessDirection))
-        .query("getPrimalRayExist", on_solver(&vevo_getPrimalRayExist))
-        .query("getPrimalRay", on_solver(&vevo_getPrimalRay))
+        .def_as(call_kind::model_query, "getBasicVariables", on_solver(&vevo_getBasicVariables))
+        .def_as(call_kind::model_query, "getBasisInverseRow", on_solver(&vevo_getBasisInverseRow))
+        .def_as(call_kind::model_query, "getBasisInverseRowSparse", on_solver(&vevo_getBasisInverseRowSparse))
+        .def_as(call_kind::model_query, "getBasisInverseCol", on_solver(&vevo_getBasisInverseCol))
+        .def_as(call_kind::model_query, "getBasisInverseColSparse", on_solver(&vevo_getBasisInverseColSparse))
+        .def_as(call_kind::model_query, "getBasisSolve", on_solver(&vevo_getBasisSolve))
+        .def_as(call_kind::model_query, "getBasisSolveSparse", on_solver(&vevo_getBasisSolveSparse))
+        .def_as(call_kind::model_query, "getBasisTransposeSolve", on_solver(&vevo_getBasisTransposeSolve))
+        .def_as(call_kind::model_query, "getBasisTransposeSolveSparse", on_solver(&vevo_getBasisTransposeSolveSparse))
+        .def_as(call_kind::model_query, "getReducedRow", on_solver(&vevo_getReducedRow))
+        .def_as(call_kind::model_query, "getReducedRowSparse", on_solver(&vevo_getReducedRowSparse))
+        .def_as(call_kind::model_query, "getReducedColumn", on_solver(&vevo_getReducedColumn))
+        .def_as(call_kind::model_query, "getReducedColumnSparse", on_solver(&vevo_getReducedColumnSparse))
+        .def_as(call_kind::model_query, "getDualRayExist", on_solver(&vevo_getDualRayExist))
+        .def("getDualRay", on_solver(&vevo_getDualRay))
+        .def_as(call_kind::model_query, "getDualUnboundednessDirectionExist", on_solver(&vevo_getDualUnboundednessDirectionExist))
+        .def("getDualUnboundednessDirection", on_solver(&vevo_getDualUnboundednessDirection))
+        .def_as(call_kind::model_query, "getPrimalRayExist", on_solver(&vevo_getPrimalRayExist))
+        .def("getPrimalRay", on_solver(&vevo_getPrimalRay))
         .query("getNumCol", member<&H::getNumCol>)
         .query("getNumRow", member<&H::getNumRow>)
-        .query("getNumNz", member<&H::getNumNz>)
+        .def_as(call_kind::model_query, "getNumNz", member<&H::getNumNz>)
         .query("getHessianNumNz", member<&H::getHessianNumNz>)
-        .query("getObjectiveSense", on_solver(&vevo_getObjectiveSense))
-        .query("getObjectiveOffset", on_solver(&vevo_getObjectiveOffset))
-        .query("getCol", on_solver(&vevo_getCol))
-        .query("getColEntries", on_solver(&vevo_getColEntries))
-        .query("getColIntegrality", on_solver(&vevo_getColIntegrality))
-        .query("getRow", on_solver(&vevo_getRow))
-        .query("getRowEntries", on_solver(&vevo_getRowEntries))
-        .query("getCols", on_solver(&vevo_getCols))
-        .query("getColsEntries", on_solver(&vevo_getColsEntries))
-        .query("getRows", on_solver(&vevo_getRows))
-        .query("getRowsEntries", on_solver(&vevo_getRowsEntries))
-        .query("getColName", on_solver(&vevo_getColName))
-        .query("getColByName", on_solver(&vevo_getColByName))
-        .query("getRowName", on_solver(&vevo_getRowName))
-        .query("getRowByName", on_solver(&vevo_getRowByName))
-        .query("writeModel", file_member<&H::writeModel>)
-        .query("writePresolvedModel", file_member<&H::writePresolvedModel>)
+        .def_as(call_kind::model_query, "getObjectiveSense", on_solver(&vevo_getObjectiveSense))
+        .def_as(call_kind::model_query, "getObjectiveOffset", on_solver(&vevo_getObjectiveOffset))
+        .def_as(call_kind::model_query, "getCol", on_solver(&vevo_getCol))
+        .def_as(call_kind::model_query, "getColEntries", on_solver(&vevo_getColEntries))
+        .def_as(call_kind::model_query, "getColIntegrality", on_solver(&vevo_getColIntegrality))
+        .def_as(call_kind::model_query, "getRow", on_solver(&vevo_getRow))
+        .def_as(call_kind::model_query, "getRowEntries", on_solver(&vevo_getRowEntries))
+        .def_as(call_kind::model_query, "getCols", on_solver(&vevo_getCols))
+        .def_as(call_kind::model_query, "getColsEntries", on_solver(&vevo_getColsEntries))
+        .def_as(call_kind::model_query, "getRows", on_solver(&vevo_getRows))
+        .def_as(call_kind::model_query, "getRowsEntries", on_solver(&vevo_getRowsEntries))
+        .def_as(call_kind::model_query, "getColName", on_solver(&vevo_getColName))
+        .def_as(call_kind::model_query, "getColByName", on_solver(&vevo_getColByName))
+        .def_as(call_kind::model_query, "getRowName", on_solver(&vevo_getRowName))
+        .def_as(call_kind::model_query, "getRowByName", on_solver(&vevo_getRowByName))
+        .def_as(call_kind::model_query, "writeModel", file_member<&H::writeModel>)
+        .def_as(call_kind::model_query, "writePresolvedModel", file_member<&H::writePresolvedModel>)
         .def("crossover", on_solver(&vevo_crossover))
         .def("changeObjectiveSense", member<&H::changeObjectiveSense>)
         .def("changeObjectiveOffset", on_solver(&vevo_changeObjectiveOffset))

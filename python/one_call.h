@@ -4,8 +4,9 @@
 // after its arguments are converted and before it works:
 // - another thread's call going on: the call is refused at once, with an error line naming both;
 // - a call made from inside the call going on (Python code that call runs, such as a solver's
-//   callback): a query goes on, a change is refused with a line; a deferred change is kept by the
-//   method itself until the call going on ends;
+//   callback): a query goes on (a query of the model unless that call holds the model elsewhere
+//   now), a change is refused with a line; a deferred change is kept by the method itself until the
+//   call going on ends;
 // - in a forked child, a call of the parent process that was going on at the fork: the object is
 //   as that call left it, so every call is refused with a line until one that renews the object.
 // A refused call returns what its class gives for a refusal (False, kError, -5) and otherwise
@@ -26,7 +27,8 @@
 namespace zt::pyb {
 
 enum class call_kind : uint8_t {
-    query,     // reads the object: also made from inside its call going on
+    query,        // reads what a call going on leaves in place (options, statuses): also from inside it
+    model_query,  // reads the object's model: from inside its call going on unless that call holds it now
     change,    // changes it: refused from inside its call going on too
     renew,     // a change that first renews an object a parent's call left in a forked child
     deferred,  // a change that the method itself keeps, from inside the call going on, until it ends
@@ -53,6 +55,12 @@ struct one_call_rules {
                    name, going_on, class_text)
             .c_str();
     }
+    static std::string held_line(const char* class_text, const char* going_on, const char* name) {
+        return ssb("<%s> is refused: called from inside the call <%s> of this %s, it would read the model that "
+                   "call holds now.",
+                   name, going_on, class_text)
+            .c_str();
+    }
     static std::string forked_line(const char* class_text, const char* going_on, const char* name,
                                    const char* renewal) {
         return ssb("A call <%s> of this %s was going on when this process was forked: <%s> is refused until %s.",
@@ -62,6 +70,11 @@ struct one_call_rules {
     // Renews an object that a parent's call left in a forked child, for the call `name` of kind renew.
     template <class T>
     static void renew_after_fork(T&, const char*) {}
+    // Whether the call going on holds the object's model elsewhere now (asked from inside that call).
+    template <class T>
+    static bool model_held(T&) {
+        return false;
+    }
     // Runs as the outer call ends, before the object is idle (also when the call raised).
     template <class T>
     static void ending(T&) {}
@@ -88,6 +101,8 @@ public:
         case call_gate::entry::nested:
             if (kind == call_kind::change || kind == call_kind::renew)
                 refuse(Rules::nested_line(Rules::class_text, found.going_on, name.text()));
+            else if (kind == call_kind::model_query && Rules::model_held(object))
+                refuse(Rules::held_line(Rules::class_text, found.going_on, name.text()));
             return;
         case call_gate::entry::busy:
             if (kind != call_kind::stop) refuse(Rules::busy_line(Rules::class_text, found.going_on, name.text()));
