@@ -13,7 +13,6 @@
 // raises RuntimeError with the line's text. Calls are made with the interpreter lock.
 #include <pybind11/pybind11.h>
 
-#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -29,10 +28,10 @@ namespace zt::pyb {
 enum class call_kind : uint8_t {
     query,        // reads what a call going on leaves in place (options, statuses): also from inside it
     model_query,  // reads the object's model: from inside its call going on unless that call holds it now
-    change,    // changes it: refused from inside its call going on too
-    renew,     // a change that first renews an object a parent's call left in a forked child
-    deferred,  // a change that the method itself keeps, from inside the call going on, until it ends
-    stop,      // goes on beside any call (the manager's stop); renews a forked child's object
+    change,       // changes it: refused from inside its call going on too
+    renew,        // a change that first renews an object a parent's call left in a forked child
+    deferred,     // a change that the method itself keeps, from inside the call going on, until it ends
+    stop,         // goes on beside any call (the manager's stop); renews a forked child's object
 };
 
 // What the classes' rules have in common; each class's rules (a struct with `object`, `class_text`,

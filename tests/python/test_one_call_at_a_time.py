@@ -153,21 +153,28 @@ def test_every_solver_call_beside_another_threads_solve_is_refused_with_its_line
 
     h.setCallback(interrupt_check, None)
     h.startCallback(vevo.cb.VevoCallbackType.kCallbackMipInterrupt)
-    first = []
-    solve = threading.Thread(target=lambda: first.append(h.run()))
-    solve.start()
-    assert entered.wait(30)
-    begin = time.monotonic()
-    got = call_each({name: call for name, (kind, call) in solver_calls.CALLS.items()}, h, ".")
-    took = time.monotonic() - begin
-    stop.set()
-    solve.join(60)
+    got, took = {}, []
+
+    # The solve stays on this thread, which keeps HiGHS's worker threads; the other thread calls.
+    def other_thread():
+        try:
+            assert entered.wait(30)
+            begin = time.monotonic()
+            got.update(call_each({name: call for name, (kind, call) in solver_calls.CALLS.items()}, h, "."))
+            took.append(time.monotonic() - begin)
+        finally:
+            stop.set()
+
+    caller = threading.Thread(target=other_thread)
+    caller.start()
+    first = h.run()
+    caller.join(60)
     out = capfd.readouterr().out
     check_refusals(got, out, lambda name: "A call <run> of this LinearSolver is going on in another thread: <%s> is "
                    "refused." % name, lambda name: status_result(vevo.LinearSolver, name))
-    assert took < 2.0, "the refusals must not wait for the solve"
+    assert set(got) == set(solver_calls.CALLS) and took[0] < 2.0, "the refusals must not wait for the solve"
     # The solve went on undisturbed: stopped by its callback, its incumbent a packing of the knapsack.
-    assert first == [vevo.VevoStatus.kWarning] and h.getModelStatus() == vevo.VevoModelStatus.kInterrupt
+    assert first == vevo.VevoStatus.kWarning and h.getModelStatus() == vevo.VevoModelStatus.kInterrupt
     x = np.round(h.getSolution().col_value)
     assert all(np.dot(w, x) <= c for w, c in zip(weights, capacities))
     assert h.getNumCol() == len(profits) and h.run() == vevo.VevoStatus.kWarning
