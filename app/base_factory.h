@@ -2,7 +2,7 @@
 // The manager: an application that also owns the engine registry (one handle per engine type, run
 // in type order), the witness interpreter and the named formula encoders. Behind the Python manager
 // and the exported C functions. Driven from one thread at a time, but for run(), which refuses a
-// second run while one goes on.
+// second run while one goes on; the Python methods go through calls(), one call at a time.
 #include <atomic>
 #include <map>
 #include <memory>

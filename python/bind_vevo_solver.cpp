@@ -1,7 +1,10 @@
 // vevo.LinearSolver: the HiGHS solver class, methods in their registered order. Members that map
 // one to one are forwarded to the solver's HiGHS object; the others go through the conversion
-// wrappers. Every call reaches HiGHS through linear_solver::call.
+// wrappers. Every method enters the solver's gate first (one call at a time, one_call.h), then
+// reaches HiGHS through linear_solver::call.
 #include <pybind11/stl.h>
+
+#include <cstring>
 
 #include "core/run_stop.h"
 #include "engines/lp/vevo_wrapper.h"
