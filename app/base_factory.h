@@ -2,7 +2,7 @@
 // The manager: an application that also owns the engine registry (one handle per engine type, run
 // in type order), the witness interpreter and the named formula encoders. Behind the Python manager
 // and the exported C functions. Driven from one thread at a time, but for run(), which refuses a
-// second run while one goes on.
+// second run while one goes on; the Python methods go through calls(), one call at a time.
 #include <atomic>
 #include <map>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "app/algorithm_base.h"
 #include "app/application.h"
 #include "app/result_status.h"
+#include "core/call_gate.h"
 #include "core/log_manager.h"
 #include "core/run_stop.h"
 
@@ -103,6 +104,9 @@ public:
     bool save_config_file(const std::string& path, bool with_descriptions);
     bool send_common_message(const std::string& text);
 
+    // The gate of the manager's Python methods: one call at a time (see python/one_call.h).
+    call_gate& calls() const noexcept { return calls_; }
+
 protected:
     algorithm_registry algorithms_;
 
@@ -120,6 +124,7 @@ private:
     // The stop state of this manager's runs: only its own requests and the process-wide ones made
     // during a run stop it.
     run_stop_handle run_stop_ = std::make_shared<run_stop_state>();
+    mutable call_gate calls_;
 };
 
 } // namespace zt

@@ -10,6 +10,10 @@ static_assert(std::atomic<uint64_t>::is_always_lock_free, "the stop request is m
 // The run the thread works for, and the share of it its scope or binding holds.
 thread_local const run_stop_state* t_current = nullptr;
 thread_local const std::shared_ptr<const run_stop_state>* t_current_share = nullptr;
+
+// The request count at the innermost origin mark of the thread (none: the largest count).
+constexpr uint64_t c_no_origin = UINT64_MAX;
+thread_local uint64_t t_origin = c_no_origin;
 } // namespace
 
 run_stop_state::run_stop_state() noexcept : generation_at_start_(s_requests.load(std::memory_order_relaxed)) {}
@@ -30,6 +34,8 @@ run_stop_scope::run_stop_scope(counting from) : run_stop_scope(std::make_shared<
 run_stop_scope::run_stop_scope(run_stop_handle state)
     : state_(std::move(state)), shared_(state_), previous_(t_current), previous_share_(t_current_share) {
     state_->restart();
+    if (t_origin < state_->generation_at_start_.load(std::memory_order_relaxed))
+        state_->generation_at_start_.store(t_origin, std::memory_order_relaxed);
     if (previous_ != nullptr && previous_ != state_.get()) {
         const uint64_t outer_start = previous_->generation_at_start_.load(std::memory_order_relaxed);
         if (outer_start < state_->generation_at_start_.load(std::memory_order_relaxed))
@@ -43,6 +49,14 @@ run_stop_scope::run_stop_scope(run_stop_handle state)
 run_stop_scope::~run_stop_scope() {
     t_current = previous_;
     t_current_share = previous_share_;
+}
+
+run_stop_origin::run_stop_origin() noexcept : previous_(t_origin) {
+    t_origin = s_requests.load(std::memory_order_relaxed);
+}
+
+run_stop_origin::~run_stop_origin() {
+    t_origin = previous_;
 }
 
 run_stop_binding::run_stop_binding(std::shared_ptr<const run_stop_state> state) noexcept

@@ -55,6 +55,21 @@ private:
     const std::shared_ptr<const run_stop_state>* previous_share_;
 };
 
+// Marks the start of a call that opens its run's scope only later on this thread, after it has set
+// up what makes requests (a signal handler that asks for a stop): for the mark's life, a run scope
+// opened on this thread also counts the process-wide requests made since the mark, so none made in
+// between is lost. Marks nest; the innermost counts.
+class run_stop_origin {
+public:
+    run_stop_origin() noexcept;
+    ~run_stop_origin();
+    run_stop_origin(const run_stop_origin&) = delete;
+    run_stop_origin& operator=(const run_stop_origin&) = delete;
+
+private:
+    uint64_t previous_;
+};
+
 // Binds a worker thread to the run it works for, for the binding's life (nullptr: no run).
 class run_stop_binding {
 public:

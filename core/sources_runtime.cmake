@@ -1,6 +1,7 @@
 list(APPEND CORE_RUNTIME_SOURCES
     base_random.cpp
     run_stop.cpp
+    call_gate.cpp
     uuid.cpp
     zthread_pool.cpp
     thread_manager.cpp

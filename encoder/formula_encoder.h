@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/call_gate.h"
 #include "core/zt_vector.h"
 
 namespace zt {
@@ -67,9 +68,12 @@ public:
     bool is_initialized() const;
 
     formula_encoder_impl& impl() { return *impl_; }
+    // The gate of the encoder's Python methods: one call at a time (see python/one_call.h).
+    call_gate& calls() const noexcept { return calls_; }
 
 private:
     std::shared_ptr<formula_encoder_impl> impl_;
+    mutable call_gate calls_;
 };
 
 } // namespace zt::enc

@@ -18,7 +18,9 @@
 #include "model/var_mapping.h"
 #include "python/bind_main.h"
 #include "python/interpreter_end.h"
+#include "python/one_call.h"
 #include "python/registration.h"
+#include "python/stop_on_interrupt.h"
 
 namespace py = pybind11;
 
@@ -27,6 +29,7 @@ namespace zt::pyb {
 namespace {
 
 using enc::formula_encoder;
+using zt::call_gate;
 
 // An initialised encoder reaches its manager's services; without a manager it must not run. An
 // encoder that was never initialised refuses every call by itself.
@@ -79,15 +82,25 @@ auto live(R (formula_encoder::*f)(A...) const) {
     };
 }
 
+// The rules of an encoder's calls: a refused call returns False (other results raise). In a forked
+// child the encoder a parent's encoding left is used again after reset().
+struct encoder_calls : one_call_rules {
+    using object = formula_encoder;
+    static constexpr const char* class_text = "formula_encoder";
+    static constexpr logs::module_type module = logs::module_type::encd;
+    static constexpr const char* renewal = "reset()";
+    static call_gate& gate(formula_encoder& e) { return e.calls(); }
+};
+
 } // namespace
 
 void pybind_submodule_zt_encoder(py::module_& m) {
     using ints = zt::zt_vector<int>;
-    py::class_<formula_encoder, std::shared_ptr<formula_encoder>>(m, "formula_encoder")
-        .def(py::init<>())
+    one_call_class<encoder_calls, formula_encoder, std::shared_ptr<formula_encoder>>(m, "formula_encoder")
+        .constructor(py::init<>())
         .def("set_force_wcnf_mode", live(&formula_encoder::set_force_wcnf_mode))
-        .def("get_model_name", live(&formula_encoder::get_model_name))
-        .def("get_cnf_storage", live(&formula_encoder::get_cnf_storage))
+        .query("get_model_name", live(&formula_encoder::get_model_name))
+        .query("get_cnf_storage", live(&formula_encoder::get_cnf_storage))
         .def("set_witness", live(&formula_encoder::set_witness))
         .def("set_another_witness", live(&formula_encoder::set_another_witness))
         .def("create_variables", &create_variables)
@@ -95,7 +108,7 @@ void pybind_submodule_zt_encoder(py::module_& m) {
              [](formula_encoder& self, const std::string& name, const std::vector<int>& dims) {
                  create_variables(self, name, ints(dims.begin(), dims.end()));
              })
-        .def("get_business_vars_count", live(&formula_encoder::get_business_vars_count))
+        .query("get_business_vars_count", live(&formula_encoder::get_business_vars_count))
         .def("append_hard_constraint_str_to_file", live(&formula_encoder::append_hard_constraint_str_to_file))
         .def("append_soft_constraint_str_to_file", live(&formula_encoder::append_soft_constraint_str_to_file))
         .def("add_to_file_constraint", live(&formula_encoder::add_to_file_constraint))
@@ -116,21 +129,28 @@ void pybind_submodule_zt_encoder(py::module_& m) {
                  // after it, and then finds the services as they are left.
                  service_use use(service_need::run);
                  require_services(self);
-                 gil_released nogil;
-                 // Ends the use before the GIL is taken back: a stop or deletion may be waiting for it.
-                 struct end_first {
-                     service_use& use;
-                     ~end_first() { use.end(); }
-                 } ending{use};
-                 const run_stop_scope stop(run.state());
-                 return self.generate_cnf();
+                 // Ctrl-C stops the encoding, which then raises KeyboardInterrupt.
+                 stop_on_interrupt interrupt(stop_on_interrupt::after_stop::raises);
+                 bool generated = false;
+                 {
+                     gil_released nogil;
+                     // Ends the use before the GIL is taken back: a stop or deletion may be waiting for it.
+                     struct end_first {
+                         service_use& use;
+                         ~end_first() { use.end(); }
+                     } ending{use};
+                     const run_stop_scope stop(run.state());
+                     generated = self.generate_cnf();
+                 }
+                 interrupt.end();
+                 return generated;
              })
-        .def("check_another_witness", live(&formula_encoder::check_another_witness))
-        .def("run_print", live(&formula_encoder::run_print))
-        .def("reset", live(&formula_encoder::reset))
-        .def("save_metrics_json", live(&formula_encoder::save_metrics_json))
-        .def("save_metrics_csv", live(&formula_encoder::save_metrics_csv))
-        .def("get_var_mapping", live(&formula_encoder::get_var_mapping));
+        .query("check_another_witness", live(&formula_encoder::check_another_witness))
+        .query("run_print", live(&formula_encoder::run_print))
+        .def_as(call_kind::renew, "reset", live(&formula_encoder::reset))
+        .query("save_metrics_json", live(&formula_encoder::save_metrics_json))
+        .query("save_metrics_csv", live(&formula_encoder::save_metrics_csv))
+        .query("get_var_mapping", live(&formula_encoder::get_var_mapping));
 }
 
 } // namespace zt::pyb

@@ -36,7 +36,9 @@ void require_root();
 // releases the GIL until it has finished, so the services it needs outlive it. While a teardown of
 // what it needs waits or goes on, a use begins only after it (on a thread that holds a use already,
 // at once): the construction then waits, without the GIL when it holds it. Made with the GIL or by
-// a thread that holds none; ended by the thread that made it, before it takes the GIL back.
+// a thread that holds none; ended before the GIL is taken back. Counted as a use of the thread that
+// made it, also when another thread ends and resumes it (a callback on a worker thread pauses the
+// solve that calls it).
 class service_use {
 public:
     explicit service_use(service_need need);
@@ -45,9 +47,12 @@ public:
     service_use& operator=(const service_use&) = delete;
     // Ends the use early (before the GIL is taken back); the destructor then does nothing.
     void end();
+    // Counts the use again after end(), as its construction does.
+    void resume();
 
 private:
     service_need need_;
+    service_gate::held_counts* held_;
     bool active_ = true;
 };
 

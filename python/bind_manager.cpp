@@ -16,11 +16,13 @@
 #include "model/witness_interpreter.h"
 #include "python/bind_main.h"
 #include "python/interpreter_end.h"
+#include "python/one_call.h"
 #include "python/registration.h"
 #include "python/stop_on_interrupt.h"
 
 #include <pybind11/stl.h>
 
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -34,6 +36,7 @@ namespace zt::pyb {
 namespace {
 
 using zt::base_factory;
+using zt::call_gate;
 
 // Deleting a manager tears all its services down (the root with its log included): the calls that
 // use them finish first (the encodings going on are asked to stop), and none begins meanwhile. The
@@ -96,11 +99,40 @@ void stop_manager(base_factory& f) {
     release_free_memory_without_gil();
 }
 
+// The rules of a manager's calls: a refused call returns False or -5 (other results raise); a second
+// run keeps its own line. In a forked child the manager a parent's call left is used again after
+// stop() and init().
+struct manager_calls : one_call_rules {
+    using object = base_factory;
+    static constexpr const char* class_text = "manager";
+    static constexpr logs::module_type module = logs::module_type::fctr;
+    static constexpr const char* renewal = "stop() and init()";
+    static call_gate& gate(base_factory& f) { return f.calls(); }
+    template <class R>
+    static R refused(const std::string& line) {
+        if constexpr (std::is_same_v<R, int>) return -5;
+        else return one_call_rules::refused<R>(line);
+    }
+    static bool runs(const char* going_on, const char* name) {
+        return std::strcmp(going_on, "run") == 0 && std::strcmp(name, "run") == 0;
+    }
+    static std::string busy_line(const char* class_text, const char* going_on, const char* name) {
+        if (runs(going_on, name)) return "A run of this manager is going on: a second run is refused.";
+        return one_call_rules::busy_line(class_text, going_on, name);
+    }
+    static std::string forked_line(const char* class_text, const char* going_on, const char* name,
+                                   const char* renewal) {
+        if (runs(going_on, name))
+            return "A run of this manager was going on when this process was forked: call stop and init before run.";
+        return one_call_rules::forked_line(class_text, going_on, name, renewal);
+    }
+};
+
 } // namespace
 
 void bind_manager(py::module_& m) {
-    py::class_<base_factory, std::unique_ptr<base_factory, manager_deleter>>(m, "manager")
-        .def(py::init([] {
+    one_call_class<manager_calls, base_factory, std::unique_ptr<base_factory, manager_deleter>>(m, "manager")
+        .constructor(py::init([] {
             if (global_root::s_instance != nullptr) throw std::runtime_error("talvex: a manager already exists");
             return std::unique_ptr<base_factory, manager_deleter>(new base_factory());
         }))
@@ -113,20 +145,20 @@ void bind_manager(py::module_& m) {
              })
         .def("set_cnf_file", [](base_factory& f, const std::string& name) { f.set_cnf_file(name); })
         .def("set_lp_file", [](base_factory& f, const std::string& name) { f.set_lp_file(name); })
-        .def("get_input_cnf_storage", [](const base_factory& f) { return f.get_input_cnf_storage(); })
+        .query("get_input_cnf_storage", [](const base_factory& f) { return f.get_input_cnf_storage(); })
         .def("set_input_cnf_storage",
              [](base_factory& f, const std::shared_ptr<sat::cnf_storage>& s) { f.set_input_cnf_storage(s); })
-        .def("get_input_lp_storage", [](const base_factory& f) { return f.get_input_lp_storage(); })
+        .query("get_input_lp_storage", [](const base_factory& f) { return f.get_input_lp_storage(); })
         .def("set_input_lp_storage",
              [](base_factory& f, const std::shared_ptr<lp::lp_storage>& s) { f.set_input_lp_storage(s); })
-        .def("get_lp_solution", &base_factory::get_lp_solution)
+        .query("get_lp_solution", &base_factory::get_lp_solution)
         .def("run", &run_manager)
-        .def("get_witness_data", &base_factory::get_witness_data)
-        .def("get_witness_interpreter", &base_factory::get_witness_interpreter)
+        .query("get_witness_data", &base_factory::get_witness_data)
+        .query("get_witness_interpreter", &base_factory::get_witness_interpreter)
         .def("set_witness_interpreter", &base_factory::set_witness_interpreter)
-        .def("get_formula_encoder", &base_factory::get_formula_encoder)
+        .query("get_formula_encoder", &base_factory::get_formula_encoder)
         .def("create_formula_encoder", &base_factory::create_formula_encoder)
-        .def("stop", &stop_manager);
+        .def_as(call_kind::stop, "stop", &stop_manager);
 
     m.attr("infin") = std::numeric_limits<double>::infinity();
     m.attr("no_index") = py::int_(std::numeric_limits<uint64_t>::max());

@@ -1,17 +1,23 @@
 // vevo.LinearSolver: the HiGHS solver class, methods in their registered order. Members that map
 // one to one are forwarded to the solver's HiGHS object; the others go through the conversion
-// wrappers. Every call reaches HiGHS through linear_solver::call.
+// wrappers. Every method enters the solver's gate first (one call at a time, one_call.h), then
+// reaches HiGHS through linear_solver::call.
 #include <pybind11/stl.h>
+
+#include <cstring>
 
 #include "core/run_stop.h"
 #include "engines/lp/vevo_wrapper.h"
 #include "python/interpreter_end.h"
+#include "python/one_call.h"
 #include "python/stop_on_interrupt.h"
 #include "python/vevo_solver.h"
 
 namespace zt::pyb::vevo {
 
 namespace {
+
+using zt::call_gate;
 
 using S = linear_solver;
 using H = Highs;
@@ -42,23 +48,27 @@ template <auto Method>
 constexpr auto member = &through_solver<Method>::call;
 
 // For its life: the interpreter lock released and the call counted as a use of the root's services
-// (HiGHS logs through the manager's log). The use ends before the lock is taken back: the manager's
-// deletion may be waiting for it.
+// (HiGHS logs through the manager's log), the solver's use while it is the call going on (not one
+// made from inside it), so that its callback can pause it. The use ends before the lock is taken
+// back: the manager's deletion may be waiting for it.
 class root_use_without_gil {
 public:
-    explicit root_use_without_gil(S& s) : use_(s.services_in_use) {
-        use_.emplace(service_need::root);
+    explicit root_use_without_gil(S& s) : solver_(s), use_(service_need::root), published_(s.solve_use == nullptr) {
+        if (published_) solver_.solve_use = &use_;
         nogil_.emplace();
     }
     ~root_use_without_gil() {
-        use_.reset();
+        use_.end();
         nogil_.reset();
+        if (published_) solver_.solve_use = nullptr;
     }
     root_use_without_gil(const root_use_without_gil&) = delete;
     root_use_without_gil& operator=(const root_use_without_gil&) = delete;
 
 private:
-    std::optional<service_use>& use_;
+    S& solver_;
+    service_use use_;
+    bool published_;
     std::optional<gil_released> nogil_;
 };
 
@@ -234,40 +244,77 @@ HighsStatus set_option(S& s, const std::string& name, V value) {
     return s.call([&](Highs& h) { return h.setOptionValue(name, value); });
 }
 
+// HiGHS's task scheduler serves every solve of the process: a callback that ended it would pull the
+// threads from under the solve that calls it.
+void reset_global_scheduler(bool blocking) {
+    if (call_gate::serving_any()) {
+        const char* line = "<resetGlobalScheduler> is refused: called from inside a call of a LinearSolver, it would "
+                           "end the threads that call works on.";
+        logs::print_log(logs::level_type::error, logs::module_type::vevo, 0, "resetGlobalScheduler", __LINE__,
+                        [line] { return line; });
+        throw std::runtime_error(line);
+    }
+    H::resetGlobalScheduler(blocking);
+}
+
+// The rules of a LinearSolver's calls: a refused call returns kError (other results raise), and in
+// a forked child the calls that give it a model, or clear it, first give it a fresh HiGHS object.
+struct solver_calls : one_call_rules {
+    using object = S;
+    static constexpr const char* class_text = "LinearSolver";
+    static constexpr logs::module_type module = logs::module_type::vevo;
+    static constexpr const char* renewal = "clearSolver(), clearModel(), clear(), readModel() or passModel()";
+    static call_gate& gate(S& s) { return s.gate; }
+    template <class R>
+    static R refused(const std::string& line) {
+        if constexpr (std::is_same_v<R, HighsStatus>) return HighsStatus::kError;
+        else return one_call_rules::refused<R>(line);
+    }
+    static void renew_after_fork(S& s, const char* name) {
+        // clear() resets the options too; clearSolver() keeps the model.
+        s.renew_after_fork(std::strcmp(name, "clear") != 0, std::strcmp(name, "clearSolver") == 0);
+    }
+    // A simplex solve holds the model inside its own solver object while it goes on.
+    static bool model_held(S& s) {
+        return s.call([](Highs& h) { return h.getLp().is_moved_; });
+    }
+    static void ending(S& s) { s.install_deferred_callback(); }
+};
+
 } // namespace
 
 void bind_vevo_linear_solver(py::module_& m) {
-    py::class_<S> c(m, "LinearSolver", py::module_local());
-    c.def(py::init<>())
-        .def("version", [](const S&) { return get_vevo_version(); })
-        .def("clear", &renewing<&H::clear>)
-        .def("clearModel", &renewing<&H::clearModel>)
-        .def("clearSolver", member<&H::clearSolver>)
-        .def("passModel", on_pass(&vevo_passModel))
-        .def("passModel", on_pass(&vevo_passModelPointers))
-        .def("passModel", on_pass(&vevo_passLp))
-        .def("passModel", on_pass(&vevo_passLpPointers))
+    one_call_class<solver_calls, S> c(m, "LinearSolver", py::module_local());
+    c.constructor(py::init<>())
+        .query("version", [](const S&) { return get_vevo_version(); })
+        .def_as(call_kind::renew, "clear", &renewing<&H::clear>)
+        .def_as(call_kind::renew, "clearModel", &renewing<&H::clearModel>)
+        .def_as(call_kind::renew, "clearSolver", member<&H::clearSolver>)
+        .def_as(call_kind::renew, "passModel", on_pass(&vevo_passModel))
+        .def_as(call_kind::renew, "passModel", on_pass(&vevo_passModelPointers))
+        .def_as(call_kind::renew, "passModel", on_pass(&vevo_passLp))
+        .def_as(call_kind::renew, "passModel", on_pass(&vevo_passLpPointers))
         .def("passHessian", on_pass(&vevo_passHessian))
         .def("passHessian", on_pass(&vevo_passHessianPointers))
         .def("addLinearObjective", on_solver(&vevo_addLinearObjective))
         .def("clearLinearObjectives", member<&H::clearLinearObjectives>)
         .def("passColName", member<&H::passColName>)
         .def("passRowName", member<&H::passRowName>)
-        .def("readModel", &read_model)
+        .def_as(call_kind::renew, "readModel", &read_model)
         .def("readBasis", file_member<&H::readBasis>)
-        .def("writeBasis", file_member<&H::writeBasis>)
+        .def_as(call_kind::model_query, "writeBasis", file_member<&H::writeBasis>)
         .def("postsolve", on_solver(&vevo_postsolve))
         .def("postsolve2", on_solver(&vevo_mipPostsolve))
         .def("run", &solve_without_gil<&H::run>)
-        .def_static("resetGlobalScheduler", &H::resetGlobalScheduler)
+        .def_static("resetGlobalScheduler", &reset_global_scheduler)
         .def("feasibilityRelaxation", &feasibility_relaxation, py::arg("global_lower_penalty"),
              py::arg("global_upper_penalty"), py::arg("global_rhs_penalty"),
              py::arg("local_lower_penalty") = py::none(), py::arg("local_upper_penalty") = py::none(),
              py::arg("local_rhs_penalty") = py::none())
         .def("getIis", member<&H::getIis>)
-        .def("getGap", [](S& s) { return s.call([](Highs& h) { return h.getInfo().mip_gap; }); })
+        .query("getGap", [](S& s) { return s.call([](Highs& h) { return h.getInfo().mip_gap; }); })
         .def("presolve", &solve_without_gil<&H::presolve>)
-        .def("writeSolution", file_call_of(&vevo_writeSolution))
+        .def_as(call_kind::model_query, "writeSolution", file_call_of(&vevo_writeSolution))
         .def("readSolution",
              [](S& s, const std::string& file, int32_t style) {
                  return without_gil(s, [&](Highs& h) { return h.readSolution(file, style); });
@@ -281,74 +328,74 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("setOptionValue", &set_option<const std::string&>, py::arg("option"), py::arg("value"))
         .def("readOptions", file_member<&H::readOptions>)
         .def("passOptions", member<&H::passOptions>)
-        .def("getOptions", &copy_of<HighsOptions, &H::getOptions>)
-        .def("getOptionValue", on_solver(&vevo_getOptionValue))
-        .def("getOptionType", on_solver(&vevo_getOptionType))
+        .query("getOptions", &copy_of<HighsOptions, &H::getOptions>)
+        .query("getOptionValue", on_solver(&vevo_getOptionValue))
+        .query("getOptionType", on_solver(&vevo_getOptionType))
         .def("resetOptions", member<&H::resetOptions>)
-        .def("writeOptions", file_call_of(&vevo_writeOptions))
-        .def("getInfo", &copy_of<HighsInfo, &H::getInfo>)
-        .def("getInfoValue", on_solver(&vevo_getInfoValue))
-        .def("getInfoType", on_solver(&vevo_getInfoType))
-        .def("writeInfo", file_member<&H::writeInfo>)
-        .def("getInfinity", member<&H::getInfinity>)
-        .def("getRunTime", member<&H::getRunTime>)
-        .def("getPresolvedLp", &copy_of<HighsLp, &H::getPresolvedLp>)
-        .def("getLp", &copy_of<HighsLp, &H::getLp>)
-        .def("getModel", &copy_of<HighsModel, &H::getModel>)
-        .def("getSolution", &copy_of<HighsSolution, &H::getSolution>)
-        .def("getSavedMipSolutions", [](S& s) { return s.call([](Highs& h) { return h.getSavedMipSolutions(); }); })
-        .def("getBasis", &copy_of<HighsBasis, &H::getBasis>)
-        .def("getModelStatus", [](S& s) { return s.call([](Highs& h) { return vevo_getModelStatus(h); }); })
-        .def("getModelPresolveStatus",
+        .query("writeOptions", file_call_of(&vevo_writeOptions))
+        .query("getInfo", &copy_of<HighsInfo, &H::getInfo>)
+        .query("getInfoValue", on_solver(&vevo_getInfoValue))
+        .query("getInfoType", on_solver(&vevo_getInfoType))
+        .query("writeInfo", file_member<&H::writeInfo>)
+        .query("getInfinity", member<&H::getInfinity>)
+        .query("getRunTime", member<&H::getRunTime>)
+        .def_as(call_kind::model_query, "getPresolvedLp", &copy_of<HighsLp, &H::getPresolvedLp>)
+        .def_as(call_kind::model_query, "getLp", &copy_of<HighsLp, &H::getLp>)
+        .def_as(call_kind::model_query, "getModel", &copy_of<HighsModel, &H::getModel>)
+        .query("getSolution", &copy_of<HighsSolution, &H::getSolution>)
+        .query("getSavedMipSolutions", [](S& s) { return s.call([](Highs& h) { return h.getSavedMipSolutions(); }); })
+        .query("getBasis", &copy_of<HighsBasis, &H::getBasis>)
+        .query("getModelStatus", [](S& s) { return s.call([](Highs& h) { return vevo_getModelStatus(h); }); })
+        .query("getModelPresolveStatus",
              [](S& s) { return s.call([](Highs& h) { return h.getModelPresolveStatus(); }); })
-        .def("getRanging", on_solver(&vevo_getRanging))
-        .def("getObjectiveValue", member<&H::getObjectiveValue>)
-        .def("getDualObjectiveValue",
+        .def_as(call_kind::model_query, "getRanging", on_solver(&vevo_getRanging))
+        .query("getObjectiveValue", member<&H::getObjectiveValue>)
+        .def_as(call_kind::model_query, "getDualObjectiveValue",
              [](S& s) {
                  double value = 0.0;
                  const HighsStatus status = s.call([&value](Highs& h) { return h.getDualObjectiveValue(value); });
                  return py::make_tuple(status, value);
              })
-        .def("getBasicVariables", on_solver(&vevo_getBasicVariables))
-        .def("getBasisInverseRow", on_solver(&vevo_getBasisInverseRow))
-        .def("getBasisInverseRowSparse", on_solver(&vevo_getBasisInverseRowSparse))
-        .def("getBasisInverseCol", on_solver(&vevo_getBasisInverseCol))
-        .def("getBasisInverseColSparse", on_solver(&vevo_getBasisInverseColSparse))
-        .def("getBasisSolve", on_solver(&vevo_getBasisSolve))
-        .def("getBasisSolveSparse", on_solver(&vevo_getBasisSolveSparse))
-        .def("getBasisTransposeSolve", on_solver(&vevo_getBasisTransposeSolve))
-        .def("getBasisTransposeSolveSparse", on_solver(&vevo_getBasisTransposeSolveSparse))
-        .def("getReducedRow", on_solver(&vevo_getReducedRow))
-        .def("getReducedRowSparse", on_solver(&vevo_getReducedRowSparse))
-        .def("getReducedColumn", on_solver(&vevo_getReducedColumn))
-        .def("getReducedColumnSparse", on_solver(&vevo_getReducedColumnSparse))
-        .def("getDualRayExist", on_solver(&vevo_getDualRayExist))
+        .def_as(call_kind::model_query, "getBasicVariables", on_solver(&vevo_getBasicVariables))
+        .def_as(call_kind::model_query, "getBasisInverseRow", on_solver(&vevo_getBasisInverseRow))
+        .def_as(call_kind::model_query, "getBasisInverseRowSparse", on_solver(&vevo_getBasisInverseRowSparse))
+        .def_as(call_kind::model_query, "getBasisInverseCol", on_solver(&vevo_getBasisInverseCol))
+        .def_as(call_kind::model_query, "getBasisInverseColSparse", on_solver(&vevo_getBasisInverseColSparse))
+        .def_as(call_kind::model_query, "getBasisSolve", on_solver(&vevo_getBasisSolve))
+        .def_as(call_kind::model_query, "getBasisSolveSparse", on_solver(&vevo_getBasisSolveSparse))
+        .def_as(call_kind::model_query, "getBasisTransposeSolve", on_solver(&vevo_getBasisTransposeSolve))
+        .def_as(call_kind::model_query, "getBasisTransposeSolveSparse", on_solver(&vevo_getBasisTransposeSolveSparse))
+        .def_as(call_kind::model_query, "getReducedRow", on_solver(&vevo_getReducedRow))
+        .def_as(call_kind::model_query, "getReducedRowSparse", on_solver(&vevo_getReducedRowSparse))
+        .def_as(call_kind::model_query, "getReducedColumn", on_solver(&vevo_getReducedColumn))
+        .def_as(call_kind::model_query, "getReducedColumnSparse", on_solver(&vevo_getReducedColumnSparse))
+        .def_as(call_kind::model_query, "getDualRayExist", on_solver(&vevo_getDualRayExist))
         .def("getDualRay", on_solver(&vevo_getDualRay))
-        .def("getDualUnboundednessDirectionExist", on_solver(&vevo_getDualUnboundednessDirectionExist))
+        .def_as(call_kind::model_query, "getDualUnboundednessDirectionExist", on_solver(&vevo_getDualUnboundednessDirectionExist))
         .def("getDualUnboundednessDirection", on_solver(&vevo_getDualUnboundednessDirection))
-        .def("getPrimalRayExist", on_solver(&vevo_getPrimalRayExist))
+        .def_as(call_kind::model_query, "getPrimalRayExist", on_solver(&vevo_getPrimalRayExist))
         .def("getPrimalRay", on_solver(&vevo_getPrimalRay))
-        .def("getNumCol", member<&H::getNumCol>)
-        .def("getNumRow", member<&H::getNumRow>)
-        .def("getNumNz", member<&H::getNumNz>)
-        .def("getHessianNumNz", member<&H::getHessianNumNz>)
-        .def("getObjectiveSense", on_solver(&vevo_getObjectiveSense))
-        .def("getObjectiveOffset", on_solver(&vevo_getObjectiveOffset))
-        .def("getCol", on_solver(&vevo_getCol))
-        .def("getColEntries", on_solver(&vevo_getColEntries))
-        .def("getColIntegrality", on_solver(&vevo_getColIntegrality))
-        .def("getRow", on_solver(&vevo_getRow))
-        .def("getRowEntries", on_solver(&vevo_getRowEntries))
-        .def("getCols", on_solver(&vevo_getCols))
-        .def("getColsEntries", on_solver(&vevo_getColsEntries))
-        .def("getRows", on_solver(&vevo_getRows))
-        .def("getRowsEntries", on_solver(&vevo_getRowsEntries))
-        .def("getColName", on_solver(&vevo_getColName))
-        .def("getColByName", on_solver(&vevo_getColByName))
-        .def("getRowName", on_solver(&vevo_getRowName))
-        .def("getRowByName", on_solver(&vevo_getRowByName))
-        .def("writeModel", file_member<&H::writeModel>)
-        .def("writePresolvedModel", file_member<&H::writePresolvedModel>)
+        .query("getNumCol", member<&H::getNumCol>)
+        .query("getNumRow", member<&H::getNumRow>)
+        .def_as(call_kind::model_query, "getNumNz", member<&H::getNumNz>)
+        .query("getHessianNumNz", member<&H::getHessianNumNz>)
+        .def_as(call_kind::model_query, "getObjectiveSense", on_solver(&vevo_getObjectiveSense))
+        .def_as(call_kind::model_query, "getObjectiveOffset", on_solver(&vevo_getObjectiveOffset))
+        .def_as(call_kind::model_query, "getCol", on_solver(&vevo_getCol))
+        .def_as(call_kind::model_query, "getColEntries", on_solver(&vevo_getColEntries))
+        .def_as(call_kind::model_query, "getColIntegrality", on_solver(&vevo_getColIntegrality))
+        .def_as(call_kind::model_query, "getRow", on_solver(&vevo_getRow))
+        .def_as(call_kind::model_query, "getRowEntries", on_solver(&vevo_getRowEntries))
+        .def_as(call_kind::model_query, "getCols", on_solver(&vevo_getCols))
+        .def_as(call_kind::model_query, "getColsEntries", on_solver(&vevo_getColsEntries))
+        .def_as(call_kind::model_query, "getRows", on_solver(&vevo_getRows))
+        .def_as(call_kind::model_query, "getRowsEntries", on_solver(&vevo_getRowsEntries))
+        .def_as(call_kind::model_query, "getColName", on_solver(&vevo_getColName))
+        .def_as(call_kind::model_query, "getColByName", on_solver(&vevo_getColByName))
+        .def_as(call_kind::model_query, "getRowName", on_solver(&vevo_getRowName))
+        .def_as(call_kind::model_query, "getRowByName", on_solver(&vevo_getRowByName))
+        .def_as(call_kind::model_query, "writeModel", file_member<&H::writeModel>)
+        .def_as(call_kind::model_query, "writePresolvedModel", file_member<&H::writePresolvedModel>)
         .def("crossover", on_solver(&vevo_crossover))
         .def("changeObjectiveSense", member<&H::changeObjectiveSense>)
         .def("changeObjectiveOffset", on_solver(&vevo_changeObjectiveOffset))
@@ -376,11 +423,11 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("setSolution2", on_solver(&vevo_setSolution2))
         .def("setBasis", on_solver(&vevo_setBasis))
         .def("setBasis", on_solver(&vevo_setLogicalBasis))
-        .def("modelStatusToString", member<&H::modelStatusToString>)
-        .def("solutionStatusToString", member<&H::solutionStatusToString>)
-        .def("basisStatusToString", member<&H::basisStatusToString>)
-        .def("basisValidityToString", member<&H::basisValidityToString>)
-        .def("setCallback", &vevo_setCallback)
+        .query("modelStatusToString", member<&H::modelStatusToString>)
+        .query("solutionStatusToString", member<&H::solutionStatusToString>)
+        .query("basisStatusToString", member<&H::basisStatusToString>)
+        .query("basisValidityToString", member<&H::basisValidityToString>)
+        .def_as(call_kind::deferred, "setCallback", &vevo_setCallback)
         .def("startCallback", [](S& s, HighsCallbackType type) {
             return track_callback<static_cast<HighsStatus (H::*)(int)>(&H::startCallback), true>(s, type);
         })

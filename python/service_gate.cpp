@@ -11,10 +11,10 @@ size_t index_of(service_need need) {
 }
 
 // Uses held by this thread, by need (of any gate: there is one per process).
-thread_local int t_held[2] = {0, 0};
+thread_local service_gate::held_counts t_held = {0, 0};
 
-int held_by_this_thread() {
-    return t_held[0] + t_held[1];
+int held_by(const service_gate::held_counts& held) {
+    return held[0].load(std::memory_order_relaxed) + held[1].load(std::memory_order_relaxed);
 }
 
 // The stop tears down the run's services, the deletion all of them.
@@ -33,16 +33,20 @@ void service_gate::wait_until(const std::function<bool()>& ready) {
     else wait();
 }
 
-void service_gate::begin_use(service_need need) {
+service_gate::held_counts& service_gate::this_thread_counts() noexcept {
+    return t_held;
+}
+
+void service_gate::begin_use(service_need need, held_counts& held) {
     const size_t k = index_of(need);
     // Counted only once the runner has returned (the GIL taken back), never by a thread that is
     // still on its way back to the GIL.
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (held_by_this_thread() > 0 || closing_[k] == 0) {
+            if (held_by(held) > 0 || closing_[k] == 0) {
                 ++users_[k];
-                ++t_held[k];
+                held[k].fetch_add(1, std::memory_order_relaxed);
                 return;
             }
         }
@@ -50,13 +54,13 @@ void service_gate::begin_use(service_need need) {
     }
 }
 
-void service_gate::end_use(service_need need) {
+void service_gate::end_use(service_need need, held_counts& held) {
     const size_t k = index_of(need);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         --users_[k];
     }
-    --t_held[k];
+    held[k].fetch_sub(1, std::memory_order_relaxed);
     changed_.notify_all();
 }
 
@@ -93,7 +97,7 @@ void service_gate::forget_other_threads_after_fork() noexcept {
     new (&mutex_) std::mutex();
     new (&changed_) std::condition_variable();
     for (size_t k = 0; k < c_need_count; ++k) {
-        users_[k] = t_held[k];
+        users_[k] = t_held[k].load(std::memory_order_relaxed);
         closing_[k] = 0;
     }
 }

@@ -3,6 +3,7 @@
 // manager's stop and deletion close while they wait for those calls and tear down (service_use and
 // service_teardown in bind_main.h are its Python face). Free of Python, so it is tested on its
 // own. Thread-safe.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +24,20 @@ public:
     using wait_runner = void (*)(const std::function<void()>& wait);
     explicit service_gate(wait_runner runner = nullptr) : runner_(runner) {}
 
-    // Counts a use of `need`. While a teardown that covers it is pending, waits for the teardown's
-    // end first, unless the calling thread holds a use already (the new one is part of that call).
-    void begin_use(service_need need);
-    void end_use(service_need need);
+    // The uses one thread holds, by need. A use is counted in the counts of the thread that began it,
+    // also when another thread ends or begins it again (a solve's use paused by its callback on a
+    // worker thread).
+    using held_counts = std::atomic<int>[2];
+    // The calling thread's counts (one set per thread, shared by every gate: there is one per process).
+    static held_counts& this_thread_counts() noexcept;
+
+    // Counts a use of `need` by the thread of `held` (by default the calling one). While a teardown
+    // that covers it is pending, waits for the teardown's end first, unless that thread holds a use
+    // already (the new one is part of that call).
+    void begin_use(service_need need, held_counts& held);
+    void end_use(service_need need, held_counts& held);
+    void begin_use(service_need need) { begin_use(need, this_thread_counts()); }
+    void end_use(service_need need) { end_use(need, this_thread_counts()); }
 
     // A teardown of `scope` (`run`: the stop's, covering run uses; `root`: the deletion's, covering
     // both) is pending from begin to end: no new use that it covers begins meanwhile.

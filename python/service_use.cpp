@@ -43,8 +43,8 @@ const bool s_fork_handler = [] {
 
 } // namespace
 
-service_use::service_use(service_need need) : need_(need) {
-    gate().begin_use(need);
+service_use::service_use(service_need need) : need_(need), held_(&service_gate::this_thread_counts()) {
+    gate().begin_use(need, *held_);
 }
 
 service_use::~service_use() {
@@ -54,7 +54,13 @@ service_use::~service_use() {
 void service_use::end() {
     if (!active_) return;
     active_ = false;
-    gate().end_use(need_);
+    gate().end_use(need_, *held_);
+}
+
+void service_use::resume() {
+    if (active_) return;
+    gate().begin_use(need_, *held_);
+    active_ = true;
 }
 
 service_teardown::service_teardown(service_need scope) : scope_(scope) {

@@ -54,7 +54,14 @@ void restore() {
 
 } // namespace
 
-stop_on_interrupt::stop_on_interrupt() {
+stop_on_interrupt::stop_on_interrupt(after_stop after) : after_(after) {
+    // Python runs its handlers only at its own checks: one that is due now runs here, before the call.
+    if (PyErr_CheckSignals() != 0) {
+        if (!PyErr_ExceptionMatches(PyExc_KeyboardInterrupt)) throw py::error_already_set();
+        PyErr_Clear();
+        interrupted_before_ = true;
+        request_run_stop();
+    }
     if (watchers++ == 0) install();
     active_ = true;
     signals_at_start_ = sigint_count.load(std::memory_order_relaxed);
@@ -73,15 +80,20 @@ void stop_on_interrupt::release() noexcept {
 
 void stop_on_interrupt::end() {
     release();
-    if (!interrupted_) return;
+    if (!interrupted_ && !interrupted_before_) return;
     // Python's handler runs now (on the main thread); the KeyboardInterrupt it raises has done its
-    // work by stopping the solve.
-    if (PyErr_CheckSignals() == 0) return;
-    if (PyErr_ExceptionMatches(PyExc_KeyboardInterrupt)) {
-        PyErr_Clear();
-        return;
+    // work by stopping a solve, and is the answer of an encoding.
+    if (PyErr_CheckSignals() != 0) {
+        if (after_ == after_stop::returns && PyErr_ExceptionMatches(PyExc_KeyboardInterrupt)) {
+            PyErr_Clear();
+            return;
+        }
+        throw py::error_already_set();
     }
-    throw py::error_already_set();
+    if (interrupted_before_ && after_ == after_stop::raises) {
+        PyErr_SetNone(PyExc_KeyboardInterrupt);
+        throw py::error_already_set();
+    }
 }
 
 } // namespace zt::pyb

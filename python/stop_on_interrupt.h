@@ -1,8 +1,14 @@
 #pragma once
-// Ctrl-C during a solve that runs without the interpreter lock (the manager's run, LinearSolver.run
-// and presolve): instead of waiting for the solve to end and then raising KeyboardInterrupt, SIGINT
-// asks the engines to stop (zt::request_run_stop), as at their time limits, and the call returns
-// normally with the stopped status and the answer held so far.
+// Ctrl-C during a call that runs without the interpreter lock (the manager's run, LinearSolver.run
+// and presolve, a formula encoder's generate_cnf): instead of waiting for the call to end and then
+// raising KeyboardInterrupt, SIGINT asks the engines or the encoding to stop (zt::request_run_stop),
+// as at their time limits. A solve then returns normally with the stopped status and the answer
+// held so far; an encoding raises KeyboardInterrupt once it has stopped.
+//
+// A SIGINT that Python's handler took just before the watch began (between the Python call and
+// here) is taken at the start: a KeyboardInterrupt it raises asks for the stop too, and the watch
+// marks the call's start (zt::run_stop_origin), so a run scope the call opens later counts every
+// request made since.
 //
 // While at least one such solve is going on, SIGINT goes first to a handler that sets the stop
 // request and then passes the signal on to the handler it replaced (Python's), so Python still sees
@@ -12,26 +18,38 @@
 // also orders the install and the restore between concurrent solves.
 #include <cstdint>
 
+#include "core/run_stop.h"
+
 namespace zt::pyb {
 
 class stop_on_interrupt {
 public:
-    stop_on_interrupt();
+    // What the call does once Ctrl-C stopped it: return as stopped (a solve), or raise
+    // KeyboardInterrupt (an encoding).
+    enum class after_stop : uint8_t { returns, raises };
+    // Raises (py::error_already_set) what a Python signal handler run at the start raised other
+    // than KeyboardInterrupt; the call then does not begin.
+    explicit stop_on_interrupt(after_stop after = after_stop::returns);
     // Ends the watch if end() was not called (never raises).
     ~stop_on_interrupt();
     stop_on_interrupt(const stop_on_interrupt&) = delete;
     stop_on_interrupt& operator=(const stop_on_interrupt&) = delete;
 
     // Puts the earlier handler back (last solve out) and runs Python's signal handlers when a
-    // SIGINT came during the solve; raises (py::error_already_set) what a handler raised other than
-    // KeyboardInterrupt. Called once the solve has returned, with the interpreter lock.
+    // SIGINT came during the call; raises (py::error_already_set) what a handler raised other than
+    // KeyboardInterrupt, and KeyboardInterrupt itself after an encoding. Called once the call has
+    // returned, with the interpreter lock.
     void end();
 
 private:
     void release() noexcept;
 
+    run_stop_origin origin_;
+    after_stop after_;
     bool active_ = false;
     bool interrupted_ = false;
+    // Python's handler raised KeyboardInterrupt at the start.
+    bool interrupted_before_ = false;
     uint64_t signals_at_start_ = 0;
 };
 

@@ -54,14 +54,24 @@ extern "C" PYBIND11_EXPORT PyObject* PyInit_talvex() {
         return nullptr;
     }
     // The bindings keep process-wide state of the interpreter that first imports them (pybind11's
-    // internals, the lock's end state): a sub-interpreter is refused before any of it is made.
+    // internals, the lock's end state): a sub-interpreter is refused before any of it is made. The
+    // module says it can be initialised again (a state size of 0, not -1), so Python calls this
+    // function in every interpreter that imports it, also after the main one did, instead of
+    // handing out a copy of the main interpreter's module.
     if (PyInterpreterState_Get() != PyInterpreterState_Main()) {
         PyErr_SetString(PyExc_ImportError,
                         "talvex: the module can be imported only in the main interpreter, not in a sub-interpreter");
         return nullptr;
     }
+    // The main interpreter imports it again (after it was taken out of sys.modules): the same module.
+    static PyObject* s_module = nullptr;
+    if (s_module != nullptr) {
+        Py_INCREF(s_module);
+        return s_module;
+    }
     py::detail::get_internals();
     auto m = py::module_::create_extension_module("talvex", nullptr, &talvex_module_def);
+    talvex_module_def.m_size = 0;
     try {
         m.attr("__doc__") = module_text("module <%s> - SAT & LP solvers and encoders.", "talvex");
         zt::pyb::watch_interpreter_end();
@@ -83,6 +93,8 @@ extern "C" PYBIND11_EXPORT PyObject* PyInit_talvex() {
             py::arg("level"), "Whether log_encoder writes a line of this level anywhere (False without a manager).");
         // Last: every binding is registered now.
         zt::pyb::name_refused_arguments(m);
+        s_module = m.ptr();
+        Py_INCREF(s_module);
         return m.ptr();
     } catch (py::error_already_set& e) {
         py::raise_from(e, PyExc_ImportError, "initialization failed");

@@ -21,9 +21,11 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "Highs.h"
+#include "core/call_gate.h"
 #include "python/bind_main.h"
 #include "python/exact_numbers.h"
 #include "python/numpy_export.h"
@@ -69,7 +71,8 @@ struct callback_state {
 };
 
 // One HiGHS solver object with the system's log routing and LocalMIP hook installed, plus the
-// installed Python callback. Owned by its Python object; every binding reaches HiGHS through call().
+// installed Python callback. Owned by its Python object; every binding goes through the solver's
+// gate (one call at a time, see one_call.h) and reaches HiGHS through call().
 class linear_solver {
 public:
     linear_solver();
@@ -77,15 +80,21 @@ public:
     ~linear_solver();
     linear_solver(const linear_solver&) = delete;
     linear_solver& operator=(const linear_solver&) = delete;
+    // One call at a time: the gate every method enters.
+    call_gate gate;
     std::shared_ptr<callback_state> callback;
     // Set when HiGHS refused the last model or Hessian passed (kError): HiGHS takes the data in
     // before checking it, so the solver then holds an empty model, and run and presolve return
     // kError until a model is passed, read or cleared.
     bool model_refused = false;
-    // The use of the root's services (HiGHS logs through the manager's log) that run and presolve
-    // hold while they go on without the GIL; paused while the Python callback runs, which may
-    // delete the manager itself. Touched by the solving thread.
-    std::optional<service_use> services_in_use;
+    // The use of the root's services (HiGHS logs through the manager's log) that the call going on
+    // holds without the GIL (a solve or a file call), so that the callback can pause it: the
+    // callable may delete the manager itself. Null between such calls.
+    service_use* solve_use = nullptr;
+    // Calls of the Python callable going on (with the GIL): a setCallback made from inside one is
+    // kept in `deferred_callback` and installed when the call that runs the callback ends.
+    int callback_depth = 0;
+    std::optional<std::pair<py::object, py::object>> deferred_callback;
     // Callback types the user started (bit per type) since the callback was set; a solve starts the
     // interrupt types missing here for itself alone, so a stop request reaches HiGHS, and the user's
     // callable is not called for them. Touched with the GIL; read by the callback during a solve.
@@ -107,6 +116,14 @@ public:
             throw;
         }
     }
+
+    // In a forked child, where a call of the parent left the HiGHS object half-way: a fresh object
+    // takes its place, with the old one's options (unless `keep_options` is false), its model (when
+    // `keep_model` is true and the model is in place; a simplex solve holds it elsewhere, and a line
+    // says it is gone) and the callback. The old object is left as it is: its state is the parent's.
+    void renew_after_fork(bool keep_options, bool keep_model);
+    // Installs the callback set from inside the callable, once the call that ran it has ended.
+    void install_deferred_callback();
 
     // Forgets an error left by an earlier solve; call before a call that may invoke the callback.
     void clear_callback_error();

@@ -17,19 +17,35 @@ namespace {
 
 // Pauses the solve's use of the manager's services while the callable runs: a callable that
 // deletes the manager would otherwise wait for the solve that is calling it. Made before the GIL is
-// taken, so a thread kept from the GIL while the interpreter ends holds no use.
+// taken, so a thread kept from the GIL while the interpreter ends holds no use. The use stays
+// counted as the solving thread's, whichever thread HiGHS calls back on.
 class services_paused {
 public:
-    explicit services_paused(std::optional<service_use>& use) : use_(use), held_(use.has_value()) { use_.reset(); }
+    explicit services_paused(service_use* use) : use_(use) {
+        if (use_ != nullptr) use_->end();
+    }
     ~services_paused() {
-        if (held_) use_.emplace(service_need::root);
+        if (use_ != nullptr) use_->resume();
     }
     services_paused(const services_paused&) = delete;
     services_paused& operator=(const services_paused&) = delete;
 
 private:
-    std::optional<service_use>& use_;
-    bool held_;
+    service_use* use_;
+};
+
+// For the callable's life (with the GIL): the thread works for the solver's call going on, so its
+// calls on that solver are made from inside it, and a setCallback waits for that call's end.
+class calling_back {
+public:
+    explicit calling_back(linear_solver& solver) : solver_(solver), serving_(solver.gate) { ++solver_.callback_depth; }
+    ~calling_back() { --solver_.callback_depth; }
+    calling_back(const calling_back&) = delete;
+    calling_back& operator=(const calling_back&) = delete;
+
+private:
+    linear_solver& solver_;
+    zt::call_gate::serving serving_;
 };
 
 // The function object HiGHS stores as its user callback. It owns a share of the callback state,
@@ -48,7 +64,7 @@ struct callback_forwarder {
             if ((stop || own_type) && in != nullptr) in->user_interrupt = stop;
             if (stop || own_type) return;
         }
-        const services_paused paused(state->owner->services_in_use);
+        const services_paused paused(state->owner->solve_use);
         const gil_taken gil;
         // A Python error must not unwind through HiGHS: it is kept for the caller of the solve,
         // and the solve is asked to stop. The callable is not called again during that solve.
@@ -57,6 +73,7 @@ struct callback_forwarder {
             return;
         }
         try {
+            const calling_back inside(*state->owner);
             // The records are the solver's own; they keep its Python object alive.
             py::object owner = py::cast(state->owner, py::return_value_policy::reference);
             py::object out_obj = py::cast(out, py::return_value_policy::reference_internal, owner);
@@ -130,7 +147,40 @@ void linear_solver::raise_callback_error() {
     throw e;
 }
 
+void linear_solver::renew_after_fork(bool keep_options, bool keep_model) {
+    std::unique_ptr<Highs> fresh = std::make_unique<Highs>();
+    Highs& old = highs();
+    if (keep_options) fresh->passOptions(old.getOptions());
+    if (keep_model && !old.getLp().is_moved_) {
+        fresh->passModel(old.getModel());
+    } else if (keep_model) {
+        linhg::log_vevo(zt::logs::level_type::warning, "clearSolver", __LINE__, [] {
+            return "The model of this LinearSolver was inside the solve of the parent process when this process "
+                   "was forked: it is gone, pass or read it again.";
+        });
+    }
+    if (callback) fresh->setCallback(HighsCallbackFunctionType(callback_forwarder{callback}), nullptr);
+    for (int type = 0; type < 32; ++type)
+        if ((user_started & (1u << type)) != 0) fresh->startCallback(type);
+    model_refused = false;
+    // The parent's call may be half-way through the old object: it is left as it is.
+    static_cast<void>(highs_.release());
+    highs_ = std::move(fresh);
+}
+
+void linear_solver::install_deferred_callback() {
+    if (!deferred_callback) return;
+    const std::pair<py::object, py::object> next = std::move(*deferred_callback);
+    deferred_callback.reset();
+    vevo_setCallback(*this, next.first, next.second);
+}
+
 HighsStatus vevo_setCallback(linear_solver& h, const py::object& callable, const py::object& user_data) {
+    // From inside the callable the solve goes on with the callback it has: the new one follows it.
+    if (h.callback_depth > 0) {
+        h.deferred_callback.emplace(callable, user_data);
+        return HighsStatus::kOk;
+    }
     h.user_started = 0;  // HiGHS forgets the started types with the callback
     if (callable.is_none()) {
         const HighsStatus status =

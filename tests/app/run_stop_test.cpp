@@ -69,6 +69,27 @@ TEST(run_stop, a_request_before_the_run_stops_it_before_any_engine) {
     factory.stop();
 }
 
+// A call that marks its start before it sets up what makes requests (a signal handler) and opens
+// the run's scope later: a request in between stops the run, one before the mark does not.
+TEST(run_stop, a_request_after_the_origin_mark_and_before_the_run_stops_the_run) {
+    scratch_dir dir;
+    scripted_factory factory({algorithm_type::vaza});
+    ASSERT_TRUE(factory.init(no_config({{"log_console_enable", "false"}})));
+    factory.script(algorithm_type::vaza).status = result_status::sat;
+    {
+        zt::request_run_stop();
+        const zt::run_stop_origin origin;
+        EXPECT_EQ(factory.run(), 10) << "a request before the mark is not the call's";
+        zt::request_run_stop();
+        EXPECT_EQ(factory.run(), 103);
+        EXPECT_EQ(factory.script(algorithm_type::vaza).runs, 1);
+    }
+    // Without the mark a run counts only the requests made once it has begun.
+    zt::request_run_stop();
+    EXPECT_EQ(factory.run(), 10);
+    factory.stop();
+}
+
 // A stop before the run or during an engine's run: every enabled SAT or MaxSAT engine leaves a
 // witness record with the run's status and no literals, those that never started included, and an
 // enabled LP engine that never started reports the stop too.

@@ -98,7 +98,12 @@ model = Model(m, "b", use_formula_encoder=True)
 x = model.create_variables("x", i=ROSTER, j=3)
 for k in range(ROSTER):
     model.add_constraint(x[k, 0] | x[k, 1] | ~x[k, 2])
-call = model.build_cnf
+
+def call():
+    try:
+        model.build_cnf()
+    except BuildError:
+        pass  # Ctrl-C stops the encodings going on, so the build fails, as a stopped run ends
 """,
 }
 
@@ -125,6 +130,7 @@ from dulmet import talvex as tx
 from dulmet.talvex import pbct as pb
 from dulmet.talvex import vevo
 from hb_encoder import Model
+from hb_encoder._exceptions import BuildError
 """
 
 WORKER = """
@@ -237,29 +243,42 @@ def test_the_process_ends_as_its_main_thread_ends(ends, case):
         assert same_text(err) == same_text(plain_err), err[-3000:]
 
 
+# Each sub-interpreter imports the module (or hb_encoder, which imports it) and would use it; with
+# FIRST the main interpreter imported it before. Every sub-interpreter is refused.
 SUBINTERPRETER = """
 import _testcapi
+FIRST = %r
+if FIRST:
+    from dulmet import talvex
+    m = talvex.manager()
 code = '''
 try:
+    import %s
     from dulmet import talvex
-    print("imported")
+    print("imported", talvex.vevo.LinearSolver().run())
 except ImportError as e:
     print("ImportError:", e)
 '''
-print(_testcapi.run_in_subinterp(code), flush=True)
+for _ in range(2):
+    print(_testcapi.run_in_subinterp(code), flush=True)
+if FIRST:
+    print("main", m.init({"log_console_enable": "false", "log_file_enable": "false"}))
 """
 
 
-def test_a_sub_interpreter_is_refused(tmp_path):
+@pytest.mark.parametrize("first", [False, True], ids=["sub_interpreter_first", "main_interpreter_first"])
+@pytest.mark.parametrize("module", ["dulmet.talvex", "hb_encoder"])
+def test_every_sub_interpreter_is_refused(tmp_path, first, module):
     try:
         import _testcapi
     except ImportError:
         pytest.skip("this interpreter offers no sub-interpreters")
     if not hasattr(_testcapi, "run_in_subinterp"):
         pytest.skip("this interpreter offers no sub-interpreters")
-    result = run_child(textwrap.dedent(SUBINTERPRETER), tmp_path)
+    result = run_child(textwrap.dedent(SUBINTERPRETER % (first, module)), tmp_path)
     assert result is not None, "the import hung"
     status, lines, err = result
     assert status == 0 and err == "", err[-3000:]
-    assert lines == ["ImportError: talvex: the module can be imported only in the main interpreter, not in a "
-                     "sub-interpreter", "0"]
+    refused = ["ImportError: talvex: the module can be imported only in the main interpreter, not in a "
+               "sub-interpreter", "0"]
+    assert lines == refused * 2 + (["main True"] if first else [])

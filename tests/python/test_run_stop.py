@@ -16,7 +16,7 @@ import pytest
 
 import dulmet.talvex as tx
 import stop_instances
-from child_check import child_env
+from child_check import child_env, run_child
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -365,3 +365,119 @@ def test_a_run_stopped_while_its_model_loads_gives_no_lp_solution(tmp_path, syst
         m.stop()
         del m
         gc.collect()
+
+
+# Ctrl-C during an encoding on the main thread: the encoding stops within about a second and the
+# call raises KeyboardInterrupt. Each encoding takes some seconds unstopped.
+ENCODINGS = {
+    "generate_cnf": """
+e = m.create_formula_encoder("long")
+e.create_variables("x", [300, 300])
+for k in range(20):
+    e.add_constraint("bx.or_s([~x(i, j), x(j, i), x(i, %d)])" % k, "Foralls: {i: range(0, 300), j: range(0, 300)}")
+encode = e.generate_cnf
+""",
+    "build_cnf_encoder_mode": """
+from hb_encoder import Model
+model = Model(m, "long", use_formula_encoder=True)
+x = model.create_variables("x", i=300, j=300)
+i, j = model.get_indexes(["i", "j"])
+for k in range(20):
+    model.add_constraint(~x[i, j] | x[j, i] | x[i, k], i=range(300), j=range(300))
+encode = model.build_cnf
+""",
+    # The container expands each constraint as it is added: the build is the additions and build_cnf.
+    "build_cnf_container_mode": """
+from hb_encoder import Model
+model = Model(m, "long")
+x = model.create_variables("x", i=300, j=300)
+i, j = model.get_indexes(["i", "j"])
+
+def encode():
+    for k in range(20):
+        model.add_constraint(~x[i, j] | x[j, i] | x[i, k], i=range(300), j=range(300))
+    return model.build_cnf()
+""",
+}
+
+ENCODING_RUN = CHILD_HEAD + """
+m = tx.manager()
+assert m.init({"log_console_enable": "false", "log_file_enable": "false"})
+%s
+print("ready", flush=True)
+try:
+    print("result", encode(), flush=True)
+except KeyboardInterrupt:
+    print("result KeyboardInterrupt", flush=True)
+"""
+
+
+@pytest.mark.parametrize("encoding", sorted(ENCODINGS))
+def test_ctrl_c_stops_an_encoding_and_raises_keyboard_interrupt(encoding):
+    child = start_child(ENCODING_RUN % ENCODINGS[encoding])
+    took, lines = interrupt_after_ready(child, delay=0.5)
+    assert lines[0] == "result KeyboardInterrupt", lines
+    assert took < 1.5, "the encoding took %.2f s to stop" % took
+
+
+# A SIGINT from another thread 0 to 1000 microseconds after the call is made, over and over: each
+# call stops within about a second (a run with 103, a solve with kInterrupt), and no
+# KeyboardInterrupt is raised. Every call would take minutes unstopped.
+EARLY_SIGNALS = CHILD_HEAD + """
+from dulmet.talvex import vevo
+import signal
+m = tx.manager()
+assert m.init(dict(%r, log_console_enable="false", log_file_enable="false"))
+CALL = %r
+if CALL == "linear_solver":
+    h = vevo.LinearSolver()
+    h.setOptionValue("output_flag", False)
+    h.readModel("knapsack.lp")
+    call = lambda: (h.clearSolver(), h.run(), str(h.getModelStatus()))[2]
+else:
+    m.set_%s_file(%r)
+    call = m.run
+go = threading.Event()
+
+def signal_after(delay):
+    go.wait()
+    begin = time.perf_counter()
+    while time.perf_counter() - begin < delay:
+        pass
+    os.kill(os.getpid(), signal.SIGINT)
+
+print("ready", flush=True)
+for step in range(11):
+    go.clear()
+    killer = threading.Thread(target=signal_after, args=(step * 100e-6,))
+    killer.start()
+    begin = time.monotonic()
+    try:
+        go.set()
+        result = call()
+    except KeyboardInterrupt:
+        result = "KeyboardInterrupt"
+    print(step * 100, result, round(time.monotonic() - begin, 3), flush=True)
+    killer.join()
+"""
+
+EARLY_CASES = [
+    ("vaza", {"vaza.algorithm_enable": "true"}, "cnf", "php.cnf"),
+    ("dade", {"dade.algorithm_enable": "true"}, "cnf", "php.cnf"),
+    ("rure", {"rure.algorithm_enable": "true"}, "cnf", "php.cnf"),
+    ("zavi", {"zavi.algorithm_enable": "true"}, "cnf", "cover.wcnf"),
+    ("vevo", {"vevo.algorithm_enable": "true"}, "lp", "knapsack.lp"),
+    ("linear_solver", {}, "lp", "knapsack.lp"),
+]
+
+
+@pytest.mark.parametrize("call,params,kind,path", EARLY_CASES, ids=[c[0] for c in EARLY_CASES])
+def test_ctrl_c_in_the_first_moment_of_a_call_stops_it(instances, call, params, kind, path):
+    code, lines, err = run_child(EARLY_SIGNALS % (params, call, kind, path), deadline=90)
+    assert code == 0 and lines[0] == "ready", err[-3000:]
+    lines = lines[1:]
+    expected = "VevoModelStatus.kInterrupt" if call == "linear_solver" else "103"
+    assert len(lines) == 11, lines
+    for line in lines:
+        delay, result, took = line.split()
+        assert result == expected and float(took) < 1.5, lines

@@ -132,3 +132,41 @@ TEST(service_gate, a_use_within_a_use_begins_beside_a_waiting_teardown) {
     gate.end_teardown(service_need::root);
     run.join();
 }
+
+TEST(service_gate, a_use_paused_and_resumed_on_another_thread_stays_the_use_of_the_thread_that_began_it) {
+    // A solve's use, paused by its callback on a worker thread while the callable deletes the
+    // manager: the teardown does not wait for it, the resume waits for the teardown, and the counts
+    // of the worker thread itself never move.
+    service_gate gate;
+    service_gate::held_counts* solving = nullptr;
+    std::atomic<bool> began{false};
+    std::atomic<bool> done{false};
+    std::thread solve([&] {
+        solving = &service_gate::this_thread_counts();
+        gate.begin_use(service_need::root, *solving);
+        began = true;
+        while (!done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        gate.end_use(service_need::root, *solving);
+    });
+    while (!began.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    service_gate::held_counts& worker = service_gate::this_thread_counts();
+    gate.end_use(service_need::root, *solving);
+    EXPECT_EQ((*solving)[1].load(), 0);
+    EXPECT_EQ(worker[1].load(), 0);
+    gate.begin_teardown(service_need::root);
+    gate.wait_for_users(service_need::root);  // returns at once: the paused use is not counted
+    std::atomic<bool> resumed{false};
+    std::thread resume([&] {
+        gate.begin_use(service_need::root, *solving);
+        resumed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(resumed.load()) << "the resume waits for the teardown";
+    gate.end_teardown(service_need::root);
+    resume.join();
+    EXPECT_TRUE(resumed.load());
+    EXPECT_EQ((*solving)[1].load(), 1);
+    EXPECT_EQ(worker[1].load(), 0);
+    done = true;
+    solve.join();
+}
