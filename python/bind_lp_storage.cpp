@@ -93,35 +93,43 @@ void bind_storage(py::module_& m) {
         .def(py::init<>())
         .def("reset_data", &lp_storage::reset_data)
         .def("is_empty", &lp_storage::is_empty)
-        .def("validate_data", &lp_storage::validate_data)
+        .def("validate_data", &lp_storage::validate_data, py::arg("keep_crossed_bounds") = false)
         .def("check_column_infos", &lp_storage::check_column_infos)
         .def("check_counters",
-             [](const lp_storage& s, uint64_t expected, std::string text) { return s.check_counters(expected, text); })
-        .def("save_statistics", &lp_storage::save_statistics)
+             [](const lp_storage& s, uint64_t expected, std::string text) { return s.check_counters(expected, text); },
+             py::arg("count"), py::arg("text"))
+        .def("save_statistics", &lp_storage::save_statistics, py::arg("id"))
         .def("get_var_map", [](const lp_storage& s) { return lp_storage::var_map_t(s.get_var_map()); })
-        .def("get_var_index_by_full_name", &lp_storage::get_var_index_by_full_name)
+        .def("get_var_index_by_full_name", &lp_storage::get_var_index_by_full_name, py::arg("name"))
         .def("to_string", [](const lp_storage& s) { return std::string(s.to_string()); })
         .def("to_string_ex", [](const lp_storage& s) { return std::string(s.to_string_ex()); })
         // rows
-        .def("resize_row_infos_memory", &lp_storage::resize_row_infos_memory)
+        .def("resize_row_infos_memory", &lp_storage::resize_row_infos_memory, py::arg("count"))
         .def("get_row_infos", [](const lp_storage& s) { return std::vector<row_info>(s.get_row_infos()); })
-        .def("get_row_info", row_get([](const lp_storage& s, size_t i) { return row_info(s.get_row_info(i)); }))
+        .def("get_row_info", row_get([](const lp_storage& s, size_t i) { return row_info(s.get_row_info(i)); }),
+             py::arg("row"))
         .def("get_row_count", &lp_storage::get_row_count)
-        .def("get_row_name", row_get([](const lp_storage& s, size_t i) { return text_of(s.get_row_info(i).get_name()); }))
-        .def("get_ineq_type", row_get([](const lp_storage& s, size_t i) { return s.get_ineq_type(i); }))
-        .def("set_row_left_border", &lp_storage::set_row_left_border)
-        .def("set_row_right_border", &lp_storage::set_row_right_border)
-        .def("get_row_left_border", row_get([](const lp_storage& s, size_t i) { return s.get_row_left_border(i); }))
-        .def("get_row_right_border", row_get([](const lp_storage& s, size_t i) { return s.get_row_right_border(i); }))
+        .def("get_row_name", row_get([](const lp_storage& s, size_t i) { return text_of(s.get_row_info(i).get_name()); }),
+             py::arg("row"))
+        .def("get_ineq_type", row_get([](const lp_storage& s, size_t i) { return s.get_ineq_type(i); }),
+             py::arg("row"))
+        .def("set_row_left_border", &lp_storage::set_row_left_border, py::arg("row"), py::arg("value"))
+        .def("set_row_right_border", &lp_storage::set_row_right_border, py::arg("row"), py::arg("value"))
+        .def("get_row_left_border", row_get([](const lp_storage& s, size_t i) { return s.get_row_left_border(i); }),
+             py::arg("row"))
+        .def("get_row_right_border", row_get([](const lp_storage& s, size_t i) { return s.get_row_right_border(i); }),
+             py::arg("row"))
         .def("add_row_info",
              [](lp_storage& s, ineq_type type, const std::string& name) {
                  s.get_row_infos().emplace_back(name_t(name), type, -c_inf, c_inf);
                  return s.get_row_count() - 1;
-             })
+             },
+             py::arg("ineq_type"), py::arg("name"))
         .def("add_row_from_expression",
              [](lp_storage& s, const linear_expression& e, const std::string& name) {
                  return s.add_row_from_expression(e, name_t(name));
-             })
+             },
+             py::arg("expression"), py::arg("name"))
         .def("set_row_info_by_index",
              [](lp_storage& s, size_t i, ineq_type type, const std::string& name) {
                  if (i >= s.get_row_count()) return false;
@@ -129,74 +137,90 @@ void bind_storage(py::module_& m) {
                  r.set_name(name_t(name));
                  r.set_ineq_type(type);
                  return true;
-             })
-        .def("set_row_rhs", &lp_storage::set_row_rhs)
-        .def("set_row_borders", &lp_storage::set_row_borders)
-        .def("set_row_range", &lp_storage::set_row_range)
+             },
+             py::arg("row"), py::arg("ineq_type"), py::arg("name"))
+        .def("set_row_rhs", &lp_storage::set_row_rhs, py::arg("row"), py::arg("v"))
+        .def("set_row_borders", &lp_storage::set_row_borders, py::arg("row"), py::arg("left"), py::arg("right"))
+        .def("set_row_range", &lp_storage::set_row_range, py::arg("row"), py::arg("r"))
         .def("calc_non_zero_inf_left_border_count", &lp_storage::calc_non_zero_inf_left_border_count)
         .def("calc_non_zero_inf_right_border_count", &lp_storage::calc_non_zero_inf_right_border_count)
-        .def("get_row_range", row_get([](const lp_storage& s, size_t i) { return s.get_row_range(i); }))
+        .def("get_row_range", row_get([](const lp_storage& s, size_t i) { return s.get_row_range(i); }),
+             py::arg("row"))
         // columns
-        .def("resize_col_infos_memory", &lp_storage::resize_col_infos_memory)
+        .def("resize_col_infos_memory", &lp_storage::resize_col_infos_memory, py::arg("count"))
         .def("get_col_infos", [](const lp_storage& s) { return std::vector<column_info>(s.get_col_infos()); })
-        .def("get_col_info", col_get([](const lp_storage& s, size_t i) { return column_info(s.get_col_info(i)); }))
+        .def("get_col_info", col_get([](const lp_storage& s, size_t i) { return column_info(s.get_col_info(i)); }),
+             py::arg("column"))
         .def("col_info",
              [](lp_storage& s, size_t i) {
                  check_index(i, s.get_col_count());
                  return column_info(s.col_info(i));
-             })
+             },
+             py::arg("column"))
         .def("get_col_count", &lp_storage::get_col_count)
-        .def("get_var_name", col_get([](const lp_storage& s, size_t i) { return text_of(s.get_col_info(i).get_name()); }))
-        .def("get_var_type", col_get([](const lp_storage& s, size_t i) { return s.get_var_type(i); }))
-        .def("get_lower_var_bound", col_get([](const lp_storage& s, size_t i) { return s.get_lower_var_bound(i); }))
-        .def("get_upper_var_bound", col_get([](const lp_storage& s, size_t i) { return s.get_upper_var_bound(i); }))
-        .def("calc_vars_by_type_count", &lp_storage::calc_vars_by_type_count)
+        .def("get_var_name", col_get([](const lp_storage& s, size_t i) { return text_of(s.get_col_info(i).get_name()); }),
+             py::arg("column"))
+        .def("get_var_type", col_get([](const lp_storage& s, size_t i) { return s.get_var_type(i); }),
+             py::arg("column"))
+        .def("get_lower_var_bound", col_get([](const lp_storage& s, size_t i) { return s.get_lower_var_bound(i); }),
+             py::arg("column"))
+        .def("get_upper_var_bound", col_get([](const lp_storage& s, size_t i) { return s.get_upper_var_bound(i); }),
+             py::arg("column"))
+        .def("calc_vars_by_type_count", &lp_storage::calc_vars_by_type_count, py::arg("var_type"))
         .def("calc_var_bound_count", &lp_storage::calc_var_bound_count)
         .def("add_var",
              [](lp_storage& s, const std::string& name) {
                  s.get_col_infos().emplace_back(name_t(name), 0.0, c_inf, zt::lp::c_unknown_var_block,
                                                 var_type::floating);
                  return s.get_col_count() - 1;
-             })
+             },
+             py::arg("name"))
         .def("set_col_name_by_index",
              [](lp_storage& s, size_t i, const std::string& name) {
                  if (i >= s.get_col_count()) return false;
                  s.col_info(i).set_name(name_t(name));
                  return true;
-             })
-        .def("set_var_bound_info", &lp_storage::set_var_bound_info)
-        .def("set_lower_var_bound", &lp_storage::set_lower_var_bound)
-        .def("set_upper_var_bound", &lp_storage::set_upper_var_bound)
-        .def("set_var_as_free", &lp_storage::set_var_as_free)
-        .def("set_var_as_positive", &lp_storage::set_var_as_positive)
-        .def("set_var_as_negative", &lp_storage::set_var_as_negative)
-        .def("set_var_as_fixed", &lp_storage::set_var_as_fixed)
-        .def("set_spec_var_type", &lp_storage::set_spec_var_type)
-        .def("set_var_as_double", &lp_storage::set_var_as_double)
-        .def("set_var_as_integer", &lp_storage::set_var_as_integer)
-        .def("set_var_as_binary", &lp_storage::set_var_as_binary)
-        .def("set_var_as_semi", &lp_storage::set_var_as_semi)
+             },
+             py::arg("column"), py::arg("name"))
+        .def("set_var_bound_info", &lp_storage::set_var_bound_info,
+             py::arg("column"), py::arg("lower"), py::arg("upper"))
+        .def("set_lower_var_bound", &lp_storage::set_lower_var_bound, py::arg("column"), py::arg("lower"))
+        .def("set_upper_var_bound", &lp_storage::set_upper_var_bound, py::arg("column"), py::arg("upper"))
+        .def("set_var_as_free", &lp_storage::set_var_as_free, py::arg("column"))
+        .def("set_var_as_positive", &lp_storage::set_var_as_positive, py::arg("column"))
+        .def("set_var_as_negative", &lp_storage::set_var_as_negative, py::arg("column"))
+        .def("set_var_as_fixed", &lp_storage::set_var_as_fixed, py::arg("column"), py::arg("value"))
+        .def("set_spec_var_type", &lp_storage::set_spec_var_type, py::arg("column"), py::arg("var_type"))
+        .def("set_var_as_double", &lp_storage::set_var_as_double, py::arg("column"))
+        .def("set_var_as_integer", &lp_storage::set_var_as_integer, py::arg("column"))
+        .def("set_var_as_binary", &lp_storage::set_var_as_binary, py::arg("column"))
+        .def("set_var_as_semi", &lp_storage::set_var_as_semi, py::arg("column"))
         // variable blocks
-        .def("create_variable_block", &create_variable_block)
+        .def("create_variable_block", &create_variable_block,
+             py::arg("name"), py::arg("shape"), py::arg("var_type"), py::arg("lower"), py::arg("upper"))
         .def("exist_block_name",
-             [](const lp_storage& s, const std::string& name) { return find_block(s, name) != nullptr; })
+             [](const lp_storage& s, const std::string& name) { return find_block(s, name) != nullptr; },
+             py::arg("name"))
         .def("get_var_block_by_name",
              [](const lp_storage& s, const std::string& name) {
                  const variable_block_info* b = find_block(s, name);
                  return b != nullptr ? variable_block_info(*b) : variable_block_info();
-             })
+             },
+             py::arg("name"))
         .def("get_var_block_infos",
              [](const lp_storage& s) { return std::vector<variable_block_info>(s.get_var_block_infos()); })
         .def("get_var_block_info",
              [](const lp_storage& s, size_t i) {
                  check_index(i, s.get_var_block_info_count());
                  return variable_block_info(s.get_var_block_info(i));
-             })
+             },
+             py::arg("block"))
         .def("var_block_info",
              [](lp_storage& s, size_t i) {
                  check_index(i, s.get_var_block_info_count());
                  return variable_block_info(s.var_block_info(i));
-             })
+             },
+             py::arg("block"))
         .def("get_var_block_info_count", &lp_storage::get_var_block_info_count)
         // cells
         .def("clear_cells", &lp_storage::clear_cells)
@@ -206,11 +230,13 @@ void bind_storage(py::module_& m) {
              [](const lp_storage& s, size_t i) {
                  check_index(i, s.get_cell_count());
                  return lp_storage::cell_t(s.get_cell(i));
-             })
+             },
+             py::arg("index"))
         .def("get_cell_count", &lp_storage::get_cell_count)
         .def("get_common_cell_count", &lp_storage::get_common_cell_count)
-        .def("add_mat_cell", &lp_storage::add_mat_cell)
-        .def("add_cell", [](lp_storage& s, uint32_t row, uint32_t col, double v) { return s.add_cell(row, col, v); })
+        .def("add_mat_cell", &lp_storage::add_mat_cell, py::arg("cell"))
+        .def("add_cell", [](lp_storage& s, uint32_t row, uint32_t col, double v) { return s.add_cell(row, col, v); },
+             py::arg("row"), py::arg("column"), py::arg("value"))
         // objective, names and sense
         .def("get_objective",
              [](const lp_storage& s) {
@@ -219,33 +245,35 @@ void bind_storage(py::module_& m) {
                  return v;
              })
         .def("get_objective_count", &lp_storage::get_objective_count)
-        .def("update_objective_size", &lp_storage::update_objective_size)
+        .def("update_objective_size", &lp_storage::update_objective_size, py::arg("size"))
         .def("calc_non_zero_objective_cell_count", &lp_storage::calc_non_zero_objective_cell_count)
-        .def("add_objective_item", &lp_storage::add_objective_item)
+        .def("add_objective_item", &lp_storage::add_objective_item, py::arg("column"), py::arg("value"))
         .def("add_objective_from_expression",
              [](lp_storage& s, const linear_expression& e, const std::string& name) {
                  return s.add_objective_from_expression(e, name_t(name));
-             })
+             },
+             py::arg("expression"), py::arg("name"))
         .def("get_objective_quad",
              [](const lp_storage& s) { return zt::math::sparse_matrix_t<double>(s.get_objective_quad()); })
         .def("get_objective_quad_count", &lp_storage::get_objective_quad_count)
         .def("is_objective_quadratic", &lp_storage::is_objective_quadratic)
-        .def("add_objective_quad_item", &lp_storage::add_objective_quad_item)
+        .def("add_objective_quad_item", &lp_storage::add_objective_quad_item,
+             py::arg("row"), py::arg("column"), py::arg("value"))
         .def("get_objective_offset", &lp_storage::get_objective_offset)
-        .def("set_objective_offset", &lp_storage::set_objective_offset)
+        .def("set_objective_offset", &lp_storage::set_objective_offset, py::arg("offset"))
         .def("get_variable_min", &lp_storage::get_variable_min)
         .def("get_variable_max", &lp_storage::get_variable_max)
-        .def("set_variable_min", &lp_storage::set_variable_min)
-        .def("set_variable_max", &lp_storage::set_variable_max)
-        .def("set_maximization", &lp_storage::set_maximization)
+        .def("set_variable_min", &lp_storage::set_variable_min, py::arg("value"))
+        .def("set_variable_max", &lp_storage::set_variable_max, py::arg("value"))
+        .def("set_maximization", &lp_storage::set_maximization, py::arg("maximization"))
         .def("get_maximization", &lp_storage::get_maximization)
         .def("get_objective_sense_str", [](const lp_storage& s) { return std::string(s.get_objective_sense_str()); })
         .def("get_file_name", &lp_storage::get_file_name)
-        .def("set_file_name", &lp_storage::set_file_name)
+        .def("set_file_name", &lp_storage::set_file_name, py::arg("name"))
         .def("get_model_name", &lp_storage::get_model_name)
-        .def("set_model_name", &lp_storage::set_model_name)
+        .def("set_model_name", &lp_storage::set_model_name, py::arg("name"))
         .def("get_objective_name", &lp_storage::get_objective_name)
-        .def("set_objective_name", &lp_storage::set_objective_name);
+        .def("set_objective_name", &lp_storage::set_objective_name, py::arg("name"));
 }
 
 
@@ -278,59 +306,64 @@ uint64_t basis_count(const lp_model& mdl) {
 void bind_model(py::module_& m) {
     py::class_<lp_model, std::shared_ptr<lp_model>>(m, "lp_model")
         .def(py::init<>())
-        .def("init_from_storage", &lp_model::init_from_storage)
-        .def("init_memory", &lp_model::init_memory)
-        .def("assign_from", &lp_model::assign_from)
-        .def("fill_data_from", &lp_model::fill_data_from)
-        .def("fill_solution", &lp_model::fill_solution)
-        .def("show_data", &lp_model::show_data)
+        .def("init_from_storage", &lp_model::init_from_storage, py::arg("storage"), py::arg("check"))
+        .def("init_memory", &lp_model::init_memory, py::arg("rows"), py::arg("columns"), py::arg("extended"))
+        .def("assign_from", &lp_model::assign_from, py::arg("other"))
+        .def("fill_data_from", &lp_model::fill_data_from, py::arg("other"))
+        .def("fill_solution", &lp_model::fill_solution, py::arg("values"))
+        .def("show_data", &lp_model::show_data, py::arg("full"))
         .def("get_rows", &lp_model::get_rows)
         .def("get_cols", &lp_model::get_cols)
         .def("get_fucols", &lp_model::get_fucols)
         .def("get_constraint_matrix", [](const lp_model& mdl) { return lp_model::matrix_t(mdl.get_constraint_matrix()); })
         .def("get_maximization", &lp_model::get_maximization)
-        .def("set_maximization", &lp_model::set_maximization)
+        .def("set_maximization", &lp_model::set_maximization, py::arg("maximization"))
         .def("get_objective_sense_str", [](const lp_model& mdl) { return std::string(mdl.get_objective_sense_str()); })
         .def("is_empty", &lp_model::is_empty)
-        .def("get_inequality_type", &lp_model::get_inequality_type)
-        .def("get_var_type", &lp_model::get_var_type)
-        .def("get_var_scope_type", checked_get(&lp_model::get_var_scope_type, &scope_count))
-        .def("set_var_scope_type", checked_set(&lp_model::set_var_scope_type, &scope_count))
-        .def("get_lower_limit", checked_get(&lp_model::get_lower_limit, &lower_count))
-        .def("set_lower_limit", checked_set(&lp_model::set_lower_limit, &lower_count))
-        .def("get_upper_limit", checked_get(&lp_model::get_upper_limit, &upper_count))
-        .def("set_upper_limit", checked_set(&lp_model::set_upper_limit, &upper_count))
+        .def("get_inequality_type", &lp_model::get_inequality_type, py::arg("row"))
+        .def("get_var_type", &lp_model::get_var_type, py::arg("column"))
+        .def("get_var_scope_type", checked_get(&lp_model::get_var_scope_type, &scope_count), py::arg("column"))
+        .def("set_var_scope_type", checked_set(&lp_model::set_var_scope_type, &scope_count),
+             py::arg("column"), py::arg("var_scope_type"))
+        .def("get_lower_limit", checked_get(&lp_model::get_lower_limit, &lower_count), py::arg("column"))
+        .def("set_lower_limit", checked_set(&lp_model::set_lower_limit, &lower_count),
+             py::arg("column"), py::arg("value"))
+        .def("get_upper_limit", checked_get(&lp_model::get_upper_limit, &upper_count), py::arg("column"))
+        .def("set_upper_limit", checked_set(&lp_model::set_upper_limit, &upper_count),
+             py::arg("column"), py::arg("value"))
         .def("get_lower_limits", [](const lp_model& mdl) { return vec_double(mdl.get_lower_limits()); })
         .def("get_upper_limits", [](const lp_model& mdl) { return vec_double(mdl.get_upper_limits()); })
-        .def("get_objective", checked_get(&lp_model::get_objective, &objective_count))
-        .def("set_objective", checked_set(&lp_model::set_objective, &objective_count))
+        .def("get_objective", checked_get(&lp_model::get_objective, &objective_count), py::arg("column"))
+        .def("set_objective", checked_set(&lp_model::set_objective, &objective_count),
+             py::arg("column"), py::arg("value"))
         .def("get_objective_vector", [](const lp_model& mdl) { return vec_double(mdl.get_objective_vector()); })
-        .def("set_objective_vector", &lp_model::set_objective_vector)
+        .def("set_objective_vector", &lp_model::set_objective_vector, py::arg("values"))
         .def("calc_non_zero_objective_cell_count", &lp_model::calc_non_zero_objective_cell_count)
         .def("get_objective_offset", &lp_model::get_objective_offset)
-        .def("get_left_border", checked_get(&lp_model::get_left_border, &left_count))
-        .def("get_right_border", checked_get(&lp_model::get_right_border, &right_count))
+        .def("get_left_border", checked_get(&lp_model::get_left_border, &left_count), py::arg("row"))
+        .def("get_right_border", checked_get(&lp_model::get_right_border, &right_count), py::arg("row"))
         .def("get_left_border_values", [](const lp_model& mdl) { return vec_double(mdl.get_left_border_values()); })
         .def("get_right_border_values", [](const lp_model& mdl) { return vec_double(mdl.get_right_border_values()); })
-        .def("get_a_column_data", &lp_model::get_a_column_data)
-        .def("get_basis_x", checked_get(&lp_model::get_basis_x, &basis_count))
-        .def("set_basis_x", checked_set(&lp_model::set_basis_x, &basis_count))
-        .def("set_basis_vx", &lp_model::set_basis_vx)
+        .def("get_a_column_data", &lp_model::get_a_column_data, py::arg("column"), py::arg("values"))
+        .def("get_basis_x", checked_get(&lp_model::get_basis_x, &basis_count), py::arg("row"))
+        .def("set_basis_x", checked_set(&lp_model::set_basis_x, &basis_count), py::arg("row"), py::arg("value"))
+        .def("set_basis_vx", &lp_model::set_basis_vx, py::arg("values"))
         .def("get_solution", [](const lp_model& mdl) {
             auto s = std::make_shared<lp_solution>();
             s->set(mdl.get_solution());
             return s;
         })
         .def("get_objective_value", &lp_model::get_objective_value)
-        .def("calc_objective_value", &lp_model::calc_objective_value)
-        .def("calc_var_scope_type_count", &lp_model::calc_var_scope_type_count)
-        .def("calc_row_count_by_type", &lp_model::calc_row_count_by_type)
+        .def("calc_objective_value", &lp_model::calc_objective_value, py::arg("solution"))
+        .def("calc_var_scope_type_count", &lp_model::calc_var_scope_type_count, py::arg("var_scope_type"))
+        .def("calc_row_count_by_type", &lp_model::calc_row_count_by_type, py::arg("ineq_type"))
         .def("calc_equality_count", &lp_model::calc_equality_count)
         .def("calc_less_inequality_count", &lp_model::calc_less_inequality_count)
         .def("calc_greater_inequality_count", &lp_model::calc_greater_inequality_count)
         .def("check_inequality_counters", &lp_model::check_inequality_counters)
-        .def("solution_verification", &lp_model::solution_verification)
-        .def("column_info_to_string", [](const lp_model& mdl, std::string text) { mdl.column_info_to_string(text); });
+        .def("solution_verification", &lp_model::solution_verification, py::arg("verbose"))
+        .def("column_info_to_string", [](const lp_model& mdl, std::string text) { mdl.column_info_to_string(text); },
+             py::arg("text"));
 }
 
 } // namespace

@@ -7,14 +7,21 @@ Conventions of the documents:
   `<!-- fragment -->` is a fragment and is not run.
 - When a ```python block is followed by a line `Output:` and a fenced block, the program's standard
   output, less the system's log lines, must be that block, line by line (trailing blanks ignored).
+- A ```python block right after a line `<!-- ctrl-c, exit N -->` runs in a process group of its own:
+  one second after its first line of output the group gets SIGINT, as a terminal's Ctrl-C sends it
+  to every process of the job, and the program must end with exit status N.
 - In a ```sh block, a line starting with `build/tvx ` is run in the same kind of folder; it must end
   with a comment `# exit N` giving its exit status.
 """
 import os
 import re
 import shlex
+import signal
 import subprocess
 import sys
+import tempfile
+import threading
+import time
 
 import pytest
 
@@ -26,10 +33,12 @@ DOCS = [os.path.join(ROOT, "README.md")] + sorted(
 FENCE = re.compile(r"^```(\w*)\s*$")
 EXIT = re.compile(r"#\s*exit\s+(\d+)\s*$")
 LOG_LINE = re.compile(r"^\(\d\d:\d\d:\d\d\.\d+\)\{")
+CTRL_C = re.compile(r"^<!-- ctrl-c, exit (\d+) -->$")
 
 
 def blocks(path):
-    """(language, first line number, lines, fragment mark, expected output or None) per fenced block."""
+    """(language, first line number, lines, fragment mark, expected output or None, exit status after
+    Ctrl-C or None) per fenced block."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     found = []
@@ -44,7 +53,9 @@ def blocks(path):
         while end < len(lines) and not lines[end].startswith("```"):
             end += 1
         prev = next((lines[p].strip() for p in range(k - 1, -1, -1) if lines[p].strip()), "")
-        found.append([lang, start + 1, lines[start:end], prev == "<!-- fragment -->", None])
+        ctrl_c = CTRL_C.match(prev)
+        found.append([lang, start + 1, lines[start:end], prev == "<!-- fragment -->", None,
+                      int(ctrl_c.group(1)) if ctrl_c else None])
         k = end + 1
     # An "Output:" line between a python block and the next block makes the next one its output.
     for a, b in zip(found, found[1:]):
@@ -60,11 +71,11 @@ def cases(kind):
     out = []
     for path in DOCS:
         name = os.path.relpath(path, ROOT)
-        for lang, line, text, fragment, expected in blocks(path):
+        for lang, line, text, fragment, expected, ctrl_c in blocks(path):
             if fragment:
                 continue
             if kind == "python" and lang == "python":
-                out.append(pytest.param(text, expected, id="%s:%d" % (name, line)))
+                out.append(pytest.param(text, expected, ctrl_c, id="%s:%d" % (name, line)))
             if kind == "sh" and lang == "sh":
                 for off, cmd in enumerate(text):
                     if cmd.startswith("build/tvx "):
@@ -85,15 +96,44 @@ def test_documents_exist():
     assert len(DOCS) > 1
 
 
-@pytest.mark.parametrize("text,expected", cases("python"))
-def test_python_example_runs(text, expected, scratch):
+def run_with_ctrl_c(args, cwd, env):
+    """Runs args in a process group of its own and sends the group SIGINT one second after the first
+    line of output; (exit status, standard output, standard error)."""
+    with tempfile.TemporaryFile(mode="w+") as errors:
+        proc = subprocess.Popen(args, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=errors, text=True,
+                                start_new_session=True)
+        deadline = threading.Timer(300, os.killpg, (proc.pid, signal.SIGKILL))   # the workers too
+        deadline.start()
+        try:
+            first = proc.stdout.readline()
+            time.sleep(1.0)
+            try:
+                os.killpg(proc.pid, signal.SIGINT)
+            except ProcessLookupError:          # the program has ended already
+                pass
+            out = proc.communicate()[0]
+        finally:
+            deadline.cancel()
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+        errors.seek(0)
+        return proc.returncode, first + out, errors.read()
+
+
+@pytest.mark.parametrize("text,expected,ctrl_c", cases("python"))
+def test_python_example_runs(text, expected, ctrl_c, scratch):
     env = dict(os.environ, PYTHONPATH=os.pathsep.join([os.path.join(BUILD, "python"), ROOT]))
-    proc = subprocess.run([sys.executable, "-c", "\n".join(text)], cwd=scratch, env=env, capture_output=True,
-                          text=True, timeout=300)
-    assert proc.returncode == 0, proc.stderr[-3000:]
+    args = [sys.executable, "-c", "\n".join(text)]
+    if ctrl_c is None:
+        proc = subprocess.run(args, cwd=scratch, env=env, capture_output=True, text=True, timeout=300)
+        code, out, err = proc.returncode, proc.stdout, proc.stderr
+    else:
+        code, out, err = run_with_ctrl_c(args, scratch, env)
+    assert code == (ctrl_c or 0), err[-3000:]
     if expected is not None:
-        got = [t.rstrip() for t in proc.stdout.rstrip("\n").split("\n") if not LOG_LINE.match(t)]
-        assert got == [t.rstrip() for t in expected], proc.stdout
+        got = [t.rstrip() for t in out.rstrip("\n").split("\n") if not LOG_LINE.match(t)]
+        assert got == [t.rstrip() for t in expected], out
 
 
 @pytest.mark.parametrize("cmd", cases("sh"))

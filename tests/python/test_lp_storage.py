@@ -1,4 +1,5 @@
 import itertools
+import re
 
 import pytest
 
@@ -221,6 +222,34 @@ def test_lp_solution_takes_arguments_by_name_and_reads_as_a_list():
     assert s.get_x(index=1) == 3.0 and list(s.get_full_x()) == [0.0, 3.0]
     assert list(s.get_full_x().get_ndarray()) == [0.0, 3.0] and s.get_objective_value() == 7.0
     assert "column order" in tx.lp_solution.__doc__
+
+LP_CLASSES = (tx.lp_storage, tx.lp_model, tx.lp_solution, tx.row_info, tx.column_info, tx.variable_block_info,
+              tx.linear_expression)
+
+
+def test_every_lp_binding_names_its_arguments():
+    unnamed = []
+    for cls in LP_CLASSES:
+        for name in dir(cls):
+            doc = getattr(getattr(cls, name), "__doc__", None) or ""
+            if re.search(r"\barg\d+\s*:", doc):
+                unnamed.append("%s.%s" % (cls.__name__, name))
+    assert unnamed == []
+
+
+def test_storage_calls_take_their_arguments_by_name(manager):
+    s = tx.lp_storage()
+    x = s.create_variable_block(name="x", shape=[2], var_type=tx.var_type.integer, lower=0, upper=5)
+    e = tx.linear_expression(name=tx.name_string("r0"), ineq_type=tx.ineq_type.less_equal, left=-INF, right=4)
+    e.set_var_count(count=2)
+    assert e.set_by_coefficients(shift=0, values=[1, 2])
+    assert s.add_row_from_expression(expression=e, name="") == 0
+    assert s.add_objective_item(column=1, value=3.0) and s.set_row_borders(row=0, left=1, right=3)
+    assert s.set_var_bound_info(column=0, lower=4, upper=2)        # crossed bounds
+    assert (x, s.get_row_name(row=0), s.get_row_left_border(row=0), s.get_objective_count()) == (0, "r0", 1, 2)
+    assert s.validate_data(keep_crossed_bounds=True) and s.get_lower_var_bound(column=0) == 4
+    assert not s.validate_data() and s.get_lower_var_bound(column=0) == 2
+
 
 def test_interpreter_lp_values(manager):
     s = small_storage()

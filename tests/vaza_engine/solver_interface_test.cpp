@@ -8,13 +8,22 @@
 #include "model/cnf_parser.h"
 
 #include <climits>
+#include <cstdio>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace {
 
 using vaza::cd_solver;
 using vaza_test::cnf;
 using vaza_test::P;
+
+// A file of this process in the temporary folder (other worktrees' and ctest's parallel runs of
+// the same case write theirs at the same moment); each case removes it once read.
+std::string temp_file(const std::string& name) {
+    return ::testing::TempDir() + name + "_" + std::to_string(getpid());
+}
 
 class vaza_solver : public vaza_test::root_fixture {
 protected:
@@ -489,8 +498,9 @@ class vaza_reader : public vaza_solver {
 protected:
     std::string write(const std::string& text) {
         // One file per test: ctest runs the cases of this binary in parallel processes.
-        const std::string path = ::testing::TempDir() + "vaza_reader_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".cnf";
+        const std::string path =
+            temp_file(std::string("vaza_reader_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            ".cnf";
         std::ofstream(path) << text;
         return path;
     }
@@ -503,6 +513,7 @@ protected:
         s.strictness = mode;
         bool ok = false;
         out = capture([&] { ok = s.read_dimacs(); });
+        std::remove(s.cnf_parser->get_input_data().cnf_file_name.c_str());
         return ok;
     }
 };
@@ -593,10 +604,11 @@ TEST_F(vaza_reader, solution_files_are_checked_against_the_clauses) {
         s.init();
         s.add_clause(1, 2);
         s.add_clause(-2, 3);
-        const std::string path = ::testing::TempDir() + "vaza_solution_checked.txt";
+        const std::string path = temp_file("vaza_solution_checked") + ".txt";
         std::ofstream(path) << r.solution;
         zt::result_status res{};
         const std::string out = capture([&] { res = s.read_solution(path); });
+        std::remove(path.c_str());
         EXPECT_EQ(static_cast<int>(res), r.status) << out;
         EXPECT_NE(out.find(r.message), std::string::npos) << out;
     }
@@ -606,9 +618,10 @@ TEST_F(vaza_reader, solution_files_are_checked_against_the_clauses) {
     s.cnf_parser = std::make_shared<zt::sat::cnf_parser>();
     s.init();
     s.add_clause(1, 2);
-    const std::string path = ::testing::TempDir() + "vaza_solution_unrecorded.txt";
+    const std::string path = temp_file("vaza_solution_unrecorded") + ".txt";
     std::ofstream(path) << "s SATISFIABLE\nv 1 2 0\n";
     EXPECT_EQ(s.read_solution(path), zt::result_status::error);
+    std::remove(path.c_str());
 }
 
 } // namespace
@@ -636,13 +649,14 @@ TEST_F(vaza_reader, learned_clauses_are_checked_against_a_loaded_solution) {
         std::string text = "s SATISFIABLE\nv";
         for (int v = 1; v <= n; ++v) text += " " + std::to_string(r.status == 10 && !planted[static_cast<size_t>(v)] ? -v : v);
         text += " 0\n";
-        const std::string path = ::testing::TempDir() + "vaza_solution_learned.txt";
+        const std::string path = temp_file("vaza_solution_learned") + ".txt";
         std::ofstream(path) << text;
         cd_solver s;
         s.cnf_parser = std::make_shared<zt::sat::cnf_parser>();
         s.init();
         for (const auto& c : r.f) s.add_clause(zt::zt_vector<int>(c.begin(), c.end()));
         capture([&] { s.read_solution(path); });
+        std::remove(path.c_str());
         ASSERT_FALSE(s.get_external()->solution.empty());
         int res = 0;
         const std::string out = capture([&] { res = s.solve(); });
