@@ -93,7 +93,7 @@ void format_to(static_string_t<N>& out, const char* format, const A&... args) {
     char buffer[static_string_store::format_buffer_size];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-truncation"
-    std::snprintf(buffer, sizeof(buffer), format, detail::ssb_arg(args)...);
+    cform::snprintf(buffer, sizeof(buffer), format, detail::ssb_arg(args)...);
 #pragma GCC diagnostic pop
     out.set(buffer, N);
 }

@@ -1,10 +1,10 @@
 #include "pbl/opb_parser.h"
 
-#include <cctype>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
+#include "core/c_locale.h"
 #include "core/file_system.h"
 #include "pbl/pb_config.h"
 
@@ -37,7 +37,7 @@ private:
         return static_cast<unsigned char>(c);
     }
     void skip_ws() {
-        while (peek() != EOF && std::isspace(peek())) get();
+        while (peek() != EOF && zt::cform::is_space(peek())) get();
     }
     void skip_line() {
         int c;
@@ -67,11 +67,11 @@ bool opb_reader::read_int64(int64_t& out) {
     skip_ws();
     bool neg = false;
     if (peek() == '+' || peek() == '-') neg = get() == '-';
-    if (peek() == EOF || !std::isdigit(peek())) return false;
+    if (peek() == EOF || !zt::cform::is_digit(peek())) return false;
     uint64_t v = 0;
     const uint64_t limit = neg ? uint64_t{1} << 63 : static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     bool overflow = false;
-    while (peek() != EOF && std::isdigit(peek())) {
+    while (peek() != EOF && zt::cform::is_digit(peek())) {
         const uint64_t d = static_cast<uint64_t>(get() - '0');
         if (v > (limit - d) / 10) overflow = true;
         else v = v * 10 + d;
@@ -103,9 +103,9 @@ bool opb_reader::read_term(int64_t& coef, std::vector<int32_t>& lits) {
             return true;
         }
         get();
-        if (peek() == EOF || !std::isdigit(peek())) return fail("variable index expected after \"x\"");
+        if (peek() == EOF || !zt::cform::is_digit(peek())) return fail("variable index expected after \"x\"");
         int64_t index = 0;
-        while (peek() != EOF && std::isdigit(peek())) {
+        while (peek() != EOF && zt::cform::is_digit(peek())) {
             index = index * 10 + (get() - '0');
             if (index > std::numeric_limits<int32_t>::max() / 2)
                 return fail("variable index too large");
@@ -154,7 +154,7 @@ bool opb_reader::read_objective() {
             get();
             return true;
         }
-        if (c != '+' && c != '-' && !(c != EOF && std::isdigit(c))) return fail("unexpected character in objective");
+        if (c != '+' && c != '-' && !(c != EOF && zt::cform::is_digit(c))) return fail("unexpected character in objective");
     }
 }
 
@@ -179,7 +179,7 @@ bool opb_reader::read_constraint() {
         skip_ws();
         const int c = peek();
         if (c == '=' || c == '>' || c == 'B') break;
-        if (c == '+' || c == '-' || (c != EOF && std::isdigit(c))) continue;
+        if (c == '+' || c == '-' || (c != EOF && zt::cform::is_digit(c))) continue;
         return fail("expected \">=\", \"=\" or \"B\" after the terms");
     }
     PBL::Comparator comparator;
@@ -211,7 +211,7 @@ bool opb_reader::run() {
     auto read_word = [&] {
         skip_ws();
         word.clear();
-        while (peek() != EOF && !std::isspace(peek())) word += static_cast<char>(get());
+        while (peek() != EOF && !zt::cform::is_space(peek())) word += static_cast<char>(get());
     };
     int64_t declared_constraints = 0;
     read_word();
