@@ -18,6 +18,7 @@
 #include <stdlib.h>
 
 #include <cstddef>
+#include <new>
 #include <string>
 
 namespace zt::cform {
@@ -44,22 +45,21 @@ private:
 };
 
 // strtod and strtof as in the C locale: '.' is the decimal point, and "inf", "nan", hexadecimal
-// forms and leading blanks read as the C library reads them there.
-inline double strtod(const char* text, char** end) noexcept {
+// forms and leading blanks read as the C library reads them there. Without memory for the C locale
+// object (its first use allocates it) they throw std::bad_alloc, as any allocation here does.
+inline double strtod(const char* text, char** end) {
     const locale_t c = c_locale();
-    if (c != locale_t(0)) return ::strtod_l(text, end, c);
-    const scope in_c;
-    return ::strtod(text, end);
+    if (c == locale_t(0)) throw std::bad_alloc();
+    return ::strtod_l(text, end, c);
 }
 
-inline float strtof(const char* text, char** end) noexcept {
+inline float strtof(const char* text, char** end) {
     const locale_t c = c_locale();
-    if (c != locale_t(0)) return ::strtof_l(text, end, c);
-    const scope in_c;
-    return ::strtof(text, end);
+    if (c == locale_t(0)) throw std::bad_alloc();
+    return ::strtof_l(text, end, c);
 }
 
-// vsnprintf, snprintf and vfprintf as in the C locale.
+// vsnprintf and snprintf as in the C locale (without the C locale object, in the thread's own).
 inline int vsnprintf(char* buffer, std::size_t size, const char* format, va_list args) noexcept {
     const scope in_c;
     return ::vsnprintf(buffer, size, format, args);

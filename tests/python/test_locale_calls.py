@@ -278,16 +278,21 @@ def test_objects_call_no_locale_dependent_function():
         if m:
             objects.append((rel, Path(entry["directory"]) / m.group(1)))
     assert len(objects) > 300, "the build lists too few objects to scan"
+    present = [(rel, obj) for rel, obj in objects if obj.is_file()]
+    symbols = {str(obj): set() for _, obj in present}
+    for start in range(0, len(present), 200):
+        batch = [str(obj) for _, obj in present[start:start + 200]]
+        listing = subprocess.run(["nm", "-A"] + batch, capture_output=True, text=True, timeout=120).stdout
+        for line in listing.splitlines():
+            where, _, rest = line.partition(": ")
+            fields = rest.split()
+            if len(fields) >= 2 and where in symbols:
+                symbols[where].add((fields[-2], fields[-1]))
     faults = []
-    for rel, obj in objects:
-        if not obj.is_file():
-            continue
-        undefined = subprocess.run(["nm", "-u", str(obj)], capture_output=True, text=True, timeout=60).stdout
-        defined = subprocess.run(["nm", "-C", "--defined-only", str(obj)], capture_output=True, text=True,
-                                 timeout=60).stdout
-        names = {line.split()[-1] for line in undefined.splitlines() if line.strip()}
-        hits = sorted(n for n in names if SYMBOLS.fullmatch(n))
-        if TO_XSTRING in defined:
+    for rel, obj in present:
+        found = symbols[str(obj)]
+        hits = sorted(name for kind, name in found if kind == "U" and SYMBOLS.fullmatch(name))
+        if any(TO_XSTRING in name for kind, name in found if kind != "U"):
             hits.append("std::to_string(floating)")
         for symbol in hits:
             if not any(rel.startswith(p) and symbol == s for p, s, _ in OBJECT_ALLOWED):
