@@ -180,7 +180,8 @@ void application::apply_log_params() {
     log->enable_console_output(now.console);
     // A log file of its own in the new folder (the lines so far stay in the old one); naming it
     // reads the levels.
-    const bool named = (now.file || now.dumped) && (log_file_unnamed_ || now.folder != applied_log_params_.folder);
+    const bool named =
+        (now.file || now.dumped) && (log_file_unnamed_ || now.folder != applied_log_params_.folder);
     if (named) {
         init_log_file();
     } else if (now.console_level != applied_log_params_.console_level ||

@@ -266,7 +266,7 @@ bool param_manager::set_value_from_string(param id, const std::string& text) {
     bool converted = true;
     bool result = false;
     switch (desc.type) {
-    case value_type::vt_string: return set_string_internal(id, quoted ? unquoted : text, false);
+    case value_type::vt_string: return set_string_internal(id, unquoted, false);
     case value_type::vt_bool: {
         bool value = false;
         converted = parse_bool_text(unquoted, value);

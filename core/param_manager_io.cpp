@@ -1,7 +1,7 @@
 // Bulk exchange of parameter values: configuration file, name/value map, JSON, listing, snapshots.
-#include "core/c_locale.h"
 #include "core/param_manager.h"
 
+#include "core/c_locale.h"
 #include "core/file_system.h"
 #include "core/json_box.h"
 #include "core/param_text.h"
@@ -209,7 +209,9 @@ int param_manager::set_values_from_json(const std::string& json_text, int* refus
                 set = box.get_bool(key, v, false) && set_bool_internal(id, v, false);
                 break;
             }
-            case value_type::vt_string: set = box.get_string(key, text, false) && set_string_internal(id, text, false); break;
+            case value_type::vt_string:
+                set = box.get_string(key, text, false) && set_string_internal(id, text, false);
+                break;
             case value_type::vt_double: {
                 double v = 0.0;
                 set = box.get_number(key, v, false) && set_double_internal(id, v, false);

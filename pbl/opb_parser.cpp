@@ -154,7 +154,8 @@ bool opb_reader::read_objective() {
             get();
             return true;
         }
-        if (c != '+' && c != '-' && !(c != EOF && zt::cform::is_digit(c))) return fail("unexpected character in objective");
+        if (c != '+' && c != '-' && !(c != EOF && zt::cform::is_digit(c)))
+            return fail("unexpected character in objective");
     }
 }
 

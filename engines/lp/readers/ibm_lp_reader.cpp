@@ -712,7 +712,8 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
                 while (e < text.size() && e - slash - 1 < 27 &&
                        (cform::is_digit(text[e]) || text[e] == '.' || text[e] == ' '))
                     ++e;
-                const double denominator = cform::strtod(text.substr(slash + 1, e - slash - 1).c_str(), nullptr);
+                const double denominator =
+                    cform::strtod(text.substr(slash + 1, e - slash - 1).c_str(), nullptr);
                 log_keld(level_type::warning, "parse_function", __LINE__,
                          [&] { return zt::ssb("denominator = %f", denominator).c_str(); });
                 cut = e;
