@@ -148,13 +148,48 @@ void application::init_log_file() {
     const std::string date =
         ssb("%04d-%02d-%02d_%02d-%02d-%02d", now.year, now.month, now.day, now.hour, now.minute, now.second)
             .c_str();
-    std::string folder = params->get_string(core_param::log_file_folder);
-    // An empty folder is the current one, like any relative folder (not the root of the file system).
-    if (folder.empty()) folder.push_back('.');
-    if (params->get_bool(core_param::log_os_ext_folder)) folder += "/linux";
+    const std::string folder = read_log_params().folder;
     const char* suffix = params->is_debug_build() ? "d" : "";
     const std::string name = ssb("%s/%s_%s_[%d]%s", folder, date, app_name_, get_pid(), suffix).c_str();
     root_->log_manager()->set_log_file(name);
+}
+
+application::log_params application::read_log_params() const {
+    log_params now;
+    if (root_ == nullptr) return now;
+    store::i_param_manager* params = root_->param_manager();
+    now.vs = params->get_bool(core_param::log_vs_enable);
+    now.console = params->get_bool(core_param::log_console_enable);
+    now.file = params->get_bool(core_param::log_file_enable);
+    now.dumped = params->get_bool(core_param::log_stdout_dumped);
+    now.folder = params->get_string(core_param::log_file_folder);
+    // An empty folder is the current one, like any relative folder (not the root of the file system).
+    if (now.folder.empty()) now.folder.push_back('.');
+    if (params->get_bool(core_param::log_os_ext_folder)) now.folder += "/linux";
+    now.console_level = params->get_string(core_param::log_console_output_level);
+    now.file_level = params->get_string(core_param::log_file_output_level);
+    return now;
+}
+
+void application::apply_log_params() {
+    if (root_ == nullptr) return;
+    const log_params now = read_log_params();
+    if (now == applied_log_params_) return;
+    logs::i_log_manager* log = root_->log_manager();
+    log->enable_vs_output(now.vs);
+    log->enable_console_output(now.console);
+    // A log file of its own in the new folder (the lines so far stay in the old one); naming it
+    // reads the levels.
+    const bool named =
+        (now.file || now.dumped) && (log_file_unnamed_ || now.folder != applied_log_params_.folder);
+    if (named) {
+        init_log_file();
+    } else if (now.console_level != applied_log_params_.console_level ||
+               now.file_level != applied_log_params_.file_level) {
+        log->read_level_params();
+    }
+    if (named || now.dumped != applied_log_params_.dumped) log->enable_stdout_file(now.dumped);
+    applied_log_params_ = now;
 }
 
 bool application::init_uuid(const std::string& text, bool check) {
@@ -187,6 +222,7 @@ void application::begin_one() {
     const bool console = params->get_bool(core_param::log_console_enable);
     log->enable_console_output(console);
     log->enable_stdout_file(params->get_bool(core_param::log_stdout_dumped));
+    applied_log_params_ = read_log_params();
     log->hold_console_output(false);
     // With the log file switched off nothing may reach it, not even the lines logged before the
     // run starts (a full buffer is flushed on its own).
@@ -256,7 +292,6 @@ void application::begin_two(bool starting) {
         config_state = std::string("(present, ") + (params->is_filled_data() ? "read ok)" : "read fail)");
 
     if (params->get_bool(core_param::log_file_enable)) {
-        if (log_file_unnamed_) init_log_file();
         log->enable_file_output(true);
         log->flush_log_file();
     } else {

@@ -120,6 +120,9 @@ public:
     // Applies name/value texts as parameters (unknown names are warned about and skipped).
     void fill_params(const string_map& values);
     void init_log_file();
+    // Applies the logging parameters set since they were last applied (between runs: set_params,
+    // JSON): outputs and levels, and a log file of its own for a new log folder.
+    void apply_log_params();
     void begin_one();
     void begin_two(bool starting);
     void begin_three();
@@ -165,6 +168,19 @@ private:
     std::atomic<bool> banner_written_{false};
     // The log file was left unnamed (no folder made) because file logging was off at initialisation.
     bool log_file_unnamed_ = false;
+    // The logging parameters as the log manager was last set up with them.
+    struct log_params {
+        bool vs = false;
+        bool console = true;
+        bool file = true;
+        bool dumped = false;
+        std::string folder;
+        std::string console_level;
+        std::string file_level;
+        bool operator==(const log_params&) const = default;
+    };
+    log_params read_log_params() const;
+    log_params applied_log_params_;
     std::atomic<bool> running_{false};
     std::atomic<bool> configured_{false};
     std::atomic<bool> stopped_{false};

@@ -54,6 +54,8 @@ application::~application() {
 bool application::start() {
     if (root_ == nullptr) return false;
     if (is_running()) return true;
+    // Logging parameters set between runs act from this run's first line.
+    apply_log_params();
     log_core(root_, level_type::notice, "start", __LINE__,
              [] { return ssb("%s [%s]", std::string(82, '-'), "solving started").c_str(); });
     begin_two(true);

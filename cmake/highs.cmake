@@ -18,8 +18,10 @@ add_library(tvx_highs_log STATIC ${PROJECT_SOURCE_DIR}/engines/lp/highs_log/tvx_
     ${PROJECT_SOURCE_DIR}/engines/lp/highs_log/tvx_highs_hooks.cpp)
 set_target_properties(tvx_highs_log PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(tvx_highs_log PUBLIC ${PROJECT_SOURCE_DIR}/engines/lp/highs_log)
+# The C-locale helpers (core/c_locale.h, header only) serve the changed HiGHS sources too.
+target_include_directories(tvx_highs_log PRIVATE ${PROJECT_SOURCE_DIR})
 # Linked by file, not as a target, so HiGHS's own export of its targets does not ask for it.
-target_include_directories(highs PRIVATE ${PROJECT_SOURCE_DIR}/engines/lp/highs_log)
+target_include_directories(highs PRIVATE ${PROJECT_SOURCE_DIR}/engines/lp/highs_log ${PROJECT_SOURCE_DIR})
 target_link_libraries(highs $<TARGET_FILE:tvx_highs_log>)
 add_dependencies(highs tvx_highs_log)
 # HiGHS is built as its release configuration is, without its internal debugging assertions.

@@ -98,6 +98,13 @@ bool json_box::check(const std::string& key, bool silent) const {
     return true;
 }
 
+bool json_box::is_string(const std::string& key) const {
+    const json_doc* doc = doc_of(document_);
+    if (doc == nullptr || !doc->is_object()) return false;
+    const auto member = doc->find(key);
+    return member != doc->end() && member->is_string();
+}
+
 bool json_box::get_string(const std::string& key, std::string& value, bool silent) const {
     if (!check(key, silent)) return false;
     const json_doc& member = doc_of(document_)->at(key);

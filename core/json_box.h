@@ -32,6 +32,8 @@ public:
     // First step of every typed read: a document whose root is an object holding a non-null member
     // `key`. No document is always logged; "not found" and "is null" only unless silent.
     bool check(const std::string& key, bool silent) const;
+    // The root object holds `key` as a string member. Logs nothing.
+    bool is_string(const std::string& key) const;
 
     // Typed reads of a member of the root object. A string member is converted from its text; values of
     // other kinds are accepted only as listed per read. A refusal logs a warning and leaves the output

@@ -93,7 +93,7 @@ void format_to(static_string_t<N>& out, const char* format, const A&... args) {
     char buffer[static_string_store::format_buffer_size];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-truncation"
-    std::snprintf(buffer, sizeof(buffer), format, detail::ssb_arg(args)...);
+    cform::snprintf(buffer, sizeof(buffer), format, detail::ssb_arg(args)...);
 #pragma GCC diagnostic pop
     out.set(buffer, N);
 }
@@ -524,6 +524,12 @@ bool log_manager::set_log_file(const std::string& name) {
     return true;
 }
 
+void log_manager::read_level_params() {
+    read_show_switches();
+    read_level(p_log_console_output_level, "log_console_output_level", console_level_);
+    read_level(p_log_file_output_level, "log_file_output_level", file_level_);
+}
+
 void log_manager::clear_log_file() {
     std::string path;
     {
@@ -574,13 +580,19 @@ void log_manager::enable_stdout_file(bool on) {
             stdout_file_name_.clear();
             stderr_file_name_.clear();
             console_to_file_ = false;
-            return;
         }
-        if (log_file_name_.empty()) return;
-        stdout_file_name_ = log_file_name_ + "_out" + ".log";
-        stderr_file_name_ = log_file_name_ + "_err" + ".log";
-        out_name = stdout_file_name_;
-        err_name = stderr_file_name_;
+        if (on && log_file_name_.empty()) return;
+        if (on) {
+            stdout_file_name_ = log_file_name_ + "_out" + ".log";
+            stderr_file_name_ = log_file_name_ + "_err" + ".log";
+            out_name = stdout_file_name_;
+            err_name = stderr_file_name_;
+        }
+    }
+    if (!on) {
+        // Switched off between runs: the streams go back where they pointed.
+        restore_streams();
+        return;
     }
     stdout_captured_ = capture_stream(STDOUT_FILENO, out_name, saved_stdout_);
     if (stdout_captured_) {

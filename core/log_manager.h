@@ -89,6 +89,9 @@ public:
     virtual void close_network() = 0;
     virtual void destroy() = 0;
     virtual bool set_log_file(const std::string& name) = 0;
+    // Reads the console and file output levels and the show switches from the core parameters again
+    // (a word that is no level leaves its level, with a warning).
+    virtual void read_level_params() = 0;
     virtual void enable_stdout_file(bool on) = 0;
     virtual uint64_t get_start_time() const = 0;
     // A copy taken under the file-name lock: engine threads read it while the control thread flushes.
@@ -146,6 +149,7 @@ public:
     void close_network() override;
     void destroy() override;
     bool set_log_file(const std::string& name) override;
+    void read_level_params() override;
     void enable_stdout_file(bool on) override;
     uint64_t get_start_time() const override { return start_time_; }
     std::string get_log_file_name() const override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/c_locale.h"
 #include "core/param_text.h"
 #include "core/param_log.h"
 #include "core/text_forms.h"
@@ -258,26 +259,30 @@ bool param_manager::set_value_from_string(param id, const std::string& text) {
              [&] { return ssb("Parameter <%s>(%d) has read_only mode.", desc.name, id).c_str(); });
         return false;
     }
+    // Every road hands its value text over as it stands (a configuration file's quoted value with
+    // its quotes): one reading for all of them.
+    bool quoted = false;
+    const std::string unquoted = unquote_param_text(text, quoted);
     // A text that does not convert whole keeps the old value instead of becoming 0 or false.
     bool converted = true;
     bool result = false;
     switch (desc.type) {
-    case value_type::vt_string: return set_string_internal(id, text, false);
+    case value_type::vt_string: return set_string_internal(id, unquoted, false);
     case value_type::vt_bool: {
         bool value = false;
-        converted = parse_bool_text(text, value);
+        converted = parse_bool_text(unquoted, value);
         if (converted) result = set_bool_internal(id, value, false);
         break;
     }
     case value_type::vt_int: {
         std::int64_t value = 0;
-        converted = parse_int_text(text, value);
+        converted = parse_int_text(unquoted, value);
         if (converted) result = set_int64_internal(id, value, false);
         break;
     }
     case value_type::vt_double: {
         double value = 0.0;
-        converted = parse_double_text(text, value);
+        converted = parse_double_text(unquoted, value);
         if (converted) result = set_double_internal(id, value, false);
         break;
     }
@@ -306,7 +311,7 @@ bool param_manager::get_value_as_string(param id, std::string& out) {
     case value_type::vt_string: out = get_string(id); return true;
     case value_type::vt_bool: out = get_bool(id) ? zt::value::c_true : zt::value::c_false; return true;
     case value_type::vt_int: out = std::to_string(get_int64(id)); return true;
-    case value_type::vt_double: out = std::to_string(get_double(id)); return true;
+    case value_type::vt_double: out = cform::to_string(get_double(id)); return true;
     }
     return false;
 }

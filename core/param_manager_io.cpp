@@ -1,6 +1,7 @@
 // Bulk exchange of parameter values: configuration file, name/value map, JSON, listing, snapshots.
 #include "core/param_manager.h"
 
+#include "core/c_locale.h"
 #include "core/file_system.h"
 #include "core/json_box.h"
 #include "core/param_text.h"
@@ -23,43 +24,13 @@ constexpr const char* c_listing_rule =
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// Quoted configuration values share one escape between writer and reader, so every string reads back
-// as written: backslash, double quote, and the three bytes that would end the line or the text.
-void append_quoted(std::string& out, const std::string& value) {
-    out.push_back('"');
-    for (const char c : value) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\0': out += "\\0"; break;
-        default: out.push_back(c);
-        }
-    }
-    out.push_back('"');
-}
-
-// Reads a quoted value starting after its opening quote, up to the closing quote. A backslash before
-// any other character is kept as it stands. False when the line ends before a closing quote.
-bool read_quoted(const std::string& line, std::size_t pos, std::string& value) {
-    value.clear();
-    for (; pos < line.size() && line[pos] != '"'; ++pos) {
-        const char next = pos + 1 < line.size() ? line[pos + 1] : ' ';
-        if (line[pos] == '\\' && (next == '\\' || next == '"' || next == 'n' || next == 'r' || next == '0')) {
-            value.push_back(next == 'n' ? '\n' : next == 'r' ? '\r' : next == '0' ? '\0' : next);
-            ++pos;
-        } else {
-            value.push_back(line[pos]);
-        }
-    }
-    return pos < line.size();
-}
-
 enum class config_line { quiet, setting, malformed, open_quote };
 
 // Classifies one configuration line (leading blanks already dropped) and splits a setting into name
-// and value. Blank lines, comments and section lines are quiet: they set nothing and need no word.
+// and value text: a quoted value keeps its quotes and escapes, which the parameter manager's value
+// reader reads as on every other road (quoted strings share one escape with the writer, so every
+// string reads back as written). Blank lines, comments and section lines are quiet: they set nothing
+// and need no word.
 config_line split_config_line(const std::string& line, std::string& name, std::string& value) {
     if (line.empty() || line[0] == '[' || line[0] == '#' || line.compare(0, 2, "//") == 0) return config_line::quiet;
     const std::size_t equals = line.find('=');
@@ -71,7 +42,10 @@ config_line split_config_line(const std::string& line, std::string& name, std::s
     if (value_begin == line.size() || name.empty()) return config_line::malformed;
     if (line[value_begin] == '"') {
         // "" is the empty string
-        return read_quoted(line, value_begin + 1, value) ? config_line::setting : config_line::open_quote;
+        const std::size_t close = find_closing_quote(line, value_begin);
+        if (close == std::string::npos) return config_line::open_quote;
+        value = line.substr(value_begin, close + 1 - value_begin);
+        return config_line::setting;
     }
     const std::size_t value_end = line.find_first_of(" #\t\r\n", value_begin);
     value = line.substr(value_begin, value_end == std::string::npos ? std::string::npos : value_end - value_begin);
@@ -79,12 +53,13 @@ config_line split_config_line(const std::string& line, std::string& name, std::s
 }
 
 // Six decimals as in the listing, unless that loses digits; then enough digits to read back equal.
+// Both in the C form, whatever the process's locale.
 std::string double_config_text(double value) {
-    std::string text = std::to_string(value);
-    const double back = std::strtod(text.c_str(), nullptr);
+    std::string text = cform::to_string(value);
+    const double back = cform::strtod(text.c_str(), nullptr);
     if (back != value && !(std::isnan(back) && std::isnan(value))) {
         char buffer[40];
-        std::snprintf(buffer, sizeof(buffer), "%.17g", value);
+        cform::snprintf(buffer, sizeof(buffer), "%.17g", value);
         text = buffer;
     }
     return text;
@@ -170,12 +145,14 @@ bool param_manager::parse_config_file() {
             });
             continue;
         }
+        bool quoted = false;
+        const std::string text = unquote_param_text(value, quoted);
         if (is_external_key(name)) {
-            last_config_params_.insert_or_assign(name, value);
+            last_config_params_.insert_or_assign(name, text);
             continue;
         }
         const param id = get_inverse_param(name);
-        if (id != 0 && set_value_from_string(id, value)) last_config_params_.insert_or_assign(name, value);
+        if (id != 0 && set_value_from_string(id, value)) last_config_params_.insert_or_assign(name, text);
     }
     filled_data_ = true;
     return true;
@@ -225,27 +202,31 @@ int param_manager::set_values_from_json(const std::string& json_text, int* refus
             continue;
         }
         bool set = false;
-        switch (desc.type) {
-        case value_type::vt_int: {
-            std::int64_t v = 0;
-            set = box.get_int64(key, v, false) && set_int64_internal(id, v, false);
-            break;
-        }
-        case value_type::vt_bool: {
-            bool v = false;
-            set = box.get_bool(key, v, false) && set_bool_internal(id, v, false);
-            break;
-        }
-        case value_type::vt_string: {
-            std::string v;
-            set = box.get_string(key, v, false) && set_string_internal(id, v, false);
-            break;
-        }
-        case value_type::vt_double: {
-            double v = 0.0;
-            set = box.get_number(key, v, false) && set_double_internal(id, v, false);
-            break;
-        }
+        std::string text;
+        if (box.is_string(key) && box.get_string(key, text, false)) {
+            // A string is a value text, read as on every other road.
+            set = set_value_from_string(id, text);
+        } else {
+            switch (desc.type) {
+            case value_type::vt_int: {
+                std::int64_t v = 0;
+                set = box.get_int64(key, v, false) && set_int64_internal(id, v, false);
+                break;
+            }
+            case value_type::vt_bool: {
+                bool v = false;
+                set = box.get_bool(key, v, false) && set_bool_internal(id, v, false);
+                break;
+            }
+            case value_type::vt_string:
+                set = box.get_string(key, text, false) && set_string_internal(id, text, false);
+                break;
+            case value_type::vt_double: {
+                double v = 0.0;
+                set = box.get_number(key, v, false) && set_double_internal(id, v, false);
+                break;
+            }
+            }
         }
         if (set) {
             ++count;
@@ -289,7 +270,7 @@ bool param_manager::save_values_in_config_str(std::string& out, const std::set<p
         switch (desc.type) {
         case value_type::vt_int: out += std::to_string(get_int64(id)); break;
         case value_type::vt_bool: out += get_bool(id) ? zt::value::c_true : zt::value::c_false; break;
-        case value_type::vt_string: append_quoted(out, get_string(id)); break;
+        case value_type::vt_string: append_quoted_param_text(out, get_string(id)); break;
         case value_type::vt_double: out += double_config_text(get_double(id)); break;
         default:
             log_param(logs::level_type::warning, "save_values_in_config_str", __LINE__, [&k = id, &d = desc] {

@@ -1,8 +1,8 @@
 #include "core/param_text.h"
 
+#include "core/c_locale.h"
 #include "core/string_utils.h"
 
-#include <cstdlib>
 #include <limits>
 
 namespace zt::store {
@@ -48,6 +48,52 @@ std::string trim_param_text(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
+std::size_t find_closing_quote(const std::string& text, std::size_t open) {
+    for (std::size_t pos = open + 1; pos < text.size(); ++pos) {
+        if (text[pos] == '"') return pos;
+        if (text[pos] == '\\' && pos + 1 < text.size()) ++pos;
+    }
+    return std::string::npos;
+}
+
+std::string unquote_param_text(const std::string& text, bool& quoted) {
+    quoted = false;
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && is_trim_char(text[begin])) ++begin;
+    while (end > begin && is_trim_char(text[end - 1])) --end;
+    if (begin == end || text[begin] != '"' || find_closing_quote(text, begin) != end - 1) return text;
+    quoted = true;
+    std::string value;
+    for (std::size_t pos = begin + 1; pos + 1 < end; ++pos) {
+        const char next = text[pos + 1];
+        // A backslash before any other character stays as it stands.
+        if (text[pos] == '\\' && pos + 2 < end &&
+            (next == '\\' || next == '"' || next == 'n' || next == 'r' || next == '0')) {
+            value.push_back(next == 'n' ? '\n' : next == 'r' ? '\r' : next == '0' ? '\0' : next);
+            ++pos;
+        } else {
+            value.push_back(text[pos]);
+        }
+    }
+    return value;
+}
+
+void append_quoted_param_text(std::string& out, const std::string& value) {
+    out.push_back('"');
+    for (const char c : value) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\0': out += "\\0"; break;
+        default: out.push_back(c);
+        }
+    }
+    out.push_back('"');
+}
+
 std::int64_t read_int_text(const std::string& text) {
     std::int64_t value = 0;
     std::size_t used = 0;
@@ -62,7 +108,7 @@ bool read_bool_text(const std::string& text) {
 }
 
 double read_double_text(const std::string& text) {
-    return infinity_for_marks(std::strtod(text.c_str(), nullptr));
+    return infinity_for_marks(cform::strtod(text.c_str(), nullptr));
 }
 
 bool read_whole_int_text(const std::string& text, std::int64_t& value) {
@@ -85,7 +131,7 @@ bool parse_double_text(const std::string& text, double& value) {
     const std::string t = trim_param_text(text);
     if (t.empty()) return false;
     char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
+    const double v = cform::strtod(t.c_str(), &end);
     if (end != t.c_str() + t.size()) return false;
     value = infinity_for_marks(v);
     return true;

@@ -35,6 +35,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/c_locale.h"
+
 namespace zt {
 
 template <uint32_t N> class static_string_t {
@@ -192,7 +194,7 @@ private:
     }
     template <typename V> static_string_t& print_number(const char* fmt, V v) noexcept {
         set_zero();
-        const int n = std::snprintf(chars, N + 1, fmt, v);
+        const int n = cform::snprintf(chars, N + 1, fmt, v);
         length = n < 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(n), N);
         return *this;
     }
@@ -370,7 +372,8 @@ template <size_t K> inline const char* ssb_arg(const char (&a)[K]) noexcept {
 }
 } // namespace detail
 
-// Formats printf-style into the next slot of this source file's ring and returns the slot.
+// Formats printf-style (numbers in the C form, whatever the process's locale) into the next slot of
+// this source file's ring and returns the slot.
 // Internal linkage (static) so that each source file uses its own ring.
 template <typename A, typename... Args>
 static const static_string_t<2042>& ssb(const char* format, const A& a, const Args&... args) noexcept {
@@ -378,7 +381,7 @@ static const static_string_t<2042>& ssb(const char* format, const A& a, const Ar
     // Cutting over-long messages is intended here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-truncation"
-    std::snprintf(buffer, sizeof(buffer), format, detail::ssb_arg(a), detail::ssb_arg(args)...);
+    cform::snprintf(buffer, sizeof(buffer), format, detail::ssb_arg(a), detail::ssb_arg(args)...);
 #pragma GCC diagnostic pop
     if (thread_message_ring* own = detail::own_message_ring()) {
         const static_string_t<2042>& slot = own->slots.fill(own->next_slot, buffer);

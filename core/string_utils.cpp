@@ -169,7 +169,7 @@ bool is_bool(const std::string& text, bool& value) {
 bool is_double(const std::string& text, double& value) {
     value = 0;
     if (!is_decimal_text(text)) return false;
-    value = std::strtod(text.c_str(), nullptr);
+    value = cform::strtod(text.c_str(), nullptr);
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include <thread>
 
 #include "core/base_time.h"
+#include "core/c_locale.h"
 #include "core/file_system.h"
 #include "core/i_application.h"
 #include "core/log_manager.h"
@@ -167,7 +167,7 @@ bool user_and_system_info::get_unique_id(unique_id_type kind, std::string& id) c
     }
     if (rc != 0) return false;
     size_t n = 0;
-    while (n < content.size() && std::isxdigit(static_cast<unsigned char>(content[n]))) ++n;
+    while (n < content.size() && cform::is_xdigit(content[n])) ++n;
     id = content.substr(0, n);
     return !id.empty();
 }

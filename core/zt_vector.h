@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/c_locale.h"
+
 namespace zt {
 
 template <typename T> class zt_vector : public std::vector<T> {
@@ -46,7 +48,8 @@ public:
 
     void sort() { std::sort(this->begin(), this->end()); }
 
-    // Elements as std::to_string texts joined by separator (must not be null).
+    // Elements as std::to_string texts (numbers with a fraction in the C form) joined by separator (must
+    // not be null).
     std::string to_string(const char* separator) const {
         const std::string sep(separator);
         std::string out;
@@ -61,6 +64,8 @@ private:
     static std::string element_text(const T& v) {
         if constexpr (std::is_same_v<T, int8_t> || std::is_same_v<T, uint8_t>)
             return std::to_string(static_cast<int>(v));
+        else if constexpr (std::is_floating_point_v<T>)
+            return cform::to_string(static_cast<double>(v));
         else
             return std::to_string(v);
     }

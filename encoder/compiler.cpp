@@ -1,12 +1,12 @@
 #include "encoder/compiler.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
 
 #include "core/base_time.h"
+#include "core/c_locale.h"
 #include "core/json_box.h"
 #include "core/log_manager.h"
 #include "core/param_manager.h"
@@ -102,7 +102,7 @@ void enter_statements(main_formula_listener& listener, antlr4::tree::ParseTree* 
 constexpr int k_max_nesting = 200;
 constexpr int k_max_chain = 2000;
 
-bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool word_char(char c) { return cform::is_alnum(c) || c == '_'; }
 
 // A constraint text as a log line shows it: a long one is cut (at a character boundary) so the
 // reason after it stays within the line.

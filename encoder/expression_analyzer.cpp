@@ -1,8 +1,8 @@
 #include "encoder/expression_analyzer.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "core/c_locale.h"
 #include "core/log_manager.h"
 #include "encoder/check_type_formula.h"
 #include "encoder/mathematics.h"
@@ -258,7 +258,7 @@ node_ptr expression_analyzer::parse_bx_expr(antlr4::tree::ParseTree* tree) {
     }
     P::TrailerContext* trailer = e->trailer(0);
     std::string op = trailer->name()->getText();
-    std::transform(op.begin(), op.end(), op.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    cform::lower_in_place(op);
     auto out = std::make_shared<bx_expr>();
     static const char* const names[] = {"impl_s", "or_s", "xor_s", "and_s", "eq_s", "ite_s", "one", "zero"};
     for (int i = 0; i < 8; ++i) {

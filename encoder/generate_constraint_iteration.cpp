@@ -1,11 +1,11 @@
 #include "encoder/generate_constraint_iteration.h"
 
-#include <cctype>
 #include <climits>
 
 #include "bxpr/builders.h"
 #include "bxpr/context.h"
 #include "bxpr/expr.h"
+#include "core/c_locale.h"
 #include "core/log_manager.h"
 #include "core/param_manager.h"
 #include "core/root.h"
@@ -47,7 +47,7 @@ private:
         return std::nullopt;
     }
     void skip_blanks() {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        while (pos_ < text_.size() && cform::is_space(text_[pos_])) ++pos_;
     }
     bool take(char c) {
         skip_blanks();
@@ -119,18 +119,18 @@ private:
             if (!take(')')) return fail("a bracket does not close");
             return v;
         }
-        if (std::isdigit(static_cast<unsigned char>(c))) {
+        if (cform::is_digit(c)) {
             int64_t v = 0;
-            while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+            while (pos_ < text_.size() && cform::is_digit(text_[pos_])) {
                 v = v * 10 + (text_[pos_++] - '0');
                 if (v > int64_t{INT32_MAX} + 1) return fail("the value leaves the 32-bit range");
             }
             return checked(v);
         }
-        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+        if (cform::is_alpha(c) || c == '_') {
             const size_t start = pos_;
             while (pos_ < text_.size() &&
-                   (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
+                   (cform::is_alnum(text_[pos_]) || text_[pos_] == '_')) {
                 ++pos_;
             }
             const std::string name = text_.substr(start, pos_ - start);

@@ -1,9 +1,9 @@
 #include "encoder/metrics_store.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/base_time.h"
+#include "core/c_locale.h"
 #include "core/file_system.h"
 #include "core/log_manager.h"
 #include "core/param_manager.h"
@@ -37,8 +37,7 @@ metrics_store::~metrics_store() = default;
 
 metrics_level metrics_store::level_from_name(const std::string& name) {
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    cform::lower_in_place(lower);
     for (uint8_t i = 0; i < static_cast<uint8_t>(metrics_level::metrics_level_count); ++i)
         if (lower == c_metrics_levels_name[i]) return static_cast<metrics_level>(i);
     return metrics_level::none;

@@ -1,7 +1,6 @@
 #include "encoder/ranges_analyzer.h"
 
-#include <cctype>
-
+#include "core/c_locale.h"
 #include "core/log_manager.h"
 #include "encoder/expression_analyzer.h"
 #include "encoder/mathematics.h"
@@ -33,9 +32,9 @@ std::string counter_name(P::AtomContext* key) {
     const std::string text = key->getText();
     if (text.size() < 3 || (text.front() != '\'' && text.front() != '"') || text.back() != text.front()) return "";
     const std::string inner = text.substr(1, text.size() - 2);
-    if (std::isdigit(static_cast<unsigned char>(inner[0]))) return "";
+    if (cform::is_digit(inner[0])) return "";
     for (const char c : inner) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return "";
+        if (!cform::is_alnum(c) && c != '_') return "";
     }
     return inner;
 }

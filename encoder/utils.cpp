@@ -1,6 +1,7 @@
 #include "encoder/utils.h"
 
 #include "core/base_time.h"
+#include "core/c_locale.h"
 #include "core/file_system.h"
 #include "core/log_manager.h"
 #include "core/root.h"
@@ -32,13 +33,13 @@ std::string duration_text(uint64_t microseconds) {
     const double ms = us / 1000.0, s = ms / 1000.0, min = s / 60.0;
     char buffer[64];
     if (min > 3) {
-        snprintf(buffer, sizeof buffer, "%.3f (%s)", min, "min");
+        cform::snprintf(buffer, sizeof buffer, "%.3f (%s)", min, "min");
     } else if (s > 1) {
-        snprintf(buffer, sizeof buffer, "%.3f (%s)", s, "sec");
+        cform::snprintf(buffer, sizeof buffer, "%.3f (%s)", s, "sec");
     } else if (ms > 1) {
-        snprintf(buffer, sizeof buffer, "%.3f (%s)", ms, "ms");
+        cform::snprintf(buffer, sizeof buffer, "%.3f (%s)", ms, "ms");
     } else {
-        snprintf(buffer, sizeof buffer, "%.3f (%s)", us, "mks");
+        cform::snprintf(buffer, sizeof buffer, "%.3f (%s)", us, "mks");
     }
     return buffer;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/c_locale.h"
 #include "core/static_string.h"
 #include "math/math_log.h"
 
@@ -26,7 +27,7 @@ void mat_t<T>::data_to_log(const std::function<void(const char*)>& out, const ch
         text.clear();
         for (uint64_t c = 0; c < cols; ++c) {
             char piece[28];
-            std::snprintf(piece, sizeof(piece), last, double(data[r * cols + c]));
+            cform::snprintf(piece, sizeof(piece), last, double(data[r * cols + c]));
             if (c + 1 < cols) append_cut(piece, separator);
             text += piece;
         }

@@ -1,6 +1,7 @@
 // Text forms and the counter check of the sparse matrix.
 #include <cstdio>
 
+#include "core/c_locale.h"
 #include "core/static_string.h"
 #include "math/math_log.h"
 #include "math/sparse_matrix.h"
@@ -16,7 +17,7 @@ inline int64_t zd(uint64_t v) { return static_cast<int64_t>(v); }
 template <typename... A>
 void append_piece(std::string& str, const char* format, A... args) {
     char piece[156];
-    if (std::snprintf(piece, sizeof piece, format, args...) >= 0) str += piece;
+    if (cform::snprintf(piece, sizeof piece, format, args...) >= 0) str += piece;
 }
 
 // A value in its integral form when it has one, else in the fractional form.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/c_locale.h"
 #include "core/static_string.h"
 #include "math/math_log.h"
 
@@ -325,7 +326,8 @@ void sparse_vector_t<T>::data_with_index_to_string(std::string& text) const {
     char piece[156];
     for (const cell_type& c : cells) {
         if (c.value == T(0)) continue;
-        if (std::snprintf(piece, sizeof piece, "[%zd] %8.3f, ", static_cast<int64_t>(c.idx), double(c.value)) < 0) continue;
+        if (cform::snprintf(piece, sizeof piece, "[%zd] %8.3f, ", static_cast<int64_t>(c.idx), double(c.value)) < 0)
+            continue;
         text += piece;
     }
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/c_locale.h"
+
 namespace zt::math {
 
 bool is_int64_value(double value) {
@@ -26,8 +28,8 @@ zt::static_string_t<27> value_to_string(double value) {
     // decimal of up to 15 digits that reads back is what it prints; 16 and 17 digits cover the rest.
     char buf[32];
     for (int precision = 15; precision <= 17; ++precision) {
-        if (std::snprintf(buf, sizeof buf, "%.*g", precision, value) < 0) buf[0] = '\0';
-        if (std::isnan(value) || std::strtod(buf, nullptr) == value) break;
+        if (cform::snprintf(buf, sizeof buf, "%.*g", precision, value) < 0) buf[0] = '\0';
+        if (std::isnan(value) || cform::strtod(buf, nullptr) == value) break;
     }
     s.set(buf, 27);
     return s;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/c_locale.h"
+
 namespace zt::math {
 
 void format_number(char (&buf)[28], int precision, double value) {
-    if (std::snprintf(buf, sizeof buf, "%.*g", std::min(precision, 1100), value) < 0) buf[0] = '\0';
+    if (cform::snprintf(buf, sizeof buf, "%.*g", std::min(precision, 1100), value) < 0) buf[0] = '\0';
 }
 
 void append_cut(char (&buf)[28], const char* text) {

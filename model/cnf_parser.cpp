@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/c_locale.h"
 #include "core/dispatcher.h"
 #include "core/run_stop.h"
 #include "core/string_utils.h"
@@ -116,7 +117,7 @@ bool read_weight(std::string_view tok, double& w, std::string& buffer, uint64_t&
     const auto res = std::from_chars(s, s + n, w);
     if (res.ec == std::errc()) return true;
     buffer.assign(s, n);
-    w = std::strtod(buffer.c_str(), nullptr);
+    w = cform::strtod(buffer.c_str(), nullptr);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/c_locale.h"
 #include "model/model_log.h"
 
 namespace zt::sat {
@@ -19,14 +20,14 @@ zt::static_string_t<27> weight_text(double w) {
     } else if (w == c_max_weight) {
         text = "weight_max";
     } else if (has_fraction(w)) {
-        std::snprintf(buf, sizeof(buf), "%f", w);
+        cform::snprintf(buf, sizeof(buf), "%f", w);
         text = buf;
     } else if (std::fabs(w) < c_hard_weight) {
         std::snprintf(buf, sizeof(buf), "%zd", static_cast<ssize_t>(static_cast<int64_t>(w)));
         text = buf;
     } else {
         // Integral but outside the signed 64-bit range (or not finite): printed without wrapping.
-        std::snprintf(buf, sizeof(buf), "%.0f", w);
+        cform::snprintf(buf, sizeof(buf), "%.0f", w);
         text = buf;
     }
     return text;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/c_locale.h"
 #include "core/dispatcher.h"
 #include "core/file_system.h"
 #include "core/root.h"
@@ -45,13 +46,13 @@ void append_weight(std::string& out, double w) {
     if (!has_fraction(w)) {
         if (std::fabs(w) < c_hard_weight) append_int(out, static_cast<int64_t>(w));
         else {
-            std::snprintf(buf, sizeof(buf), "%.0f", w);
+            cform::snprintf(buf, sizeof(buf), "%.0f", w);
             out += buf;
         }
         return;
     }
-    std::snprintf(buf, sizeof(buf), "%f", w);
-    if (std::strtod(buf, nullptr) != w) std::snprintf(buf, sizeof(buf), "%.17g", w);
+    cform::snprintf(buf, sizeof(buf), "%f", w);
+    if (cform::strtod(buf, nullptr) != w) cform::snprintf(buf, sizeof(buf), "%.17g", w);
     out += buf;
 }
 

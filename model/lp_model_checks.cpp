@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/c_locale.h"
 #include "core/static_string.h"
 #include "model/lp_model.h"
 #include "model/lp_storage.h"
@@ -44,7 +45,7 @@ std::string coefficient_text(uint64_t j, double c) {
         const int64_t v = static_cast<int64_t>(c);
         std::snprintf(text, sizeof(text), c > 0 && j > 0 ? "+ %zd" : "%zd", v);
     } else {
-        std::snprintf(text, sizeof(text), c >= 0 && j > 0 ? "+ %g" : "%g", c);
+        cform::snprintf(text, sizeof(text), c >= 0 && j > 0 ? "+ %g" : "%g", c);
     }
     return text;
 }
@@ -54,7 +55,7 @@ void append_matrix_value(std::string& line, double v) {
     if (is_whole(v)) {
         std::snprintf(text, sizeof(text), "%8zd  ", static_cast<int64_t>(v));
     } else {
-        std::snprintf(text, sizeof(text), "%8.3f  ", v);
+        cform::snprintf(text, sizeof(text), "%8.3f  ", v);
     }
     line += text;
 }

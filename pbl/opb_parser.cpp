@@ -1,10 +1,10 @@
 #include "pbl/opb_parser.h"
 
-#include <cctype>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
+#include "core/c_locale.h"
 #include "core/file_system.h"
 #include "core/text_forms.h"
 #include "pbl/pb_config.h"
@@ -88,11 +88,11 @@ bool opb_reader::read_int64(int64_t& out, const char* what) {
     bool neg = false;
     if (peek() == '+' || peek() == '-') neg = get() == '-';
     if (peek() == EOF) return cut_off();
-    if (!std::isdigit(peek())) return fail(std::string(what) + " <" + shown + "> is not a number");
+    if (!zt::cform::is_digit(peek())) return fail(std::string(what) + " <" + shown + "> is not a number");
     uint64_t v = 0;
     const uint64_t limit = neg ? uint64_t{1} << 63 : static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     bool overflow = false;
-    while (peek() != EOF && std::isdigit(peek())) {
+    while (peek() != EOF && zt::cform::is_digit(peek())) {
         const uint64_t d = static_cast<uint64_t>(get() - '0');
         if (v > (limit - d) / 10) overflow = true;
         else v = v * 10 + d;
@@ -131,9 +131,9 @@ bool opb_reader::read_term(int64_t& coef, std::vector<int32_t>& lits) {
         }
         get();
         if (peek() == EOF) return cut_off();
-        if (!std::isdigit(peek())) return fail("variable index expected after \"x\"");
+        if (!zt::cform::is_digit(peek())) return fail("variable index expected after \"x\"");
         int64_t index = 0;
-        while (peek() != EOF && std::isdigit(peek())) {
+        while (peek() != EOF && zt::cform::is_digit(peek())) {
             index = index * 10 + (get() - '0');
             if (index > std::numeric_limits<int32_t>::max() / 2)
                 return fail("variable index too large");
@@ -185,7 +185,7 @@ bool opb_reader::read_objective() {
             return true;
         }
         if (c == EOF) return cut_off();
-        if (c != '+' && c != '-' && !std::isdigit(c))
+        if (c != '+' && c != '-' && !zt::cform::is_digit(c))
             return fail("<" + token() + "> stands in the objective where a term or \";\" should");
     }
 }
@@ -211,7 +211,7 @@ bool opb_reader::read_constraint() {
         skip_ws();
         const int c = peek();
         if (c == '=' || c == '>' || c == 'B') break;
-        if (c == '+' || c == '-' || (c != EOF && std::isdigit(c))) continue;
+        if (c == '+' || c == '-' || (c != EOF && zt::cform::is_digit(c))) continue;
         if (c == EOF) return cut_off();
         if (c == '<') return fail("the sign <" + token() + "> is none of >=, = and B");
         if (c == ';') return fail("the constraint ends at its \";\" without a sign (>=, =) and a bound");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/c_locale.h"
 #include "pbl/pb_config.h"
 
 namespace PBL {
@@ -10,7 +11,7 @@ namespace PBL {
 namespace {
 void append_fmt(std::string& out, const char* fmt, long long v) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, fmt, v);
+    zt::cform::snprintf(buf, sizeof buf, fmt, v);
     out += buf;
 }
 

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "core/c_locale.h"
 #include "core/log_manager.h"
 #include "core/static_string.h"
 #include "pbl/encoder.h"
@@ -49,7 +50,7 @@ void statistic::printStatisticRelative() const {
     const double total = static_cast<double>(amk + amo + pb + clause + trivial) / 100.0;
     auto pct = [total](int32_t v) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%f", static_cast<double>(v) / total);
+        zt::cform::snprintf(buf, sizeof buf, "%f", static_cast<double>(v) / total);
         return std::string(buf);
     };
     PBL::log_i("c PBL statistic");

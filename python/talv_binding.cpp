@@ -1,4 +1,5 @@
 // Module entry of dulmet.talvex: interpreter check, module text, registration order, version functions.
+#include "core/c_locale.h"
 #include "core/product_info.h"
 #include "python/bind_main.h"
 #include "python/exact_numbers.h"
@@ -24,8 +25,8 @@ constexpr const char* compiled_pybind =
 
 std::string module_text(const char* fmt, const char* a, const char* b = nullptr) {
     char buf[256];
-    if (b == nullptr) std::snprintf(buf, sizeof buf, fmt, a);
-    else std::snprintf(buf, sizeof buf, fmt, a, b);
+    if (b == nullptr) zt::cform::snprintf(buf, sizeof buf, fmt, a);
+    else zt::cform::snprintf(buf, sizeof buf, fmt, a, b);
     return buf;
 }
 

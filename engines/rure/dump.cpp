@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/c_locale.h"
 #include "core/static_string.h"
 #include "engines/rure/logging.h"
 #include "engines/rure/rure_solver.h"
@@ -19,7 +20,7 @@ class dump_line {
 public:
     template <class... A> void add(const char* format, A... args) {
         char piece[156];
-        std::snprintf(piece, sizeof(piece), format, args...);
+        zt::cform::snprintf(piece, sizeof(piece), format, args...);
         append(piece);
     }
     void append(const std::string& text) {

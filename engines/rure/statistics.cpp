@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/base_time.h"
+#include "core/c_locale.h"
 #include "core/static_string.h"
 #include "core/user_and_system_info.h"
 #include "engines/rure/logging.h"
@@ -289,8 +290,8 @@ std::string statistic_store::stat_line(const stat_desc& d, double x) const {
     std::snprintf(text, sizeof(text), "%-24s: %10zd", d.name.c_str(), static_cast<size_t>(d.value));
     std::string line = text;
     if (x >= 0) {
-        if (!d.unit.empty()) std::snprintf(text, sizeof(text), "%12.0f %-2s", x, d.unit.c_str());
-        else std::snprintf(text, sizeof(text), "%15.2f", x);
+        if (!d.unit.empty()) zt::cform::snprintf(text, sizeof(text), "%12.0f %-2s", x, d.unit.c_str());
+        else zt::cform::snprintf(text, sizeof(text), "%15.2f", x);
         line += text;
     }
     return line;

@@ -1,4 +1,5 @@
 // Proof file writer: DRAT, LRAT and FRAT as text or binary, VeriPB as text.
+#include "core/c_locale.h"
 #include "core/file_system.h"
 #include "core/static_string.h"
 #include "engines/vaza/proof_observers.h"
@@ -14,7 +15,7 @@ namespace {
 
 void append_format(std::string& out, const char* format, long long value) {
     char buffer[32];
-    const int n = std::snprintf(buffer, sizeof buffer, format, value);
+    const int n = zt::cform::snprintf(buffer, sizeof buffer, format, value);
     if (n > 0) out.append(buffer, static_cast<size_t>(n));
 }
 

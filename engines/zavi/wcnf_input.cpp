@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/c_locale.h"
 #include "core/dispatcher.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
@@ -70,7 +71,7 @@ double read_top_weight(dade::StringBuffer& b, uint64_t& exact) {
     }
     if (text.empty() || text == ".") return 0.0;
     if (!b.at_end() && !is_blank(b.peek()) && !is_line_end(b.peek())) return 0.0;
-    const double v = std::strtod(text.c_str(), nullptr);
+    const double v = zt::cform::strtod(text.c_str(), nullptr);
     if (!(std::isfinite(v) && v > 0.0)) return 0.0;
     if (text.find_first_not_of("0123456789") == std::string::npos) {
         uint64_t whole = 0;

@@ -222,10 +222,11 @@ TEST_F(exchange, file_then_map_then_json_last_write_wins) {
     EXPECT_TRUE(contains(log, "Parameter <t.locked>(907) has read_only mode."));
     EXPECT_EQ(pm.get_string(t_locked), "fixed");
 
-    // Members of the wrong kind are reported by the box and skipped; bounds still apply.
+    // Members of the wrong kind are reported by the box and skipped, strings that are no value as on
+    // the text path; bounds still apply.
     log = logged([&] { EXPECT_EQ(pm.set_values_from_json(R"({"t.int": 2.5, "t.double": "x", "t.unit": 3.0})"), 1); });
     EXPECT_TRUE(contains(log, "Json: type of key <t.int> is not big integer!"));
-    EXPECT_TRUE(contains(log, "Json: in key <t.double> value <x> is not double!"));
+    EXPECT_TRUE(contains(log, "Parameter <t.double>(904): value <x> is not a valid double. Value will not be set."));
     EXPECT_EQ(pm.get_double(t_unit), 1.0);
 
     const std::string bad = "{\"t.int\": ";

@@ -80,3 +80,26 @@ TEST(param_text, strict_readers_accept_only_whole_texts) {
         EXPECT_EQ(value, c.ok ? c.value : 7.0);
     }
 }
+
+TEST(param_text, quoted_value_texts_read_back_as_written) {
+    const struct { const char* text; bool quoted; const char* value; } cases[] = {
+        {"\"3\"", true, "3"}, {" \"a b\"\t", true, "a b"}, {"\"\"", true, ""}, {"\"q\\\"x\"", true, "q\"x"},
+        {"\"a\\\\\"", true, "a\\"}, {"\"l\\nr\\r\"", true, "l\nr\r"}, {"\"\\x\"", true, "\\x"},
+        {"plain", false, "plain"}, {" 3 ", false, " 3 "}, {"\"open", false, "\"open"}, {"\"a\"b\"", false, "\"a\"b\""},
+        {"x\"", false, "x\""}, {"\"", false, "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool quoted = !c.quoted;
+        EXPECT_EQ(unquote_param_text(c.text, quoted), std::string(c.value));
+        EXPECT_EQ(quoted, c.quoted);
+    }
+    // Every byte value, the escaped ones included, reads back from what the writer makes.
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    std::string written;
+    append_quoted_param_text(written, all);
+    bool quoted = false;
+    EXPECT_EQ(unquote_param_text(written, quoted), all);
+    EXPECT_TRUE(quoted);
+}

@@ -1,4 +1,5 @@
 // Log routing with C linkage, called by the PDLP solver's C code.
+#include "core/c_locale.h"
 #include "tvx_highs_log.h"
 
 #include <cstdarg>
@@ -19,7 +20,7 @@ void tvx_pdlp_log(int level, const char* format, ...) {
     char buffer[250];
     va_list args;
     va_start(args, format);
-    const int len = std::vsnprintf(buffer, sizeof(buffer), format, args);
+    const int len = zt::cform::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
     if (len < 0) {
         buffer[0] = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/c_locale.h"
 #include "engines/lp/keld/keld_log.h"
 #include "math/num_limits.h"
 
@@ -35,7 +36,7 @@ zt::static_string_t<27> keld_number_text(double value) {
     if (std::fabs(value) < 4503599627370496.0 && value == std::trunc(value)) {
         std::snprintf(buf, sizeof(buf), "%zd", static_cast<ssize_t>(value));
     } else {
-        std::snprintf(buf, sizeof(buf), "%g", value);
+        cform::snprintf(buf, sizeof(buf), "%g", value);
     }
     s.set(buf, 27);
     return s;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/c_locale.h"
 #include "math/num_limits.h"
 
 namespace zt::lp {
@@ -335,14 +336,14 @@ void multi_basis_t<T>::data_to_log(const std::function<void(const char*)>& sink,
                 T value = basis_iteration_t<T>::zero;
                 if (c < e.count && cells[c].idx == i) value = cells[c++].value;
                 char number[28];
-                std::snprintf(number, sizeof(number), "%.3g", static_cast<double>(value));
+                cform::snprintf(number, sizeof(number), "%.3g", static_cast<double>(value));
                 if (i != 0) line += ' ';
                 line += number;
             }
         } else {
             for (uint32_t c = 0; c < e.count; ++c) {
                 if (is_zero(cells[c].value)) continue;
-                std::snprintf(piece, sizeof(piece), "[%zd] %8.3f, ", static_cast<ssize_t>(cells[c].idx),
+                cform::snprintf(piece, sizeof(piece), "[%zd] %8.3f, ", static_cast<ssize_t>(cells[c].idx),
                               static_cast<double>(cells[c].value));
                 line += piece;
             }

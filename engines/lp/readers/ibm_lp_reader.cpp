@@ -1,10 +1,10 @@
 // CPLEX LP reader: one pass over the file text, line by line, with name lookups in two hash maps.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/c_locale.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
 #include "core/text_forms.h"
@@ -240,7 +240,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                     const std::string rest = trimmed(line, rest_at, line.size());
                     // A word whose colon begins the next line is the objective's label.
                     const bool one_word = !rest.empty() && rest.find_first_of(" \t:+-<>=[]*^") == std::string::npos &&
-                                          !std::isdigit(static_cast<unsigned char>(rest[0])) && rest[0] != '.' &&
+                                          !cform::is_digit(rest[0]) && rest[0] != '.' &&
                                           !colon_opens_next_line(offset);
                     if (found->code == section::objective) {
                         storage_->set_maximization(word[1] == 'a');
@@ -284,7 +284,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
             const std::string held =
                 held_text && !pending_labelled_ ? trimmed(pending_, 0, pending_.size()) : std::string();
             if (held.empty() || held.find_first_of(" \t:+-<>=[]*^") != std::string::npos ||
-                std::isdigit(static_cast<unsigned char>(held[0])) || held[0] == '.') {
+                cform::is_digit(held[0]) || held[0] == '.') {
                 // Read as a label of its own, the colon would drop the text before it.
                 note_refused_line("the line begins with ':', and no label stands before it");
                 continue;
@@ -712,9 +712,10 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
             if (slash != std::string::npos) {
                 size_t e = slash + 1;
                 while (e < text.size() && e - slash - 1 < 27 &&
-                       (std::isdigit(static_cast<unsigned char>(text[e])) || text[e] == '.' || text[e] == ' '))
+                       (cform::is_digit(text[e]) || text[e] == '.' || text[e] == ' '))
                     ++e;
-                const double denominator = std::strtod(text.substr(slash + 1, e - slash - 1).c_str(), nullptr);
+                const double denominator =
+                    cform::strtod(text.substr(slash + 1, e - slash - 1).c_str(), nullptr);
                 log_keld(level_type::warning, "parse_function", __LINE__,
                          [&] { return zt::ssb("denominator = %f", denominator).c_str(); });
                 cut = e;
@@ -749,12 +750,12 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
         // The coefficient: a decimal number (exponents included) at the term's start.
         size_t q = ts;
         double coefficient = 1.0;
-        if (q < n && (std::isdigit(static_cast<unsigned char>(text[q])) || text[q] == '.')) {
+        if (q < n && (cform::is_digit(text[q]) || text[q] == '.')) {
             const bool hex = text[q] == '0' && q + 1 < n && (text[q + 1] == 'x' || text[q + 1] == 'X');
             char* end = nullptr;
-            coefficient = hex ? 0.0 : std::strtod(text.c_str() + q, &end);
+            coefficient = hex ? 0.0 : cform::strtod(text.c_str() + q, &end);
             if (hex) {
-                while (q < n && (std::isdigit(static_cast<unsigned char>(text[q])))) ++q;
+                while (q < n && (cform::is_digit(text[q]))) ++q;
             } else {
                 q = static_cast<size_t>(end - text.c_str());
             }
@@ -792,7 +793,7 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
                                       .c_str());
             });
             result = false;
-        } else if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) {
+        } else if (!name.empty() && cform::is_digit(name[0])) {
             // A name begins with no digit: "2 3" and "4 3x" hold a number where the name should
             // stand (read as a name, the term would be another column).
             at_pending_line(base + b, [&] {
@@ -947,7 +948,7 @@ bool ibm_lp_parser::set_bound(ineq_type type, const name_t& left, const name_t& 
     const bool right_number = right_kind == number_token::number;
     // A side that begins with a digit or a sign (2abc, -x) is a bad number, not a name.
     const auto number_like = [](const std::string& text) {
-        return !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '+' || text[0] == '-');
+        return !text.empty() && (cform::is_digit(text[0]) || text[0] == '+' || text[0] == '-');
     };
     if ((!left_number && number_like(left_text)) || (!right_number && number_like(right_text))) {
         note_bad_number(!left_number && number_like(left_text) ? left_text : right_text, number_token::not_a_number);
@@ -1105,7 +1106,7 @@ bool ibm_lp_parser::parse_var_type(lp_data_section s, const std::string& line, u
         line_pos_ = pos;
         // A number, a sign or a sense is no name: such a line belongs to another section.
         const char first = word.c_str()[0];
-        if (std::isdigit(static_cast<unsigned char>(first)) || first == '+' || first == '-' || first == '.' ||
+        if (cform::is_digit(first) || first == '+' || first == '-' || first == '.' ||
             first == '[' || first == ']' || std::strpbrk(word.c_str(), "<=>") != nullptr) {
             note_refused_line(zt::ssb("the word <%s> on a %s line is no column name", word, get_section_name(s)).c_str());
             return false;

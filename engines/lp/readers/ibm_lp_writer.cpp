@@ -1,11 +1,10 @@
 // CPLEX LP writer: the whole text is built in memory and written in one call.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
+#include "core/c_locale.h"
 #include "core/file_system.h"
 #include "core/root.h"
 #include "core/static_string.h"
@@ -56,7 +55,7 @@ bool needs_bound_line(const zt::lp::column_info& c) {
 // character ("x[1]"). Blanks are told apart.
 bool lp_holds_name(const char* name) {
     const unsigned char first = static_cast<unsigned char>(name[0]);
-    const bool number = std::isdigit(first) || (first == '.' && std::isdigit(static_cast<unsigned char>(name[1])));
+    const bool number = cform::is_digit(first) || (first == '.' && cform::is_digit(name[1]));
     if (first == '\0' || number || first == '/' || first == '[') return false;
     for (size_t i = 0; name[i] != '\0'; ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
@@ -70,7 +69,7 @@ bool lp_holds_name(const char* name) {
 }
 
 bool is_number_word(const char* name) {
-    return strcasecmp(name, "inf") == 0 || strcasecmp(name, "infinity") == 0;
+    return cform::equals_nocase(name, "inf") || cform::equals_nocase(name, "infinity");
 }
 
 std::string printable(const std::string& s) {

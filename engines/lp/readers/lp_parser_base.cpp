@@ -1,11 +1,11 @@
 #include "engines/lp/readers/lp_parser_base.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/c_locale.h"
 #include "core/file_open.h"
 #include "core/file_system.h"
 #include "core/root.h"
@@ -225,7 +225,7 @@ number_token read_number_token(const char* s, size_t n, double& value) {
         const size_t k = std::strlen(word);
         if (n - i != k) return false;
         for (size_t j = 0; j < k; ++j)
-            if (std::tolower(static_cast<unsigned char>(s[i + j])) != word[j]) return false;
+            if (cform::to_lower(s[i + j]) != word[j]) return false;
         return true;
     };
     if (rest_is("inf") || rest_is("infinity")) {
@@ -258,7 +258,7 @@ number_token read_number_token(const char* s, size_t n, double& value) {
         long_text.assign(s, n);
         text = long_text.c_str();
     }
-    const double v = std::strtod(text, nullptr);
+    const double v = cform::strtod(text, nullptr);
     if (std::isinf(v)) return number_token::out_of_range;
     value = v;
     return number_token::number;

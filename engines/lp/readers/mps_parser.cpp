@@ -1,9 +1,9 @@
 #include "engines/lp/readers/mps_parser.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
+#include "core/c_locale.h"
 #include "core/static_string.h"
 
 namespace zt::keld {
@@ -26,7 +26,7 @@ const char* const c_bound_texts[] = {"LO", "UP", "FX", "FR", "MI", "PL", "BV", "
 
 bool find_mps_bound_type(const char* text, mps_bound_type& type) {
     for (uint8_t i = 0; i < 11; ++i) {
-        if (strcasecmp(text, c_bound_texts[i]) == 0) {
+        if (cform::equals_nocase(text, c_bound_texts[i])) {
             type = static_cast<mps_bound_type>(i);
             return true;
         }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/c_locale.h"
 #include "core/static_string.h"
 #include "core/text_forms.h"
 #include "core/string_utils.h"
@@ -34,7 +35,7 @@ std::string marker_word(const zt::lp::name_t& w) {
     size_t e = s.size();
     while (e > b && std::strchr("'\"])}", s[e - 1]) != nullptr) --e;
     s = s.substr(b, e - b);
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    cform::upper_in_place(s);
     return s;
 }
 
@@ -112,7 +113,7 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
             size_t e = 0;
             while (e < line.size() && !is_blank(line[e])) ++e;
             std::string tag = line.substr(0, e);
-            for (char& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            cform::upper_in_place(tag);
             if (tag.size() == 1) tag.clear();
             const section_tag* found = nullptr;
             for (const section_tag& t : c_tags)
@@ -273,7 +274,7 @@ void mps_parser::read_objective_sense(const std::string& line, uint64_t pos) {
     name_t w;
     if (!get_word(w, line, pos)) return;
     std::string sense(w.c_str(), w.size());
-    for (char& c : sense) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    cform::upper_in_place(sense);
     if (sense == "MAX" || sense == "MAXIMIZE") {
         storage_->set_maximization(true);
     } else if (sense == "MIN" || sense == "MINIMIZE") {
@@ -354,14 +355,20 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
     if (row.c_str()[0] == '\'') {
         if (marker_word(row) != "MARKER") return;
         name_t w;
-        if (!get_word(w, line, pos)) return;
-        const std::string kind = marker_word(w);
+        const bool has_kind = get_word(w, line, pos);
+        const std::string kind = has_kind ? marker_word(w) : std::string();
         if (kind == "INTEND") {
             state.integer = false;
             return;
         }
-        if (kind == "INTORG") state.integer = true;
-        if (verbose_ && state.integer) {
+        // Another word would leave the columns after it read as another type.
+        if (kind != "INTORG") {
+            line_pos_ = pos;
+            note_refused_line(zt::ssb("the marker <%s> is none of INTORG, INTEND", w).c_str());
+            return;
+        }
+        state.integer = true;
+        if (verbose_) {
             ++state.int_markers;
             log_keld(level_type::notice, "parse_file_data", __LINE__, [&] {
                 return zt::ssb("%s file: marker '%s' in line %d   (Total <INT-start> markers = %zd)", format_name_,

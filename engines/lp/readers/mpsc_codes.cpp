@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/c_locale.h"
 #include "core/static_string.h"
 #include "core/string_utils.h"
 #include "engines/lp/readers/mpsc_parser.h"
@@ -312,7 +313,7 @@ mpsc_parser::number_text_t mpsc_parser::expand_form(std::string_view& text, doub
         render_float(rendered, sizeof(rendered), sign, d, e, w);
         text.remove_prefix(length);
     }
-    value = std::strtod(rendered, nullptr);
+    value = cform::strtod(rendered, nullptr);
     return number_text_t(rendered);
 }
 

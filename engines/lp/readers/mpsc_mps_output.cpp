@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/c_locale.h"
 #include "core/file_system.h"
 #include "core/root.h"
 #include "core/static_string.h"
@@ -19,11 +20,11 @@ void mpsc_parser::add_mps_line(const char* format, ...) {
     va_start(args, format);
     va_list again;
     va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
+    const int n = cform::vsnprintf(nullptr, 0, format, args);
     va_end(args);
     if (n > 0) {
         line_buffer.resize(static_cast<size_t>(n) + 1);
-        std::vsnprintf(line_buffer.data(), line_buffer.size(), format, again);
+        cform::vsnprintf(line_buffer.data(), line_buffer.size(), format, again);
         mps_text.append(line_buffer.data(), static_cast<size_t>(n));
     }
     va_end(again);

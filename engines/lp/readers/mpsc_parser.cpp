@@ -3,10 +3,10 @@
 #include "engines/lp/readers/mpsc_parser.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "core/base_time.h"
+#include "core/c_locale.h"
 #include "core/static_string.h"
 #include "engines/lp/readers/keld_params.h"
 
@@ -35,12 +35,12 @@ size_t read_unsigned_fields(const std::string& line, uint32_t* out, size_t want)
     size_t got = 0;
     const size_t n = line.size();
     while (got < want) {
-        while (p < n && std::isspace(static_cast<unsigned char>(line[p])) != 0) ++p;
+        while (p < n && cform::is_space(line[p])) ++p;
         if (p < n && line[p] == '+') ++p;
-        if (p >= n || std::isdigit(static_cast<unsigned char>(line[p])) == 0) break;
+        if (p >= n || !cform::is_digit(line[p])) break;
         uint64_t v = 0;
         bool over = false;
-        while (p < n && std::isdigit(static_cast<unsigned char>(line[p])) != 0) {
+        while (p < n && cform::is_digit(line[p])) {
             v = v * 10 + static_cast<uint64_t>(line[p] - '0');
             if (v > 0xFFFFFFFFull) over = true, v = 0xFFFFFFFFull;
             ++p;
@@ -195,7 +195,7 @@ bool mpsc_parser::parse_file_data(const std::string& file_name) {
     kmax = -1;
     check_count = 1;
     std::string keyword = code_line.substr(0, 4);
-    for (char& c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    cform::upper_in_place(keyword);
     if (keyword == "NAME") {
         size_t b = 4;
         while (b < code_line.size() && is_blank(code_line[b])) ++b;

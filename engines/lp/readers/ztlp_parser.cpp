@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/base_time.h"
+#include "core/c_locale.h"
 #include "core/file_system.h"
 #include "core/root.h"
 #include "core/static_string.h"
@@ -202,7 +203,7 @@ bool ztlp_parser::get_key_and_value(std::string& key, std::string& value, const 
 bool ztlp_parser::parse_param(const std::string& key_in, const std::string& value) {
     if (!storage_ || key_in.empty() || value.empty()) return false;
     std::string key = key_in;
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    cform::lower_in_place(key);
     // Counts are whole integers and the offset a number: anything else refuses the model.
     const bool count_key = key == "rows" || key == "columns" || key == "cells" || key == "objectives" ||
                            key == "lhs" || key == "rhs" || key == "bounds";
@@ -291,7 +292,7 @@ bool ztlp_parser::parse_param(const std::string& key_in, const std::string& valu
     }
     if (key == "sense") {
         std::string v = value;
-        for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        cform::lower_in_place(v);
         if (v == "min" || v == "max") {
             storage_->set_maximization(v == "max");
             return true;

@@ -10,6 +10,7 @@
 #include "core/file_open.h"
 #include "core/file_system.h"
 #include "core/param_manager.h"
+#include "core/param_text.h"
 #include "core/root.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
@@ -87,13 +88,6 @@ int default_int(const std::string& text) {
     if (!digit) return 0;
     v = negative ? -v : v;
     return v > 2147483647LL || v < -2147483648LL ? 0 : static_cast<int>(v);
-}
-
-double default_double(const std::string& text) {
-    const double v = std::strtod(text.c_str(), nullptr);
-    if (v == 1e300) return kHighsInf;
-    if (v == -1e300) return -kHighsInf;
-    return v;
 }
 
 // x'Qx / 2 of a HiGHS Hessian: its lower triangle by columns (each off-diagonal entry stands for
@@ -309,7 +303,7 @@ void vevo_algorithm_impl::pass_options() {
         }
         case value_type::vt_double: {
             const double cur = p->get_double(id);
-            const double def = default_double(d.default_value);
+            const double def = zt::store::read_double_text(d.default_value);
             if (cur == def && !std::isnan(cur) && !std::isnan(def)) continue;
             value = zt::ssb("%g", cur).c_str();
             st = solver.setOptionValue(option, cur);

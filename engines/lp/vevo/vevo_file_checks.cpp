@@ -1,15 +1,15 @@
 // Checks of model files on HiGHS's reading road.
 #include "engines/lp/vevo/vevo_file_checks.h"
 
-#include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "core/c_locale.h"
 #include "core/output_file.h"
 #include "core/static_string.h"
 #include "Highs.h"
@@ -31,6 +31,8 @@ mps_bound_readings scan_mps_bound_readings(const std::string& file, const std::s
     else from_file.open(file);
     std::istream& in = text != nullptr ? static_cast<std::istream&>(from_text) : from_file;
     if (!in) return r;
+    // Words split and numbers read in the C form, whatever locale the host set.
+    in.imbue(std::locale::classic());
     enum class section { other, columns, bounds } at = section::other;
     struct column {
         bool integer = false, lower = false, upper = false, negative_upper = false;
@@ -44,9 +46,10 @@ mps_bound_readings scan_mps_bound_readings(const std::string& file, const std::s
         if (line.empty() || line[0] == '*') continue;
         words.clear();
         std::istringstream split(line);
+        split.imbue(std::locale::classic());
         for (std::string w; split >> w;) words.push_back(w);
         if (words.empty()) continue;
-        if (!std::isspace(static_cast<unsigned char>(line[0]))) {
+        if (!zt::cform::is_space(line[0])) {
             at = words[0] == "COLUMNS" ? section::columns : words[0] == "BOUNDS" ? section::bounds : section::other;
             continue;
         }
@@ -71,7 +74,8 @@ mps_bound_readings scan_mps_bound_readings(const std::string& file, const std::s
                                type == "FR" || type == "SI" || type == "SC";
             c.lower = c.lower || lower;
             c.upper = c.upper || upper;
-            if (type == "UP" && at_column + 1 < words.size() && std::strtod(words[at_column + 1].c_str(), nullptr) < 0)
+            if (type == "UP" && at_column + 1 < words.size() &&
+                zt::cform::strtod(words[at_column + 1].c_str(), nullptr) < 0)
                 c.negative_upper = true;
         }
     }
@@ -90,7 +94,7 @@ std::string extension_of(const std::string& file) {
     const size_t dot = file.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
     std::string extension = file.substr(dot + 1);
-    for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    zt::cform::lower_in_place(extension);
     return extension;
 }
 

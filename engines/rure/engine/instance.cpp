@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <bit>
 #include <atomic>
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <new>
 
 #include "core/base_time.h"
+#include "core/c_locale.h"
 #include "core/log_manager.h"
 #include "core/param_manager.h"
 #include "core/param_store.h"
@@ -50,7 +50,7 @@ configuration_mode parse_configuration_mode(const std::string& text) {
         return configuration_mode::none;
     }
     std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    zt::cform::lower_in_place(lower);
     static const char* const names[] = {"none", "default", "basic", "plain", "sat", "unsat", "user"};
     for (int i = 0; i < 7; ++i)
         if (lower == names[i]) return static_cast<configuration_mode>(i);
