@@ -2,8 +2,9 @@
 // the binding functions' calls that raise a noted refusal naming the argument.
 #include "python/exact_numbers.h"
 
+#include "core/c_locale.h"
+
 #include <climits>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -294,7 +295,7 @@ struct named_binding {
     std::vector<bool> numbers; // per parameter: its type holds numbers (int, float, a list or array of them)
 };
 
-bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool is_word_char(char c) { return zt::cform::is_alnum(c) || c == '_'; }
 
 // The type text names a number type: "int" or "float" as a word ("List[int]", not "int_vector"), or
 // a numpy array; *args may hold anything.
