@@ -228,8 +228,15 @@ TEST(ztlp_reader, header_and_line_refusals) {
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.log.find(row.warning), std::string::npos) << r.log;
     }
+    // The last pair of a p line is read also without a blank after it (it was dropped: a model
+    // given as a maximisation was read as a minimisation without a word).
     write_text("c.ztlp", "p rows=5\n");
-    EXPECT_EQ(read_ztlp(env, "c.ztlp").storage->get_row_count(), 0u); // a value must be followed by a blank
+    EXPECT_EQ(read_ztlp(env, "c.ztlp").storage->get_row_count(), 5u);
+    write_text("m.ztlp", "p rows=1  columns=1  cells=1  objectives=1  rhs=1  sense=max\nt 0 2\nr 0 [-inf L 4] r\n"
+                         "c 0 [0 +inf] x\na 0 0 1\n");
+    const ztlp_read m = read_ztlp(env, "m.ztlp");
+    ASSERT_TRUE(m.ok) << m.log;
+    EXPECT_TRUE(m.storage->get_maximization());
     // An unknown tag is named by its code when it is no printable character.
     write_text("u.ztlp", "p rows=1  columns=1 \n\x7f 0 1\n");
     EXPECT_NE(read_ztlp(env, "u.ztlp").log.find("Unknown tag <0x7F> in ZTLP file."), std::string::npos);

@@ -192,8 +192,11 @@ bool ztlp_parser::get_key_and_value(std::string& key, std::string& value, const 
     size_t vs = eq + 1;
     while (vs < line.size() && is_blank(line[vs])) ++vs;
     if (vs >= line.size()) return false;
-    const size_t ve = line.find_first_of(value_delimiters, vs);
-    if (ve == std::string::npos || ve == vs) return false;
+    // A value ends at a delimiter or at the end of the line: the last pair of a line without a
+    // trailing blank (sense=max, say) is read as written, not dropped.
+    size_t ve = line.find_first_of(value_delimiters, vs);
+    if (ve == std::string::npos) ve = line.size();
+    if (ve == vs) return false;
     key = line.substr(ks, ke - ks);
     value = line.substr(vs, ve - vs);
     pos = ve;
