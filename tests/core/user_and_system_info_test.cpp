@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -164,12 +167,27 @@ TEST(user_and_system_info, version_line) {
     core_test::root_scope scope;
     zt::user_and_system_info info;
     const std::string out = capture_console([&] { info.show_version(); });
+    // The library's build time, "YYYY-MM-DD, hh:mm": the library and this test may be compiled
+    // on either side of midnight, so the date is compared with this test's within a day.
+    const std::string prefix = "talvex version: 0.2.6.2293 / build time: ";
+    ASSERT_EQ(out.rfind(prefix, 0), 0u) << out;
+    int year = 0, month = 0, day = 0, hour = -1, minute = -1, used = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + prefix.size(), "%4d-%2d-%2d, %2d:%2d%n", &year, &month, &day, &hour,
+                          &minute, &used),
+              5)
+        << out;
+    EXPECT_EQ(out.size(), prefix.size() + used + 1) << out; // then "\n"
+    EXPECT_TRUE(hour >= 0 && hour < 24 && minute >= 0 && minute < 60) << out;
     const zt::date_and_time build = zt::get_build_time(__DATE__, __TIME__);
-    char expected[128];
-    std::snprintf(expected, sizeof(expected), "talvex version: 0.2.6.2293 / build time: %04d-%02d-%02d, ",
-                  build.year, build.month, build.day);
-    EXPECT_EQ(out.rfind(expected, 0), 0u) << out;
-    EXPECT_EQ(out.size(), std::string(expected).size() + 6); // "hh:mm\n"
+    auto days = [](int y, int m, int d) {
+        std::tm t{};
+        t.tm_year = y - 1900;
+        t.tm_mon = m - 1;
+        t.tm_mday = d;
+        t.tm_hour = 12;
+        return static_cast<long>(timegm(&t) / 86400);
+    };
+    EXPECT_LE(std::labs(days(year, month, day) - days(build.year, build.month, build.day)), 1L) << out;
 }
 
 } // namespace
