@@ -1,6 +1,10 @@
 #include "core/base_time.h"
 
+#include <pthread.h>
+
 #include <chrono>
+#include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -51,12 +55,37 @@ void convert_tm_to_date_time(const std::tm& tm, date_and_time& out) {
     out.reserved = 0;
 }
 
+namespace {
+
+// The C library's local-time conversion holds a lock of its own that a fork does not hand on: a
+// child forked while another thread was inside it would wait for that lock for ever at its first
+// log line. Every conversion of ours goes through this mutex, which the fork handlers hold across
+// the fork, so no thread of ours is inside the conversion then. The handlers are registered when
+// the library is loaded, before any other of the process's fork handlers, so their prepare step
+// runs last: a thread that holds another service's lock may still take this one before the fork.
+std::mutex& local_time_lock() {
+    static std::mutex* lock = new std::mutex(); // never destroyed: a fork may come at any time
+    return *lock;
+}
+
+void hold_local_time() { local_time_lock().lock(); }
+void release_local_time() { local_time_lock().unlock(); }
+void renew_local_time_in_child() { new (&local_time_lock()) std::mutex(); }
+
+const bool s_local_time_fork_handlers =
+    pthread_atfork(&hold_local_time, &release_local_time, &renew_local_time_in_child) == 0;
+
+} // namespace
+
 bool get_cur_date_time(date_and_time& out) {
     const uint64_t now = get_global_time();
     const std::time_t seconds = static_cast<std::time_t>(now / 1000000u);
     std::tm local{};
     // localtime_r: the same breakdown as localtime without its shared buffer.
-    if (localtime_r(&seconds, &local) == nullptr) return false;
+    {
+        std::lock_guard<std::mutex> guard(local_time_lock());
+        if (localtime_r(&seconds, &local) == nullptr) return false;
+    }
     convert_tm_to_date_time(local, out);
     out.millisecond = static_cast<uint32_t>((now / 1000u) % 1000u);
     out.microsecond = static_cast<uint32_t>(now % 1000u);

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "core/base_time.h"
 #include "core/log_manager.h"
 #include "core/thread_manager.h"
 #include "test_support.h"
@@ -56,6 +57,23 @@ const fork_case c_cases[] = {
      [] {
          s_log->print_log(zt::logs::info, zt::logs::core, 0, "child", __LINE__, [] { return "the child's line"; });
          return s_log->flush_log_file();
+     }},
+    {"local_time",
+     [](const core_test::temp_dir&) {
+         // the C library's local-time conversion, which every log line's date goes through
+         auto stop = std::make_shared<std::atomic<bool>>(false);
+         auto busy = std::make_shared<std::thread>([stop] {
+             zt::date_and_time now;
+             while (!stop->load()) zt::get_cur_date_time(now);
+         });
+         return std::function<void()>([stop, busy] {
+             stop->store(true);
+             busy->join();
+         });
+     },
+     [] {
+         zt::date_and_time now;
+         return zt::get_cur_date_time(now) && now.year >= 2000;
      }},
     {"thread_manager_pool",
      [](const core_test::temp_dir&) {
