@@ -794,12 +794,12 @@ def _mount_tmpfs(folder, size):
         raise OSError(ctypes.get_errno(), "mount tmpfs")
 
 
-def meanwhile_child(spec):
+def meanwhile_child(case_job):
     """The child's part of a case: set-up, the write and what happens meanwhile; the report goes to
-    spec["report"] (but at the interpreter's end, which the parent looks at itself)."""
-    road, event = ROADS[spec["road"]], spec["event"]
-    name, set_up = MEANWHILE_WRITERS[spec["writer"]]
-    case, work = spec["case"], spec["work"]
+    case_job["report"] (but at the interpreter's end, which the parent looks at itself)."""
+    road, event = ROADS[case_job["road"]], case_job["event"]
+    name, set_up = MEANWHILE_WRITERS[case_job["writer"]]
+    case, work = case_job["case"], case_job["work"]
     write = set_up(work)
     # The text the writer gives, written to a plain file first.
     reference = os.path.join(work, name)
@@ -854,7 +854,7 @@ def meanwhile_child(spec):
         os.link(os.path.join(case, gets[0]), os.path.join(case, "newlink"))
     worker.join(60)
     _LIBC.fflush(None)
-    with open(spec["report"], "w") as f:
+    with open(case_job["report"], "w") as f:
         json.dump({"written": result.get("written"), "seen": seen, "before": before, "after": _tree(case),
                    "temporaries": _temporaries(case)}, f)
 
@@ -880,14 +880,14 @@ def meanwhile(tmp_path_factory):
         if _meanwhile_skip(ROADS[road], event) is not None:
             continue
         base = root / ("case%d" % n)
-        spec = {"writer": writer, "road": road, "event": event, "case": str(base / "case"),
+        case_job = {"writer": writer, "road": road, "event": event, "case": str(base / "case"),
                 "work": str(base / "work"), "report": str(base / "report.json")}
         (base / "case").mkdir(parents=True)
         (base / "work").mkdir()
-        jobs[(writer, road, event)] = spec
+        jobs[(writer, road, event)] = case_job
 
-    def run(spec):
-        child = subprocess.Popen([sys.executable, "-c", MEANWHILE_CODE, json.dumps(spec)], cwd=spec["work"],
+    def run(case_job):
+        child = subprocess.Popen([sys.executable, "-c", MEANWHILE_CODE, json.dumps(case_job)], cwd=case_job["work"],
                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True,
                                  env={"PYTHONPATH": ":".join(sys.path)})
         try:
@@ -898,7 +898,7 @@ def meanwhile(tmp_path_factory):
             return None, out, err
         return child.returncode, out, err
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        futures = {key: pool.submit(run, spec) for key, spec in jobs.items()}
+        futures = {key: pool.submit(run, case_job) for key, case_job in jobs.items()}
         return {key: (jobs[key], future.result()) for key, future in futures.items()}
 
 
@@ -906,11 +906,11 @@ def meanwhile(tmp_path_factory):
 def test_a_write_stays_whole_whatever_happens_meanwhile(meanwhile, writer, road, event):
     if (reason := _meanwhile_skip(ROADS[road], event)) is not None:
         pytest.skip(reason)
-    spec, (status, out, err) = meanwhile[(writer, road, event)]
+    case_job, (status, out, err) = meanwhile[(writer, road, event)]
     output = (out + err).decode(errors="replace")[-4000:]
     assert status is not None, "the child hung: " + output
-    case = spec["case"]
-    with open(os.path.join(spec["work"], "reference.json")) as f:
+    case = case_job["case"]
+    with open(os.path.join(case_job["work"], "reference.json")) as f:
         new_digest = json.load(f)["digest"]
     old_digest = hashlib.sha256(OLD_TEXT).hexdigest()
     name = MEANWHILE_WRITERS[writer][0]
@@ -930,7 +930,7 @@ def test_a_write_stays_whole_whatever_happens_meanwhile(meanwhile, writer, road,
         assert all(after[g]["mode"] == (0o666 if road == "another user's file" else 0o644) for g in gets)
         return
     assert status == 0, output
-    with open(spec["report"]) as f:
+    with open(case_job["report"]) as f:
         report = json.load(f)
     before, after = report["before"], report["after"]
     assert report["temporaries"] == [] and not [k for k in after if ".tmp" in k], after.keys()
