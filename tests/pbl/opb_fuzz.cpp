@@ -16,16 +16,6 @@ using fuzz_support::quiet_root;
 
 namespace {
 
-// One input file per process, in memory-backed storage where the machine has it.
-const std::string& input_path() {
-    static const std::string path = [] {
-        const char* dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::atexit([] { ::unlink(input_path().c_str()); });
-        return std::string(dir) + "/opb_fuzz_" + std::to_string(::getpid()) + ".opb";
-    }();
-    return path;
-}
-
 void check_lits(const std::vector<PBL::WeightedLit>& terms, int64_t max_var) {
     for (const auto& t : terms) {
         check(t.lit != 0);
@@ -37,13 +27,9 @@ void check_lits(const std::vector<PBL::WeightedLit>& terms, int64_t max_var) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quiet_root();
-    {
-        std::ofstream out(input_path(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        check(static_cast<bool>(out));
-    }
+    const std::string& input = fuzz_support::write_input("opb_fuzz", ".opb", data, size);
     PBParser parser;
-    const std::vector<PBL::PBConstraint> constraints = parser.parseFile(input_path());
+    const std::vector<PBL::PBConstraint> constraints = parser.parseFile(input);
     if (!parser.isOk()) {
         check(constraints.empty());
         return 0;

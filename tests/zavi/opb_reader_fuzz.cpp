@@ -18,16 +18,6 @@ using fuzz_support::quiet_root;
 
 namespace {
 
-// One input file per process, in memory-backed storage where the machine has it.
-const std::string& input_path() {
-    static const std::string path = [] {
-        const char* dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::atexit([] { ::unlink(input_path().c_str()); });
-        return std::string(dir) + "/zavi_opb_fuzz_" + std::to_string(::getpid()) + ".opb";
-    }();
-    return path;
-}
-
 void check_lits(const zt::zt_vector<dade::Lit>& lits, uint64_t var_count) {
     for (const dade::Lit l : lits) {
         check(l >= 0);
@@ -39,15 +29,11 @@ void check_lits(const zt::zt_vector<dade::Lit>& lits, uint64_t var_count) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quiet_root();
-    {
-        std::ofstream out(input_path(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        check(static_cast<bool>(out));
-    }
+    const std::string& input = fuzz_support::write_input("zavi_opb_fuzz", ".opb", data, size);
     const auto formula = omsat::MaxSATFormula::create_new_formula(omsat::maxsat_formula_type::standard);
     omsat::ParserPB parser;
     parser.formula = formula;
-    if (!parser.parse(input_path())) return 0;
+    if (!parser.parse(input)) return 0;
     const uint64_t vars = formula->var_count;
     check(vars <= 1073741824ULL);
     for (const omsat::Hard& h : formula->hard_clauses) check_lits(h.clause, vars);
