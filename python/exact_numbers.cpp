@@ -562,6 +562,9 @@ void name_refused_arguments(py::module_& m) {
     if (g_value_error == nullptr) g_value_error = new_refusal_class("dulmet.talvex.ArgumentValueError", PyExc_ValueError);
     std::unordered_set<PyObject*> seen;
     name_scope(m, "", seen);
+    // The refusal classes are the module's own, so that a caller can catch them by name.
+    m.attr("ArgumentOverflowError") = py::reinterpret_borrow<py::object>(g_overflow_error);
+    m.attr("ArgumentValueError") = py::reinterpret_borrow<py::object>(g_value_error);
 }
 
 } // namespace zt::pyb

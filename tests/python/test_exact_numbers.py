@@ -222,6 +222,17 @@ def test_the_walk_reaches_the_module_bindings():
         assert expected in labels, expected
 
 
+@pytest.mark.parametrize("make, name, base", [
+    (lambda: tx.int_vector([2 ** 32]), "ArgumentOverflowError", OverflowError),
+    (lambda: vevo.LinearSolver().deleteCols(1, np.array([1.5])), "ArgumentValueError", ValueError),
+])
+def test_the_refusal_classes_are_caught_by_their_names_on_the_module(make, name, base):
+    refusal = getattr(tx, name)
+    assert issubclass(refusal, base) and issubclass(refusal, TypeError)
+    with pytest.raises(refusal):
+        make()
+
+
 def _failures(kind):
     """Runs the table's calls for one kind with a manager alive (storages and the like need its
     services when they are made); prints each call before it is made, so a crash names it; returns the
