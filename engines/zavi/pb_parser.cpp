@@ -352,6 +352,9 @@ bool ParserPB::parseCostFunction() {
     objective_read_ = true;
     in_objective_ = true;
     auto objective = std::make_shared<PBObjFunction>();
+    // The costs become soft weights: their sum stays within 2^63 - 1, so that the hard weight above it
+    // is told from every cost.
+    int64_t cost_sum = 0;
     char name[c_buffer];
     for (;;) {
         skip_space();
@@ -364,6 +367,11 @@ bool ParserPB::parseCostFunction() {
         size_t length = 0;
         if (!parseProduct(c, name, length)) return false;
         const dade::Lit lit = dade::mkLit(getVariableID(std::string(name, length)), negated_);
+        if (__builtin_add_overflow(cost_sum, c < 0 ? -c : c, &cost_sum)) {
+            return refuse("Error: Parse Error: the objective's costs sum beyond 9223372036854775807 at <%s>: "
+                          "costs cannot be told from the hard weight",
+                          std::string(name, length));
+        }
         if (c < 0) {
             objective->coefficients.push_back(static_cast<uint64_t>(-c));
             objective->literals.push_back(dade::neg(lit));

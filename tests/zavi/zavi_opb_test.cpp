@@ -209,6 +209,11 @@ TEST_F(opb, reader_errors) {
          "Error: Parse Error in line = 1"},
         {"+4611686018427387904 x1 +4611686018427387903 x2 <= -2 ;\n", "a sum of the line's numbers is beyond 64 bits",
          "Error: Parse Error in line = 1"},
+        // The objective's costs, of either sign, become soft weights whose sum a signed 64-bit value holds.
+        {"min: +9223372036854775807 x1 +1 x2 ;\n", "the objective's costs sum beyond 9223372036854775807 at <x2>",
+         "Error: Parse Error in line = 1"},
+        {"* c\nmin: -4611686018427387904 x1 +4611686018427387904 ~x2 ;\n",
+         "the objective's costs sum beyond 9223372036854775807 at <x2>", "Error: Parse Error in line = 2"},
     };
     for (const row& r : table) {
         std::shared_ptr<MaxSATFormula> f;
