@@ -21,6 +21,15 @@ skip_fork_beside_threads_under_asan = pytest.mark.skipif(
     SANITIZER == "address", reason="ASan's allocator lock is not held across fork: the child may wait for it for ever")
 
 
+def take_ctrl_c_as_a_terminal_gives_it():
+    """Ctrl-C reaches the tests' processes as a terminal sends it. A runner that starts the tests
+    with SIGINT ignored (a background job of a shell without job control is started so) hands that
+    on to every child, whose Python then never takes SIGINT: the tests of Ctrl-C would wait for an
+    answer that cannot come. Called once per test process, before any child is started."""
+    if signal.getsignal(signal.SIGINT) == signal.SIG_IGN:
+        signal.signal(signal.SIGINT, signal.default_int_handler)
+
+
 def child_env():
     """The environment of a child interpreter: the test's import path and the sanitizer's variables."""
     env = {k: os.environ[k] for k in SANITIZER_VARIABLES if k in os.environ}

@@ -16,7 +16,7 @@ import pytest
 
 import dulmet.talvex as tx
 import stop_instances
-from child_check import child_env, run_child
+from child_check import TIME_SCALE, child_env, run_child
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -38,9 +38,15 @@ ANSWER(m)
 """
 
 
-def start_child(code):
-    return subprocess.Popen([sys.executable, "-c", textwrap.dedent(code)], stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True, env=child_env())
+def start_child(code, deadline=120):
+    """Starts the child; it is killed if it still runs `deadline` seconds later (scaled under a
+    sanitizer), so a run that misses its stop fails the test instead of holding it."""
+    child = subprocess.Popen([sys.executable, "-c", textwrap.dedent(code)], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True, env=child_env())
+    child.deadline = threading.Timer(deadline * TIME_SCALE, child.kill)
+    child.deadline.daemon = True
+    child.deadline.start()
+    return child
 
 
 def interrupt_after_ready(child, delay=1.5, sig=signal.SIGINT):
@@ -56,7 +62,10 @@ def interrupt_after_ready(child, delay=1.5, sig=signal.SIGINT):
     # Read through the same buffered readers: communicate() would skip what they already hold.
     rest = child.stdout.read()
     err = child.stderr.read()
-    assert child.wait(timeout=60) == 0, err[-3000:]
+    status = child.wait(timeout=60)
+    child.deadline.cancel()
+    assert status != -signal.SIGKILL, "the child still ran at its deadline: " + err[-3000:]
+    assert status == 0, err[-3000:]
     return took, [line.strip()] + rest.splitlines()
 
 
