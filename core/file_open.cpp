@@ -132,7 +132,7 @@ struct pipe_cookie {
     bool socket = false;
     bool nonblocking = false;
     // The read stream's buffer: its size is what a read asks for (it goes with the stream).
-    std::unique_ptr<char[]> buffer;
+    std::unique_ptr<char[]> buffer{};
 };
 
 int given_up(pipe_cookie& pipe, bool writing, pipe_wait why) {

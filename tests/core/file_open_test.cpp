@@ -186,8 +186,8 @@ struct far_end {
     std::string text;
     std::atomic<bool> release{false};
     std::atomic<bool> opened{false};
-    std::string read;
-    std::thread thread;
+    std::string read{};
+    std::thread thread{};
 
     // Until `fd` is ready for `events` (true) or the end is released (false).
     bool wait(int fd, short events) {
@@ -323,8 +323,8 @@ struct once_input {
     const char* name;
     int read_fd = -1;  // this process's end, for the pipe and the socket
     int write_fd = -1;
-    std::string path;
-    std::thread writer;
+    std::string path{};
+    std::thread writer{};
 
     void start(const std::string& text) {
         writer = std::thread([this, text] {

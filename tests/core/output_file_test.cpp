@@ -160,10 +160,10 @@ TEST_F(write_fixture, rights_changed_during_a_write_are_kept) {
             write_file(path, "old text");
             ::chmod(path.c_str(), 0640);
             ASSERT_TRUE(set_attribute(path, "user.kept", "old"));
-            if (linked) ASSERT_EQ(::link(path.c_str(), (dir / "other").c_str()), 0);
+            if (linked) { ASSERT_EQ(::link(path.c_str(), (dir / "other").c_str()), 0); }
             EXPECT_EQ(write_with(path, [&] { c.change(path); }), zt::fs::write_result::written);
             EXPECT_EQ(read_file(path), "new text");
-            if (linked) EXPECT_EQ(read_file(dir / "other"), "new text");
+            if (linked) { EXPECT_EQ(read_file(dir / "other"), "new text"); }
             c.check(path);
             std::set<std::string> expected = {"t.txt"};
             if (linked) expected.insert("other");
@@ -196,7 +196,7 @@ TEST_F(write_fixture, every_attribute_is_kept_and_no_acl_is_gained) {
     EXPECT_EQ(attributes(path), before);
     EXPECT_EQ(attribute(path, "user.tag"), "kept");
     EXPECT_EQ(attribute(path, "user.empty"), "");
-    if (trusted) EXPECT_EQ(attribute(path, "trusted.tag"), "kept too");
+    if (trusted) { EXPECT_EQ(attribute(path, "trusted.tag"), "kept too"); }
     EXPECT_EQ(attributes(path).count(access_acl), 0u);
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -243,7 +243,7 @@ TEST_F(write_fixture, the_end_of_the_process_leaves_no_temporary) {
         temp_dir place;
         const std::string path = place / "t.txt";
         write_file(path, "old text");
-        if (linked) ASSERT_EQ(::link(path.c_str(), (place / "other").c_str()), 0);
+        if (linked) { ASSERT_EQ(::link(path.c_str(), (place / "other").c_str()), 0); }
         const std::set<std::string> before = names_in(place.path());
         const int status = in_child([&] {
             std::atomic<bool> started{false};

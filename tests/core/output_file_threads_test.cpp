@@ -22,7 +22,7 @@ TEST(output_file_threads, concurrent_writes_end_whole) {
     for (int t = 0; t < threads; ++t) {
         const std::string first = dir / ("f" + std::to_string(t));
         core_test::write_file(first, "old");
-        if (t % 2 == 1) ASSERT_EQ(::link(first.c_str(), (dir / ("g" + std::to_string(t))).c_str()), 0);
+        if (t % 2 == 1) { ASSERT_EQ(::link(first.c_str(), (dir / ("g" + std::to_string(t))).c_str()), 0); }
     }
     std::vector<std::thread> workers;
     std::vector<int> written(threads, 0);
@@ -46,7 +46,7 @@ TEST(output_file_threads, concurrent_writes_end_whole) {
         EXPECT_EQ(written[t], rounds);
         const std::string last = "thread " + std::to_string(t) + " round " + std::to_string(rounds - 1);
         EXPECT_EQ(core_test::read_file(dir / ("f" + std::to_string(t))), last);
-        if (t % 2 == 1) EXPECT_EQ(core_test::read_file(dir / ("g" + std::to_string(t))), last);
+        if (t % 2 == 1) { EXPECT_EQ(core_test::read_file(dir / ("g" + std::to_string(t))), last); }
     }
 }
 

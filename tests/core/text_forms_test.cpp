@@ -55,7 +55,7 @@ TEST(text_forms, each_form_reads_as_the_plain_text_and_a_nul_inside_is_found) {
             EXPECT_EQ(scanned.line, r.nul_line);
             EXPECT_EQ(scanned.offset, r.nul_offset);
         }
-        if (r.clean) EXPECT_EQ(scan.needs_change(), r.reading != r.text);
+        if (r.clean) { EXPECT_EQ(scan.needs_change(), r.reading != r.text); }
     }
 }
 
