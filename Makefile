@@ -36,7 +36,7 @@ test-sanitize: setup
 
 test-tsan: setup
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTVX_TSAN=ON -DTVX_PYTHON=ON -DPython3_EXECUTABLE=$(PY)
-	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target threads_tests talvex tvx
 	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L threads
 	JOBS=$(JOBS) bash scripts/run_python_sanitized.sh $(TSAN_BUILD) thread
 

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <mutex>
-#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -69,11 +68,10 @@ std::mutex& local_time_lock() {
 }
 
 void hold_local_time() { local_time_lock().lock(); }
+// In the child too: its one thread is the one that forked, which holds the lock.
 void release_local_time() { local_time_lock().unlock(); }
-void renew_local_time_in_child() { new (&local_time_lock()) std::mutex(); }
 
-const bool s_local_time_fork_handlers =
-    pthread_atfork(&hold_local_time, &release_local_time, &renew_local_time_in_child) == 0;
+const bool s_local_time_fork_handlers = pthread_atfork(&hold_local_time, &release_local_time, &release_local_time) == 0;
 
 } // namespace
 

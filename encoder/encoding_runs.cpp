@@ -65,9 +65,10 @@ void release_registry() {
 }
 
 // In a forked child: the encodings of the parent's threads, which held these, do not exist there.
+// The registry's own lock is held by the thread that forked, the child's one thread: given back.
 void forget_parent_encodings() {
     registry& r = runs();
-    new (&r.mutex) std::mutex();
+    r.mutex.unlock();
     r.runs.clear();
     new (&encoding_services_lock()) std::shared_mutex();
     new (&encoding_pipeline_lock()) std::mutex();
