@@ -40,7 +40,7 @@ test-tsan: setup
 	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L threads
 	JOBS=$(JOBS) bash scripts/run_python_sanitized.sh $(TSAN_BUILD) thread
 
-# Optimised release configuration (-O3, assertions off): C++ tests only, to keep CI time modest.
+# Optimised release configuration (-O3, assertions off): C++ tests only, run on demand.
 test-release: setup
 	cmake -S . -B $(REL_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTVX_PYTHON=OFF
 	cmake --build $(REL_BUILD) -j $(JOBS)

@@ -17,7 +17,7 @@ import pytest
 import dulmet.talvex as tx
 import solver_calls
 import stop_instances
-from child_check import run_child
+from child_check import run_child, skip_fork_beside_threads_under_asan
 from dulmet.talvex import vevo
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -482,6 +482,7 @@ print("parent ended", flush=True)
 """
 
 
+@skip_fork_beside_threads_under_asan
 @pytest.mark.parametrize("case", sorted(FORK_CASES))
 def test_a_child_forked_beside_a_call_renews_that_object_and_uses_it(case):
     setup, end_in_parent, child = FORK_CASES[case]

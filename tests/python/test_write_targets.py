@@ -29,6 +29,7 @@ import pytest
 
 import dulmet.talvex as tx
 from dulmet.talvex import vevo
+from child_check import child_env
 from vevo_check import INF, pass_dense, quiet_solver
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -889,7 +890,7 @@ def meanwhile(tmp_path_factory):
     def run(case_job):
         child = subprocess.Popen([sys.executable, "-c", MEANWHILE_CODE, json.dumps(case_job)], cwd=case_job["work"],
                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True,
-                                 env={"PYTHONPATH": ":".join(sys.path)})
+                                 env=child_env())
         try:
             out, err = child.communicate(timeout=120)
         except subprocess.TimeoutExpired:
