@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/c_locale.h"
 #include "core/static_string.h"
 
 namespace zt::str_util {
@@ -139,8 +140,7 @@ bool get_file_extension(const std::string& path, std::string& extension) {
 }
 
 void do_lower_case_string(std::string& text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    cform::lower_in_place(text);
 }
 
 bool case_insensitive_compare(const std::string& a, const std::string& b) {
