@@ -215,16 +215,20 @@ void set_var_map_from(zt::var_mapping& v, const py::object& names) {
         Py_ssize_t pos = 0;
         bool plain = true;
         while (plain && PyDict_Next(names.ptr(), &pos, &key, &value)) {
-            Py_ssize_t size = 0;
-            const char* text = PyUnicode_Check(key) && PyLong_CheckExact(value)
-                                   ? PyUnicode_AsUTF8AndSize(key, &size) : nullptr;
-            const unsigned long long number = text ? PyLong_AsUnsignedLongLong(value) : 0;
-            if (text == nullptr || PyErr_Occurred()) {
+            const char* text = nullptr;
+            size_t size = 0;
+            py::object keep;
+            if (!PyUnicode_Check(key) || !PyLong_CheckExact(value) || !text_bytes(key, text, size, keep)) {
+                plain = false;
+                break;
+            }
+            const unsigned long long number = PyLong_AsUnsignedLongLong(value);
+            if (PyErr_Occurred()) {
                 PyErr_Clear();
                 plain = false;
                 break;
             }
-            map.insert_or_assign(std::string(text, static_cast<size_t>(size)), static_cast<uint64_t>(number));
+            map.insert_or_assign(std::string(text, size), static_cast<uint64_t>(number));
         }
         if (plain) {
             v.set_var_map(std::move(map));

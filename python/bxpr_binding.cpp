@@ -89,7 +89,7 @@ void bind_base_expr(py::module_& m) {
         .def_property_readonly("kind", &bxpr::BaseExpr::get_kind)
         .def("get_kind", &bxpr::BaseExpr::get_kind)
         .def("__bytes__", [](const bxpr::BaseExpr& e) { return py::bytes(node_text(e)); })
-        .def("__str__", [](const bxpr::BaseExpr& e) { return py::str(node_text(e)); })
+        .def("__str__", [](const bxpr::BaseExpr& e) { return python_text(node_text(e)); })
         .def("__repr__", &bxpr::BaseExpr::to_string_bind)
         .def("to_string", [](const bxpr::BaseExpr& e, std::string s) { return e.to_string(s); })
         .def("to_dot", [](const bxpr::BaseExpr& e, std::string s) { return e.to_dot(s); })

@@ -50,11 +50,17 @@ bool fits_single(double d, refusal_code& code) {
     return true;
 }
 
+// A numpy array of one or more dimensions: no scalar, even with one element (numpy would give that
+// element to float() but not to an index). An array of no dimensions is the number it holds.
+bool dimensioned_array(PyObject* o) {
+    return py::isinstance<py::array>(o) && py::reinterpret_borrow<py::array>(o).ndim() > 0;
+}
+
 } // namespace
 
 bool exact_integer(PyObject* o, const number_target& t, long long& s, unsigned long long& u, refusal_code& code) {
     code = refusal_code::integer_expected;
-    if (PyFloat_Check(o) || !(PyLong_Check(o) || PyIndex_Check(o))) return false;
+    if (PyFloat_Check(o) || !(PyLong_Check(o) || PyIndex_Check(o)) || dimensioned_array(o)) return false;
     const auto index = py::reinterpret_steal<py::object>(PyNumber_Index(o));
     if (!index) {
         PyErr_Clear();
@@ -103,7 +109,9 @@ bool exact_real(PyObject* o, bool convert, const number_target& t, double& out, 
         } else {
             // A complex number would lose its imaginary part (numpy's complex scalars convert
             // with a warning only); a text is no number even where float() would read it.
-            if (PyComplex_Check(o) || PyUnicode_Check(o) || PyBytes_Check(o) || !PyNumber_Check(o)) return false;
+            if (PyComplex_Check(o) || PyUnicode_Check(o) || PyBytes_Check(o) || !PyNumber_Check(o) ||
+                dimensioned_array(o))
+                return false;
             if (numpy_kind(o) == 'c') return false;
             d = PyFloat_AsDouble(o);
             if (d == -1.0 && PyErr_Occurred()) {
@@ -231,15 +239,68 @@ bool check_reals(py::handle src, const py::array& a, const number_target& t) {
     return true;
 }
 
-// Each element of an object array: a number taken exactly (a whole float too, for an integer target).
-bool check_objects(py::handle src, const py::array& a, const number_target& t) {
-    const py::list items = a.attr("ravel")().attr("tolist")();
+// Python's own numeric classes of exact values that hold whole numbers without being ints.
+struct exact_classes {
+    PyObject* rational = nullptr; // numbers.Rational (Fraction)
+    PyObject* decimal = nullptr;  // decimal.Decimal
+};
+
+// Imported once, at the first object array of an integer target, and kept for the process.
+const exact_classes& exact_number_classes() {
+    static const exact_classes classes = [] {
+        exact_classes c;
+        c.rational = py::object(py::module_::import("numbers").attr("Rational")).release().ptr();
+        c.decimal = py::object(py::module_::import("decimal").attr("Decimal")).release().ptr();
+        return c;
+    }();
+    return classes;
+}
+
+// A Fraction or a Decimal (any rational or decimal number) whose value is whole, as the int it is;
+// null, with `code` set, for one that is not whole (or not finite) or for another object. Leaves no
+// Python error behind.
+py::object whole_of(PyObject* item, refusal_code& code) {
+    const exact_classes& classes = exact_number_classes();
+    code = refusal_code::integer_expected;
+    py::object whole;
+    const auto value = py::reinterpret_borrow<py::object>(item);
+    try {
+        if (PyObject_IsInstance(item, classes.rational) == 1) {
+            code = refusal_code::not_whole;
+            if (py::object(value.attr("denominator")).equal(py::int_(1))) whole = py::int_(value.attr("numerator"));
+        } else if (PyObject_IsInstance(item, classes.decimal) == 1) {
+            code = refusal_code::not_whole;
+            if (py::bool_(value.attr("is_finite")()) && value.equal(py::object(value.attr("to_integral_value")())))
+                whole = py::int_(value);
+        }
+    } catch (const std::exception&) {
+        // A class of its own that answers these calls with errors or other types: no whole number.
+        whole = py::object();
+    }
+    PyErr_Clear();
+    return whole;
+}
+
+// Each element of an object array: a number taken exactly (for an integer target, also a float, a
+// Fraction or a Decimal whose value is whole). Whole values that are not ints go into `items` as the
+// ints they are, so numpy's cast afterwards reads ints only.
+bool check_objects(py::handle src, const py::array& a, const number_target& t, py::list& items, bool& replaced) {
+    items = a.attr("ravel")().attr("tolist")();
     for (size_t k = 0; k < items.size(); ++k) {
         PyObject* item = items[k].ptr();
         refusal_code code{};
         bool ok = false;
         if (t.integer && PyFloat_Check(item)) {
             ok = whole_in_range(PyFloat_AS_DOUBLE(item), t, code);
+        } else if (t.integer && !PyIndex_Check(item)) {
+            const py::object whole = whole_of(item, code);
+            long long s = 0;
+            unsigned long long u = 0;
+            ok = whole && exact_integer(whole.ptr(), t, s, u, code);
+            if (ok) {
+                items[k] = whole;
+                replaced = true;
+            }
         } else if (t.integer) {
             long long s = 0;
             unsigned long long u = 0;
@@ -270,7 +331,16 @@ py::object checked_array(py::handle src, const number_target& t) {
     case 'i':
     case 'u': ok = !t.integer || check_integers(src, a, kind, t); break;
     case 'f': ok = check_reals(src, a, t); break;
-    case 'O': ok = check_objects(src, a, t); break;
+    case 'O': {
+        py::list items;
+        bool replaced = false;
+        ok = check_objects(src, a, t, items, replaced);
+        if (!ok || !replaced) break;
+        const py::array whole = py::array::ensure(items);
+        if (whole) return whole.attr("reshape")(a.attr("shape"));
+        ok = false;
+        break;
+    }
     default: // complex, texts, bytes, records, dates
         note_refusal(src.ptr(), a.ptr(), -1, refusal_code::array_expected, t);
         return py::object();

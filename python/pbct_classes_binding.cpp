@@ -546,7 +546,7 @@ public:
                         key.assign(prefix);
                         key += std::to_string(index);
                         key += ']';
-                        names[py::str(key)] = py::int_(number);
+                        names[python_text(key)] = py::int_(number);
                     }
                 }
                 lits.push_back(static_cast<int>(lit < 0 ? -number : number));

@@ -78,7 +78,7 @@ struct callback_forwarder {
             py::object owner = py::cast(state->owner, py::return_value_policy::reference);
             py::object out_obj = py::cast(out, py::return_value_policy::reference_internal, owner);
             py::object in_obj = py::cast(in, py::return_value_policy::reference_internal, owner);
-            call_python(state->callable, type, py::str(message), out_obj, in_obj, state->user_data);
+            call_python(state->callable, type, python_text(message), out_obj, in_obj, state->user_data);
         } catch (py::error_already_set& e) {
             // Ctrl-C met the callable on its way: the stop it asked for is under way, no error.
             if (e.matches(PyExc_KeyboardInterrupt) && zt::run_stop_requested()) {
@@ -176,6 +176,11 @@ void linear_solver::install_deferred_callback() {
 }
 
 HighsStatus vevo_setCallback(linear_solver& h, const py::object& callable, const py::object& user_data) {
+    // Refused before it is kept: HiGHS would call it only during a solve, far from this call.
+    if (!callable.is_none() && PyCallable_Check(callable.ptr()) == 0) {
+        throw py::type_error(std::string("LinearSolver.setCallback: argument <arg0>: a callable or None is expected, ") +
+                             Py_TYPE(callable.ptr())->tp_name + " " + std::string(py::repr(callable)) + " given");
+    }
     // From inside the callable the solve goes on with the callback it has: the new one follows it.
     if (h.callback_depth > 0) {
         h.deferred_callback.emplace(callable, user_data);

@@ -154,13 +154,13 @@ py::tuple vevo_getRowByName(Highs& h, const std::string& name) {
 py::tuple vevo_getColName(Highs& h, int32_t col) {
     std::string name;
     const HighsStatus status = h.getColName(col, name);
-    return py::make_tuple(status, py::str(name));
+    return py::make_tuple(status, name);
 }
 
 py::tuple vevo_getRowName(Highs& h, int32_t row) {
     std::string name;
     const HighsStatus status = h.getRowName(row, name);
-    return py::make_tuple(status, py::str(name));
+    return py::make_tuple(status, name);
 }
 
 py::tuple vevo_getDualRayExist(Highs& h) {
@@ -210,7 +210,7 @@ py::tuple vevo_getOptionValue(Highs& h, const std::string& name) {
     case HighsOptionType::kString: {
         std::string v;
         status = h.getStringOptionValues(name, &v);
-        return py::make_tuple(status, py::str(v));
+        return py::make_tuple(status, v);
     }
     }
     return py::make_tuple(HighsStatus::kError, 0);

@@ -33,6 +33,7 @@ class Expression(object):
         return Expression(_expr2pb(self) + " - (" + _expr2pb(other) + ")", True)
 
     def __mul__(self, other: tp.Union[Integral, Expression]) -> Expression:
+        other = plain_number(other)
         if isinstance(other, Integral):
             return Expression(str(other) + " * (" + _expr2pb(self) + ")", True)
         if isinstance(other, Expression):

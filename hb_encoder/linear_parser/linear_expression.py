@@ -96,6 +96,7 @@ class LinearExpression:
             kind = "sub" if subtract else "add"
             _refuse(FormulaError,
                     f"Operations ({kind}) with expressions with defined boundaries (lower, upper) are not allowed.")
+        other = plain_number(other)
         if _is_number(other):
             return LinearExpression(self._expr.sub_num_new(other) if subtract else self._expr.add_num_new(other))
         if isinstance(other, LinearExpression):
@@ -114,6 +115,7 @@ class LinearExpression:
         if not self._expr.is_border_free():
             _refuse(FormulaError,
                     "Operations (sub) with expressions with defined boundaries (lower, upper) are not allowed.")
+        other = plain_number(other)
         if not _is_number(other):
             _refuse(TypeError, "Type 'float', 'int' or 'LinearExpression' is expected for left side of expression")
         return (self * -1) + other
@@ -121,6 +123,7 @@ class LinearExpression:
     def __mul__(self, other: Union[_CoefType, LinearExpression]) -> LinearExpression:
         if not self._expr.is_border_free():
             _refuse(FormulaError, "Operations with expressions with defined boundaries are not allowed.")
+        other = plain_number(other)
         if _is_number(other):
             return LinearExpression(self._expr.mul_num_new(other))
         if isinstance(other, LinearExpression):
