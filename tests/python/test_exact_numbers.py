@@ -1,6 +1,7 @@
 """Every number that crosses into dulmet.talvex is taken exactly or refused naming the argument: no
 integer wraps past its width, no fraction is cut off, no imaginary part dropped, no text read as a
 number, no float32 turned infinite or zero."""
+import decimal
 import json
 import math
 import os
@@ -8,6 +9,7 @@ import re
 import sys
 import types
 import warnings
+from fractions import Fraction
 
 import numpy as np
 import pytest
@@ -93,15 +95,19 @@ def _bindings():
 # bits (every integer width refuses them), the floats need conversion of a kind that loses something.
 _BAD = {
     "int": [(2 ** 64, OverflowError), (-2 ** 63 - 1, OverflowError), (1.5, TypeError), (np.float32(1.5), TypeError),
-            (math.nan, TypeError), ("2", TypeError), (1 + 2j, TypeError)],
-    "float": [(2 ** 1100, OverflowError), ("2", TypeError), (1 + 2j, TypeError), (np.complex128(1 + 2j), TypeError)],
+            (math.nan, TypeError), ("2", TypeError), (1 + 2j, TypeError), (np.array([1]), TypeError),
+            (Fraction(1), TypeError)],
+    "float": [(2 ** 1100, OverflowError), ("2", TypeError), (1 + 2j, TypeError), (np.complex128(1 + 2j), TypeError),
+              (np.array([1.5]), TypeError)],
     "List[int]": [([0, 2 ** 64], OverflowError), ([1.5], TypeError), ([np.float32(1.5)], TypeError),
                   (["2"], TypeError)],
     "List[float]": [(["2"], TypeError), ([1 + 2j], TypeError), ([np.complex64(1 + 2j)], TypeError),
-                    ([2 ** 1100], OverflowError)],
+                    ([2 ** 1100], OverflowError), ([np.array([1.5])], TypeError)],
     "List[int[9]]": [([2 ** 64] + [1] * 8, OverflowError), ([1.5] * 9, TypeError)],
     "numpy.ndarray[numpy.int32]": [([2 ** 32 + 1], OverflowError), (np.array([2 ** 32]), OverflowError),
                                    ([1.9], ValueError), (np.array([np.nan]), ValueError), (["2"], TypeError),
+                                   ([Fraction(3, 2)], ValueError), ([decimal.Decimal("0.5")], ValueError),
+                                   ([Fraction(2 ** 32)], OverflowError), ([decimal.Decimal("NaN")], ValueError),
                                    (np.array([1 + 2j]), TypeError), ([[1, 2], [3]], TypeError)],
     "numpy.ndarray[numpy.float64]": [(np.array([1 + 2j]), TypeError), (["2"], TypeError), ([2 ** 1100], OverflowError),
                                      ([None], TypeError)],
@@ -388,6 +394,17 @@ _REFUSED = [
     ("matrix index 2^32 (would be row 0)", lambda h: _pass(h, a_index=[2 ** 32, 0]), OverflowError, "arg12"),
     ("matrix index 0.9", lambda h: _pass(h, a_index=[0.9, 0]), ValueError, "arg12"),
     ("matrix start 1.5", lambda h: _pass(h, a_start=[0, 1.5]), ValueError, "arg11"),
+    ("deleted column Fraction(3, 2)", lambda h: h.deleteCols(1, [Fraction(3, 2)]), ValueError, "arg1"),
+    ("deleted column Decimal 0.5", lambda h: h.deleteCols(1, np.array([decimal.Decimal("0.5")])), ValueError, "arg1"),
+    ("deleted column Decimal infinity", lambda h: h.deleteCols(1, [decimal.Decimal("Infinity")]), ValueError, "arg1"),
+    ("cost index Fraction 2^32", lambda h: h.changeColsCost(1, [Fraction(2 ** 32)], [5.0]), OverflowError, "arg1"),
+    # A number argument takes no array of one element, real or integer.
+    ("cost as an array of one", lambda h: h.changeColCost(0, np.array([1.5])), TypeError, "arg1"),
+    ("cost column as an array of one", lambda h: h.changeColCost(np.array([0]), 5.0), TypeError, "arg0"),
+    ("bound as a 2-d array of one", lambda h: h.changeColBounds(0, np.array([[0.0]]), 1.0), TypeError, "arg1"),
+    # An integer argument keeps Python's rule: no whole Fraction or Decimal, as no 2.0.
+    ("cost column as a whole Fraction", lambda h: h.changeColCost(Fraction(1), 5.0), TypeError, "arg0"),
+    ("cost column as a whole Decimal", lambda h: h.changeColCost(decimal.Decimal(1), 5.0), TypeError, "arg0"),
 ]
 
 
@@ -403,11 +420,30 @@ def test_a_refused_vevo_argument_leaves_the_model_and_its_optimum(call, error, a
 
 @pytest.mark.parametrize("indices", [[1], np.array([1], dtype=np.int64), np.array([1], dtype=np.uint64),
                                      np.array([1], dtype=np.int8), [1.0], np.array([1.0], dtype=np.float32),
-                                     [np.int16(1)]], ids=repr)
+                                     [np.int16(1)], [Fraction(1)], [decimal.Decimal("1.000")],
+                                     np.array([Fraction(2, 2)], dtype=object), [np.uint8(1), decimal.Decimal(1)][1:]],
+                         ids=repr)
 def test_vevo_takes_whole_indices_of_any_type(indices):
     h = _solver()
     assert h.changeColsCost(1, indices, np.array([7], dtype=np.float32)) == OK
     assert h.getLp().col_cost_ == [2.0, 7.0]
+
+
+def test_whole_fractions_and_decimals_are_the_ints_they_hold_in_every_integer_array():
+    # Deleted columns, changed bounds' indices and integrality: each array an int32 one within the call.
+    h = _solver()
+    assert h.changeColsIntegrality(2, [Fraction(0), decimal.Decimal(1)], np.array([Fraction(1), 1], dtype=object)) == OK
+    assert h.getLp().integrality_ == [vevo.VevoVarType.kInteger] * 2
+    assert h.changeColsBounds(1, [decimal.Decimal("1E0")], [Fraction(1)], [decimal.Decimal("2.5")]) == OK
+    assert h.getLp().col_lower_ == [0.0, 1.0] and h.getLp().col_upper_ == [3.0, 2.5]
+    assert h.deleteCols(1, np.array([[Fraction(4, 4)]], dtype=object)) == OK and h.getNumCol() == 1
+
+
+@pytest.mark.parametrize("value,held", [(np.array(1.5), 1.5), (np.float64(1.5), 1.5), (Fraction(3, 2), 1.5),
+                                        (decimal.Decimal("1.5"), 1.5), (np.array(2), 2.0)], ids=repr)
+def test_a_number_of_no_dimensions_is_taken_on_both_sides(value, held):
+    h = _solver()
+    assert h.changeColCost(np.array(1), value) == OK and h.getLp().col_cost_ == [2.0, held]
 
 
 def test_vevo_takes_empty_arrays_where_the_count_is_zero():
@@ -444,3 +480,38 @@ def test_a_nan_in_an_added_linear_objective_is_refused(field):
     assert h.addLinearObjective(obj) == ERR
     # Nothing was added: the model's own objective is solved.
     assert h.run() == OK and h.getObjectiveValue() == pytest.approx(11.0)
+
+
+# ---------------------------------------------------------------------------------------------
+# A callback is a callable or None: anything else is refused when it is given, the callback before
+# it kept.
+
+class _Calls:
+    def __init__(self):
+        self.seen = 0
+
+    def __call__(self, *args):
+        self.seen += 1
+
+    def method(self, *args):
+        self.seen += 1
+
+
+@pytest.mark.parametrize("given", [1, "f", 1.5, [], object(), np.int64(1), b"f"], ids=lambda v: type(v).__name__)
+def test_a_callback_that_cannot_be_called_is_refused_naming_the_argument(given):
+    h = _solver()
+    kept = _Calls()
+    assert h.setCallback(kept, None) == OK and h.startCallback(vevo.cb.VevoCallbackType.kCallbackSimplexInterrupt) == OK
+    with pytest.raises(TypeError, match=r"^LinearSolver.setCallback: argument <arg0>: a callable or None is expected"):
+        h.setCallback(given, None)
+    assert h.run() == OK and kept.seen > 0
+
+
+def test_every_kind_of_callable_and_none_is_taken_as_a_callback():
+    for make in (lambda c: c, lambda c: c.method, lambda c: (lambda *args: c(*args))):
+        h = _solver()
+        calls = _Calls()
+        assert h.setCallback(make(calls), None) == OK
+        assert h.startCallback(vevo.cb.VevoCallbackType.kCallbackSimplexInterrupt) == OK
+        assert h.run() == OK and calls.seen > 0
+        assert h.setCallback(None, None) == OK and h.run() == OK

@@ -74,6 +74,40 @@ def test_numpy_scalars_on_either_side_of_a_boolean_model_comparison(manager, sca
     assert model.build_cnf() is True
 
 
+# The arithmetic operators, each with the number on the right and on the left.
+ARITHMETIC = [("*", lambda e, v: e * v, lambda e, v: v * e), ("+", lambda e, v: e + v, lambda e, v: v + e),
+              ("-", lambda e, v: e - v, lambda e, v: v - e)]
+
+
+def _terms(expression):
+    return coefficients(expression), expression.get_constant()
+
+
+@pytest.mark.parametrize("scalar", NUMPY_SCALARS, ids=lambda t: t.__name__)
+def test_numpy_scalars_as_weights_on_either_side_of_a_linear_operator(manager, scalar):
+    lm = LinearModel(manager, "lp")
+    x = lm.create_variable("x", tx.var_type.integer, [4], 0, 10)
+    for value in (scalar(1), scalar(0)):
+        for op, right, left in ARITHMETIC:
+            for form in (right, left):
+                plain = _outcome(lambda: _terms(form(x[2] + x[3], value.item())))
+                assert _outcome(lambda: _terms(form(x[2] + x[3], value))) == plain, (op, scalar, value)
+
+
+@pytest.mark.parametrize("scalar", NUMPY_SCALARS, ids=lambda t: t.__name__)
+def test_numpy_scalars_as_weights_on_either_side_of_a_boolean_model_operator(manager, scalar):
+    model = Model(manager, "pb")
+    x = model.create_variables("x", i=4)
+    for value in (scalar(1), scalar(0)):
+        for op, right, left in ARITHMETIC:
+            for form in (right, left):
+                plain = _comparison_text(model, lambda: form(x[0] + x[1], value.item()))
+                assert _comparison_text(model, lambda: form(x[0] + x[1], value)) == plain, (op, scalar, value)
+    # A numpy bool weighs as the bool it holds in a constraint the model builds.
+    model.add_constraint(np.bool_(True) * x[0] + x[1] * np.bool_(True) >= 1)
+    assert model.build_cnf() is True
+
+
 @pytest.mark.parametrize("use_formula_encoder", [False, True])
 @pytest.mark.parametrize("weight", [12.34, np.float64(2.0), "3", None, 1 + 0j])
 def test_a_soft_constraint_weight_that_is_no_int_is_named(manager, use_formula_encoder, weight):
