@@ -33,8 +33,8 @@ template <uint32_t N> void declare_static_string(py::module_& m, const char* nam
              })
         .def("__setitem__", [](S& s, uint32_t i, char c) { s.set_char(i, c, false); })
         .def("__len__", [](const S& s) { return s.size(); })
-        .def("__str__", [](const S& s) { return python_text(s.c_str(), s.size()); })
-        .def("__repr__", [](const S& s) { return python_text(s.c_str(), s.size()); })
+        .def("__str__", [](const S& s) { return python_text(std::string_view(s.c_str())); })
+        .def("__repr__", [](const S& s) { return python_text(std::string_view(s.c_str())); })
         .def("__iter__",
              [](const S& s) {
                  py::list chars;
@@ -68,8 +68,8 @@ template <uint32_t N> void declare_static_string(py::module_& m, const char* nam
         .def("end", [](const S& s) { return s.empty() ? py::str(" ") : byte_str(*s.end()); })
         .def("max_size", &S::max_size)
         .def("size", &S::size)
-        .def("c_str", [](const S& s) { return python_text(s.c_str(), s.size()); })
-        .def("data", [](const S& s) { return python_text(s.c_str(), s.size()); })
+        .def("c_str", [](const S& s) { return python_text(std::string_view(s.c_str())); })
+        .def("data", [](const S& s) { return python_text(std::string_view(s.c_str())); })
         .def("empty", &S::empty)
         .def("clear", &S::clear)
         .def("do_lower_case", &S::do_lower_case)

@@ -50,17 +50,27 @@ bool fits_single(double d, refusal_code& code) {
     return true;
 }
 
-// A numpy array of one or more dimensions: no scalar, even with one element (numpy would give that
-// element to float() but not to an index). An array of no dimensions is the number it holds.
+// An array of one or more dimensions (numpy's, or any object telling its `ndim`): no scalar, even
+// with one element (numpy would give that element to float() but not to an index). An array of no
+// dimensions is the number it holds. Read as an attribute, not through numpy's C interface, which
+// the exports check for themselves. Leaves no Python error behind.
 bool dimensioned_array(PyObject* o) {
-    return py::isinstance<py::array>(o) && py::reinterpret_borrow<py::array>(o).ndim() > 0;
+    const auto ndim = py::reinterpret_steal<py::object>(PyObject_GetAttrString(o, "ndim"));
+    if (!ndim) {
+        PyErr_Clear();
+        return false;
+    }
+    const long n = PyLong_Check(ndim.ptr()) ? PyLong_AsLong(ndim.ptr()) : 0;
+    if (n == -1 && PyErr_Occurred()) PyErr_Clear();
+    return n > 0;
 }
 
 } // namespace
 
 bool exact_integer(PyObject* o, const number_target& t, long long& s, unsigned long long& u, refusal_code& code) {
     code = refusal_code::integer_expected;
-    if (PyFloat_Check(o) || !(PyLong_Check(o) || PyIndex_Check(o)) || dimensioned_array(o)) return false;
+    if (PyFloat_Check(o) || !(PyLong_Check(o) || PyIndex_Check(o))) return false;
+    if (!PyLong_Check(o) && dimensioned_array(o)) return false;
     const auto index = py::reinterpret_steal<py::object>(PyNumber_Index(o));
     if (!index) {
         PyErr_Clear();

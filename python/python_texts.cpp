@@ -1,6 +1,8 @@
 // Texts between Python and C++: bytes that form no UTF-8 character as lone surrogates, both ways.
 #include "python/python_texts.h"
 
+#include <cstring>
+
 namespace py = pybind11;
 
 namespace zt::pyb {
@@ -40,5 +42,48 @@ bool text_bytes(PyObject* o, const char*& data, size_t& size, py::object& keep) 
     }
     return false;
 }
+
+namespace {
+
+bool is_utf8(const char* text) {
+    PyObject* decoded = PyUnicode_DecodeUTF8(text, static_cast<Py_ssize_t>(std::strlen(text)), nullptr);
+    if (decoded == nullptr) {
+        PyErr_Clear();
+        return false;
+    }
+    Py_DECREF(decoded);
+    return true;
+}
+
+void translate(std::exception_ptr p) {
+    const char* what = nullptr;
+    try {
+        std::rethrow_exception(p);
+    } catch (const py::error_already_set&) {
+        // A Python error already: its text is Python's.
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    // pybind11 sets the error of its class; only a text that is not UTF-8 is set again. The text is
+    // looked at first: a decoding with the error set would take that error's place.
+    const bool plain = what == nullptr || is_utf8(what);
+    py::detail::translate_exception(p);
+    if (plain) return;
+    PyObject *type = nullptr, *value = nullptr, *trace = nullptr;
+    PyErr_Fetch(&type, &value, &trace);
+    Py_XDECREF(value);
+    Py_XDECREF(trace);
+    PyObject* text = PyUnicode_DecodeUTF8(what, static_cast<Py_ssize_t>(std::strlen(what)), "surrogateescape");
+    if (text != nullptr) {
+        PyErr_SetObject(type, text);
+        Py_DECREF(text);
+    }
+    Py_XDECREF(type);
+}
+
+} // namespace
+
+void raise_texts_as_texts() { py::register_local_exception_translator(&translate); }
 
 } // namespace zt::pyb

@@ -28,6 +28,11 @@ inline pybind11::str python_text(std::string_view text) { return python_text(tex
 // with no Python error left, for any other object and for a str that cannot be encoded.
 bool text_bytes(PyObject* o, const char*& data, size_t& size, pybind11::object& keep);
 
+// Lets every binding of the module raise a C++ exception whose text is not UTF-8 (a refusal naming
+// such a name) with that text as above; pybind11 alone would raise it with its text lost. The class
+// raised is pybind11's for the exception. Called once, before anything is registered.
+void raise_texts_as_texts();
+
 // A text argument or result (a caster of pybind11's form).
 template <class S, bool view>
 struct text_caster {

@@ -4,6 +4,7 @@
 #include "python/bind_main.h"
 #include "python/exact_numbers.h"
 #include "python/interpreter_end.h"
+#include "python/python_texts.h"
 #include "python/registration.h"
 #include "python/stream_flush.h"
 #include "python/version_check.h"
@@ -74,6 +75,7 @@ extern "C" PYBIND11_EXPORT PyObject* PyInit_talvex() {
     auto m = py::module_::create_extension_module("talvex", nullptr, &talvex_module_def);
     talvex_module_def.m_size = 0;
     try {
+        zt::pyb::raise_texts_as_texts();
         m.attr("__doc__") = module_text("module <%s> - SAT & LP solvers and encoders.", "talvex");
         zt::pyb::watch_interpreter_end();
         zt::pyb::flush_streams_before_descriptor_writes();

@@ -244,3 +244,11 @@ def test_a_text_that_stands_for_no_bytes_is_refused_and_its_neighbours_taken(man
     for taken, held in (("x\udc80", "x\udc80"), (b"x\xfc", "x\udcfc"), (bytearray(b"x\xfc"), "x\udcfc"),
                         ("x\u00fc", "x\u00fc")):
         assert h.passColName(0, taken) == OK and h.getColName(0) == (OK, held)
+
+
+@pytest.mark.parametrize("kind,name", KINDS, ids=IDS)
+def test_a_refusal_naming_a_name_keeps_its_text(manager, kind, name):
+    enc = manager.create_formula_encoder("refusals")
+    with pytest.raises(ValueError) as refused:
+        enc.create_variables(text(name), [2 ** 31 - 1, 2 ** 31 - 1])
+    assert str(refused.value).startswith("Variable <%s> of shape [2147483647, 2147483647] is refused" % text(name))
