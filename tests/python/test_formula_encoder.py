@@ -190,7 +190,8 @@ def test_a_failed_run_stands_until_the_constraints_change(capfd, kept):
         assert list(second.get_input_lits()) == [1, 0] and second.get_soft_clauses_count() == 1
         if kept:
             # The kept constraints are compiled again from their texts and fail the same way.
-            assert "Constraint [1] <x[5]> is refused: its element does not resolve." in out
+            assert ("Constraint [1] <x[5]> is refused: its element x(5) does not resolve: no element of a declared "
+                    "array (index 5 of <x> is out of range 0..2)." in out)
             assert second is not first
             enc.add_constraint("~x[2]", "Foralls: {}")
             assert enc.generate_cnf() is False and list(enc.get_cnf_storage().get_input_lits()) == [1, 0, -3, 0]
