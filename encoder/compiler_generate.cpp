@@ -225,6 +225,7 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
         if (pool.start() < count) return fail("the system refused the threads of its generation pool");
         auto failed = std::make_shared<std::atomic<bool>>(false);
         for (const item_ptr& item : items) {
+            if (failed->load(std::memory_order_relaxed)) break;  // the points queued already skip too
             pool.add_task("generate_constraint_task_" + std::to_string(item->serial), [item, failed] {
                 if (run_stop_requested() || failed->load(std::memory_order_relaxed)) return;
                 run_point(*item);

@@ -1,14 +1,17 @@
 """The formula_encoder class through the manager: variables, mapping, storage and refusals."""
 import gc
+import itertools
 import re
 import subprocess
 import sys
 import textwrap
+import time
 
 import pytest
 
 import dulmet.talvex as tx
-from child_check import child_env, run_python
+from child_check import TIME_SCALE, child_env, run_python
+from pb_check import satisfiable
 from sat_check import new_manager
 from test_zavi import zavi  # noqa: F401 (fixture)
 
@@ -359,3 +362,128 @@ def test_generate_cnf_under_address_space_limits_ends_with_an_answer():
         assert "result True" in out or ("result False" in out and "{ERROR}" in out), (room, out[-2000:])
         outcomes[room] = "result True" in out
     assert True in outcomes.values(), outcomes
+
+
+def clauses_of(storage):
+    clauses, clause = [], []
+    for lit in storage.get_input_lits():
+        if lit == 0:
+            clauses.append(clause)
+            clause = []
+        else:
+            clause.append(lit)
+    return clauses
+
+
+def refused_once(encoder, capfd, text, foralls="Foralls: {}"):
+    """Runs the one constraint text, which must be refused; returns (its one refusal line, seconds taken)."""
+    encoder.add_constraint(text, foralls)
+    capfd.readouterr()
+    start = time.monotonic()
+    assert encoder.generate_cnf() is False
+    took = time.monotonic() - start
+    errors = [line for line in capfd.readouterr().out.splitlines() if "{ERROR}" in line]
+    # one line for the constraint, one for the run
+    assert len(errors) == 2 and "1 of 1 constraints failed and add no clauses." in errors[1], errors[:6]
+    assert ("Constraint [0] <%s> is refused: " % text) in errors[0], errors[0]
+    return errors[0], took
+
+
+# A comprehension over z (5 elements) that leaves it, below or above, by 1 to 2^31 elements, on each
+# road that compiles an element: a bx operation, a pseudo-Boolean sum and a bare Sum. Each fails at
+# its first element outside z, at once and with one line. Before, every element was expanded and then
+# logged twice at generation (300 000 elements took 18 s; range(-2**31, 4) did not end), and a
+# comprehension that a constant or a bound made harmless was accepted.
+LEAVING_FORMS = {"bx": "bx.or_s([z(k) for k in range(%d, %d)])",
+                 "pb": "FormulaPB(Sum(*[z(k) for k in range(%d, %d)]), pb.LEQ, 1)",
+                 "pb_loose": "FormulaPB(Sum(*[z(k) for k in range(%d, %d)]), pb.LEQ, 100)",
+                 "bx_with_one": "bx.or_s(bx.one, bx.or_s([z(k) for k in range(%d, %d)]))",
+                 "sum": "Sum(*[z(k) for k in range(%d, %d)])"}
+LEAVING_RANGES = [(-1, 5, "z(-1)", "index <-1> is -1"), (-10 ** 3, 5, "z(-1000)", "is -1000"),
+                  (-10 ** 6, 5, "z(-1000000)", "is -1000000"),
+                  (-2 ** 31, 4, "z(-2147483648)", "the value leaves the 32-bit range"),
+                  (0, 6, "z(5)", "index 5 of <z> is out of range 0..4"), (0, 5 + 10 ** 3, "z(5)", "out of range"),
+                  (0, 5 + 10 ** 6, "z(5)", "out of range"), (0, 2 ** 31 - 1, "z(5)", "out of range")]
+
+
+@pytest.mark.parametrize("form", sorted(LEAVING_FORMS))
+@pytest.mark.parametrize("begin,end,first,why", LEAVING_RANGES, ids=["%d..%d" % r[:2] for r in LEAVING_RANGES])
+def test_a_comprehension_leaving_its_family_fails_at_its_first_element_outside(encoder, capfd, form, begin, end,
+                                                                               first, why):
+    encoder.create_variables("z", [5])
+    line, took = refused_once(encoder, capfd, LEAVING_FORMS[form] % (begin, end))
+    assert ("its element %s does not resolve: " % first) in line and why in line, line
+    assert took < 1.0 * TIME_SCALE, took                           # generous: the refusal takes milliseconds
+    assert list(encoder.get_cnf_storage().get_input_lits()) == []
+
+
+# Under "for all" ranges an element is checked at the first point as it is compiled, and at every point
+# as the clauses are generated, where the first point that fails ends the generation (one line, on one
+# thread and on four).
+@pytest.mark.parametrize("threads", [1, 4])
+@pytest.mark.parametrize("text,foralls,part", [
+    ("bx.or_s([x(i, k) for k in range(-1000000, 4)])", "Foralls: {i: range(0, 3)}",
+     "its element x(i,-1000000) does not resolve: index <-1000000> is -1000000 at the point i=0"),
+    ("bx.or_s([x(i + k, 0) for k in range(0, 2)])", "Foralls: {i: range(0, 100000)}",
+     "its element x(i+1,0) does not resolve: no element of a declared array (index 3 of <x> is out of range 0..2) "
+     "at the point i=2"),
+    ("FormulaPB(Sum(*[x(i, k) for k in range(0, 100)]), pb.LEQ, 1)", "Foralls: {i: range(0, 3)}",
+     "its element x(i,4) does not resolve"),
+])
+def test_an_element_leaving_its_family_at_a_point_fails_with_one_line(capfd, threads, text, foralls, part):
+    m = new_manager({"log_console_enable": "true", "encd.multithreading_auto": "false",
+                     "encd.generate_constraint_threads": str(threads)})
+    try:
+        enc = m.create_formula_encoder("points")
+        enc.create_variables("x", [3, 4])
+        line, took = refused_once(enc, capfd, text, foralls)
+        assert part in line, line
+        assert took < 2.0 * TIME_SCALE, took
+        del enc
+    finally:
+        m.stop()
+        del m
+        gc.collect()
+
+
+# The valid neighbours: comprehensions that reach the first and the last element of their family, also
+# under "for all" ranges, encode, and their clauses hold exactly where the constraint does, over every
+# assignment of the business variables they read (z(k) is variable 1 + k, x(i, j) is 6 + 4 i + j).
+def z(v, k):
+    return v[1 + k]
+
+
+def x(v, i, j):
+    return v[6 + 4 * i + j]
+
+
+STAYING = [
+    ("bx.or_s([z(k) for k in range(0, 5)])", "Foralls: {}", lambda v: any(z(v, k) for k in range(5))),
+    ("bx.and_s([z(k) for k in range(1, 5)])", "Foralls: {}", lambda v: all(z(v, k) for k in range(1, 5))),
+    ("bx.or_s([~z(4 - k) for k in range(0, 5)])", "Foralls: {}", lambda v: not all(z(v, k) for k in range(5))),
+    ("FormulaPB(Sum(*[z(k) for k in range(0, 5)]), pb.LEQ, 1)", "Foralls: {}",
+     lambda v: sum(z(v, k) for k in range(5)) <= 1),
+    ("FormulaPB(Sum(*[z(k) for k in range(0, 5)]), pb.GEQ, 4)", "Foralls: {}",
+     lambda v: sum(z(v, k) for k in range(5)) >= 4),
+    ("Sum(*[z(k) for k in range(2, 5)])", "Foralls: {}", lambda v: all(z(v, k) for k in range(2, 5))),
+    ("bx.or_s([x(i, k) for k in range(0, 4)])", "Foralls: {i: range(0, 3)}",
+     lambda v: all(any(x(v, i, k) for k in range(4)) for i in range(3))),
+    ("bx.or_s([x(i + k, 3) for k in range(0, 2)])", "Foralls: {i: range(0, 2)}",
+     lambda v: all(x(v, i, 3) or x(v, i + 1, 3) for i in range(2))),
+    ("FormulaPB(Sum(*[x(i, k) for k in range(0, 4)]), pb.LEQ, 1)", "Foralls: {i: range(0, 3)}",
+     lambda v: all(sum(x(v, i, k) for k in range(4)) <= 1 for i in range(3))),
+]
+
+
+@pytest.mark.parametrize("text,foralls,holds", STAYING, ids=[r[0] for r in STAYING])
+def test_a_comprehension_staying_in_its_family_encodes_its_truth_table(encoder, text, foralls, holds):
+    encoder.create_variables("z", [5])
+    encoder.create_variables("x", [3, 4])
+    encoder.add_constraint(text, foralls)
+    assert encoder.generate_cnf() is True
+    clauses = clauses_of(encoder.get_cnf_storage())
+    family = range(1, 6) if "z(" in text else range(6, 18)
+    assert clauses and {abs(lit) for clause in clauses for lit in clause if abs(lit) < 18} <= set(family)
+    for bits in itertools.product((False, True), repeat=len(family)):
+        fixed = dict(zip(family, bits))
+        assert satisfiable(clauses, fixed) == holds(fixed), fixed
