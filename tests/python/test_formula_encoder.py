@@ -11,6 +11,7 @@ import pytest
 
 import dulmet.talvex as tx
 from child_check import TIME_SCALE, child_env, run_python
+from hb_check import hard_clauses
 from pb_check import satisfiable
 from sat_check import new_manager
 from test_zavi import zavi  # noqa: F401 (fixture)
@@ -364,17 +365,6 @@ def test_generate_cnf_under_address_space_limits_ends_with_an_answer():
     assert True in outcomes.values(), outcomes
 
 
-def clauses_of(storage):
-    clauses, clause = [], []
-    for lit in storage.get_input_lits():
-        if lit == 0:
-            clauses.append(clause)
-            clause = []
-        else:
-            clause.append(lit)
-    return clauses
-
-
 def refused_once(encoder, capfd, text, foralls="Foralls: {}"):
     """Runs the one constraint text, which must be refused; returns (its one refusal line, seconds taken)."""
     encoder.add_constraint(text, foralls)
@@ -481,7 +471,7 @@ def test_a_comprehension_staying_in_its_family_encodes_its_truth_table(encoder, 
     encoder.create_variables("x", [3, 4])
     encoder.add_constraint(text, foralls)
     assert encoder.generate_cnf() is True
-    clauses = clauses_of(encoder.get_cnf_storage())
+    clauses = hard_clauses(encoder.get_cnf_storage())
     family = range(1, 6) if "z(" in text else range(6, 18)
     assert clauses and {abs(lit) for clause in clauses for lit in clause if abs(lit) < 18} <= set(family)
     for bits in itertools.product((False, True), repeat=len(family)):
