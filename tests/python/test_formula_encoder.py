@@ -10,7 +10,7 @@ import time
 import pytest
 
 import dulmet.talvex as tx
-from child_check import TIME_SCALE, child_env, run_python
+from child_check import SANITIZER, TIME_SCALE, child_env, run_python
 from hb_check import hard_clauses
 from pb_check import satisfiable
 from sat_check import new_manager
@@ -477,3 +477,49 @@ def test_a_comprehension_staying_in_its_family_encodes_its_truth_table(encoder, 
     for bits in itertools.product((False, True), repeat=len(family)):
         fixed = dict(zip(family, bits))
         assert satisfiable(clauses, fixed) == holds(fixed), fixed
+
+
+# A long refused text costs what the parse of a valid text of its length costs, and grows with its
+# length as that does, on each form of refusal: a bad token at the end, at the start, a text cut
+# before its end, in a call's arguments and in a sum's list. Before, a bad token at the end of a
+# 100 KB call took 4-8 s (the look-ahead of a call's arguments read them all again, token by token)
+# and a cut text grew with the square of its length (20 KB: 5 s; the recovery after the first error
+# read to the text's end again at each following token).
+LONG_FORMS = {"call": "bx.or_s(%s)", "sum": "FormulaPB(Sum(*[%s]), pb.LEQ, 1)"}
+LONG_FAULTS = {"bad_end": lambda form, items: form % (items + ", ?"), "bad_start": lambda form, items: form % ("?, " + items),
+               "cut": lambda form, items: (form % items)[:-3]}
+
+
+@pytest.mark.skipif(SANITIZER != "", reason="time ratios of 40 KB parses: the sanitizers slow the parser unevenly")
+def test_refusing_a_long_text_costs_what_parsing_it_costs():
+    m = new_manager({"log_console_enable": "false"})
+    try:
+        def seconds(text, expected):
+            best = None
+            for attempt in range(2):                                # the better of two, against noise
+                enc = m.create_formula_encoder("long_%d" % attempt)
+                enc.create_variables("x", [2])
+                enc.add_constraint(text, "Foralls: {}")
+                start = time.monotonic()
+                assert enc.generate_cnf() is expected, text[:80]
+                took = time.monotonic() - start
+                best = took if best is None else min(best, took)
+                del enc
+            return best
+
+        for name, form in LONG_FORMS.items():
+            times = {}
+            for length in (10000, 40000):
+                items = ", ".join(["x[0]", "x[1]"] * (length // 12))
+                valid = seconds(form % items, True)
+                for fault, make in LONG_FAULTS.items():
+                    took = seconds(make(form, items), False)
+                    times[fault, length] = took
+                    assert took <= 3 * valid + 0.05, (name, fault, length, took, valid)
+            for fault in LONG_FAULTS:
+                # four times the length: about four times the time, far below the square's sixteen
+                assert times[fault, 40000] <= 8 * times[fault, 10000] + 0.05, (name, fault, times)
+    finally:
+        m.stop()
+        del m
+        gc.collect()
