@@ -12,6 +12,7 @@
 #include "bxpr/context.h"
 #include "core/zt_vector.h"
 #include "encoder/compiler_data.h"
+#include "encoder/generate_constraint_iteration.h"
 #include "pbl/clause_database.h"
 
 namespace bxpr {
@@ -166,6 +167,12 @@ public:
     // Element references: the literal of x[i, j+1] (indexes known in counters written as numbers,
     // the others as text), and the formula that is one reference.
     expr_ptr compile_elem_array_under_foralls(const base_expression* node, const known& counters, bool negated);
+    // Why the element text name(i,j+1) (comprehension counters written as numbers) does not
+    // resolve at the first "for all" point, where every point must resolve it: "its element
+    // z(-3) does not resolve: index <-3> is -3"; empty when it resolves. Each element of the
+    // template is checked as it is compiled, so a comprehension that leaves its family fails at
+    // its first such element instead of being expanded in full.
+    std::string element_refusal(const std::string& text) const;
     bool compile_element_array(const base_expression* node);
     static void apply_known_indexes(std::map<int, std::string>& names, const known& counters);
     static void replace_all(std::string& text, const std::string& from, const std::string& to);
@@ -203,6 +210,7 @@ private:
     std::shared_ptr<bxpr::Context> context_ = std::make_shared<bxpr::Context>();
     bool failed_ = false;
     std::string failure_;
+    point_indexes first_point_;  // the counters of the first "for all" point, while the template compiles
     AuxVarManager aux_var_manager_{1};
     zt_vector<zt_vector<int>> result_vec_;
     std::string result_file_;

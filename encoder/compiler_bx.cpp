@@ -21,6 +21,7 @@
 #include "encoder/range_walk.h"
 #include "encoder/stmt.h"
 #include "encoder/utils.h"
+#include "encoder/var_dictionary.h"
 
 namespace zt::enc {
 
@@ -60,6 +61,10 @@ bool compiler::compile() {
     const uint64_t start = get_system_time();
     if (failed_ || !check_formulas()) return false;
     if (some_foralls_is_empty()) return false;  // no points: nothing to compile, nothing fails
+    first_point_.clear();
+    for (const range_data& r : data_compile_.forall_ranges) {
+        if (!r.values.empty()) first_point_[r.name] = r.values[0];
+    }
     generate_template_formula();
     if (failed_) return false;
     const bxpr::expr_t& t = data_compile_.template_expression;
@@ -328,6 +333,10 @@ compiler::expr_ptr compiler::compile_elem_array_under_foralls(const base_express
         fail("an index of " + element->name_arr + " cannot be read: " + error);
         return nullptr;
     }
+    if (const std::string refusal = element_refusal(name); !refusal.empty()) {
+        fail(refusal);
+        return nullptr;
+    }
     data_compile_.remain_vars[aux_var_manager_.getVariable()] = name;
     expr_ptr literal = context_->get_var(name);
     return negated ? bxpr::operator~(literal) : literal;
@@ -347,11 +356,7 @@ bool compiler::compile_element_array(const base_expression* node) {
     generate_constraint_iteration item(data_compile_, *context_);
     item.mission_ptr = mission_.get();
     const int64_t index = item.parse_var(text, item.known_indexes, 0, text.empty() || text[0] != '~');
-    if (index == -1) {
-        error_line("compile_element_array", __LINE__,
-                   [&] { return ssb("Compiling element array: invalid index for var: %s", text).c_str(); });
-        return fail("its element does not resolve");
-    }
+    if (index == -1) return fail(item.failure());
     result_vec_.push_back(zt_vector<int>{static_cast<int>(index)});
     item.metric->clauses.append_len_clause(1, 1);
     if (std::shared_ptr<constraint_metric> metric = metric_at(metrics_level::generation_info)) {
@@ -359,6 +364,21 @@ bool compiler::compile_element_array(const base_expression* node) {
     }
     data_compile_.template_expression.reset();
     return true;
+}
+
+std::string compiler::element_refusal(const std::string& text) const {
+    const var_dictionary* dictionary = mission_ != nullptr ? mission_->var_dict_view : nullptr;
+    const size_t open = text.find('(');
+    if (dictionary == nullptr || open == std::string::npos) return std::string();
+    const auto lookup = [this](const std::string& name) -> std::optional<int64_t> {
+        const auto it = first_point_.find(static_string_t<155>(name));
+        if (it == first_point_.end()) return std::nullopt;
+        return it->second;
+    };
+    std::string why;
+    if (resolve_element(*dictionary, text.substr(0, open), text.substr(open + 1), lookup, why) >= 0) return why;
+    const std::string point = point_text(first_point_, data_compile_.forall_ranges);
+    return "its element " + text + " does not resolve: " + why + (point.empty() ? "" : " at the point " + point);
 }
 
 void compiler::apply_known_indexes(std::map<int, std::string>& names, const known& counters) {

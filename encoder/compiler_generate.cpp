@@ -2,6 +2,7 @@
 // generation of its clauses point by point (stage 6), on a pool of its own when it has more than
 // one constraint thread. Clauses are collected in point order whatever the thread count.
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <exception>
 
@@ -209,10 +210,12 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
     // constraint of a run may start one.
     uint64_t threads = std::min<uint64_t>(constraint_threads_, items.size());
     if (automatic_threads_) threads = std::min<uint64_t>(threads, items.size() / k_points_per_thread);
+    // The first point that fails fails the constraint: the points after it are not generated.
     if (threads <= 1) {
         for (const item_ptr& item : items) {
             if (run_stop_requested()) return fail(c_stopped_text);
             run_point(*item);
+            if (item->serial < 0 || !item->is_complete()) break;
         }
     } else {
         const uint32_t count = static_cast<uint32_t>(threads);
@@ -220,18 +223,24 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
         pool.init(count, "generate_constraint_worker_");
         // Started before any task is queued: a pool the system refuses threads holds no work.
         if (pool.start() < count) return fail("the system refused the threads of its generation pool");
+        auto failed = std::make_shared<std::atomic<bool>>(false);
         for (const item_ptr& item : items) {
-            pool.add_task("generate_constraint_task_" + std::to_string(item->serial), [item] {
-                if (!run_stop_requested()) run_point(*item);
+            if (failed->load(std::memory_order_relaxed)) break;  // the points queued already skip too
+            pool.add_task("generate_constraint_task_" + std::to_string(item->serial), [item, failed] {
+                if (run_stop_requested() || failed->load(std::memory_order_relaxed)) return;
+                run_point(*item);
+                if (item->serial < 0 || !item->is_complete()) failed->store(true, std::memory_order_relaxed);
             });
         }
         pool.wait_all();
         if (run_stop_requested()) return fail(c_stopped_text);
     }
+    // In point order: the first failed point among those generated names the reason.
     for (const item_ptr& item : items) {
         if (item->serial < 0) return fail("the generation of a point threw");
         if (!item->is_complete()) {
-            return fail("a point does not generate (a literal does not resolve, or a clause is always false)");
+            const std::string point = point_text(item->known_indexes, ranges);
+            return fail(item->failure() + (point.empty() ? "" : " at the point " + point));
         }
     }
     for (const item_ptr& item : items) {

@@ -62,6 +62,7 @@ compiler::expr_ptr compiler::compile_inequality(const base_expression* node, kno
 
     pb_compiler left(aux_var_manager_, aux_var_manager_.getBiggestReturnedAuxVar(), false);
     left.set_remain_vars(data_compile_.remain_vars);
+    left.set_element_check([this](const std::string& text) { return element_refusal(text); });
     if (!counters.empty()) left.set_known_indexes(counters);
     if (!left.compile_pb_ranged(ineq->get_expression(0))) {
         fail("the left side of a comparison does not compile: " + left.get_error());
@@ -146,7 +147,7 @@ compiler::expr_ptr compiler::clauses_to_bx(const zt_vector<zt_vector<int>>& clau
 }
 
 bool compiler::compile_func(const base_expression* node) {
-    ranged_const_compiler sum(*context_);
+    ranged_const_compiler sum(*context_, [this](const std::string& text) { return element_refusal(text); });
     sum.compile(node);
     expr_ptr t = sum.result();
     if (t == nullptr) return fail(sum.get_error());

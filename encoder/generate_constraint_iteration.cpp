@@ -21,10 +21,6 @@ namespace {
 
 constexpr size_t k_max_indexes = 9;
 
-void error_line(const char* function, int line, const std::function<const char*()>& text) {
-    logs::print_log(logs::error, logs::encd, 0, function, line, text);
-}
-
 bool fits_int32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 // Recursive descent over one index text; every step checks the 32-bit range.
@@ -175,6 +171,17 @@ std::optional<int64_t> evaluate_index_text(const std::string& text,
     return index_text_parser(text, lookup, error).run();
 }
 
+std::string point_text(const point_indexes& point, const range_data_store& ranges) {
+    std::string out;
+    for (const range_data& r : ranges) {
+        const auto it = point.find(r.name);
+        if (it == point.end()) continue;
+        if (!out.empty()) out += ", ";
+        out += std::string(r.name.c_str()) + "=" + std::to_string(it->second);
+    }
+    return out;
+}
+
 bool split_by_char(std::vector<std::string>& out, const std::string& text, char c) {
     if (text.empty()) return false;
     const size_t before = out.size();
@@ -206,8 +213,55 @@ metrics_level generate_constraint_iteration::level() const {
 }
 
 int64_t generate_constraint_iteration::fail_resolution(const std::string& text, const std::string& why) {
-    error_line("parse_var", __LINE__, [&] { return ssb("Variable <%s> does not resolve: %s.", text, why).c_str(); });
+    if (failure_.empty()) failure_ = "its element " + text + " does not resolve: " + why;
     return -1;
+}
+
+int64_t resolve_element(const var_dictionary& dictionary, const std::string& name, const std::string& rest,
+                        const std::function<std::optional<int64_t>(const std::string&)>& lookup, std::string& why) {
+    if (rest.empty() || rest.back() != ')') {
+        why = "its index list does not close";
+        return -1;
+    }
+    const std::vector<std::string> pieces = split_indexes(rest.substr(0, rest.size() - 1));
+    if (pieces.size() > k_max_indexes) {
+        why = "it has more than 9 indexes";
+        return -1;
+    }
+    index_pack tuple;
+    std::string error;
+    for (const std::string& piece : pieces) {
+        if (piece.empty()) {
+            why = "an index is empty";
+            return -1;
+        }
+        const std::optional<int64_t> v = evaluate_index_text(piece, lookup, error);
+        if (!v) {
+            why = "index <" + piece + ">: " + error;
+            return -1;
+        }
+        if (*v < 0) {
+            why = "index <" + piece + "> is " + std::to_string(*v);
+            return -1;
+        }
+        tuple.push_back(static_cast<int>(*v));
+    }
+    const var_specification* array = name.size() <= 155 ? dictionary.find(name) : nullptr;
+    int64_t index = -1;
+    std::string detail = array == nullptr ? "<" + name + "> is no declared array" : std::string();
+    if (array != nullptr) {
+        const int64_t serial = array->get_inner_serial_index(tuple, detail);
+        if (serial >= 0 && static_cast<uint64_t>(serial) < array->get_cell_count()) {
+            const uint64_t global = static_cast<uint64_t>(serial) + array->get_base_index();
+            if (global < dictionary.get_business_vars_count()) index = static_cast<int64_t>(global);
+        }
+    }
+    if (index == 0) {
+        why = "the reserved element is no literal";
+        return -1;
+    }
+    if (index < 0) why = "no element of a declared array" + (detail.empty() ? "" : " (" + detail + ")");
+    return index;
 }
 
 int64_t generate_constraint_iteration::parse_var(const std::string& text, const point_indexes& known, int32_t point,
@@ -218,10 +272,7 @@ int64_t generate_constraint_iteration::parse_var(const std::string& text, const 
             ++metric->variables.counters[positive_counter + (positive ? 0 : 1)];
         return literal;
     };
-    if (text.empty()) {
-        error_line("parse_var", __LINE__, [&] { return ssb("Unknown variable string: <%s>", text).c_str(); });
-        return -1;
-    }
+    if (text.empty()) return fail_resolution(text, "the text is empty");
     std::string body = text;
     int64_t sign = 1;
     if (body[0] == '-') {
@@ -231,18 +282,15 @@ int64_t generate_constraint_iteration::parse_var(const std::string& text, const 
     size_t split = body.find('(');
     const bool bracketed = split != std::string::npos;
     if (!bracketed) split = body.find('_');
-    if (split == std::string::npos) {
-        error_line("parse_var", __LINE__, [] { return ssb("Unknown format variable (%zd)", int64_t{-1}).c_str(); });
-        return -1;
-    }
+    if (split == std::string::npos) return fail_resolution(text, "it is neither an element nor an auxiliary");
     if (mission_ptr == nullptr || mission_ptr->var_dict_view == nullptr) {
-        error_line("parse_var", __LINE__, [] { return ssb("%s", "Parse variable: mission is null!").c_str(); });
-        return -1;
+        return fail_resolution(text, "the constraint has no variable dictionary");
     }
     const int64_t w = static_cast<int64_t>(mission_ptr->var_dict_view->get_business_vars_count());
     const std::string name = body.substr(0, split);
     const std::string rest = body.substr(split + 1);
-    const bool is_pb = name == "pb", is_bx = name == "bx";
+    // bx_k and pb_k are the auxiliaries; bx(...) and pb(...) name elements, of which there are none.
+    const bool is_pb = !bracketed && name == "pb", is_bx = !bracketed && name == "bx";
     if (is_pb || is_bx) {
         const int64_t p = compile_data_->pb_aux_count, b = compile_data_->bx_aux_count;
         const int64_t k = str_util::scan_int(rest);
@@ -264,56 +312,25 @@ int64_t generate_constraint_iteration::parse_var(const std::string& text, const 
         return counted(sign * index, is_pb ? constraint_variables_metric::positive_pb
                                            : constraint_variables_metric::positive_bx);
     }
-    if (!bracketed || rest.empty() || rest.back() != ')') return fail_resolution(text, "its index list does not close");
-    const std::vector<std::string> pieces = split_indexes(rest.substr(0, rest.size() - 1));
-    if (pieces.size() > k_max_indexes) return fail_resolution(text, "it has more than 9 indexes");
-    index_pack tuple;
+    if (!bracketed) return fail_resolution(text, "its index list does not close");
     const auto lookup = [&known](const std::string& key) -> std::optional<int64_t> {
         const auto it = known.find(static_string_t<155>(key));
         if (it == known.end()) return std::nullopt;
         return it->second;
     };
     std::string why;
-    for (const std::string& piece : pieces) {
-        if (piece.empty()) return fail_resolution(text, "an index is empty");
-        const std::optional<int64_t> v = evaluate_index_text(piece, lookup, why);
-        if (!v) return fail_resolution(text, "index <" + piece + ">: " + why);
-        if (*v < 0) return fail_resolution(text, "index <" + piece + "> is " + std::to_string(*v));
-        tuple.push_back(static_cast<int>(*v));
-    }
-    const int64_t index = get_global_index(name.substr(0, 155), tuple);
-    if (index == 0) return fail_resolution(text, "the reserved element is no literal");
-    if (index < 0) {
-        error_line("parse_var", __LINE__, [] { return ssb("Invalid var index (%zd)", int64_t{-1}).c_str(); });
-        return fail_resolution(text, "no element of a declared array");
-    }
+    const int64_t index = resolve_element(*mission_ptr->var_dict_view, name, rest, lookup, why);
+    if (index < 0) return fail_resolution(text, why);
     return counted(sign * index, constraint_variables_metric::positive_business);
 }
 
-int64_t generate_constraint_iteration::get_global_index(const std::string& name, const index_pack& indexes) const {
-    if (mission_ptr == nullptr || mission_ptr->var_dict_view == nullptr) {
-        error_line("get_global_index", __LINE__, [] { return ssb("%s", "mission is empty!").c_str(); });
-        return -1;
-    }
-    if (name.empty()) {
-        error_line("get_global_index", __LINE__, [] { return ssb("%s", "var name is empty!").c_str(); });
-        return -1;
-    }
-    const var_dictionary& dictionary = *mission_ptr->var_dict_view;
-    const var_specification* array = dictionary.find(name);
-    if (array == nullptr) return -1;
-    const int64_t serial = array->get_inner_serial_index(indexes);
-    if (serial < 0 || static_cast<uint64_t>(serial) >= array->get_cell_count()) return -1;
-    const uint64_t global = static_cast<uint64_t>(serial) + array->get_base_index();
-    return global < dictionary.get_business_vars_count() ? static_cast<int64_t>(global) : -1;
-}
-
 bool generate_constraint_iteration::generate() {
-    if (mission_ptr == nullptr) {
-        error_line("generate", __LINE__, [] { return ssb("%s", "Generate: mission is null!").c_str(); });
+    const auto stop = [this](const std::string& why) {
+        if (failure_.empty()) failure_ = why;
         complete_ = false;
         return false;
-    }
+    };
+    if (mission_ptr == nullptr) return stop("the point has no constraint");
     const metrics_level metrics = level();
     const bool texts = metrics >= metrics_level::deep_debug && metric != nullptr;
     const bool counts = metrics != metrics_level::none && metric != nullptr;
@@ -321,7 +338,8 @@ bool generate_constraint_iteration::generate() {
     std::string clause_text;  // deep_debug: "<literal>(<template literal>) " per resolved literal
     if (texts) clause_text.reserve(128);
     std::string text;
-    const auto resolve = [&](const bxpr::BaseExpr& literal, bool complemented, const char* what) -> int64_t {
+    // The signed literal, or 0 when it does not resolve: the point then stops there.
+    const auto resolve = [&](const bxpr::BaseExpr& literal, bool complemented) -> int64_t {
         text.clear();
         if (complemented) {
             bxpr::operator~(literal.shared_from_this())->to_string(text);
@@ -330,9 +348,6 @@ bool generate_constraint_iteration::generate() {
         }
         const int64_t index = parse_var(text, known_indexes, serial, !complemented);
         if (index == -1) {
-            error_line("generate", __LINE__, [&] {
-                return ssb("Generating constraint iteration (%s): invalid index for var: %s", what, text).c_str();
-            });
             complete_ = false;
             return 0;
         }
@@ -345,14 +360,10 @@ bool generate_constraint_iteration::generate() {
         return signed_index;
     };
     // a template clause holding more than literals and constants would lose its meaning here
-    const auto not_a_clause = [this](const bxpr::BaseExpr& clause) {
-        error_line("generate", __LINE__, [&] {
-            std::string clause_text;
-            clause.to_string(clause_text);
-            return ssb("Generating constraint iteration: clause <%s> is not a disjunction of literals", clause_text)
-                .c_str();
-        });
-        complete_ = false;
+    const auto not_a_clause = [&](const bxpr::BaseExpr& clause) {
+        std::string shown;
+        clause.to_string(shown);
+        return stop("its template clause <" + shown + "> is not a disjunction of literals");
     };
     if (template_clauses == nullptr) return complete_;
     for (const std::shared_ptr<const bxpr::BaseExpr>& clause : *template_clauses) {
@@ -366,13 +377,13 @@ bool generate_constraint_iteration::generate() {
             for (const bxpr::expr_t& arg : args) {
                 const auto kind = arg->get_kind();
                 if (kind == bxpr::BaseExpr::COMP || kind == bxpr::BaseExpr::VAR) {
-                    const int64_t lit =
-                        resolve(*arg, kind == bxpr::BaseExpr::COMP, kind == bxpr::BaseExpr::COMP ? "IS_COMP" : "IS_VAR");
-                    if (lit != 0) out.push_back(static_cast<int>(lit));
+                    const int64_t lit = resolve(*arg, kind == bxpr::BaseExpr::COMP);
+                    if (lit == 0) return false;
+                    out.push_back(static_cast<int>(lit));
                 } else if (kind == bxpr::BaseExpr::ONE) {
                     satisfied = true;  // a clause holding the constant one is always true
                 } else if (kind != bxpr::BaseExpr::ZERO) {
-                    not_a_clause(*clause);
+                    return not_a_clause(*clause);
                 }
             }
             if (!satisfied) {
@@ -386,19 +397,16 @@ bool generate_constraint_iteration::generate() {
         case bxpr::BaseExpr::COMP: {
             const bool complemented = clause->get_kind() == bxpr::BaseExpr::COMP;
             clause_text.clear();
-            const int64_t lit = resolve(*clause, complemented, complemented ? "IS_COMP arg" : "IS_VAR arg");
-            if (lit != 0) {
-                result_clauses.push_back(zt_vector<int>{static_cast<int>(lit)});
-                if (counts) metric->clauses.append_len_clause(1, 1);
-                if (texts) metric->iteration.push_back(clause_text);
-            }
+            const int64_t lit = resolve(*clause, complemented);
+            if (lit == 0) return false;
+            result_clauses.push_back(zt_vector<int>{static_cast<int>(lit)});
+            if (counts) metric->clauses.append_len_clause(1, 1);
+            if (texts) metric->iteration.push_back(clause_text);
             break;
         }
-        case bxpr::BaseExpr::ZERO:
-            complete_ = false;
-            return false;
+        case bxpr::BaseExpr::ZERO: return stop("a clause of its template is always false");
         case bxpr::BaseExpr::ONE: break;
-        default: not_a_clause(*clause); break;
+        default: return not_a_clause(*clause);
         }
     }
     return complete_;

@@ -28,6 +28,7 @@ namespace zt::enc {
 
 class mission;
 class constraint_iteration_metric;
+class var_dictionary;
 
 // The counters of one point: counter name to value.
 using point_indexes = std::unordered_map<static_string_t<155>, int>;
@@ -38,18 +39,21 @@ class generate_constraint_iteration {
 public:
     generate_constraint_iteration(const indexes_of_range& compile_data, const bxpr::Context& context);
 
-    // Resolves every template clause; false when a literal does not resolve (reported, left out)
-    // or a clause is the constant zero (clauses before it stay), or there is no mission.
+    // Resolves every template clause; false, with failure() saying why, at the first literal that
+    // does not resolve, the first clause that is the constant zero or no clause of literals (the
+    // clauses before it stay), or without a mission. Logs nothing: the compiler reports the failure.
     bool generate();
     const std::vector<zt_vector<int>>& get_result() const { return result_clauses; }
     // False once a literal of this point failed to resolve or a clause was the constant zero.
     bool is_complete() const { return complete_; }
+    // Why the point, or the first parse_var that returned -1, failed ("its element x(3) does not
+    // resolve: ..."); empty while nothing failed.
+    const std::string& failure() const { return failure_; }
 
     // Signed DIMACS literal of a variable text at the point ("-" before the text negates it), or
-    // -1 with an error line. positive only tells whether the template literal was positive.
+    // -1 with failure() set (the first failure is kept). positive only tells whether the template
+    // literal was positive.
     int64_t parse_var(const std::string& text, const point_indexes& known, int32_t point, bool positive);
-    // Global index of an element of a declared array, or -1.
-    int64_t get_global_index(const std::string& name, const index_pack& indexes) const;
 
     std::vector<zt_vector<int>> result_clauses;
     point_indexes known_indexes;
@@ -69,7 +73,18 @@ private:
     const bxpr::Context* context_;
     bool create_aux_var_names_ = false;
     bool complete_ = true;
+    std::string failure_;
 };
+
+// Global number of the element name(rest, where rest is its index list and the closing bracket:
+// "i,j+1)"), each index evaluated with lookup; -1 with why set when an index does not evaluate or
+// is negative, or the tuple names no element of a declared array (the reserved element 0
+// included). Allocates only the index pieces.
+int64_t resolve_element(const var_dictionary& dictionary, const std::string& name, const std::string& rest,
+                        const std::function<std::optional<int64_t>(const std::string&)>& lookup, std::string& why);
+
+// "i=2, j=0": the counters of a point in the order of its ranges (those it holds).
+std::string point_text(const point_indexes& point, const range_data_store& ranges);
 
 // Appends the pieces of text between runs of c (a separator at the very start belongs to the
 // first piece); the whole text when no piece was found; false for an empty text.

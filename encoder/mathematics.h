@@ -6,6 +6,7 @@
 // 32-bit range (a lone literal included) or a division by zero; division truncates towards zero.
 // Literals are read as 64-bit numbers, so that a bound or coefficient may be one (number_literal).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -93,6 +94,9 @@ public:
 bool index_text(const base_expression* node, const known_values& known, std::string& out, std::string& error);
 // The variable text of an element, "x(i+1,2)": the array name and its index texts in brackets.
 bool element_text(const elem_array_expr& element, const known_values& known, std::string& out, std::string& error);
+// Why an element text (element_text's form) names no element, or empty when it names one: the
+// compiler of a constraint hands its own check to the parts that compile its elements.
+using element_check = std::function<std::string(const std::string& text)>;
 
 // Whether an index value or range value fits the 32-bit range indexes and ranges are held in.
 inline bool fits_int32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }

@@ -199,6 +199,9 @@ bool pb_compiler::compile_pb_expr(std::vector<PBL::WeightedLit>& out, const std:
             return fail("an index of " + (element != nullptr ? element->name_arr : std::string("?")) +
                         " cannot be read: " + error);
         }
+        if (element_check_) {
+            if (const std::string refusal = element_check_(text); !refusal.empty()) return fail(refusal);
+        }
         out.emplace_back(variable_number(text), 1);
         return true;
     }

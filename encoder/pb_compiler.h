@@ -29,6 +29,8 @@ public:
     // Values fixed for this compilation (counters of comprehensions around the comparison): they
     // are written as numbers and can be used as coefficients.
     void set_known_indexes(const known_values& known);
+    // Checked on every element as it is compiled: the first one refused fails the left side at once.
+    void set_element_check(element_check check) { element_check_ = std::move(check); }
 
     // Compiles e over its ranges into result; false (with get_error set) when a term does not compile.
     bool compile_pb_ranged(const std::shared_ptr<base_expression>& e);
@@ -66,6 +68,7 @@ private:
     std::vector<PBL::WeightedLit> collected;
     std::unordered_map<std::string, int> numbers_;  // reverse of remain_vars
     std::string error_;
+    element_check element_check_;
 };
 
 } // namespace zt::enc

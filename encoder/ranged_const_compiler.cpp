@@ -41,6 +41,9 @@ bool ranged_const_compiler::collect(const base_expression* e, std::vector<std::s
         if (!element_text(*element, cur_values, text, error)) {
             return fail("an index of " + element->name_arr + " cannot be read: " + error);
         }
+        if (element_check_) {
+            if (const std::string refusal = element_check_(text); !refusal.empty()) return fail(refusal);
+        }
         out.push_back(context_.get_var(text));
         return true;
     }

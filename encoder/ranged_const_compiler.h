@@ -18,7 +18,9 @@ namespace zt::enc {
 
 class ranged_const_compiler {
 public:
-    explicit ranged_const_compiler(bxpr::Context& context) : context_(context) {}
+    // check refuses an element as it is compiled: the first one refused fails the Sum at once.
+    ranged_const_compiler(bxpr::Context& context, element_check check)
+        : context_(context), element_check_(std::move(check)) {}
 
     // Compiles a Sum node; afterwards result() is the conjunction, or empty with get_error set.
     void compile(const base_expression* e);
@@ -35,6 +37,7 @@ private:
     known_values cur_values;
     bxpr::Context& context_;
     std::string error_;
+    element_check element_check_;
 };
 
 } // namespace zt::enc

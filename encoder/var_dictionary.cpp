@@ -16,25 +16,21 @@ void warn(const char* function, int line, const std::function<const char*()>& te
 
 } // namespace
 
-int64_t var_specification::get_inner_serial_index(const zt_vector<int>& indexes) const {
+int64_t var_specification::get_inner_serial_index(const zt_vector<int>& indexes, std::string& why) const {
     // Positions after the last index count as 0; positions beyond the dimension count have size 1.
     if (indexes.empty() || indexes.size() > math::mdn_shape::max_dimension) {
-        logs::print_log(logs::error, logs::encd, 0, "get_inner_serial_index", __LINE__, [&] {
-            return indexes.empty() ? ssb("%s", "Indexes dims is empty.").c_str()
-                                   : ssb("Variable <%s> has at most 9 dimensions, %d indexes given.", name.c_str(),
-                                         static_cast<int>(indexes.size()))
-                                         .c_str();
-        });
+        why = indexes.empty() ? std::string("it has no index")
+                              : ssb("<%s> has at most 9 dimensions, %d indexes given", name.c_str(),
+                                    static_cast<int>(indexes.size()))
+                                    .c_str();
         return -1;
     }
     int64_t position = 0;
     for (size_t k = 0; k < indexes.size(); ++k) {
         if (indexes[k] < 0 || static_cast<uint64_t>(indexes[k]) >= get_size(k)) {
-            logs::print_log(logs::error, logs::encd, 0, "get_inner_serial_index", __LINE__, [&] {
-                return ssb("Index %d of variable <%s> is out of range 0..%d.", indexes[k], name.c_str(),
-                           static_cast<int>(get_size(k)) - 1)
-                    .c_str();
-            });
+            why = ssb("index %d of <%s> is out of range 0..%d", indexes[k], name.c_str(),
+                      static_cast<int>(get_size(k)) - 1)
+                      .c_str();
             return -1;
         }
         position += static_cast<int64_t>(indexes[k]) * static_cast<int64_t>(get_stride(k));

@@ -64,6 +64,89 @@ void take_runtime_thread_locals() {
 
 const bool g_start_step_added = (zt::threads::add_thread_start_step(&take_runtime_thread_locals), true);
 
+// The decision of the optional call arguments in trailer: DOT name arguments?. Its two ways are
+// the same text whenever the next token opens arguments (the arguments of this trailer, or of the
+// next trailer of the same atom), so the runtime's LL prediction reads to the end of the call
+// before it reports the ambiguity and takes the first way, reading each call's arguments twice
+// over. The decision state is the block start in trailer with a way straight to its end.
+size_t optional_call_arguments_decision(const antlr4::atn::ATN& atn) {
+    for (size_t d = 0; d < atn.decisionToState.size(); ++d) {
+        const auto* block = dynamic_cast<const antlr4::atn::BlockStartState*>(atn.decisionToState[d]);
+        if (block == nullptr || block->ruleIndex != TParser2::RuleTrailer || block->endState == nullptr) continue;
+        for (const antlr4::atn::Transition* way : block->transitions) {
+            if (way != nullptr && way->target == block->endState) return d;
+        }
+    }
+    return SIZE_MAX;
+}
+
+// LL prediction (and SLL prediction in the first stage) that takes the arguments of a call at
+// once: the way both predictions take, found in time linear in the text.
+class call_arguments_simulator : public antlr4::atn::ParserATNSimulator {
+public:
+    call_arguments_simulator(antlr4::Parser* parser, const antlr4::atn::ParserATNSimulator& plain)
+        : ParserATNSimulator(parser, plain.atn, plain.decisionToDFA,
+                             const_cast<antlr4::atn::ParserATNSimulator&>(plain).getSharedContextCache()),
+          decision_(decision_of(plain.atn)) {}
+
+    size_t adaptivePredict(antlr4::TokenStream* input, size_t decision,
+                           antlr4::ParserRuleContext* outer) override {
+        if (decision == decision_) {
+            const size_t next = input->LA(1);
+            if (next == TParser2::OPEN_PAREN || next == TParser2::OPEN_BRACKET) return 1;
+        }
+        return ParserATNSimulator::adaptivePredict(input, decision, outer);
+    }
+
+private:
+    // Every parser of the process has the same grammar: the decision is looked up once.
+    static size_t decision_of(const antlr4::atn::ATN& atn) {
+        static const size_t decision = optional_call_arguments_decision(atn);
+        return decision;
+    }
+
+    const size_t decision_;
+};
+
+// Gives the parser a call_arguments_simulator in place of its plain one, in the same mode.
+void take_call_arguments_at_once(TParser2& parser) {
+    auto* plain = parser.getInterpreter<antlr4::atn::ParserATNSimulator>();
+    if (plain == nullptr) return;
+    auto* own = new call_arguments_simulator(&parser, *plain);
+    own->setPredictionMode(plain->getPredictionMode());
+    parser.setInterpreter(own);  // deletes the plain one
+}
+
+// The runtime's error strategy up to the first syntax error, which it reports as ever; then the
+// parse ends (ParseCancellationException). Going on after an error, the runtime's recovery makes
+// a decision that reads to the end of the text again at token after token (a statement decides
+// between its forms past its whole first expression): a time square in the text's length, for
+// messages that add nothing to the first.
+// The tree parsed so far stays: root() is its start rule's node.
+class first_error_ends_parse : public antlr4::DefaultErrorStrategy {
+public:
+    void recover(antlr4::Parser* recognizer, std::exception_ptr) override { end(recognizer); }
+    antlr4::Token* recoverInline(antlr4::Parser* recognizer) override {
+        DefaultErrorStrategy::recoverInline(recognizer);  // reports the error, or throws for the rule to report it
+        end(recognizer);
+    }
+    void sync(antlr4::Parser* recognizer) override {
+        DefaultErrorStrategy::sync(recognizer);
+        if (recognizer->getNumberOfSyntaxErrors() != 0) end(recognizer);
+    }
+    antlr4::ParserRuleContext* root() const { return root_; }
+
+private:
+    [[noreturn]] void end(antlr4::Parser* recognizer) {
+        antlr4::ParserRuleContext* node = recognizer->getContext();
+        while (node != nullptr && node->parent != nullptr) node = static_cast<antlr4::ParserRuleContext*>(node->parent);
+        root_ = node;
+        throw antlr4::ParseCancellationException();
+    }
+
+    antlr4::ParserRuleContext* root_ = nullptr;
+};
+
 // The tree, or std::bad_alloc when the parser could not add a node to it for lack of memory.
 TParser2::File_inputContext* complete(const TParser2& parser, TParser2::File_inputContext* tree) {
     if (parser.tree_incomplete()) throw std::bad_alloc();
@@ -73,14 +156,19 @@ TParser2::File_inputContext* complete(const TParser2& parser, TParser2::File_inp
 } // namespace
 
 struct formula_parse::recognizers {
-    recognizers(const std::string& text, antlr4::ANTLRErrorListener* listener, bool bail_out, bool private_tables)
+    // plain_prediction: the runtime's own prediction at every decision (the reference parse).
+    recognizers(const std::string& text, antlr4::ANTLRErrorListener* listener, bool bail_out, bool private_tables,
+                bool plain_prediction)
         : input(text), lexer(&input, private_tables), tokens(&lexer),
           parser(&tokens, TParser2Options{private_tables, bail_out}) {
+        if (!plain_prediction) take_call_arguments_at_once(parser);
         lexer.removeErrorListeners();
         lexer.addErrorListener(listener);
         if (!bail_out) {
             parser.removeErrorListeners();
             parser.addErrorListener(listener);
+            errors = std::make_shared<first_error_ends_parse>();
+            parser.setErrorHandler(errors);
         }
     }
 
@@ -88,13 +176,14 @@ struct formula_parse::recognizers {
     TLexer2 lexer;
     antlr4::CommonTokenStream tokens;
     TParser2 parser;
+    std::shared_ptr<first_error_ends_parse> errors;  // null in the bail-out stage
 };
 
 formula_parse::formula_parse(const std::string& text, parse_mode mode) : text_(well_formed_utf8(text)), mode_(mode) {
     if (mode_ == parse_mode::ll_only) {
-        first_ = std::make_unique<recognizers>(text_, &listener_, false, true);
+        first_ = std::make_unique<recognizers>(text_, &listener_, false, true, true);
     } else {
-        first_ = std::make_unique<recognizers>(text_, &first_errors_, true, false);
+        first_ = std::make_unique<recognizers>(text_, &first_errors_, true, false, false);
     }
 }
 
@@ -109,8 +198,16 @@ TParser2& formula_parse::parser() { return current().parser; }
 TParser2::File_inputContext* formula_parse::file_input() {
     if (parsed_) return tree_;
     parsed_ = true;
+    // A parse that its first syntax error ended gives the tree it had built.
+    const auto reporting_parse = [](recognizers& r) -> TParser2::File_inputContext* {
+        try {
+            return complete(r.parser, r.parser.file_input());
+        } catch (const antlr4::ParseCancellationException&) {
+            return complete(r.parser, dynamic_cast<TParser2::File_inputContext*>(r.errors->root()));
+        }
+    };
     if (mode_ == parse_mode::ll_only) {
-        tree_ = complete(first_->parser, first_->parser.file_input());
+        tree_ = reporting_parse(*first_);
         return tree_;
     }
     // SLL prediction decides most texts without the full-context look-ahead that LL falls into at
@@ -123,8 +220,8 @@ TParser2::File_inputContext* formula_parse::file_input() {
     }
     first_errors_.silent = false;
     if (tree_ != nullptr && first_errors_.count == 0) return tree_;
-    second_ = std::make_unique<recognizers>(text_, &listener_, false, false);
-    tree_ = complete(second_->parser, second_->parser.file_input());
+    second_ = std::make_unique<recognizers>(text_, &listener_, false, false, false);
+    tree_ = reporting_parse(*second_);
     return tree_;
 }
 

@@ -3,9 +3,12 @@
 // and parser of that text. The parse runs in two stages: first SLL prediction with the bail-out
 // strategy and no messages; only when that fails (or the lexer saw an error) the text is parsed
 // again by fresh recognizers in the runtime's LL mode with the system's error listener on both,
-// so every message about a bad text is that of a plain LL parse. The tree lives as long as this
-// object. Confined to one thread; objects for different texts share only the recognizers'
-// grammar tables and prediction caches, which the runtime guards.
+// so every message about a bad text is that of a plain LL parse. A parse reporting errors ends at
+// its first syntax error (after the lexer's errors before it), with the tree built so far: going on
+// would cost a time square in the text's length. The decision of a call's arguments after DOT name is taken
+// without the look-ahead to the call's end that both stages would make for the same answer. The
+// tree lives as long as this object. Confined to one thread; objects for different texts share
+// only the recognizers' grammar tables and prediction caches, which the runtime guards.
 #include <antlr4-runtime.h>
 
 #include <cstddef>

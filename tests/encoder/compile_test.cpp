@@ -187,11 +187,11 @@ TEST_F(compile_env, EveryFailureFailsTheRunAndKeepsTheOtherConstraints) {
         {"bx.or_s(x(i / (i - i), 0), y[0])", "Foralls: {i: range(0, 2)}", "division by zero"},
         {"bx.or_s(x[1 / 0, 0], y[0])", "Foralls: {}", "does not evaluate: a division by zero"},
         {"bx.or_s(z[0], y[0])", "Foralls: {}", "no element of a declared array"},
-        {"x[2, 0]", "Foralls: {}", "Compiling element array: invalid index for var: x(2,0)"},
+        {"x[2, 0]", "Foralls: {}", "its element x(2,0) does not resolve: no element of a declared array"},
         {"bx.or_s(y[0], [y[k] for k in range(0, 2)])", "Foralls: {}", "the one argument of a bx operation"},
         {"FormulaPB(Sum(*[y(i).to_pb() for i in range(0, 4)]), pb.LEQ, -1)", "Foralls: {}", "it is always false"},
         {"AndIt(y[0], y[1])", "Foralls: {}", "only Sum over elements compiles without a comparison"},
-        {"bx.or_s(y[0], x(i, j))", "Foralls: {i: range(0, 100000), j: range(-100000, 100000)}",
+        {"bx.or_s(y[0], x(i, j + 100000))", "Foralls: {i: range(0, 100000), j: range(-100000, 100000)}",
          "its ranges have more than 2147483647 points"},
         {"bx.xor_s(y[0], y[1])", "Foralls: {}", "needs encd.enable_tseytin"},
     };
@@ -228,8 +228,6 @@ TEST_F(encoder_env, VariableTextsResolveAtAPoint) {
     data.pb_aux_count = 1;
     data.bx_aux_count = 3;
     auto context = std::make_shared<bxpr::Context>();
-    zt::enc::generate_constraint_iteration item(data, *context);
-    item.mission_ptr = &m;
     zt::enc::point_indexes point;
     point[zt::static_string_t<155>("i")] = 2;
     point[zt::static_string_t<155>("j")] = 0;
@@ -262,22 +260,32 @@ TEST_F(encoder_env, VariableTextsResolveAtAPoint) {
         {"x_3", -1, "its index list does not close"},
         {"x(,1)", -1, "an index is empty"},
         {"dummy_var(0)", -1, "the reserved element is no literal"},
-        {"x", -1, "Unknown format variable (-1)"},
-        {"", -1, "Unknown variable string: <>"},
+        {"x", -1, "it is neither an element nor an auxiliary"},
+        {"", -1, "the text is empty"},
+        // bx_k and pb_k are auxiliaries; with brackets the names are no declared array
+        {"pb(0)", -1, "no element of a declared array"},
+        {"bx(0)", -1, "no element of a declared array"},
     };
-    for (const row& r : rows) {
+    // The reason is kept for the caller, which reports it once; parse_var itself logs nothing.
+    const auto check = [&](const char* text, int64_t expected, const char* message) {
+        zt::enc::generate_constraint_iteration item(data, *context);
+        item.mission_ptr = &m;
         int64_t index = 0;
-        const std::string out = lines([&] { index = item.parse_var(r.text, point, 4, true); });
-        EXPECT_EQ(index, r.index) << r.text << "\n" << out;
-        EXPECT_NE(out.find(r.message), std::string::npos) << r.text << "\n" << out;
-        if (r.index == -1) {
-            EXPECT_NE(out.find("{ERROR}|[encd]"), std::string::npos) << r.text;
+        const std::string out = lines([&] { index = item.parse_var(text, point, 4, true); });
+        EXPECT_EQ(index, expected) << text << "\n" << item.failure();
+        EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << text << "\n" << out;
+        if (expected == -1) {
+            EXPECT_EQ(item.failure().rfind(std::string("its element ") + text + " does not resolve: ", 0), 0u)
+                << text << "\n" << item.failure();
+            EXPECT_NE(item.failure().find(message), std::string::npos) << text << "\n" << item.failure();
+        } else {
+            EXPECT_EQ(item.failure(), "") << text;
         }
-    }
+    };
+    for (const row& r : rows) check(r.text, r.index, r.message);
     // an auxiliary number beyond the 32-bit literal range fails instead of wrapping
     data.aux_base = INT32_MAX - 20;
-    const std::string out = lines([&] { EXPECT_EQ(item.parse_var("bx_0", point, 4, true), -1); });
-    EXPECT_NE(out.find("leaves the literal range"), std::string::npos) << out;
+    check("bx_0", -1, "leaves the literal range");
 }
 
 TEST(encoder_text_helpers, SplitByCharAndScanInt) {

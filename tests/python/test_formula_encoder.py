@@ -1,14 +1,18 @@
 """The formula_encoder class through the manager: variables, mapping, storage and refusals."""
 import gc
+import itertools
 import re
 import subprocess
 import sys
 import textwrap
+import time
 
 import pytest
 
 import dulmet.talvex as tx
-from child_check import child_env, run_python
+from child_check import SANITIZER, TIME_SCALE, child_env, run_python
+from hb_check import hard_clauses
+from pb_check import satisfiable
 from sat_check import new_manager
 from test_zavi import zavi  # noqa: F401 (fixture)
 
@@ -190,7 +194,8 @@ def test_a_failed_run_stands_until_the_constraints_change(capfd, kept):
         assert list(second.get_input_lits()) == [1, 0] and second.get_soft_clauses_count() == 1
         if kept:
             # The kept constraints are compiled again from their texts and fail the same way.
-            assert "Constraint [1] <x[5]> is refused: its element does not resolve." in out
+            assert ("Constraint [1] <x[5]> is refused: its element x(5) does not resolve: no element of a declared "
+                    "array (index 5 of <x> is out of range 0..2)." in out)
             assert second is not first
             enc.add_constraint("~x[2]", "Foralls: {}")
             assert enc.generate_cnf() is False and list(enc.get_cnf_storage().get_input_lits()) == [1, 0, -3, 0]
@@ -358,3 +363,163 @@ def test_generate_cnf_under_address_space_limits_ends_with_an_answer():
         assert "result True" in out or ("result False" in out and "{ERROR}" in out), (room, out[-2000:])
         outcomes[room] = "result True" in out
     assert True in outcomes.values(), outcomes
+
+
+def refused_once(encoder, capfd, text, foralls="Foralls: {}"):
+    """Runs the one constraint text, which must be refused; returns (its one refusal line, seconds taken)."""
+    encoder.add_constraint(text, foralls)
+    capfd.readouterr()
+    start = time.monotonic()
+    assert encoder.generate_cnf() is False
+    took = time.monotonic() - start
+    errors = [line for line in capfd.readouterr().out.splitlines() if "{ERROR}" in line]
+    # one line for the constraint, one for the run
+    assert len(errors) == 2 and "1 of 1 constraints failed and add no clauses." in errors[1], errors[:6]
+    assert ("Constraint [0] <%s> is refused: " % text) in errors[0], errors[0]
+    return errors[0], took
+
+
+# A comprehension over z (5 elements) that leaves it, below or above, by 1 to 2^31 elements, on each
+# road that compiles an element: a bx operation, a pseudo-Boolean sum and a bare Sum. Each fails at
+# its first element outside z, at once and with one line. Before, every element was expanded and then
+# logged twice at generation (300 000 elements took 18 s; range(-2**31, 4) did not end), and a
+# comprehension that a constant or a bound made harmless was accepted.
+LEAVING_FORMS = {"bx": "bx.or_s([z(k) for k in range(%d, %d)])",
+                 "pb": "FormulaPB(Sum(*[z(k) for k in range(%d, %d)]), pb.LEQ, 1)",
+                 "pb_loose": "FormulaPB(Sum(*[z(k) for k in range(%d, %d)]), pb.LEQ, 100)",
+                 "bx_with_one": "bx.or_s(bx.one, bx.or_s([z(k) for k in range(%d, %d)]))",
+                 "sum": "Sum(*[z(k) for k in range(%d, %d)])"}
+LEAVING_RANGES = [(-1, 5, "z(-1)", "index <-1> is -1"), (-10 ** 3, 5, "z(-1000)", "is -1000"),
+                  (-10 ** 6, 5, "z(-1000000)", "is -1000000"),
+                  (-2 ** 31, 4, "z(-2147483648)", "the value leaves the 32-bit range"),
+                  (0, 6, "z(5)", "index 5 of <z> is out of range 0..4"), (0, 5 + 10 ** 3, "z(5)", "out of range"),
+                  (0, 5 + 10 ** 6, "z(5)", "out of range"), (0, 2 ** 31 - 1, "z(5)", "out of range")]
+
+
+@pytest.mark.parametrize("form", sorted(LEAVING_FORMS))
+@pytest.mark.parametrize("begin,end,first,why", LEAVING_RANGES, ids=["%d..%d" % r[:2] for r in LEAVING_RANGES])
+def test_a_comprehension_leaving_its_family_fails_at_its_first_element_outside(encoder, capfd, form, begin, end,
+                                                                               first, why):
+    encoder.create_variables("z", [5])
+    line, took = refused_once(encoder, capfd, LEAVING_FORMS[form] % (begin, end))
+    assert ("its element %s does not resolve: " % first) in line and why in line, line
+    assert took < 1.0 * TIME_SCALE, took                           # generous: the refusal takes milliseconds
+    assert list(encoder.get_cnf_storage().get_input_lits()) == []
+
+
+# Under "for all" ranges an element is checked at the first point as it is compiled, and at every point
+# as the clauses are generated, where the first point that fails ends the generation (one line, on one
+# thread and on four).
+@pytest.mark.parametrize("threads", [1, 4])
+@pytest.mark.parametrize("text,foralls,part", [
+    ("bx.or_s([x(i, k) for k in range(-1000000, 4)])", "Foralls: {i: range(0, 3)}",
+     "its element x(i,-1000000) does not resolve: index <-1000000> is -1000000 at the point i=0"),
+    ("bx.or_s([x(i + k, 0) for k in range(0, 2)])", "Foralls: {i: range(0, 100000)}",
+     "its element x(i+1,0) does not resolve: no element of a declared array (index 3 of <x> is out of range 0..2) "
+     "at the point i=2"),
+    ("FormulaPB(Sum(*[x(i, k) for k in range(0, 100)]), pb.LEQ, 1)", "Foralls: {i: range(0, 3)}",
+     "its element x(i,4) does not resolve"),
+])
+def test_an_element_leaving_its_family_at_a_point_fails_with_one_line(capfd, threads, text, foralls, part):
+    m = new_manager({"log_console_enable": "true", "encd.multithreading_auto": "false",
+                     "encd.generate_constraint_threads": str(threads)})
+    try:
+        enc = m.create_formula_encoder("points")
+        enc.create_variables("x", [3, 4])
+        line, took = refused_once(enc, capfd, text, foralls)
+        assert part in line, line
+        assert took < 2.0 * TIME_SCALE, took
+        del enc
+    finally:
+        m.stop()
+        del m
+        gc.collect()
+
+
+# The valid neighbours: comprehensions that reach the first and the last element of their family, also
+# under "for all" ranges, encode, and their clauses hold exactly where the constraint does, over every
+# assignment of the business variables they read (z(k) is variable 1 + k, x(i, j) is 6 + 4 i + j).
+def z(v, k):
+    return v[1 + k]
+
+
+def x(v, i, j):
+    return v[6 + 4 * i + j]
+
+
+STAYING = [
+    ("bx.or_s([z(k) for k in range(0, 5)])", "Foralls: {}", lambda v: any(z(v, k) for k in range(5))),
+    ("bx.and_s([z(k) for k in range(1, 5)])", "Foralls: {}", lambda v: all(z(v, k) for k in range(1, 5))),
+    ("bx.or_s([~z(4 - k) for k in range(0, 5)])", "Foralls: {}", lambda v: not all(z(v, k) for k in range(5))),
+    ("FormulaPB(Sum(*[z(k) for k in range(0, 5)]), pb.LEQ, 1)", "Foralls: {}",
+     lambda v: sum(z(v, k) for k in range(5)) <= 1),
+    ("FormulaPB(Sum(*[z(k) for k in range(0, 5)]), pb.GEQ, 4)", "Foralls: {}",
+     lambda v: sum(z(v, k) for k in range(5)) >= 4),
+    ("Sum(*[z(k) for k in range(2, 5)])", "Foralls: {}", lambda v: all(z(v, k) for k in range(2, 5))),
+    ("bx.or_s([x(i, k) for k in range(0, 4)])", "Foralls: {i: range(0, 3)}",
+     lambda v: all(any(x(v, i, k) for k in range(4)) for i in range(3))),
+    ("bx.or_s([x(i + k, 3) for k in range(0, 2)])", "Foralls: {i: range(0, 2)}",
+     lambda v: all(x(v, i, 3) or x(v, i + 1, 3) for i in range(2))),
+    ("FormulaPB(Sum(*[x(i, k) for k in range(0, 4)]), pb.LEQ, 1)", "Foralls: {i: range(0, 3)}",
+     lambda v: all(sum(x(v, i, k) for k in range(4)) <= 1 for i in range(3))),
+]
+
+
+@pytest.mark.parametrize("text,foralls,holds", STAYING, ids=[r[0] for r in STAYING])
+def test_a_comprehension_staying_in_its_family_encodes_its_truth_table(encoder, text, foralls, holds):
+    encoder.create_variables("z", [5])
+    encoder.create_variables("x", [3, 4])
+    encoder.add_constraint(text, foralls)
+    assert encoder.generate_cnf() is True
+    clauses = hard_clauses(encoder.get_cnf_storage())
+    family = range(1, 6) if "z(" in text else range(6, 18)
+    assert clauses and {abs(lit) for clause in clauses for lit in clause if abs(lit) < 18} <= set(family)
+    for bits in itertools.product((False, True), repeat=len(family)):
+        fixed = dict(zip(family, bits))
+        assert satisfiable(clauses, fixed) == holds(fixed), fixed
+
+
+# A long refused text costs what the parse of a valid text of its length costs, and grows with its
+# length as that does, on each form of refusal: a bad token at the end, at the start, a text cut
+# before its end, in a call's arguments and in a sum's list. Before, a bad token at the end of a
+# 100 KB call took 4-8 s (the look-ahead of a call's arguments read them all again, token by token)
+# and a cut text grew with the square of its length (20 KB: 5 s; the recovery after the first error
+# read to the text's end again at each following token).
+LONG_FORMS = {"call": "bx.or_s(%s)", "sum": "FormulaPB(Sum(*[%s]), pb.LEQ, 1)"}
+LONG_FAULTS = {"bad_end": lambda form, items: form % (items + ", ?"), "bad_start": lambda form, items: form % ("?, " + items),
+               "cut": lambda form, items: (form % items)[:-3]}
+
+
+@pytest.mark.skipif(SANITIZER != "", reason="time ratios of 40 KB parses: the sanitizers slow the parser unevenly")
+def test_refusing_a_long_text_costs_what_parsing_it_costs():
+    m = new_manager({"log_console_enable": "false"})
+    try:
+        def seconds(text, expected):
+            best = None
+            for attempt in range(2):                                # the better of two, against noise
+                enc = m.create_formula_encoder("long_%d" % attempt)
+                enc.create_variables("x", [2])
+                enc.add_constraint(text, "Foralls: {}")
+                start = time.monotonic()
+                assert enc.generate_cnf() is expected, text[:80]
+                took = time.monotonic() - start
+                best = took if best is None else min(best, took)
+                del enc
+            return best
+
+        for name, form in LONG_FORMS.items():
+            times = {}
+            for length in (10000, 40000):
+                items = ", ".join(["x[0]", "x[1]"] * (length // 12))
+                valid = seconds(form % items, True)
+                for fault, make in LONG_FAULTS.items():
+                    took = seconds(make(form, items), False)
+                    times[fault, length] = took
+                    assert took <= 3 * valid + 0.05, (name, fault, length, took, valid)
+            for fault in LONG_FAULTS:
+                # four times the length: about four times the time, far below the square's sixteen
+                assert times[fault, 40000] <= 8 * times[fault, 10000] + 0.05, (name, fault, times)
+    finally:
+        m.stop()
+        del m
+        gc.collect()
