@@ -96,4 +96,8 @@ bool call_gate::serving_any() noexcept {
     return t_serving != nullptr;
 }
 
+uint16_t call_gate::generation() noexcept {
+    return s_generation.load(std::memory_order_relaxed);
+}
+
 } // namespace zt

@@ -64,6 +64,9 @@ public:
     };
     // Whether the calling thread works for a call of some gate now (a callback that call runs).
     static bool serving_any() noexcept;
+    // The number of forks this process descends from (counted by the child's fork handler): a
+    // change across a piece of code means that the code forked and this is the child.
+    static uint16_t generation() noexcept;
 
 private:
     // 0 when idle; else the process generation (16 bits), the thread's token (32 bits) and the

@@ -242,6 +242,16 @@ bool log_manager::filter_log(level_type level, module_type module, int verbose) 
     return level != debug || get_module_verbose(module) >= verbose;
 }
 
+bool log_manager::takes_line(level_type level, module_type module, int verbose) const {
+    if (!filter_log(level, module, verbose)) return false;
+    // The outputs as print_log reaches them.
+    if (console_held_ && level != file_only) return true;
+    if ((vs_output_ || console_output_) && (level == console_only || console_level_ >= level)) return true;
+    if (file_output_ && (level == file_only || file_level_ >= level)) return true;
+    return initialised_ && syslog_output_ && level != file_only && syslog_level_ >= level && syslog_sender_ &&
+           syslog_sender_->is_initialised();
+}
+
 void log_manager::print_log(level_type level, module_type module, int verbose, const char* function, int line,
                             const std::function<const char*()>& text_cb) {
     if (!filter_log(level, module, verbose)) return;
@@ -682,6 +692,12 @@ bool filter_log(level_type level, module_type module, int verbose) {
     global_root* root = global_root::s_instance;
     i_log_manager* lm = root ? root->log_manager() : nullptr;
     return lm != nullptr && lm->filter_log(level, module, verbose);
+}
+
+bool takes_line(level_type level, module_type module, int verbose) {
+    global_root* root = global_root::s_instance;
+    i_log_manager* lm = root ? root->log_manager() : nullptr;
+    return lm != nullptr && lm->takes_line(level, module, verbose);
 }
 
 } // namespace zt::logs

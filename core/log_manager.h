@@ -127,6 +127,10 @@ public:
     virtual bool flush_log_file() = 0;
     virtual bool flush_syslog() = 0;
     virtual bool filter_log(level_type level, module_type module, int verbose) const = 0;
+    // Whether an output takes a line of this level, module and verbosity now: the filters, and an
+    // output switched on whose level takes it (the held console keeps every line). A text that
+    // costs more than a line to build is built only when this holds.
+    virtual bool takes_line(level_type level, module_type module, int verbose) const = 0;
     virtual void print_log(level_type level, module_type module, int verbose, const char* function, int line,
                            const std::function<const char*()>& text) = 0;
     virtual ~i_log_manager() = default;
@@ -181,6 +185,7 @@ public:
     bool flush_log_file() override;
     bool flush_syslog() override;
     bool filter_log(level_type level, module_type module, int verbose) const override;
+    bool takes_line(level_type level, module_type module, int verbose) const override;
     void print_log(level_type level, module_type module, int verbose, const char* function, int line,
                    const std::function<const char*()>& text) override;
 
@@ -259,5 +264,6 @@ private:
 void print_log(level_type level, module_type module, int verbose, const char* function, int line,
                const std::function<const char*()>& text);
 bool filter_log(level_type level, module_type module, int verbose);
+bool takes_line(level_type level, module_type module, int verbose);
 
 } // namespace zt::logs

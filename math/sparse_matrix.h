@@ -67,6 +67,16 @@ public:
     T get(uint64_t row, uint64_t col) const;
     bool get_cell(T& out, uint64_t row, uint64_t col) const;
     bool get_row_data(uint64_t row, vec_t<T>& out) const;
+    // Calls f(col, value) for the cells of the row in its list's order (ascending columns after a
+    // rebuild of the mesh) while f returns true; a stale item ends the walk. O(cells of the row).
+    template <class F>
+    void for_each_in_row(uint64_t row, F&& f) const {
+        if (row >= get_rows()) return;
+        for (const mesh_item& it : mesh[row]) {
+            T value;
+            if (!item_value(it, value) || !f(static_cast<uint64_t>(it.col), value)) return;
+        }
+    }
     bool get_column_data(uint64_t col, vec_t<T>& out) const;
 
     // Cell operations.

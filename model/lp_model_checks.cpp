@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/c_locale.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "model/lp_model.h"
 #include "model/lp_storage.h"
@@ -50,18 +51,23 @@ std::string coefficient_text(uint64_t j, double c) {
     return text;
 }
 
-void append_matrix_value(std::string& line, double v) {
-    char text[48];
-    if (is_whole(v)) {
-        std::snprintf(text, sizeof(text), "%8zd  ", static_cast<int64_t>(v));
-    } else {
-        cform::snprintf(text, sizeof(text), "%8.3f  ", v);
-    }
-    line += text;
+// A logged line holds at most this many characters (the message store's room): the model's text is
+// built no further than that, line by line, so its cost follows the entries it shows.
+constexpr size_t c_line_room = 2042;
+
+bool room_left(const std::string& line) {
+    return line.size() < c_line_room;
 }
 
 void log_info_text(const char* function, int line, const std::string& text) {
     log_core(level_type::info, function, line, [&] { return zt::ssb("%s", text).c_str(); });
+}
+
+// Logs a line of the model's text when an output takes it; the text is built only then.
+template <class F>
+void log_model_line(level_type level, const char* function, int line, F&& build) {
+    if (!zt::logs::takes_line(level, zt::logs::module_type::core, 0)) return;
+    log_core(level, function, line, [&] { return zt::ssb("%s", build()).c_str(); });
 }
 
 } // namespace
@@ -226,38 +232,64 @@ void lp_model::column_info_to_string(std::string& text) const {
 }
 
 void lp_model::show_data(bool full) const {
+    // The text is as long as the model: nothing of it is built unless a log output takes it. A row
+    // lists its cells (not one value per column), and each line stops at the room of a logged line.
+    const bool info_taken = zt::logs::takes_line(level_type::info, zt::logs::module_type::core, 0);
     const lp_storage& s = source();
-    std::string terms;
-    for (uint64_t j = 0; j < objective_.get_item_count(); ++j) {
-        const double c = objective_.get(j);
-        if (!full && is_zero_value(c)) continue;
-        std::string name = s.get_col_info(j).get_name().c_str();
-        switch (s.get_var_type(j)) {
-        case var_type::integer: name += "<i>"; break;
-        case var_type::binary: name += "<b>"; break;
-        case var_type::semi: name += "<s>"; break;
-        default: break;
+    log_model_line(level_type::info, "show_data", __LINE__, [&] {
+        std::string terms;
+        for (uint64_t j = 0; j < objective_.get_item_count() && room_left(terms); ++j) {
+            const double c = objective_.get(j);
+            if (!full && is_zero_value(c)) continue;
+            std::string name = s.get_col_info(j).get_name().c_str();
+            switch (s.get_var_type(j)) {
+            case var_type::integer: name += "<i>"; break;
+            case var_type::binary: name += "<b>"; break;
+            case var_type::semi: name += "<s>"; break;
+            default: break;
+            }
+            terms += coefficient_text(j, c) + " " + name + " ";
         }
-        terms += coefficient_text(j, c) + " " + name + " ";
-    }
-    log_core(level_type::info, "show_data", __LINE__, [&] { return zt::ssb("Objective funct = %s", terms).c_str(); });
-    log_core(level_type::notice, "show_data", __LINE__,
-             [&] { return zt::ssb("Objective: %s", objective_.to_string(" ", 3)).c_str(); });
+        return std::string(zt::ssb("Objective funct = %s", terms).c_str());
+    });
+    log_model_line(level_type::notice, "show_data", __LINE__,
+                   [&] { return std::string(zt::ssb("Objective: %s", objective_.to_string(" ", 3)).c_str()); });
+    if (!info_taken) return;
     const std::string rule(102, '-');
     log_info_text("show_data", __LINE__, std::string(53, '-') + " [by columns] " + std::string(35, '-'));
-    std::string names;
-    column_info_to_string(names);
+    std::string names = "name:";
+    char cell[160];
+    for (uint64_t j = 0; j < get_cols() && room_left(names); ++j) {
+        std::snprintf(cell, sizeof(cell), "%8s  ", s.get_col_info(j).get_name().c_str());
+        names += cell;
+    }
     log_info_text("show_data", __LINE__, names);
     log_info_text("show_data", __LINE__, rule);
     char head[32];
+    std::string line;
     for (uint64_t i = 0; i < get_rows(); ++i) {
-        std::snprintf(head, sizeof(head), "[%2zd] ", zd(i));
-        std::string line = head;
-        for (uint64_t j = 0; j < get_cols(); ++j) append_matrix_value(line, constraint_matrix_.get(i, j));
-        line += zt::ssb("  {%s} %s %s %s", s.get_row_info(i).get_name(),
-                        number_to_string(entry(left_borders_, i, -infin)), "<=",
-                        number_to_string(entry(right_borders_, i, infin)))
+        // A stop of the run ends the text here: a large model's text may take a while to log.
+        if (zt::run_stop_requested()) {
+            log_core(level_type::info, "show_data", __LINE__, [&] {
+                return zt::ssb("The model's text ends here, at row %zd of %zd: the run was asked to stop", zd(i),
+                               zd(get_rows()))
                     .c_str();
+            });
+            return;
+        }
+        std::snprintf(head, sizeof(head), "[%2zd] ", zd(i));
+        line = head;
+        uint64_t k = 0;
+        constraint_matrix_.for_each_in_row(i, [&](uint64_t j, double v) {
+            line += coefficient_text(k++, v) + " " + s.get_col_info(j).get_name().c_str() + " ";
+            return room_left(line);
+        });
+        if (room_left(line)) {
+            line += zt::ssb("  {%s} %s %s %s", s.get_row_info(i).get_name(),
+                            number_to_string(entry(left_borders_, i, -infin)), "<=",
+                            number_to_string(entry(right_borders_, i, infin)))
+                        .c_str();
+        }
         log_info_text("show_data", __LINE__, line);
     }
     log_info_text("show_data", __LINE__, rule);

@@ -135,8 +135,7 @@ HighsStatus feasibility_relaxation(S& s, double global_lower, double global_uppe
     const auto lower = penalties(local_lower, "local_lower_penalty", cols);
     const auto upper = penalties(local_upper, "local_upper_penalty", cols);
     const auto rhs = penalties(local_rhs, "local_rhs_penalty", rows);
-    s.clear_callback_error();
-    const HighsStatus status = s.call([&](Highs& h) {
+    const HighsStatus status = s.calling_back_call("feasibilityRelaxation", [&](Highs& h) {
         return h.feasibilityRelaxation(global_lower, global_upper, global_rhs, data_or_null(lower),
                                        data_or_null(upper), data_or_null(rhs));
     });
@@ -207,10 +206,13 @@ HighsStatus track_callback(S& s, int type) {
     return status;
 }
 
+constexpr char c_run[] = "run";
+constexpr char c_presolve[] = "presolve";
+
 // run and presolve release the interpreter lock; an error the callback raised is raised after.
 // HiGHS logs through the manager's log service meanwhile: the run counts as a use of the root's
 // services, so a manager deleted in another thread waits for it (its stop does not).
-template <HighsStatus (Highs::*Call)()>
+template <HighsStatus (Highs::*Call)(), const char* Name>
 HighsStatus solve_without_gil(S& s) {
     if (s.model_refused) {
         s.call([](Highs& h) {
@@ -219,11 +221,10 @@ HighsStatus solve_without_gil(S& s) {
         });
         return HighsStatus::kError;
     }
-    s.clear_callback_error();
     // The solve is a run of its own: only requests made during it (Ctrl-C) stop it.
     const zt::run_stop_scope run_stop;
     stop_on_interrupt interrupt;
-    const HighsStatus status = s.call([&s](Highs& h) {
+    const HighsStatus status = s.calling_back_call(Name, [&s](Highs& h) {
         // The interrupt checks that let a stop request (Ctrl-C) end the solve, for this solve alone.
         const interrupt_checks checks(s, h);
         const root_use_without_gil use(s);
@@ -305,7 +306,7 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def_as(call_kind::model_query, "writeBasis", file_member<&H::writeBasis>)
         .def("postsolve", on_solver(&vevo_postsolve))
         .def("postsolve2", on_solver(&vevo_mipPostsolve))
-        .def("run", &solve_without_gil<&H::run>)
+        .def("run", &solve_without_gil<&H::run, c_run>)
         .def_static("resetGlobalScheduler", &reset_global_scheduler)
         .def("feasibilityRelaxation", &feasibility_relaxation, py::arg("global_lower_penalty"),
              py::arg("global_upper_penalty"), py::arg("global_rhs_penalty"),
@@ -313,7 +314,7 @@ void bind_vevo_linear_solver(py::module_& m) {
              py::arg("local_rhs_penalty") = py::none())
         .def("getIis", member<&H::getIis>)
         .query("getGap", [](S& s) { return s.call([](Highs& h) { return h.getInfo().mip_gap; }); })
-        .def("presolve", &solve_without_gil<&H::presolve>)
+        .def("presolve", &solve_without_gil<&H::presolve, c_presolve>)
         .def_as(call_kind::model_query, "writeSolution", file_call_of(&vevo_writeSolution))
         .def("readSolution",
              [](S& s, const std::string& file, int32_t style) {

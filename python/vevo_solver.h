@@ -15,6 +15,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "Highs.h"
+#include "parallel/HighsTaskExecutor.h"
 #include "core/call_gate.h"
 #include "python/bind_main.h"
 #include "python/exact_numbers.h"
@@ -99,6 +101,11 @@ public:
     // interrupt types missing here for itself alone, so a stop request reaches HiGHS, and the user's
     // callable is not called for them. Touched with the GIL; read by the callback during a solve.
     uint32_t user_started = 0;
+    // Set in a forked child when the process was forked from inside the callable: the solve that
+    // called it is the parent's, half-way, and its other threads are gone. From then on the callback
+    // answers every interrupt point with a stop and calls the callable no more, and the call ends
+    // with kError (see calling_back_call). Written with the GIL; the callback reads it before.
+    std::atomic<bool> forked_in_callback{false};
 
     // Runs work(HiGHS object). A failed allocation (std::bad_alloc, MemoryError in Python) or a
     // thread that cannot start (std::system_error) inside it may leave the object half-way through
@@ -114,7 +121,34 @@ public:
         } catch (const std::system_error&) {
             renew();
             throw;
+        } catch (const HighsTaskLostAtFork&) {
+            // A forked child: a task of the call was on a thread of the parent.
+            renew_after_fork(true, true);
+            throw;
         }
+    }
+
+    // Runs a call that may call the callable back (a solve) through call(), after forgetting an
+    // error left by an earlier one (the caller raises the call's with raise_callback_error). In a
+    // child forked from inside the callable the call returns kError after an error line naming it,
+    // whether the solve ended at an interrupt point or gave up a task that a thread of the parent
+    // held. Called with the GIL.
+    template <class F>
+    HighsStatus calling_back_call(const char* name, F&& work) {
+        clear_callback_error();
+        forked_in_callback = false;
+        HighsStatus status = HighsStatus::kError;
+        try {
+            status = call(std::forward<F>(work));
+        } catch (const HighsTaskLostAtFork&) {
+            if (!forked_in_callback) throw;
+        }
+        if (forked_in_callback) {
+            forked_in_callback = false;
+            status = HighsStatus::kError;
+            report_fork_in_callback(name);
+        }
+        return status;
     }
 
     // In a forked child, where a call of the parent left the HiGHS object half-way: a fresh object
@@ -129,6 +163,8 @@ public:
     void clear_callback_error();
     // Raises the error the callable raised during the last call, if any (clears it).
     void raise_callback_error();
+    // The error line of a call that went on when this process was forked from inside the callable.
+    static void report_fork_in_callback(const char* name);
 
 private:
     // The HiGHS object; made anew when a replacement found no memory for it (std::bad_alloc then).

@@ -55,6 +55,12 @@ struct callback_forwarder {
 
     void operator()(int type, const std::string& message, const HighsCallbackOutput* out, HighsCallbackInput* in,
                     void*) const {
+        // In a child forked from inside the callable, the parent's solve ends at its next interrupt
+        // point (HiGHS reads the answer of interrupt types only).
+        if (state->owner != nullptr && state->owner->forked_in_callback) {
+            if (in != nullptr) in->user_interrupt = true;
+            return;
+        }
         // A stop request wins over the callable; an interrupt type the user did not start is the
         // solve's own, for the stop request alone.
         if (linhg::is_interrupt_callback(type)) {
@@ -72,6 +78,7 @@ struct callback_forwarder {
             if (in != nullptr) in->user_interrupt = true;
             return;
         }
+        const uint16_t generation = zt::call_gate::generation();
         try {
             const calling_back inside(*state->owner);
             // The records are the solver's own; they keep its Python object alive.
@@ -90,7 +97,8 @@ struct callback_forwarder {
             PyErr_SetString(PyExc_RuntimeError, e.what());
             state->error.emplace();
         }
-        if (state->error && in != nullptr) in->user_interrupt = true;
+        if (zt::call_gate::generation() != generation) state->owner->forked_in_callback = true;
+        if ((state->error || state->owner->forked_in_callback) && in != nullptr) in->user_interrupt = true;
     }
 };
 
@@ -145,6 +153,15 @@ void linear_solver::raise_callback_error() {
     py::error_already_set e = std::move(*callback->error);
     callback->error.reset();
     throw e;
+}
+
+void linear_solver::report_fork_in_callback(const char* name) {
+    linhg::log_vevo(zt::logs::level_type::error, name, __LINE__, [name] {
+        return zt::ssb("A call <%s> of this LinearSolver was going on when this process was forked from inside its "
+                       "callback: in this process the call ends with kError.",
+                       name)
+            .c_str();
+    });
 }
 
 void linear_solver::renew_after_fork(bool keep_options, bool keep_model) {

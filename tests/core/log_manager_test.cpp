@@ -100,6 +100,42 @@ TEST(log_manager, filters_decide_before_the_text_is_built) {
     }
 }
 
+TEST(log_manager, a_line_is_taken_only_where_an_output_is_on_at_its_level) {
+    struct output_case {
+        const char* name;
+        bool console, file, held;
+        level_type console_level, file_level;
+        module_mask modules;
+        level_type level;
+        bool taken;
+    };
+    const output_case cases[] = {
+        {"every output off", false, false, false, info, info, ~0u, info, false},
+        {"console on at info", true, false, false, info, info, ~0u, info, true},
+        {"console on at notice", true, false, false, notice, alert, ~0u, info, false},
+        {"console on, a console_only line", true, false, false, alert, alert, ~0u, console_only, true},
+        {"console off, a console_only line", false, false, false, alert, alert, ~0u, console_only, false},
+        {"file on at info", false, true, false, alert, info, ~0u, info, true},
+        {"file on at warning", false, true, false, trace, warning, ~0u, info, false},
+        {"file on, a file_only line", false, true, false, alert, alert, ~0u, file_only, true},
+        {"console held keeps lines for later", false, false, true, info, info, ~0u, info, true},
+        {"held console, a file_only line", false, false, true, info, info, ~0u, file_only, false},
+        {"module bit cleared", true, true, false, trace, trace, ~(1u << core), error, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_manager lm;
+        lm.enable_console_output(c.console);
+        lm.enable_file_output(c.file);
+        lm.set_console_output_level(c.console_level);
+        lm.set_file_output_level(c.file_level);
+        lm.set_module_filter(c.modules);
+        if (c.held) lm.hold_console_output(true);
+        EXPECT_EQ(lm.takes_line(c.level, core, 0), c.taken);
+        if (c.held) lm.hold_console_output(false);
+    }
+}
+
 TEST(log_manager, module_filter_and_verbose_accessors) {
     log_manager lm;
     lm.set_module_filter(1u << core);
@@ -621,6 +657,7 @@ TEST(log_manager_root, entry_points_are_safe_without_a_root) {
     });
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(filter_log(error, core, 0));
+    EXPECT_FALSE(takes_line(error, core, 0));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "../model_witness/witness_test_env.h"
 #include "model/lp_model.h"
 #include "model/lp_storage.h"
+#include "core/run_stop.h"
 
 namespace {
 
@@ -166,8 +167,8 @@ TEST_F(checks_env, model_text) {
         EXPECT_NE(log.find("Objective: 1 -1 3 -3 2.5 -2.5 0"), std::string::npos);
         EXPECT_NE(log.find(std::string(53, '-') + " [by columns] " + std::string(35, '-')), std::string::npos);
         EXPECT_NE(log.find("name:    x[0]      x[1]  "), std::string::npos);
-        EXPECT_NE(log.find("[ 0]        1         0     2.500         0         0         0         0    {r0} -inf <= 4"),
-                  std::string::npos);
+        // A row shows its cells, in the objective's term form.
+        EXPECT_NE(log.find("[ 0]  x[0] + 2.5 x[2]   {r0} -inf <= 4\n"), std::string::npos) << log;
     }
     lp_model unlinked;
     std::string text = "keep";
@@ -176,6 +177,83 @@ TEST_F(checks_env, model_text) {
     const std::string log = stop_capture();
     EXPECT_EQ(text, "keep");
     EXPECT_NE(log.find("LP storage is null."), std::string::npos);
+}
+
+// A model of `cols` columns and two rows: row 0 holds a cell in every column, row 1 the last column only.
+std::shared_ptr<lp_storage> wide_storage(uint64_t cols) {
+    auto st = std::make_shared<lp_storage>();
+    st->create_variable_block("y", {cols}, var_type::floating, 0.0, c_infinity);
+    st->get_row_infos().emplace_back(name_t("wide"), ineq_type::less_equal, -c_infinity, 9.0);
+    st->get_row_infos().emplace_back(name_t("one"), ineq_type::greater_equal, 1.0, c_infinity);
+    for (uint64_t j = 0; j < cols; ++j) st->add_cell(0, j, 3.0);
+    st->add_cell(1, cols - 1, -2.0);
+    st->add_objective_item(0, 1.0);
+    return st;
+}
+
+TEST_F(checks_env, model_text_follows_the_cells_and_stops_at_the_room_of_a_line) {
+    lp_model m;
+    ASSERT_TRUE(m.init_from_storage(wide_storage(5000), false));
+    start_capture();
+    m.show_data(false);
+    const std::string log = stop_capture();
+    // Each line is cut at the room of a logged line; the row of one cell names that cell alone.
+    std::string wide, one;
+    for (size_t at = 0, end; at < log.size(); at = end + 1) {
+        end = log.find('\n', at);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(at, end - at);
+        EXPECT_LE(line.size(), 2100u) << line.substr(0, 200);
+        if (line.find("[ 0]") != std::string::npos) wide = line;
+        if (line.find("[ 1]") != std::string::npos) one = line;
+    }
+    EXPECT_NE(wide.find("[ 0] 3 y[0] + 3 y[1] + 3 y[2] "), std::string::npos) << wide.substr(0, 200);
+    EXPECT_NE(one.find("[ 1] -2 y[4999]   {one} 1 <= +inf"), std::string::npos) << one;
+}
+
+TEST_F(checks_env, model_text_ends_at_a_stop_of_the_run) {
+    lp_model m;
+    ASSERT_TRUE(m.init_from_storage(wide_storage(3), false));
+    const zt::run_stop_scope run;
+    run.state()->request();
+    start_capture();
+    m.show_data(false);
+    const std::string log = stop_capture();
+    EXPECT_NE(log.find("The model's text ends here, at row 0 of 2: the run was asked to stop"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("[ 0]"), std::string::npos) << log;
+}
+
+TEST_F(checks_env, model_text_reaches_the_outputs_that_take_it) {
+    lp_model m;
+    ASSERT_TRUE(m.init_from_storage(wide_storage(3), false));
+    zt::logs::i_log_manager& log_manager = *root_->log_manager();
+    struct output_case {
+        const char* name;
+        bool console;
+        zt::logs::level_type level;
+        bool held;
+        bool shown;
+    };
+    const output_case cases[] = {
+        {"console at info", true, zt::logs::info, false, true},
+        {"console at notice", true, zt::logs::notice, false, false},
+        {"console off", false, zt::logs::info, false, false},
+        {"console held, then shown at info", true, zt::logs::info, true, true},
+    };
+    for (const output_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_manager.enable_console_output(c.console);
+        log_manager.set_console_output_level(c.level);
+        start_capture();
+        if (c.held) log_manager.hold_console_output(true);
+        m.show_data(false);
+        if (c.held) log_manager.hold_console_output(false);
+        const std::string log = stop_capture();
+        EXPECT_EQ(log.find("[ 0] 3 y[0] + 3 y[1] + 3 y[2]   {wide} -inf <= 9") != std::string::npos, c.shown) << log;
+    }
+    log_manager.enable_console_output(true);
+    log_manager.set_console_output_level(zt::logs::info);
 }
 
 } // namespace
