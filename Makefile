@@ -19,7 +19,11 @@ $(BUILD)/build.ninja:
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The run needs only the Python module and the host program; the tests build everything else.
+RUN_TARGETS := talvex tvx
+
+run: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	@bash scripts/run_main.sh $(BUILD)
 
 test: build

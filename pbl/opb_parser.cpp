@@ -3,6 +3,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 #include "core/c_locale.h"
 #include "core/file_system.h"
@@ -102,7 +103,13 @@ bool opb_reader::read_int64(int64_t& out, const char* what) {
         pos_ = start;
         return fail(std::string(what) + " <" + shown + "> is not a decimal integer (a blank ends a number)");
     }
-    if (overflow) return fail(std::string(what) + " <" + shown + "> is beyond the 64-bit range");
+    if (overflow) {
+        fail(std::string(what) + " <" + shown + "> is beyond the 64-bit range");
+        // The reader's long-standing text for such a value of a statement, which log readers look for.
+        if (std::string_view(what).rfind("the header", 0) != 0)
+            PBL::log_e("error after reading 64bit value. Bigger coefficients cannot be handled yet.");
+        return false;
+    }
     out = neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
     return true;
 }
@@ -214,7 +221,12 @@ bool opb_reader::read_constraint() {
         if (c == '+' || c == '-' || (c != EOF && zt::cform::is_digit(c))) continue;
         if (c == EOF) return cut_off();
         if (c == '<') return fail("the sign <" + token() + "> is none of >=, = and B");
-        if (c == ';') return fail("the constraint ends at its \";\" without a sign (>=, =) and a bound");
+        if (c == ';') {
+            fail("the constraint ends at its \";\" without a sign (>=, =) and a bound");
+            // The reader's long-standing text beside it, with the code of the character that ended it.
+            PBL::log_e("Error: end of constraint line without sign (" + std::to_string(c) + ")");
+            return false;
+        }
         return fail("<" + token() + "> stands where a term or a sign should (a term is a number and literals xK or ~xK)");
     }
     PBL::Comparator comparator;

@@ -160,12 +160,12 @@ bool InternalState::ternary_find_ternary_clause(int a, int b, int c) {
     if (static_cast<int64_t>(list->size()) > param_int(P::ternary_occur_limit)) return true;
     const auto among = [a, b, c](int x) { return x == a || x == b || x == c; };
     for (const Clause* d : *list) {
+        // The literals through begin(): the member array is declared with two of the clause's literals.
+        const int* l = d->begin();
         if (d->size == 2) {
-            if (among(d->literals[0]) && among(d->literals[1])) return true;
-        } else if (among(d->literals[0]) && among(d->literals[1]) && among(d->literals[2]) &&
-                   d->literals[0] != d->literals[1]) {
-            const int* l = d->literals;
-            if (l[0] != l[2] && l[1] != l[2]) return true;
+            if (among(l[0]) && among(l[1])) return true;
+        } else if (among(l[0]) && among(l[1]) && among(l[2]) && l[0] != l[1] && l[0] != l[2] && l[1] != l[2]) {
+            return true;
         }
     }
     return false;

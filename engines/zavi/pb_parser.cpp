@@ -148,10 +148,13 @@ bool ParserPB::parseNumber(int64_t& value) {
     for (uint64_t i = first; i < position; ++i) {
         const uint64_t d = static_cast<uint64_t>(text[i] - '0');
         if (number > (9223372036854775807ULL - d) / 10) {
-            // A coefficient read as anything else would change the problem.
-            return refuse(
-                "Error: Parse Error: number <%s> is out of range (magnitude above 9223372036854775807)",
-                text.substr(start, position - start));
+            // A coefficient read as anything else would change the problem. The second line is the
+            // reader's long-standing text for a value beyond 64 bits, which log readers look for.
+            refuse("Error: Parse Error: number <%s> is out of range (magnitude above 9223372036854775807)",
+                   text.substr(start, position - start));
+            log_text(log_error, "parseNumber", __LINE__,
+                     "error after reading 64bit value. Bigger coefficients cannot be handled yet.");
+            return false;
         }
         number = number * 10 + d;
     }
@@ -295,6 +298,9 @@ bool ParserPB::parseConstraint() {
         if (ch == ';') {
             log_text(log_error, "parseConstraint", __LINE__,
                      "Error: the constraint ends at its \";\" without a sign (>=, <= or =) and a right side");
+            // The reader's long-standing text beside it, with the code of the character that ended it.
+            log_line(log_error, "parseConstraint", __LINE__,
+                     [ch] { return zt::ssb("Error: end of constraint line without sign (%d)", ch).c_str(); });
             return false;
         }
     }

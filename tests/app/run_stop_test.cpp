@@ -125,7 +125,7 @@ TEST(run_stop, every_engine_of_a_stopped_run_reports_it) {
         EXPECT_EQ(first.runs, r.during_first ? 1 : 0);
         for (const algorithm_type t : sat_types) {
             SCOPED_TRACE(zt::algorithm_type_tag(t));
-            if (t != algorithm_type::vaza) EXPECT_EQ(factory.script(t).runs, 0);
+            if (t != algorithm_type::vaza) { EXPECT_EQ(factory.script(t).runs, 0); }
             const auto w = factory.get_witness_data(t);
             ASSERT_NE(w, nullptr);
             EXPECT_EQ(w->get_res_status(), result_status::abort);

@@ -174,7 +174,7 @@ struct stop_case {
     const char* arguments;
     int signal_number;
     std::vector<const char*> lines;  // in the console output and in the log file
-    std::vector<const char*> absent;  // in neither
+    std::vector<const char*> absent = {};  // in neither
     const char* file = nullptr;       // the answer file the run writes, as at its time limit
     std::vector<const char*> file_lines = {};
 };

@@ -143,3 +143,41 @@ def test_command_line_has_its_stated_exit_status(cmd, scratch):
     args = shlex.split(cmd[:m.start()])
     proc = subprocess.run(args, cwd=scratch, capture_output=True, timeout=300)
     assert proc.returncode == int(m.group(1)), proc.stdout.decode(errors="replace")[-3000:]
+
+
+LINK = re.compile(r"\]\(([^)\s]+)\)")
+
+
+def anchors(path):
+    """The heading anchors of a page, as a Markdown renderer makes them: lower case, punctuation
+    dropped, blanks as hyphens, a repeated heading numbered -1, -2, ..."""
+    seen, out = {}, set()
+    in_fence = False
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("```"):
+                in_fence = not in_fence
+            if in_fence or not re.match(r"#{1,6} ", line):
+                continue
+            slug = re.sub(r"[^\w\- ]", "", line.lstrip("#").strip().lower()).replace(" ", "-")
+            n = seen.get(slug, 0)
+            seen[slug] = n + 1
+            out.add(slug if n == 0 else "%s-%d" % (slug, n))
+    return out
+
+
+@pytest.mark.parametrize("path", DOCS, ids=lambda p: os.path.relpath(p, ROOT))
+def test_links_reach_their_page_and_heading(path):
+    with open(path, encoding="utf-8") as f:
+        text = re.sub(r"```.*?```", "", f.read(), flags=re.S)
+    broken = []
+    for target in LINK.findall(text):
+        if re.match(r"\w+:", target):
+            continue
+        page, _, anchor = target.partition("#")
+        page = os.path.normpath(os.path.join(os.path.dirname(path), page)) if page else path
+        if not os.path.exists(page):
+            broken.append(target)
+        elif anchor and page.endswith(".md") and anchor not in anchors(page):
+            broken.append(target)
+    assert not broken, broken

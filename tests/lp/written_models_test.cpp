@@ -839,6 +839,23 @@ const form_model c_form_models[] = {
                                             {{1, c_infinity}}, {{0, 0, 1}, {0, 1, 2}}, {1, 1}),
                       {"x", "st"});
      }},
+    // Names that are section words of the LP format. min -x0 - x1, 2 x0 + 2 x1 <= 33, x0 in [0, 10],
+    // x1 whole in [0, 10]: -16.5.
+    {"a column named bounds",
+     [] {
+         return named(lp_test::make_storage({{0, 10, var_type::floating}, {0, 10, var_type::integer}},
+                                            {{-c_infinity, 33}}, {{0, 0, 2}, {0, 1, 2}}, {-1, -1}),
+                      {"bounds", "y"});
+     }},
+    // min -x0 - x1, 2 x0 + 2 x1 <= 33, x0 <= 10 as a row, x0 free, x1 whole in [0, 5]: -15 (the free
+    // column's bound line begins with its name).
+    {"a free column named generals",
+     [] {
+         return named(lp_test::make_storage({{-c_infinity, c_infinity, var_type::floating}, {0, 5, var_type::integer}},
+                                            {{-c_infinity, 33}, {-c_infinity, 10}},
+                                            {{0, 0, 2}, {0, 1, 2}, {1, 0, 1}}, {-1, -1}),
+                      {"generals", "y"});
+     }},
     {"names a/b, q.7, free, nan, inf and Infinity",
      [] {
          return named(

@@ -227,7 +227,7 @@ TEST_F(cnf_storage_test, weight_scaling) {
         else EXPECT_NE(log.find(warning), std::string::npos) << log;
         // Scaled once, the weights need no second scale.
         EXPECT_TRUE(w.weights_scale_factor(r.level, factor) || !r.result);
-        if (r.result) EXPECT_EQ(factor, 1.0);
+        if (r.result) { EXPECT_EQ(factor, 1.0); }
     }
     wcnf_storage plain;
     plain.add_soft_clause({1}, 2.5);

@@ -109,7 +109,7 @@ struct run_settings {
     bool matching = false;
     double timeLimit = 1e9; // below 5e8 seconds the time plan is real
     // Changes to the options of the run (the preprocessor is then called directly).
-    std::function<void(Preprocessor::Options&)> tune;
+    std::function<void(Preprocessor::Options&)> tune = {};
 };
 
 inline void round_trip(const weighted& f, loading how, int objectives, const std::string& techniques,

@@ -69,7 +69,7 @@ TEST_F(mxpr_graph_techniques, blocked_clause_skip_test) {
         p.opt.skipTechnique = r.skip;
         const int n = p.doBCE();
         EXPECT_EQ(n == 0, has_live(p, codes({1, r.vars})));
-        if (!r.probes) EXPECT_EQ(n, 1);
+        if (!r.probes) { EXPECT_EQ(n, 1); }
     }
 }
 

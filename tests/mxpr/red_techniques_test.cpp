@@ -110,9 +110,9 @@ TEST_F(mxpr_red_techniques, reduct_checks_against_brute_force) {
         const bool filtered = p.checkFilteredPositiveReduct(a, {}, {}, coin(rng) != 0);
         const bool extended = p.checkExtendedPositiveReduct(b, {}, {});
         const bool plain = p.checkPositiveReduct(c, {});
-        if (filtered) EXPECT_TRUE(truth) << "filtered";
-        if (extended) EXPECT_TRUE(truth) << "extended";
-        if (plain) EXPECT_TRUE(truth) << "plain";
+        if (filtered) { EXPECT_TRUE(truth) << "filtered"; }
+        if (extended) { EXPECT_TRUE(truth) << "extended"; }
+        if (plain) { EXPECT_TRUE(truth) << "plain"; }
         if (extended) ++yes;
         else ++no;
     }

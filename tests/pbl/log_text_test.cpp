@@ -96,6 +96,22 @@ TEST(pbl_log_texts, opb_lines) {
     const std::string big = parse("* #variable= 1 #constraint= 1\n+123456789012345678901 x1 >= 1 ;\n");
     EXPECT_TRUE(has(big, "] c error in line 2: the coefficient <+123456789012345678901> is beyond the 64-bit range\n"));
     EXPECT_TRUE(has(big, "] c error during parsing .. stoped\n"));
+    // The long-standing texts beside the refusals of a value beyond 64 bits and of a constraint
+    // without a sign; the header's counts and the valid neighbours log neither.
+    const char* wide = "error after reading 64bit value. Bigger coefficients cannot be handled yet.\n";
+    const char* unsigned_line = "Error: end of constraint line without sign (59)\n";
+    EXPECT_TRUE(has(big, wide));
+    EXPECT_TRUE(has(parse("* #variable= 1 #constraint= 1\n+1 x1 >= -9223372036854775809 ;\n"), wide));
+    const std::string header = parse("* #variable= 99999999999999999999 #constraint= 1\n+1 x1 >= 1 ;\n");
+    EXPECT_TRUE(has(header, "the header's variable count <99999999999999999999> is beyond the 64-bit range"));
+    EXPECT_FALSE(has(header, wide));
+    const std::string no_sign = parse("* #variable= 2 #constraint= 1\n+1 x1 +1 x2 ;\n");
+    EXPECT_TRUE(has(no_sign, "c error in line 2: the constraint ends at its \";\" without a sign (>=, =) and a bound\n"));
+    EXPECT_TRUE(has(no_sign, unsigned_line));
+    const std::string fine = parse("* #variable= 2 #constraint= 1\n-9223372036854775808 x1 +1 x2 >= 9223372036854775807 ;\n");
+    EXPECT_TRUE(parser.isOk()) << fine;
+    EXPECT_FALSE(has(fine, wide));
+    EXPECT_FALSE(has(fine, "without sign"));
     const std::string op = parse("* #variable= 1 #constraint= 1\n\n+1 x1 <= 1 ;\n");
     EXPECT_TRUE(has(op, "c error in line 3: the sign <<=> is none of >=, = and B\n"));
     // A product in the objective would be dropped from it: the file is refused.

@@ -107,7 +107,7 @@ TEST_F(compaction, models_hold_with_compaction_at_every_reduction) {
                 ++sat;
             } else {
                 ASSERT_EQ(res, 20);
-                if (n <= 20) EXPECT_FALSE(brute_force_sat(f, n));
+                if (n <= 20) { EXPECT_FALSE(brute_force_sat(f, n)); }
                 ++unsat;
             }
         }

@@ -150,12 +150,12 @@ TEST_F(eliminate, answers_and_extended_models_agree_with_independent_answers) {
             compacted += s->stats.get(rure::stat_id::compacted);
         }
         EXPECT_GT(eliminated, 0u) << st.name;
-        if (st.extract) EXPECT_GT(gates, 0u) << st.name;
-        if (st.extract) EXPECT_GT(ite, 0u) << st.name;
-        if (st.definitions) EXPECT_GT(definitions, 0u) << st.name;
-        if (!st.extract) EXPECT_EQ(gates, 0u) << st.name;
+        if (st.extract) { EXPECT_GT(gates, 0u) << st.name; }
+        if (st.extract) { EXPECT_GT(ite, 0u) << st.name; }
+        if (st.definitions) { EXPECT_GT(definitions, 0u) << st.name; }
+        if (!st.extract) { EXPECT_EQ(gates, 0u) << st.name; }
         EXPECT_EQ(forward > 0, st.forward) << st.name;
-        if (compacting) EXPECT_GT(compacted, 0u);
+        if (compacting) { EXPECT_GT(compacted, 0u); }
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(eliminate, a_pass_keeps_only_clauses_the_input_implies_and_its_answers) {
         for (const int u : s->fixed_units) EXPECT_TRUE(implied_by_brute_force(it.f, it.vars, {u}));
         // The search finishes on the reduced formula; the extension completes its model.
         EXPECT_EQ(s->zevodo_solve(), it.expected);
-        if (it.expected == 10) EXPECT_TRUE(satisfies(model_of(*s, it.vars), it.f));
+        if (it.expected == 10) { EXPECT_TRUE(satisfies(model_of(*s, it.vars), it.f)); }
     }
 }
 

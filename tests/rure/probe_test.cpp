@@ -205,7 +205,7 @@ TEST_F(probe, substitution_keeps_only_implied_clauses_and_real_equivalences) {
             EXPECT_TRUE(some) << v;
         }
         EXPECT_EQ(s->zevodo_solve(), sat ? 10 : 20);
-        if (sat) EXPECT_TRUE(satisfies(model_of(*s, n), f));
+        if (sat) { EXPECT_TRUE(satisfies(model_of(*s, n), f)); }
     }
 }
 
@@ -322,14 +322,14 @@ TEST_F(probe, debug_runs_with_the_internal_checker_log_no_failed_check) {
             s = make_solver();
             load(*s, it.f, it.vars);
             res = s->zevodo_solve();
-            if (res == 10) EXPECT_TRUE(s->check_original_clauses());
+            if (res == 10) { EXPECT_TRUE(s->check_original_clauses()); }
         });
         EXPECT_EQ(res, it.expected);
         EXPECT_FALSE(s->internal_error);
         EXPECT_FALSE(contains(out, "Failed to check clause")) << out.substr(0, 2000);
         EXPECT_FALSE(contains(out, "trying to remove non-existing clause")) << out.substr(0, 2000);
         EXPECT_GT(s->stats.get(rure::stat_id::probings), 0u);
-        if (res == 10) EXPECT_TRUE(satisfies(model_of(*s, it.vars), it.f));
+        if (res == 10) { EXPECT_TRUE(satisfies(model_of(*s, it.vars), it.f)); }
     }
 }
 

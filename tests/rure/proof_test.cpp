@@ -225,7 +225,7 @@ TEST_F(proof, proofs_of_unsatisfiable_formulas_are_accepted_and_end_in_the_empty
                 EXPECT_TRUE(checker.run(lines, empty_added));
                 EXPECT_TRUE(empty_added);
                 // Pigeonhole and parity need learned lemmas, not only the empty clause.
-                if (it.name.rfind("pigeonhole", 0) == 0 || it.name.rfind("parity", 0) == 0) EXPECT_GT(lines.size(), 3u);
+                if (it.name.rfind("pigeonhole", 0) == 0 || it.name.rfind("parity", 0) == 0) { EXPECT_GT(lines.size(), 3u); }
                 std::remove(file.c_str());
                 paths_.pop_back();
             }
@@ -297,7 +297,7 @@ TEST_F(proof, debug_runs_with_the_internal_checker_report_no_failure) {
                 s = proving_solver(file, true, mode);
                 load(*s, it.f, n);
                 res = s->zevodo_solve();
-                if (res == 10) EXPECT_TRUE(s->check_original_clauses());
+                if (res == 10) { EXPECT_TRUE(s->check_original_clauses()); }
                 s->zevodo_release_proof();
             });
             EXPECT_FALSE(contains(out, "Failed to check clause")) << out.substr(0, 2000);
@@ -308,7 +308,7 @@ TEST_F(proof, debug_runs_with_the_internal_checker_report_no_failure) {
                 EXPECT_TRUE(contains(out, "Assignment satisfies all original clauses = " + std::to_string(it.f.size())));
             } else {
                 EXPECT_EQ(res, 20);
-                if (n <= 20) EXPECT_FALSE(brute_force_sat(it.f, n));
+                if (n <= 20) { EXPECT_FALSE(brute_force_sat(it.f, n)); }
             }
             ASSERT_TRUE(s->checker);
             EXPECT_GT(s->checker->checked, 0u);

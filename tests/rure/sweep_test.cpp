@@ -147,10 +147,11 @@ TEST_F(sweep, proven_units_and_equivalences_hold_in_every_model) {
         units += s->stats.get(rure::stat_id::sweep_units);
         s->zevodo_substitute();
         substituted += s->stats.get(rure::stat_id::substituted);
-        if (!s->inconsistent)
+        if (!s->inconsistent) {
             for (const auto& c : held_clauses(*s, false)) EXPECT_TRUE(implied_by_brute_force(f, n, c));
+        }
         EXPECT_EQ(s->zevodo_solve(), sat ? 10 : 20);
-        if (sat) EXPECT_TRUE(satisfies(model_of(*s, n), f));
+        if (sat) { EXPECT_TRUE(satisfies(model_of(*s, n), f)); }
     }
     EXPECT_GT(equivalences, 0u);
     EXPECT_GT(units, 0u);

@@ -98,7 +98,7 @@ TEST_F(walk, best_count_equals_a_recount_and_zero_means_a_model) {
         // The instance still solves correctly after the walk.
         const int res = s->zevodo_solve();
         EXPECT_EQ(res, brute_force_sat(f, n) ? 10 : 20);
-        if (res == 10) EXPECT_TRUE(satisfies(model_of(*s, n), f));
+        if (res == 10) { EXPECT_TRUE(satisfies(model_of(*s, n), f)); }
     }
     EXPECT_GT(improved, 0u);
     EXPECT_GT(zero, 0u);

@@ -33,7 +33,6 @@ protected:
     }
 };
 
-bool satisfies(const std::vector<int>& c, uint32_t mask) { return vaza_test::mask_satisfies(mask, c); }
 
 // Brute force under assumptions (each a unit clause).
 bool sat_under(const cnf& f, int vars, const std::vector<int>& assumptions) {
@@ -201,7 +200,7 @@ TEST_F(vaza_elim, backward_subsumption_deletes_strengthens_and_derives_units) {
             EXPECT_NE(find_kept(*s.core, r.after), nullptr);
             EXPECT_EQ(e.backward_queue.size(), 1u); // queued again
         }
-        if (r.counter) EXPECT_EQ(s.core->stats.*r.counter, 1);
+        if (r.counter) { EXPECT_EQ(s.core->stats.*r.counter, 1); }
         EXPECT_TRUE(chk.failures.empty()) << chk.failures.front();
         s.core->reset_occs();
         s.core->reset_noccs();

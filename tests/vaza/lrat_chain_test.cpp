@@ -95,11 +95,11 @@ TEST_F(vaza_lrat, every_derived_clause_follows_from_its_chain) {
             SCOPED_TRACE(in.name);
             chain_checker chk;
             const int res = solve_with_chains(in.f, in.vars, 3000, chk);
-            if (in.status) EXPECT_EQ(res, in.status);
+            if (in.status) { EXPECT_EQ(res, in.status); }
             for (size_t i = 0; i < chk.failures.size() && i < 3; ++i) ADD_FAILURE() << chk.failures[i];
             EXPECT_GT(chk.derived, 20);
             EXPECT_EQ(chk.chainless, 0);
-            if (res == 20) EXPECT_EQ(chk.empty, 1);
+            if (res == 20) { EXPECT_EQ(chk.empty, 1); }
         }
     }
 }

@@ -133,7 +133,7 @@ TEST_F(vaza_solver, flips_keep_the_model_satisfying) {
             if (did) expected[static_cast<size_t>(v)] = !expected[static_cast<size_t>(v)];
             ASSERT_EQ(model(), expected) << v;
             ASSERT_TRUE(dade_test::satisfies(f, model())) << seed << " after flipping " << v;
-            if (s.fixed(v)) EXPECT_FALSE(did);
+            if (s.fixed(v)) { EXPECT_FALSE(did); }
             // The only true literal of a clause can never flip.
             bool sole = false;
             for (const auto& c : f) {
@@ -147,7 +147,7 @@ TEST_F(vaza_solver, flips_keep_the_model_satisfying) {
                 }
                 sole = sole || (true_lits == 1 && has_v);
             }
-            if (sole) EXPECT_FALSE(did);
+            if (sole) { EXPECT_FALSE(did); }
             (did ? flipped : refused) += 1;
         }
         s.add_clause(1, 2, 3);

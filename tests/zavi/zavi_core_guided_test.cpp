@@ -43,7 +43,7 @@ struct family {
     int vars, hards, softs, soft_len;
     // When not empty, every soft weight is drawn from these (close weights make cores mix them,
     // so soft clauses and totalizer outputs are split).
-    std::vector<uint64_t> weight_set;
+    std::vector<uint64_t> weight_set = {};
 };
 
 const std::vector<family>& families() {

@@ -222,8 +222,28 @@ TEST_F(opb, reader_errors) {
         EXPECT_TRUE(contains(log, r.line)) << r.text << "\n" << log;
         EXPECT_TRUE(contains(log, r.numbered)) << r.text << "\n" << log;
     }
+    // The long-standing texts beside the refusals of a value beyond 64 bits and of a constraint
+    // without a sign, after the line that names the fault; the largest values log neither.
+    const char* wide = "error after reading 64bit value. Bigger coefficients cannot be handled yet.";
+    const std::vector<row> long_standing = {
+        {"* c\n+18446744073709551617 x1 >= 1 ;\n", "is out of range", wide},
+        {"min: -9223372036854775808 x1 ;\n", "is out of range", wide},
+        {"+1 x1 >= 9223372036854775808 ;\n", "is out of range", wide},
+        {"+1 x1 +1 x2 ;\n", "without a sign (>=, <= or =) and a right side", "Error: end of constraint line without sign (59)"},
+    };
+    for (const row& r : long_standing) {
+        std::shared_ptr<MaxSATFormula> f;
+        std::string log;
+        EXPECT_FALSE(read(r.text, f, log)) << r.text;
+        const size_t named = log.find(r.line), kept = log.find(r.numbered);
+        EXPECT_TRUE(named != std::string::npos && kept != std::string::npos && named < kept) << r.text << "\n" << log;
+    }
     std::shared_ptr<MaxSATFormula> f;
     std::string log;
+    ASSERT_TRUE(read("min: -9223372036854775807 x1 ;\n+9223372036854775807 x1 >= 1 ;\n-1 x1 -1 x2 <= -1 ;\n", f, log))
+        << log;
+    EXPECT_FALSE(contains(log, wide)) << log;
+    EXPECT_FALSE(contains(log, "without sign")) << log;
     EXPECT_FALSE(read("+1 " + long_name + " >= 1 ;\n", f, log));
     EXPECT_TRUE(contains(log, "Error: Parse Error in line = 1")) << log;
     // The largest magnitudes are still numbers.

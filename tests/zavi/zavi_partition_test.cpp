@@ -500,7 +500,7 @@ TEST_F(partition_fixture, formulas_without_soft_clauses_or_with_one) {
             p->sortPartitions(order);
             if (!one) {
                 EXPECT_TRUE(order.empty());
-                if (p->n_partitions > 1) EXPECT_TRUE(leaves.empty());
+                if (p->n_partitions > 1) { EXPECT_TRUE(leaves.empty()); }
                 continue;
             }
             ASSERT_EQ(order.size(), 1u);

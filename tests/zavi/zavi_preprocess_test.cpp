@@ -246,10 +246,12 @@ TEST(zavi_preprocess, every_search_against_brute_force) {
                 expect_optimum(f, o, what, false);
                 EXPECT_FALSE(contains(o.console, "Preprocessor disabled.")) << what;
                 // Every bound line is the cost of a model, the removed weight included.
-                if (optimum != c_infeasible)
+                if (optimum != c_infeasible) {
                     for (const uint64_t b : bounds(o.console)) EXPECT_GE(b, optimum) << what << "\n" << o.console;
-                if (name.rfind("everything removed", 0) == 0)
+                }
+                if (name.rfind("everything removed", 0) == 0) {
                     EXPECT_TRUE(contains(o.console, "Preprocessing: clauses size = 0,")) << what << "\n" << o.console;
+                }
             }
         }
     }
