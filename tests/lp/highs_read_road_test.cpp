@@ -51,7 +51,8 @@ child_result in_child(const std::function<std::string()>& work, unsigned seconds
     close(fds[1]);
     child_result r;
     char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) r.text.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        r.text.append(buffer, static_cast<size_t>(n));
     close(fds[0]);
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid)
@@ -105,11 +106,42 @@ TEST(highs_read_road, the_fuzz_inputs_are_read_or_refused_without_a_fault) {
     }
 }
 
+// The seeds and the inputs the fuzz of the EMS, solution, basis and options readers found
+// (tests/data/highs_files, the first byte picking the kind): each is read or refused without a
+// fault, a refused text leaving the solver as it was; the seeds, files the solver wrote, are read.
+TEST(highs_read_road, the_other_files_fuzz_inputs_are_read_or_refused_leaving_the_solver) {
+    app_test::scratch_dir dir;
+    const std::string folder = std::string(TVX_TEST_DATA_DIR) + "/highs_files";
+    std::vector<std::string> inputs;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) inputs.push_back(e.path().string());
+    std::sort(inputs.begin(), inputs.end());
+    ASSERT_GE(inputs.size(), 4u);
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        const std::string bytes = read_bytes(input);
+        ASSERT_FALSE(bytes.empty());
+        const highs_road::file_kind k = highs_road::file_kind_of(static_cast<uint8_t>(bytes[0]));
+        const child_result c = in_child(
+            [&] {
+                const highs_road::file_outcome o =
+                    highs_road::read_file_text("t.ems", k, bytes.data() + 1, bytes.size() - 1);
+                return "read " + std::to_string(static_cast<int>(o.read)) + " kept " + std::to_string(o.kept);
+            },
+            20);
+        EXPECT_EQ(c.status, 0) << c.text;
+        EXPECT_NE(c.text.find(" kept 1"), std::string::npos) << c.text;
+        if (std::filesystem::path(input).filename().string().rfind("seed", 0) == 0)
+            EXPECT_EQ(c.text.rfind("read 0 ", 0), 0u) << c.text;
+    }
+}
+
 // One fixed-format MPS line: fields at their columns (2, 5, 15, 25, 40, 50), blanks cut at the end.
 std::string fixed(const std::string& f1, const std::string& f2, const std::string& f3, const std::string& f4,
                   const std::string& f5 = "", const std::string& f6 = "") {
     auto pad = [](std::string s, size_t n) { return s.size() < n ? s + std::string(n - s.size(), ' ') : s; };
-    auto right = [](std::string s, size_t n) { return s.size() < n ? std::string(n - s.size(), ' ') + s : s; };
+    auto right = [](std::string s, size_t n) {
+        return s.size() < n ? std::string(n - s.size(), ' ') + s : s;
+    };
     std::string line = " " + pad(f1, 2) + " " + pad(f2, 8) + "  " + pad(f3, 8) + "  " + right(f4, 12);
     if (!f5.empty()) line += "   " + pad(f5, 8) + "  " + right(f6, 12);
     while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -120,7 +152,8 @@ std::string fixed(const std::string& f1, const std::string& f2, const std::strin
 // or ceil(lim2) with x1 integer. `columns` replaces the COLUMNS section's lines.
 std::string fixed_model(const std::string& columns, const std::string& lim2 = "1.0") {
     return "NAME          TINY\nROWS\n N  COST\n L  LIM1\n G  LIM2\nCOLUMNS\n" + columns + "RHS\n" +
-           fixed("", "RHS", "LIM1", "4.0", "LIM2", lim2) + "BOUNDS\n" + fixed("UP", "BND", "X1", "4.0") + "ENDATA\n";
+           fixed("", "RHS", "LIM1", "4.0", "LIM2", lim2) + "BOUNDS\n" + fixed("UP", "BND", "X1", "4.0") +
+           "ENDATA\n";
 }
 
 const std::string c_x1 = fixed("", "X1", "COST", "1.0", "LIM1", "1.0") + fixed("", "X1", "LIM2", "1.0");
@@ -142,7 +175,8 @@ TEST(highs_read_road, fixed_format_mps_texts_read_as_written_or_refused_with_a_l
         const char* expected; // the first line of the child's text
         const char* error;    // a part of HiGHS's error lines, or "" for none
     } table[] = {
-        {"the whole model", fixed_model(c_x1 + c_x2), "read 0 run 0 model 7 objective 1 costs 1 2 entries 3", ""},
+        {"the whole model", fixed_model(c_x1 + c_x2), "read 0 run 0 model 7 objective 1 costs 1 2 entries 3",
+         ""},
         {"an empty line in COLUMNS", fixed_model(c_x1 + "\n" + c_x2),
          "read 0 run 0 model 7 objective 1 costs 1 2 entries 3", ""},
         {"a line of blanks in COLUMNS", fixed_model(c_x1 + "      \n" + c_x2),
@@ -155,17 +189,21 @@ TEST(highs_read_road, fixed_format_mps_texts_read_as_written_or_refused_with_a_l
         // the value is 0 (the first pair's rule), so X2 has no cost.
         {"a second pair without its value", fixed_model(c_x1 + fixed("", "X2", "LIM1", "1.0", "COST")),
          "read 0 run 0 model 7 objective 1 costs 1 0 entries 3", ""},
-        {"a column entry repeated 100 times", fixed_model(c_x1 + repeated(fixed("", "X1", "LIM2", "1.0"), 99) + c_x2),
-         "read -1 run -1 model 0 objective 0 costs entries 0", "column \"X1\" has a second entry in row \"LIM2\""},
+        {"a column entry repeated 100 times",
+         fixed_model(c_x1 + repeated(fixed("", "X1", "LIM2", "1.0"), 99) + c_x2),
+         "read -1 run -1 model 0 objective 0 costs entries 0",
+         "column \"X1\" has a second entry in row \"LIM2\""},
         {"a cost given twice", fixed_model(c_x1 + c_x2 + fixed("", "X2", "COST", "3.0")),
-         "read -1 run -1 model 0 objective 0 costs entries 0", "column \"X2\" has a second entry in row \"COST\""},
+         "read -1 run -1 model 0 objective 0 costs entries 0",
+         "column \"X2\" has a second entry in row \"COST\""},
         // Integer markers: x1 integer makes the optimum 1 for x1 >= 0.5.
         {"integer markers", fixed_model(marker_org + c_x1 + marker_end + c_x2, "0.5"),
          "read 0 run 0 model 7 objective 1 costs 1 2 entries 3", ""},
         {"a marker with a letter after 'MARKER'",
          fixed_model(fixed("", "M1", "'MARKER'Z", "", "'INTORG'") + c_x1 + marker_end + c_x2, "0.5"),
          "read 0 run 0 model 7 objective 1 costs 1 2 entries 3", ""},
-        {"a marker without its second field", fixed_model(fixed("", "M1", "'MARKER'", "") + c_x1 + c_x2, "0.5"),
+        {"a marker without its second field",
+         fixed_model(fixed("", "M1", "'MARKER'", "") + c_x1 + c_x2, "0.5"),
          "read 0 run 0 model 7 objective 0.5 costs 1 2 entries 3", ""},
     };
     for (const auto& t : table) {
@@ -175,9 +213,29 @@ TEST(highs_read_road, fixed_format_mps_texts_read_as_written_or_refused_with_a_l
         if (c.status != 0) continue;
         EXPECT_EQ(c.text.substr(0, c.text.find('\n')), t.expected) << c.text;
         const std::string errors = c.text.substr(c.text.find("errors:\n") + 8);
-        if (*t.error == '\0') EXPECT_EQ(errors, "");
-        else EXPECT_NE(errors.find(t.error), std::string::npos) << errors;
+        if (*t.error == '\0')
+            EXPECT_EQ(errors, "");
+        else
+            EXPECT_NE(errors.find(t.error), std::string::npos) << errors;
     }
+}
+
+// LP texts whose sections end at the end of the tokens: refused without reading past them (a
+// second End after text, an objective's bracket left open in the last section).
+TEST(highs_read_road, lp_texts_whose_last_section_runs_to_the_end_are_refused_inside_the_tokens) {
+    app_test::scratch_dir dir;
+    for (const char* text :
+         {"End\n5y\nEnd", "End\n5y\nEnd\n", "End\nx\nEnd\nEnd", "End\nMinimize\n obj: [ x ^ 2",
+          "End\nMinimize\n obj: [ x ^ 2 ]", "End\nMinimize\n obj: [ x * y ] /"}) {
+        SCOPED_TRACE(text);
+        const child_result c = road_in_child("t.lp", reader::lp, text);
+        EXPECT_EQ(c.status, 0) << c.text;
+        EXPECT_EQ(c.text.rfind("read -1 ", 0), 0u) << c.text;
+    }
+    // The valid neighbour: one End, after the sections.
+    const child_result c =
+        road_in_child("t.lp", reader::lp, "Minimize\n obj: x\nSubject To\n c: x >= 1\nEnd\n");
+    EXPECT_EQ(c.text.substr(0, c.text.find(" costs")), "read 0 run 0 model 7 objective 1") << c.text;
 }
 
 // Objective coefficients of 2^63 and more are no integers the MIP's integrality check can scale;
@@ -186,8 +244,9 @@ TEST(highs_read_road, integer_objective_coefficients_past_64_bits_solve) {
     app_test::scratch_dir dir;
     for (const char* c : {"9223372036854775807", "4e18", "1e19"}) {
         SCOPED_TRACE(c);
-        const std::string lp = std::string("Minimize\n obj: ") + c + " x + y\nSubject To\n c1: x + y >= 1\n"
-                                                                   "Binaries\n x\n y\nEnd\n";
+        const std::string lp = std::string("Minimize\n obj: ") + c +
+                               " x + y\nSubject To\n c1: x + y >= 1\n"
+                               "Binaries\n x\n y\nEnd\n";
         const child_result r = road_in_child("t.lp", reader::lp, lp);
         EXPECT_EQ(r.status, 0) << r.text;
         EXPECT_EQ(r.text.substr(0, r.text.find(" costs")), "read 0 run 0 model 7 objective 1") << r.text;
