@@ -22,21 +22,17 @@ enum class reader : uint8_t { lp, mps_free, mps_fixed };
 
 struct outcome {
     HighsStatus read = HighsStatus::kError;
-    HighsStatus run = HighsStatus::kError; // kError also when nothing was solved
+    HighsStatus run = HighsStatus::kError;  // kError also when nothing was solved
     HighsModelStatus model = HighsModelStatus::kNotset;
     double objective = 0.0;
-    std::vector<double> costs; // of the model read
-    HighsInt entries = 0;      // its matrix entries
+    std::vector<double> costs;  // of the model read
+    HighsInt entries = 0;       // its matrix entries
 };
 
 // The fuzz input's layout: the first byte picks the reader, the rest is the text.
-inline reader reader_of(uint8_t first) {
-    return static_cast<reader>(first % 3);
-}
+inline reader reader_of(uint8_t first) { return static_cast<reader>(first % 3); }
 
-inline std::string extension_of(reader r) {
-    return r == reader::lp ? ".lp" : ".mps";
-}
+inline std::string extension_of(reader r) { return r == reader::lp ? ".lp" : ".mps"; }
 
 // One thread, an iteration and a node limit, so that no solve of a fuzz input runs long.
 inline void limit_solve(Highs& h) {
@@ -61,8 +57,8 @@ inline outcome read_and_solve_with(Highs& h, const std::string& path) {
 }
 
 // Reads the file `path` (named with the reader's extension) and solves a model read for at most
-// about a second (limit_solve). HiGHS's
-// output is on, so that its lines are formatted (they reach the installed log sink, or none).
+// about a second (limit_solve). HiGHS's output is on, so that its lines are formatted (they reach
+// the installed log sink, or none).
 inline outcome read_and_solve(const std::string& path, reader r) {
     Highs h;
     limit_solve(h);
@@ -82,9 +78,7 @@ enum class file_kind : uint8_t { ems, solution, basis, options };
 
 // The fuzz input's layout: the first byte picks the kind ('0' to '3' in the seeds), the rest is
 // the text.
-inline file_kind file_kind_of(uint8_t first) {
-    return static_cast<file_kind>(first % 4);
-}
+inline file_kind file_kind_of(uint8_t first) { return static_cast<file_kind>(first % 4); }
 
 inline std::string extension_of(file_kind k) {
     static const char* const extensions[] = {".ems", ".sol", ".bas", ".opt"};

@@ -51,8 +51,7 @@ child_result in_child(const std::function<std::string()>& work, unsigned seconds
     close(fds[1]);
     child_result r;
     char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        r.text.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) r.text.append(buffer, static_cast<size_t>(n));
     close(fds[0]);
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid)
@@ -139,9 +138,7 @@ TEST(highs_read_road, the_other_files_fuzz_inputs_are_read_or_refused_leaving_th
 std::string fixed(const std::string& f1, const std::string& f2, const std::string& f3, const std::string& f4,
                   const std::string& f5 = "", const std::string& f6 = "") {
     auto pad = [](std::string s, size_t n) { return s.size() < n ? s + std::string(n - s.size(), ' ') : s; };
-    auto right = [](std::string s, size_t n) {
-        return s.size() < n ? std::string(n - s.size(), ' ') + s : s;
-    };
+    auto right = [](std::string s, size_t n) { return s.size() < n ? std::string(n - s.size(), ' ') + s : s; };
     std::string line = " " + pad(f1, 2) + " " + pad(f2, 8) + "  " + pad(f3, 8) + "  " + right(f4, 12);
     if (!f5.empty()) line += "   " + pad(f5, 8) + "  " + right(f6, 12);
     while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -152,8 +149,7 @@ std::string fixed(const std::string& f1, const std::string& f2, const std::strin
 // or ceil(lim2) with x1 integer. `columns` replaces the COLUMNS section's lines.
 std::string fixed_model(const std::string& columns, const std::string& lim2 = "1.0") {
     return "NAME          TINY\nROWS\n N  COST\n L  LIM1\n G  LIM2\nCOLUMNS\n" + columns + "RHS\n" +
-           fixed("", "RHS", "LIM1", "4.0", "LIM2", lim2) + "BOUNDS\n" + fixed("UP", "BND", "X1", "4.0") +
-           "ENDATA\n";
+           fixed("", "RHS", "LIM1", "4.0", "LIM2", lim2) + "BOUNDS\n" + fixed("UP", "BND", "X1", "4.0") + "ENDATA\n";
 }
 
 const std::string c_x1 = fixed("", "X1", "COST", "1.0", "LIM1", "1.0") + fixed("", "X1", "LIM2", "1.0");
@@ -175,8 +171,7 @@ TEST(highs_read_road, fixed_format_mps_texts_read_as_written_or_refused_with_a_l
         const char* expected; // the first line of the child's text
         const char* error;    // a part of HiGHS's error lines, or "" for none
     } table[] = {
-        {"the whole model", fixed_model(c_x1 + c_x2), "read 0 run 0 model 7 objective 1 costs 1 2 entries 3",
-         ""},
+        {"the whole model", fixed_model(c_x1 + c_x2), "read 0 run 0 model 7 objective 1 costs 1 2 entries 3", ""},
         {"an empty line in COLUMNS", fixed_model(c_x1 + "\n" + c_x2),
          "read 0 run 0 model 7 objective 1 costs 1 2 entries 3", ""},
         {"a line of blanks in COLUMNS", fixed_model(c_x1 + "      \n" + c_x2),
@@ -189,21 +184,17 @@ TEST(highs_read_road, fixed_format_mps_texts_read_as_written_or_refused_with_a_l
         // the value is 0 (the first pair's rule), so X2 has no cost.
         {"a second pair without its value", fixed_model(c_x1 + fixed("", "X2", "LIM1", "1.0", "COST")),
          "read 0 run 0 model 7 objective 1 costs 1 0 entries 3", ""},
-        {"a column entry repeated 100 times",
-         fixed_model(c_x1 + repeated(fixed("", "X1", "LIM2", "1.0"), 99) + c_x2),
-         "read -1 run -1 model 0 objective 0 costs entries 0",
-         "column \"X1\" has a second entry in row \"LIM2\""},
+        {"a column entry repeated 100 times", fixed_model(c_x1 + repeated(fixed("", "X1", "LIM2", "1.0"), 99) + c_x2),
+         "read -1 run -1 model 0 objective 0 costs entries 0", "column \"X1\" has a second entry in row \"LIM2\""},
         {"a cost given twice", fixed_model(c_x1 + c_x2 + fixed("", "X2", "COST", "3.0")),
-         "read -1 run -1 model 0 objective 0 costs entries 0",
-         "column \"X2\" has a second entry in row \"COST\""},
+         "read -1 run -1 model 0 objective 0 costs entries 0", "column \"X2\" has a second entry in row \"COST\""},
         // Integer markers: x1 integer makes the optimum 1 for x1 >= 0.5.
         {"integer markers", fixed_model(marker_org + c_x1 + marker_end + c_x2, "0.5"),
          "read 0 run 0 model 7 objective 1 costs 1 2 entries 3", ""},
         {"a marker with a letter after 'MARKER'",
          fixed_model(fixed("", "M1", "'MARKER'Z", "", "'INTORG'") + c_x1 + marker_end + c_x2, "0.5"),
          "read 0 run 0 model 7 objective 1 costs 1 2 entries 3", ""},
-        {"a marker without its second field",
-         fixed_model(fixed("", "M1", "'MARKER'", "") + c_x1 + c_x2, "0.5"),
+        {"a marker without its second field", fixed_model(fixed("", "M1", "'MARKER'", "") + c_x1 + c_x2, "0.5"),
          "read 0 run 0 model 7 objective 0.5 costs 1 2 entries 3", ""},
     };
     for (const auto& t : table) {
@@ -213,10 +204,8 @@ TEST(highs_read_road, fixed_format_mps_texts_read_as_written_or_refused_with_a_l
         if (c.status != 0) continue;
         EXPECT_EQ(c.text.substr(0, c.text.find('\n')), t.expected) << c.text;
         const std::string errors = c.text.substr(c.text.find("errors:\n") + 8);
-        if (*t.error == '\0')
-            EXPECT_EQ(errors, "");
-        else
-            EXPECT_NE(errors.find(t.error), std::string::npos) << errors;
+        if (*t.error == '\0') EXPECT_EQ(errors, "");
+        else EXPECT_NE(errors.find(t.error), std::string::npos) << errors;
     }
 }
 
@@ -244,9 +233,8 @@ TEST(highs_read_road, integer_objective_coefficients_past_64_bits_solve) {
     app_test::scratch_dir dir;
     for (const char* c : {"9223372036854775807", "4e18", "1e19"}) {
         SCOPED_TRACE(c);
-        const std::string lp = std::string("Minimize\n obj: ") + c +
-                               " x + y\nSubject To\n c1: x + y >= 1\n"
-                               "Binaries\n x\n y\nEnd\n";
+        const std::string lp = std::string("Minimize\n obj: ") + c + " x + y\nSubject To\n c1: x + y >= 1\n"
+                                                                   "Binaries\n x\n y\nEnd\n";
         const child_result r = road_in_child("t.lp", reader::lp, lp);
         EXPECT_EQ(r.status, 0) << r.text;
         EXPECT_EQ(r.text.substr(0, r.text.find(" costs")), "read 0 run 0 model 7 objective 1") << r.text;
