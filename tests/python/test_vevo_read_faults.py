@@ -129,6 +129,7 @@ def ems_rows():
     rows = table(lines, words, counts, indices, numbers, keep_removed=[at("integer_columns") + 1])
     # Cut inside the matrix and the names, and text after the objective constant.
     rows += [("cut inside the matrix", cut_after(lines, matrix + 1), None),
+             ("cut after the matrix", cut_after(lines, matrix + 3), matrix + 4),
              ("a name line removed at the end", without_line(lines, at("shift") - 1), None),
              ("text after the constant", cut_after(lines, len(lines) - 1) + "7\n", len(lines) + 1)]
     return lines, rows
