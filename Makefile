@@ -57,23 +57,8 @@ fuzz: setup
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
 	    -DTVX_FUZZ=ON -DTVX_SANITIZE=ON -DTVX_PYTHON=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dimacs_fuzz wcnf_fuzz dade_dimacs_fuzz opb_fuzz rure_dimacs_fuzz lp_reader_fuzz vaza_dimacs_fuzz \
-	    zavi_opb_fuzz highs_reader_fuzz
-	$(FUZZ_BUILD)/tests/model/dimacs_fuzz -max_total_time=$(FUZZ_SECONDS)
-	@mkdir -p $(FUZZ_BUILD)/wcnf_corpus
-	$(FUZZ_BUILD)/tests/model/wcnf_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/wcnf_corpus tests/data/wcnf
-	$(FUZZ_BUILD)/tests/dade_engine/dade_dimacs_fuzz -max_total_time=$(FUZZ_SECONDS)
-	$(FUZZ_BUILD)/tests/rure_engine/rure_dimacs_fuzz -max_total_time=$(FUZZ_SECONDS)
-	$(FUZZ_BUILD)/tests/vaza_engine/vaza_dimacs_fuzz -max_total_time=$(FUZZ_SECONDS)
-	@mkdir -p $(FUZZ_BUILD)/opb_corpus
-	$(FUZZ_BUILD)/tests/pbl/opb_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/opb_corpus tests/data/opb
-	@mkdir -p $(FUZZ_BUILD)/zavi_opb_corpus
-	$(FUZZ_BUILD)/tests/zavi/zavi_opb_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/zavi_opb_corpus \
-	    tests/data/opb tests/data/opb_zavi
-	@mkdir -p $(FUZZ_BUILD)/lp_corpus
-	$(FUZZ_BUILD)/tests/lp/lp_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 $(FUZZ_BUILD)/lp_corpus tests/data/lp
-	@mkdir -p $(FUZZ_BUILD)/highs_corpus
-	$(FUZZ_BUILD)/tests/lp/highs_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=20 \
-	    $(FUZZ_BUILD)/highs_corpus tests/data/highs
+	    zavi_opb_fuzz highs_reader_fuzz highs_files_fuzz
+	bash scripts/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	@bash scripts/run_bench.sh $(BUILD)

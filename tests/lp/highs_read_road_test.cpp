@@ -105,6 +105,35 @@ TEST(highs_read_road, the_fuzz_inputs_are_read_or_refused_without_a_fault) {
     }
 }
 
+// The seeds and the inputs the fuzz of the EMS, solution, basis and options readers found
+// (tests/data/highs_files, the first byte picking the kind): each is read or refused without a
+// fault, a refused text leaving the solver as it was; the seeds, files the solver wrote, are read.
+TEST(highs_read_road, the_other_files_fuzz_inputs_are_read_or_refused_leaving_the_solver) {
+    app_test::scratch_dir dir;
+    const std::string folder = std::string(TVX_TEST_DATA_DIR) + "/highs_files";
+    std::vector<std::string> inputs;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) inputs.push_back(e.path().string());
+    std::sort(inputs.begin(), inputs.end());
+    ASSERT_GE(inputs.size(), 4u);
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        const std::string bytes = read_bytes(input);
+        ASSERT_FALSE(bytes.empty());
+        const highs_road::file_kind k = highs_road::file_kind_of(static_cast<uint8_t>(bytes[0]));
+        const child_result c = in_child(
+            [&] {
+                const highs_road::file_outcome o =
+                    highs_road::read_file_text("t.ems", k, bytes.data() + 1, bytes.size() - 1);
+                return "read " + std::to_string(static_cast<int>(o.read)) + " kept " + std::to_string(o.kept);
+            },
+            20);
+        EXPECT_EQ(c.status, 0) << c.text;
+        EXPECT_NE(c.text.find(" kept 1"), std::string::npos) << c.text;
+        if (std::filesystem::path(input).filename().string().rfind("seed", 0) == 0)
+            EXPECT_EQ(c.text.rfind("read 0 ", 0), 0u) << c.text;
+    }
+}
+
 // One fixed-format MPS line: fields at their columns (2, 5, 15, 25, 40, 50), blanks cut at the end.
 std::string fixed(const std::string& f1, const std::string& f2, const std::string& f3, const std::string& f4,
                   const std::string& f5 = "", const std::string& f6 = "") {
@@ -178,6 +207,24 @@ TEST(highs_read_road, fixed_format_mps_texts_read_as_written_or_refused_with_a_l
         if (*t.error == '\0') EXPECT_EQ(errors, "");
         else EXPECT_NE(errors.find(t.error), std::string::npos) << errors;
     }
+}
+
+// LP texts whose sections end at the end of the tokens: refused without reading past them (a
+// second End after text, an objective's bracket left open in the last section).
+TEST(highs_read_road, lp_texts_whose_last_section_runs_to_the_end_are_refused_inside_the_tokens) {
+    app_test::scratch_dir dir;
+    for (const char* text :
+         {"End\n5y\nEnd", "End\n5y\nEnd\n", "End\nx\nEnd\nEnd", "End\nMinimize\n obj: [ x ^ 2",
+          "End\nMinimize\n obj: [ x ^ 2 ]", "End\nMinimize\n obj: [ x * y ] /"}) {
+        SCOPED_TRACE(text);
+        const child_result c = road_in_child("t.lp", reader::lp, text);
+        EXPECT_EQ(c.status, 0) << c.text;
+        EXPECT_EQ(c.text.rfind("read -1 ", 0), 0u) << c.text;
+    }
+    // The valid neighbour: one End, after the sections.
+    const child_result c =
+        road_in_child("t.lp", reader::lp, "Minimize\n obj: x\nSubject To\n c: x >= 1\nEnd\n");
+    EXPECT_EQ(c.text.substr(0, c.text.find(" costs")), "read 0 run 0 model 7 objective 1") << c.text;
 }
 
 // Objective coefficients of 2^63 and more are no integers the MIP's integrality check can scale;
