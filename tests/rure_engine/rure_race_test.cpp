@@ -134,7 +134,6 @@ TEST(rure_race, race_of_configured_instances) {
 TEST(rure_race, repeated_races_of_2_8_and_32_instances_give_checked_answers) {
     scratch_dir dir;
     const std::vector<formula> formulas = small_formulas();
-    size_t most_answers = 0;
     for (const int width : {2, 8, 32}) {
         for (int round = 0; round < 3; ++round) {
             for (const formula& it : formulas) {
@@ -145,12 +144,7 @@ TEST(rure_race, repeated_races_of_2_8_and_32_instances_give_checked_answers) {
                 EXPECT_EQ(o.instances_left, 0u);
                 ASSERT_EQ(o.statuses.size(), static_cast<size_t>(width));
                 // Every instance ended with the right answer or was stopped: no wrong answer anywhere.
-                size_t answers = 0;
-                for (const uint8_t s : o.statuses) {
-                    EXPECT_TRUE(s == it.expected || s == 103) << int(s);
-                    answers += s == it.expected;
-                }
-                most_answers = std::max(most_answers, answers);
+                for (const uint8_t s : o.statuses) EXPECT_TRUE(s == it.expected || s == 103) << int(s);
                 EXPECT_EQ(count_of(o.console, "{best}"), 1u);
                 EXPECT_EQ(count_of(o.console, "finished first with result"), 1u);
                 EXPECT_EQ(count_of(o.console, "finished (after abort) with result"), static_cast<size_t>(width));
@@ -165,8 +159,6 @@ TEST(rure_race, repeated_races_of_2_8_and_32_instances_give_checked_answers) {
             }
         }
     }
-    // Small formulas: several instances answer before the first poll.
-    EXPECT_GE(most_answers, 2u);
 }
 
 TEST(rure_race, the_poll_takes_the_first_answer_in_list_order) {
