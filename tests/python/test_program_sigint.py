@@ -23,7 +23,7 @@ CHILD = """
 import os, signal, sys, threading, time
 from dulmet.talvex import vevo
 
-DISPOSITION, WHEN, WHERE = %r, %r, %r
+DISPOSITION, WHEN, WHERE, LIMIT = %r, %r, %r, %r
 caught = []
 
 
@@ -47,9 +47,10 @@ def ctrl_c():
 h = vevo.LinearSolver()
 h.setOptionValue("output_flag", False)
 h.setOptionValue("threads", 1)
-h.setOptionValue("time_limit", %r)
+h.setOptionValue("time_limit", LIMIT)
 assert h.readModel("knapsack.lp") == vevo.VevoStatus.kOk
 running = threading.Event()
+ended = []
 
 
 def callback(kind, message, out, inp, data):
@@ -67,13 +68,34 @@ h.setCallback(callback, None)
 h.startCallback(vevo.cb.VevoCallbackType.kCallbackMipInterrupt)
 if WHEN == "before":
     choose()
-if WHERE == "main":
+
+def solve():
     h.run()
+    ended.append({"kInterrupt": "stopped", "kTimeLimit": "at its limit"}.get(h.getModelStatus().name, "?"))
+
+
+def manager_run():
+    # The manager's run of the same model, on a worker thread (its start is waited for below).
+    from dulmet import talvex as tx
+    m = tx.manager()
+    assert m.init({"vevo.algorithm_enable": "true", "vevo.time_limit": str(LIMIT), "log_console_enable": "false",
+                   "log_file_enable": "false"})
+    m.set_lp_file("knapsack.lp")
+    status = m.run()
+    ended.append({103: "stopped", 102: "at its limit"}.get(status, str(status)))
+    m.stop()
+
+
+if WHERE == "main":
+    solve()
 else:
     done = threading.Event()
-    worker = threading.Thread(target=lambda: (h.run(), done.set()))
+    worker = threading.Thread(target=lambda: ((solve if WHERE == "worker" else manager_run)(), done.set()))
     worker.start()
-    running.wait()
+    if WHERE == "worker":
+        running.wait()
+    else:
+        time.sleep(LIMIT / 4)
     if WHEN == "during":
         choose()
     if CTRL_C_IN_RUN:
@@ -81,7 +103,7 @@ else:
     while not done.wait(0.05):
         pass
     worker.join()
-print("run", h.getModelStatus().name, len(caught), flush=True)
+print("run", ended[0], len(caught), flush=True)
 if WHEN == "after":
     choose()
 ctrl_c()
@@ -91,18 +113,19 @@ print("after", len(caught), flush=True)
 
 DISPOSITIONS = ["handler", "SIG_DFL", "SIG_IGN"]
 WHENS = ["before", "during", "after"]
-WHERES = ["main", "worker"]
+# The run on the main thread, on a worker thread, and the manager's run on a worker thread.
+WHERES = ["main", "worker", "manager on a worker"]
 
 
 def expected(disposition, when):
     """(the run's line, the line after the run's Ctrl-C or None, the exit status)."""
     if disposition == "handler":
         if when == "after":
-            return "run kTimeLimit 0", "after 1", 0
-        return "run kInterrupt 1", "after 2", 0
+            return "run at its limit 0", "after 1", 0
+        return "run stopped 1", "after 2", 0
     if disposition == "SIG_IGN":
-        return "run kTimeLimit 0", "after 0", 0
-    return "run kTimeLimit 0", None, -signal.SIGINT
+        return "run at its limit 0", "after 0", 0
+    return "run at its limit 0", None, -signal.SIGINT
 
 
 @pytest.fixture(scope="module")
