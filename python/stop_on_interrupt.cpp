@@ -40,7 +40,8 @@ bool is_mine(const struct sigaction& action) {
 
 // A handler (Python's, for a handler the program set) rather than SIG_IGN or SIG_DFL.
 bool is_handler(const struct sigaction& action) {
-    return (action.sa_flags & SA_SIGINFO) != 0 || (action.sa_handler != SIG_IGN && action.sa_handler != SIG_DFL);
+    return (action.sa_flags & SA_SIGINFO) != 0 ||
+           (action.sa_handler != SIG_IGN && action.sa_handler != SIG_DFL);
 }
 
 // Puts the watch's handler in front of the one SIGINT has now, when that is a handler: SIG_IGN and
@@ -62,7 +63,8 @@ void install() {
 // since (a handler, SIG_IGN, SIG_DFL): what it set stays.
 void restore() {
     struct sigaction current {};
-    if (replaced && sigaction(SIGINT, nullptr, &current) == 0 && is_mine(current)) sigaction(SIGINT, &previous, nullptr);
+    if (replaced && sigaction(SIGINT, nullptr, &current) == 0 && is_mine(current))
+        sigaction(SIGINT, &previous, nullptr);
     replaced = false;
 }
 
@@ -84,7 +86,8 @@ void watch_signal_settings() {
     original_signal = new py::object(module.attr("signal"));
     // Its text stays with the function, whose help then reads as the original's.
     static const std::string* help = new std::string(py::str(original_signal->attr("__doc__")));
-    module.attr("signal") = py::cpp_function(&signal_through_watch, py::name("signal"), py::scope(module), py::doc(help->c_str()));
+    module.attr("signal") =
+        py::cpp_function(&signal_through_watch, py::name("signal"), py::scope(module), py::doc(help->c_str()));
 }
 
 } // namespace

@@ -40,10 +40,10 @@ public:
     stop_on_interrupt(const stop_on_interrupt&) = delete;
     stop_on_interrupt& operator=(const stop_on_interrupt&) = delete;
 
-    // Puts the earlier handler back (last call out, unless the program set SIGINT since) and runs Python's signal handlers when a
-    // SIGINT came during the call; raises (py::error_already_set) what a handler raised other than
-    // KeyboardInterrupt, and KeyboardInterrupt itself after an encoding. Called once the call has
-    // returned, with the interpreter lock.
+    // Puts the earlier handler back (last call out, unless the program set SIGINT since) and runs
+    // Python's signal handlers when a SIGINT came during the call; raises (py::error_already_set)
+    // what a handler raised other than KeyboardInterrupt, and KeyboardInterrupt itself after an
+    // encoding. Called once the call has returned, with the interpreter lock.
     void end();
 
 private:

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     for (int up = 0; up < 2; ++up)
         if (char* slash = std::strrchr(self, '/')) *slash = '\0';
     std::string path = std::string(self) + "/python:" + ENUMERATE_SOURCE_ROOT;
-    if (const char* given = std::getenv("PYTHONPATH"); given != nullptr && *given != '\0') path += std::string(":") + given;
+    const char* given = std::getenv("PYTHONPATH");
+    if (given != nullptr && *given != '\0') path += std::string(":") + given;
     setenv("PYTHONPATH", path.c_str(), 1);
     char python[] = "/usr/bin/python3";
     char script[] = ENUMERATE_BENCH_SCRIPT;

@@ -226,7 +226,9 @@ TEST(rure_race, a_ring_ends_the_wait_between_two_looks_at_once) {
     // 40 of them take well under the 4 s those looks would cost.
     scratch_dir dir;
     zt::base_factory factory;
-    ASSERT_TRUE(app_test::capture_console([&] { EXPECT_TRUE(factory.init(app_test::no_config({}))); }).size() > 0);
+    const std::string init_lines =
+        app_test::capture_console([&] { EXPECT_TRUE(factory.init(app_test::no_config({}))); });
+    ASSERT_FALSE(init_lines.empty());
     const clock::time_point races_start = clock::now();
     for (int race = 0; race < 40; ++race) {
         rure::rure_algorithm_impl engine;
