@@ -19,6 +19,8 @@ std::vector<global_root*>& live_roots() {
     static std::vector<global_root*> roots;
     return roots;
 }
+// The serial of the last root made (under roots_lock).
+uint64_t last_serial = 0;
 
 } // namespace
 
@@ -29,6 +31,7 @@ global_root* global_root::create_instance(i_application* app) {
 global_root::global_root(i_application* app) {
     impl_ = std::make_unique<global_root_impl>(app);
     std::lock_guard<std::mutex> guard(roots_lock());
+    serial_ = ++last_serial;
     live_roots().push_back(this);
     s_instance = this;
 }

@@ -3,6 +3,7 @@
 // and destruction order, and hands them out. s_instance is the newest live root (null when none
 // lives). Construction, init, finish and destruction belong to one thread; accessors are
 // constant-time reads usable from any thread while the root lives.
+#include <cstdint>
 #include <memory>
 
 namespace zt {
@@ -62,8 +63,13 @@ public:
     stat::i_profiler* profiler() const;
     threads::i_thread_manager* thread_manager() const;
 
+    // The root's number in the process, never given to another root (counted from 1): what a root
+    // made tells a later root apart from its own, also one made at the same address.
+    uint64_t serial() const noexcept { return serial_; }
+
 private:
     std::unique_ptr<global_root_impl> impl_;
+    uint64_t serial_ = 0;
 };
 
 } // namespace zt

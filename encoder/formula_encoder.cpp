@@ -46,6 +46,7 @@ bool formula_encoder::check_another_witness() { return impl_->check_another_witn
 bool formula_encoder::run_print(const std::string& path) { return impl_->run_print(path); }
 void formula_encoder::reset() { impl_->reset(); }
 bool formula_encoder::is_initialized() const { return impl_->is_initialized(); }
+uint64_t formula_encoder::root_serial() const { return impl_->root_serial; }
 bool formula_encoder::save_metrics_json(const std::string& path) { return impl_->save_metrics_json(path); }
 bool formula_encoder::save_metrics_csv(const std::string& path) { return impl_->save_metrics_csv(path); }
 void formula_encoder::append_hard_constraint_str_to_file(const std::string& expression, const std::string& foralls) {
@@ -74,6 +75,7 @@ bool formula_encoder_impl::require_initialized(const char* function) const {
 
 bool formula_encoder_impl::init_encoder(const std::string& name) {
     model_name = name;
+    root_serial = global_root::s_instance != nullptr ? global_root::s_instance->serial() : 0;
     var_dict = std::make_shared<var_dictionary>();
     var_dict->add_new_variable("dummy_var", zt_vector<int>{1});
     const bool ok = init_params();

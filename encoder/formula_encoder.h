@@ -66,6 +66,9 @@ public:
 
     // True once init_encoder gave it a dictionary; only then does it use the manager's services.
     bool is_initialized() const;
+    // The serial of the service root (global_root::serial) of the manager that initialised it, 0
+    // before: only that root's services are its own.
+    uint64_t root_serial() const;
 
     formula_encoder_impl& impl() { return *impl_; }
     // The gate of the encoder's Python methods: one call at a time (see python/one_call.h).

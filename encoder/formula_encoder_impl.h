@@ -29,6 +29,9 @@ public:
     bool init_encoder(const std::string& name);
     bool init_params();
     bool is_initialized() const { return var_dict != nullptr; }
+    // The serial of the service root init_encoder found (0 when there was none): the encoder
+    // belongs to that root's manager.
+    uint64_t root_serial = 0;
 
     void create_variables(const std::string& name, const zt_vector<int>& dims);
     void add_base_constraint(type_expr kind, const std::string& expression, const std::string& foralls,

@@ -1,16 +1,19 @@
 // The formula_encoder class: named variable arrays and constraint texts to a weighted clause
 // storage and a variable mapping. Arguments are positional; generate_cnf runs without the GIL.
 // An initialised encoder reaches the services of its manager (logs, parameters): every method
-// raises RuntimeError "talvex: no manager exists" once the last manager is gone; the manager's
+// raises RuntimeError once that manager is gone ("talvex: no manager exists" while none exists,
+// "talvex: the manager that made this formula encoder is gone" under a later one); the manager's
 // stop and deletion ask a generate_cnf running in another thread to stop and wait for it, and its
 // init waits for it.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/root.h"
 #include "core/run_stop.h"
 #include "encoder/encoding_runs.h"
 #include "encoder/formula_encoder.h"
@@ -31,10 +34,14 @@ namespace {
 using enc::formula_encoder;
 using zt::call_gate;
 
-// An initialised encoder reaches its manager's services; without a manager it must not run. An
-// encoder that was never initialised refuses every call by itself.
+// An initialised encoder reaches the services of the manager that made it; once that manager is
+// gone it must not run, whatever manager came after it (whose parameters and logs are not the ones
+// it was made with). An encoder that was never initialised refuses every call by itself.
 void require_services(const formula_encoder& self) {
-    if (self.is_initialized()) require_root();
+    if (!self.is_initialized()) return;
+    require_root();
+    if (global_root::s_instance->serial() != self.root_serial())
+        throw std::runtime_error("talvex: the manager that made this formula encoder is gone");
 }
 
 // A shape that cannot be numbered raises ValueError naming it, before anything is added.

@@ -10,12 +10,17 @@
 // marks the call's start (zt::run_stop_origin), so a run scope the call opens later counts every
 // request made since.
 //
-// While at least one such solve is going on, SIGINT goes first to a handler that sets the stop
-// request and then passes the signal on to the handler it replaced (Python's), so Python still sees
-// it. When the solve ends, a KeyboardInterrupt that this signal raises is cleared; an exception that
-// a user's Python handler raises instead is raised by the call. Python's handler is replaced only
-// when it is one (not SIG_IGN or SIG_DFL). Made and ended with the interpreter lock held, which
-// also orders the install and the restore between concurrent solves.
+// While at least one such call is going on, SIGINT goes first to a handler that sets the stop
+// request and then passes the signal on to the handler it stands in front of (Python's), so Python
+// still sees it. That is done only when SIGINT has a handler: SIG_IGN and SIG_DFL are the program's
+// choice and stay as they are. When the program sets SIGINT's handling while a call goes on
+// (signal.signal, which goes through _signal.signal, wrapped for this once a call is watched), a
+// handler it sets gets the same watch in front of it, so Ctrl-C still stops the call; SIG_IGN and
+// SIG_DFL stay as set. When the last call ends, SIGINT goes back to the handler the watch stood in
+// front of only if the watch's handler is still in place: whatever the program set meanwhile stays.
+// When the call ends, a KeyboardInterrupt that this signal raises is cleared; an exception that a
+// user's Python handler raises instead is raised by the call. Made and ended with the interpreter
+// lock held, which also orders the install and the restore between concurrent calls.
 #include <cstdint>
 
 #include "core/run_stop.h"
@@ -35,10 +40,10 @@ public:
     stop_on_interrupt(const stop_on_interrupt&) = delete;
     stop_on_interrupt& operator=(const stop_on_interrupt&) = delete;
 
-    // Puts the earlier handler back (last solve out) and runs Python's signal handlers when a
-    // SIGINT came during the call; raises (py::error_already_set) what a handler raised other than
-    // KeyboardInterrupt, and KeyboardInterrupt itself after an encoding. Called once the call has
-    // returned, with the interpreter lock.
+    // Puts the earlier handler back (last call out, unless the program set SIGINT since) and runs
+    // Python's signal handlers when a SIGINT came during the call; raises (py::error_already_set)
+    // what a handler raised other than KeyboardInterrupt, and KeyboardInterrupt itself after an
+    // encoding. Called once the call has returned, with the interpreter lock.
     void end();
 
 private:

@@ -48,6 +48,7 @@ class param_store;
 
 namespace rure {
 
+class race_bell;
 class rure_solver;
 class sweeper_t;
 
@@ -358,8 +359,12 @@ public:
     void rure_phase(const char* name, stat_id id, const char* text) const;
     bool conflict_limit_hit() const;
     bool decision_limit_hit() const;
-    // True when a stop is requested: the terminate flag (logged with the mode) or the abort flag.
+    // True when a stop is requested: the terminate flag (logged with the mode) or aborted().
     bool check_terminate(int mode);
+    // True once the instance is to end: its abort, or a stop request of the run its thread works
+    // for, which it takes as its abort (the search then ends with 103), so that the race's wait
+    // ends with the instance instead of at its next look.
+    bool aborted();
     void zevodo_report(bool verbose, char type, const char* name) const;
 
     // ---- limits -----------------------------------------------------------------------------------
@@ -741,6 +746,8 @@ public:
     std::atomic<uint8_t> status{0};
     std::atomic<uint8_t> abort_flag{0};
     std::atomic<uint8_t> terminate_flag{0};
+    // Rung by the instance's thread once `status` is final (null: nobody waits on it).
+    std::shared_ptr<race_bell> bell;
     std::shared_ptr<zt::store::param_store> params;
     bool inconsistent = false;
     bool clause_satisfied = false;

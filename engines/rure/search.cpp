@@ -4,6 +4,7 @@
 
 #include "core/param_manager.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "engines/rure/limits.h"
 #include "engines/rure/logging.h"
@@ -37,7 +38,14 @@ bool rure_solver::check_terminate(int mode) {
         rlog(l_error, "check_terminate", __LINE__, [mode] { return zt::ssb("Terminated triggered (bit = %d)", mode).c_str(); });
         return true;
     }
-    return abort_flag.load(std::memory_order_relaxed) != 0;
+    return aborted();
+}
+
+bool rure_solver::aborted() {
+    if (abort_flag.load(std::memory_order_relaxed) != 0) return true;
+    if (!zt::run_stop_requested()) return false;
+    abort_flag.store(1);
+    return true;
 }
 
 void rure_solver::zevodo_set_conflict_limit(uint32_t n) {
@@ -110,7 +118,7 @@ int rure_solver::zevodo_search() {
     bool skip_head = false;
     for (;;) {
         if (!skip_head) {
-            if (abort_flag.load(std::memory_order_relaxed) != 0) {
+            if (aborted()) {
                 if (res == 0) res = 103;
                 break;
             }
@@ -180,7 +188,7 @@ int rure_solver::zevodo_search() {
             res = 101;
             break;
         }
-        if (abort_flag.load(std::memory_order_relaxed) != 0) {
+        if (aborted()) {
             res = 103;
             break;
         }

@@ -218,42 +218,56 @@ def test_a_failed_run_stands_until_the_constraints_change(capfd, kept):
         gc.collect()
 
 
-def test_an_encoder_outliving_its_manager_raises_on_every_method():
+# After its manager: none left, or a later manager (whose services are not the encoder's own).
+GONE = {"no manager": "talvex: no manager exists",
+        "a later manager": "talvex: the manager that made this formula encoder is gone"}
+
+
+@pytest.mark.parametrize("after", sorted(GONE))
+def test_an_encoder_outliving_its_manager_raises_on_every_method(after):
+    """Every method of an encoder of each kind (made by create_formula_encoder, handed out again by
+    get_formula_encoder) raises once its manager is gone; a later manager's own encoder works."""
     out = run_python("""
         import gc
         import dulmet.talvex as tx
         from sat_check import new_manager
         m = new_manager({"log_console_enable": "false"})
-        enc = m.create_formula_encoder("t")
-        enc.create_variables("x", [2])
-        del m
+        made = m.create_formula_encoder("t")
+        made.create_variables("x", [2])
+        encoders = [made, m.get_formula_encoder("t")]
+        del made, m
         gc.collect()
+        if %r == "a later manager":
+            m = new_manager({"log_console_enable": "false"})
         ints = tx.int_vector([1])
-        calls = [lambda: enc.add_constraint("x[0]", "Foralls: {}"), lambda: enc.generate_cnf(),
-                 lambda: enc.create_variables("y", [2]), lambda: enc.create_variables("y", tx.int_vector([2])),
-                 lambda: enc.add_soft_constraint("x[0]", "Foralls: {}", 1, False), lambda: enc.add_target("x[0]"),
-                 lambda: enc.get_cnf_storage(), lambda: enc.get_var_mapping(), lambda: enc.get_model_name(),
-                 lambda: enc.get_business_vars_count(), lambda: enc.set_force_wcnf_mode(True),
-                 lambda: enc.set_witness(ints), lambda: enc.set_another_witness(ints),
-                 lambda: enc.check_another_witness(), lambda: enc.run_print("f.py"), lambda: enc.reset(),
-                 lambda: enc.save_metrics_json("m.json"), lambda: enc.save_metrics_csv("m.csv"),
-                 lambda: enc.append_hard_constraint_str_to_file("x[0]", "Foralls: {}"),
-                 lambda: enc.append_soft_constraint_str_to_file("x[0]", "Foralls: {}", 1, False),
-                 lambda: enc.add_to_file_constraint("f.py", "x[0]", "Foralls: {}")]
-        for call in calls:
-            try:
-                call()
-                print("no error")
-            except RuntimeError as error:
-                print(error)
-        # A new manager brings the services back to the old encoder.
-        m = new_manager({"log_console_enable": "false"})
-        enc.add_constraint("x[0]", "Foralls: {}")
-        print(enc.generate_cnf())
-    """)
+        for enc in encoders:
+            calls = [lambda: enc.add_constraint("x[0]", "Foralls: {}"), lambda: enc.generate_cnf(),
+                     lambda: enc.create_variables("y", [2]), lambda: enc.create_variables("y", tx.int_vector([2])),
+                     lambda: enc.add_soft_constraint("x[0]", "Foralls: {}", 1, False), lambda: enc.add_target("x[0]"),
+                     lambda: enc.get_cnf_storage(), lambda: enc.get_var_mapping(), lambda: enc.get_model_name(),
+                     lambda: enc.get_business_vars_count(), lambda: enc.set_force_wcnf_mode(True),
+                     lambda: enc.set_witness(ints), lambda: enc.set_another_witness(ints),
+                     lambda: enc.check_another_witness(), lambda: enc.run_print("f.py"), lambda: enc.reset(),
+                     lambda: enc.save_metrics_json("m.json"), lambda: enc.save_metrics_csv("m.csv"),
+                     lambda: enc.append_hard_constraint_str_to_file("x[0]", "Foralls: {}"),
+                     lambda: enc.append_soft_constraint_str_to_file("x[0]", "Foralls: {}", 1, False),
+                     lambda: enc.add_to_file_constraint("f.py", "x[0]", "Foralls: {}")]
+            for call in calls:
+                try:
+                    call()
+                    print("no error")
+                except RuntimeError as error:
+                    print(error)
+        # The later manager's own encoder, of the same name, works.
+        if %r == "a later manager":
+            enc = m.create_formula_encoder("t")
+            enc.create_variables("x", [2])
+            enc.add_constraint("x[0]", "Foralls: {}")
+            print(enc.generate_cnf(), list(enc.get_cnf_storage().get_input_lits()))
+    """ % (after, after))
     lines = out.splitlines()
-    assert lines[:-1] == ["talvex: no manager exists"] * 21
-    assert lines[-1] == "True"
+    assert lines[:42] == [GONE[after]] * 42
+    assert lines[42:] == (["True [1, 0]"] if after == "a later manager" else [])
 
 
 @pytest.mark.threads

@@ -19,6 +19,7 @@
 
 #include "app/base_factory.h"
 #include "app/one_plus_one_generator.h"
+#include "engines/rure/engine/race_bell.h"
 #include "engines/rure/engine/rure_algorithm.h"
 #include "model/cnf_parser.h"
 #include "model/cnf_storage.h"
@@ -134,7 +135,6 @@ TEST(rure_race, race_of_configured_instances) {
 TEST(rure_race, repeated_races_of_2_8_and_32_instances_give_checked_answers) {
     scratch_dir dir;
     const std::vector<formula> formulas = small_formulas();
-    size_t most_answers = 0;
     for (const int width : {2, 8, 32}) {
         for (int round = 0; round < 3; ++round) {
             for (const formula& it : formulas) {
@@ -145,12 +145,7 @@ TEST(rure_race, repeated_races_of_2_8_and_32_instances_give_checked_answers) {
                 EXPECT_EQ(o.instances_left, 0u);
                 ASSERT_EQ(o.statuses.size(), static_cast<size_t>(width));
                 // Every instance ended with the right answer or was stopped: no wrong answer anywhere.
-                size_t answers = 0;
-                for (const uint8_t s : o.statuses) {
-                    EXPECT_TRUE(s == it.expected || s == 103) << int(s);
-                    answers += s == it.expected;
-                }
-                most_answers = std::max(most_answers, answers);
+                for (const uint8_t s : o.statuses) EXPECT_TRUE(s == it.expected || s == 103) << int(s);
                 EXPECT_EQ(count_of(o.console, "{best}"), 1u);
                 EXPECT_EQ(count_of(o.console, "finished first with result"), 1u);
                 EXPECT_EQ(count_of(o.console, "finished (after abort) with result"), static_cast<size_t>(width));
@@ -165,8 +160,6 @@ TEST(rure_race, repeated_races_of_2_8_and_32_instances_give_checked_answers) {
             }
         }
     }
-    // Small formulas: several instances answer before the first poll.
-    EXPECT_GE(most_answers, 2u);
 }
 
 TEST(rure_race, the_poll_takes_the_first_answer_in_list_order) {
@@ -217,6 +210,46 @@ TEST(rure_race, the_poll_takes_the_first_answer_in_list_order) {
             EXPECT_FALSE(contains(out, "{best}")) << out;
         }
     }
+}
+
+TEST(rure_race, a_ring_ends_the_wait_between_two_looks_at_once) {
+    using clock = std::chrono::steady_clock;
+    // A ring between the mark and the wait is not lost: the wait returns at once.
+    rure::race_bell bell;
+    const uint64_t mark = bell.mark();
+    bell.ring();
+    const clock::time_point start = clock::now();
+    bell.wait_past(mark, std::chrono::seconds(30));
+    EXPECT_LT(std::chrono::duration<double>(clock::now() - start).count(), 10.0);
+
+    // Races whose answer comes while the engine waits end with it, not at the next 100 ms look:
+    // 40 of them take well under the 4 s those looks would cost.
+    scratch_dir dir;
+    zt::base_factory factory;
+    const std::string init_lines =
+        app_test::capture_console([&] { EXPECT_TRUE(factory.init(app_test::no_config({}))); });
+    ASSERT_FALSE(init_lines.empty());
+    const clock::time_point races_start = clock::now();
+    for (int race = 0; race < 40; ++race) {
+        rure::rure_algorithm_impl engine;
+        rure::race_bell race_bell;
+        for (uint32_t id = 1; id <= 2; ++id) {
+            auto s = std::make_shared<rure::rure_solver>();
+            s->instance_id = id;
+            engine.solvers.push_back(s);
+        }
+        std::thread answer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            engine.solvers[1]->status.store(20);
+            race_bell.ring();
+        });
+        uint8_t result = 0;
+        app_test::capture_console([&] { result = engine.waiting_for_result(&race_bell); });
+        answer.join();
+        ASSERT_EQ(int(result), 20);
+        EXPECT_EQ(engine.solvers[0]->abort_flag.load(), 1);
+    }
+    EXPECT_LT(std::chrono::duration<double>(clock::now() - races_start).count(), 2.0);
 }
 
 TEST(rure_race, every_instance_stops_promptly_when_the_race_is_ended_on_a_hard_formula) {

@@ -17,6 +17,7 @@
 #include "core/static_string.h"
 #include "core/thread_manager.h"
 #include "core/user_and_system_info.h"
+#include "engines/rure/engine/race_bell.h"
 #include "engines/rure/logging.h"
 #include "engines/rure/rure_solver.h"
 #include "model/cnf_parser.h"
@@ -84,6 +85,8 @@ bool rure_solver::application_start() {
                 return zt::ssb("Memory allocation error: the solver stops. [solver id = %d]", int(instance_id)).c_str();
             });
         }
+        // The status is final: the race looks at it now.
+        if (bell) bell->ring();
         if (finished) {
             rlog(l_notice, "application_start", __LINE__, [&] {
                 const int s = status.load();

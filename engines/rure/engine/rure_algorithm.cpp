@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <new>
-#include <thread>
 
 #include "app/core_param.h"
 #include "core/base_time.h"
@@ -12,6 +11,7 @@
 #include "core/static_string.h"
 #include "core/user_and_system_info.h"
 #include "engines/rure/engine/dimacs_reader.h"
+#include "engines/rure/engine/race_bell.h"
 #include "engines/rure/logging.h"
 #include "model/cnf_parser.h"
 #include "model/cnf_storage.h"
@@ -44,6 +44,9 @@ std::string duration_text(uint64_t us) {
     if (d / 1000.0 > 1.0) return zt::ssb("%.3f (%s)", d / 1000.0, "ms").c_str();
     return zt::ssb("%.3f (%s)", d, "mks").c_str();
 }
+
+// The longest wait of the race between two looks at its instances.
+constexpr std::chrono::milliseconds c_longest_look_wait{100};
 
 } // namespace
 
@@ -220,6 +223,9 @@ int rure_algorithm_impl::app_main() {
             return fail(101);
         }
     }
+    // A bell of this race's own: one that an earlier race's instance held in a forked parent is
+    // never waited on.
+    const auto bell = std::make_shared<race_bell>();
     for (size_t i = 0; i < solvers.size(); ++i) {
         if (!solvers[i]) {
             rlog(l_error, "app_main", __LINE__, [this] { return zt::ssb("%s solver is null!", get_name()).c_str(); });
@@ -232,9 +238,10 @@ int rure_algorithm_impl::app_main() {
         }
         solvers[i]->set_cnf_parser(cnf_parser);
         solvers[i]->set_start_param(start);
+        solvers[i]->bell = bell;
         solvers[i]->application_start();
     }
-    const uint8_t r = waiting_for_result();
+    const uint8_t r = waiting_for_result(bell.get());
     status = static_cast<zt::result_status>(r);
     std::shared_ptr<zt::sat::cnf_storage> storage = cnf_parser->get_storage();
     // Every instance has been joined: the storage's clauses may be released now.
@@ -261,13 +268,20 @@ int rure_algorithm_impl::app_main() {
     return static_cast<int>(status);
 }
 
-uint8_t rure_algorithm_impl::waiting_for_result() {
+uint8_t rure_algorithm_impl::waiting_for_result(const race_bell* bell) {
     uint8_t r = 0;
     uint32_t best = 0;
     bool all_timed_out = false;
     bool stopping = false;
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Without the race's bell (instances started by others) every wait is the longest one.
+    const race_bell unrung;
+    const race_bell& rings = bell != nullptr ? *bell : unrung;
+    uint64_t mark = 0;
+    for (bool first = true;; first = false) {
+        // The first look comes at once; each next one when an instance's status is final (its
+        // ring), or after the longest wait, at which a stop request no instance took yet is seen.
+        if (!first) rings.wait_past(mark, c_longest_look_wait);
+        mark = rings.mark();
         if (solvers.empty()) {
             r = 101;
             break;

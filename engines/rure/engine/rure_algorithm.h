@@ -2,7 +2,8 @@
 // The RURE engine as engine 2 of the frame: rure_algorithm is the entry object the engine registry
 // creates (it registers the rure. parameters); rure_algorithm_impl reads the manager's storage or
 // the input file, races 1 to 32 solver instances on their own named threads, takes the first
-// answer, stops and joins every instance and publishes the winner's verified witness.
+// answer (the race ends as soon as an instance has one), stops and joins every instance and
+// publishes the winner's verified witness.
 // Driven from the thread that runs the engines; the instances share only their status and abort
 // bytes with it.
 #include <cstdint>
@@ -16,6 +17,8 @@
 #include "engines/rure/rure_solver.h"
 
 namespace rure {
+
+class race_bell;
 
 class rure_algorithm_impl : public zt::algorithm_general {
 public:
@@ -34,7 +37,10 @@ public:
 
     bool init_multi_instance(uint32_t& count, zt::zt_vector<zt::result_configuration>& vectors);
     bool init_solvers(uint32_t count, const zt::zt_vector<zt::result_configuration>& vectors);
-    uint8_t waiting_for_result();
+    // Looks at the instances at once, then each time one of them rings `bell` (its status is final)
+    // and at least every 100 ms, until an answer, the end of every instance or a stop request;
+    // without a bell, every 100 ms.
+    uint8_t waiting_for_result(const race_bell* bell = nullptr);
     void abort_all_solvers_except_best(uint32_t best);
     void print_finish_stat() const;
     void print_options() const;
