@@ -129,8 +129,9 @@ TEST(highs_read_road, the_other_files_fuzz_inputs_are_read_or_refused_leaving_th
             20);
         EXPECT_EQ(c.status, 0) << c.text;
         EXPECT_NE(c.text.find(" kept 1"), std::string::npos) << c.text;
-        if (std::filesystem::path(input).filename().string().rfind("seed", 0) == 0)
+        if (std::filesystem::path(input).filename().string().rfind("seed", 0) == 0) {
             EXPECT_EQ(c.text.rfind("read 0 ", 0), 0u) << c.text;
+        }
     }
 }
 

@@ -182,7 +182,7 @@ TEST_F(checks_env, model_text) {
 // A model of `cols` columns and two rows: row 0 holds a cell in every column, row 1 the last column only.
 std::shared_ptr<lp_storage> wide_storage(uint64_t cols) {
     auto st = std::make_shared<lp_storage>();
-    st->create_variable_block("y", {cols}, var_type::floating, 0.0, c_infinity);
+    st->create_variable_block("y", {static_cast<int>(cols)}, var_type::floating, 0.0, c_infinity);
     st->get_row_infos().emplace_back(name_t("wide"), ineq_type::less_equal, -c_infinity, 9.0);
     st->get_row_infos().emplace_back(name_t("one"), ineq_type::greater_equal, 1.0, c_infinity);
     for (uint64_t j = 0; j < cols; ++j) st->add_cell(0, j, 3.0);
