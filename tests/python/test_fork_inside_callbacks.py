@@ -1,8 +1,9 @@
 """A process forked from inside a LinearSolver's callback, while its solve goes on: in the child the
 callback returns and that solve goes on with the parent's half-way state and none of the parent's
 other threads. The child's call must end with kError and a line saying so, never with a crash or
-a hang; the parent's solve goes on undisturbed to its optimum. Each case runs in a child
-interpreter under a deadline, so a hang fails the case instead of blocking the suite."""
+a hang, and the solver then solves again there; the parent's solve goes on undisturbed to its
+optimum. Each case runs in a child interpreter under a deadline, so a hang fails the case instead
+of blocking the suite."""
 import itertools
 import os
 
@@ -92,7 +93,10 @@ for presolve in ("on", "off"):
     assert h.startCallback(KIND) == vevo.VevoStatus.kOk
     status = h.run()
     if forked and forked[0] == 0:
-        print("child", status, h.getModelStatus(), flush=True)
+        print("child", status, flush=True)
+        # The solver takes further calls: without the callback it solves the model again.
+        assert h.setCallback(None, None) == vevo.VevoStatus.kOk
+        print("again", h.run(), round(h.getInfo().objective_function_value, 5), flush=True)
         os._exit(0)
     code = wait_for(forked[0]) if forked else "never forked"
     results.append((presolve, str(status), round(h.getInfo().objective_function_value, 5), code))
@@ -120,5 +124,8 @@ def test_a_child_forked_inside_a_callback_ends_its_solve_with_an_error(tmp_path,
         assert status == "VevoStatus.kOk" and objective == pytest.approx(optimum, rel=1e-9), results
         child = (tmp_path / ("child-%s.txt" % presolve)).read_text()
         assert "child VevoStatus.kError" in child, child[-3000:]
+        again = [line.split() for line in child.splitlines() if line.startswith("again ")]
+        assert len(again) == 1 and again[0][1] == "VevoStatus.kOk", child[-3000:]
+        assert float(again[0][2]) == pytest.approx(optimum, rel=1e-9), child[-3000:]
         assert "A call <run> of this LinearSolver was going on when this process was forked from inside its " \
                "callback" in child, child[-3000:]
