@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "engines/lp/vevo_log.h"
@@ -22,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const highs_road::reader r = highs_road::reader_of(data[0]);
     static const std::string base = "/tmp/tvx_highs_fuzz_" + std::to_string(getpid());
+    // The input files of the process are removed at its exit.
+    static const bool removed_at_exit = std::atexit([] {
+        for (const char* extension : {".lp", ".mps"}) ::unlink((base + extension).c_str());
+    }) == 0;
+    (void)removed_at_exit;
     highs_road::read_and_solve_text(base + highs_road::extension_of(r), r, reinterpret_cast<const char*>(data) + 1,
                                     size - 1);
     return 0;
