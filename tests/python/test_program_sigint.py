@@ -198,3 +198,44 @@ def test_signal_signal_keeps_its_answers_and_refusals_after_a_watched_run(knapsa
     assert status == 0, err[-3000:]
     assert lines == ["True", "True True", "TypeError", "ValueError",
                      "['signal only works in main thread of the main interpreter']"], err[-3000:]
+
+
+@pytest.mark.threads
+def test_a_handler_set_while_two_runs_go_on_stops_both(knapsack):
+    """Two watched runs at once on worker threads: the handler the program sets meanwhile gets the
+    watch in front of it while either goes on, Ctrl-C stops both, and once the last has ended SIGINT
+    is the program's handler alone."""
+    code = """
+        import os, signal, threading, time
+        from dulmet.talvex import vevo
+        caught = []
+        solvers, running, ended = [], [], []
+        for k in range(2):
+            h = vevo.LinearSolver()
+            h.setOptionValue("output_flag", False)
+            h.setOptionValue("threads", 1)
+            h.setOptionValue("time_limit", %r)
+            assert h.readModel("knapsack.lp") == vevo.VevoStatus.kOk
+            event = threading.Event()
+            h.setCallback(lambda *args, event=event: event.set(), None)
+            h.startCallback(vevo.cb.VevoCallbackType.kCallbackMipInterrupt)
+            solvers.append(h)
+            running.append(event)
+        workers = [threading.Thread(target=lambda h=h: (h.run(), ended.append(h.getModelStatus().name)))
+                   for h in solvers]
+        for w in workers:
+            w.start()
+        for event in running:
+            event.wait()
+        signal.signal(signal.SIGINT, lambda signum, frame: caught.append(signum))
+        os.kill(os.getpid(), signal.SIGINT)
+        while any(w.is_alive() for w in workers):
+            time.sleep(0.05)
+        print(sorted(ended), len(caught))
+        os.kill(os.getpid(), signal.SIGINT)
+        time.sleep(0.2)
+        print(len(caught))
+    """ % (2.0 * TIME_SCALE)
+    status, lines, err = run_in(knapsack, code)
+    assert status == 0, err[-3000:]
+    assert lines == ["['kInterrupt', 'kInterrupt'] 1", "2"], err[-3000:]
