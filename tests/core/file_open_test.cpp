@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "core/file_system.h"
+#include "core/input_cache.h"
 #include "core/run_stop.h"
 #include "test_support.h"
 
