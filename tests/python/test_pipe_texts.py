@@ -425,3 +425,43 @@ def test_the_interpreters_end_abandons_a_transfer_into_a_pipe(direction):
     assert code == 7, (lines[-20:], err[-3000:])
     assert "main ends" in lines
     assert took < 8 * TIME_SCALE, took
+
+
+# ---- The advice for an input named without the extension its reader needs -------------------------
+
+HEADERLESS_WCNF = "h 1 2 0\n3 -1 0\n2 -2 0\n"
+OPB_TEXT = "* #variable= 2 #constraint= 1\nmin: +1 x1 +2 x2 ;\n+1 x1 +1 x2 >= 1 ;\n"
+# (road, engine options, option, text, the line of advice for a regular file named "model")
+NAMED_FILES = [
+    ("lp, system reader", ["-vevo.algorithm_enable=true"], "-lp=", LP_TEXT,
+     "An LP input is read by the extension of its name: .mtx, .mps, .mpsc, .lp or .ztlp; rename the file or give it "
+     "through a link whose name has one (ln -s model q.lp)."),
+    ("lp, HiGHS's reader", ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=false"], "-lp=", LP_TEXT,
+     "HiGHS's reader takes a model file by the extension of its name: .lp, .mps or .ems; rename the file or give it "
+     "through a link whose name has one (ln -s model q.lp)."),
+    ("header-less wcnf, framework reader", ["-zavi.algorithm_enable=true"], "-cnf=", HEADERLESS_WCNF,
+     "known by the extension .wcnf of its name: rename the file or give it through a link named so (ln -s model "
+     "q.wcnf)."),
+    ("header-less wcnf, ZAVI's own reader", ["-zavi.algorithm_enable=true", "-zavi.univ_wcnf_parser_use=false"],
+     "-cnf=", HEADERLESS_WCNF, "rename the file or give it through a link named so (ln -s model q.wcnf)."),
+    ("opb without its formula type", ["-zavi.algorithm_enable=true"], "-cnf=", OPB_TEXT,
+     "An OPB text is read by ZAVI with zavi.wbo_formula_type=1"),
+]
+
+
+@pytest.mark.parametrize("road, args, opt, text, advice", NAMED_FILES, ids=[n[0] for n in NAMED_FILES])
+def test_the_advice_fits_a_regular_file_named_without_its_extension(road, args, opt, text, advice):
+    """A regular file is told to be renamed or linked, never to come through a FIFO; the advice it
+    gets, followed, gives the answer of the file named so."""
+    write("model", text)
+    done = subprocess.run([TVX] + QUIET + args + [opt + "model"], capture_output=True, text=True, timeout=60)
+    assert done.returncode == 101, done.stdout[-3000:]
+    assert advice in done.stdout, done.stdout[-3000:]
+    assert "mkfifo" not in done.stdout
+    if "OPB" in advice:
+        followed = args + ["-zavi.wbo_formula_type=1", opt + "model"]
+    else:
+        os.symlink("model", "q." + ("lp" if opt == "-lp=" else "wcnf"))
+        followed = args + [opt + "q." + ("lp" if opt == "-lp=" else "wcnf")]
+    again = subprocess.run([TVX] + QUIET + followed, capture_output=True, text=True, timeout=60)
+    assert again.returncode == 30, again.stdout[-3000:]
