@@ -9,6 +9,7 @@
 #include "app/core_param.h"
 #include "app/model_bridge.h"
 #include "core/file_open.h"
+#include "core/input_cache.h"
 #include "core/memory_release.h"
 #include "core/param_manager.h"
 #include "core/root.h"
@@ -124,6 +125,16 @@ int base_factory::run_all_solvers() {
     const run_stop_scope run_stop(run_stop_);
     // Only the engines of this pass may answer: an earlier pass's status or answer is dropped.
     for (auto& [type, handle] : algorithms_) handle->reset_result();
+    // A configuration file opened but not read whole (its pipe's read given up) leaves settings
+    // unknown: nothing is solved with the rest of them.
+    if (root() != nullptr && root()->param_manager()->config_read_failed()) {
+        const std::string name = root()->param_manager()->get_config_file_name();
+        log_to(root(), level_type::error, module_type::fctr, "run_all_solvers", __LINE__, [&] {
+            return ssb("The configuration file <%s> was not read whole: the run is refused.", name).c_str();
+        });
+        run_stop_->clear();
+        return static_cast<int>(result_status::error);
+    }
     // Nor do the interpreter's values of an earlier pass stand for this one (only its answer is applied).
     if (interpreter_ != nullptr && root() != nullptr &&
         root()->param_manager()->get_bool(core_param::witness_interpreter_use))

@@ -3,24 +3,23 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <poll.h>
-#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <new>
-#include <set>
 #include <system_error>
 
+#include "core/input_cache.h"
 #include "core/log_manager.h"
 #include "core/run_stop.h"
 #include "core/standard_streams.h"
@@ -93,6 +92,9 @@ writer_state writer_of(int fd) {
 // The calling thread's time limit of an engine that counts from its reading (innermost).
 thread_local input_time_limit* t_input_limit = nullptr;
 
+// Set at the hurried end of the process: every pipe transfer ends at once (abandon_pipe_transfers).
+std::atomic<bool> g_transfers_abandoned{false};
+
 // How a wait given up for `why` is told: "before the stop request", "within 10000 ms", "within
 // zavi.global_time_limit (1 s)".
 std::string wait_end_text(pipe_wait why, int64_t wait_ms) {
@@ -101,10 +103,28 @@ std::string wait_end_text(pipe_wait why, int64_t wait_ms) {
     return "within " + std::to_string(wait_ms) + " ms";
 }
 
-// The error line of a read or write of a pipe given up after `moved` bytes.
+// How long after its last byte a transfer counts as still under way when it is given up.
+constexpr auto c_moving_window = std::chrono::milliseconds(200);
+
+// The error line of a read or write of a pipe given up after `moved` bytes; `moving` when bytes
+// still came or went just before, so the other end was no stalled one.
 void log_given_up(const char* function, int line, const std::string& path, bool writing, pipe_wait why,
-                  uint64_t moved, int64_t wait_ms) {
+                  uint64_t moved, int64_t wait_ms, bool moving = false) {
     log_error(function, line, [&] {
+        if (moving) {
+            const std::string at = why == pipe_wait::time_limit && t_input_limit != nullptr
+                                       ? "at " + t_input_limit->text()
+                                       : std::string("at the stop request");
+            if (writing)
+                return ssb("a transfer under way was ended %s: <%s> took %s bytes and its reader was still reading; "
+                           "the text is not written whole",
+                           at, path, std::to_string(moved))
+                    .c_str();
+            return ssb("a transfer under way was ended %s: <%s> gave %s bytes and its writer was still sending; the "
+                       "text is not read whole",
+                       at, path, std::to_string(moved))
+                .c_str();
+        }
         const std::string when = wait_end_text(why, wait_ms);
         const std::string after = moved == 0 ? std::string() : ", after " + std::to_string(moved) + " bytes";
         if (writing)
@@ -126,6 +146,7 @@ struct pipe_cookie {
     int fd;
     std::string path;
     uint64_t moved = 0;
+    std::chrono::steady_clock::time_point last_moved{};
     int given_up = 0;
     // Reads that never block: a socket read with MSG_DONTWAIT, or a non-blocking pipe descriptor.
     // Otherwise (a pipe whose own descriptor could not be made) each read waits for text first.
@@ -135,10 +156,22 @@ struct pipe_cookie {
     std::unique_ptr<char[]> buffer{};
 };
 
+void count_moved(pipe_cookie& pipe, ssize_t bytes) {
+    pipe.moved += static_cast<uint64_t>(bytes);
+    if (bytes > 0) pipe.last_moved = std::chrono::steady_clock::now();
+}
+
 int given_up(pipe_cookie& pipe, bool writing, pipe_wait why) {
     // Marked first: a line that reaches this stream (a log file that is this FIFO) fails at once.
-    pipe.given_up = why == pipe_wait::stopped ? ECANCELED : ETIMEDOUT;
-    log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved, c_fifo_writer_wait_ms);
+    pipe.given_up = why == pipe_wait::stopped || why == pipe_wait::abandoned ? ECANCELED : ETIMEDOUT;
+    // At the hurried end of the process nothing is logged: the log's own locks may be held for good.
+    if (why == pipe_wait::abandoned) {
+        errno = pipe.given_up;
+        return -1;
+    }
+    const bool moving = pipe.moved > 0 && std::chrono::steady_clock::now() - pipe.last_moved < c_moving_window;
+    log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved, c_fifo_writer_wait_ms,
+                 moving);
     errno = pipe.given_up;
     return -1;
 }
@@ -154,6 +187,10 @@ ssize_t pipe_read(void* cookie, char* data, size_t size) {
     pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
     if (was_given_up(pipe)) return -1;
     for (bool empty = !pipe.nonblocking;;) {
+        // Looked at before every read: a writer that keeps the pipe full never lets a poll find it
+        // empty, and the stop must still reach the transfer.
+        const pipe_wait ended = transfer_end();
+        if (ended != pipe_wait::ready) return given_up(pipe, false, ended);
         // A poll only where a read would block: the pipe was found empty (or cannot be read
         // without blocking), so the wait can take the stop request.
         if (empty) {
@@ -162,7 +199,7 @@ ssize_t pipe_read(void* cookie, char* data, size_t size) {
         }
         const ssize_t got = pipe.socket ? ::recv(pipe.fd, data, size, MSG_DONTWAIT) : ::read(pipe.fd, data, size);
         if (got >= 0) {
-            pipe.moved += static_cast<uint64_t>(got);
+            count_moved(pipe, got);
             return got;
         }
         // Interrupted by a signal: again at once; found empty: again after the wait.
@@ -175,13 +212,16 @@ ssize_t pipe_write(void* cookie, const char* data, size_t size) {
     pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
     if (was_given_up(pipe)) return -1;
     for (size_t done = 0; done < size;) {
+        // As for reads: a reader that keeps taking the text never lets a poll find the pipe full.
+        const pipe_wait ended = transfer_end();
+        if (ended != pipe_wait::ready) return given_up(pipe, true, ended);
         const pipe_wait waited = wait_for_pipe(pipe.fd, POLLOUT, c_fifo_writer_wait_ms);
         if (waited != pipe_wait::ready) return given_up(pipe, true, waited);
         // A pipe that polls writable takes PIPE_BUF bytes at once: a write of that many never blocks.
         const ssize_t put = ::write(pipe.fd, data + done, std::min<size_t>(size - done, PIPE_BUF));
         if (put > 0) {
             done += static_cast<size_t>(put);
-            pipe.moved += static_cast<uint64_t>(put);
+            count_moved(pipe, put);
         } else if (put < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
             return -1;
         }
@@ -238,100 +278,12 @@ int fail_with(int fd, int reason) {
     return -1;
 }
 
-// ---- Inputs read once per run -------------------------------------------------------------------
-
-// What a path leads to: a pipe, FIFO or socket by device and inode.
-struct input_key {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    bool operator<(const input_key& other) const {
-        return dev != other.dev ? dev < other.dev : ino < other.ino;
-    }
-};
-
-bool pipe_key(const std::string& path, input_key& key, struct stat& info) {
-    if (::stat(path.c_str(), &info) != 0 || !pipe_like(info.st_mode)) return false;
-    key = input_key{info.st_dev, info.st_ino};
-    return true;
-}
-
-// Whether `path` reaches, through /proc, a descriptor of this process that stands for `info`.
-bool reaches_own_descriptor(const std::string& path, const struct stat& info) {
-    const std::string link = proc_link_of(path);
-    const int number = link.empty() ? -1 : descriptor_number(link);
-    struct stat by_descriptor {};
-    return number >= 0 && ::fstat(number, &by_descriptor) == 0 && same_file(info, by_descriptor);
-}
-
-struct run_texts {
-    int scopes = 0;
-    std::map<input_key, std::shared_ptr<memory_file>> texts;
-};
-
-// The texts each run keeps, and the pipes of this process whose text a read took. Never destroyed:
-// reads may come during the static destructors; the fork handlers let a child start it afresh.
-struct input_registry {
-    std::mutex mutex;
-    std::map<const run_stop_state*, run_texts> runs;
-    std::set<input_key> taken;
-};
-
-input_registry& inputs() {
-    static input_registry* registry = [] {
-        auto* made = new input_registry();
-        ::pthread_atfork([] { inputs().mutex.lock(); }, [] { inputs().mutex.unlock(); },
-                         [] { new (&inputs().mutex) std::mutex(); });
-        return made;
-    }();
-    return *registry;
-}
-
-// A descriptor on the text the calling thread's run keeps for `path` (`kept` true; -1 with errno
-// when it cannot be opened), or nothing kept (`kept` false).
-int open_kept_text(const std::string& path, bool& kept) {
-    kept = false;
-    const std::shared_ptr<const run_stop_state> run = current_run_stop();
-    if (run == nullptr) return -1;
-    input_key key;
-    struct stat info {};
-    if (!pipe_key(path, key, info)) return -1;
-    std::shared_ptr<memory_file> text;
-    {
-        input_registry& r = inputs();
-        const std::lock_guard<std::mutex> guard(r.mutex);
-        const auto at = r.runs.find(run.get());
-        if (at == r.runs.end()) return -1;
-        const auto found = at->second.texts.find(key);
-        if (found == at->second.texts.end()) return -1;
-        text = found->second;
-    }
-    kept = true;
-    // Opened by name: a descriptor of its own, read from the start.
-    return ::open(text->name().c_str(), O_RDONLY | O_CLOEXEC);
-}
-
-// True, with the error line and errno ENODATA, for a pipe of this process whose text a read took.
-bool refuse_taken_pipe(const std::string& path) {
-    input_key key;
-    struct stat info {};
-    if (!pipe_key(path, key, info)) return false;
-    {
-        input_registry& r = inputs();
-        const std::lock_guard<std::mutex> guard(r.mutex);
-        if (r.taken.count(key) == 0) return false;
-    }
-    if (!reaches_own_descriptor(path, info)) return false;
-    log_error("open_for_reading", __LINE__, [&] {
-        return ssb("no text left on <%s>: a pipe gives its text once, and an earlier read took it; give each run a "
-                   "file, a FIFO or a new pipe",
-                   path)
-            .c_str();
-    });
-    errno = ENODATA;
-    return true;
-}
-
 } // namespace
+
+int own_descriptor_reached(const std::string& path) {
+    const std::string link = proc_link_of(path);
+    return link.empty() ? -1 : descriptor_number(link);
+}
 
 write_place resolve_write_place(const std::string& path) {
     write_place place;
@@ -402,7 +354,7 @@ int open_for_reading(const std::string& path, int64_t wait_ms) {
     bool kept = false;
     const int from_memory = open_kept_text(path, kept);
     if (kept) return from_memory;
-    if (refuse_taken_pipe(path)) return -1;
+    if (refuse_drained_pipe(path)) return -1;
     int fd = shared_descriptor(path, O_RDONLY, true);
     const bool shared = fd >= 0;
     if (!shared) {
@@ -442,6 +394,7 @@ pipe_wait wait_for_pipe(int fd, short events, int64_t wait_ms) {
         const int ready = ::poll(&p, 1, 20);
         // Ready, the other end closed, or a failure that the read or write that follows reports.
         if (ready > 0 || (ready < 0 && errno != EINTR)) return pipe_wait::ready;
+        if (g_transfers_abandoned.load(std::memory_order_relaxed)) return pipe_wait::abandoned;
         if (in_run && run_stop_requested()) return pipe_wait::stopped;
         const auto now = std::chrono::steady_clock::now();
         if (limit != nullptr && now >= limit->deadline_) {
@@ -450,6 +403,17 @@ pipe_wait wait_for_pipe(int fd, short events, int64_t wait_ms) {
         }
         if (!in_run && now >= until) return pipe_wait::timed_out;
     }
+}
+
+pipe_wait transfer_end() noexcept {
+    if (g_transfers_abandoned.load(std::memory_order_relaxed)) return pipe_wait::abandoned;
+    if (run_stop_requested()) return pipe_wait::stopped;
+    input_time_limit* limit = t_input_limit;
+    if (limit != nullptr && std::chrono::steady_clock::now() >= limit->deadline_) {
+        limit->reached_ = true;
+        return pipe_wait::time_limit;
+    }
+    return pipe_wait::ready;
 }
 
 input_time_limit::input_time_limit(std::string name, double seconds) : outer_(t_input_limit) {
@@ -494,6 +458,10 @@ std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
     return stream;
 }
 
+void abandon_pipe_transfers() noexcept {
+    g_transfers_abandoned.store(true, std::memory_order_relaxed);
+}
+
 bool is_pipe_descriptor(int fd) {
     struct stat info {};
     return ::fstat(fd, &info) == 0 && pipe_like(info.st_mode);
@@ -535,53 +503,6 @@ bool memory_file::read_text(std::string& text) const {
         done += static_cast<size_t>(got);
     }
     return true;
-}
-
-run_input_scope::run_input_scope(std::shared_ptr<const run_stop_state> run, bool keep)
-    : run_(std::move(run)), keep_(keep) {
-    if (run_ == nullptr || !keep_) return;
-    input_registry& r = inputs();
-    const std::lock_guard<std::mutex> guard(r.mutex);
-    ++r.runs[run_.get()].scopes;
-}
-
-run_input_scope::~run_input_scope() {
-    if (run_ == nullptr || !keep_) return;
-    std::map<input_key, std::shared_ptr<memory_file>> texts;  // freed outside the lock
-    input_registry& r = inputs();
-    const std::lock_guard<std::mutex> guard(r.mutex);
-    const auto at = r.runs.find(run_.get());
-    if (at == r.runs.end() || --at->second.scopes > 0) return;
-    texts.swap(at->second.texts);
-    r.runs.erase(at);
-}
-
-void note_pipe_read(const std::string& path, const std::string& text, bool whole) {
-    input_key key;
-    struct stat info {};
-    if (!pipe_key(path, key, info)) return;
-    const bool own = reaches_own_descriptor(path, info);
-    const std::shared_ptr<const run_stop_state> run = current_run_stop();
-    input_registry& r = inputs();
-    {
-        const std::lock_guard<std::mutex> guard(r.mutex);
-        // Read to its end, or begun: what is left of it is not the text.
-        if (own && (whole || !text.empty())) r.taken.insert(key);
-        if (!whole || run == nullptr) return;
-        const auto at = r.runs.find(run.get());
-        if (at == r.runs.end() || at->second.texts.count(key) != 0) return;
-    }
-    auto memory = std::make_shared<memory_file>();
-    if (!memory->valid() || !memory->write_text(text)) {
-        const int reason = errno;
-        logs::print_log(logs::warning, logs::core, 0, "note_pipe_read", __LINE__, [&] {
-            return ssb("The text of <%s> cannot be kept for the run's other readers (errno %d).", path, reason).c_str();
-        });
-        return;
-    }
-    const std::lock_guard<std::mutex> guard(r.mutex);
-    const auto at = r.runs.find(run.get());
-    if (at != r.runs.end()) at->second.texts.emplace(key, std::move(memory));
 }
 
 } // namespace zt::fs

@@ -38,6 +38,10 @@ write_place resolve_write_place(const std::string& path);
 // the duplicate.
 int shared_descriptor(const std::string& path, int access, bool pipes_only);
 
+// The number of this process's descriptor that `path` reaches through /proc (directly, through
+// /dev/stdin, /dev/fd or links), or -1; what the descriptor stands for is not looked at.
+int own_descriptor_reached(const std::string& path);
+
 // Opens `path` for writing where it stands: a shared descriptor, a FIFO without blocking (no reader:
 // the error line "no reader on <path>" and -1 with errno ENXIO), a device or a descriptor of another
 // process without truncation and appending, anything else created if missing and truncated
@@ -52,18 +56,25 @@ inline constexpr int64_t c_fifo_writer_wait_ms = 10000;
 // outside any run (nothing could ask) at most `wait_ms`. Without text by then: -1 with errno EAGAIN
 // and the error line "no writer on <path>", or, when a writer holds the FIFO open but has sent
 // nothing, "no text on <path> ...". -1 with errno on other failures, without a line. A FIFO opened
-// here stays non-blocking. An input whose text the run keeps (run_input_scope) is opened on that
-// text; a pipe of this process whose text a read took is refused (errno ENODATA, its line).
+// here stays non-blocking. An input whose text the run keeps (run_input_scope, core/input_cache.h)
+// is opened on that text; an opening of a pipe of this process that a read drained is refused
+// (errno ENODATA, its line).
 int open_for_reading(const std::string& path, int64_t wait_ms = c_fifo_writer_wait_ms);
 
 // How a wait on a pipe ended: ready for the read or write (or its other end closed), or given up:
-// at the run's stop request, at the bound outside any run, or at the reading engine's time limit.
-enum class pipe_wait : uint8_t { ready, stopped, timed_out, time_limit };
+// at the run's stop request, at the bound outside any run, at the reading engine's time limit, or
+// at the hurried end of the process (abandon_pipe_transfers).
+enum class pipe_wait : uint8_t { ready, stopped, timed_out, time_limit, abandoned };
 
 // Waits until `fd` is ready for `events` (POLLIN or POLLOUT), in short polls that signals may
 // interrupt: within a run until the run is asked to stop (or the calling thread's input_time_limit
 // passes), outside any run at most `wait_ms`.
 pipe_wait wait_for_pipe(int fd, short events, int64_t wait_ms);
+
+// Whether a transfer still moving is to end now: `stopped` at the calling thread's run's stop
+// request, `time_limit` once its input_time_limit passed, `abandoned` at the process's hurried end,
+// else `ready`. Lock-free and cheap: looked at before every piece a pipe stream moves.
+pipe_wait transfer_end() noexcept;
 
 // A time limit of an engine that counts from its reading: while the object lives, the calling
 // thread's waits for an input's writer or text (wait_for_pipe) end when it passes, as at a stop
@@ -83,6 +94,7 @@ public:
 
 private:
     friend pipe_wait wait_for_pipe(int, short, int64_t);
+    friend pipe_wait transfer_end() noexcept;
     std::chrono::steady_clock::time_point deadline_;
     std::string text_;  // "zavi.global_time_limit (1 s)"
     bool reached_ = false;
@@ -93,11 +105,18 @@ private:
 // writes are never cut short by a signal and take the stop request: each read waits for text and
 // each write for room as wait_for_pipe does (`c_fifo_writer_wait_ms` outside any run), and a read or
 // write given up so fails (the stream's error flag, errno ECANCELED or ETIMEDOUT) with an error line
-// naming `path` and what happened. A read ends only at the end of the pipe or on a failure. Reads
+// naming `path` and what happened. The stop, the time limit and the process's hurried end are also
+// looked at before every piece moved (transfer_end), so they end a transfer however steadily the
+// other end moves; its line then says "a transfer under way was ended at the stop request: ...". A read ends only at the end of the pipe or on a failure. Reads
 // go in pieces of up to 1 MiB, without blocking (a pipe is read through a descriptor of its own,
 // made non-blocking, so the flags of a descriptor shared with others stay as they are); only a read
 // that finds the pipe empty waits, in polls. Nullptr (fd left open) when no stream can be made.
 std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing);
+
+// For the hurried end of the process (the interpreter's end with native calls under way): every read
+// and write of a pipe stream, and every wait for a pipe, ends at once as given up (errno ECANCELED,
+// no line), so no stream stays locked by a transfer that waits on the other end. Lock-free, once.
+void abandon_pipe_transfers() noexcept;
 
 // Whether the descriptor is a pipe, a FIFO or a socket.
 bool is_pipe_descriptor(int fd);
@@ -125,35 +144,5 @@ private:
     int fd_ = -1;
     std::string name_;
 };
-
-// Inputs read once per run. A pipe, FIFO or socket gives its text once: within a run, the first
-// read of such an input to its end (read_input_text) keeps its text, and every later open of the
-// same input (what the path leads to, by device and inode) by that run, on any of its threads,
-// reads the kept text from memory, so every engine and every reader of the run takes that same text
-// and none waits for a writer again. A regular file is read anew at each open.
-// A pipe or socket of this process reached through its descriptor (/dev/stdin, /proc/self/fd/N,
-// /dev/fd/N of a process substitution, links to them) whose text a read took, whole or in part, is
-// refused by every later open but those of the run that keeps its text: -1 with errno ENODATA and
-// the error line "no text left on <path>: ...". A FIFO opened by its name is read anew by a later
-// run: it waits for a new writer.
-class run_input_scope {
-public:
-    // Keeps the texts read by the run whose stop state is `run` until the scope ends; a scope on a
-    // run that has one already shares its texts. Without `keep` (a run of one engine, which reads
-    // its input once) no text is kept, but the pipes read are marked as read all the same.
-    run_input_scope(std::shared_ptr<const run_stop_state> run, bool keep);
-    ~run_input_scope();
-    run_input_scope(const run_input_scope&) = delete;
-    run_input_scope& operator=(const run_input_scope&) = delete;
-
-private:
-    std::shared_ptr<const run_stop_state> run_;
-    bool keep_;
-};
-
-// For read_input_text: `text` was read from the pipe at `path`, to its end when `whole` (else it
-// was given up on the way). Keeps a whole text for the calling thread's run and marks a pipe of
-// this process as read.
-void note_pipe_read(const std::string& path, const std::string& text, bool whole);
 
 } // namespace zt::fs

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/file_open.h"
+#include "core/input_cache.h"
 #include "core/log_manager.h"
 #include "core/output_file.h"
 #include "core/root.h"
@@ -42,14 +43,43 @@ write_result write_whole_file(const std::string& path, const std::function<bool(
     return out.finish(written);
 }
 
-input_read read_input_text(i_file& file, const std::string& path, std::string& text) {
+bool holds_no_text(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != '\0') return false;
+    return true;
+}
+
+void log_no_text(const std::string& path) {
+    log_error("read_input_text", __LINE__, [&] { return ssb("<%s> holds no text", path).c_str(); });
+}
+
+std::string extension_advice(const std::string& path, const std::string& ext) {
+    std::error_code ec;
+    if (stdfs::is_regular_file(path, ec) && !is_pipe(path))
+        return "rename the file or give it through a link whose name has one (ln -s " + path + " q." + ext + ").";
+    return "give a pipe or a file without one through a FIFO or a link whose name has one (mkfifo q." + ext +
+           ", or ln -s /dev/stdin q." + ext + ").";
+}
+
+namespace {
+
+input_read whole_text(const std::string& path, const std::string& text, bool blank_is_text) {
+    if (blank_is_text || !holds_no_text(text)) return input_read::text;
+    log_no_text(path);
+    return input_read::no_text;
+}
+
+} // namespace
+
+input_read read_input_text(i_file& file, const std::string& path, std::string& text, bool blank_is_text) {
     text.clear();
     std::error_code ec;
     if (stdfs::is_regular_file(path, ec)) {
         const uint64_t size = file.get_file_size();
         text.resize(static_cast<size_t>(size));
         const size_t got = size == 0 ? 0 : file.read_buf(text.data(), text.size());
-        return got < size ? input_read::short_read : input_read::text;
+        return got < size ? input_read::short_read : whole_text(path, text, blank_is_text);
     }
     if (!is_pipe(path)) return input_read::not_a_file;
     // The text grows in place, in pieces as large as the pipe stream's reads; a text a run kept
@@ -67,7 +97,7 @@ input_read read_input_text(i_file& file, const std::string& path, std::string& t
             const bool whole = !file.failed();
             // A run's other readers take this same text; the pipe of this process is read out.
             note_pipe_read(path, text, whole);
-            return whole ? input_read::text : input_read::short_read;
+            return whole ? whole_text(path, text, blank_is_text) : input_read::short_read;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/output_file.h"
@@ -87,12 +88,29 @@ write_result write_whole_file(const std::string& path, const std::function<bool(
 
 // The whole text of an input that open_read_file opened under `path`: a regular file by its size, a
 // pipe (a FIFO, a standard input fed by a pipe) up to its end, whatever signals interrupt the reads.
-// A zero-byte file or pipe gives the empty text. Anything else (a folder, a device) is `not_a_file`;
-// fewer bytes than the size, or a pipe read given up (a stop request, no more text within the
-// bound; its stream logged why), is `short_read`. A pipe's text read within a run is kept for the
-// run's later opens of it (note_pipe_read, core/file_open.h).
-enum class input_read : uint8_t { text, not_a_file, short_read };
-input_read read_input_text(i_file& file, const std::string& path, std::string& text);
+// Anything else (a folder, a device) is `not_a_file`; fewer bytes than the size, or a pipe read given
+// up (a stop request, no more text within the bound; its stream logged why), is `short_read`. A
+// text read whole that holds no text at all (holds_no_text: zero bytes, blanks only) is `no_text`,
+// with the error line "<path> holds no text", unless `blank_is_text`: no model is an empty input (a
+// failed producer gives one), while a text that states an empty formula ("p cnf 0 0") is a text. A
+// pipe's text read within a run is kept for the run's later opens of it (note_pipe_read,
+// core/input_cache.h).
+enum class input_read : uint8_t { text, not_a_file, short_read, no_text };
+input_read read_input_text(i_file& file, const std::string& path, std::string& text, bool blank_is_text = false);
+
+// Whether `text` holds nothing but blanks (spaces, tabs, line ends, form feeds), NUL bytes and a
+// byte-order mark in front.
+bool holds_no_text(std::string_view text);
+
+// The error line of an input that holds no text: "<path> holds no text".
+void log_no_text(const std::string& path);
+
+// The end of a hint for an input whose reader needs an extension that its name `path` lacks, fit
+// for what the name leads to, with `ext` the extension advised ("lp"): for a pipe, a FIFO or a
+// descriptor "give a pipe or a file without one through a FIFO or a link whose name has one (mkfifo
+// q.lp, or ln -s /dev/stdin q.lp)."; for a regular file "rename the file or give it through a link
+// whose name has one (ln -s <path> q.lp)."
+std::string extension_advice(const std::string& path, const std::string& ext);
 
 // The process-wide root's file system, or a private instance while no root lives.
 i_file_system& service();

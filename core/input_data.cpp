@@ -30,11 +30,10 @@ struct read_words {
     const char* format;     // the format's name in the refusal of a NUL byte before the end
 };
 
-// With empty_is_text, a regular file of zero bytes (or a pipe that gives nothing) reads as the empty
-// text (true). A path that names neither a regular file nor a pipe (a folder, a device, a missing
-// file) cannot be read as a text, whatever size its handle reports.
-bool read_whole_file(const char* function, const std::string& path, std::string& target, const read_words& words,
-                     bool empty_is_text) {
+// An input that holds no text (zero bytes, blanks only: a failed producer's pipe) is refused with
+// its line, a file or a pipe alike. A path that names neither a regular file nor a pipe (a folder, a
+// device, a missing file) cannot be read as a text, whatever size its handle reports.
+bool read_whole_file(const char* function, const std::string& path, std::string& target, const read_words& words) {
     if (path.empty()) {
         log_core(logs::error, function, __LINE__, [&] { return ssb(words.empty_path, "").c_str(); });
         return false;
@@ -48,15 +47,14 @@ bool read_whole_file(const char* function, const std::string& path, std::string&
     };
     std::error_code ec;
     const bool regular = std::filesystem::is_regular_file(path, ec);
-    if (!file || !(regular || fs::is_pipe(path)) || (regular && file->get_file_size() == 0 && !empty_is_text))
-        return cannot_open();
+    if (!file || !(regular || fs::is_pipe(path))) return cannot_open();
     log_core(logs::notice, function, __LINE__, [&] { return ssb(words.opened, path).c_str(); });
     const fs::input_read read = fs::read_input_text(*file, path, target);
     if (read == fs::input_read::short_read) {
         log_core(logs::warning, function, __LINE__, [&] { return ssb(words.short_read, path).c_str(); });
         return false;
     }
-    if (read != fs::input_read::text || (target.empty() && !empty_is_text)) return cannot_open();
+    if (read != fs::input_read::text) return cannot_open();
     // Every reader takes the text in its one reading of the byte-order mark, NUL padding and line ends.
     text::nul_fault fault;
     if (!text::normalize(target, &fault)) {
@@ -64,7 +62,6 @@ bool read_whole_file(const char* function, const std::string& path, std::string&
         target.clear();
         return false;
     }
-    if (target.empty() && !empty_is_text) return cannot_open();
     return true;
 }
 
@@ -121,14 +118,14 @@ bool input_data::read_cnf_data_from_file() {
                                   "CNF file opened successfully: <%s>", "Unable to read all data from CNF file: <%s>",
                                   "DIMACS"};
     // A zero-byte CNF or WCNF file is the empty formula: its text is read as empty.
-    return read_whole_file("read_cnf_data_from_file", cnf_file_name, cnf_data, words, true);
+    return read_whole_file("read_cnf_data_from_file", cnf_file_name, cnf_data, words);
 }
 
 bool input_data::read_solution_from_file() {
     static const read_words words{"Input Solution path is empty.", "Unable to open and read solution file: <%s>",
                                   "Solution file opened successfully: <%s>",
                                   "Unable to read all data from solution file: <%s>", "Solution"};
-    return read_whole_file("read_solution_from_file", solution_file_name, solution_data, words, false) &&
+    return read_whole_file("read_solution_from_file", solution_file_name, solution_data, words) &&
            !solution_data.empty();
 }
 
@@ -138,7 +135,7 @@ bool input_data::read_region_from_file(const std::string& path) {
                                   "PCS"};
     pcs_file_name.clear();
     pcs_file_name = path;
-    return read_whole_file("read_region_from_file", pcs_file_name, pcs_data, words, false) && !pcs_data.empty();
+    return read_whole_file("read_region_from_file", pcs_file_name, pcs_data, words) && !pcs_data.empty();
 }
 
 void input_data::release_texts() {

@@ -14,6 +14,7 @@
 #include "core/param_store.h"
 #include "core/static_string.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -51,6 +52,9 @@ public:
     virtual void reset_all_to_default() = 0;
     virtual bool get_value_as_string(param id, std::string& out) = 0;
     virtual bool config_file_exist() const = 0;
+    // Whether the last configuration file read was opened but its text not read whole (a pipe's
+    // read given up): a run with it is refused.
+    virtual bool config_read_failed() const = 0;
     virtual bool is_debug_build() const = 0;
     virtual bool is_filled_data() const = 0;
     virtual void print_statistics() const = 0;
@@ -102,6 +106,7 @@ public:
     void reset_all_to_default() override;
     bool get_value_as_string(param id, std::string& out) override;
     bool config_file_exist() const override;
+    bool config_read_failed() const override { return config_read_failed_; }
     bool is_debug_build() const override { return debug_build_; }
     bool is_filled_data() const override { return filled_data_; }
     void print_statistics() const override;
@@ -141,6 +146,7 @@ private:
     mutable std::mutex mutex_;
     std::string config_file_name_;
     bool filled_data_ = false;
+    std::atomic<bool> config_read_failed_{false};  // see config_read_failed
     bool debug_build_ = false;
     std::map<param, param_desc> params_;
     std::map<std::string, param> inverse_params_;

@@ -87,30 +87,28 @@ bool param_manager::config_file_exist() const {
 bool param_manager::parse_config_file() {
     std::lock_guard<std::mutex> guard(mutex_);
     fs::i_file_system* files = file_system_service();
+    config_read_failed_ = false;
     if (files == nullptr || !files->access_to_file_or_dir(config_file_name_, fs::exist)) return false;
+    // Read as a model input is: a regular file by its size, a pipe (<(...), /dev/stdin, a FIFO) to
+    // its end. A file that cannot be opened, or holds nothing, is skipped; one opened whose text
+    // could not be read whole fails the run (config_read_failed).
     std::shared_ptr<fs::i_file> file = files->open_read_file(config_file_name_);
-    const std::uint64_t size = file != nullptr && file->is_open() ? file->get_file_size() : 0;
-    if (size == 0) {
+    std::string text;
+    const fs::input_read read = file != nullptr && file->is_open()
+                                    ? fs::read_input_text(*file, config_file_name_, text, true)
+                                    : fs::input_read::not_a_file;
+    file.reset();
+    if (read == fs::input_read::short_read) {
+        config_read_failed_ = true;
+        log_param(logs::level_type::error, "parse_config_file", __LINE__,
+                  [&] { return ssb("Unable to read all bytes from file: <%s>", config_file_name_).c_str(); });
+        return false;
+    }
+    if (read != fs::input_read::text || text.empty()) {
         log_param(logs::level_type::warning, "parse_config_file", __LINE__,
                   [&] { return ssb("Unable to open and read CFG file: <%s>", config_file_name_).c_str(); });
         return false;
     }
-    // Read in pieces: a reported size is not trusted for the allocation (a folder reports a huge one).
-    std::string text;
-    while (text.size() < size) {
-        const std::size_t start = text.size();
-        const std::size_t want = std::size_t(std::min<std::uint64_t>(size - start, 1 << 16));
-        text.resize(start + want);
-        const std::size_t got = file->read_buf(text.data() + start, want);
-        text.resize(start + got);
-        if (got < want) break;
-    }
-    if (text.size() < size) {
-        log_param(logs::level_type::warning, "parse_config_file", __LINE__,
-                  [&] { return ssb("Unable to read all bytes from file: <%s>", config_file_name_).c_str(); });
-        return false;
-    }
-    file.reset();
     last_config_params_.clear();
     // The text in its one reading: a byte-order mark in front is no part of the first name, NUL
     // padding ends it, and CR LF, LF and CR each end a line.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <cstdlib>
 #include <limits>
 
 #include "core/c_locale.h"
 #include "core/dispatcher.h"
+#include "core/file_open.h"
 #include "core/run_stop.h"
 #include "core/string_utils.h"
 #include "model/dimacs_text.h"
@@ -155,9 +157,16 @@ bool is_wcnf_file_name(const std::string& file_name) {
     return zt::str_util::get_file_extension(file_name, extension) && extension == "wcnf";
 }
 
-const char* headerless_wcnf_hint(char first) {
+std::string headerless_wcnf_hint(char first, const std::string& path) {
+    if (first == '*' || first == 'm')
+        return "An OPB text is read by ZAVI with zavi.wbo_formula_type=1 (-zavi.wbo_formula_type=1); the DIMACS "
+               "readers take no OPB text.";
     // A line of clauses or weights: a WCNF text without a header, whose name does not say so.
-    if (first != 'h' && first != '-' && (first < '0' || first > '9')) return nullptr;
+    if (first != 'h' && first != '-' && (first < '0' || first > '9')) return std::string();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && !zt::fs::is_pipe(path))
+        return "A WCNF text without a header (\"h\" lines) is known by the extension .wcnf of its name: rename the "
+               "file or give it through a link named so (ln -s " + path + " q.wcnf).";
     return "A WCNF text without a header (\"h\" lines) is known by the extension .wcnf of its name: give such a "
            "pipe through a FIFO or a link named so (mkfifo q.wcnf, or ln -s /dev/stdin q.wcnf).";
 }
@@ -661,8 +670,9 @@ bool cnf_parser::parse_cnf_text() {
                 log_core(level_type::error, "parse_cnf_data", __LINE__, [&] {
                     return zt::ssb("DIMACS format parsing error: header <p cnf> or <p wcnf> not found! __ Info: %s", context).c_str();
                 });
-                if (const char* hint = headerless_wcnf_hint(c0))
-                    log_core(level_type::error, "parse_cnf_data", __LINE__, [hint] { return hint; });
+                const std::string hint = headerless_wcnf_hint(c0, input_.cnf_file_name);
+                if (!hint.empty())
+                    log_core(level_type::error, "parse_cnf_data", __LINE__, [&hint] { return hint.c_str(); });
                 return fail_here();
             }
             wcnf_flag_ = true;

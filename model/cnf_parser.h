@@ -17,10 +17,11 @@ namespace zt::sat {
 // weighted; any other header-less text holding a clause line has no header and is refused.
 bool is_wcnf_file_name(const std::string& file_name);
 
-// The line that follows a refusal for want of a header, when the refused line holds clauses or
-// weights (`first` is its first character): how to name a header-less WCNF text read from a pipe.
-// Nullptr for any other line.
-const char* headerless_wcnf_hint(char first);
+// The line that follows a refusal for want of a header of the input `path`, by the refused line's
+// first character `first`: for clauses or weights, how to name a header-less WCNF text (fit for a
+// pipe or a regular file); for an OPB text ('*' or an objective's "min:"), that ZAVI reads it with
+// zavi.wbo_formula_type=1. Empty for any other line.
+std::string headerless_wcnf_hint(char first, const std::string& path);
 
 class cnf_parser {
 public:

@@ -337,6 +337,10 @@ std::vector<PBConstraint> PBParser::parseFile(const std::string& path) {
         PBL::log_e("error opening input file " + path);
         return refuse(failure::input, "the file cannot be opened as a text (missing, a folder or no right to read it)");
     }
+    if (read == zt::fs::input_read::no_text) {
+        PBL::log_e("error reading input file " + path + ": it holds no text");
+        return refuse(failure::text, "it holds no text");
+    }
     if (read == zt::fs::input_read::short_read) {
         PBL::log_e("error reading input file " + path + ": the text ended before the file did (a pipe's read given up)");
         return refuse(failure::input, "the text could not be read to its end (a pipe's read given up)");

@@ -11,6 +11,7 @@
 #include <new>
 #include <thread>
 
+#include "core/file_open.h"
 #include "core/output_file.h"
 
 namespace py = pybind11;
@@ -106,9 +107,12 @@ void on_exit_handlers_released(PyObject*) {
 
 // The first handler exit() runs (registered last, at the end of finalisation): with native calls
 // still under way, the process ends here with exit()'s status, before the static objects go. The
-// files those calls are writing are left whole: the old text, or the new one in full.
+// files those calls are writing are left whole: the old text, or the new one in full. A transfer
+// into or out of a pipe is abandoned first: its stream's lock, which the flush of every stream
+// takes, would otherwise stay held for as long as the other end of the pipe takes nothing.
 void end_before_static_destruction(int status, void*) {
     if (state().under_way.load() == 0) return;
+    zt::fs::abandon_pipe_transfers();
     zt::fs::end_writes_under_way();
     std::fflush(nullptr);
     _exit(status);

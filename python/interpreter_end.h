@@ -18,7 +18,8 @@
 // The process ends with the status the interpreter gives exit(). When native calls made without
 // the lock are still under way then, it ends at once after flushing stdio, before the static
 // objects those calls use are destroyed, and the files they were writing keep their old text or
-// get the new one whole (end_writes_under_way); otherwise every exit handler of the process runs.
+// get the new one whole (end_writes_under_way); a read or write of a pipe under way is abandoned
+// (abandon_pipe_transfers). Otherwise every exit handler of the process runs.
 #include <pybind11/pybind11.h>
 
 #include <optional>

@@ -154,15 +154,21 @@ std::string format_name(const std::string& path) {
     return extension;
 }
 
-// Whether a regular file's text differs from its one reading (read in pieces, nothing kept);
-// false when the file cannot be read here, which HiGHS's reader then reports.
-bool scan_file_forms(const std::string& path, zt::text::form_scan& scan) {
+// Whether a regular file's text differs from its one reading (read in pieces, nothing kept), and
+// whether it holds any text (`blank` stays true for blanks only); false when the file cannot be
+// read here, which HiGHS's reader then reports.
+bool scan_file_forms(const std::string& path, zt::text::form_scan& scan, bool& blank) {
     const std::shared_ptr<zt::fs::i_file> in = zt::fs::service().open_read_file(path);
     if (!in) return false;
     std::string chunk(size_t{1} << 16, '\0');
-    for (;;) {
+    blank = true;
+    for (bool first = true;; first = false) {
         const size_t got = in->read_buf(chunk.data(), chunk.size());
-        scan.feed(std::string_view(chunk.data(), got));
+        const std::string_view piece(chunk.data(), got);
+        scan.feed(piece);
+        // A byte-order mark counts as no text only in front.
+        const bool mark_inside = !first && piece.substr(0, 3) == "\xEF\xBB\xBF";
+        blank = blank && !mark_inside && zt::fs::holds_no_text(piece);
         if (got < chunk.size()) return !in->failed();
     }
 }
@@ -179,7 +185,12 @@ bool model_text_for_highs(const HighsOptions& options, const std::string& path, 
     if (!in_memory) {
         std::error_code ec;
         zt::text::form_scan scan;
-        if (!std::filesystem::is_regular_file(path, ec) || !scan_file_forms(path, scan)) return true;
+        bool blank = false;
+        if (!std::filesystem::is_regular_file(path, ec) || !scan_file_forms(path, scan, blank)) return true;
+        if (blank) {
+            zt::fs::log_no_text(path);
+            return false;
+        }
         zt::text::nul_fault fault;
         if (scan.nul_inside(fault)) {
             const std::string line = zt::text::nul_refusal(format_name(path).c_str(), path, fault);
@@ -218,9 +229,8 @@ HighsStatus read_model_file(Highs& solver, const std::string& path, const std::s
     if (!reader) {
         highsLogUser(options.log_options, HighsLogType::kError, "Model file %s not supported\n", path.c_str());
         highsLogUser(options.log_options, HighsLogType::kError,
-                     "HiGHS's reader takes a model file by the extension of its name: .lp, .mps or .ems; give a pipe "
-                     "or a file without one through a FIFO or a link whose name has one (mkfifo q.lp, or ln -s "
-                     "/dev/stdin q.lp).\n");
+                     "HiGHS's reader takes a model file by the extension of its name: .lp, .mps or .ems; %s\n",
+                     zt::fs::extension_advice(path, "lp").c_str());
         return HighsStatus::kError;
     }
     std::optional<zt::fs::memory_file> copy;

@@ -479,6 +479,7 @@ bool ParserPB::parse(const std::string& name) {
         return false;
     }
     position = 0;
+    if (read == zt::fs::input_read::no_text) return false;  // its line is logged
     if (read == zt::fs::input_read::short_read) {
         log_line(log_warning, "parse", __LINE__,
                  [&name] { return zt::ssb("Unable to read all data from file: <%s>", name).c_str(); });

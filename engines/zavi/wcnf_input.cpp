@@ -313,8 +313,9 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
             log_line(log_error, "parseMaxSAT_old", __LINE__, [line] {
                 return zt::ssb("DIMACS format parsing error: header <p cnf> or <p wcnf> not found (line %d).", line).c_str();
             });
-            if (const char* hint = zt::sat::headerless_wcnf_hint(static_cast<char>(c)))
-                log_line(log_error, "parseMaxSAT_old", __LINE__, [hint] { return hint; });
+            const std::string hint =
+                zt::sat::headerless_wcnf_hint(static_cast<char>(c), cnf_parser->get_input_data().cnf_file_name);
+            if (!hint.empty()) log_line(log_error, "parseMaxSAT_old", __LINE__, [&hint] { return hint.c_str(); });
             return false;
         }
         buffer.clear_failure();

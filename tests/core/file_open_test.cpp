@@ -13,10 +13,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "core/file_system.h"
+#include "core/input_cache.h"
 #include "core/run_stop.h"
 #include "test_support.h"
 
@@ -419,6 +421,54 @@ TEST_F(file_open_test, a_run_reads_an_input_that_gives_its_text_once_once) {
                           std::string::npos)
                     << out;
             }
+        }
+    }
+}
+
+// The drained mark belongs to the opening read: the same descriptor of a pipe, a socket or a FIFO
+// read to its end is refused, while a FIFO opened anew under the same descriptor number, also once
+// made again, and a new pipe under the numbers of one closed, are new texts.
+TEST_F(file_open_test, a_drained_mark_belongs_to_the_opening_read) {
+    const auto open_fifo = [&](const std::string& text) {
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        EXPECT_EQ(::write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(writer);
+        return reader;
+    };
+    const auto open_pipe = [](const std::string& text) {
+        int ends[2];
+        EXPECT_EQ(::pipe(ends), 0);
+        EXPECT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(ends[1]);
+        return ends[0];
+    };
+    const struct {
+        const char* kind;
+        std::function<int(const std::string&)> open;
+        bool made_again;
+    } kinds[] = {{"fifo", open_fifo, false}, {"fifo made again", open_fifo, true}, {"pipe", open_pipe, false}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        int number = -1;
+        for (int round = 0; round < 3; ++round) {
+            if (k.made_again) {
+                ASSERT_EQ(::unlink(fifo.c_str()), 0);
+                ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+            }
+            const std::string text = "p cnf 1 1\n" + std::to_string(round + 1) + " 0\n";
+            const int fd = k.open(text);
+            ASSERT_GE(fd, 0);
+            if (number >= 0) EXPECT_EQ(fd, number);  // the number of the opening closed before
+            number = fd;
+            const std::string path = "/proc/self/fd/" + std::to_string(fd);
+            std::string got;
+            EXPECT_TRUE(read_input(path, got));
+            EXPECT_EQ(got, text);
+            std::string again;
+            const std::string out = capture_console([&] { EXPECT_FALSE(read_input(path, again)); });
+            EXPECT_NE(out.find("no text left on <" + path + ">"), std::string::npos) << out;
+            ::close(fd);
         }
     }
 }

@@ -139,7 +139,8 @@ TEST_F(exchange, missing_and_empty_configuration_files) {
     log = logged([&] { EXPECT_FALSE(pm.init_config(empty)); });
     EXPECT_TRUE(contains(log, "Unable to open and read CFG file: <" + empty + ">"));
     log = logged([&] { EXPECT_FALSE(pm.init_config(folder_.file(""))); });  // a folder, not a file
-    EXPECT_TRUE(contains(log, "Unable to read all bytes from file: <")) << log;
+    EXPECT_TRUE(contains(log, "Unable to open and read CFG file: <")) << log;
+    EXPECT_FALSE(pm.config_read_failed());  // skipped: nothing was opened and failed to read
     EXPECT_FALSE(pm.is_filled_data());
     EXPECT_EQ(pm.get_last_config_params().size(), 1u);  // untouched
 }

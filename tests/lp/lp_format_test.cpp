@@ -257,7 +257,8 @@ TEST(lp_reader, failures_give_false_with_a_message) {
          "CPLX_LP file: line 6: the bound <x <=> ends before its number"},
         {"Minimize\n obj: x\nSubject To\n c1: x >= 1\nGenerals\n x <= 3\nEnd\n",
          "CPLX_LP file: line 6: the word <<=> on a generals line is no column name"},
-        {"", "Unable to open and read file: <t.lp>"},
+        {"", "<t.lp> holds no text"},
+        {" \n\t\n", "<t.lp> holds no text"},
         // A model needs columns only: an empty constraint section, or none, is a model (HiGHS
         // writes such files); no column at all is none.
         {"min\n obj: -1 x1 \nst\nbounds\n x1 = 0\nbin\n x1\ngen\nsemi\nend\n", " CPLX_LP parser : {OK} parsed <0> cells",

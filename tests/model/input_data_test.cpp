@@ -50,8 +50,9 @@ TEST_F(input_data_test, reads_whole_files) {
     write("empty.cnf", "");
     in.cnf_file_name = path("empty.cnf");
     in.cnf_data = "old";
-    EXPECT_TRUE(in.read_cnf_data_from_file());    // zero bytes: the empty formula's text
-    EXPECT_TRUE(in.cnf_data.empty());
+    start_capture();
+    EXPECT_FALSE(in.read_cnf_data_from_file());   // zero bytes hold no formula, not even the empty one
+    EXPECT_NE(stop_capture().find("<" + path("empty.cnf") + "> holds no text"), std::string::npos);
     in.solution_file_name = path("empty.cnf");
     EXPECT_FALSE(in.read_solution_from_file());   // an empty solution holds no values
     // A NUL byte with text behind it refuses the file, naming its line; NUL padding at the end, a

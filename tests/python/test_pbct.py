@@ -433,12 +433,18 @@ def test_opb_parser_raises_for_a_refused_file(tmp_path, what, text, error, messa
     assert p.is_ok() is False and p.get_max_var_id() == 1  # the last read's values stay
 
 
-def test_opb_parser_reads_the_empty_text_as_the_empty_model(tmp_path):
+def test_opb_parser_refuses_a_text_that_holds_nothing_and_reads_an_objective_alone(tmp_path):
+    """Zero bytes or blanks only are no model (a failed producer gives one): ValueError; a text of
+    an objective alone is a model without constraints."""
     for text in ("", " \n\t\n"):
         (tmp_path / "e.opb").write_text(text)
         p = pb.PBParser()
-        assert p.parse_file(str(tmp_path / "e.opb")) == [] and p.is_ok()
-        assert p.get_max_var_id() == 0 and not p.has_objective_function()
+        with pytest.raises(ValueError, match=r"OPB file <.*e\.opb>: it holds no text"):
+            p.parse_file(str(tmp_path / "e.opb"))
+        assert not p.is_ok()
+    (tmp_path / "o.opb").write_text("* #variable= 1 #constraint= 0\nmin: +1 x1 ;\n")
+    p = pb.PBParser()
+    assert p.parse_file(str(tmp_path / "o.opb")) == [] and p.is_ok() and p.has_objective_function()
 
 
 # ---- help texts -----------------------------------------------------------------------------

@@ -9,11 +9,16 @@ import time
 
 import pytest
 
+from private_dev import dev_stays, own_dev  # noqa: F401 (fixtures used by every test)
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.environ.get("TVX_BUILD", os.path.join(ROOT, "build"))
 TVX = os.path.join(BUILD, "tvx")
 SAMPLE_LP = os.path.join(ROOT, "samples", "production.lp")
 
+
+# Every case runs with a /dev of its own: a write by name to /dev/stdout or /dev/null that went wrong
+# changes that folder, never the machine's (private_dev.py, whose fixtures check both after each).
 
 # ---- tvx with a closed standard descriptor -------------------------------------------------------
 

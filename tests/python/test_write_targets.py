@@ -20,6 +20,7 @@ import stat
 import struct
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import traceback
@@ -30,6 +31,7 @@ import pytest
 import dulmet.talvex as tx
 from dulmet.talvex import vevo
 from child_check import child_env
+from private_dev import dev_stays, own_dev  # noqa: F401 (fixtures used by every test)
 from vevo_check import INF, pass_dense, quiet_solver
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -37,6 +39,9 @@ TVX = os.path.join(os.environ.get("TVX_BUILD", os.path.join(ROOT, "build")), "tv
 SAMPLES = os.path.join(ROOT, "samples")
 QUIET = ["-c=(no)", "-log_file_enable=false"]
 
+
+# Every case runs with a /dev of its own: a write by name to /dev/stdout or /dev/null that went wrong
+# changes that folder, never the machine's (private_dev.py, whose fixtures check both after each).
 
 # ---- writers -------------------------------------------------------------------------------------
 # Each writer writes one file, whose name it chooses (`name(stem)`), from the argument it is given
@@ -205,8 +210,9 @@ def _bind_mount(source, target):
 
 def _bind_mounts_hold(folder):
     """Whether a child may mount a file on another here (root, with mounts permitted)."""
-    probe = os.path.join(folder, "probe")
-    open(probe, "w").close()
+    # A probe of this call's own: the workers of a parallel run ask at once.
+    fd, probe = tempfile.mkstemp(prefix="probe", dir=folder)
+    os.close(fd)
     pid = os.fork()
     if pid == 0:
         os._exit(1 if _bind_mount(probe, probe) else 0)
@@ -865,7 +871,7 @@ MEANWHILE = [(w, r, e) for w in MEANWHILE_WRITERS for r in ROADS for e in EVENTS
 
 
 def _meanwhile_skip(road, event):
-    if (road.mount or EVENTS[event] is not None) and (os.geteuid() != 0 or not _bind_mounts_hold(os.getcwd())):
+    if (road.mount or EVENTS[event] is not None) and (os.geteuid() != 0 or not _bind_mounts_hold(tempfile.gettempdir())):
         return "mounting (a file, a small tmpfs) is not possible here"
     if road.limited and (os.geteuid() != 0 or not _read_only_folders_hold()):
         return "read-only folders and other users' files need root, able to give up its overrides"

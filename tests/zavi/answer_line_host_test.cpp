@@ -92,8 +92,9 @@ TEST(zavi_answer_line, every_run_prints_one_answer_line) {
         // without it (or without variables) it stands alone.
         {"an optimum with its witness", "h.wcnf", c_heavy, "-zavi.witness_output=true", 30, "s OPTIMUM_FOUND",
          "] v 01"},
-        {"an optimum of the empty formula with the witness output", "e.wcnf", "", "-zavi.witness_output=true", 30,
-         "s OPTIMUM_FOUND", ""},
+        {"an optimum of the empty formula with the witness output", "e.wcnf", "p wcnf 0 0 1\n",
+         "-zavi.witness_output=true", 30, "s OPTIMUM_FOUND", ""},
+        {"an input that holds no text", "e.wcnf", "", "-zavi.witness_output=true", 101, "s ERROR", "holds no text"},
         {"an OPB optimum", "h.opb", "min: +3 x1 +5 x2 ;\n+1 x1 +1 x2 >= 1 ;\n", "-zavi.wbo_formula_type=1", 30,
          "s OPTIMUM_FOUND", "OPB objective value = 3"},
         {"an OPB file without objective", "s.opb", "+1 x1 +1 x2 >= 1 ;\n", "-zavi.wbo_formula_type=1", 30,

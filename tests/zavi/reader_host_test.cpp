@@ -108,11 +108,13 @@ const std::vector<file_case>& files() {
          {30, 30, n_a, n_a, n_a, n_a, n_a, n_a, n_a}, "0", 3, false},
         {"header-less wcnf of comments only", "c.wcnf", "c only comment\n",
          {30, 30, n_a, n_a, n_a, n_a, n_a, n_a, n_a}, "0", 0, false},
-        {"header-less wcnf of one blank", "b.wcnf", " \n", {30, 30, n_a, n_a, n_a, n_a, n_a, n_a, n_a}, "0", 0, false},
+        // A text of blanks only, or of zero bytes, holds no text: refused on every reader (a failed
+        // producer gives one), where a header without variables states the empty formula.
+        {"header-less wcnf of one blank", "b.wcnf", " \n", {101, 101, n_a, n_a, n_a, n_a, n_a, n_a, n_a}, "", -1, false},
         // A header-less cnf without clause lines is the empty formula on every reader.
         {"header-less cnf of comments only", "c.cnf", "c only comment\n", {30, 30, 10, 10, 10, 10, 10, 10, n_a}, "0", 0,
          false},
-        {"header-less cnf of one blank", "b.cnf", " \n", {30, 30, 10, 10, 10, 10, 10, 10, n_a}, "0", 0, false},
+        {"header-less cnf of one blank", "b.cnf", " \n", {101, 101, 101, 101, 101, 101, 101, 101, n_a}, "", -1, false},
         {"header-less cnf of blank lines and comments", "m.cnf", "\n \t\nc one\n  c two\r\n\r\n",
          {30, 30, 10, 10, 10, 10, 10, 10, n_a}, "0", 0, false},
         {"header-less cnf ending inside a comment", "n.cnf", "c no line end", {30, 30, 10, 10, 10, 10, 10, 10, n_a},
@@ -120,10 +122,9 @@ const std::vector<file_case>& files() {
         {"header without variables", "p.cnf", "p cnf 0 0\n", {30, 30, 10, 10, 10, 10, 10, 10, n_a}, "0", 0, false},
         {"blank line of blanks after an empty line", "t.cnf", "p cnf 1 1\n1 0\n\n \n",
          {30, 30, 10, 10, 10, 10, 10, 10, n_a}, "0", 1, false},
-        // A zero-byte file is the empty formula on every reader.
-        {"zero-byte cnf", "e.cnf", "", {30, 30, 10, 10, 10, 10, 10, 10, n_a}, "0", 0, false},
-        {"zero-byte wcnf", "e.wcnf", "", {30, 30, n_a, n_a, n_a, n_a, n_a, n_a, n_a}, "0", 0, false},
-        {"zero-byte opb", "e.opb", "", {30, 30, n_a, n_a, n_a, n_a, n_a, n_a, 30}, "0", 0, false},
+        {"zero-byte cnf", "e.cnf", "", {101, 101, 101, 101, 101, 101, 101, 101, n_a}, "", -1, false},
+        {"zero-byte wcnf", "e.wcnf", "", {101, 101, n_a, n_a, n_a, n_a, n_a, n_a, n_a}, "", -1, false},
+        {"zero-byte opb", "e.opb", "", {101, 101, n_a, n_a, n_a, n_a, n_a, n_a, 101}, "", -1, false},
         // Tolerated, with a warning: the answer stands.
         {"last clause without its 0, unsatisfiable", "l.cnf", "p cnf 1 2\n1 0\n-1",
          {20, 20, 20, 20, 20, 20, 20, 20, n_a}, "", -1, true},

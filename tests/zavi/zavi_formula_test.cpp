@@ -102,8 +102,13 @@ TEST_F(formula_input, both_readers_give_the_same_formula) {
         {"last soft clause without its 0", "p wcnf 2 2 10\n10 1 2 0\n3 -1", "vars 2 top 9 type 1 sum 3 | h 1 2; 3: -1;"},
         {"last hard clause without its 0", "p cnf 2 2\n1 0\n-1 2\n", "vars 2 top 18446744073709551615 type 0 sum 0 | h 1; h -1 2;"},
         {"comments only", "c only comment\n", "vars 0 top 18446744073709551615 type 0 sum 0 |"},
-        {"one blank line", " \n", "vars 0 top 18446744073709551615 type 0 sum 0 |"},
     };
+    // Blanks only hold no text: refused by both readers, where a comment line is the empty formula.
+    for (const char* blank : {"", " \n", "\n\t\r\n"}) {
+        std::string own, framework;
+        EXPECT_FALSE(read(blank, false, own)) << own;
+        EXPECT_FALSE(read(blank, true, framework)) << framework;
+    }
     for (const row& r : table) {
         std::string own, framework;
         EXPECT_TRUE(read(r.text, false, own)) << r.what;

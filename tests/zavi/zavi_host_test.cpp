@@ -166,7 +166,7 @@ TEST(zavi_host, preprocessed_witness_has_the_declared_variable_count) {
 
 TEST(zavi_host, opb_texts_out_of_range_truncated_and_empty) {
     const std::vector<host_case> table = {
-        {"empty text", "e.opb", "", "-zavi.wbo_formula_type=1", 30, "", ""},
+        {"empty text", "e.opb", "", "-zavi.wbo_formula_type=1", 101, "<e.opb> holds no text", ""},
         {"coefficient above 2^64", "c.opb", "min: +1 x1 ;\n+18446744073709551617 x1 >= 1 ;\n", "-zavi.wbo_formula_type=1",
          101, "number <+18446744073709551617> is out of range", ""},
         {"coefficient -2^63", "c.opb", "min: -9223372036854775808 x1 ;\n", "-zavi.wbo_formula_type=1", 101,

@@ -114,8 +114,11 @@ TEST_F(opb, reader_lines) {
     ASSERT_TRUE(read("+2 x1 +3 x2 = 3 ;\n-1 x1 >= 0 ;\n\t+1\tx1 +1 x3 >= 1 ;\n", f, log)) << log;
     EXPECT_EQ(f->pb_constraints.size(), 2u);
     EXPECT_EQ(f->hard_clauses.size(), 2u);  // (not x1) and (x1 or x3)
-    ASSERT_TRUE(read("", f, log));
-    EXPECT_FALSE(f->objective);
+    // No text at all is no formula (a failed producer's pipe gives one); an objective alone is one.
+    EXPECT_FALSE(read("", f, log));
+    EXPECT_FALSE(read(" \n\t\n", f, log));
+    ASSERT_TRUE(read("min: +1 x1 ;\n", f, log)) << log;
+    EXPECT_TRUE(f->objective);
 }
 
 TEST_F(opb, negated_literals_line_ends_and_declared_numbering) {

@@ -106,13 +106,16 @@ bool lp_parser_base::load_data(const std::string& path) {
         zt::fs::i_file_system* fs = root != nullptr ? root->file_system() : nullptr;
         std::shared_ptr<zt::fs::i_file> file = fs != nullptr ? fs->open_read_file(path) : nullptr;
         // A regular file is read by its size, a pipe (a FIFO) to its end; anything else is no model text.
-        const bool pipe = zt::fs::is_pipe(path);
-        if (!file || (!pipe && file->get_file_size() == 0)) return cannot_open();
+        if (!file) return cannot_open();
         log_keld(level_type::notice, "load_data", __LINE__,
                  [&] { return zt::ssb("File opened successfully: <%s>", path).c_str(); });
         read = zt::fs::read_input_text(*file, path, file_text_);
     }
     if (read == zt::fs::input_read::not_a_file) return cannot_open();
+    if (read == zt::fs::input_read::no_text) {  // its line is logged
+        error_description_ = "The file holds no text";
+        return false;
+    }
     const size_t size = file_text_.size();
     if (read == zt::fs::input_read::short_read || size == 0) {
         log_keld(level_type::warning, "load_data", __LINE__,

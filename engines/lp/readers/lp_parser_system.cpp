@@ -1,5 +1,6 @@
 #include "engines/lp/readers/lp_parser_system.h"
 
+#include "core/file_system.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
 #include "core/string_utils.h"
@@ -81,9 +82,11 @@ bool lp_parser_system::load_file_data(const std::string& file_name, const std::s
         log_keld(level_type::error, "load_file_data", __LINE__, [&] {
             return zt::ssb("Such LP parser for extension <%s> was not created.", extension).c_str();
         });
-        log_keld(level_type::error, "load_file_data", __LINE__, [] {
-            return "An LP input is read by the extension of its name: .mtx, .mps, .mpsc, .lp or .ztlp; give a pipe or a "
-                   "file without one through a FIFO or a link whose name has one (mkfifo q.lp, or ln -s /dev/stdin q.lp).";
+        const std::string advice = zt::fs::extension_advice(file_name, "lp");
+        log_keld(level_type::error, "load_file_data", __LINE__, [&advice] {
+            return zt::ssb("An LP input is read by the extension of its name: .mtx, .mps, .mpsc, .lp or .ztlp; %s",
+                           advice)
+                .c_str();
         });
         return false;
     }

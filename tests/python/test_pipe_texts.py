@@ -1,0 +1,467 @@
+"""Pipes as a program meets them, run after run: a FIFO that the program opens anew for each run (by
+/proc/self/fd/N, a link to it, its standard input, after the FIFO is made again) is a new text each
+time, while an opening already read to its end stays refused; an input that holds no text is
+refused on every reader, a file or a pipe, while a text stating an empty formula is solved; a
+configuration file comes through a pipe; a stop, Ctrl-C and a time limit end a transfer that keeps
+moving; the interpreter's end abandons a transfer under way. Every answer is checked against the
+same text read from a regular file and against an independent answer."""
+import os
+import re
+import signal
+import socket
+import subprocess
+import sys
+import textwrap
+import threading
+import time
+
+import pytest
+
+from child_check import SANITIZER, TIME_SCALE, child_env, run_child
+from reader_roads import ROADS, reader, write
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+TVX = os.path.join(os.environ.get("TVX_BUILD", os.path.join(ROOT, "build")), "tvx")
+QUIET = ["-c=(no)", "-log_file_enable=false"]
+
+
+def pigeons_cnf(holes=3):
+    """holes + 1 pigeons in `holes` holes: unsatisfiable by construction."""
+    var = lambda p, h: p * holes + h + 1
+    clauses = [[var(p, h) for h in range(holes)] for p in range(holes + 1)]
+    clauses += [[-var(p, h), -var(q, h)] for h in range(holes) for p in range(holes + 1) for q in range(p)]
+    return f"p cnf {(holes + 1) * holes} {len(clauses)}\n" + "".join(" ".join(map(str, c)) + " 0\n" for c in clauses)
+
+
+LP_TEXT = "Minimize\n obj: x\nSubject To\n c1: x >= 1\n c2: x >= 5\nEnd\n"
+
+# ---- An input that holds no text ----------------------------------------------------------------
+
+# (format, the name's extension) for every reader road; each road is also given a FIFO.
+EMPTY_TEXTS = [("zero bytes", ""), ("blanks only", " \n\t\r\n  \n"), ("a byte-order mark and a line end", "\ufeff\n")]
+EMPTY_ROADS = [(ext, road, run) for ext in ("cnf", "wcnf", "opb", "lp", "mps", "ztlp") for road, run in ROADS[ext]]
+
+
+def feed_fifo(name, text):
+    """A writer in another process that opens the FIFO, writes `text` and closes it."""
+    return subprocess.Popen(["timeout", "30", "sh", "-c", 'printf %s "$2" > "$1"', "sh", name, text])
+
+
+@pytest.mark.parametrize("source", ["file", "fifo"])
+@pytest.mark.parametrize("case, text", EMPTY_TEXTS, ids=[t[0] for t in EMPTY_TEXTS])
+@pytest.mark.parametrize("ext, road, run", EMPTY_ROADS, ids=[f"{r[0]} {r[1]}" for r in EMPTY_ROADS])
+def test_an_input_that_holds_no_text_is_refused_on_every_reader(ext, road, run, case, text, source, capfd):
+    name = "in." + ext
+    writer = None
+    if source == "file":
+        write(name, text)
+    else:
+        os.mkfifo(name)
+        writer = feed_fifo(name, text)
+    try:
+        answer, out, _ = reader(run, capfd)(name)
+    finally:
+        if writer is not None:
+            writer.wait(30)
+    assert answer is None, (road, answer, out[-3000:])
+    assert "holds no text" in out and name in out, (road, out[-3000:])
+
+
+# (engine options, the text of an empty formula, its answer: every assignment satisfies no clause)
+EMPTY_FORMULAS = [(["-dade.algorithm_enable=true"], "p cnf 0 0\n", 10),
+                  (["-vaza.algorithm_enable=true"], "p cnf 0 0\n", 10),
+                  (["-rure.algorithm_enable=true"], "p cnf 0 0\n", 10),
+                  (["-zavi.algorithm_enable=true"], "p wcnf 0 0 1\n", 30)]
+ENGINES = [e[0] for e in EMPTY_FORMULAS]
+
+
+@pytest.mark.parametrize("args, formula, answer", EMPTY_FORMULAS, ids=[e[0][0][1:5] for e in EMPTY_FORMULAS])
+def test_a_pipe_that_gives_nothing_is_refused_and_an_empty_formula_solved(args, formula, answer):
+    """printf '' | tvx: 101 with its line on every engine, as a failed producer's pipe; the same
+    pipe stating the empty formula, and a file stating it, are solved."""
+    ext = "wcnf" if "wcnf" in formula else "cnf"
+    os.symlink("/dev/stdin", "in." + ext)
+    for given, status in (("", 101), (formula, answer)):
+        done = subprocess.run([TVX] + QUIET + args + ["-cnf=in." + ext], input=given, capture_output=True, text=True,
+                              timeout=60)
+        assert done.returncode == status, done.stdout[-3000:]
+        assert ("<in.%s> holds no text" % ext in done.stdout) == (status == 101), done.stdout[-3000:]
+    write("file." + ext, formula)
+    assert subprocess.run([TVX] + QUIET + args + ["-cnf=file." + ext], capture_output=True,
+                          timeout=60).returncode == answer
+    producer = subprocess.run(["bash", "-c", 'gzip -dc missing.gz 2>/dev/null | "$0" "$@"', TVX] + QUIET + args +
+                              ["-cnf=/dev/stdin"], capture_output=True, text=True, timeout=60)
+    assert producer.returncode == 101, producer.stdout[-3000:]
+
+
+FORKED = """
+import os, sys
+import dulmet.talvex as tx
+m = tx.manager()
+assert m.init({"log_file_enable": "false", "c": "(no)", "dade.algorithm_enable": "true"})
+m.set_cnf_file("/dev/stdin")
+child = os.fork()
+if child == 0:
+    os._exit(m.run())
+_, status = os.waitpid(child, 0)
+print("child", os.waitstatus_to_exitcode(status), flush=True)
+print("parent", m.run(), flush=True)
+"""
+
+
+def test_a_parent_whose_forked_child_read_the_pipe_is_refused():
+    """The child takes the standard input's text and answers; the parent finds nothing left: its
+    run is refused, never the empty formula's answer."""
+    done = subprocess.run([sys.executable, "-c", FORKED], input=pigeons_cnf(), capture_output=True, text=True,
+                          timeout=60, env=child_env())
+    assert done.returncode == 0, done.stderr[-3000:]
+    lines = [l for l in done.stdout.splitlines() if l.startswith(("child ", "parent "))]
+    assert lines == ["child 20", "parent 101"], done.stdout[-3000:]
+    assert "</dev/stdin> holds no text" in done.stdout
+
+
+# ---- A FIFO opened anew for each run --------------------------------------------------------------
+
+# Three runs, each on a FIFO the program opens anew with a new writer (or, for the pipes below,
+# the one opening read again); each run prints its answer.
+REOPENED = """
+import os, subprocess, sys, time
+import dulmet.talvex as tx
+from dulmet.talvex import vevo
+KIND, ROAD = sys.argv[1], sys.argv[2]
+ext = "lp" if ROAD == "readModel" else "cnf"
+text = sys.argv[3]
+with open("whole." + ext, "w") as f:
+    f.write(text)
+m = tx.manager()
+assert m.init({"log_file_enable": "false", "c": "(no)", "dade.algorithm_enable": "true",
+               "vaza.algorithm_enable": sys.argv[4], "rure.algorithm_enable": sys.argv[4]})
+
+def opening():
+    # (the name given to the reader, what closes the opening afterwards)
+    if KIND == "socket":
+        ours, theirs = __import__("socket").socketpair()
+        ours.sendall(text.encode()); ours.close()
+        fd = theirs.detach()
+        return linked("/proc/self/fd/%d" % fd) if ROAD == "readModel" else "/proc/self/fd/%d" % fd, None
+    if KIND == "anonymous pipe":
+        r, w = os.pipe()
+        os.write(w, text.encode()); os.close(w)
+        return linked("/proc/self/fd/%d" % r) if ROAD == "readModel" else "/proc/self/fd/%d" % r, None
+    if KIND == "fifo made again" and os.path.exists("q"):
+        os.remove("q")
+    if not os.path.exists("q"):
+        os.mkfifo("q")
+    writer = subprocess.Popen(["timeout", "30", "sh", "-c", 'cat "$1" > q', "sh", "whole." + ext])
+    fd = os.open("q", os.O_RDONLY)
+    def close():
+        os.close(fd); writer.wait(30)
+    name = "/proc/self/fd/%d" % fd
+    if KIND == "standard input":
+        if fd != 0:  # the standard input closed before, the FIFO's opening takes its number itself
+            os.dup2(fd, 0)
+            os.close(fd)
+        name, close = "/dev/stdin", lambda: (os.close(0), writer.wait(30))
+    return linked(name) if KIND == "link" or ROAD == "readModel" else name, close
+
+def linked(name):
+    # A link with the format's extension (HiGHS's reader takes a model by its name's extension).
+    if os.path.lexists("in." + ext):
+        os.remove("in." + ext)
+    os.symlink(name, "in." + ext)
+    return "in." + ext
+
+name, close = opening()
+for run in range(3):
+    if ROAD == "readModel":
+        h = vevo.LinearSolver()
+        h.setOptionValue("output_flag", False)
+        ok = h.readModel(name) == vevo.VevoStatus.kOk and h.run() == vevo.VevoStatus.kOk
+        print("answer", round(h.getInfo().objective_function_value, 9) if ok else None, flush=True)
+    else:
+        m.set_cnf_file(name)
+        print("answer", m.run(), flush=True)
+    if close is None:
+        continue  # the one opening is read again: nothing new comes
+    close()
+    name, close = opening()
+"""
+
+NEW_OPENINGS = ["fifo by /proc/self/fd/N", "link", "standard input", "fifo made again"]
+SAME_OPENING = ["anonymous pipe", "socket"]
+REOPEN_ROADS = [("manager, one engine", "run", "false"), ("manager, three engines", "run", "true"),
+                ("LinearSolver.readModel", "readModel", "false")]
+
+
+def answer_from_file(road, text):
+    if road == "readModel":
+        return 5.0
+    write("file.cnf", text)
+    return subprocess.run([TVX] + QUIET + ["-dade.algorithm_enable=true", "-cnf=file.cnf"], capture_output=True,
+                          timeout=60).returncode
+
+
+@pytest.mark.parametrize("kind", NEW_OPENINGS + SAME_OPENING)
+@pytest.mark.parametrize("label, road, three", REOPEN_ROADS, ids=[r[0] for r in REOPEN_ROADS])
+def test_each_opening_is_one_text(kind, label, road, three):
+    """A FIFO opened anew with a new writer is read by the second and third run as the first; the
+    one opening of a pipe or a socket read again is refused with its line."""
+    text = LP_TEXT if road == "readModel" else pigeons_cnf()
+    expected = answer_from_file(road, text)
+    assert expected in (20, 5.0)
+    done = subprocess.run([sys.executable, "-c", REOPENED, kind, road, text, three], capture_output=True, text=True,
+                          timeout=90, env=child_env())
+    assert done.returncode == 0, done.stderr[-3000:]
+    got = [l.split()[1] for l in done.stdout.splitlines() if l.startswith("answer ")]
+    refused = "None" if road == "readModel" else "101"
+    if kind in NEW_OPENINGS:
+        assert got == [str(expected)] * 3, done.stdout[-3000:]
+        assert "no text left" not in done.stdout
+    else:
+        assert got == [str(expected), refused, refused], done.stdout[-3000:]
+        assert "a pipe gives its text once, and an earlier read took it" in done.stdout
+
+
+# ---- A configuration file through a pipe --------------------------------------------------------
+
+CONFIG = "log_file_enable = true\nzavi.global_time_limit = 7\nlog_file_folder = from_pipe\n"
+
+
+def shown(out):
+    m = re.search(r"\] zavi\.global_time_limit +=[ \t]+(\S*)", out)
+    return m.group(1) if m else None
+
+
+# (how the configuration comes, the shell command around tvx's arguments "$@")
+CONFIG_ROADS = [
+    ("regular file", 'exec "$0" -c=c.cfg "$@"'),
+    ("process substitution", 'exec "$0" -c=<(cat c.cfg) "$@"'),
+    ("/dev/stdin from a pipe", 'cat c.cfg | exec "$0" -c=/dev/stdin "$@"'),
+    ("/dev/stdin from a file", 'exec "$0" -c=/dev/stdin "$@" < c.cfg'),
+    ("fifo", 'mkfifo q.cfg; (cat c.cfg > q.cfg &); exec "$0" -c=q.cfg "$@"'),
+]
+
+
+@pytest.mark.parametrize("label, script", CONFIG_ROADS, ids=[c[0] for c in CONFIG_ROADS])
+def test_a_configuration_file_comes_through_a_pipe(label, script):
+    write("c.cfg", CONFIG)
+    done = subprocess.run(["bash", "-c", script, TVX, "-show_parameters=true"], capture_output=True, text=True,
+                          timeout=60)
+    assert done.returncode == 0, done.stdout[-3000:]
+    assert shown(done.stdout) == "7", done.stdout[-3000:]
+    assert "Unable to open and read CFG file" not in done.stdout
+    assert os.path.isdir("from_pipe"), os.listdir(".")  # the log file goes where the pipe said
+
+
+CONFIG_NEIGHBOURS = [("missing", None, "Configuration file <c.cfg> does not exist; it is skipped."),
+                     ("empty", "", "Unable to open and read CFG file: <c.cfg>"),
+                     ("a folder", "folder", "<c.cfg>")]
+
+
+@pytest.mark.parametrize("label, text, line", CONFIG_NEIGHBOURS, ids=[c[0] for c in CONFIG_NEIGHBOURS])
+def test_a_configuration_file_that_cannot_be_read_is_skipped(label, text, line):
+    if text == "folder":
+        os.mkdir("c.cfg")
+    elif text is not None:
+        write("c.cfg", text)
+    done = subprocess.run([TVX, "-c=c.cfg", "-log_file_enable=false", "-show_parameters=true"], capture_output=True,
+                          text=True, timeout=60)
+    assert done.returncode == 0, done.stdout[-3000:]
+    assert line in done.stdout, done.stdout[-3000:]
+    assert shown(done.stdout) not in (None, "7")
+
+
+PYTHON_CONFIG = """
+import os
+import dulmet.talvex as tx
+r, w = os.pipe()
+os.write(w, open("c.cfg", "rb").read())
+os.close(w)
+m = tx.manager()
+assert m.init({"c": "/proc/self/fd/%d" % r, "log_file_enable": "false"})
+assert m.save_config_file("saved.cfg", False)
+"""
+
+
+def test_a_python_manager_takes_its_configuration_through_a_pipe():
+    write("c.cfg", CONFIG)
+    done = subprocess.run([sys.executable, "-c", PYTHON_CONFIG], capture_output=True, text=True, timeout=60,
+                          env=child_env())
+    assert done.returncode == 0, done.stderr[-3000:] + done.stdout[-3000:]
+    assert "Unable to open and read CFG file" not in done.stdout
+    with open("saved.cfg") as f:
+        saved = f.read()
+    assert re.search(r'^log_file_folder = "from_pipe"$', saved, re.M), saved[:2000]
+
+
+# ---- A stop, Ctrl-C and a time limit during a steady transfer -----------------------------------
+
+STEADY = """
+import os, signal, subprocess, sys, threading, time
+import dulmet.talvex as tx
+EVENT, DIRECTION = sys.argv[1], sys.argv[2]
+RATE = 4 << 20
+
+def steady(fd, seconds):
+    # The text arrives at RATE bytes a second for `seconds`: far longer than the test waits.
+    chunk = b"1 2 3 0\\n" * 8192
+    start = time.monotonic(); sent = 0
+    try:
+        while time.monotonic() - start < seconds:
+            os.write(fd, chunk); sent += len(chunk)
+            ahead = sent / RATE - (time.monotonic() - start)
+            if ahead > 0:
+                time.sleep(ahead)
+    except OSError:
+        pass
+    os.close(fd)
+
+params = {"log_file_enable": "false", "c": "(no)"}
+if DIRECTION == "read":
+    r, w = os.pipe()
+    os.write(w, b"p wcnf 3 100000000 10\\n")
+    threading.Thread(target=steady, args=(w, 60), daemon=True).start()
+    params.update({"zavi.algorithm_enable": "true"})
+    name = "/proc/self/fd/%d" % r
+else:
+    cols = 100000
+    with open("big.lp", "w") as f:
+        f.write("Minimize\\n obj: " + " + ".join("x%d" % i for i in range(cols)) + "\\nSubject To\\n" +
+                "".join(" c%d: x%d >= 1\\n" % (i, i) for i in range(cols)) + "End\\n")
+    os.mkfifo("q.mps")
+    # A reader that takes the model steadily in small pieces: a poll never finds the FIFO full long.
+    reader = subprocess.Popen([sys.executable, "-c", "import os, time\\nfd = os.open('q.mps', os.O_RDONLY)\\n"
+                               "while os.read(fd, 4096): time.sleep(0.002)"])
+    params.update({"vevo.algorithm_enable": "true", "vevo.write_model_file": "q.mps"})
+if EVENT == "time limit":
+    params.update({"zavi.global_time_limit": "1"})
+m = tx.manager()
+assert m.init(params)
+(m.set_cnf_file if DIRECTION == "read" else m.set_lp_file)(name if DIRECTION == "read" else "big.lp")
+at = {}
+def event():
+    time.sleep(1.5 if DIRECTION == "write" else 1.0)
+    at["t"] = time.monotonic()
+    if EVENT == "stop()":
+        m.stop()
+    elif EVENT == "Ctrl-C":
+        os.kill(os.getpid(), signal.SIGINT)
+if EVENT != "time limit":
+    threading.Thread(target=event, daemon=True).start()
+begin = time.monotonic()
+try:
+    status = m.run()
+except KeyboardInterrupt:
+    status = "KeyboardInterrupt"
+end = time.monotonic()
+print("status", status, "after", round(end - at.get("t", begin + 1.0), 3), flush=True)
+os._exit(0)
+"""
+
+STEADY_CASES = [("stop()", "read"), ("Ctrl-C", "read"), ("time limit", "read"), ("stop()", "write"),
+                ("Ctrl-C", "write")]
+
+
+@pytest.mark.parametrize("event, direction", STEADY_CASES, ids=[f"{e}, {d}" for e, d in STEADY_CASES])
+def test_a_stop_ends_a_transfer_that_keeps_moving(event, direction):
+    """The text keeps coming (or going) at a steady rate for far longer than the test: the stop, a
+    Ctrl-C or the engine's time limit ends the run within about a second, its line saying that a
+    transfer under way was ended."""
+    code, lines, err = run_child(STEADY.replace("sys.argv[1], sys.argv[2]", repr(event) + ", " + repr(direction)),
+                                 60 * TIME_SCALE)
+    assert code == 0, err[-3000:]
+    out = "\n".join(lines)
+    result = [l.split() for l in lines if l.startswith("status ")]
+    assert result, out[-3000:]
+    status, after = result[0][1], float(result[0][3])
+    assert after < 1.5 * TIME_SCALE, out[-3000:]
+    assert status in ("103", "KeyboardInterrupt"), out[-3000:]
+    assert "a transfer under way was ended at " in out, out[-3000:]
+    assert "sends nothing" not in out and "reads nothing" not in out
+
+
+# ---- The interpreter's end during a transfer ----------------------------------------------------
+
+ENDING = """
+import os, subprocess, sys, threading, time
+import dulmet.talvex as tx
+DIRECTION = sys.argv[1]
+params = {"log_file_enable": "false", "c": "(no)"}
+if DIRECTION == "write":
+    with open("m.lp", "w") as f:
+        cols = 100000
+        f.write("Minimize\\n obj: " + " + ".join("x%d" % i for i in range(cols)) + "\\nSubject To\\n" +
+                "".join(" c%d: x%d >= 1\\n" % (i, i) for i in range(cols)) + "End\\n")
+    os.mkfifo("q.mps")
+    # A reader that holds the FIFO open and reads nothing.
+    holder = subprocess.Popen(["timeout", "30", "sh", "-c", 'exec 3< q.mps; sleep 30'], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    time.sleep(0.3)
+    params.update({"vevo.algorithm_enable": "true", "vevo.write_model_file": "q.mps"})
+else:
+    os.mkfifo("q.cnf")
+    holder = subprocess.Popen(["timeout", "30", "sh", "-c", 'exec > q.cnf; printf "p cnf 3 1\\n1 "; sleep 30'],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    params.update({"dade.algorithm_enable": "true"})
+def work():
+    m = tx.manager()
+    assert m.init(params)
+    (m.set_lp_file("m.lp") if DIRECTION == "write" else m.set_cnf_file("q.cnf"))
+    m.run()
+threading.Thread(target=work, daemon=True).start()
+time.sleep(2.0)
+print("main ends", flush=True)
+sys.exit(7)
+"""
+
+
+@pytest.mark.parametrize("direction", ["write", "read"])
+def test_the_interpreters_end_abandons_a_transfer_into_a_pipe(direction):
+    """The main thread ends while a daemon thread's run writes into (or reads from) a FIFO whose
+    other end holds it open and moves nothing: the process ends at once with its status."""
+    start = time.monotonic()
+    code, lines, err = run_child(ENDING.replace("sys.argv[1]", repr(direction)), 30 * TIME_SCALE)
+    took = time.monotonic() - start
+    assert code == 7, (lines[-20:], err[-3000:])
+    assert "main ends" in lines
+    assert took < 8 * TIME_SCALE, took
+
+
+# ---- The advice for an input named without the extension its reader needs -------------------------
+
+HEADERLESS_WCNF = "h 1 2 0\n3 -1 0\n2 -2 0\n"
+OPB_TEXT = "* #variable= 2 #constraint= 1\nmin: +1 x1 +2 x2 ;\n+1 x1 +1 x2 >= 1 ;\n"
+# (road, engine options, option, text, the line of advice for a regular file named "model")
+NAMED_FILES = [
+    ("lp, system reader", ["-vevo.algorithm_enable=true"], "-lp=", LP_TEXT,
+     "An LP input is read by the extension of its name: .mtx, .mps, .mpsc, .lp or .ztlp; rename the file or give it "
+     "through a link whose name has one (ln -s model q.lp)."),
+    ("lp, HiGHS's reader", ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=false"], "-lp=", LP_TEXT,
+     "HiGHS's reader takes a model file by the extension of its name: .lp, .mps or .ems; rename the file or give it "
+     "through a link whose name has one (ln -s model q.lp)."),
+    ("header-less wcnf, framework reader", ["-zavi.algorithm_enable=true"], "-cnf=", HEADERLESS_WCNF,
+     "known by the extension .wcnf of its name: rename the file or give it through a link named so (ln -s model "
+     "q.wcnf)."),
+    ("header-less wcnf, ZAVI's own reader", ["-zavi.algorithm_enable=true", "-zavi.univ_wcnf_parser_use=false"],
+     "-cnf=", HEADERLESS_WCNF, "rename the file or give it through a link named so (ln -s model q.wcnf)."),
+    ("opb without its formula type", ["-zavi.algorithm_enable=true"], "-cnf=", OPB_TEXT,
+     "An OPB text is read by ZAVI with zavi.wbo_formula_type=1"),
+]
+
+
+@pytest.mark.parametrize("road, args, opt, text, advice", NAMED_FILES, ids=[n[0] for n in NAMED_FILES])
+def test_the_advice_fits_a_regular_file_named_without_its_extension(road, args, opt, text, advice):
+    """A regular file is told to be renamed or linked, never to come through a FIFO; the advice it
+    gets, followed, gives the answer of the file named so."""
+    write("model", text)
+    done = subprocess.run([TVX] + QUIET + args + [opt + "model"], capture_output=True, text=True, timeout=60)
+    assert done.returncode == 101, done.stdout[-3000:]
+    assert advice in done.stdout, done.stdout[-3000:]
+    assert "mkfifo" not in done.stdout
+    if "OPB" in advice:
+        followed = args + ["-zavi.wbo_formula_type=1", opt + "model"]
+    else:
+        os.symlink("model", "q." + ("lp" if opt == "-lp=" else "wcnf"))
+        followed = args + [opt + "q." + ("lp" if opt == "-lp=" else "wcnf")]
+    again = subprocess.run([TVX] + QUIET + followed, capture_output=True, text=True, timeout=60)
+    assert again.returncode == 30, again.stdout[-3000:]
