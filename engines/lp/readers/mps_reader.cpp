@@ -275,13 +275,14 @@ void mps_parser::read_objective_sense(const std::string& line, uint64_t pos) {
     if (!get_word(w, line, pos)) return;
     std::string sense(w.c_str(), w.size());
     cform::upper_in_place(sense);
-    if (sense == "MAX" || sense == "MAXIMIZE") {
+    if (sense == "MAX" || sense == "MAXIMIZE" || sense == "MAXIMUM") {
         storage_->set_maximization(true);
-    } else if (sense == "MIN" || sense == "MINIMIZE") {
+    } else if (sense == "MIN" || sense == "MINIMIZE" || sense == "MINIMUM") {
         storage_->set_maximization(false);
     } else {
         line_pos_ = pos;
-        note_refused_line(zt::ssb("the objective sense <%s> is none of MAX, MAXIMIZE, MIN, MINIMIZE", w).c_str());
+        note_refused_line(
+            zt::ssb("the objective sense <%s> is none of MAX, MAXIMIZE, MAXIMUM, MIN, MINIMIZE, MINIMUM", w).c_str());
     }
 }
 
@@ -352,8 +353,8 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
         });
         return;
     }
-    if (row.c_str()[0] == '\'') {
-        if (marker_word(row) != "MARKER") return;
+    // Only 'MARKER' (any letter case) makes a marker line: a declared row may begin with a quote.
+    if (row.c_str()[0] == '\'' && marker_word(row) == "MARKER") {
         name_t w;
         const bool has_kind = get_word(w, line, pos);
         const std::string kind = has_kind ? marker_word(w) : std::string();
@@ -377,6 +378,19 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
             });
         }
         return;
+    }
+    // A column's entries stand together: a name met again after other columns' entries would be
+    // read as one column by some readers and as two by others.
+    if (column.compare(state.last_column) != 0) {
+        if (column_name_map.count(column) != 0) {
+            line_pos_ = pos;
+            note_refused_line(
+                zt::ssb("the column <%s> has entries after other columns' entries: a column's entries stand together",
+                        column)
+                    .c_str());
+            return;
+        }
+        state.last_column = column;
     }
     double value = 0.0;
     if (!read_value(value, line, pos)) {
@@ -418,15 +432,7 @@ void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t po
     get_word(set_name, line, pos);
     // An entry of the objective (an RHS entry is its constant) or of a free row is no row's side;
     // the line's other entry is still read.
-    const auto apply = [&](const name_t& name, double value) {
-        uint64_t index = 0;
-        if (!find_side_row(name, section, value, index)) return;
-        if (ranges) {
-            storage_->set_row_range(index, value);
-        } else {
-            storage_->set_row_rhs(index, value);
-        }
-    };
+    const auto apply = [&](const name_t& name, double value) { apply_side(ranges, set_name, name, value); };
     if (!get_word(row, line, pos)) {
         line_pos_ = pos;
         log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
