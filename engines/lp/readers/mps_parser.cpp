@@ -79,6 +79,9 @@ void mps_parser::clear_maps() {
     }
     infinite_count = 0;
     first_infinite_line = 0;
+    odd_word_lines = 0;
+    first_odd_word_line = 0;
+    first_odd_word_count = 0;
     undefined_row_count = 0;
     first_undefined_row_line = 0;
 }

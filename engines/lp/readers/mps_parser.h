@@ -107,6 +107,12 @@ protected:
     bool later_set_reported[2] = {false, false};
     uint64_t infinite_count = 0;
     int32_t first_infinite_line = 0;
+    // Data lines with a word count the free format has not (a ROWS line of other than 2 words, an
+    // entry line of other than 3 or 5, a bound line of other than 3 or 4): the marks of a
+    // fixed-format file (names with blanks, an empty set name), named when the file is refused.
+    uint64_t odd_word_lines = 0;
+    int32_t first_odd_word_line = 0;
+    size_t first_odd_word_count = 0;
     uint64_t undefined_row_count = 0;
     int32_t first_undefined_row_line = 0;
 

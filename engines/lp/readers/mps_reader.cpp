@@ -226,6 +226,18 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
     if (!check_number_tokens()) result = false;
     if (!check_undefined_rows()) result = false;
     if (!check_refused_lines()) result = false;
+    if (!result && odd_word_lines != 0) {
+        // The refusal may come of a fixed-format file read as free format: said, with the reader
+        // that reads that format.
+        log_keld(level_type::error, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: line %d holds %zd words, which no free-format line of its section holds (%zd such "
+                           "lines): the file may be in fixed format (names with blanks, or an empty set name), "
+                           "which HiGHS's reader reads (-vevo.use_zt_reader=false)",
+                           format_name_, first_odd_word_line, static_cast<int64_t>(first_odd_word_count),
+                           static_cast<int64_t>(odd_word_lines))
+                .c_str();
+        });
+    }
     const size_t text_size = file_text_.size();
     release_file_text();
     log_keld(level_type::notice, "parse_file_data", __LINE__, [&] {
@@ -239,6 +251,23 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
 }
 
 void mps_parser::read_data_line(read_state& state, const std::string& line, uint64_t pos) {
+    // The free format's word counts per section; another count marks a fixed-format line.
+    size_t words = 0;
+    for (size_t p = pos; p < line.size();) {
+        while (p < line.size() && is_blank(line[p])) ++p;
+        if (p >= line.size()) break;
+        ++words;
+        while (p < line.size() && !is_blank(line[p])) ++p;
+    }
+    const bool odd = (data_section == mps_data_section::rows && words != 2) ||
+                     ((data_section == mps_data_section::columns || data_section == mps_data_section::rhs ||
+                       data_section == mps_data_section::ranges) &&
+                      words != 3 && words != 5) ||
+                     (data_section == mps_data_section::bounds && words != 3 && words != 4);
+    if (odd && odd_word_lines++ == 0) {
+        first_odd_word_line = line_number_;
+        first_odd_word_count = words;
+    }
     switch (data_section) {
     case mps_data_section::objname: {
         name_t w;
