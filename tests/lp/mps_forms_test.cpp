@@ -3,7 +3,8 @@
 // quote, long names (free layout) and names with blanks (fixed layout, which HiGHS's reader hands
 // to its fixed-format reader), read on both roads and, where installed, by cbc and glpsol. A form
 // both roads read gives one model, column by column and row by row, with the same warning; a form
-// refused is refused on both roads, naming the fault.
+// refused is refused on both roads, naming the fault. Also the refusals a first reading could
+// misname: a fixed-format file on the free-format reader, an LP text whose End is indented.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -224,7 +225,9 @@ TEST(lp_mps_forms, every_form_reads_alike_on_both_roads_in_every_layout_and_name
                     EXPECT_TRUE(has_line(highs.log, "{ERROR}", f.line)) << highs.log;
                     // The system's reader takes no names with blanks: it refuses those files anyway.
                     EXPECT_FALSE(system.ok);
-                    if (std::string(k.name) != "blank") EXPECT_TRUE(has_line(system.log, "{ERROR}", f.line)) << system.log;
+                    if (std::string(k.name) != "blank") {
+                        EXPECT_TRUE(has_line(system.log, "{ERROR}", f.line)) << system.log;
+                    }
                     continue;
                 }
                 EXPECT_TRUE(highs.ok) << highs.log;
@@ -235,7 +238,9 @@ TEST(lp_mps_forms, every_form_reads_alike_on_both_roads_in_every_layout_and_name
                 } else {
                     EXPECT_EQ(text_of(got), text_of(plain_form));
                 }
-                if (*f.line != '\0') EXPECT_TRUE(has_line(highs.log, "{WARNG}", f.line)) << highs.log;
+                if (*f.line != '\0') {
+                    EXPECT_TRUE(has_line(highs.log, "{WARNG}", f.line)) << highs.log;
+                }
                 const outcome answer = solve(highs.model);
                 if (f.optimum != 0.0) {
                     EXPECT_EQ(answer.status, HighsModelStatus::kOptimal);
@@ -248,7 +253,9 @@ TEST(lp_mps_forms, every_form_reads_alike_on_both_roads_in_every_layout_and_name
                 EXPECT_TRUE(system.ok) << system.log;
                 if (!system.ok) continue;
                 EXPECT_EQ(text_of(plain_names(form_of(system.model), k)), text_of(got));
-                if (*f.line != '\0') EXPECT_TRUE(has_line(system.log, "{WARNG}", f.line)) << system.log;
+                if (*f.line != '\0') {
+                    EXPECT_TRUE(has_line(system.log, "{WARNG}", f.line)) << system.log;
+                }
             }
         }
     }
@@ -280,6 +287,71 @@ TEST(lp_mps_forms, the_peers_read_each_form_as_the_table_says) {
             const double want = f.refused ? c_base : f.optimum;
             EXPECT_EQ(r.answer.status, HighsModelStatus::kOptimal);
             EXPECT_NEAR(r.answer.objective, want, 1e-6);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Texts whose first reading could misname their fault: a fixed-format MPS file read as free format
+// (the system's reader takes names without blanks), and an LP text whose End is indented, which is
+// no keyword but no cut either. Each line is on the road named; `highs_reads`: HiGHS's reader reads
+// the file as a model.
+struct named_refusal {
+    const char* what;
+    const char* file;
+    const char* text;
+    const char* system_line;
+    bool highs_reads;
+    const char* highs_line; // "" when it reads the file
+};
+
+const named_refusal c_named_refusals[] = {
+    {"names with blanks", "f.mps",
+     "NAME          m\nROWS\n N  obj\n L  c 1\nCOLUMNS\n    x a       obj       -1             c 1       1\n"
+     "RHS\n    rhs       c 1       4\nBOUNDS\n UP bnd       x a       10\nENDATA\n",
+     "the file may be in fixed format (names with blanks, or an empty set name), which HiGHS's reader reads "
+     "(-vevo.use_zt_reader=false)",
+     true, ""},
+    {"an empty RHS set name", "f.mps",
+     "NAME          m\nROWS\n N  obj\n L  c1\nCOLUMNS\n    x         obj       -1             c1        1\n"
+     "RHS\n              c1        4\nENDATA\n",
+     "line 8 holds 2 words, which no free-format line of its section holds", true, ""},
+    {"the free-format neighbour", "f.mps",
+     "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj -1 c1 1\nRHS\n rhs c1 4\nENDATA\n", "", true, ""},
+    {"an indented End", "f.lp", "Maximize\n obj: x\nSubject To\n c1: x <= 4\n End\n",
+     "line 5: the End keyword is indented, and a section keyword stands at its line's first column", false,
+     "line 5: the End keyword is indented, and a section keyword stands at its line's first column"},
+    {"a text cut before End", "f.lp", "Maximize\n obj: x\nSubject To\n c1: x <= 4\n", "so it is cut off", false,
+     "so it is cut off"},
+};
+
+TEST(lp_mps_forms, refusals_name_their_fault_not_a_cut_or_a_number) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    for (const named_refusal& c : c_named_refusals) {
+        SCOPED_TRACE(c.what);
+        write_text(c.file, c.text);
+        const road_read system = read_by_system(env, c.file);
+        const road_read highs = read_by_highs(env, c.file);
+        EXPECT_EQ(system.ok, *c.system_line == '\0') << system.log;
+        if (*c.system_line != '\0') {
+            EXPECT_TRUE(has_line(system.log, "{ERROR}", c.system_line)) << system.log;
+        }
+        EXPECT_EQ(highs.ok, c.highs_reads) << highs.log;
+        if (*c.highs_line != '\0') {
+            EXPECT_TRUE(has_line(highs.log, "{ERROR}", c.highs_line)) << highs.log;
+        }
+        if (std::string(c.what) == "an indented End") {
+            EXPECT_EQ(system.log.find("cut off"), std::string::npos) << system.log;
+            EXPECT_EQ(highs.log.find("cut off"), std::string::npos) << highs.log;
+        }
+        if (c.highs_reads) {
+            const outcome answer = solve(highs.model);
+            EXPECT_EQ(answer.status, HighsModelStatus::kOptimal);
+            EXPECT_NEAR(answer.objective, -4.0, 1e-9);
         }
     }
 }
