@@ -16,6 +16,7 @@
 #include "core/root.h"
 #include "core/string_utils.h"
 #include "core/syslog_sender.h"
+#include "core/text_forms.h"
 #include "core/user_and_system_info.h"
 
 namespace zt::logs {
@@ -258,7 +259,21 @@ void log_manager::print_log(level_type level, module_type module, int verbose, c
     // The callback's text lives in its caller's message ring; keep a private copy while the
     // line is built.
     static_string_t<2042> text;
-    if (const char* t = text_cb()) text.set(t, UINT32_MAX);
+    if (const char* t = text_cb()) {
+        // Every line is ASCII, whatever the text it shows held: bytes outside printable ASCII are
+        // escaped here, once for every writer of lines.
+        std::string safe;
+        if (text::log_safe_text(t, safe)) {
+            // An escape is never cut in its middle at the line's limit.
+            const size_t keep = std::min<size_t>(safe.size(), 2042);
+            size_t cut = keep;
+            const size_t last = safe.rfind('\\', keep);
+            if (last != std::string::npos && last + 4 > keep && safe.compare(last, 2, "\\x") == 0) cut = last;
+            text.set(safe.c_str(), static_cast<uint32_t>(cut));
+        } else {
+            text.set(t, UINT32_MAX);
+        }
+    }
 
     line_stamp stamp;
     stamp_now(stamp, start_time_, show_thread_id_);

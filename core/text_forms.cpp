@@ -91,6 +91,25 @@ std::string shown_char(int c, bool at_end) {
     return u >= 0x20 && u < 0x7f ? std::string(1, static_cast<char>(u)) : byte_code(u);
 }
 
+bool log_safe_text(std::string_view text, std::string& out) {
+    const auto plain = [](unsigned char c) { return (c >= 0x20 && c < 0x7f) || c == '\t' || c == '\n'; };
+    size_t k = 0;
+    while (k < text.size() && plain(static_cast<unsigned char>(text[k]))) ++k;
+    if (k == text.size()) return false;
+    out.assign(text.data(), k);
+    for (; k < text.size(); ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        if (plain(c)) {
+            out.push_back(text[k]);
+        } else {
+            out += "\\x";
+            out.push_back(c_hex[c >> 4]);
+            out.push_back(c_hex[c & 15]);
+        }
+    }
+    return true;
+}
+
 std::string visible_text(std::string_view text) {
     std::string out;
     out.reserve(text.size());

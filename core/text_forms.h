@@ -52,6 +52,11 @@ std::string nul_refusal(const char* format, const std::string& path, const nul_f
 // Copy of a text for a log line: line ends, backslashes and bytes outside printable ASCII (the tab
 // aside) become escapes (\n, \r, \\, \xHH), so a message stays one line and shows what the file holds.
 std::string visible_text(std::string_view text);
+// The text of a log line as every line is written: each byte outside printable ASCII (the tab and
+// the line feed aside) becomes \xHH, so that a log stays ASCII whatever a name or a file held
+// (a Latin-1 name's byte 0xE9 is shown as \xE9). Returns false, leaving `out` alone, when the
+// text needs no escape (the usual case, without an allocation).
+bool log_safe_text(std::string_view text, std::string& out);
 // "0xHH" of one byte.
 std::string byte_code(unsigned char c);
 // One character of a text for a log line: itself when printable ASCII, its code ("0xHH")

@@ -634,7 +634,14 @@ bool cnf_parser::parse_cnf_text() {
         position_in_line_ = 0;
 
         const char c0 = line[0];
-        if (c0 == '%' && skip_blanks(line, 1) == line.size()) break;   // trailer of some benchmark files
+        // The SATLIB trailer ends the formula; text after it is not read, with a warning.
+        if (c0 == '%' && skip_blanks(line, 1) == line.size()) {
+            const trailer_rest rest = rest_after_trailer(text, begin);
+            if (rest.unread_lines != 0)
+                log_core(level_type::warning, "parse_cnf_data", __LINE__,
+                         [&rest] { return zt::ssb("%s", trailer_warning(rest)).c_str(); });
+            break;
+        }
         if (c0 == '#') continue;
         if (c0 == '/' && line.size() > 1 && line[1] == '/') continue;
         if (c0 == 'c') {

@@ -9,6 +9,7 @@
 #include "engines/vaza/vaza_log.h"
 #include "model/cnf_parser.h"
 #include "model/cnf_storage.h"
+#include "model/dimacs_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -255,15 +256,19 @@ bool Parser::parse_dimacs_non_profiled(unsigned& max_var, unsigned& clauses) {
             cubes_follow = true;
             break;
         }
+        // The SATLIB trailer ends the formula; text after it is not read, with a warning.
+        if (ch == '%' && zt::sat::is_trailer_line(*text_, pos_ - 1)) {
+            const zt::sat::trailer_rest rest = zt::sat::rest_after_trailer(*text_, pos_ - 1);
+            if (rest.unread_lines != 0)
+                log_line(log_warning, "parse_dimacs_non_profiled", __LINE__,
+                         [&rest] { return zt::ssb("%s", zt::sat::trailer_warning(rest)).c_str(); });
+            pos_ = text_->size();
+            break;
+        }
         if (!parse_lit(ch, lit, max_var, mode)) return false;
         if (ch == 'c' && !skip_comment("unexpected end-of-file in comment")) return false;
         storage->add_int(lit);
-        if (lit == 0 && !inccnf) {
-            ++counter;
-            if (counter > clauses && mode != 0)
-                return fail(zt::ssb("too many clauses (parsed = %d)", static_cast<int>(counter)).c_str());
-        }
-        if (lit == 0 && inccnf) ++counter;
+        if (lit == 0) ++counter;
         if (ch == 0) break;
     }
     if (lit != 0) {
@@ -276,10 +281,8 @@ bool Parser::parse_dimacs_non_profiled(unsigned& max_var, unsigned& clauses) {
         });
         storage->add_int(0);
         ++counter;
-        if (!inccnf && counter > clauses && mode != 0)
-            return fail(zt::ssb("too many clauses (parsed = %d)", static_cast<int>(counter)).c_str());
     }
-    if (!inccnf && mode != 0 && counter < clauses) return fail("clause missing");
+
     const uint64_t elapsed = now_us() - started;
     const std::string took = duration_text(elapsed);
     const int parsed = static_cast<int>(counter);
@@ -358,12 +361,12 @@ bool Parser::parse_dimacs() {
                          static_cast<int>(max_var), static_cast<int>(storage->get_received_variable_max_value()))
                      .c_str());
         }
-        if (clauses != storage->get_received_clauses_count()) {
+        // A header clause count that differs from the clauses given is warned about, and every
+        // clause given is kept, as on every DIMACS reader here.
+        if (clauses != storage->get_received_clauses_count())
             warn(zt::ssb("wrong number of clauses: clauses from header(%d) != received clause count(%zd).",
                          static_cast<int>(clauses), static_cast<size_t>(storage->get_received_clauses_count()))
                      .c_str());
-            return false;
-        }
         return true;
     }
     const std::string name = reader_->get_input_data().cnf_file_name;

@@ -11,6 +11,7 @@
 #include "engines/dade/engine/dimacs_reader.h"
 #include "engines/zavi/maxsat_formula.h"
 #include "engines/zavi/zavi_algorithm.h"
+#include "model/dimacs_text.h"
 #include "engines/zavi/zavi_log.h"
 #include "engines/zavi/zavi_param.h"
 #include "model/cnf_parser.h"
@@ -265,6 +266,15 @@ bool zavi_algorithm_impl::parseMaxSAT_old() {
         if (c == 'c') {
             buffer.skip_line();
             continue;
+        }
+        // The SATLIB trailer ends the formula; text after it is not read, with a warning.
+        const std::string& text = cnf_parser->get_input_data().cnf_data;
+        if (c == '%' && zt::sat::is_trailer_line(text, start)) {
+            const zt::sat::trailer_rest rest = zt::sat::rest_after_trailer(text, start);
+            if (rest.unread_lines != 0)
+                log_line(log_warning, "parseMaxSAT", __LINE__,
+                         [&rest] { return zt::ssb("%s", zt::sat::trailer_warning(rest)).c_str(); });
+            break;
         }
         if (c == 'p') {
             const size_t at = buffer.position();

@@ -33,7 +33,7 @@ TEST_F(dimacs_reader, parse_int_reads_signs_and_digits_and_rejects_everything_el
     const char* unexpected = "Parse error (parseInt)! {1..9} Unexpected char: ";
     const char* range = "Parse error (parseInt)! Number out of range (line 0)";
     const row rows[] = {
-        {"  -17 ", -17, 5, nullptr},     {"+5", 5, 2, nullptr},         {"x", 0, 0, "Unexpected char: x (line 0)"},
+        {"  -17 ", -17, 5, nullptr},     {"+5", 0, 0, "Unexpected char: + (line 0)"},       {"x", 0, 0, "Unexpected char: x (line 0)"},
         {"\n\n 42", 42, 5, nullptr},     {"2147483647", 2147483647, 10, nullptr},
         {"2147483648 1", 0, 10, range},  {"-99999999999", 0, 12, range}, {"-", 0, 1, "Unexpected char: end of text"},
         {"", 0, 0, unexpected},          {"\n\xff", 0, 1, "byte <0xFF> in line 1 is not DIMACS text!"},

@@ -192,18 +192,18 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
     };
     std::vector<entry_case> table = {
         // The objective's entry is its constant, negated, the row paired with it still read.
-        {"RHS obj then c1", "    x c2 1\nRHS\n    RHS obj -10 c1 4\nENDATA\n", true, rows, "tag <RHS>", 0,
+        {"RHS obj then c1", "    y c2 1\nRHS\n    RHS obj -10 c1 4\nENDATA\n", true, rows, "tag <RHS>", 0,
          {0, c_infinity}, 10},
-        {"RHS c1 then obj", "    x c2 1\nRHS\n    RHS c1 4 obj -7.113\nENDATA\n", true, rows, "tag <RHS>", 0,
+        {"RHS c1 then obj", "    y c2 1\nRHS\n    RHS c1 4 obj -7.113\nENDATA\n", true, rows, "tag <RHS>", 0,
          {0, c_infinity}, 7.113},
         {"RANGES free then c2",
-         "    x c2 1\nRHS\n    RHS c2 3\nRANGES\n    RNG free 1 c2 2\nENDATA\n",
+         "    y c2 1\nRHS\n    RHS c2 3\nRANGES\n    RNG free 1 c2 2\nENDATA\n",
          true,
          {{"c1", {0, c_infinity}}, {"c2", {1, 3}}},
          "Equation name <free> (row) for RANGES is invalid"},
         // Entries of a free row (a further N row, reported among the rows) are dropped.
         {"free row entries",
-         "    x free 5 c2 1\nRHS\n    RHS c1 4\nENDATA\n",
+         "    y free 5 c2 1\nRHS\n    RHS c1 4\nENDATA\n",
          true,
          rows,
          "Objective function name <obj> is duplicated"},
@@ -242,19 +242,19 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
          "MPS file: line 10: the entry of row <c1> has no value",
          10},
         {"RHS first pair without a value",
-         "    x c2 1\nRHS\n    RHS c1\nENDATA\n",
+         "    y c2 1\nRHS\n    RHS c1\nENDATA\n",
          false,
          {},
          "MPS file: line 12: the entry of row <c1> has no value",
          12},
         {"RHS second pair without a value",
-         "    x c2 1\nRHS\n    RHS c1 4 c2\nENDATA\n",
+         "    y c2 1\nRHS\n    RHS c1 4 c2\nENDATA\n",
          false,
          {},
          "MPS file: line 12: the entry of row <c2> has no value",
          12},
         {"RANGES second pair without a value",
-         "    x c2 1\nRHS\n    RHS c1 4 c2 3\nRANGES\n    RNG c2 2 c1\nENDATA\n",
+         "    y c2 1\nRHS\n    RHS c1 4 c2 3\nRANGES\n    RNG c2 2 c1\nENDATA\n",
          false,
          {},
          "MPS file: line 14: the entry of row <c1> has no value",
@@ -262,24 +262,24 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
         // A last word beginning with '$' or '*' that names no row is a trailing comment; followed
         // by a value it is an entry of an undefined row.
         {"trailing comments",
-         "    x c2 1 $Comment\nRHS\n    RHS c1 4 *Comment\nRANGES\n    RNG c2 2 $c\nENDATA\n",
+         "    y c2 1 $Comment\nRHS\n    RHS c1 4 *Comment\nRANGES\n    RNG c2 2 $c\nENDATA\n",
          true,
          {{"c1", {4, c_infinity}}, {"c2", {-2, 0}}},
          ""},
         {"a '$' name with a value",
-         "    x c2 1 $c9 1\nRHS\n    RHS c1 4\nENDATA\n",
+         "    y c2 1 $c9 1\nRHS\n    RHS c1 4\nENDATA\n",
          false,
          {},
          "entries naming undefined rows: 1, the first in line 10"},
         // A bound line must name a column of the file.
         {"bound on an undefined column",
-         "    x c2 1\nRHS\n    RHS c1 4\nBOUNDS\n UP BND z 3\nENDATA\n",
+         "    y c2 1\nRHS\n    RHS c1 4\nBOUNDS\n UP BND z 3\nENDATA\n",
          false,
          {},
          "MPS file: line 14: the bound <UP> names the undefined column <z>",
          14},
         {"bound naming no column",
-         "    x c2 1\nRHS\n    RHS c1 4\nBOUNDS\n FR BND\nENDATA\n",
+         "    y c2 1\nRHS\n    RHS c1 4\nBOUNDS\n FR BND\nENDATA\n",
          false,
          {},
          "MPS file: line 14: the bound <FR> names no column",
@@ -287,13 +287,13 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
         // A bound type the format does not have refuses the model; the types' letter case does not
         // matter.
         {"bound type XX",
-         "    x c2 1\nRHS\n    RHS c1 4\nBOUNDS\n XX BND x 7\nENDATA\n",
+         "    y c2 1\nRHS\n    RHS c1 4\nBOUNDS\n XX BND x 7\nENDATA\n",
          false,
          {},
          "MPS file: line 14: the bound type <XX> is none of LO, UP, FX, FR, MI, PL, BV, LI, UI, SC, SI",
          14},
         {"lower-case bound types",
-         "    x c2 1\nRHS\n    RHS c1 4\nBOUNDS\n lo BND x -1\n up BND x 3\nENDATA\n",
+         "    y c2 1\nRHS\n    RHS c1 4\nBOUNDS\n lo BND x -1\n up BND x 3\nENDATA\n",
          true,
          rows,
          "tag <BOUNDS>",
@@ -302,26 +302,26 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
         // A section this reader does not take, or a data line that is not indented, refuses the
         // model; the section's own lines are skipped, not read as lines of the section before it.
         {"QUADOBJ section",
-         "    x c2 1\nRHS\n    RHS c1 4\nQUADOBJ\n    x x 2\nENDATA\n",
+         "    y c2 1\nRHS\n    RHS c1 4\nQUADOBJ\n    x x 2\nENDATA\n",
          false,
          {},
          "MPS file: line 13: unknown section <QUADOBJ>; quadratic objectives are read by HiGHS's reader "
          "(-vevo.use_zt_reader=false)",
          13},
         {"QMATRIX section",
-         "    x c2 1\nRHS\n    RHS c1 4\nQMATRIX\n    x x 2\nENDATA\n",
+         "    y c2 1\nRHS\n    RHS c1 4\nQMATRIX\n    x x 2\nENDATA\n",
          false,
          {},
          "MPS file: line 13: unknown section <QMATRIX>; quadratic objectives are read by HiGHS's reader",
          13},
         {"QSECTION section",
-         "    x c2 1\nRHS\n    RHS c1 4\nQSECTION      obj\n    x x 2\nENDATA\n",
+         "    y c2 1\nRHS\n    RHS c1 4\nQSECTION      obj\n    x x 2\nENDATA\n",
          false,
          {},
          "MPS file: line 13: unknown section <QSECTION>; quadratic objectives are read by HiGHS's reader",
          13},
         {"CSECTION section",
-         "    x c2 1\nRHS\n    RHS c1 4\nCSECTION      cone1      0.0       QUAD\n    x\nENDATA\n",
+         "    y c2 1\nRHS\n    RHS c1 4\nCSECTION      cone1      0.0       QUAD\n    x\nENDATA\n",
          false,
          {},
          "MPS file: line 13: unknown section <CSECTION> (data lines are indented)",
@@ -334,37 +334,37 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
          10},
         // The objective sense is a word of four in any letter case, on the OBJSENSE line or the
         // next; any other word refuses the model.
-        {"OBJSENSE MAXIMUM",
-         "    x c2 1\nRHS\n    RHS c1 4\nOBJSENSE\n    MAXIMUM\nENDATA\n",
+        {"OBJSENSE MAXFOO",
+         "    y c2 1\nRHS\n    RHS c1 4\nOBJSENSE\n    MAXFOO\nENDATA\n",
          false,
          {},
-         "MPS file: line 14: the objective sense <MAXIMUM> is none of MAX, MAXIMIZE, MIN, MINIMIZE",
+         "MPS file: line 14: the objective sense <MAXFOO> is none of MAX, MAXIMIZE, MAXIMUM, MIN, MINIMIZE, MINIMUM",
          14},
-        {"OBJSENSE line with MAXIMUM",
-         "    x c2 1\nRHS\n    RHS c1 4\nOBJSENSE MAXIMUM\nENDATA\n",
+        {"OBJSENSE line with MAXFOO",
+         "    y c2 1\nRHS\n    RHS c1 4\nOBJSENSE MAXFOO\nENDATA\n",
          false,
          {},
-         "MPS file: line 13: the objective sense <MAXIMUM> is none of MAX, MAXIMIZE, MIN, MINIMIZE",
+         "MPS file: line 13: the objective sense <MAXFOO> is none of MAX, MAXIMIZE, MAXIMUM, MIN, MINIMIZE, MINIMUM",
          13},
         // The storage holds no special ordered sets: an SOS section with data refuses the model,
         // an empty one does not.
         {"SOS section",
-         "    x c2 1\nRHS\n    RHS c1 4\nSOS\n S1 SOS s1 1\n    s1 x 1\n    s1 y 2\nENDATA\n",
+         "    y c2 1\nRHS\n    RHS c1 4\nSOS\n S1 SOS s1 1\n    s1 x 1\n    s1 y 2\nENDATA\n",
          false,
          {},
          "MPS file: line 14: the SOS section of line 13 holds special ordered sets, which the LP storage cannot "
          "hold and no engine here solves (HiGHS's reader, -vevo.use_zt_reader=false, refuses them too)",
          14},
-        {"empty SOS section", "    x c2 1\nRHS\n    RHS c1 4\nSOS\nENDATA\n", true, rows, "tag <SOS>"},
+        {"empty SOS section", "    y c2 1\nRHS\n    RHS c1 4\nSOS\nENDATA\n", true, rows, "tag <SOS>"},
         // Text after ENDATA is no part of the model.
         {"a section after ENDATA",
-         "    x c2 1\nRHS\n    RHS c1 4\nENDATA\nIMPORTANCES\nx 2\n",
+         "    y c2 1\nRHS\n    RHS c1 4\nENDATA\nIMPORTANCES\nx 2\n",
          true,
          rows,
          "Unknown tag <IMPORTANCES> in MPS file."},
     };
     // A bound type that carries a value refuses a line without one; the others read without.
-    const std::string bounds_body = "    x c2 1\nRHS\n    RHS c1 4\nBOUNDS\n ";
+    const std::string bounds_body = "    y c2 1\nRHS\n    RHS c1 4\nBOUNDS\n ";
     for (const char* type : {"LO", "UP", "FX", "LI", "UI", "SC", "SI"}) {
         table.push_back({std::string(type) + " without a value", bounds_body + type + " BND x\nENDATA\n", false, {},
                          std::string("MPS file: line 14: the bound <") + type + "> of column <x> has no value", 14});
@@ -403,7 +403,7 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
         {"OBJSENSE\n    MAX\n", true},    {"OBJSENSE MIN\n", false},        {"OBJSENSE\n    MINIMIZE\n", false},
         {"OBJSENSE Maximize\n    MIN\n", false}, {"OBJSENSE\n", false},
     };
-    const std::string body = "    x c2 1\nRHS\n    RHS c1 4\nENDATA\n";
+    const std::string body = "    y c2 1\nRHS\n    RHS c1 4\nENDATA\n";
     for (const auto& [sense, maximize] : senses) {
         SCOPED_TRACE(sense);
         const read_result r = read_with_registry(env, write_text("m.mps", "NAME m\n" + std::string(sense) +

@@ -129,11 +129,15 @@ TEST(mps_reader, duplicates_undeclared_rows_and_missing_end) {
     EXPECT_EQ(r.storage->get_objective_offset(), -3.0);
     EXPECT_NE(log.find("Equation name <zz> (row) for RHS is invalid in MPS file!"), std::string::npos);
     EXPECT_NE(log.find("MPS file: line 17: the bound <UP> names the undefined column <q>"), std::string::npos) << log;
-    EXPECT_NE(log.find("wrong number of non-zero cells"), std::string::npos);
+    // x's entries stand in two blocks: the later one is refused, naming the line.
+    EXPECT_NE(log.find("MPS file: line 12: the column <x> has entries after other columns' entries: a column's "
+                       "entries stand together"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("MPS parser (no <END>)"), std::string::npos);
     EXPECT_EQ(r.storage->get_row_count(), 1u);
     EXPECT_EQ(r.storage->get_col_count(), 2u);  // y exists although its first entry named no row
-    EXPECT_EQ(r.storage->get_objective()[0], 5.0);
+    EXPECT_EQ(r.storage->get_objective()[0], 1.0);
     EXPECT_EQ(r.storage->get_row_right_border(0), 2.0);
 }
 

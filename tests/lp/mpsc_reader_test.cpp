@@ -281,7 +281,9 @@ TEST(mpsc_reader, small_model_reads_as_its_plain_mps_text) {
     const shape sh = shape_of(s);
     EXPECT_EQ(sh.rows.at("LIM1"), std::make_pair(1.5, 4.0));
     EXPECT_EQ(sh.rows.at("MYEQN"), std::make_pair(4.0, 7.0));
-    EXPECT_EQ(sh.rows.at("R09"), std::make_pair(-c_infinity, -2.5e20));
+    // A side of 1e20 or more in magnitude is infinite, with a warning.
+    EXPECT_EQ(sh.rows.at("R09"), std::make_pair(-c_infinity, -c_infinity));
+    EXPECT_NE(r.log.find("bounds or sides of 1e20 or more in magnitude are read as infinite"), std::string::npos);
     EXPECT_EQ(std::get<1>(sh.columns.at("X01")), 4.0);
     EXPECT_EQ(std::get<0>(sh.columns.at("X02")), -1.0);
     EXPECT_EQ(std::get<0>(sh.columns.at("X03")), 1.5);
@@ -593,13 +595,12 @@ TEST(mpsc_reader, rows_and_section_entries) {
     }
     {
         // Names are whole: two 10-character column names that share their first 8 characters
-        // are two columns, each with its own cell and bounds. FR, MI and PL read no number.
-        const mpsc_read r = read_mpsc(env, file("5 2 1 2 0 0 0 0", "0 3 0",
+        // are two columns, each with its own cell and bounds. FR and MI read no number.
+        const mpsc_read r = read_mpsc(env, file("5 2 1 2 0 0 0 0", "0 2 0",
                                                 {index_code(0) + "LONGNAME10", index_code(2) + one,
                                                  index_code(0) + "LONGNAME20", index_code(2) + integer_code(2),
                                                  index_code(0) + "B",
-                                                 index_code(4) + index_code(2) + index_code(5) + index_code(2) +
-                                                     index_code(4) + index_code(1)}));
+                                                 index_code(5) + index_code(2) + index_code(4) + index_code(1)}));
         EXPECT_TRUE(r.ok) << r.log;
         ASSERT_EQ(r.storage->get_col_count(), 2u) << r.log;
         EXPECT_STREQ(r.storage->get_col_info(0).get_name().c_str(), "LONGNAME10");

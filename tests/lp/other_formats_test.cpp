@@ -363,4 +363,63 @@ TEST(ztlp_round_trip, netlib_files_read_by_the_mps_reader) {
     }
 }
 
+
+// A name field is a name in quotes (\" a quote, \\ a backslash) or a word without blanks and
+// quotes; any other field refuses its line, naming it, on row and column lines alike. Names with
+// blanks, quotes and backslashes are written so and read back whole.
+TEST(ztlp_reader, names_read_as_quoted_or_the_line_refused) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    struct name_case {
+        const char* field;
+        const char* name;   // nullptr: refused
+        const char* fault;  // in the refusal line
+    };
+    const name_case cases[] = {
+        {"\"y a\"", "y a", ""},
+        {"\"y\\\"q\"", "y\"q", ""},
+        {"\"y\\\\z\"", "y\\z", ""},
+        {"\"y\\q\"", "y\\q", ""},
+        {"\"\"", "", ""},
+        {"y", "y", ""},
+        {"\"y\"  \t", "y", ""},
+        {"\"y a", nullptr, "has no closing quote"},
+        {"y\"q", nullptr, "holds a quote"},
+        {"y a", nullptr, "text <a> follows the name <y>"},
+        {"\"y\" z", nullptr, "text <z> follows the name"},
+    };
+    for (const bool row : {true, false}) {
+        for (const name_case& c : cases) {
+            SCOPED_TRACE(std::string(row ? "row " : "column ") + c.field);
+            const std::string line = row ? std::string("r 0 [-inf L 4] \t") + c.field : std::string("c 0  \t") + c.field;
+            write_text("n.ztlp", std::string("p rows=1  columns=1 \n") + line + "\n");
+            const ztlp_read r = read_ztlp(env, "n.ztlp");
+            if (c.name == nullptr) {
+                EXPECT_FALSE(r.ok);
+                EXPECT_NE(r.log.find(c.fault), std::string::npos) << r.log;
+                EXPECT_NE(r.log.find("lines that cannot be read as written: 1, the first in line 2"), std::string::npos)
+                    << r.log;
+                continue;
+            }
+            const zt::lp::name_t& got = row ? r.storage->get_row_info(0).get_name() : r.storage->get_col_info(0).get_name();
+            EXPECT_STREQ(got.c_str(), c.name) << r.log;
+        }
+    }
+    // Written and read back: each name whole, "y a" and "y b" two names.
+    auto s = lp_test::make_storage({{0, 1, zt::lp::var_type::floating}, {0, 1, zt::lp::var_type::floating}},
+                                   {{-c_infinity, 4}, {1, c_infinity}}, {{0, 0, 1}, {1, 1, 1}}, {1, 1});
+    const char* const names[] = {"y a", "y b", "q\"x", "a\\b"};
+    s->col_info(0).set_name(zt::lp::name_t(names[0]));
+    s->col_info(1).set_name(zt::lp::name_t(names[1]));
+    s->get_row_infos()[0].set_name(zt::lp::name_t(names[2]));
+    s->get_row_infos()[1].set_name(zt::lp::name_t(names[3]));
+    write_ztlp(env, s, "names");
+    const ztlp_read back = read_ztlp(env, s->get_file_name());
+    ASSERT_TRUE(back.ok) << back.log;
+    EXPECT_STREQ(back.storage->get_col_info(0).get_name().c_str(), names[0]);
+    EXPECT_STREQ(back.storage->get_col_info(1).get_name().c_str(), names[1]);
+    EXPECT_STREQ(back.storage->get_row_info(0).get_name().c_str(), names[2]);
+    EXPECT_STREQ(back.storage->get_row_info(1).get_name().c_str(), names[3]);
+}
+
 } // namespace

@@ -93,7 +93,6 @@ def write(name, text):
 
 
 def assert_no_raw_byte(raw, road):
-    """Every line is UTF-8 and holds no control byte but the tab."""
-    text = raw.decode("utf-8")  # raises on a byte that is no UTF-8
-    for line in text.split("\n"):
-        assert not re.search(r"[\x00-\x08\x0b-\x1f\x7f]", line), (road, repr(line))
+    """Every line is printable ASCII: no byte outside it but the tab (the log escapes the others)."""
+    for line in raw.split(b"\n"):
+        assert not re.search(rb"[^\t\x20-\x7e]", line), (road, repr(line))

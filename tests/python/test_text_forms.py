@@ -1,8 +1,9 @@
 """Text forms on every reader of each format and on the configuration reader: CR LF, CR line ends, a
 CR alone inside a line (a line end there, as LF), a UTF-8 byte-order mark, tabs for blanks, NUL
-padding at the end, no last line end, and a NUL or a 0xFF byte inside a token. Every reader of a
-format gives the plain text's answer (with the CR alone, the answer of the text with LF for it), or
-every one refuses the file with an error line naming the line; no log line prints a raw byte."""
+padding at the end, no last line end, a NUL or a 0xFF byte inside a token, and a Latin-1 byte in a
+name (formats with names). Every reader of a format gives the plain text's answer (with the CR
+alone, the answer of the text with LF for it), or every one refuses the file with an error line
+naming the line; every log line is printable ASCII (a name's byte 0xE9 is shown as \\xE9)."""
 import re
 
 import pytest
@@ -37,12 +38,16 @@ FORMS = {
     "no last line end": lambda t: t.rstrip("\n"),
     "NUL inside a token": lambda t: t.replace("@", "@\0"),
     "0xFF inside a token": lambda t: t.replace("@", "@\udcff"),
+    # The models name their one column x (and nothing else holds an x).
+    "a Latin-1 byte in a name": lambda t: t.replace("x", "x\udce9"),
 }
+# The formats whose models hold names.
+NAMED = {"lp", "mps", "ztlp"}
 REFUSED = {"NUL inside a token", "0xFF inside a token"}
 
 
-@pytest.mark.parametrize("form", list(FORMS))
-@pytest.mark.parametrize("fmt", list(MODELS))
+@pytest.mark.parametrize("fmt,form", [(fmt, form) for fmt in MODELS for form in FORMS
+                                      if form != "a Latin-1 byte in a name" or fmt in NAMED])
 def test_each_text_form_reads_alike_on_every_reader(fmt, form, capfd):
     name, model = MODELS[fmt]
     plain = model.replace("@", "").replace("^", " ")

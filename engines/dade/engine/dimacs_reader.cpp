@@ -87,11 +87,12 @@ bool StringBuffer::eager_match(const char* text) {
     return true;
 }
 
-int32_t StringBuffer::parseInt() {
+int32_t StringBuffer::parseInt(bool plus_sign) {
     // Blanks and line ends may mix: a clause continued on an indented line stays valid DIMACS.
     skip_space();
     bool negative = false;
-    if (!at_end() && (peek() == '+' || peek() == '-')) {
+    // A literal has no '+' in DIMACS (every reader here refuses "+1"); an exponent may.
+    if (!at_end() && ((plus_sign && peek() == '+') || peek() == '-')) {
         negative = peek() == '-';
         ++cursor_;
     }
@@ -159,7 +160,7 @@ double StringBuffer::parseDouble() {
     }
     if (at_end() || peek() != 'e') return reject("Parse error (parseDouble)! {e} Unexpected char: %s");
     ++cursor_;
-    const int32_t exponent = parseInt();
+    const int32_t exponent = parseInt(true);
     if (failed_) return 0.0;
     const double value = (first + fraction) * std::pow(10.0, exponent);
     return negative ? -value : value;
@@ -197,6 +198,13 @@ bool parse_dimacs(const std::shared_ptr<zt::sat::cnf_parser>& parser) {
         const int c = in.peek();
         if (c == 'c') {
             in.skip_line();
+        } else if (c == '%' && zt::sat::is_trailer_line(text_of(*parser), in.position())) {
+            // The SATLIB trailer ends the formula; text after it is not read, with a warning.
+            const zt::sat::trailer_rest rest = zt::sat::rest_after_trailer(text_of(*parser), in.position());
+            if (rest.unread_lines != 0)
+                log_line(log_warning, "parse_dimacs", __LINE__,
+                         [&rest] { return zt::ssb("%s", zt::sat::trailer_warning(rest)).c_str(); });
+            break;
         } else if (c == 'p') {
             if (!in.match_header("cnf")) return header_error("");
             const int32_t vars = in.parseInt();

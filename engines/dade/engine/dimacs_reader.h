@@ -31,7 +31,8 @@ public:
     // a number (a byte outside DIMACS text named by its hex code), or a magnitude beyond 31 bits
     // ("number out of range"), logs the error line with the line number, sets failed() and returns
     // 0; the rejected character is not consumed (the digits of a too large value are).
-    int32_t parseInt();
+    // plus_sign: a leading "+" is taken (an exponent); a literal or a count has none.
+    int32_t parseInt(bool plus_sign = false);
     // Sign, digit 1-9, '.', digits, 'e', integer exponent; 0.0 with an error line (and failed())
     // for any other form, 0.0 silently at the end of the text.
     double parseDouble();

@@ -368,7 +368,26 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     // smaller model): it is refused, as HiGHS's reader refuses it.
     if (current_section_ != section::end) {
         result = false;
+        // An indented "end" is no keyword (a section keyword stands at its line's first column):
+        // such a text is not cut, and the line says where its keyword stands.
+        int32_t indented_end = 0;
+        int32_t line = 1;
+        for (size_t b = 0; b < file_text_.size() && indented_end == 0; ++line) {
+            size_t e = file_text_.find('\n', b);
+            if (e == std::string::npos) e = file_text_.size();
+            size_t f = b;
+            while (f < e && (file_text_[f] == ' ' || file_text_[f] == '\t')) ++f;
+            size_t l = e;
+            while (l > f && (file_text_[l - 1] == ' ' || file_text_[l - 1] == '\t' || file_text_[l - 1] == '\r')) --l;
+            if (f > b && cform::equals_nocase(file_text_.substr(f, l - f), "end")) indented_end = line;
+            b = e + 1;
+        }
         log_keld(level_type::error, "parse_file_data", __LINE__, [&] {
+            if (indented_end != 0)
+                return zt::ssb("%s file: line %d: the End keyword is indented, and a section keyword stands at its "
+                               "line's first column: the text has no End keyword; the model is refused",
+                               format_name_, indented_end)
+                    .c_str();
             return zt::ssb("%s file: no <end> keyword; the text ends in line %d without it, so it is cut off; the "
                            "model is refused",
                            format_name_, line_number_)

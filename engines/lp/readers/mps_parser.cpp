@@ -70,6 +70,18 @@ void mps_parser::clear_maps() {
     column_name_map.clear();
     free_row_names.clear();
     bounded_columns.clear();
+    given_sides.clear();
+    objective_constant_given = false;
+    for (int i = 0; i < 2; ++i) {
+        first_sets[i].clear();
+        has_first_set[i] = false;
+        later_set_reported[i] = false;
+    }
+    infinite_count = 0;
+    first_infinite_line = 0;
+    odd_word_lines = 0;
+    first_odd_word_line = 0;
+    first_odd_word_count = 0;
     undefined_row_count = 0;
     first_undefined_row_line = 0;
 }
@@ -121,6 +133,14 @@ void mps_parser::report_bound_readings() const {
                 .c_str();
         });
     }
+    if (infinite_count != 0) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: %zd bounds or sides of 1e20 or more in magnitude are read as infinite, the first "
+                           "in line %d",
+                           format_name_, static_cast<int64_t>(infinite_count), first_infinite_line)
+                .c_str();
+        });
+    }
     if (crossing != 0) {
         log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
             return zt::ssb("%s file: %zd columns have an upper bound below their lower bound; this reader lowers the "
@@ -128,6 +148,57 @@ void mps_parser::report_bound_readings() const {
                            format_name_, static_cast<int64_t>(crossing))
                 .c_str();
         });
+    }
+}
+
+double mps_parser::infinite_beyond_limit(double value) {
+    if (std::fabs(value) < 1e20) return value;
+    if (infinite_count++ == 0) first_infinite_line = line_number_;
+    return value < 0 ? -c_infinity : c_infinity;
+}
+
+void mps_parser::apply_side(bool ranges, const name_t& set_name, const name_t& row, double value) {
+    const char* section = ranges ? "RANGES" : "RHS";
+    const int s = ranges ? 1 : 0;
+    if (!has_first_set[s]) {
+        has_first_set[s] = true;
+        first_sets[s] = set_name;
+    } else if (set_name.compare(first_sets[s]) != 0) {
+        // A second set is another right side (or range) vector, which this reader does not
+        // choose between: the first stands.
+        if (!later_set_reported[s]) {
+            later_set_reported[s] = true;
+            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+                return zt::ssb("%s file: line %d: the %s set <%s> follows the set <%s>; the entries of later sets "
+                               "are skipped (the first set stands)",
+                               format_name_, line_number_, section, set_name, first_sets[s])
+                    .c_str();
+            });
+        }
+        return;
+    }
+    uint64_t index = 0;
+    const bool objective = !ranges && row.compare(storage_->get_objective_name()) == 0;
+    if (objective) {
+        if (objective_constant_given) {
+            note_refused_line(zt::ssb("the row <%s> has a second RHS value", row).c_str());
+            return;
+        }
+        objective_constant_given = true;
+    }
+    if (!find_side_row(row, section, value, index)) return;
+    if (given_sides.size() <= index) given_sides.resize(storage_->get_row_count(), 0);
+    const uint8_t bit = ranges ? 2 : 1;
+    if ((given_sides[index] & bit) != 0) {
+        note_refused_line(zt::ssb("the row <%s> has a second %s value", row, section).c_str());
+        return;
+    }
+    given_sides[index] |= bit;
+    value = infinite_beyond_limit(value);
+    if (ranges) {
+        storage_->set_row_range(index, value);
+    } else {
+        storage_->set_row_rhs(index, value);
     }
 }
 
@@ -219,15 +290,38 @@ bool mps_parser::add_bound_info(const name_t& bound_type, const name_t& column_n
     const auto found = column_name_map.find(column_name);
     if (found == column_name_map.end()) return false;
     if (bounded_columns.size() <= found->second) bounded_columns.resize(found->second + 1, 0);
-    bounded_columns[found->second] = 1;
+    uint8_t& given = bounded_columns[found->second];
+    const mps_bound_type kind = get_mps_bound_type(bound_type.c_str());
+    uint8_t sides = 0;
+    switch (kind) {
+    case mps_bound_type::lo:
+    case mps_bound_type::mi:
+    case mps_bound_type::li: sides = 2; break;
+    case mps_bound_type::fx:
+    case mps_bound_type::fr:
+    case mps_bound_type::bv: sides = 6; break;
+    default: sides = 4; break;
+    }
+    if ((given & sides) != 0) {
+        note_refused_line(zt::ssb("the bound <%s> of column <%s> gives its %s bound again (a bound side is given once)",
+                                  bound_type, column_name, (given & sides & 2) != 0 ? "lower" : "upper")
+                              .c_str());
+        return true;
+    }
+    const bool upper_given = (given & 4) != 0;
+    given |= static_cast<uint8_t>(sides | 1);
+    if (mps_bound_takes_value(kind)) value = infinite_beyond_limit(value);
     zt::lp::column_info& c = storage_->col_info(found->second);
-    switch (get_mps_bound_type(bound_type.c_str())) {
+    switch (kind) {
     case mps_bound_type::lo: c.set_lower_var_bound(value); break;
     case mps_bound_type::up: c.set_upper_var_bound(value); break;
     case mps_bound_type::fx: c.set_var_bound(value, value); break;
     case mps_bound_type::fr: c.set_var_bound(-c_infinity, c_infinity); break;
-    case mps_bound_type::mi: c.set_var_bound(-c_infinity, 0.0); break;
-    case mps_bound_type::pl: c.set_var_bound(0.0, c_infinity); break;
+    case mps_bound_type::mi:
+        // This reader's convention: MI alone makes [-inf, 0]; an upper bound given stays.
+        c.set_var_bound(-c_infinity, upper_given ? c.get_upper_var_bound() : 0.0);
+        break;
+    case mps_bound_type::pl: c.set_upper_var_bound(c_infinity); break;
     case mps_bound_type::bv: c.set_binary(); break;
     case mps_bound_type::li: c.set_integer(); c.set_lower_var_bound(value); break;
     case mps_bound_type::ui: c.set_integer(); c.set_upper_var_bound(value); break;

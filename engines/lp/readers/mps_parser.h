@@ -52,7 +52,17 @@ public:
     bool get_word(name_t& word, const std::string& line, uint64_t& pos) const;
     bool add_row(const name_t& name, zt::lp::ineq_type type);
     bool add_new_cell(const name_t& row_name, const name_t& column_name, double value, bool is_integer);
+    // False when no COLUMNS entry defined the column. A bound line that gives a side its line's
+    // type sets (LO, MI, LI: the lower; UP, PL, UI, SC, SI: the upper; FX, FR, BV: both) a second
+    // time refuses the line, naming it: the file says two things of one bound. MI makes the
+    // upper bound 0 unless a bound line gives it. A value of 1e20 or more in magnitude is
+    // infinite, counted for a warning.
     bool add_bound_info(const name_t& bound_type, const name_t& column_name, double value);
+    // An RHS or RANGES entry of the set `set_name`: only the first set of each section is read,
+    // the lines of later sets are skipped with one warning; a row's side (or the objective's
+    // constant) given a second time in the set refuses the line; a value of 1e20 or more in
+    // magnitude is infinite, counted for a warning.
+    void apply_side(bool ranges, const name_t& set_name, const name_t& row, double value);
 
 protected:
     // Empties the name maps and the per-read row and bound bookkeeping.
@@ -70,6 +80,8 @@ protected:
     // [0, +inf), and columns whose bounds cross have their lower bound lowered by the validation.
     // Called before the storage is validated.
     void report_bound_readings() const;
+    // A bound or side of 1e20 or more in magnitude: the infinity of its sign, counted.
+    double infinite_beyond_limit(double value);
     // A bound line whose column no COLUMNS entry defined: refused, naming the column.
     void refuse_undefined_column(const name_t& bound_type, const name_t& column);
     void reserve_rows(size_t from);
@@ -81,8 +93,26 @@ protected:
     uint64_t zero_cell_count = 0;
     // N rows besides the objective: free rows, whose entries are skipped.
     std::unordered_set<name_t> free_row_names;
-    // Per column: a bound line named it.
+    // Per column: a bound line named it (bit 0), it gave the lower (bit 1) or the upper bound
+    // (bit 2).
     std::vector<uint8_t> bounded_columns;
+    // Per row: an RHS (bit 0) or RANGES value (bit 1) was given; the same for the objective's
+    // constant.
+    std::vector<uint8_t> given_sides;
+    bool objective_constant_given = false;
+    // The first RHS and RANGES set names, whether each was met, and whether a later set was
+    // reported.
+    name_t first_sets[2];
+    bool has_first_set[2] = {false, false};
+    bool later_set_reported[2] = {false, false};
+    uint64_t infinite_count = 0;
+    int32_t first_infinite_line = 0;
+    // Data lines with a word count the free format has not (a ROWS line of other than 2 words, an
+    // entry line of other than 3 or 5, a bound line of other than 3 or 4): the marks of a
+    // fixed-format file (names with blanks, an empty set name), named when the file is refused.
+    uint64_t odd_word_lines = 0;
+    int32_t first_odd_word_line = 0;
+    size_t first_odd_word_count = 0;
     uint64_t undefined_row_count = 0;
     int32_t first_undefined_row_line = 0;
 
@@ -90,6 +120,8 @@ private:
     struct read_state {
         bool integer = false;
         bool objective_named = false;
+        // The column of the last COLUMNS entry.
+        name_t last_column;
         uint64_t accepted = 0;
         uint64_t int_markers = 0;
         // The line of the last SOS section, and whether its data refused the model.

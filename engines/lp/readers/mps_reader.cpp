@@ -226,6 +226,18 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
     if (!check_number_tokens()) result = false;
     if (!check_undefined_rows()) result = false;
     if (!check_refused_lines()) result = false;
+    if (!result && odd_word_lines != 0) {
+        // The refusal may come of a fixed-format file read as free format: said, with the reader
+        // that reads that format.
+        log_keld(level_type::error, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: line %d holds %zd words, which no free-format line of its section holds (%zd such "
+                           "lines): the file may be in fixed format (names with blanks, or an empty set name), "
+                           "which HiGHS's reader reads (-vevo.use_zt_reader=false)",
+                           format_name_, first_odd_word_line, static_cast<int64_t>(first_odd_word_count),
+                           static_cast<int64_t>(odd_word_lines))
+                .c_str();
+        });
+    }
     const size_t text_size = file_text_.size();
     release_file_text();
     log_keld(level_type::notice, "parse_file_data", __LINE__, [&] {
@@ -239,6 +251,23 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
 }
 
 void mps_parser::read_data_line(read_state& state, const std::string& line, uint64_t pos) {
+    // The free format's word counts per section; another count marks a fixed-format line.
+    size_t words = 0;
+    for (size_t p = pos; p < line.size();) {
+        while (p < line.size() && is_blank(line[p])) ++p;
+        if (p >= line.size()) break;
+        ++words;
+        while (p < line.size() && !is_blank(line[p])) ++p;
+    }
+    const bool odd = (data_section == mps_data_section::rows && words != 2) ||
+                     ((data_section == mps_data_section::columns || data_section == mps_data_section::rhs ||
+                       data_section == mps_data_section::ranges) &&
+                      words != 3 && words != 5) ||
+                     (data_section == mps_data_section::bounds && words != 3 && words != 4);
+    if (odd && odd_word_lines++ == 0) {
+        first_odd_word_line = line_number_;
+        first_odd_word_count = words;
+    }
     switch (data_section) {
     case mps_data_section::objname: {
         name_t w;
@@ -275,13 +304,14 @@ void mps_parser::read_objective_sense(const std::string& line, uint64_t pos) {
     if (!get_word(w, line, pos)) return;
     std::string sense(w.c_str(), w.size());
     cform::upper_in_place(sense);
-    if (sense == "MAX" || sense == "MAXIMIZE") {
+    if (sense == "MAX" || sense == "MAXIMIZE" || sense == "MAXIMUM") {
         storage_->set_maximization(true);
-    } else if (sense == "MIN" || sense == "MINIMIZE") {
+    } else if (sense == "MIN" || sense == "MINIMIZE" || sense == "MINIMUM") {
         storage_->set_maximization(false);
     } else {
         line_pos_ = pos;
-        note_refused_line(zt::ssb("the objective sense <%s> is none of MAX, MAXIMIZE, MIN, MINIMIZE", w).c_str());
+        note_refused_line(
+            zt::ssb("the objective sense <%s> is none of MAX, MAXIMIZE, MAXIMUM, MIN, MINIMIZE, MINIMUM", w).c_str());
     }
 }
 
@@ -352,8 +382,8 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
         });
         return;
     }
-    if (row.c_str()[0] == '\'') {
-        if (marker_word(row) != "MARKER") return;
+    // Only 'MARKER' (any letter case) makes a marker line: a declared row may begin with a quote.
+    if (row.c_str()[0] == '\'' && marker_word(row) == "MARKER") {
         name_t w;
         const bool has_kind = get_word(w, line, pos);
         const std::string kind = has_kind ? marker_word(w) : std::string();
@@ -377,6 +407,19 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
             });
         }
         return;
+    }
+    // A column's entries stand together: a name met again after other columns' entries would be
+    // read as one column by some readers and as two by others.
+    if (column.compare(state.last_column) != 0) {
+        if (column_name_map.count(column) != 0) {
+            line_pos_ = pos;
+            note_refused_line(
+                zt::ssb("the column <%s> has entries after other columns' entries: a column's entries stand together",
+                        column)
+                    .c_str());
+            return;
+        }
+        state.last_column = column;
     }
     double value = 0.0;
     if (!read_value(value, line, pos)) {
@@ -418,15 +461,7 @@ void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t po
     get_word(set_name, line, pos);
     // An entry of the objective (an RHS entry is its constant) or of a free row is no row's side;
     // the line's other entry is still read.
-    const auto apply = [&](const name_t& name, double value) {
-        uint64_t index = 0;
-        if (!find_side_row(name, section, value, index)) return;
-        if (ranges) {
-            storage_->set_row_range(index, value);
-        } else {
-            storage_->set_row_rhs(index, value);
-        }
-    };
+    const auto apply = [&](const name_t& name, double value) { apply_side(ranges, set_name, name, value); };
     if (!get_word(row, line, pos)) {
         line_pos_ = pos;
         log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {

@@ -463,13 +463,7 @@ void mpsc_parser::apply_entry(mps_data_section section, const name_t& set_name, 
                      : "Equation name <%s> (row) for RANGE <%s> is empty in %s file! \t__ Info: %s",
                  name, set_name.c_str());
         }
-        uint64_t index = 0;
-        if (!find_side_row(name, rhs ? "RHS" : "RANGES", value, index)) return;
-        if (rhs) {
-            storage_->set_row_rhs(index, value);
-        } else {
-            storage_->set_row_range(index, value);
-        }
+        apply_side(!rhs, set_name, name, value);
         return;
     }
     case mps_data_section::bounds: {

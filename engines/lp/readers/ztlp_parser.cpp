@@ -59,16 +59,63 @@ bool read_index(const std::string& line, size_t b, size_t e, int64_t& value) {
     return true;
 }
 
-// The name after a bracket part: blanks, tabs and double quotes delimit it.
-bool read_name(const std::string& line, size_t from, std::string& name) {
-    auto delim = [](char c) { return c == ' ' || c == '\t' || c == '"'; };
+// The name field after a bracket part: a name in double quotes, where \" stands for a quote and
+// \\ for a backslash (as the writer writes every name), or a word without blanks and quotes. False,
+// with the fault for the line's refusal, for a quoted name without its closing quote, a word that
+// holds a quote, and text after the name: read otherwise, "y a" and "y b" would be one name y.
+bool read_name(const std::string& line, size_t from, std::string& name, std::string& fault) {
     size_t p = from;
-    while (p < line.size() && delim(line[p])) ++p;
-    if (p >= line.size()) return false;
-    size_t q = p;
-    while (q < line.size() && !delim(line[q])) ++q;
-    name = line.substr(p, std::min<size_t>(q - p, 122));
+    while (p < line.size() && is_blank(line[p])) ++p;
+    const size_t start = p;
+    name.clear();
+    if (p < line.size() && line[p] == '"') {
+        bool closed = false;
+        for (++p; p < line.size(); ++p) {
+            const char c = line[p];
+            if (c == '\\' && p + 1 < line.size() && (line[p + 1] == '"' || line[p + 1] == '\\')) {
+                name.push_back(line[++p]);
+            } else if (c == '"') {
+                closed = true;
+                ++p;
+                break;
+            } else {
+                name.push_back(c);
+            }
+        }
+        if (!closed) {
+            fault = "the name <" + zt::text::visible_text(line.substr(start)) + "> has no closing quote";
+            return false;
+        }
+    } else {
+        const size_t b = p;
+        while (p < line.size() && !is_blank(line[p])) ++p;
+        name = line.substr(b, p - b);
+        if (name.find('"') != std::string::npos) {
+            fault = "the name <" + zt::text::visible_text(name) +
+                    "> holds a quote (a name with blanks or quotes stands in quotes, \\\" for a quote)";
+            return false;
+        }
+    }
+    const size_t end = p;
+    while (p < line.size() && is_blank(line[p])) ++p;
+    if (p < line.size()) {
+        fault = "text <" + zt::text::visible_text(line.substr(p)) + "> follows the name <" +
+                zt::text::visible_text(line.substr(start, end - start)) +
+                "> (a name with blanks or quotes stands in quotes, \\\" for a quote)";
+        return false;
+    }
+    if (name.size() > 122) name.resize(122);
     return true;
+}
+
+// A name as the reader reads it back: in double quotes, a quote and a backslash escaped.
+std::string quoted_name(const char* name) {
+    std::string out = "\"";
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (*c == '"' || *c == '\\') out.push_back('\\');
+        out.push_back(*c);
+    }
+    return out + "\"";
 }
 
 // The name field after a bracket part: a name, or an empty one in double quotes. A line that
@@ -460,9 +507,10 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
             const double right = number(line, rb, re);
             const zt::lp::ineq_type type = row_type_of(line.substr(tb, te - tb));
             std::string name;
-            if (!read_name(line, close + 1, name)) {
-                log_keld(level_type::warning, __func__, __LINE__,
-                         [&] { return zt::ssb("Unable to get name: index = %zd __ Info: %s", idx, where()).c_str(); });
+            std::string fault;
+            if (!read_name(line, close + 1, name, fault)) {
+                note_refused_line(zt::ssb("the row line of row <%zd>: %s", index, fault).c_str());
+                break;
             }
             zt::lp::row_info& r = storage_->get_row_infos()[idx];
             r.set_name(zt::lp::name_t(name));
@@ -511,11 +559,10 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
                 break;
             }
             std::string name;
-            if (!read_name(line, name_from, name)) {
-                log_keld(level_type::warning, __func__, __LINE__, [&] {
-                    return zt::ssb("Unable to get column(variable) name: index = %zd __ Info: %s", idx, where()).c_str();
-                });
-                name.clear();
+            std::string fault;
+            if (!read_name(line, name_from, name, fault)) {
+                note_refused_line(zt::ssb("the column line of column <%zd>: %s", index, fault).c_str());
+                break;
             }
             col.set_name(zt::lp::name_t(name));
             break;
@@ -653,7 +700,7 @@ bool ztlp_parser::save_data_to_file(const std::string& file_name) {
             break;
         }
         out += "r " + std::to_string(i) + " [" + num(r.get_left_border()) + " " + letter + " " +
-               num(r.get_right_border()) + "] \t\"" + r.get_name().c_str() + "\"\n";
+               num(r.get_right_border()) + "] \t" + quoted_name(r.get_name().c_str()) + "\n";
     }
     for (size_t j = 0; j < s.get_col_count(); ++j) {
         const zt::lp::column_info& col = s.get_col_info(j);
@@ -661,7 +708,7 @@ bool ztlp_parser::save_data_to_file(const std::string& file_name) {
             log_keld(level_type::warning, __func__, __LINE__,
                      [j] { return zt::ssb("Variable name is empty - in column <%zd>", j).c_str(); });
         }
-        out += "c " + std::to_string(j) + " " + build_bound_str(j).c_str() + " \t\"" + col.get_name().c_str() + "\"\n";
+        out += "c " + std::to_string(j) + " " + build_bound_str(j).c_str() + " \t" + quoted_name(col.get_name().c_str()) + "\n";
     }
     for (const auto& cell : s.get_cells()) {
         if (cell.value != 0.0) {

@@ -4,6 +4,7 @@
 #include "core/text_forms.h"
 #include "engines/rure/logging.h"
 #include "model/cnf_storage.h"
+#include "model/dimacs_text.h"
 
 namespace rure {
 
@@ -184,6 +185,13 @@ bool reader::clauses() {
             if (c == 0 && !nul_padding_only()) return fail("NUL byte before the end of the text");
             continue;
         }
+        // The SATLIB trailer ends the formula; text after it is not read, with a warning.
+        if (c == '%' && zt::sat::is_trailer_line(text_, st_.position - 1)) {
+            const zt::sat::trailer_rest rest = zt::sat::rest_after_trailer(text_, st_.position - 1);
+            if (rest.unread_lines != 0)
+                rlog(l_warning, "parse_dimacs_inner", __LINE__, [&rest] { return zt::ssb("%s", zt::sat::trailer_warning(rest)).c_str(); });
+            break;
+        }
         int lit_sign = 1;
         if (c == '-') {
             c = next();
@@ -244,7 +252,6 @@ bool reader::clauses() {
             return fail("maximum variable index exceeded (try '--relaxed' parsing)");
         }
         if (magnitude == 0) {
-            if (read == clause_count_) return fail("too many clauses (try '--relaxed' parsing)");
             ++read;
             sign = 0;
             storage_.add_int(0);
@@ -255,23 +262,12 @@ bool reader::clauses() {
     }
     if (sign != 0) {
         warn("trailing zero missing. Line: %d");
-        if (read == clause_count_) return fail("too many clauses (try '--relaxed' parsing)");
         storage_.add_int(0);
         ++read;
     }
-    if (read >= clause_count_) return true;
-    const int line = st_.line;
-    if (clause_count_ - read == 1) {
-        rlog(l_warning, "parse_dimacs_inner", __LINE__, [line] {
-            return zt::ssb("one clause missing %s. Line: %d", "(try '--relaxed' parsing)", line).c_str();
-        });
-    } else {
-        rlog(l_warning, "parse_dimacs_inner", __LINE__, [line] {
-            return zt::ssb("more than one clause missing %s. Line: %d", "(try '--relaxed' parsing)", line).c_str();
-        });
-    }
-    st_.error.clear();
-    return false;
+    // A header clause count that differs from the clauses given is warned about by the caller, and
+    // every clause given is kept, as on every DIMACS reader here.
+    return true;
 }
 
 bool reader::run() {
