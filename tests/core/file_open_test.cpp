@@ -459,7 +459,9 @@ TEST_F(file_open_test, a_drained_mark_belongs_to_the_opening_read) {
             const std::string text = "p cnf 1 1\n" + std::to_string(round + 1) + " 0\n";
             const int fd = k.open(text);
             ASSERT_GE(fd, 0);
-            if (number >= 0) EXPECT_EQ(fd, number);  // the number of the opening closed before
+            if (number >= 0) {  // the number of the opening closed before
+                EXPECT_EQ(fd, number);
+            }
             number = fd;
             const std::string path = "/proc/self/fd/" + std::to_string(fd);
             std::string got;
