@@ -171,8 +171,9 @@ TEST(FormulaLexer, RecognitionErrorsGoToTheLog) {
         {"a \\b", "[line 1, pos 2] msg: token recognition error at: '\\b'", "NAME:a"},
         {"'ab\nc", "[line 1, pos 0] msg: token recognition error at: ''ab\\n'", "NAME:c"},
         {"a ? b", "[line 1, pos 2] msg: token recognition error at: '?'", "NAME:a NAME:b"},
-        // malformed UTF-8 reaches the lexer as replacement characters, never as a decoder exception
-        {"x = \xFF y", "[line 1, pos 4] msg: token recognition error at: '\xEF\xBF\xBD'", "NAME:x ASSIGN:= NAME:y"},
+        // malformed UTF-8 reaches the lexer as replacement characters, never as a decoder exception;
+        // the log line shows the character's bytes escaped
+        {"x = \xFF y", "[line 1, pos 4] msg: token recognition error at: '\\xEF\\xBF\\xBD'", "NAME:x ASSIGN:= NAME:y"},
     };
     for (const row& r : rows) {
         std::string tokens;
