@@ -330,8 +330,13 @@ else:
                 "".join(" c%d: x%d >= 1\\n" % (i, i) for i in range(cols)) + "End\\n")
     os.mkfifo("q.mps")
     # A reader that takes the model steadily in small pieces: a poll never finds the FIFO full long.
+    # It leaves a mark once the first piece came, so that the stop falls on a transfer under way
+    # however long the model took to load (a sanitizer build loads it several times slower).
     reader = subprocess.Popen([sys.executable, "-c", "import os, time\\nfd = os.open('q.mps', os.O_RDONLY)\\n"
-                               "while os.read(fd, 4096): time.sleep(0.002)"])
+                               "first = True\\n"
+                               "while os.read(fd, 4096):\\n"
+                               "    if first: open('taking', 'w').close(); first = False\\n"
+                               "    time.sleep(0.002)"])
     params.update({"vevo.algorithm_enable": "true", "vevo.write_model_file": "q.mps"})
 if EVENT == "time limit":
     params.update({"zavi.global_time_limit": "1"})
@@ -340,7 +345,12 @@ assert m.init(params)
 (m.set_cnf_file if DIRECTION == "read" else m.set_lp_file)(name if DIRECTION == "read" else "big.lp")
 at = {}
 def event():
-    time.sleep(1.5 if DIRECTION == "write" else 1.0)
+    if DIRECTION == "write":
+        while not os.path.exists("taking"):
+            time.sleep(0.01)
+        time.sleep(0.5)
+    else:
+        time.sleep(1.0)
     at["t"] = time.monotonic()
     if EVENT == "stop()":
         m.stop()
