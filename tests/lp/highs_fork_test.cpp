@@ -54,6 +54,9 @@ TEST(highs_fork, a_child_forked_in_a_parallel_computation_goes_on_alone) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "ASan's allocator lock is not held across fork: a child forked beside HiGHS's worker threads "
                     "may wait for it for ever";
+#elif defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "TSan ends a child that starts threads after a fork beside other threads, and the child "
+                    "here starts the threads of its new executor";
 #endif
     // The executor belongs to the thread that makes it: a thread of the test's own makes and ends it.
     int status = -1;
