@@ -302,7 +302,12 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("passColName", member<&H::passColName>)
         .def("passRowName", member<&H::passRowName>)
         .def_as(call_kind::renew, "readModel", &read_model)
-        .def("readBasis", file_member<&H::readBasis>)
+        .def("readBasis",
+             [](S& s, const std::string& file) {
+                 return without_gil(s, [&](Highs& h) {
+                     return linhg::read_by_name(h, file, [](Highs& g, const std::string& f) { return g.readBasis(f); });
+                 });
+             })
         .def_as(call_kind::model_query, "writeBasis", file_member<&H::writeBasis>)
         .def("postsolve", on_solver(&vevo_postsolve))
         .def("postsolve2", on_solver(&vevo_mipPostsolve))
@@ -318,7 +323,10 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def_as(call_kind::model_query, "writeSolution", file_call_of(&vevo_writeSolution))
         .def("readSolution",
              [](S& s, const std::string& file, int32_t style) {
-                 return without_gil(s, [&](Highs& h) { return h.readSolution(file, style); });
+                 return without_gil(s, [&](Highs& h) {
+                     return linhg::read_by_name(h, file,
+                                         [style](Highs& g, const std::string& f) { return g.readSolution(f, style); });
+                 });
              })
         // Only True, False and numpy's bools take the bool form: any other number would convert to a
         // bool too. An int beyond 32 bits and a numpy float go on to the double form.
@@ -327,7 +335,12 @@ void bind_vevo_linear_solver(py::module_& m) {
              py::arg("option"), py::arg("value"))
         .def("setOptionValue", &set_option<double>, py::arg("option"), py::arg("value"))
         .def("setOptionValue", &set_option<const std::string&>, py::arg("option"), py::arg("value"))
-        .def("readOptions", file_member<&H::readOptions>)
+        .def("readOptions",
+             [](S& s, const std::string& file) {
+                 return without_gil(s, [&](Highs& h) {
+                     return linhg::read_by_name(h, file, [](Highs& g, const std::string& f) { return g.readOptions(f); });
+                 });
+             })
         .def("passOptions", member<&H::passOptions>)
         .query("getOptions", &copy_of<HighsOptions, &H::getOptions>)
         .query("getOptionValue", on_solver(&vevo_getOptionValue))

@@ -144,6 +144,18 @@ bool read_pipe_text(const std::string& path, std::string& text) {
     return in && zt::fs::read_input_text(*in, path, text) == zt::fs::input_read::text;
 }
 
+HighsStatus read_by_name(Highs& solver, const std::string& path,
+                         const std::function<HighsStatus(Highs&, const std::string&)>& read) {
+    if (!zt::fs::is_pipe(path)) return read(solver, path);
+    std::string text;
+    zt::fs::memory_file copy;
+    if (!read_pipe_text(path, text) || !copy.write_text(text)) {
+        highsLogUser(solver.getOptions().log_options, HighsLogType::kError, "File %s cannot be read\n", path.c_str());
+        return HighsStatus::kError;
+    }
+    return read(solver, copy.name());
+}
+
 namespace {
 
 // The format's name in a refusal line: the file name's extension in capitals ("MPS", "LP").

@@ -36,6 +36,12 @@ struct callback_pack {
 HighsStatus read_model_file(Highs& solver, const std::string& path, const std::string* pipe_text = nullptr);
 // The whole text of the pipe `path` (read once: it is gone after); false when it cannot be read.
 bool read_pipe_text(const std::string& path, std::string& text);
+// Runs `read` (a HiGHS reader that opens its file by name: solution, basis, options) on `path`; a
+// pipe's text is read once here, as the system's readers read it (to its end, taking a stop), and
+// handed to `read` from memory: HiGHS opening a FIFO by name again would wait for a writer that has
+// gone. kError with a line when the pipe's text cannot be read.
+HighsStatus read_by_name(Highs& solver, const std::string& path,
+                         const std::function<HighsStatus(Highs&, const std::string&)>& read);
 
 // Installs on `solver` a callback (replacing any other) that interrupts its solves at their
 // interrupt checks once the run is asked to stop (zt::run_stop_requested): HiGHS then ends as at

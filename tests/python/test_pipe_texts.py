@@ -475,3 +475,59 @@ def test_the_advice_fits_a_regular_file_named_without_its_extension(road, args, 
         followed = args + [opt + "q." + ("lp" if opt == "-lp=" else "wcnf")]
     again = subprocess.run([TVX] + QUIET + followed, capture_output=True, text=True, timeout=60)
     assert again.returncode == 30, again.stdout[-3000:]
+
+
+# ---- Solution, basis and options inputs through a FIFO opened anew ------------------------------
+
+HIGHS_FILES = """
+import os, threading
+from dulmet.talvex import vevo
+KIND = {kind!r}
+with open("m.lp", "w") as f:
+    f.write("Maximize\\n obj: x + y\\nSubject To\\n c1: x + 2 y <= 4\\n c2: 3 x + y <= 6\\nEnd\\n")
+def solver():
+    h = vevo.LinearSolver()
+    h.setOptionValue("output_flag", False)
+    h.readModel("m.lp")
+    return h
+h = solver()
+h.run()
+h.writeSolution("s.sol", 0)
+h.writeBasis("b.bas")
+with open("o.set", "w") as f:
+    f.write("presolve = off\\n")
+def read(h, path):
+    if KIND == "solution":
+        return h.readSolution(path, 0), [round(v, 9) for v in h.getSolution().col_value]
+    if KIND == "basis":
+        return h.readBasis(path), [int(s) for s in h.getBasis().col_status]
+    return h.readOptions(path), h.getOptionValue("presolve")[1]
+name = {{"solution": "s.sol", "basis": "b.bas", "options": "o.set"}}[KIND]
+print("file", *read(solver(), name), flush=True)
+text = open(name, "rb").read()
+os.mkfifo("q")
+for turn in range(3):
+    # A new writer each turn, gone before the read: the text waits in the FIFO the program opened.
+    def feed():
+        fd = os.open("q", os.O_WRONLY)
+        os.write(fd, text)
+        os.close(fd)
+    writer = threading.Thread(target=feed)
+    writer.start()
+    fd = os.open("q", os.O_RDONLY)
+    writer.join()
+    print("fifo", *read(solver(), "/proc/self/fd/%d" % fd), flush=True)
+    os.close(fd)
+"""
+
+
+@pytest.mark.parametrize("kind", ["solution", "basis", "options"])
+def test_solution_basis_and_options_files_come_through_a_fifo_opened_anew(kind):
+    """HiGHS's own readers open their file by name: a FIFO named by /proc/self/fd/N whose writer has
+    gone is read from the text it holds, each opening anew, as the same text from a regular file."""
+    code, lines, err = run_child(HIGHS_FILES.format(kind=kind), 60 * TIME_SCALE)
+    assert code == 0, err[-3000:]
+    from_file = [l for l in lines if l.startswith("file ")]
+    from_fifo = [l for l in lines if l.startswith("fifo ")]
+    assert len(from_file) == 1 and "kOk" in from_file[0], lines
+    assert from_fifo == [from_file[0].replace("file ", "fifo ", 1)] * 3, lines
