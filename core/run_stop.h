@@ -95,14 +95,17 @@ bool run_stop_requested() noexcept;
 // The line an engine logs when a stop request ends its run while the input loads.
 inline constexpr const char* c_loading_stopped_text = "Loading stopped on request: the run ends as at its time limit.";
 
-// For the loops of loading (reading, clause creation): reads the request once in 65536 calls, where
-// a read per item would cost more than the item; a stopped run still ends within milliseconds.
+// For the loops of loading (reading, clause creation): reads the request once in `period` calls (a
+// power of two; 65536 by default), where a read per item would cost more than the item. Pick the
+// period by the cost of an item: a stopped run should end within milliseconds, under a sanitizer too.
 class run_stop_poll {
 public:
-    bool operator()() noexcept { return (++count_ & 0xFFFFu) == 0 && run_stop_requested(); }
+    explicit run_stop_poll(uint32_t period = 65536) noexcept : mask_(period - 1) {}
+    bool operator()() noexcept { return (++count_ & mask_) == 0 && run_stop_requested(); }
 
 private:
     uint32_t count_ = 0;
+    uint32_t mask_;
 };
 
 } // namespace zt

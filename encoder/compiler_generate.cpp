@@ -167,7 +167,9 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
     point_indexes counters;
     int32_t point = 0;
     // A stop request ends the enumeration and the generation of the points (the run then reports it).
-    run_stop_poll stop_poll;
+    // A point costs an allocation and copies of its indexes: a look at the request every 256 points
+    // costs nothing beside them and keeps the stop prompt.
+    run_stop_poll stop_poll(256);
     bool stopped = false;
     const auto enumerate = [&](auto&& self, size_t depth) -> void {
         if (stopped || (stopped = stop_poll())) return;
@@ -175,7 +177,6 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
             auto item = std::make_shared<generate_constraint_iteration>(data_compile_, *context_);
             item->known_indexes = counters;
             item->serial = point++;
-            item->point_ranges = ranges;
             item->template_clauses = templates;
             item->mission_ptr = mission_.get();
             items.push_back(std::move(item));

@@ -57,7 +57,6 @@ public:
 
     std::vector<zt_vector<int>> result_clauses;
     point_indexes known_indexes;
-    range_data_store point_ranges;
     int32_t serial = 0;
     std::shared_ptr<constraint_iteration_metric> metric;
     // The template's clauses, one list shared by every point of the constraint.

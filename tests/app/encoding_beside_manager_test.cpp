@@ -54,26 +54,36 @@ TEST(encoding_beside_manager, an_init_on_another_thread_waits_for_the_encoding) 
     factory.stop();
 }
 
+// The request comes at moments spread over the encoding, so it reaches each stage it passes
+// through (the parsing, the enumeration of a forall's points, their generation): wherever it lands,
+// the encoding ends within a moment and fails. A moment after the encoding ended tests nothing and
+// is passed; the earliest always lands within it.
 TEST(encoding_beside_manager, a_stop_request_ends_an_encoding_going_on) {
     scratch_dir dir;
     zt::base_factory factory;
     ASSERT_TRUE(factory.init(no_config({{"log_console_enable", "false"}})));
-    // some seconds of encoding in a release build, far more under a sanitizer
-    std::shared_ptr<zt::enc::formula_encoder> encoder = encoder_of(factory, 300, 20);
-    std::atomic<bool> done{false};
-    bool encoded = true;
-    std::thread encoding([&] {
-        encoded = encoder->generate_cnf();
-        done = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_FALSE(done.load()) << "the encoding ended before the request";
-    const auto asked = std::chrono::steady_clock::now();
-    zt::enc::request_encodings_stop();
-    encoding.join();
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
-    EXPECT_FALSE(encoded);
-    EXPECT_LT(took, 1.5);
+    int reached = 0;
+    for (const int delay_ms : {100, 300, 700, 1500, 3000}) {
+        // some seconds of encoding in an optimised build, far more under a sanitizer
+        std::shared_ptr<zt::enc::formula_encoder> encoder = encoder_of(factory, 300, 20);
+        std::atomic<bool> done{false};
+        bool encoded = true;
+        std::thread encoding([&] {
+            encoded = encoder->generate_cnf();
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        const bool going_on = !done.load();
+        const auto asked = std::chrono::steady_clock::now();
+        zt::enc::request_encodings_stop();
+        encoding.join();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        if (!going_on) continue;
+        ++reached;
+        EXPECT_FALSE(encoded) << "asked after " << delay_ms << " ms";
+        EXPECT_LT(took, 1.5) << "asked after " << delay_ms << " ms";
+    }
+    EXPECT_GE(reached, 1) << "every encoding ended before its request";
     factory.stop();
 }
 
