@@ -239,14 +239,24 @@ CONFIG_ROADS = [
     ("/dev/stdin from a pipe", 'cat c.cfg | exec "$0" -c=/dev/stdin "$@"'),
     ("/dev/stdin from a file", 'exec "$0" -c=/dev/stdin "$@" < c.cfg'),
     ("fifo", 'mkfifo q.cfg; (cat c.cfg > q.cfg &); exec "$0" -c=q.cfg "$@"'),
+    ("socket", 'exec /usr/bin/python3 -c "$SOCKET_CONFIG" "$0" "$@"'),
 ]
+# Starts tvx with the configuration's text on one end of a socket pair, named by /proc/self/fd/N.
+SOCKET_CONFIG = """
+import os, socket, sys
+a, b = socket.socketpair()
+a.sendall(open("c.cfg", "rb").read())
+a.close()
+os.set_inheritable(b.fileno(), True)
+os.execv(sys.argv[1], [sys.argv[1], "-c=/proc/self/fd/%d" % b.fileno()] + sys.argv[2:])
+"""
 
 
 @pytest.mark.parametrize("label, script", CONFIG_ROADS, ids=[c[0] for c in CONFIG_ROADS])
 def test_a_configuration_file_comes_through_a_pipe(label, script):
     write("c.cfg", CONFIG)
     done = subprocess.run(["bash", "-c", script, TVX, "-show_parameters=true"], capture_output=True, text=True,
-                          timeout=60)
+                          timeout=60, env=dict(os.environ, SOCKET_CONFIG=SOCKET_CONFIG))
     assert done.returncode == 0, done.stdout[-3000:]
     assert shown(done.stdout) == "7", done.stdout[-3000:]
     assert "Unable to open and read CFG file" not in done.stdout
@@ -271,27 +281,82 @@ def test_a_configuration_file_that_cannot_be_read_is_skipped(label, text, line):
     assert shown(done.stdout) not in (None, "7")
 
 
+# A configuration that a Python manager takes at two inits, each from a new writer: by
+# /proc/self/fd/N of an anonymous pipe or a socket, or by the path of a FIFO opened anew.
 PYTHON_CONFIG = """
-import os
+import os, socket, subprocess, sys
 import dulmet.talvex as tx
-r, w = os.pipe()
-os.write(w, open("c.cfg", "rb").read())
-os.close(w)
+KIND = sys.argv[1]
+if KIND == "fifo":
+    os.mkfifo("q.cfg")
 m = tx.manager()
-assert m.init({"c": "/proc/self/fd/%d" % r, "log_file_enable": "false"})
-assert m.save_config_file("saved.cfg", False)
+for run in (1, 2):
+    text = open("c.cfg").read().replace("from_pipe", "from_pipe_%d" % run).encode()
+    writer = None
+    if KIND == "pipe":
+        r, w = os.pipe()
+        os.write(w, text)
+        os.close(w)
+        name = "/proc/self/fd/%d" % r
+    elif KIND == "socket":
+        a, r = socket.socketpair()
+        a.sendall(text)
+        a.close()
+        r = r.detach()
+        name = "/proc/self/fd/%d" % r
+    else:
+        writer = subprocess.Popen(["timeout", "30", "sh", "-c", 'cat > q.cfg'], stdin=subprocess.PIPE)
+        writer.stdin.write(text)
+        writer.stdin.close()
+        name = "q.cfg"
+    assert m.init({"c": name, "log_file_enable": "false"})
+    assert m.save_config_file("saved_%d.cfg" % run, False)
+    m.stop()
+    if writer is not None:
+        writer.wait()
+    else:
+        os.close(r)
 """
 
 
-def test_a_python_manager_takes_its_configuration_through_a_pipe():
+@pytest.mark.parametrize("kind", ["pipe", "socket", "fifo"])
+def test_a_python_manager_takes_its_configuration_through_a_pipe(kind):
     write("c.cfg", CONFIG)
-    done = subprocess.run([sys.executable, "-c", PYTHON_CONFIG], capture_output=True, text=True, timeout=60,
+    done = subprocess.run([sys.executable, "-c", PYTHON_CONFIG, kind], capture_output=True, text=True, timeout=60,
                           env=child_env())
     assert done.returncode == 0, done.stderr[-3000:] + done.stdout[-3000:]
     assert "Unable to open and read CFG file" not in done.stdout
-    with open("saved.cfg") as f:
-        saved = f.read()
-    assert re.search(r'^log_file_folder = "from_pipe"$', saved, re.M), saved[:2000]
+    for run in (1, 2):
+        with open("saved_%d.cfg" % run) as f:
+            saved = f.read()
+        assert re.search(r'^log_file_folder = "from_pipe_%d"$' % run, saved, re.M), saved[:2000]
+
+
+# A configuration FIFO whose writer holds it open: SIGINT gives its read up. A text read in part
+# leaves settings unknown and refuses the run (101); one that gave nothing is skipped as a file that
+# cannot be read, and the run ends as stopped (103).
+CONFIG_GIVEN_UP = [("part of a text", "zavi.global_time_limit = 7\n", 101,
+                    "The configuration file <q.cfg> was not read whole: the run is refused."),
+                   ("nothing", "", 103, "Unable to open and read CFG file: <q.cfg>")]
+
+
+@pytest.mark.parametrize("label, sent, code, line", CONFIG_GIVEN_UP, ids=[c[0] for c in CONFIG_GIVEN_UP])
+def test_a_configuration_pipe_given_up_at_a_signal(label, sent, code, line):
+    write("a.cnf", pigeons_cnf(2))
+    os.mkfifo("q.cfg")
+    holder = subprocess.Popen(["timeout", "30", "sh", "-c", 'exec 3> q.cfg; printf %s "$1" >&3; sleep 30', "sh",
+                               sent])
+    try:
+        child = subprocess.Popen([TVX, "-c=q.cfg", "-log_file_enable=false", "-dade.algorithm_enable=true",
+                                  "-cnf=a.cnf"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        time.sleep(1.0)
+        child.send_signal(signal.SIGINT)
+        out, _ = child.communicate(timeout=30 * TIME_SCALE)
+    finally:
+        holder.kill()
+        holder.wait()
+    assert child.returncode == code, out[-3000:]
+    assert line in out, out[-3000:]
 
 
 # ---- A stop, Ctrl-C and a time limit during a steady transfer -----------------------------------
@@ -299,7 +364,7 @@ def test_a_python_manager_takes_its_configuration_through_a_pipe():
 STEADY = """
 import os, signal, subprocess, sys, threading, time
 import dulmet.talvex as tx
-EVENT, DIRECTION = sys.argv[1], sys.argv[2]
+EVENT, DIRECTION, ENGINES = sys.argv[1], sys.argv[2], sys.argv[3]
 RATE = 4 << 20
 
 def steady(fd, seconds):
@@ -319,9 +384,15 @@ def steady(fd, seconds):
 params = {"log_file_enable": "false", "c": "(no)"}
 if DIRECTION == "read":
     r, w = os.pipe()
-    os.write(w, b"p wcnf 3 100000000 10\\n")
+    if ENGINES == "three":
+        # DADE, VAZA and RURE on one input: the stop reaches each reading of it.
+        os.write(w, b"p cnf 3 100000000\\n")
+        params.update({"dade.algorithm_enable": "true", "vaza.algorithm_enable": "true",
+                       "rure.algorithm_enable": "true"})
+    else:
+        os.write(w, b"p wcnf 3 100000000 10\\n")
+        params.update({"zavi.algorithm_enable": "true"})
     threading.Thread(target=steady, args=(w, 60), daemon=True).start()
-    params.update({"zavi.algorithm_enable": "true"})
     name = "/proc/self/fd/%d" % r
 else:
     cols = 100000
@@ -368,16 +439,20 @@ print("status", status, "after", round(end - at.get("t", begin + 1.0), 3), flush
 os._exit(0)
 """
 
-STEADY_CASES = [("stop()", "read"), ("Ctrl-C", "read"), ("time limit", "read"), ("stop()", "write"),
-                ("Ctrl-C", "write")]
+# (event, direction, engines): the time limit is ZAVI's, the engine that counts it from its reading.
+STEADY_CASES = [("stop()", "read", "one"), ("Ctrl-C", "read", "one"), ("time limit", "read", "one"),
+                ("stop()", "read", "three"), ("Ctrl-C", "read", "three"), ("stop()", "write", "one"),
+                ("Ctrl-C", "write", "one")]
 
 
-@pytest.mark.parametrize("event, direction", STEADY_CASES, ids=[f"{e}, {d}" for e, d in STEADY_CASES])
-def test_a_stop_ends_a_transfer_that_keeps_moving(event, direction):
+@pytest.mark.parametrize("event, direction, engines", STEADY_CASES,
+                         ids=[f"{e}, {d}, {n} engine{'s' if n != 'one' else ''}" for e, d, n in STEADY_CASES])
+def test_a_stop_ends_a_transfer_that_keeps_moving(event, direction, engines):
     """The text keeps coming (or going) at a steady rate for far longer than the test: the stop, a
     Ctrl-C or the engine's time limit ends the run within about a second, its line saying that a
-    transfer under way was ended."""
-    code, lines, err = run_child(STEADY.replace("sys.argv[1], sys.argv[2]", repr(event) + ", " + repr(direction)),
+    transfer under way was ended, with one engine on the input or three."""
+    code, lines, err = run_child(STEADY.replace("sys.argv[1], sys.argv[2], sys.argv[3]",
+                                                ", ".join(map(repr, (event, direction, engines)))),
                                  60 * TIME_SCALE)
     assert code == 0, err[-3000:]
     out = "\n".join(lines)
@@ -388,6 +463,94 @@ def test_a_stop_ends_a_transfer_that_keeps_moving(event, direction):
     assert status in ("103", "KeyboardInterrupt"), out[-3000:]
     assert "a transfer under way was ended at " in out, out[-3000:]
     assert "sends nothing" not in out and "reads nothing" not in out
+
+
+# The same events reaching tvx, the host program: SIGINT (Ctrl-C) and a time limit while its input
+# keeps coming through its standard input, SIGINT while its model file goes to a FIFO read steadily.
+TVX_STEADY_CASES = [("SIGINT", "read"), ("time limit", "read"), ("SIGINT", "write")]
+
+
+def big_lp(name, cols=100000):
+    with open(name, "w") as f:
+        f.write("Minimize\n obj: " + " + ".join("x%d" % i for i in range(cols)) + "\nSubject To\n" +
+                "".join(" c%d: x%d >= 1\n" % (i, i) for i in range(cols)) + "End\n")
+
+
+def steady_feed(stream, seconds, rate=4 << 20):
+    """Writes clauses into `stream` at `rate` bytes a second for `seconds`, then closes it."""
+    chunk = b"1 2 3 0\n" * 8192
+    start = time.monotonic()
+    sent = 0
+    try:
+        while time.monotonic() - start < seconds:
+            stream.write(chunk)
+            stream.flush()
+            sent += len(chunk)
+            ahead = sent / rate - (time.monotonic() - start)
+            if ahead > 0:
+                time.sleep(ahead)
+    except (OSError, ValueError):
+        pass
+    try:
+        stream.close()
+    except OSError:
+        pass
+
+
+@pytest.mark.parametrize("event, direction", TVX_STEADY_CASES, ids=[f"{e}, {d}" for e, d in TVX_STEADY_CASES])
+def test_tvx_ends_a_transfer_that_keeps_moving(event, direction):
+    """tvx takes SIGINT and zavi.global_time_limit within about a second while its standard input
+    keeps coming, and SIGINT while its model file goes to a FIFO whose reader keeps taking it; it
+    ends as stopped (103), its line saying that a transfer under way was ended."""
+    args = [TVX] + QUIET
+    reader = None
+    if direction == "read":
+        args += ["-zavi.algorithm_enable=true", "-cnf=/dev/stdin"]
+        if event == "time limit":
+            args += ["-zavi.global_time_limit=1"]
+    else:
+        big_lp("big.lp")
+        os.mkfifo("q.mps")
+        reader = subprocess.Popen([sys.executable, "-c", "import os, time\nfd = os.open('q.mps', os.O_RDONLY)\n"
+                                   "first = True\n"
+                                   "while os.read(fd, 4096):\n"
+                                   "    if first: open('taking', 'w').close(); first = False\n"
+                                   "    time.sleep(0.002)"])
+        args += ["-vevo.algorithm_enable=true", "-lp=big.lp", "-vevo.write_model_file=q.mps"]
+    child = subprocess.Popen(args, stdin=subprocess.PIPE if direction == "read" else subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    out = []
+    drain = threading.Thread(target=lambda: out.append(child.stdout.read()), daemon=True)
+    drain.start()
+    try:
+        if direction == "read":
+            child.stdin.write(b"p wcnf 3 100000000 10\n")
+            threading.Thread(target=steady_feed, args=(child.stdin, 60), daemon=True).start()
+            time.sleep(1.0)
+            at = time.monotonic() if event == "SIGINT" else None
+        else:
+            deadline = time.monotonic() + 30 * TIME_SCALE
+            while not os.path.exists("taking") and time.monotonic() < deadline:
+                time.sleep(0.01)
+            time.sleep(0.5)
+            at = time.monotonic()
+        if event == "SIGINT":
+            child.send_signal(signal.SIGINT)
+        code = child.wait(timeout=30 * TIME_SCALE)
+        after = time.monotonic() - (at if at is not None else time.monotonic())
+    finally:
+        child.kill()
+        child.wait()
+        if reader is not None:
+            reader.kill()
+            reader.wait()
+    drain.join(10)
+    text = out[0].decode(errors="replace") if out else ""
+    assert code == 103, text[-3000:]
+    if event == "SIGINT":
+        assert after < 1.5 * TIME_SCALE, (after, text[-3000:])
+    assert "a transfer under way was ended at " in text, text[-3000:]
+    assert "sends nothing" not in text and "reads nothing" not in text
 
 
 # ---- The interpreter's end during a transfer ----------------------------------------------------
