@@ -20,7 +20,9 @@ inline constexpr double c_infinity = std::numeric_limits<double>::infinity();
 inline constexpr uint32_t c_unknown_var_block = 4294967295u;
 inline constexpr uint64_t no_index = std::numeric_limits<uint64_t>::max();
 
-using name_t = zt::static_string_t<122>;
+// The characters a row's, column's or block's name holds.
+inline constexpr uint32_t c_name_capacity = 122;
+using name_t = zt::static_string_t<c_name_capacity>;
 using num_text_t = zt::static_string_t<27>;
 
 // Zero and equality within 2^-51.

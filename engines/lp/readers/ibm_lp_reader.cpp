@@ -101,6 +101,8 @@ bool ibm_lp_parser::get_word(name_t& word, const std::string& line, uint64_t& po
     size_t e = p + 1;
     while (e < n && line[e] != ':' && !is_blank(line[e])) ++e;
     pos = e;
+    // A word too long for a name is refused; the read goes on with it cut, to tell later faults.
+    name_fits(line.c_str() + p, e - p);
     word.setn(line.c_str() + p, static_cast<uint32_t>(e - p));
     return true;
 }
@@ -289,6 +291,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                 note_refused_line("the line begins with ':', and no label stands before it");
                 continue;
             }
+            if (!name_fits(held)) continue;
             label = name_t(held);
             pos = first + 1;
             line_pos_ = pos;
@@ -839,6 +842,9 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
             } else {
                 return refuse_term("Variable name in string <%s> is empty!");
             }
+        } else if (name.size() > zt::lp::c_name_capacity) {
+            at_pending_line(base + b, [&] { name_fits(name); });
+            result = false;
         } else {
             const name_t column(name);
             const double value = sign * coefficient;
@@ -1043,6 +1049,7 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
     if (sign == std::string::npos) {
         size_t e = p;
         while (e < n && !is_blank(line[e])) ++e;
+        if (!name_fits(line.c_str() + p, e - p)) return false;
         const name_t name(line.substr(p, e - p));
         std::string rest = trimmed(line, e, n);
         zt::str_util::do_lower_case_string(rest);
@@ -1090,6 +1097,7 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
         return true;
     };
     const size_t e1 = token_end(p, true);
+    if (!name_fits(line.c_str() + p, e1 - p)) return false;
     const name_t w1(line.substr(p, e1 - p));
     sign = line.find_first_of("<=>", e1);
     if (words_between(e1, sign)) return false;
@@ -1099,6 +1107,7 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
     size_t b2 = run_end;
     while (b2 < n && is_blank(line[b2])) ++b2;
     const size_t e2 = token_end(b2, true);
+    if (!name_fits(line.c_str() + b2, e2 - b2)) return false;
     const name_t w2(line.substr(b2, e2 - b2));
     const size_t sign2 = line.find_first_of("<=>", e2);
     if (words_between(e2, sign2)) return false;
@@ -1114,6 +1123,7 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
     size_t b3 = run_end;
     while (b3 < n && is_blank(line[b3])) ++b3;
     const size_t e3 = token_end(b3, false);
+    if (!name_fits(line.c_str() + b3, e3 - b3)) return false;
     const name_t w3(line.substr(b3, e3 - b3));
     if (words_between(e3, n)) return false;
     return set_bound(type2, w2, w3) && ok;

@@ -326,6 +326,14 @@ void lp_parser_base::note_refused_line(const std::string& what) const {
     });
 }
 
+bool lp_parser_base::name_fits(const char* text, size_t size) const {
+    if (size <= zt::lp::c_name_capacity) return true;
+    note_refused_line(zt::ssb("the name <%s...> has %zd characters; a name holds at most %d",
+                              std::string(text, 40), size, static_cast<int>(zt::lp::c_name_capacity))
+                          .c_str());
+    return false;
+}
+
 bool lp_parser_base::check_refused_lines() const {
     return refuse_if_any("lines that cannot be read as written", refused_line_count_, first_refused_line_);
 }

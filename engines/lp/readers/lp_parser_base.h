@@ -94,6 +94,10 @@ protected:
     // value, an undefined column, an index outside the model), and counts it: the read then
     // refuses the model.
     void note_refused_line(const std::string& what) const;
+    // Whether a name of `size` characters fits a row's or column's name (name_t); a longer one is a
+    // refused line: cut to fit, two names could become one.
+    bool name_fits(const char* text, size_t size) const;
+    bool name_fits(const std::string& text) const { return name_fits(text.data(), text.size()); }
     // Keeps "line N: what" (N the current line) as the first fault when none was kept yet.
     void note_fault(const std::string& what) const;
     // True when no line was refused; otherwise false with one error line naming the count and the

@@ -218,6 +218,8 @@ bool mps_parser::get_word(name_t& word, const std::string& line, uint64_t& pos) 
     size_t e = p;
     while (e < n && !is_blank(line[e])) ++e;
     pos = e;
+    // A word too long for a name is refused; the read goes on with it cut, to tell later faults.
+    name_fits(line.c_str() + p, e - p);
     word.setn(line.c_str() + p, static_cast<uint32_t>(e - p));
     return true;
 }
