@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/zthread_pool.h"
+#include "encoder/parser/parser_locks.h"
 
 namespace antlr_pp {
 
@@ -198,6 +199,9 @@ TParser2& formula_parse::parser() { return current().parser; }
 TParser2::File_inputContext* formula_parse::file_input() {
     if (parsed_) return tree_;
     parsed_ = true;
+    // An exception out of the runtime (no memory) may leave its shared tables' lock held: released
+    // when the parse ends, however it ends, so that later parses do not wait for it for ever.
+    const parser_locks_release release;
     // A parse that its first syntax error ended gives the tree it had built.
     const auto reporting_parse = [](recognizers& r) -> TParser2::File_inputContext* {
         try {

@@ -17,6 +17,7 @@
 #include "model/lp_solution.h"
 #include "tests/app/app_test_support.h"
 #include "tests/lp/lp_test_env.h"
+#include "tests/replaced_allocation.h"
 
 namespace {
 
@@ -26,19 +27,10 @@ thread_local long t_count = 0;
 
 } // namespace
 
-// The replacements pair malloc with free, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
+bool allocation_fails() noexcept {
     ++t_count;
-    if (t_countdown >= 0 && t_countdown-- == 0) throw std::bad_alloc();
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    throw std::bad_alloc();
+    return t_countdown >= 0 && t_countdown-- == 0;
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
