@@ -54,6 +54,14 @@ TEST(encoding_beside_manager, an_init_on_another_thread_waits_for_the_encoding) 
     factory.stop();
 }
 
+// Within this of the request the encoding ends. A stopped run still frees what it generated up
+// to the request, which a sanitizer build beside a loaded test run does several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double c_stop_bound = 6.0;
+#else
+constexpr double c_stop_bound = 1.5;
+#endif
+
 // The request comes at moments spread over the encoding, so it reaches each stage it passes
 // through (the parsing, the enumeration of a forall's points, their generation): wherever it lands,
 // the encoding ends within a moment and fails. A moment after the encoding ended tests nothing and
@@ -81,7 +89,7 @@ TEST(encoding_beside_manager, a_stop_request_ends_an_encoding_going_on) {
         if (!going_on) continue;
         ++reached;
         EXPECT_FALSE(encoded) << "asked after " << delay_ms << " ms";
-        EXPECT_LT(took, 1.5) << "asked after " << delay_ms << " ms";
+        EXPECT_LT(took, c_stop_bound) << "asked after " << delay_ms << " ms";
     }
     EXPECT_GE(reached, 1) << "every encoding ended before its request";
     factory.stop();
