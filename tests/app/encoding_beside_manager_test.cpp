@@ -56,21 +56,28 @@ TEST(encoding_beside_manager, an_init_on_another_thread_waits_for_the_encoding) 
 
 // Within this of the request the encoding ends. A stopped run still frees what it generated up
 // to the request, which a sanitizer build beside a loaded test run does several times slower.
+// The last part of an encoding, once its points are generated, no longer looks at the request
+// (about a tenth of a second here): a request that comes then finds the answer complete, and
+// the encoding ends with it within c_tail_bound.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr double c_stop_bound = 6.0;
+constexpr double c_tail_bound = 2.0;
 #else
 constexpr double c_stop_bound = 1.5;
+constexpr double c_tail_bound = 0.25;
 #endif
 
 // The request comes at moments spread over the encoding, so it reaches each stage it passes
 // through (the parsing, the enumeration of a forall's points, their generation): wherever it lands,
 // the encoding ends within a moment and fails. A moment after the encoding ended tests nothing and
-// is passed; the earliest always lands within it.
+// is passed, and so is one in its last part, which ends it with its answer at once (a request
+// that a stage missed would leave it the rest of its work, seconds); the earliest always lands
+// within it and stops it.
 TEST(encoding_beside_manager, a_stop_request_ends_an_encoding_going_on) {
     scratch_dir dir;
     zt::base_factory factory;
     ASSERT_TRUE(factory.init(no_config({{"log_console_enable", "false"}})));
-    int reached = 0;
+    int stopped = 0;
     for (const int delay_ms : {100, 300, 700, 1500, 3000}) {
         // some seconds of encoding in an optimised build, far more under a sanitizer
         std::shared_ptr<zt::enc::formula_encoder> encoder = encoder_of(factory, 300, 20);
@@ -87,11 +94,14 @@ TEST(encoding_beside_manager, a_stop_request_ends_an_encoding_going_on) {
         encoding.join();
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
         if (!going_on) continue;
-        ++reached;
-        EXPECT_FALSE(encoded) << "asked after " << delay_ms << " ms";
+        if (encoded) {
+            EXPECT_LT(took, c_tail_bound) << "asked after " << delay_ms << " ms, it went on to its end";
+            continue;
+        }
+        ++stopped;
         EXPECT_LT(took, c_stop_bound) << "asked after " << delay_ms << " ms";
     }
-    EXPECT_GE(reached, 1) << "every encoding ended before its request";
+    EXPECT_GE(stopped, 1) << "no request stopped an encoding";
     factory.stop();
 }
 
