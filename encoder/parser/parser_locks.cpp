@@ -15,7 +15,6 @@ namespace {
 struct held_locks {
     static constexpr int capacity = 8;
     antlrcpp::SingleWriteMultipleReadLock* lock[capacity];
-    bool write[capacity];
     int count;
     // Lock calls made through these definitions on the thread.
     unsigned long calls;
@@ -24,21 +23,16 @@ struct held_locks {
 // Trivial: no constructor or destructor for the C library to run at thread start or end.
 thread_local held_locks t_held;
 
-void note_taken(antlrcpp::SingleWriteMultipleReadLock* lock, bool write) noexcept {
+void note_taken(antlrcpp::SingleWriteMultipleReadLock* lock) noexcept {
     ++t_held.calls;
     if (t_held.count >= held_locks::capacity) return;
-    t_held.lock[t_held.count] = lock;
-    t_held.write[t_held.count] = write;
-    ++t_held.count;
+    t_held.lock[t_held.count++] = lock;
 }
 
-void note_released(antlrcpp::SingleWriteMultipleReadLock* lock, bool write) noexcept {
+void note_released(antlrcpp::SingleWriteMultipleReadLock* lock) noexcept {
     for (int i = t_held.count - 1; i >= 0; --i) {
-        if (t_held.lock[i] != lock || t_held.write[i] != write) continue;
-        for (int j = i + 1; j < t_held.count; ++j) {
-            t_held.lock[j - 1] = t_held.lock[j];
-            t_held.write[j - 1] = t_held.write[j];
-        }
+        if (t_held.lock[i] != lock) continue;
+        for (int j = i + 1; j < t_held.count; ++j) t_held.lock[j - 1] = t_held.lock[j];
         --t_held.count;
         return;
     }
@@ -71,7 +65,7 @@ __attribute__((visibility("default"))) void SingleWriteMultipleReadLock::writeLo
     ++_waitingWriters;
     while (_activeReaders != 0 || _activeWriters != 0) _writerGate.wait(lock);
     ++_activeWriters;
-    note_taken(this, true);
+    note_taken(this);
 }
 
 __attribute__((visibility("default"))) void SingleWriteMultipleReadLock::writeUnlock() {
@@ -80,7 +74,7 @@ __attribute__((visibility("default"))) void SingleWriteMultipleReadLock::writeUn
         std::lock_guard<std::mutex> lock(_mutex);
         --_activeWriters;
         --_waitingWriters;
-        note_released(this, true);
+        note_released(this);
         writers_wait = _waitingWriters != 0;
     }
     // Writers go first; once none waits, every reader may go.
@@ -99,14 +93,9 @@ int release_parser_locks() noexcept {
     int released = 0;
     while (t_held.count > 0) {
         const int i = t_held.count - 1;
-        antlrcpp::SingleWriteMultipleReadLock* lock = t_held.lock[i];
-        // The unlock calls take the entry off the ledger; they throw only if the mutex is broken.
+        // The unlock takes the entry off the ledger; it throws only if the mutex is broken.
         try {
-            if (t_held.write[i]) {
-                lock->writeUnlock();
-            } else {
-                lock->readUnlock();
-            }
+            t_held.lock[i]->writeUnlock();
         } catch (...) {
             t_held.count = i;
         }

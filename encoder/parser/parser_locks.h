@@ -8,15 +8,14 @@
 // parser_locks.cpp defines the runtime's four lock calls again (same contract: one writer or many
 // readers, waiting writers first) and keeps, per thread, which of those locks the thread holds for
 // writing (the runtime's insertions into the tables, where it allocates; its read sections are
-// look-ups that allocate nothing). The
-// runtime makes these calls through its procedure linkage table, so the definitions exported by the
-// module and by the programs stand in for its own. A parse releases, when it ends, whatever its
+// look-ups that allocate nothing). The runtime makes these calls through its procedure linkage
+// table, so the definitions exported by the module and by the programs stand in for its own. A parse releases, when it ends, whatever its
 // thread still holds: after a normal parse that is nothing; after an exception, the locks that the
 // exception left held.
 namespace antlr_pp {
 
-// Releases the runtime's locks the calling thread still holds for writing; returns how many. Never throws,
-// never allocates.
+// Releases the runtime's locks the calling thread still holds for writing; returns how many.
+// Never throws, never allocates.
 int release_parser_locks() noexcept;
 
 // How many of the runtime's locks the calling thread holds for writing now.
