@@ -22,6 +22,7 @@ class BaseExpr;
 namespace zt::enc {
 
 class constraint_metric;
+class elem_array_expr;
 class metrics_store;
 class mission;
 enum class metrics_level : uint8_t;
@@ -169,9 +170,10 @@ public:
     expr_ptr compile_elem_array_under_foralls(const base_expression* node, const known& counters, bool negated);
     // Why the element text name(i,j+1) (comprehension counters written as numbers) does not
     // resolve at the first "for all" point, where every point must resolve it: "its element
-    // z(-3) does not resolve: index <-3> is -3"; empty when it resolves. Each element of the
-    // template is checked as it is compiled, so a comprehension that leaves its family fails at
-    // its first such element instead of being expanded in full.
+    // z(-3) does not resolve: index <-3> is -3"; empty when it resolves. The resolution's own
+    // lines ("Invalid var index (-1)") are logged with a refusal. Each element of the template is
+    // checked as it is compiled, so a comprehension that leaves its family fails at its first
+    // such element instead of being expanded in full.
     std::string element_refusal(const std::string& text) const;
     bool compile_element_array(const base_expression* node);
     static void apply_known_indexes(std::map<int, std::string>& names, const known& counters);
@@ -184,6 +186,14 @@ public:
     int64_t get_offset_bx() const { return data_compile_.aux_base; }
 
 private:
+    // The text name of an element reference; false, the constraint failed, when an index cannot be read.
+    bool element_name(const elem_array_expr& element, const known& counters, std::string& name);
+    // The literal of an element text, numbered among the remaining variables.
+    expr_ptr element_literal(const std::string& name, bool negated);
+    // A resolution at the first "for all" point (none without ranges), and the refusal naming it.
+    generate_constraint_iteration first_point_check() const;
+    std::string first_point_refusal(const generate_constraint_iteration& item) const;
+
     std::size_t index_ = SIZE_MAX;
     std::string expression_text_;
     std::string foralls_text_;

@@ -327,36 +327,50 @@ bool compiler::are_templates_completed() const {
 compiler::expr_ptr compiler::compile_elem_array_under_foralls(const base_expression* node, const known& counters,
                                                               bool negated) {
     const elem_array_expr* element = node != nullptr ? node->cast_elem_array_expr() : nullptr;
-    if (element == nullptr) return nullptr;
-    std::string name, error;
-    if (!element_text(*element, counters, name, error)) {
-        fail("an index of " + element->name_arr + " cannot be read: " + error);
-        return nullptr;
-    }
+    std::string name;
+    if (element == nullptr || !element_name(*element, counters, name)) return nullptr;
     if (const std::string refusal = element_refusal(name); !refusal.empty()) {
         fail(refusal);
         return nullptr;
     }
+    return element_literal(name, negated);
+}
+
+bool compiler::element_name(const elem_array_expr& element, const known& counters, std::string& name) {
+    std::string error;
+    if (element_text(element, counters, name, error)) return true;
+    fail("an index of " + element.name_arr + " cannot be read: " + error);
+    return false;
+}
+
+compiler::expr_ptr compiler::element_literal(const std::string& name, bool negated) {
     data_compile_.remain_vars[aux_var_manager_.getVariable()] = name;
     expr_ptr literal = context_->get_var(name);
     return negated ? bxpr::operator~(literal) : literal;
 }
 
 bool compiler::compile_element_array(const base_expression* node) {
-    known counters;
-    expr_ptr literal = compile_elem_array_under_foralls(node, counters, false);
-    if (literal == nullptr) return false;
-    if (!data_compile_.forall_ranges.empty()) {
+    const elem_array_expr* element = node != nullptr ? node->cast_elem_array_expr() : nullptr;
+    std::string name;
+    if (element == nullptr || !element_name(*element, known{}, name)) return false;
+    // Resolved at once: the unit clause without "for all" ranges, the check of the first point
+    // with them (skipped there, as for every element, without a variable dictionary).
+    const bool points = !data_compile_.forall_ranges.empty();
+    const bool checked = !points || (mission_ != nullptr && mission_->var_dict_view != nullptr);
+    generate_constraint_iteration item = first_point_check();
+    const int64_t index = checked ? item.parse_var(name, item.known_indexes, 0, true) : 0;
+    if (!item.failure().empty()) {
+        item.log_failure_lines();
+        error_line("compile_element_array", __LINE__,
+                   [&] { return ssb("Compiling element array: invalid index for var: %s", name).c_str(); });
+        return fail(first_point_refusal(item));
+    }
+    const expr_ptr literal = element_literal(name, false);
+    if (points) {
         // one unit clause per point: the literal is the template
-        data_compile_.template_expression =
-            type_ == type_expr::soft && minimize_ ? bxpr::operator~(literal) : literal;
+        data_compile_.template_expression = type_ == type_expr::soft && minimize_ ? bxpr::operator~(literal) : literal;
         return true;
     }
-    const std::string text = text_of(literal);
-    generate_constraint_iteration item(data_compile_, *context_);
-    item.mission_ptr = mission_.get();
-    const int64_t index = item.parse_var(text, item.known_indexes, 0, text.empty() || text[0] != '~');
-    if (index == -1) return fail(item.failure());
     result_vec_.push_back(zt_vector<int>{static_cast<int>(index)});
     item.metric->clauses.append_len_clause(1, 1);
     if (std::shared_ptr<constraint_metric> metric = metric_at(metrics_level::generation_info)) {
@@ -366,19 +380,27 @@ bool compiler::compile_element_array(const base_expression* node) {
     return true;
 }
 
-std::string compiler::element_refusal(const std::string& text) const {
-    const var_dictionary* dictionary = mission_ != nullptr ? mission_->var_dict_view : nullptr;
-    const size_t open = text.find('(');
-    if (dictionary == nullptr || open == std::string::npos) return std::string();
-    const auto lookup = [this](const std::string& name) -> std::optional<int64_t> {
-        const auto it = first_point_.find(static_string_t<155>(name));
-        if (it == first_point_.end()) return std::nullopt;
-        return it->second;
-    };
-    std::string why;
-    if (resolve_element(*dictionary, text.substr(0, open), text.substr(open + 1), lookup, why) >= 0) return why;
+generate_constraint_iteration compiler::first_point_check() const {
+    generate_constraint_iteration item(data_compile_, *context_);
+    item.mission_ptr = mission_.get();
+    item.known_indexes = first_point_;
+    return item;
+}
+
+std::string compiler::first_point_refusal(const generate_constraint_iteration& item) const {
     const std::string point = point_text(first_point_, data_compile_.forall_ranges);
-    return "its element " + text + " does not resolve: " + why + (point.empty() ? "" : " at the point " + point);
+    return item.failure() + (point.empty() ? "" : " at the point " + point);
+}
+
+std::string compiler::element_refusal(const std::string& text) const {
+    // A constraint that failed already is not checked further: its failure is reported once.
+    if (failed_ || mission_ == nullptr || mission_->var_dict_view == nullptr || text.find('(') == std::string::npos)
+        return std::string();
+    generate_constraint_iteration check = first_point_check();
+    check.parse_var(text, check.known_indexes, 0, true);
+    if (check.failure().empty()) return std::string();
+    check.log_failure_lines();
+    return first_point_refusal(check);
 }
 
 void compiler::apply_known_indexes(std::map<int, std::string>& names, const known& counters) {

@@ -164,6 +164,7 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
     if (points > INT32_MAX) return fail("its ranges have more than 2147483647 points");
 
     std::vector<item_ptr> items;
+    const auto shared_ranges = std::make_shared<const range_data_store>(ranges);
     point_indexes counters;
     int32_t point = 0;
     // A stop request ends the enumeration and the generation of the points (the run then reports it).
@@ -177,6 +178,7 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
             auto item = std::make_shared<generate_constraint_iteration>(data_compile_, *context_);
             item->known_indexes = counters;
             item->serial = point++;
+            item->point_ranges = shared_ranges;
             item->template_clauses = templates;
             item->mission_ptr = mission_.get();
             items.push_back(std::move(item));
@@ -241,6 +243,7 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
         if (item->serial < 0) return fail("the generation of a point threw");
         if (!item->is_complete()) {
             const std::string point = point_text(item->known_indexes, ranges);
+            item->log_failure_lines();
             return fail(item->failure() + (point.empty() ? "" : " at the point " + point));
         }
     }

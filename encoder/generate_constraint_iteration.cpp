@@ -162,6 +162,42 @@ std::vector<std::string> split_indexes(const std::string& list) {
     return out;
 }
 
+// The index tuple of an element's index list and closing bracket ("i,j+1)"), each index evaluated
+// with lookup; false with why set when the list does not close, has more than nine indexes, or an
+// index is empty, does not evaluate or is negative. An empty list "()" gives the empty tuple.
+bool element_index_tuple(const std::string& rest,
+                         const std::function<std::optional<int64_t>(const std::string&)>& lookup, index_pack& tuple,
+                         std::string& why) {
+    if (rest.empty() || rest.back() != ')') {
+        why = "its index list does not close";
+        return false;
+    }
+    if (rest.size() == 1) return true;
+    const std::vector<std::string> pieces = split_indexes(rest.substr(0, rest.size() - 1));
+    if (pieces.size() > k_max_indexes) {
+        why = "it has more than 9 indexes";
+        return false;
+    }
+    std::string error;
+    for (const std::string& piece : pieces) {
+        if (piece.empty()) {
+            why = "an index is empty";
+            return false;
+        }
+        const std::optional<int64_t> v = evaluate_index_text(piece, lookup, error);
+        if (!v) {
+            why = "index <" + piece + ">: " + error;
+            return false;
+        }
+        if (*v < 0) {
+            why = "index <" + piece + "> is " + std::to_string(*v);
+            return false;
+        }
+        tuple.push_back(static_cast<int>(*v));
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<int64_t> evaluate_index_text(const std::string& text,
@@ -212,55 +248,55 @@ metrics_level generate_constraint_iteration::level() const {
     return store != nullptr ? store->get_level() : metrics_level::none;
 }
 
-int64_t generate_constraint_iteration::fail_resolution(const std::string& text, const std::string& why) {
-    if (failure_.empty()) failure_ = "its element " + text + " does not resolve: " + why;
+int64_t generate_constraint_iteration::fail_resolution(const std::string& text, const std::string& why, int line,
+                                                       const std::string& part_line) {
+    if (failure_.empty()) {
+        if (!part_line.empty()) note_line("parse_var", line, part_line);
+        failure_ = "its element " + text + " does not resolve: " + why;
+    }
     return -1;
 }
 
-int64_t resolve_element(const var_dictionary& dictionary, const std::string& name, const std::string& rest,
-                        const std::function<std::optional<int64_t>(const std::string&)>& lookup, std::string& why) {
-    if (rest.empty() || rest.back() != ')') {
-        why = "its index list does not close";
+void generate_constraint_iteration::note_line(const char* function, int line, std::string text) {
+    failure_lines_.push_back(failure_line{function, line, std::move(text)});
+}
+
+void generate_constraint_iteration::log_failure_lines() const {
+    for (const failure_line& l : failure_lines_) {
+        logs::print_log(logs::error, logs::encd, 0, l.function, l.line, [&l] { return l.text.c_str(); });
+    }
+}
+
+int64_t generate_constraint_iteration::get_global_index(const std::string& name, const index_pack& indexes,
+                                                        std::string* why) {
+    const auto refuse = [why](std::string reason) -> int64_t {
+        if (why != nullptr) *why = std::move(reason);
         return -1;
+    };
+    // Lines of a lookup that fails after an earlier failure of the point are not kept.
+    const bool first = failure_.empty();
+    if (mission_ptr == nullptr || mission_ptr->var_dict_view == nullptr) {
+        if (first) note_line("get_global_index", __LINE__, "mission is empty!");
+        return refuse("the constraint has no variable dictionary");
     }
-    const std::vector<std::string> pieces = split_indexes(rest.substr(0, rest.size() - 1));
-    if (pieces.size() > k_max_indexes) {
-        why = "it has more than 9 indexes";
-        return -1;
+    if (name.empty()) {
+        if (first) note_line("get_global_index", __LINE__, "var name is empty!");
+        return refuse("its name is empty");
     }
-    index_pack tuple;
-    std::string error;
-    for (const std::string& piece : pieces) {
-        if (piece.empty()) {
-            why = "an index is empty";
-            return -1;
-        }
-        const std::optional<int64_t> v = evaluate_index_text(piece, lookup, error);
-        if (!v) {
-            why = "index <" + piece + ">: " + error;
-            return -1;
-        }
-        if (*v < 0) {
-            why = "index <" + piece + "> is " + std::to_string(*v);
-            return -1;
-        }
-        tuple.push_back(static_cast<int>(*v));
-    }
+    const var_dictionary& dictionary = *mission_ptr->var_dict_view;
+    // Array names hold at most 155 characters: a longer name names none, whatever its beginning.
     const var_specification* array = name.size() <= 155 ? dictionary.find(name) : nullptr;
-    int64_t index = -1;
     std::string detail = array == nullptr ? "<" + name + "> is no declared array" : std::string();
+    int64_t index = -1;
     if (array != nullptr) {
-        const int64_t serial = array->get_inner_serial_index(tuple, detail);
+        const int64_t serial = array->get_inner_serial_index(indexes, detail);
         if (serial >= 0 && static_cast<uint64_t>(serial) < array->get_cell_count()) {
             const uint64_t global = static_cast<uint64_t>(serial) + array->get_base_index();
             if (global < dictionary.get_business_vars_count()) index = static_cast<int64_t>(global);
         }
     }
-    if (index == 0) {
-        why = "the reserved element is no literal";
-        return -1;
-    }
-    if (index < 0) why = "no element of a declared array" + (detail.empty() ? "" : " (" + detail + ")");
+    if (index == 0) return refuse("the reserved element is no literal");
+    if (index < 0) return refuse("no element of a declared array" + (detail.empty() ? "" : " (" + detail + ")"));
     return index;
 }
 
@@ -272,7 +308,9 @@ int64_t generate_constraint_iteration::parse_var(const std::string& text, const 
             ++metric->variables.counters[positive_counter + (positive ? 0 : 1)];
         return literal;
     };
-    if (text.empty()) return fail_resolution(text, "the text is empty");
+    if (text.empty()) {
+        return fail_resolution(text, "the text is empty", __LINE__, ssb("Unknown variable string: <%s>", text).c_str());
+    }
     std::string body = text;
     int64_t sign = 1;
     if (body[0] == '-') {
@@ -282,9 +320,13 @@ int64_t generate_constraint_iteration::parse_var(const std::string& text, const 
     size_t split = body.find('(');
     const bool bracketed = split != std::string::npos;
     if (!bracketed) split = body.find('_');
-    if (split == std::string::npos) return fail_resolution(text, "it is neither an element nor an auxiliary");
+    if (split == std::string::npos) {
+        return fail_resolution(text, "it is neither an element nor an auxiliary", __LINE__,
+                               ssb("Unknown format variable (%zd)", int64_t{-1}).c_str());
+    }
     if (mission_ptr == nullptr || mission_ptr->var_dict_view == nullptr) {
-        return fail_resolution(text, "the constraint has no variable dictionary");
+        return fail_resolution(text, "the constraint has no variable dictionary", __LINE__,
+                               "Parse variable: mission is null!");
     }
     const int64_t w = static_cast<int64_t>(mission_ptr->var_dict_view->get_business_vars_count());
     const std::string name = body.substr(0, split);
@@ -312,15 +354,25 @@ int64_t generate_constraint_iteration::parse_var(const std::string& text, const 
         return counted(sign * index, is_pb ? constraint_variables_metric::positive_pb
                                            : constraint_variables_metric::positive_bx);
     }
-    if (!bracketed) return fail_resolution(text, "its index list does not close");
+    // A business element: its index tuple at the point, then its number.
+    const auto invalid = [&](const std::string& why) {
+        return fail_resolution(text, why, __LINE__, ssb("Invalid var index (%zd)", int64_t{-1}).c_str());
+    };
+    if (!bracketed) {
+        // x_3 keeps no index list: its lookup with the empty tuple says so of a declared array.
+        get_global_index(name, index_pack{});
+        return invalid("its index list does not close");
+    }
     const auto lookup = [&known](const std::string& key) -> std::optional<int64_t> {
         const auto it = known.find(static_string_t<155>(key));
         if (it == known.end()) return std::nullopt;
         return it->second;
     };
+    index_pack tuple;
     std::string why;
-    const int64_t index = resolve_element(*mission_ptr->var_dict_view, name, rest, lookup, why);
-    if (index < 0) return fail_resolution(text, why);
+    if (!element_index_tuple(rest, lookup, tuple, why)) return invalid(why);
+    const int64_t index = get_global_index(name, tuple, &why);
+    if (index < 0) return invalid(why);
     return counted(sign * index, constraint_variables_metric::positive_business);
 }
 
@@ -330,7 +382,10 @@ bool generate_constraint_iteration::generate() {
         complete_ = false;
         return false;
     };
-    if (mission_ptr == nullptr) return stop("the point has no constraint");
+    if (mission_ptr == nullptr) {
+        note_line("generate", __LINE__, "Generate: mission is null!");
+        return stop("the point has no constraint");
+    }
     const metrics_level metrics = level();
     const bool texts = metrics >= metrics_level::deep_debug && metric != nullptr;
     const bool counts = metrics != metrics_level::none && metric != nullptr;
@@ -339,7 +394,8 @@ bool generate_constraint_iteration::generate() {
     if (texts) clause_text.reserve(128);
     std::string text;
     // The signed literal, or 0 when it does not resolve: the point then stops there.
-    const auto resolve = [&](const bxpr::BaseExpr& literal, bool complemented) -> int64_t {
+    // what is the line that names a literal that does not resolve, by where it stands.
+    const auto resolve = [&](const bxpr::BaseExpr& literal, bool complemented, const char* what) -> int64_t {
         text.clear();
         if (complemented) {
             bxpr::operator~(literal.shared_from_this())->to_string(text);
@@ -348,6 +404,7 @@ bool generate_constraint_iteration::generate() {
         }
         const int64_t index = parse_var(text, known_indexes, serial, !complemented);
         if (index == -1) {
+            note_line("generate", __LINE__, ssb(what, text).c_str());
             complete_ = false;
             return 0;
         }
@@ -377,7 +434,10 @@ bool generate_constraint_iteration::generate() {
             for (const bxpr::expr_t& arg : args) {
                 const auto kind = arg->get_kind();
                 if (kind == bxpr::BaseExpr::COMP || kind == bxpr::BaseExpr::VAR) {
-                    const int64_t lit = resolve(*arg, kind == bxpr::BaseExpr::COMP);
+                    const int64_t lit =
+                        kind == bxpr::BaseExpr::COMP
+                            ? resolve(*arg, true, "Generating constraint iteration (IS_COMP): invalid index for var: %s")
+                            : resolve(*arg, false, "Generating constraint iteration (IS_VAR): invalid index for var: %s");
                     if (lit == 0) return false;
                     out.push_back(static_cast<int>(lit));
                 } else if (kind == bxpr::BaseExpr::ONE) {
@@ -397,7 +457,10 @@ bool generate_constraint_iteration::generate() {
         case bxpr::BaseExpr::COMP: {
             const bool complemented = clause->get_kind() == bxpr::BaseExpr::COMP;
             clause_text.clear();
-            const int64_t lit = resolve(*clause, complemented);
+            const int64_t lit =
+                complemented
+                    ? resolve(*clause, true, "Generating constraint iteration (IS_COMP arg): invalid index for var: %s")
+                    : resolve(*clause, false, "Generating constraint iteration (IS_VAR arg): invalid index for var: %s");
             if (lit == 0) return false;
             result_clauses.push_back(zt_vector<int>{static_cast<int>(lit)});
             if (counts) metric->clauses.append_len_clause(1, 1);

@@ -28,7 +28,6 @@ namespace zt::enc {
 
 class mission;
 class constraint_iteration_metric;
-class var_dictionary;
 
 // The counters of one point: counter name to value.
 using point_indexes = std::unordered_map<static_string_t<155>, int>;
@@ -41,7 +40,7 @@ public:
 
     // Resolves every template clause; false, with failure() saying why, at the first literal that
     // does not resolve, the first clause that is the constant zero or no clause of literals (the
-    // clauses before it stay), or without a mission. Logs nothing: the compiler reports the failure.
+    // clauses before it stay), or without a mission. Logs nothing: the caller reports the failure.
     bool generate();
     const std::vector<zt_vector<int>>& get_result() const { return result_clauses; }
     // False once a literal of this point failed to resolve or a clause was the constant zero.
@@ -50,13 +49,26 @@ public:
     // resolve: ..."); empty while nothing failed.
     const std::string& failure() const { return failure_; }
 
+    // The lines of the first failure ("Invalid var index (-1)", "Generating constraint iteration
+    // (IS_VAR): invalid index for var: x(i+1)"), kept until the caller reports the failure: of the
+    // points of a constraint that fail at once on several threads only the one reported logs them,
+    // so one failing element is logged once.
+    void log_failure_lines() const;
+
     // Signed DIMACS literal of a variable text at the point ("-" before the text negates it), or
     // -1 with failure() set (the first failure is kept). positive only tells whether the template
     // literal was positive.
     int64_t parse_var(const std::string& text, const point_indexes& known, int32_t point, bool positive);
+    // Global number of the element name(indexes) of a declared array, or -1 (with why set when
+    // given): no mission, an empty name, no array of that name, a tuple that names no element of
+    // it (the reserved element 0 included). Allocates only the reason.
+    int64_t get_global_index(const std::string& name, const index_pack& indexes, std::string* why = nullptr);
 
     std::vector<zt_vector<int>> result_clauses;
     point_indexes known_indexes;
+    // The constraint's ranges, one list shared by every point (a point copies nothing of them);
+    // generation does not read them.
+    std::shared_ptr<const range_data_store> point_ranges;
     int32_t serial = 0;
     std::shared_ptr<constraint_iteration_metric> metric;
     // The template's clauses, one list shared by every point of the constraint.
@@ -64,7 +76,15 @@ public:
     const mission* mission_ptr = nullptr;
 
 private:
-    int64_t fail_resolution(const std::string& text, const std::string& why);
+    struct failure_line {
+        const char* function;
+        int line;
+        std::string text;
+    };
+    // -1, keeping why as the failure and the line of parse_var that says it, when nothing failed before.
+    int64_t fail_resolution(const std::string& text, const std::string& why, int line = 0,
+                            const std::string& part_line = std::string());
+    void note_line(const char* function, int line, std::string text);
     // The metrics level of the mission's store; none without a store.
     metrics_level level() const;
 
@@ -73,14 +93,8 @@ private:
     bool create_aux_var_names_ = false;
     bool complete_ = true;
     std::string failure_;
+    std::vector<failure_line> failure_lines_;
 };
-
-// Global number of the element name(rest, where rest is its index list and the closing bracket:
-// "i,j+1)"), each index evaluated with lookup; -1 with why set when an index does not evaluate or
-// is negative, or the tuple names no element of a declared array (the reserved element 0
-// included). Allocates only the index pieces.
-int64_t resolve_element(const var_dictionary& dictionary, const std::string& name, const std::string& rest,
-                        const std::function<std::optional<int64_t>(const std::string&)>& lookup, std::string& why);
 
 // "i=2, j=0": the counters of a point in the order of its ranges (those it holds).
 std::string point_text(const point_indexes& point, const range_data_store& ranges);

@@ -18,6 +18,10 @@ void warn(const char* function, int line, const std::function<const char*()>& te
 
 int64_t var_specification::get_inner_serial_index(const zt_vector<int>& indexes, std::string& why) const {
     // Positions after the last index count as 0; positions beyond the dimension count have size 1.
+    if (indexes.empty()) {
+        logs::print_log(logs::error, logs::encd, 0, "get_inner_serial_index", __LINE__,
+                        [] { return ssb("%s", "Indexes dims is empty.").c_str(); });
+    }
     if (indexes.empty() || indexes.size() > math::mdn_shape::max_dimension) {
         why = indexes.empty() ? std::string("it has no index")
                               : ssb("<%s> has at most 9 dimensions, %d indexes given", name.c_str(),

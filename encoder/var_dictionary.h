@@ -27,9 +27,10 @@ struct var_specification {
     uint64_t get_base_index() const { return initial_shift; }
     uint32_t get_size(uint64_t axis) const { return axis < 9 ? shape.get_ushape()[axis] : 0; }
     uint64_t get_stride(uint64_t axis) const { return axis < 9 ? shape.get_strides()[axis] : 0; }
-    // Row-major position of an element inside the array; -1 with why set (nothing logged) when the
-    // list is empty or longer than nine, or an index is negative or not below its size (1 beyond
-    // the dimension count, so x[i, 0] names the elements of an array of shape (5, 1)).
+    // Row-major position of an element inside the array; -1 with why set when the list is empty
+    // (logged: "Indexes dims is empty.") or longer than nine, or an index is negative or not below
+    // its size (1 beyond the dimension count, so x[i, 0] names the elements of an array of shape
+    // (5, 1)).
     int64_t get_inner_serial_index(const zt_vector<int>& indexes, std::string& why) const;
 };
 

@@ -28,9 +28,29 @@ std::vector<int> hard_stream(const zt::sat::wcnf_storage& storage) {
 struct outcome {
     bool ok = false;
     std::string log;
+    std::string log_of_three;  // the run on three threads
     std::vector<int> hard;
     std::vector<std::vector<int>> soft;
 };
+
+// The texts of a log's error lines, in order ("Invalid var index (-1)").
+std::vector<std::string> error_texts(const std::string& log) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while ((at = log.find("{ERROR}|[", at)) != std::string::npos) {
+        const size_t text = log.find("] ", at) + 2;
+        const size_t end = log.find('\n', text);
+        out.push_back(log.substr(text, end == std::string::npos ? std::string::npos : end - text));
+        at = text;
+    }
+    return out;
+}
+
+size_t occurrences(const std::string& log, const std::string& piece) {
+    size_t n = 0;
+    for (size_t at = log.find(piece); at != std::string::npos; at = log.find(piece, at + piece.size())) ++n;
+    return n;
+}
 
 } // namespace
 
@@ -44,7 +64,9 @@ protected:
         EXPECT_EQ(one.ok, three.ok) << three.log;
         EXPECT_EQ(one.hard, three.hard) << three.log;
         EXPECT_EQ(one.soft, three.soft) << three.log;
-        return one;
+        outcome both = one;
+        both.log_of_three = three.log;
+        return both;
     }
 
     outcome encode_with(const std::function<void(zt::enc::formula_encoder&)>& add, int64_t threads) {
@@ -168,7 +190,11 @@ TEST_F(compile_env, AuxiliaryVariablesOfEveryPointGetTheirOwnBlockAndNames) {
 TEST_F(compile_env, EveryFailureFailsTheRunAndKeepsTheOtherConstraints) {
     struct row {
         std::string expression, foralls, message;
+        // The lines of the element's resolution logged before the refusal, each once on one thread
+        // and on three, however many points fail.
+        std::vector<std::string> resolution_lines = {};
     };
+    const std::string invalid = "Invalid var index (-1)";
     const std::vector<row> rows = {
         {"bx.or_s([x(i, 0)", "Foralls: {}", "the text has syntax errors"},
         {"bx.nand_s(x[0, 0])", "Foralls: {}", "its analysis failed"},
@@ -181,13 +207,26 @@ TEST_F(compile_env, EveryFailureFailsTheRunAndKeepsTheOtherConstraints) {
         {"bx.ite_s(x[0, 0], x[0, 1])", "Foralls: {}", "bx.ite_s takes 3 operands, not 2"},
         {"bx.or_s()", "Foralls: {}", "bx.or_s has no arguments"},
         {"bx.and_s(x[0, 0], ~x[0, 0])", "Foralls: {}", "it is always false"},
-        {"bx.or_s(x(i - 1, 0), x(i, 1))", "Foralls: {i: range(0, 2)}", "index <i-1> is -1"},
-        {"bx.or_s(x(i, 0), x(i, 3))", "Foralls: {i: range(0, 2)}", "no element of a declared array"},
-        {"bx.or_s(x(k, 0), y[0])", "Foralls: {i: range(0, 2)}", "<k> is no counter of the point"},
-        {"bx.or_s(x(i / (i - i), 0), y[0])", "Foralls: {i: range(0, 2)}", "division by zero"},
+        {"bx.or_s(x(i - 1, 0), x(i, 1))", "Foralls: {i: range(0, 2)}", "index <i-1> is -1", {invalid}},
+        {"bx.or_s(x(i, 0), x(i, 3))", "Foralls: {i: range(0, 2)}", "no element of a declared array", {invalid}},
+        {"bx.or_s(x(k, 0), y[0])", "Foralls: {i: range(0, 2)}", "<k> is no counter of the point", {invalid}},
+        {"bx.or_s(x(i / (i - i), 0), y[0])", "Foralls: {i: range(0, 2)}", "division by zero", {invalid}},
         {"bx.or_s(x[1 / 0, 0], y[0])", "Foralls: {}", "does not evaluate: a division by zero"},
-        {"bx.or_s(z[0], y[0])", "Foralls: {}", "no element of a declared array"},
-        {"x[2, 0]", "Foralls: {}", "its element x(2,0) does not resolve: no element of a declared array"},
+        {"bx.or_s(z[0], y[0])", "Foralls: {}", "no element of a declared array", {invalid}},
+        {"x[2, 0]", "Foralls: {}", "its element x(2,0) does not resolve: no element of a declared array",
+         {invalid, "Compiling element array: invalid index for var: x(2,0)"}},
+        {"y[i + 5]", "Foralls: {i: range(0, 3)}", "its element y(i+5) does not resolve",
+         {invalid, "Compiling element array: invalid index for var: y(i+5)"}},
+        // Elements that resolve at the first point and not at later ones (y has 4 elements): the
+        // first failed point is reported, with the line naming the literal by where it stands.
+        {"bx.or_s(x(0, 0), y[i + 2])", "Foralls: {i: range(0, 40)}", "at the point i=2",
+         {invalid, "Generating constraint iteration (IS_VAR): invalid index for var: y(i+2)"}},
+        {"bx.or_s(x(0, 0), ~y[i + 2])", "Foralls: {i: range(0, 40)}", "at the point i=2",
+         {invalid, "Generating constraint iteration (IS_COMP): invalid index for var: y(i+2)"}},
+        {"y[i + 2]", "Foralls: {i: range(0, 40)}", "at the point i=2",
+         {invalid, "Generating constraint iteration (IS_VAR arg): invalid index for var: y(i+2)"}},
+        {"~y[i + 2]", "Foralls: {i: range(0, 40)}", "at the point i=2",
+         {invalid, "Generating constraint iteration (IS_COMP arg): invalid index for var: y(i+2)"}},
         {"bx.or_s(y[0], [y[k] for k in range(0, 2)])", "Foralls: {}", "the one argument of a bx operation"},
         {"FormulaPB(Sum(*[y(i).to_pb() for i in range(0, 4)]), pb.LEQ, -1)", "Foralls: {}", "it is always false"},
         {"AndIt(y[0], y[1])", "Foralls: {}", "only Sum over elements compiles without a comparison"},
@@ -209,6 +248,16 @@ TEST_F(compile_env, EveryFailureFailsTheRunAndKeepsTheOtherConstraints) {
             << r.expression << "\n" << o.log;
         EXPECT_NE(o.log.find(r.message), std::string::npos) << r.expression << "\n" << o.log;
         EXPECT_NE(o.log.find("1 of 3 constraints failed and add no clauses"), std::string::npos) << o.log;
+        for (const std::string* log : {&o.log, &o.log_of_three}) {
+            const size_t refusal = log->find("Constraint [1] <");
+            for (const std::string& line : r.resolution_lines) {
+                EXPECT_EQ(occurrences(*log, "{ERROR}|[encd] " + line + "\n"), 1u) << line << "\n" << *log;
+                EXPECT_LT(log->find(line), refusal) << line << "\n" << *log;
+            }
+            if (r.resolution_lines.empty()) {
+                EXPECT_EQ(occurrences(*log, invalid), 0u) << *log;
+            }
+        }
     }
 }
 
@@ -231,49 +280,63 @@ TEST_F(encoder_env, VariableTextsResolveAtAPoint) {
     zt::enc::point_indexes point;
     point[zt::static_string_t<155>("i")] = 2;
     point[zt::static_string_t<155>("j")] = 0;
+    // A failure keeps its reason and its lines for the caller, which reports them once:
+    // parse_var logs only what the array lookup says of an empty index list.
     struct row {
         const char* text;
         int64_t index;
         const char* message;
+        std::vector<std::string> lines;  // the error lines of the resolution and its report
     };
-    const row rows[] = {
-        {"x(i,j+1)", 8, ""},
-        {"x(2*(j+1)-i,i-(j+1))", 2, ""},
-        {"x(-(-i),-j+2)", 9, ""},
-        {"-x(0,2)", -3, ""},
-        {"pb_0", 26, ""},
-        {"bx_2", 29, ""},
-        {"-bx_2", -29, ""},
-        {"bx_3", -1, "auxiliary number 3 is outside the 3 of its point"},
-        {"pb_1", -1, "auxiliary number 1 is outside the 1 of its point"},
-        {"x(i-3,0)", -1, "index <i-3> is -1"},
-        {"x(3,0)", -1, "no element of a declared array"},
-        {"x(k,0)", -1, "<k> is no counter of the point"},
-        {"x(i/j,0)", -1, "division by zero"},
-        {"x(i*2147483647,0)", -1, "leaves the 32-bit range"},
-        {"x(0,0,0,0,0,0,0,0,0,0)", -1, "more than 9 indexes"},
-        {"x(0,0,0)", 1, ""},
-        {"x(0,0,1)", -1, "no element of a declared array"},
-        {"z(0)", -1, "no element of a declared array"},
-        {"x(0,1", -1, "its index list does not close"},
-        {"x(", -1, "its index list does not close"},
-        {"x_3", -1, "its index list does not close"},
-        {"x(,1)", -1, "an index is empty"},
-        {"dummy_var(0)", -1, "the reserved element is no literal"},
-        {"x", -1, "it is neither an element nor an auxiliary"},
-        {"", -1, "the text is empty"},
+    const std::string invalid = "Invalid var index (-1)";
+    const std::string no_dims = "Indexes dims is empty.";
+    const std::vector<row> rows = {
+        {"x(i,j+1)", 8, "", {}},
+        {"x(2*(j+1)-i,i-(j+1))", 2, "", {}},
+        {"x(-(-i),-j+2)", 9, "", {}},
+        {"-x(0,2)", -3, "", {}},
+        {"pb_0", 26, "", {}},
+        {"bx_2", 29, "", {}},
+        {"-bx_2", -29, "", {}},
+        {"bx_3", -1, "auxiliary number 3 is outside the 3 of its point", {}},
+        {"pb_1", -1, "auxiliary number 1 is outside the 1 of its point", {}},
+        {"x(i-3,0)", -1, "index <i-3> is -1", {invalid}},
+        {"x(3,0)", -1, "no element of a declared array", {invalid}},
+        {"x(k,0)", -1, "<k> is no counter of the point", {invalid}},
+        {"x(i/j,0)", -1, "division by zero", {invalid}},
+        {"x(i*2147483647,0)", -1, "leaves the 32-bit range", {invalid}},
+        {"x(0,0,0,0,0,0,0,0,0,0)", -1, "more than 9 indexes", {invalid}},
+        {"x(0,0,0)", 1, "", {}},
+        {"x(0,0,1)", -1, "no element of a declared array", {invalid}},
+        {"z(0)", -1, "no element of a declared array", {invalid}},
+        {"x(0,1", -1, "its index list does not close", {invalid}},
+        {"x(", -1, "its index list does not close", {invalid}},
+        // no index list: the lookup of a declared array says so, that of another name nothing
+        {"x_3", -1, "its index list does not close", {no_dims, invalid}},
+        {"z_3", -1, "its index list does not close", {invalid}},
+        {"x()", -1, "it has no index", {no_dims, invalid}},
+        {"x(,1)", -1, "an index is empty", {invalid}},
+        {"dummy_var(0)", -1, "the reserved element is no literal", {invalid}},
+        {"x", -1, "it is neither an element nor an auxiliary", {"Unknown format variable (-1)"}},
+        {"", -1, "the text is empty", {"Unknown variable string: <>"}},
         // bx_k and pb_k are auxiliaries; with brackets the names are no declared array
-        {"pb(0)", -1, "no element of a declared array"},
-        {"bx(0)", -1, "no element of a declared array"},
+        {"pb(0)", -1, "no element of a declared array", {invalid}},
+        {"bx(0)", -1, "no element of a declared array", {invalid}},
     };
-    // The reason is kept for the caller, which reports it once; parse_var itself logs nothing.
-    const auto check = [&](const char* text, int64_t expected, const char* message) {
+    const auto check = [&](const char* text, int64_t expected, const char* message,
+                           const std::vector<std::string>& expected_lines) {
         zt::enc::generate_constraint_iteration item(data, *context);
         item.mission_ptr = &m;
         int64_t index = 0;
-        const std::string out = lines([&] { index = item.parse_var(text, point, 4, true); });
+        const std::string resolution = lines([&] { index = item.parse_var(text, point, 4, true); });
         EXPECT_EQ(index, expected) << text << "\n" << item.failure();
-        EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << text << "\n" << out;
+        const bool lookup_line = !expected_lines.empty() && expected_lines[0] == no_dims;
+        EXPECT_EQ(error_texts(resolution), lookup_line ? std::vector<std::string>{no_dims} : std::vector<std::string>{})
+            << text << "\n" << resolution;
+        // A second failure of the item keeps the first one's reason and lines.
+        if (expected == -1) item.parse_var("z(0)", point, 4, true);
+        const std::string all = resolution + lines([&] { item.log_failure_lines(); });
+        EXPECT_EQ(error_texts(all), expected_lines) << text << "\n" << all;
         if (expected == -1) {
             EXPECT_EQ(item.failure().rfind(std::string("its element ") + text + " does not resolve: ", 0), 0u)
                 << text << "\n" << item.failure();
@@ -282,10 +345,48 @@ TEST_F(encoder_env, VariableTextsResolveAtAPoint) {
             EXPECT_EQ(item.failure(), "") << text;
         }
     };
-    for (const row& r : rows) check(r.text, r.index, r.message);
+    for (const row& r : rows) check(r.text, r.index, r.message, r.lines);
     // an auxiliary number beyond the 32-bit literal range fails instead of wrapping
     data.aux_base = INT32_MAX - 20;
-    check("bx_0", -1, "leaves the literal range");
+    check("bx_0", -1, "leaves the literal range", {});
+    data.aux_base = 0;
+
+    // Without a mission, and the lookup's own refusals.
+    zt::enc::generate_constraint_iteration orphan(data, *context);
+    const std::string orphan_lines = lines([&] {
+        EXPECT_EQ(orphan.parse_var("x(0,0)", point, 4, true), -1);
+        EXPECT_FALSE(orphan.generate());
+        orphan.log_failure_lines();
+    });
+    EXPECT_EQ(error_texts(orphan_lines),
+              (std::vector<std::string>{"Parse variable: mission is null!", "Generate: mission is null!"}));
+    struct lookup_row {
+        const zt::enc::mission* mission;
+        const char* name;
+        zt::enc::index_pack tuple;
+        int64_t index;
+        std::vector<std::string> lines;
+    };
+    const lookup_row lookups[] = {
+        {&m, "x", {2, 1}, 8, {}},
+        {&m, "x", {3}, -1, {}},
+        {&m, "z", {0}, -1, {}},
+        {&m, "x", {}, -1, {no_dims}},
+        {nullptr, "x", {0}, -1, {"mission is empty!"}},
+        {&m, "", {0}, -1, {"var name is empty!"}},
+    };
+    for (const lookup_row& r : lookups) {
+        SCOPED_TRACE(r.name);
+        zt::enc::generate_constraint_iteration item(data, *context);
+        item.mission_ptr = r.mission;
+        int64_t index = 0;
+        const std::string out = lines([&] {
+            index = item.get_global_index(r.name, r.tuple);
+            item.log_failure_lines();
+        });
+        EXPECT_EQ(index, r.index);
+        EXPECT_EQ(error_texts(out), r.lines) << out;
+    }
 }
 
 TEST(encoder_text_helpers, SplitByCharAndScanInt) {

@@ -379,18 +379,23 @@ def test_generate_cnf_under_address_space_limits_ends_with_an_answer():
     assert True in outcomes.values(), outcomes
 
 
-def refused_once(encoder, capfd, text, foralls="Foralls: {}"):
-    """Runs the one constraint text, which must be refused; returns (its one refusal line, seconds taken)."""
+INVALID = "Invalid var index (-1)"
+
+
+def refused_once(encoder, capfd, text, foralls="Foralls: {}", resolution=(INVALID,)):
+    """Runs the one constraint text, which must be refused; returns (its one refusal line, seconds taken).
+    The failing element's resolution lines stand once each before the refusal, whatever the points."""
     encoder.add_constraint(text, foralls)
     capfd.readouterr()
     start = time.monotonic()
     assert encoder.generate_cnf() is False
     took = time.monotonic() - start
     errors = [line for line in capfd.readouterr().out.splitlines() if "{ERROR}" in line]
-    # one line for the constraint, one for the run
-    assert len(errors) == 2 and "1 of 1 constraints failed and add no clauses." in errors[1], errors[:6]
-    assert ("Constraint [0] <%s> is refused: " % text) in errors[0], errors[0]
-    return errors[0], took
+    # the resolution's lines, one line for the constraint, one for the run
+    assert [e.split("] ", 1)[1] for e in errors[:-2]] == list(resolution), errors[:6]
+    assert "1 of 1 constraints failed and add no clauses." in errors[-1], errors[:6]
+    assert ("Constraint [0] <%s> is refused: " % text) in errors[-2], errors[-2]
+    return errors[-2], took
 
 
 # A comprehension over z (5 elements) that leaves it, below or above, by 1 to 2^31 elements, on each
@@ -425,22 +430,26 @@ def test_a_comprehension_leaving_its_family_fails_at_its_first_element_outside(e
 # as the clauses are generated, where the first point that fails ends the generation (one line, on one
 # thread and on four).
 @pytest.mark.parametrize("threads", [1, 4])
-@pytest.mark.parametrize("text,foralls,part", [
+@pytest.mark.parametrize("text,foralls,part,resolution", [
     ("bx.or_s([x(i, k) for k in range(-1000000, 4)])", "Foralls: {i: range(0, 3)}",
-     "its element x(i,-1000000) does not resolve: index <-1000000> is -1000000 at the point i=0"),
+     "its element x(i,-1000000) does not resolve: index <-1000000> is -1000000 at the point i=0", (INVALID,)),
     ("bx.or_s([x(i + k, 0) for k in range(0, 2)])", "Foralls: {i: range(0, 100000)}",
      "its element x(i+1,0) does not resolve: no element of a declared array (index 3 of <x> is out of range 0..2) "
-     "at the point i=2"),
+     "at the point i=2",
+     (INVALID, "Generating constraint iteration (IS_VAR): invalid index for var: x(i+1,0)")),
     ("FormulaPB(Sum(*[x(i, k) for k in range(0, 100)]), pb.LEQ, 1)", "Foralls: {i: range(0, 3)}",
-     "its element x(i,4) does not resolve"),
+     "its element x(i,4) does not resolve", (INVALID,)),
+    ("x(i + 1, 0)", "Foralls: {i: range(0, 100000)}", "its element x(i+1,0) does not resolve",
+     (INVALID, "Generating constraint iteration (IS_VAR arg): invalid index for var: x(i+1,0)")),
 ])
-def test_an_element_leaving_its_family_at_a_point_fails_with_one_line(capfd, threads, text, foralls, part):
+def test_an_element_leaving_its_family_at_a_point_fails_with_one_line(capfd, threads, text, foralls, part,
+                                                                      resolution):
     m = new_manager({"log_console_enable": "true", "encd.multithreading_auto": "false",
                      "encd.generate_constraint_threads": str(threads)})
     try:
         enc = m.create_formula_encoder("points")
         enc.create_variables("x", [3, 4])
-        line, took = refused_once(enc, capfd, text, foralls)
+        line, took = refused_once(enc, capfd, text, foralls, resolution)
         assert part in line, line
         assert took < 2.0 * TIME_SCALE, took
         del enc
