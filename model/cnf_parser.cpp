@@ -520,7 +520,9 @@ void cnf_parser::finish_counts() {
         log_core(level_type::warning, "parse_cnf_data", __LINE__,
                  [&] { return zt::ssb("DIMACS format parsing warning: %s", error_description_).c_str(); });
         st.set_variable_count(st.get_received_variable_max_value());
-    } else if (st.get_clause_count() != st.get_received_clauses_count()) {
+    }
+    // The clause count is warned about whatever the variable count, as on every DIMACS reader here.
+    if (st.get_clause_count() != st.get_received_clauses_count()) {
         error_description_ = zt::ssb("wrong number of clauses: clauses from header(%zu) != received clause count(%zu).",
                                      st.get_clause_count(), st.get_received_clauses_count()).c_str();
         log_core(level_type::warning, "parse_cnf_data", __LINE__,

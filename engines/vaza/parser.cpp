@@ -282,6 +282,17 @@ bool Parser::parse_dimacs_non_profiled(unsigned& max_var, unsigned& clauses) {
         storage->add_int(0);
         ++counter;
     }
+    // A clause count that differs from the header's is warned about, and every clause given kept;
+    // parse_dimacs then warns of the counts.
+    if (!inccnf && mode != 0 && counter != clauses) {
+        // The count at the first clause beyond the header's.
+        const std::string problem = counter > clauses
+                                        ? std::string(zt::ssb("too many clauses (parsed = %d)", static_cast<int>(clauses + 1u)).c_str())
+                                        : std::string("clause missing");
+        log_line(log_warning, "parse_dimacs_non_profiled", __LINE__, [&problem] {
+            return zt::ssb("DIMACS format parsing warning: %s", problem.c_str()).c_str();
+        });
+    }
 
     const uint64_t elapsed = now_us() - started;
     const std::string took = duration_text(elapsed);

@@ -27,6 +27,9 @@ CNF = [
     ("a header count below the clauses", "p cnf 2 1\n1 2 0\n-1 0\n-2 0\n", (20, []),
      "wrong number of clauses: clauses from header(1) != received clause count(3)."),
     ("the header count of the clauses", "p cnf 2 3\n1 2 0\n-1 0\n-2 0\n", (20, []), None),
+    # Both header counts above the text's: the clause count is warned about beside the variables'.
+    ("header counts above the variables and the clauses", "p cnf 3 3\n1 2 0\n-1 0\n", (10, []),
+     "wrong number of clauses: clauses from header(3) != received clause count(2)."),
     ("a literal written +1", "p cnf 2 2\n+1 2 0\n-1 0\n", None, None),
     ("a literal written +2 after others", "p cnf 2 2\n1 2 0\n-1 +2 0\n", None, None),
     ("a literal written -1", "p cnf 2 2\n1 2 0\n-1 0\n", (10, []), None),
@@ -39,6 +42,8 @@ WCNF = [
      "wrong number of clauses: clauses from header(4) != received clause count(3)."),
     ("a header count below the clauses", "p wcnf 2 1 10\n10 1 2 0\n3 -1 0\n10 -2 0\n", (30, ["3"]),
      "wrong number of clauses: clauses from header(1) != received clause count(3)."),
+    ("header counts above the variables and the clauses", "p wcnf 3 3 10\n10 1 2 0\n3 -1 0\n", (30, ["0"]),
+     "wrong number of clauses: clauses from header(3) != received clause count(2)."),
     ("a literal written +1", "p wcnf 2 2 10\n10 +1 2 0\n3 -1 0\n", None, None),
     ("a hard literal written +2", "p wcnf 2 2 10\n10 1 +2 0\n3 -1 0\n", None, None),
 ]

@@ -32,10 +32,13 @@ TEST_F(dimacs, edge_cases) {
         {"plain", "p cnf 3 2\n1 -2 0\n2 3 0\n", true, {1, -2, 0, 2, 3, 0}, "", ""},
         {"no final new-line", "p cnf 3 2\n1 -2 0\n2 3 0", true, {1, -2, 0, 2, 3, 0}, "", ""},
         {"literal above the maximum", "p cnf 2 1\n1 -3 0\n", false, {}, "maximum variable index exceeded (try '--relaxed' parsing)", ""},
-        // A clause count that differs is the caller's warning; every clause given is kept.
-        {"one clause missing", "p cnf 3 2\n1 2 0\n", true, {1, 2, 0}, "", ""},
-        {"two clauses missing", "p cnf 3 3\n1 2 0\n", true, {1, 2, 0}, "", ""},
-        {"too many clauses", "p cnf 3 1\n1 2 0 3 0\n", true, {1, 2, 0, 3, 0}, "", ""},
+        // A clause count that differs is warned about; every clause given is kept (the caller
+        // warns of the counts as well).
+        {"one clause missing", "p cnf 3 2\n1 2 0\n", true, {1, 2, 0}, "", "one clause missing (try '--relaxed' parsing). Line: 3"},
+        {"two clauses missing", "p cnf 3 3\n1 2 0\n", true, {1, 2, 0}, "", "more than one clause missing (try '--relaxed' parsing). Line: 3"},
+        {"too many clauses", "p cnf 3 1\n1 2 0 3 0\n", true, {1, 2, 0, 3, 0}, "", "too many clauses (try '--relaxed' parsing). Line: 2"},
+        {"too many clauses, the last unterminated", "p cnf 3 1\n1 2 0\n3", true, {1, 2, 0, 3, 0}, "",
+         "too many clauses (try '--relaxed' parsing). Line: 3"},
         {"SATLIB trailer", "p cnf 3 1\n1 2 0\n%\n0\n", true, {1, 2, 0}, "", ""},
         {"a clause after the trailer", "p cnf 3 2\n1 2 0\n%\n0\n3 0\n", true, {1, 2, 0}, "",
          "the text after the '%' line 3 is not read: lines with text 1, the first in line 5."},

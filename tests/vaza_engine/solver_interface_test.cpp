@@ -533,7 +533,9 @@ TEST_F(vaza_reader, error_table) {
         {"p cnf 3 2\n5 0\n1 0\n", 1, false, "literal <5> exceeds maximum variable <3>"},
         // A clause count that differs from the clauses given: warned, every clause kept.
         {"p cnf 3 2\n1 0\n2 0\n3 0\n", 1, true, "wrong number of clauses: clauses from header(2) != received clause count(3)."},
+        {"p cnf 3 2\n1 0\n2 0\n3 0\n", 1, true, "DIMACS format parsing warning: too many clauses (parsed = 3)"},
         {"p cnf 3 2\n1 2 3 0\n", 1, true, "wrong number of clauses: clauses from header(2) != received clause count(1)."},
+        {"p cnf 3 2\n1 2 3 0\n", 1, true, "DIMACS format parsing warning: clause missing"},
         // The SATLIB trailer ends the formula; a clause after it is not read, with a warning.
         {"p cnf 3 1\n1 2 3 0\n%\n0\n", 1, true, ""},
         {"p cnf 3 2\n1 2 3 0\n%\n0\n-1 0\n", 1, true, "the text after the '%' line 3 is not read: lines with text 1"},
@@ -542,6 +544,7 @@ TEST_F(vaza_reader, error_table) {
         {"p cnf 3 1\n1 2 3", 1, true, "the last clause is not terminated by zero; it is closed (line 2)."},
         {"p cnf 3 1\n1 2 3", 3, true, "the last clause is not terminated by zero; it is closed"},
         {"p cnf 3 1\n1 0\n2", 1, true, "wrong number of clauses: clauses from header(1) != received clause count(2)."},
+        {"p cnf 3 1\n1 0\n2", 1, true, "DIMACS format parsing warning: too many clauses (parsed = 2)"},
         {"\np cnf 1 1\n1 0\n", 3, false, "expected <c> or <p>"},
         {"p  cnf 1 1\n1 0\n", 3, false, "expected 'c' or 'i' after 'p '"},
         {"\np  cnf 1 1\n1 0\n", 1, true, ""},

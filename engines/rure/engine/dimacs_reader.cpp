@@ -157,6 +157,14 @@ bool reader::p_line() {
 bool reader::clauses() {
     uint64_t read = 0;
     int sign = 0;
+    // A clause count that differs from the header's is warned about once and every clause kept;
+    // the caller then warns of the counts.
+    const auto count_clause = [&](int32_t line) {
+        if (read++ != clause_count_) return;
+        rlog(l_warning, "parse_dimacs_inner", __LINE__, [line] {
+            return zt::ssb("%s. Line: %d", "too many clauses (try '--relaxed' parsing)", line).c_str();
+        });
+    };
     for (;;) {
         int c = next();
         if (c == 0) {
@@ -252,7 +260,7 @@ bool reader::clauses() {
             return fail("maximum variable index exceeded (try '--relaxed' parsing)");
         }
         if (magnitude == 0) {
-            ++read;
+            count_clause(literal_line);
             sign = 0;
             storage_.add_int(0);
             continue;
@@ -263,10 +271,21 @@ bool reader::clauses() {
     if (sign != 0) {
         warn("trailing zero missing. Line: %d");
         storage_.add_int(0);
-        ++read;
+        count_clause(st_.line);
     }
-    // A header clause count that differs from the clauses given is warned about by the caller, and
-    // every clause given is kept, as on every DIMACS reader here.
+    // Missing clauses are warned about, and the clauses given kept, as on every DIMACS reader here.
+    if (read < clause_count_) {
+        const int line = st_.line;
+        if (clause_count_ - read == 1) {
+            rlog(l_warning, "parse_dimacs_inner", __LINE__, [line] {
+                return zt::ssb("one clause missing %s. Line: %d", "(try '--relaxed' parsing)", line).c_str();
+            });
+        } else {
+            rlog(l_warning, "parse_dimacs_inner", __LINE__, [line] {
+                return zt::ssb("more than one clause missing %s. Line: %d", "(try '--relaxed' parsing)", line).c_str();
+            });
+        }
+    }
     return true;
 }
 

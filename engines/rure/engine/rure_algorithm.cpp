@@ -165,16 +165,17 @@ bool rure_algorithm_impl::parse_dimacs() {
     if (ok) ok = parse_dimacs_text(cnf_parser->get_input_data().cnf_data, *cnf_parser->get_storage(), state);
     const std::shared_ptr<zt::sat::cnf_storage>& storage = cnf_parser->get_storage();
     if (ok && storage) {
-        std::string text;
-        if (storage->get_variable_count() != storage->get_received_variable_max_value()) {
-            text = zt::ssb("wrong number of variables: vars from header(%d) != received variable count(%d).",
-                           int(storage->get_variable_count()), int(storage->get_received_variable_max_value())).c_str();
-        } else if (storage->get_clause_count() != storage->get_received_clauses_count()) {
-            text = zt::ssb("wrong number of clauses: clauses from header(%d) != received clause count(%zd).",
-                           int(storage->get_clause_count()), storage->get_received_clauses_count()).c_str();
-        }
-        if (!text.empty()) {
+        const auto warn = [](const std::string& text) {
             rlog(l_warning, "parse_dimacs", __LINE__, [&text] { return zt::ssb("DIMACS format parsing warning: %s", text).c_str(); });
+        };
+        if (storage->get_variable_count() != storage->get_received_variable_max_value()) {
+            warn(zt::ssb("wrong number of variables: vars from header(%d) != received variable count(%d).",
+                         int(storage->get_variable_count()), int(storage->get_received_variable_max_value())).c_str());
+        }
+        // The clause count is warned about whatever the variable count, as on every DIMACS reader here.
+        if (storage->get_clause_count() != storage->get_received_clauses_count()) {
+            warn(zt::ssb("wrong number of clauses: clauses from header(%d) != received clause count(%zd).",
+                         int(storage->get_clause_count()), storage->get_received_clauses_count()).c_str());
         }
     } else {
         rlog(l_error, "parse_dimacs", __LINE__, [&] {
