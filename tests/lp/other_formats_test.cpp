@@ -183,9 +183,12 @@ TEST(ztlp_reader, a_small_model) {
 TEST(ztlp_reader, header_and_line_refusals) {
     app_test::scratch_dir dir;
     lp_test::env env;
+    // warning: the line that refuses the model, or the warning; before a refusal, part: the warning
+    // that names the item the line could not set.
     const struct {
         const char* line;
         const char* warning;
+        const char* part = nullptr;
     } table[] = {{"p rows=0 \n", "Unable to set ZTLP input parameter at parsing: key <rows>, value <0>"},
                  {"p sense=maximum \n", "key <sense>, value <maximum>"},
                  {"x 1 2\n", "Unknown tag <x> in ZTLP file."},
@@ -195,23 +198,31 @@ TEST(ztlp_reader, header_and_line_refusals) {
                  {"a 0 2 1\n", "ZTLP file: line 2: column index <2> lies beyond the header's column count 2"},
                  {"a 0 -1 1\n", "ZTLP file: line 2: column index <-1> is negative"},
                  {"a 0 0 1e-30\n", "Unable to add cell (0; 0)"},
-                 {"c 9 [0 1]b y\n", "ZTLP file: line 2: column index <9> lies beyond the header's column count 2"},
+                 {"c 9 [0 1]b y\n", "ZTLP file: line 2: column index <9> lies beyond the header's column count 2",
+                  "Invalid index column = 9 __ Info: {Line number <2>"},
                  {"c -1 [0 1]b y\n", "ZTLP file: line 2: column index <-1> is negative"},
                  {"t -3 1\n", "ZTLP file: line 2: column index <-3> is negative"},
                  {"r -1 [0 L 1] c1\n", "ZTLP file: line 2: row index <-1> is negative"},
-                 {"r 2 [0 L 1] c1\n", "ZTLP file: line 2: row index <2> lies beyond the header's row count 2"},
+                 {"r 2 [0 L 1] c1\n", "ZTLP file: line 2: row index <2> lies beyond the header's row count 2",
+                  "Unable to set row info: index = 2, name <c1> __ Info: {Line number <2>"},
+                 {"r 2 [0 L 1] \"c 1\"\n", "ZTLP file: line 2: row index <2> lies beyond the header's row count 2",
+                  "Unable to set row info: index = 2, name <c 1> __ Info:"},
                  // Row and column lines cut short.
                  {"r 0 -inf L 10 c1\n", "ZTLP file: line 2: the row line of row <0> has no whole [left type right] part"},
                  {"r 0 [0 L\n", "ZTLP file: line 2: the row line of row <0> has no whole [left type right] part"},
                  {"r 0 [0 L 1\n", "ZTLP file: line 2: the row line of row <0> has no whole [left type right] part"},
-                 {"r 0 [0 L 1]\n", "ZTLP file: line 2: the row line of row <0> ends before its name"},
-                 {"r 0 [0 L 1] # c1\n", "ZTLP file: line 2: the row line of row <0> ends before its name"},
+                 {"r 0 [0 L 1]\n", "ZTLP file: line 2: the row line of row <0> ends before its name",
+                  "Unable to get name: index = 0 __ Info: {Line number <2>"},
+                 {"r 0 [0 L 1] # c1\n", "ZTLP file: line 2: the row line of row <0> ends before its name",
+                  "Unable to get name: index = 0 __ Info:"},
                  {"r  \n", "ZTLP file: line 2: the row line has no row index"},
                  {"c 1 [0\n", "ZTLP file: line 2: the column line of column <1> has no whole [lower upper] part"},
                  {"c 1 [0 1\n", "ZTLP file: line 2: the column line of column <1> has no whole [lower upper] part"},
                  {"c 1 [0]b y\n", "ZTLP file: line 2: the column line of column <1> has no whole [lower upper] part"},
-                 {"c 1 [0 1]b\n", "ZTLP file: line 2: the column line of column <1> ends before its name"},
-                 {"c 1\n", "ZTLP file: line 2: the column line of column <1> ends before its name"},
+                 {"c 1 [0 1]b\n", "ZTLP file: line 2: the column line of column <1> ends before its name",
+                  "Unable to get column(variable) name: index = 1 __ Info: {Line number <2>"},
+                 {"c 1\n", "ZTLP file: line 2: the column line of column <1> ends before its name",
+                  "Unable to get column(variable) name: index = 1 __ Info:"},
                  {"c   \n", "ZTLP file: line 2: the column line has no column index"},
                  // Objective and cell lines cut short before their value.
                  {"t 1\n", "ZTLP file: line 2: the objective line of column <1> has no value"},
@@ -227,6 +238,9 @@ TEST(ztlp_reader, header_and_line_refusals) {
         const ztlp_read r = read_ztlp(env, "h.ztlp");
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.log.find(row.warning), std::string::npos) << r.log;
+        if (row.part != nullptr) {
+            EXPECT_LT(r.log.find(std::string("{WARNG}|[keld] ") + row.part), r.log.find(row.warning)) << r.log;
+        }
     }
     // The last pair of a p line is read also without a blank after it (it was dropped: a model
     // given as a maximisation was read as a minimisation without a word).

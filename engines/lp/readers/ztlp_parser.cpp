@@ -460,9 +460,14 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
         int64_t index = 0;
         if (!index_field(line, b, e, index)) continue;
         const bool row_index = tag == tag_type::row || tag == tag_type::cell;
-        if (!inside(row_index ? "row" : "column", index,
-                    row_index ? storage_->get_row_count() : storage_->get_col_count()))
-            continue;
+        const size_t count = row_index ? storage_->get_row_count() : storage_->get_col_count();
+        // A row line beyond the row count is refused once its name is read: the warning names it.
+        const bool row_beyond = tag == tag_type::row && index >= 0 && static_cast<uint64_t>(index) >= count;
+        if (tag == tag_type::column && index >= 0 && static_cast<uint64_t>(index) >= count) {
+            log_keld(level_type::warning, __func__, __LINE__,
+                     [&] { return zt::ssb("Invalid index column = %zd __ Info: %s", index, where()).c_str(); });
+        }
+        if (!row_beyond && !inside(row_index ? "row" : "column", index, count)) continue;
         const auto idx = static_cast<size_t>(index);
         switch (tag) {
         case tag_type::objective: {
@@ -500,6 +505,8 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
             const size_t close = line.find(']', re);
             line_pos_ = close + 1;
             if (!has_name_field(line, close + 1)) {
+                log_keld(level_type::warning, __func__, __LINE__,
+                         [&] { return zt::ssb("Unable to get name: index = %zd __ Info: %s", index, where()).c_str(); });
                 note_refused_line(zt::ssb("the row line of row <%zd> ends before its name", index).c_str());
                 break;
             }
@@ -510,6 +517,15 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
             std::string fault;
             if (!read_name(line, close + 1, name, fault)) {
                 note_refused_line(zt::ssb("the row line of row <%zd>: %s", index, fault).c_str());
+                break;
+            }
+            if (row_beyond) {
+                log_keld(level_type::warning, __func__, __LINE__, [&] {
+                    return zt::ssb("Unable to set row info: index = %zd, name <%s> __ Info: %s", index,
+                                   zt::text::visible_text(name), where())
+                        .c_str();
+                });
+                inside("row", index, count);
                 break;
             }
             zt::lp::row_info& r = storage_->get_row_infos()[idx];
@@ -555,6 +571,10 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
             }
             line_pos_ = name_from;
             if (!has_name_field(line, name_from)) {
+                log_keld(level_type::warning, __func__, __LINE__, [&] {
+                    return zt::ssb("Unable to get column(variable) name: index = %zd __ Info: %s", index, where())
+                        .c_str();
+                });
                 note_refused_line(zt::ssb("the column line of column <%zd> ends before its name", index).c_str());
                 break;
             }
