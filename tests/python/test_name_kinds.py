@@ -209,7 +209,8 @@ def test_a_name_string_cut_falls_between_letters():
 # ---- Two names alike in their first 122 bytes, at every place that names a block, a column or a row.
 
 STEM = "n" * 122
-PAIRS = {"ASCII": (STEM + "a", STEM + "b"), "two-byte letters": (E * 61 + "a", E * 61 + "b")}
+PAIRS = {"ASCII": (STEM + "a", STEM + "b"), "two-byte letters": (E * 61 + "a", E * 61 + "b"),
+         "a letter across byte 122": ("a" + E * 61 + "x", "a" + E * 61 + "y")}
 
 
 def _pair_solver(a, b):
@@ -383,3 +384,42 @@ def test_a_written_model_whose_names_were_cut_alike_reads_back_on_both_roads(ser
     assert all(size(n) <= 122 for n in h.getLp().col_names_)
     for road in ("true", "false"):
         assert _vevo_run(m, out, road) == (30, pytest.approx(11)), road
+
+
+# ---- A model HiGHS holds with names of every kind, written by LinearSolver.writeModel and read back.
+
+@pytest.mark.parametrize("extension", ["mps", "lp"])
+@pytest.mark.parametrize("kind", TAKEN)
+def test_a_model_named_from_python_is_written_and_read_back_on_both_roads_or_refused_naming_why(
+        services, kind, extension, capfd):
+    name = KINDS[kind]
+    m = engine(services, "vevo")
+    h = vevo.LinearSolver()
+    assert pass_dense(h, [2, 3], [0, 0], [3, 3], [[1, 1]], [-INF], [4], sense=-1) == OK
+    assert h.passColName(0, name) == OK and h.passColName(1, "y") == OK and h.passRowName(0, "r") == OK
+    path = "named." + extension
+    written = h.writeModel(path)
+    out = capfd.readouterr().out
+    blank = " " in name or "\t" in name
+    if written == ERR:
+        # A name with a blank is no LP name, nor a fixed-format MPS name when longer than 8 characters
+        # or when its line would read as a free-format one.
+        assert blank and not os.path.exists(path), out
+        assert "name <%s> holds a blank" % name in out, out
+        return
+    again = quiet_solver()
+    assert again.readModel(path) == OK
+    assert ascii(again.getLp().col_names_) == ascii([name, "y"])
+    assert _vevo_run(m, path, "false") == (30, pytest.approx(11))
+    status, objective = _vevo_run(m, path, "true")
+    out = capfd.readouterr().out
+    if size(name) > 122:
+        # Longer than a column's name holds on the system's road: refused, with the road that reads it.
+        assert status == 101
+        assert "has %d bytes; a name holds at most 122 bytes" % size(name) in out
+        assert "HiGHS's reader reads it whole: -vevo.use_zt_reader=false" in out
+    elif blank:
+        # Written in the fixed format, which HiGHS's reader reads and the system's names.
+        assert status == 101 and "which HiGHS's reader reads (-vevo.use_zt_reader=false)" in out
+    else:
+        assert (status, objective) == (30, pytest.approx(11)), out
