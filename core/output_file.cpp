@@ -24,6 +24,7 @@
 #include "core/log_manager.h"
 #include "core/static_string.h"
 #include "core/string_utils.h"
+#include "core/utf8_cut.h"
 
 namespace zt::fs {
 
@@ -132,8 +133,7 @@ struct commit_scope {
 // the folder's name limit, then ".tmp", the process id and a serial number.
 std::string temporary_name(const std::string& folder, const std::string& own, uint64_t serial) {
     const std::string suffix = ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(serial);
-    size_t keep = std::min(own.size(), static_cast<size_t>(NAME_MAX) - suffix.size());
-    while (keep > 0 && keep < own.size() && (static_cast<unsigned char>(own[keep]) & 0xC0) == 0x80) --keep;
+    const size_t keep = utf8_cut(own.data(), own.size(), static_cast<size_t>(NAME_MAX) - suffix.size());
     return folder + own.substr(0, keep) + suffix;
 }
 

@@ -2,7 +2,8 @@
 // Fixed-capacity strings, the per-source-file message ring and the message builder `ssb`.
 //
 // static_string_t<N>: text of at most N characters stored inside the owner (no heap), always
-// NUL-terminated at `length`. Not synchronised; one owner at a time.
+// NUL-terminated at `length`. Not synchronised; one owner at a time. A text cut to the capacity is
+// cut between letters: a UTF-8 character that would not fit whole is left out (utf8_cut.h).
 // NOTE: end() points AT the last character (not one past it): never use it with standard
 // algorithms or range-for; iterate over data()/size() instead.
 //
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "core/c_locale.h"
+#include "core/utf8_cut.h"
 
 namespace zt {
 
@@ -154,7 +156,7 @@ public:
             chars[0] = '\0';
             return;
         }
-        l = std::min(l, N);
+        l = static_cast<uint32_t>(utf8_cut(text, l, N));
         copy_chars(chars, text, l);
         chars[l] = '\0';
         length = l;
@@ -179,14 +181,19 @@ private:
             chars[0] = '\0';
             return 0;
         }
-        m = std::min(m, N);
+        if (m > N) {
+            // Only the source's own characters are looked at: setn pads a shorter one.
+            const size_t given = strnlen(src, m);
+            m = given > N ? static_cast<uint32_t>(utf8_cut(src, given, N)) : N;
+        }
         copy_chars(chars, src, m);
         chars[m] = '\0';
         length = m;
         return m;
     }
     static_string_t& append_raw(const char* src, uint32_t a) noexcept {
-        const uint32_t m = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(length) + a, N));
+        const uint32_t room = N - length;
+        const uint32_t m = length + (a > room ? static_cast<uint32_t>(utf8_cut(src, a, room)) : a);
         if (m > length) std::memcpy(chars + length, src, m - length);
         length = m;
         chars[m] = '\0';

@@ -33,8 +33,9 @@ public:
     bool init_encoder(const std::string& name);
 
     void create_variables(const std::string& name, const zt_vector<int>& dims);
-    // The refusal text of a shape that cannot be numbered (a negative size, or elements beyond the
-    // 32-bit literal range); empty when it can, or when the encoder is not initialised.
+    // The refusal text of a name longer than 155 bytes or of a shape that cannot be numbered (a
+    // negative size, or elements beyond the 32-bit literal range); empty when neither holds, or when
+    // the encoder is not initialised.
     std::string shape_refusal(const std::string& name, const zt_vector<int>& dims) const;
     void add_constraint(const std::string& expression, const std::string& foralls);
     // The weight reaches the storage exactly; one above 2^63 - 1, which a soft clause cannot

@@ -45,6 +45,11 @@ int64_t var_specification::get_inner_serial_index(const zt_vector<int>& indexes,
 var_dictionary::var_dictionary() : mapping_(std::make_shared<var_mapping>()) {}
 
 std::string var_dictionary::shape_refusal(const std::string& name, const zt_vector<int>& dims) const {
+    if (name.size() > c_var_name_capacity) {
+        return ssb("Variable <%s> is refused: its name has %zd bytes; a variable's name holds at most %zd.", name,
+                   name.size(), c_var_name_capacity)
+            .c_str();
+    }
     const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
     int position = -1;
     for (size_t i = 0; i < dims.size() && position < 0; ++i) {
@@ -78,8 +83,8 @@ bool var_dictionary::add_new_variable(const std::string& name, const zt_vector<i
     int bad_position = -1;
     if (name.empty()) {
         refusal = "the name is empty";
-    } else if (name.size() > 155) {
-        refusal = "the name is longer than 155 characters";
+    } else if (name.size() > c_var_name_capacity) {
+        refusal = "the name is longer than 155 bytes";
     } else if (name == "bx" || name == "pb") {
         refusal = "the names bx and pb denote auxiliary variables";
     } else if (dims.empty()) {

@@ -16,10 +16,13 @@
 
 namespace zt::enc {
 
+// The bytes a variable's name holds.
+inline constexpr size_t c_var_name_capacity = 155;
+
 // One variable array: its name, its shape and the number of its first element. The shape gives
 // the dimension count, the nine sizes and strides and the cell count.
 struct var_specification {
-    static_string_t<155> name;
+    static_string_t<c_var_name_capacity> name;
     math::mdn_shape shape;
     uint64_t initial_shift = 0;
 
@@ -39,11 +42,12 @@ public:
     var_dictionary();
 
     // Appends an array and maps its elements; false (with a warning naming it) when the name is
-    // empty, longer than 155 characters, "bx" or "pb", already taken, or the dimensions are
+    // empty, longer than 155 bytes, "bx" or "pb", already taken, or the dimensions are
     // empty, more than nine, not all positive, or number elements beyond the 32-bit literal range.
     bool add_new_variable(const std::string& name, const zt_vector<int>& dims);
-    // The refusal text, naming the shape, of a negative size or of elements that would be numbered
-    // beyond the 32-bit literal range after the arrays already held; empty when neither holds.
+    // The refusal text, naming the name and shape, of a name longer than 155 bytes, a negative size
+    // or elements that would be numbered beyond the 32-bit literal range after the arrays already
+    // held; empty when none holds.
     std::string shape_refusal(const std::string& name, const zt_vector<int>& dims) const;
     // Writes the names and numbers of one array's elements into the mapping.
     bool fill_var_mapping(const var_specification& array);

@@ -346,6 +346,40 @@ uint32_t lp_storage::create_variable_block(const name_t& name, const zt::zt_vect
     return index;
 }
 
+const variable_block_info* lp_storage::find_var_block(const std::string& name) const {
+    const name_t kept(name);
+    for (const variable_block_info& b : blocks_) {
+        if (b.get_name().compare(kept) != 0 || b.get_var_block_index() == c_unknown_var_block) continue;
+        const auto whole = long_block_names_.find(b.get_var_block_index());
+        if (whole != long_block_names_.end() ? whole->second == name : name.size() <= c_name_capacity) return &b;
+    }
+    return nullptr;
+}
+
+uint32_t lp_storage::create_named_variable_block(const std::string& name, const zt::zt_vector<int>& shape,
+                                                 var_type type, double lower, double upper, std::string& refusal) {
+    refusal.clear();
+    const name_t kept(name);
+    // A block whose kept name is this one's, found by another name: one of the two was cut.
+    if (find_var_block(name) == nullptr) {
+        for (const variable_block_info& b : blocks_) {
+            if (b.get_name().compare(kept) != 0 || b.get_var_block_index() == c_unknown_var_block) continue;
+            const auto whole = long_block_names_.find(b.get_var_block_index());
+            const std::string other = whole != long_block_names_.end() ? whole->second : b.get_name().c_str();
+            refusal = zt::ssb("The variable block <%s> is refused: a block's name holds at most %d bytes, and in them "
+                              "it is the name of block %d <%s>: the two blocks would be one.",
+                              name, static_cast<int>(c_name_capacity), static_cast<int>(b.get_var_block_index()),
+                              other)
+                          .c_str();
+            log_core(level_type::error, "create_variable_block", __LINE__, [&] { return refusal.c_str(); });
+            return c_unknown_var_block;
+        }
+    }
+    const uint32_t index = create_variable_block(kept, shape, type, lower, upper);
+    if (index != c_unknown_var_block && name.size() > c_name_capacity) long_block_names_[index] = name;
+    return index;
+}
+
 const variable_block_info& lp_storage::get_var_block_info(size_t i) const noexcept {
     return i < blocks_.size() ? blocks_[i] : s_default_block;
 }
@@ -424,6 +458,7 @@ void lp_storage::reset_data() {
     rows_.clear();
     columns_.clear();
     blocks_.clear();
+    long_block_names_.clear();
     var_map_.clear();
     clear_cells();
 }

@@ -103,6 +103,16 @@ public:
     // Variable blocks.
     uint32_t create_variable_block(const name_t& name, const zt::zt_vector<int>& shape, var_type type, double lower,
                                    double upper);
+    // A block named by a text of any length: a name longer than a block's name holds is kept cut
+    // (between letters) in the block and whole beside it, so the block is found by the name it was
+    // given (find_var_block) and by no other name that agrees in the bytes kept. A name that agrees
+    // so with another block's refuses the block (the two would be one): c_unknown_var_block with the
+    // refusal, naming both, in `refusal`. Otherwise as create_variable_block.
+    uint32_t create_named_variable_block(const std::string& name, const zt::zt_vector<int>& shape, var_type type,
+                                         double lower, double upper, std::string& refusal);
+    // The first valid block of this name as given: its kept name is the name cut, and its whole
+    // name (when it was cut) the name itself; null when there is none.
+    const variable_block_info* find_var_block(const std::string& name) const;
     std::vector<variable_block_info>& get_var_block_infos() noexcept { return blocks_; }
     const std::vector<variable_block_info>& get_var_block_infos() const noexcept { return blocks_; }
     size_t get_var_block_info_count() const noexcept { return blocks_.size(); }
@@ -166,6 +176,8 @@ private:
     std::vector<row_info> rows_;
     std::vector<column_info> columns_;
     std::vector<variable_block_info> blocks_;
+    // The whole names of the blocks whose names were cut to fit, by block index.
+    std::unordered_map<uint32_t, std::string> long_block_names_;
     var_map_t var_map_;
     std::vector<cell_t> cells_;
 };

@@ -61,14 +61,8 @@ std::shared_ptr<witness_interpreter::lp_array> witness_interpreter::get_lp_var_v
                  [] { return zt::ssb("LP solution is empty (%s)", "get_lp_var_values").c_str(); });
         return nullptr;
     }
-    const zt::lp::name_t wanted(name);
-    const zt::lp::variable_block_info* block = nullptr;
-    for (const zt::lp::variable_block_info& b : storage_->get_var_block_infos()) {
-        if (b.get_name().compare(wanted) == 0) {
-            block = &b;
-            break;
-        }
-    }
+    // The block of the name as given: a name cut to a block's kept name finds no other block.
+    const zt::lp::variable_block_info* block = storage_->find_var_block(name);
     if (block == nullptr || !block->is_valid()) {
         log_core(level_type::warning, "get_lp_var_values", __LINE__,
                  [&] { return zt::ssb("Variable block for <%s> is missing.", name).c_str(); });

@@ -44,7 +44,8 @@ void require_services(const formula_encoder& self) {
         throw std::runtime_error("talvex: the manager that made this formula encoder is gone");
 }
 
-// A shape that cannot be numbered raises ValueError naming it, before anything is added.
+// A name longer than the encoder's names hold and a shape that cannot be numbered raise ValueError
+// naming them, before anything is added.
 void create_variables(formula_encoder& self, const std::string& name, const zt::zt_vector<int>& dims) {
     require_services(self);
     const std::string refusal = self.shape_refusal(name, dims);

@@ -78,14 +78,12 @@ bool shape_refused(const std::string& name, const std::vector<int>& shape) {
 uint32_t create_variable_block(lp_storage& s, const std::string& name, const std::vector<int>& shape, var_type type,
                                double lower, double upper) {
     if (shape_refused(name, shape)) return zt::lp::c_unknown_var_block;
-    return s.create_variable_block(name_t(name), zt::zt_vector<int>(shape), type, lower, upper);
-}
-
-const variable_block_info* find_block(const lp_storage& s, const std::string& name) {
-    const name_t key(name);
-    for (const variable_block_info& b : s.get_var_block_infos())
-        if (b.get_name().compare(key) == 0) return &b;
-    return nullptr;
+    // A name that the storage's cut would make another block's name: two variable families would be
+    // one, so the call is refused.
+    std::string refusal;
+    const uint32_t index = s.create_named_variable_block(name, zt::zt_vector<int>(shape), type, lower, upper, refusal);
+    if (!refusal.empty()) throw py::value_error("talvex: " + refusal);
+    return index;
 }
 
 void bind_storage(py::module_& m) {
@@ -199,11 +197,11 @@ void bind_storage(py::module_& m) {
         .def("create_variable_block", &create_variable_block,
              py::arg("name"), py::arg("shape"), py::arg("var_type"), py::arg("lower"), py::arg("upper"))
         .def("exist_block_name",
-             [](const lp_storage& s, const std::string& name) { return find_block(s, name) != nullptr; },
+             [](const lp_storage& s, const std::string& name) { return s.find_var_block(name) != nullptr; },
              py::arg("name"))
         .def("get_var_block_by_name",
              [](const lp_storage& s, const std::string& name) {
-                 const variable_block_info* b = find_block(s, name);
+                 const variable_block_info* b = s.find_var_block(name);
                  return b != nullptr ? variable_block_info(*b) : variable_block_info();
              },
              py::arg("name"))

@@ -13,34 +13,74 @@ py::str python_text(const char* data, size_t size) {
     return py::reinterpret_steal<py::str>(text);
 }
 
-bool text_bytes(PyObject* o, const char*& data, size_t& size, py::object& keep) {
+namespace {
+
+// Python's repr of `o` as UTF-8 (its escapes stand for NUL and lone surrogates).
+std::string repr_of(PyObject* o) {
+    PyObject* r = PyObject_Repr(o);
+    if (r == nullptr) {
+        PyErr_Clear();
+        return "(a text)";
+    }
+    std::string text = PyUnicode_AsUTF8(r) != nullptr ? PyUnicode_AsUTF8(r) : "(a text)";
+    Py_DECREF(r);
+    PyErr_Clear();
+    return text;
+}
+
+bool refuse(std::string* refusal, PyObject* o, const std::string& why) {
+    if (refusal != nullptr) *refusal = "talvex: the text " + repr_of(o) + " is refused: " + why;
+    return false;
+}
+
+} // namespace
+
+bool text_bytes(PyObject* o, const char*& data, size_t& size, py::object& keep, std::string* refusal) {
+    PyObject* given = o;
     if (PyUnicode_Check(o)) {
         // Most texts are UTF-8 as they stand: Python keeps their bytes with them.
         Py_ssize_t n = 0;
         data = PyUnicode_AsUTF8AndSize(o, &n);
-        if (data != nullptr) {
+        if (data == nullptr) {
+            PyErr_Clear();
+            keep = py::reinterpret_steal<py::object>(PyUnicode_AsEncodedString(o, "utf-8", "surrogateescape"));
+            if (!keep) {
+                PyErr_Clear();
+                return refuse(refusal, given,
+                              "it holds a surrogate that stands for no byte (U+DC80 to U+DCFF stand for the bytes "
+                              "0x80 to 0xFF that form no UTF-8 character)");
+            }
+            // Surrogates that stand for the bytes of a UTF-8 character would come back as that
+            // character: the text would be another text's bytes.
+            const py::object back = py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
+                PyBytes_AS_STRING(keep.ptr()), PyBytes_GET_SIZE(keep.ptr()), "surrogateescape"));
+            if (!back) throw py::error_already_set();
+            if (PyUnicode_Compare(back.ptr(), o) != 0) {
+                if (PyErr_Occurred()) throw py::error_already_set();
+                return refuse(refusal, given,
+                              "its surrogates stand for bytes that form a UTF-8 character, so it is the text " +
+                                  repr_of(back.ptr()) + " (that character's own text stands for those bytes)");
+            }
+            o = keep.ptr();
+        } else {
             size = static_cast<size_t>(n);
+            if (std::memchr(data, '\0', size) != nullptr)
+                return refuse(refusal, given, "it holds a NUL, where a text of C++ ends");
             return true;
         }
-        PyErr_Clear();
-        keep = py::reinterpret_steal<py::object>(PyUnicode_AsEncodedString(o, "utf-8", "surrogateescape"));
-        if (!keep) {
-            PyErr_Clear();
-            return false;
-        }
-        o = keep.ptr();
     }
     if (PyBytes_Check(o)) {
         data = PyBytes_AS_STRING(o);
         size = static_cast<size_t>(PyBytes_GET_SIZE(o));
-        return true;
-    }
-    if (PyByteArray_Check(o)) {
+    } else if (PyByteArray_Check(o)) {
         data = PyByteArray_AS_STRING(o);
         size = static_cast<size_t>(PyByteArray_GET_SIZE(o));
-        return true;
+    } else {
+        return false;
     }
-    return false;
+    if (std::memchr(data, '\0', size) != nullptr)
+        return refuse(refusal, given, "it holds a NUL, where a text of C++ ends");
+    return true;
 }
 
 namespace {

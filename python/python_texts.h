@@ -5,7 +5,10 @@
 // decoded as UTF-8, every byte that forms no UTF-8 character becoming the lone surrogate U+DC80 +
 // byte ('surrogateescape'). A Python text goes into C++ the inverse way, so a name handed back finds
 // the same bytes: getColByName(getColName(0)[1]) is column 0 whatever its bytes. A bytes or bytearray
-// object goes in as the bytes it holds. A text holding a surrogate that stands for no byte is refused.
+// object goes in as the bytes it holds. Refused with a TypeError naming why, so that no two texts
+// become one text of C++: a text holding a NUL (C++ texts end there), one holding a surrogate that
+// stands for no byte, and one whose surrogates stand for bytes that form a UTF-8 character (it would
+// be the text of that character, which comes back in its place).
 //
 // The build includes this header first into every source of the module, so the casters below
 // replace pybind11's own for std::string and std::string_view (and, through them, for const char*,
@@ -25,8 +28,10 @@ inline pybind11::str python_text(std::string_view text) { return python_text(tex
 
 // The bytes of `o`: a str encoded as said above, a bytes or bytearray object as it is. `data` stays
 // valid while `o` and `keep` live (`keep` holds an encoded copy where one was made). Gives false,
-// with no Python error left, for any other object and for a str that cannot be encoded.
-bool text_bytes(PyObject* o, const char*& data, size_t& size, pybind11::object& keep);
+// with no Python error left, for any other object, and for a text refused as said above, with the
+// refusal's message in `refusal` when one is given.
+bool text_bytes(PyObject* o, const char*& data, size_t& size, pybind11::object& keep,
+                std::string* refusal = nullptr);
 
 // Lets every binding of the module raise a C++ exception whose text is not UTF-8 (a refusal naming
 // such a name) with that text as above; pybind11 alone would raise it with its text lost. The class
@@ -44,7 +49,12 @@ struct text_caster {
         const char* data = nullptr;
         size_t size = 0;
         pybind11::object keep;
-        if (!src || !text_bytes(src.ptr(), data, size, keep)) return false;
+        std::string refusal;
+        if (!src) return false;
+        if (!text_bytes(src.ptr(), data, size, keep, &refusal)) {
+            if (refusal.empty()) return false;
+            throw pybind11::type_error(refusal);
+        }
         // A view must outlive the call's argument loading: its encoded copy is kept for the call.
         if (view && keep) pybind11::detail::loader_life_support::add_patient(keep);
         value = S(data, size);

@@ -131,6 +131,44 @@ TEST(static_string, begin_end_and_lower_case) {
     EXPECT_STREQ(mixed.c_str(), "abz_9\xC4q");
 }
 
+// A text cut to the capacity is cut between letters: a UTF-8 character of 2, 3 or 4 bytes that would
+// not fit whole is left out, while bytes that form no character (Latin-1, a lead byte without its
+// tail) stand alone and are cut like ASCII. Every way in that cuts (construction, set, setn, append,
+// the message builder) cuts alike.
+TEST(static_string, a_cut_falls_between_letters) {
+    const struct {
+        const char* what;
+        std::string text;
+        size_t kept;
+    } cases[] = {
+        {"ASCII", std::string(30, 'a'), 27},
+        {"a two-byte letter across the cut", std::string(26, 'a') + "\xC3\xA9", 26},
+        {"a two-byte letter that fits", std::string(25, 'a') + "\xC3\xA9x", 27},
+        {"a three-byte letter across the cut", std::string(25, 'a') + "\xE2\x82\xAC", 25},
+        {"a four-byte letter across the cut", std::string(24, 'a') + "\xF0\x9F\x98\x80", 24},
+        {"Latin-1 bytes", std::string(26, 'a') + "\xFC\xFC", 27},
+        {"a lead byte without its tail", std::string(26, 'a') + "\xC3x", 27},
+        {"an overlong form", std::string(26, 'a') + "\xC0\x80", 27},
+        {"a surrogate's bytes", std::string(25, 'a') + "\xED\xA0\x80", 27},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string want = c.text.substr(0, c.kept);
+        EXPECT_EQ(std::string(s27(c.text).c_str()), want);
+        s27 set;
+        EXPECT_EQ(set.set(c.text, UINT32_MAX), c.kept);
+        EXPECT_EQ(set.size(), c.kept);
+        s27 setn;
+        setn.setn(c.text.c_str(), static_cast<uint32_t>(c.text.size()));
+        EXPECT_EQ(std::string(setn.c_str(), setn.size()), want);
+        s27 appended("a");
+        appended.append(c.text.substr(1));
+        EXPECT_EQ(std::string(appended.c_str()), want);
+    }
+    const std::string letters = std::string(2041, 'm') + "\xC3\xA9";
+    EXPECT_EQ(std::string(zt::ssb("%s", letters).c_str()), std::string(2041, 'm'));
+}
+
 TEST(static_string, hash_matches_std_string_and_equality_uses_text) {
     const zt::static_string_t<122> a("row_7");
     EXPECT_EQ(std::hash<zt::static_string_t<122>>{}(a), std::hash<std::string>{}("row_7"));

@@ -142,7 +142,7 @@ TEST_F(encoder_env, RefusedNamesAndShapesAddNothing) {
         const char* warning;
     };
     const std::vector<row> rows = {
-        {std::string(156, 'n'), {2}, "the name is longer than 155 characters"},
+        {std::string(156, 'n'), {2}, "the name is longer than 155 bytes"},
         {"bx", {2}, "the names bx and pb denote auxiliary variables"},
         {"pb", {2}, "the names bx and pb denote auxiliary variables"},
         {"e", {}, "the dimension list is empty"},

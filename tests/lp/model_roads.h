@@ -135,6 +135,25 @@ inline road_read read_by_highs(lp_test::env& env, const std::string& file) {
     return r;
 }
 
+// HiGHS's model of a storage, as the vevo engine converts it.
+inline HighsModel highs_model(const zt::lp::lp_storage& s) {
+    HighsModel model;
+    EXPECT_TRUE(linhg::hg_zt_converter().read_hg_model_from_lp_storage(s, model));
+    return model;
+}
+
+// The file HiGHS's writer makes of the storage at `path` (as LinearSolver.writeModel writes it), or
+// "" when it refuses the model; its lines go to `log`.
+inline std::string highs_writes(lp_test::env& env, const zt::lp::lp_storage& s, const std::string& path,
+                                std::string& log) {
+    linhg::route_highs_log();
+    Highs h;
+    h.passModel(highs_model(s));
+    bool written = false;
+    log = env.lines([&] { written = h.writeModel(path) != HighsStatus::kError; });
+    return written ? path : "";
+}
+
 inline const struct road {
     const char* name;
     road_read (*read)(lp_test::env&, const std::string&);

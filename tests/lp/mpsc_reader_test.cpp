@@ -626,3 +626,37 @@ TEST(mpsc_reader, rows_and_section_entries) {
 }
 
 } // namespace
+
+// A row's or column's name holds 122 bytes: one that long is read whole, and longer ones, which
+// cut alike would make two columns or rows one, refuse the model naming their length.
+TEST(mpsc_reader, a_name_longer_than_a_row_or_column_holds_refuses_the_model) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const std::string stem(zt::lp::c_name_capacity - 1, 'n');
+    mpsc_test::model fits = small_model();
+    fits.columns[0].name = stem + "a";
+    fits.columns[1].name = stem + "b";
+    fits.rows[1] = "L" + stem + "r";
+    const mpsc_read whole = read_mpsc(env, fits.compressed());
+    ASSERT_TRUE(whole.ok) << whole.log;
+    EXPECT_EQ(whole.storage->get_col_count(), 7u);
+    EXPECT_EQ(whole.storage->get_col_info(0).get_name().c_str(), stem + "a");
+    EXPECT_EQ(whole.storage->get_row_info(0).get_name().c_str(), stem + "r");
+    for (const bool columns : {true, false}) {
+        SCOPED_TRACE(columns ? "columns" : "rows");
+        mpsc_test::model longer = small_model();
+        if (columns) {
+            longer.columns[0].name = stem + "xa";
+            longer.columns[1].name = stem + "xb";
+        } else {
+            longer.rows[1] = "L" + stem + "xa";
+            longer.rows[2] = "G" + stem + "xb";
+        }
+        const mpsc_read refused = read_mpsc(env, longer.compressed());
+        EXPECT_FALSE(refused.ok) << refused.log;
+        EXPECT_NE(refused.log.find("has 123 bytes; a name holds at most 122 bytes (a row's or column's name on this "
+                                   "road)"),
+                  std::string::npos)
+            << refused.log;
+    }
+}

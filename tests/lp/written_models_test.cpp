@@ -118,11 +118,6 @@ std::shared_ptr<zt::lp::lp_storage> generated(uint32_t seed, bool discrete) {
     return s;
 }
 
-HighsModel highs_model(const zt::lp::lp_storage& s) {
-    HighsModel model;
-    EXPECT_TRUE(linhg::hg_zt_converter().read_hg_model_from_lp_storage(s, model));
-    return model;
-}
 
 // The best objective over every point of a discrete model (integer columns in their boxes,
 // semi-integer ones also at 0), or infeasible.
@@ -185,15 +180,6 @@ const struct writer {
 
 bool is(const writer& w, const char* extension) {
     return std::strcmp(w.extension, extension) == 0;
-}
-
-std::string highs_writes(lp_test::env& env, const zt::lp::lp_storage& s, const std::string& path, std::string& log) {
-    linhg::route_highs_log();
-    Highs h;
-    h.passModel(highs_model(s));
-    bool written = false;
-    log = env.lines([&] { written = h.writeModel(path) != HighsStatus::kError; });
-    return written ? path : "";
 }
 
 std::string write(const writer& w, lp_test::env& env, const std::shared_ptr<zt::lp::lp_storage>& s,

@@ -131,8 +131,8 @@ def test_fixed_string_operations():
     with pytest.raises(TypeError):
         n.set_uint(-1)
     assert len(tx.us_string("\u00e9")) == 2 and str(tx.us_string("\u00e9")) == "\u00e9"
-    # Cut within a character: the byte left of it comes as its lone surrogate, as every name does.
-    assert str(tx.num_string("\u00e9" * 14)) == "\u00e9" * 13 + "\udcc3"
+    # Cut between letters: the letter that would not fit whole is left out.
+    assert str(tx.num_string("\u00e9" * 14)) == "\u00e9" * 13
 
 
 def test_shapes():

@@ -218,16 +218,17 @@ def test_wcnf_save_to_file(manager):
     assert not tx.cnf_storage().save_to_file("x.cnf", tx.input_sat_format.cnf, None)
 
 
-def test_file_names_with_a_nul_byte_are_refused(manager, dade, capfd):
+def test_file_names_with_a_nul_byte_are_refused(manager, dade):
+    # A text holding a NUL is refused at the call, as every text of the module is: cut there, the name
+    # would be another file's.
     s = fill(tx.cnf_storage(), [[1], [-1]])
     s.set_variable_count(1)
     s.set_clause_count(2)
-    assert not s.save_to_file("out\0x", tx.input_sat_format.cnf, None)
-    assert not manager.save_config_file("c.cfg\0x", True)
     write_dimacs("f.cnf", [[1]], 1, False)
-    manager.set_cnf_file("f.cnf\0x")
-    assert manager.run() != 10
-    assert "holds a NUL byte" in capfd.readouterr().out
+    for call in (lambda: s.save_to_file("out\0x", tx.input_sat_format.cnf, None),
+                 lambda: manager.save_config_file("c.cfg\0x", True), lambda: manager.set_cnf_file("f.cnf\0x")):
+        with pytest.raises(TypeError, match="holds a NUL"):
+            call()
     assert sorted(p for p in os.listdir(".") if p != "logs") == ["f.cnf"]
 
 

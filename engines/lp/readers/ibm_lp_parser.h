@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +39,9 @@ public:
     bool save_data_to_file(const std::string& path) override;
     bool keeps_crossed_bounds() const noexcept override { return true; }
 
-    bool get_word(name_t& word, const std::string& line, uint64_t& pos) const;
+    // The next word at or after pos (up to a blank or ':'), cut to a name in `word` and whole in
+    // `whole` (a view into the line) when given; false when the line holds no further word.
+    bool get_word(name_t& word, const std::string& line, uint64_t& pos, std::string_view* whole = nullptr) const;
     bool string_to_value(const name_t& word, double& value) const;
     zt::lp::ineq_type get_inequality_sign_type(const name_t& sign) const;
     const char* get_inequality_str(zt::lp::ineq_type type) const;
@@ -89,7 +92,8 @@ private:
     // Warnings for columns whose bounds the file gives and the reading does not keep (a binary
     // column outside [0, 1]) or that make the model infeasible (an upper bound below the lower).
     void report_bound_readings() const;
-    void objective_line(const std::string& line, bool labelled, const name_t& label);
+    // The objective's label is kept whole (no row's or column's name holds it).
+    void objective_line(const std::string& line, bool labelled, const std::string& label);
     void constraint_line(const std::string& line, bool labelled, const name_t& label);
 
     lp_data_section current_section_ = lp_data_section::none;

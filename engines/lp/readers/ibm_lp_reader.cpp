@@ -89,7 +89,7 @@ ibm_lp_parser::~ibm_lp_parser() {
     pending_.clear();
 }
 
-bool ibm_lp_parser::get_word(name_t& word, const std::string& line, uint64_t& pos) const {
+bool ibm_lp_parser::get_word(name_t& word, const std::string& line, uint64_t& pos, std::string_view* whole) const {
     word.clear();
     const size_t n = line.size();
     size_t p = pos;
@@ -101,8 +101,7 @@ bool ibm_lp_parser::get_word(name_t& word, const std::string& line, uint64_t& po
     size_t e = p + 1;
     while (e < n && line[e] != ':' && !is_blank(line[e])) ++e;
     pos = e;
-    // A word too long for a name is refused; the read goes on with it cut, to tell later faults.
-    name_fits(line.c_str() + p, e - p);
+    if (whole != nullptr) *whole = std::string_view(line.data() + p, e - p);
     word.setn(line.c_str() + p, static_cast<uint32_t>(e - p));
     return true;
 }
@@ -276,6 +275,8 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
 
         bool labelled = false;
         name_t label;
+        // The label whole: the objective's is kept whole, a row's must fit a row's name.
+        std::string label_text;
         uint64_t pos = first;
         // A label's colon may begin the next line ("c1" over ": x >= 1"): the pending text is then
         // that one word, the label.
@@ -291,8 +292,9 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                 note_refused_line("the line begins with ':', and no label stands before it");
                 continue;
             }
-            if (!name_fits(held)) continue;
+            if (current_section_ != section::objective && !name_fits(held)) continue;
             label = name_t(held);
+            label_text = held;
             pos = first + 1;
             line_pos_ = pos;
             labelled = true;
@@ -306,7 +308,12 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                               "or misspelt?)");
             continue;
         } else if (line.find(':', first) != std::string::npos) {
-            get_word(label, line, pos);
+            std::string_view word;
+            get_word(label, line, pos, &word);
+            label_text = word;
+            // A word too long for a row's name is refused; the read goes on with it cut, to tell
+            // later faults.
+            if (current_section_ != section::objective) name_fits(label_text);
             // Blanks may stand between a label and its colon ("c1 : x <= 3").
             uint64_t colon = pos;
             while (colon < line.size() && is_blank(line[colon])) ++colon;
@@ -335,7 +342,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
             }
             break;
         case section::end: offset = text.size(); break;
-        case section::objective: objective_line(line, labelled, label); break;
+        case section::objective: objective_line(line, labelled, label_text); break;
         case section::constraints: constraint_line(line, labelled, label); break;
         case section::bounds:
             while (pos < line.size() && is_blank(line[pos])) ++pos;
@@ -409,10 +416,10 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     return check_columns() && result;
 }
 
-void ibm_lp_parser::objective_line(const std::string& line, bool labelled, const name_t& label) {
+void ibm_lp_parser::objective_line(const std::string& line, bool labelled, const std::string& label) {
     if (labelled || pending_.empty()) pending_labelled_ = labelled;
     if (labelled) {
-        storage_->set_objective_name(label.c_str());
+        storage_->set_objective_name(label);
         log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
             return zt::ssb("   %s file : Objective function name = <%s> in line %d", format_name_, label,
                            line_number_)
@@ -1131,8 +1138,11 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
 
 bool ibm_lp_parser::parse_var_type(lp_data_section s, const std::string& line, uint64_t pos) {
     name_t word;
-    while (get_word(word, line, pos)) {
+    std::string_view whole;
+    while (get_word(word, line, pos, &whole)) {
         line_pos_ = pos;
+        // A column's name: one too long is refused, and the read goes on with it cut.
+        name_fits(whole.data(), whole.size());
         // A number, a sign or a sense is no name: such a line belongs to another section.
         const char first = word.c_str()[0];
         if (cform::is_digit(first) || first == '+' || first == '-' || first == '.' ||

@@ -99,6 +99,7 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
         });
         return true;
     };
+    if (!names_fit_lines(p) || !names_are_unique(p)) return false;
     for (const zt::lp::column_info& c : s.get_col_infos())
         if (unreadable(c.get_name().c_str(), "column")) return false;
     for (const zt::lp::row_info& r : s.get_row_infos())

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "core/c_locale.h"
 #include "core/file_open.h"
@@ -328,10 +329,65 @@ void lp_parser_base::note_refused_line(const std::string& what) const {
 
 bool lp_parser_base::name_fits(const char* text, size_t size) const {
     if (size <= zt::lp::c_name_capacity) return true;
-    note_refused_line(zt::ssb("the name <%s...> has %zd characters; a name holds at most %d",
-                              std::string(text, 40), size, static_cast<int>(zt::lp::c_name_capacity))
+    // HiGHS's readers of the format keep names whole.
+    const bool highs_reads = format_name_ == "MPS" || format_name_ == "CPLX_LP";
+    note_refused_line(zt::ssb("the name <%s...> has %zd bytes; a name holds at most %d bytes (a row's or column's "
+                              "name on this road%s)",
+                              std::string(text, zt::utf8_cut(text, size, 40)), size,
+                              static_cast<int>(zt::lp::c_name_capacity),
+                              highs_reads ? "; HiGHS's reader reads it whole: -vevo.use_zt_reader=false" : "")
                           .c_str());
     return false;
+}
+
+bool lp_parser_base::names_hold(const std::string& path, const char* what, bool (*holds)(const char* name)) const {
+    const auto check = [&](const zt::lp::name_t& name, const char* kind, size_t index) {
+        if (holds(name.c_str())) return true;
+        log_keld(level_type::error, "save_data_to_file", __LINE__, [&] {
+            return zt::ssb("%s writer: the %s name <%s> (%s %zd) %s; the model is not written to <%s>", format_name_,
+                           kind, zt::text::visible_text(name.c_str()), kind, static_cast<int64_t>(index), what, path)
+                .c_str();
+        });
+        return false;
+    };
+    const auto& columns = storage_->get_col_infos();
+    for (size_t j = 0; j < columns.size(); ++j)
+        if (!check(columns[j].get_name(), "column", j)) return false;
+    const auto& rows = storage_->get_row_infos();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!check(rows[i].get_name(), "row", i)) return false;
+    return true;
+}
+
+bool lp_parser_base::names_fit_lines(const std::string& path) const {
+    return names_hold(path, "holds a line end, which no line of the file holds",
+                      [](const char* name) { return std::strpbrk(name, "\n\r") == nullptr; });
+}
+
+bool lp_parser_base::names_are_unique(const std::string& path) const {
+    const auto unique = [&](const char* kind, size_t count, const auto& name_of) {
+        std::unordered_map<zt::lp::name_t, size_t> first;
+        first.reserve(count);
+        for (size_t k = 0; k < count; ++k) {
+            const zt::lp::name_t& name = name_of(k);
+            if (name.empty()) continue;
+            const auto [at, added] = first.emplace(name, k);
+            if (added) continue;
+            log_keld(level_type::error, "save_data_to_file", __LINE__, [&] {
+                return zt::ssb("%s writer: the %s name <%s> is repeated (%ss %zd and %zd): read back, the two would be "
+                               "one %s; the model is not written to <%s>",
+                               format_name_, kind, zt::text::visible_text(name.c_str()), kind,
+                               static_cast<int64_t>(at->second), static_cast<int64_t>(k), kind, path)
+                    .c_str();
+            });
+            return false;
+        }
+        return true;
+    };
+    const auto& columns = storage_->get_col_infos();
+    const auto& rows = storage_->get_row_infos();
+    return unique("column", columns.size(), [&](size_t j) -> const zt::lp::name_t& { return columns[j].get_name(); }) &&
+           unique("row", rows.size(), [&](size_t i) -> const zt::lp::name_t& { return rows[i].get_name(); });
 }
 
 bool lp_parser_base::check_refused_lines() const {

@@ -94,10 +94,21 @@ protected:
     // value, an undefined column, an index outside the model), and counts it: the read then
     // refuses the model.
     void note_refused_line(const std::string& what) const;
-    // Whether a name of `size` characters fits a row's or column's name (name_t); a longer one is a
-    // refused line: cut to fit, two names could become one.
+    // Whether a name of `size` bytes fits a row's or column's name (name_t); a longer one is a
+    // refused line, naming the road that reads it whole: cut to fit, two names could become one.
+    // Called where a row's or column's name is kept; other names (sets, markers, the objective's)
+    // take any length.
     bool name_fits(const char* text, size_t size) const;
     bool name_fits(const std::string& text) const { return name_fits(text.data(), text.size()); }
+    // Checks of a writer before it writes the storage to `path`: every name fits a line (holds no
+    // line end), and no two columns and no two rows share a name (read back, they would be one). False,
+    // with an error line naming the name, when one does not hold.
+    bool names_fit_lines(const std::string& path) const;
+    // Whether `holds` takes every column's and row's name; false, with the error line "<format>
+    // writer: the <kind> name <…> (<kind> i) <what>; the model is not written to <path>", at the
+    // first it does not take.
+    bool names_hold(const std::string& path, const char* what, bool (*holds)(const char* name)) const;
+    bool names_are_unique(const std::string& path) const;
     // Keeps "line N: what" (N the current line) as the first fault when none was kept yet.
     void note_fault(const std::string& what) const;
     // True when no line was refused; otherwise false with one error line naming the count and the

@@ -69,6 +69,8 @@ void mps_parser::clear_maps() {
     row_name_map.clear();
     column_name_map.clear();
     free_row_names.clear();
+    objective_word.clear();
+    long_free_row_names.clear();
     bounded_columns.clear();
     given_sides.clear();
     objective_constant_given = false;
@@ -109,6 +111,12 @@ bool mps_parser::find_side_row(const name_t& name, const char* section, double v
             .c_str();
     });
     return false;
+}
+
+bool mps_parser::row_word_fits(std::string_view whole) const {
+    if (whole.size() <= zt::lp::c_name_capacity || whole == objective_word) return true;
+    if (long_free_row_names.count(std::string(whole)) != 0) return true;
+    return name_fits(whole.data(), whole.size());
 }
 
 bool mps_parser::check_undefined_rows() const {
@@ -157,13 +165,13 @@ double mps_parser::infinite_beyond_limit(double value) {
     return value < 0 ? -c_infinity : c_infinity;
 }
 
-void mps_parser::apply_side(bool ranges, const name_t& set_name, const name_t& row, double value) {
+void mps_parser::apply_side(bool ranges, const std::string& set_name, const name_t& row, double value) {
     const char* section = ranges ? "RANGES" : "RHS";
     const int s = ranges ? 1 : 0;
     if (!has_first_set[s]) {
         has_first_set[s] = true;
         first_sets[s] = set_name;
-    } else if (set_name.compare(first_sets[s]) != 0) {
+    } else if (set_name != first_sets[s]) {
         // A second set is another right side (or range) vector, which this reader does not
         // choose between: the first stands.
         if (!later_set_reported[s]) {
@@ -206,7 +214,7 @@ void mps_parser::refuse_undefined_column(const name_t& bound_type, const name_t&
     note_refused_line(zt::ssb("the bound <%s> names the undefined column <%s>", bound_type, column).c_str());
 }
 
-bool mps_parser::get_word(name_t& word, const std::string& line, uint64_t& pos) const {
+bool mps_parser::get_word(name_t& word, const std::string& line, uint64_t& pos, std::string_view* whole) const {
     word.clear();
     const size_t n = line.size();
     size_t p = pos;
@@ -218,8 +226,7 @@ bool mps_parser::get_word(name_t& word, const std::string& line, uint64_t& pos) 
     size_t e = p;
     while (e < n && !is_blank(line[e])) ++e;
     pos = e;
-    // A word too long for a name is refused; the read goes on with it cut, to tell later faults.
-    name_fits(line.c_str() + p, e - p);
+    if (whole != nullptr) *whole = std::string_view(line.data() + p, e - p);
     word.setn(line.c_str() + p, static_cast<uint32_t>(e - p));
     return true;
 }

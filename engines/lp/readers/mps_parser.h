@@ -16,6 +16,7 @@
 // against the row names, and writes OBJSENSE for a maximisation only.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -49,7 +50,10 @@ public:
     bool parse_file_data(const std::string& file_name) override;
     bool save_data_to_file(const std::string& file_name) override;
 
-    bool get_word(name_t& word, const std::string& line, uint64_t& pos) const;
+    // The next word at or after pos, cut to a name in `word` and whole in `whole` (a view into the
+    // line) when given; false when the line holds no further word. A name's length is checked
+    // where it is kept (name_fits): set names, marker names and the objective's take any length.
+    bool get_word(name_t& word, const std::string& line, uint64_t& pos, std::string_view* whole = nullptr) const;
     bool add_row(const name_t& name, zt::lp::ineq_type type);
     bool add_new_cell(const name_t& row_name, const name_t& column_name, double value, bool is_integer);
     // False when no COLUMNS entry defined the column. A bound line that gives a side its line's
@@ -62,7 +66,7 @@ public:
     // the lines of later sets are skipped with one warning; a row's side (or the objective's
     // constant) given a second time in the set refuses the line; a value of 1e20 or more in
     // magnitude is infinite, counted for a warning.
-    void apply_side(bool ranges, const name_t& set_name, const name_t& row, double value);
+    void apply_side(bool ranges, const std::string& set_name, const name_t& row, double value);
 
 protected:
     // Empties the name maps and the per-read row and bound bookkeeping.
@@ -72,6 +76,9 @@ protected:
     // the objective and entries of free rows are reported and skipped; any other name is an
     // undefined row.
     bool find_side_row(const name_t& name, const char* section, double value, uint64_t& index);
+    // Whether a word naming a row in an entry may be read: a row's name fits (name_fits), and the
+    // objective's and the free rows' names, which no row of the storage keeps, take any length.
+    bool row_word_fits(std::string_view whole) const;
     // One error line for an entry naming an undefined row, counted.
     void note_undefined_row() { if (undefined_row_count++ == 0) first_undefined_row_line = line_number_; }
     // True when no entry named an undefined row; otherwise false with one error line.
@@ -84,6 +91,9 @@ protected:
     double infinite_beyond_limit(double value);
     // A bound line whose column no COLUMNS entry defined: refused, naming the column.
     void refuse_undefined_column(const name_t& bound_type, const name_t& column);
+    // Whether every column's and row's name is a word of the free format (no blank, no control
+    // character); false with an error line naming the first that is not.
+    bool free_format_holds_names(const std::string& path) const;
     void reserve_rows(size_t from);
     void reserve_columns(size_t from);
 
@@ -100,9 +110,13 @@ protected:
     // constant.
     std::vector<uint8_t> given_sides;
     bool objective_constant_given = false;
-    // The first RHS and RANGES set names, whether each was met, and whether a later set was
+    // The objective row's name as the file gives it, and the free rows' names longer than a row's
+    // name holds: the storage is given the objective's whole name once the text is read.
+    std::string objective_word;
+    std::unordered_set<std::string> long_free_row_names;
+    // The first RHS and RANGES set names (whole), whether each was met, and whether a later set was
     // reported.
-    name_t first_sets[2];
+    std::string first_sets[2];
     bool has_first_set[2] = {false, false};
     bool later_set_reported[2] = {false, false};
     uint64_t infinite_count = 0;

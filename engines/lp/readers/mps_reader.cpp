@@ -238,6 +238,8 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
                 .c_str();
         });
     }
+    // The entries found the objective by its name cut as their words were; the storage keeps it whole.
+    if (objective_word.size() > zt::lp::c_name_capacity) storage_->set_objective_name(objective_word);
     const size_t text_size = file_text_.size();
     release_file_text();
     log_keld(level_type::notice, "parse_file_data", __LINE__, [&] {
@@ -271,8 +273,10 @@ void mps_parser::read_data_line(read_state& state, const std::string& line, uint
     switch (data_section) {
     case mps_data_section::objname: {
         name_t w;
-        if (get_word(w, line, pos)) {
+        std::string_view whole;
+        if (get_word(w, line, pos, &whole)) {
             storage_->set_objective_name(w.c_str());
+            objective_word = whole;
             state.objective_named = true;
         }
         return;
@@ -318,6 +322,7 @@ void mps_parser::read_objective_sense(const std::string& line, uint64_t pos) {
 void mps_parser::read_rows_line(read_state& state, const std::string& line, uint64_t pos) {
     name_t w1;
     name_t w2;
+    std::string_view whole;
     get_word(w1, line, pos);
     const char t = w1.empty() ? '\0' : w1.c_str()[0];
     ineq_type type;
@@ -335,8 +340,10 @@ void mps_parser::read_rows_line(read_state& state, const std::string& line, uint
     if (type == ineq_type::objective) {
         // N rows besides the objective are free rows: their entries are skipped.
         if (state.objective_named || !storage_->get_objective_name().empty()) {
-            if (get_word(w2, line, pos) && w2.compare(storage_->get_objective_name()) != 0)
+            if (get_word(w2, line, pos, &whole) && whole != objective_word) {
                 free_row_names.insert(w2);
+                if (whole.size() > zt::lp::c_name_capacity) long_free_row_names.emplace(whole);
+            }
             if (state.objective_named) return;
         }
         if (!storage_->get_objective_name().empty()) {
@@ -347,8 +354,10 @@ void mps_parser::read_rows_line(read_state& state, const std::string& line, uint
             });
             return;
         }
-        if (get_word(w2, line, pos)) {
+        if (get_word(w2, line, pos, &whole)) {
+            // Kept cut while the text is read, as the entries' row words are; whole afterwards.
             storage_->set_objective_name(w2.c_str());
+            objective_word = whole;
         } else {
             log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
                 return zt::ssb("Objective func name <%s> is empty in %s file! \t__ Info: %s", w2, format_name_,
@@ -358,8 +367,8 @@ void mps_parser::read_rows_line(read_state& state, const std::string& line, uint
         }
         return;
     }
-    if (get_word(w2, line, pos)) {
-        add_row(w2, type);
+    if (get_word(w2, line, pos, &whole)) {
+        if (name_fits(whole.data(), whole.size())) add_row(w2, type);
     } else {
         log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
             return zt::ssb("Equation name <%s> is wrong or empty in %s file! \t__ Info: %s", w2, format_name_,
@@ -372,8 +381,10 @@ void mps_parser::read_rows_line(read_state& state, const std::string& line, uint
 void mps_parser::read_columns_line(read_state& state, const std::string& line, uint64_t pos) {
     name_t column;
     name_t row;
-    get_word(column, line, pos);
-    if (!get_word(row, line, pos)) {
+    std::string_view column_word;
+    std::string_view row_word;
+    get_word(column, line, pos, &column_word);
+    if (!get_word(row, line, pos, &row_word)) {
         line_pos_ = pos;
         log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
             return zt::ssb("Equation name <%s> (row) for new variable <%s> is empty in %s file! \t__ Info: %s", row,
@@ -408,6 +419,8 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
         }
         return;
     }
+    // A marker's name is kept nowhere; a column's and a row's must fit the names the storage keeps.
+    if (!name_fits(column_word.data(), column_word.size()) || !row_word_fits(row_word)) return;
     // A column's entries stand together: a name met again after other columns' entries would be
     // read as one column by some readers and as two by others.
     if (column.compare(state.last_column) != 0) {
@@ -437,7 +450,8 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
         });
     }
     name_t row2;
-    if (!get_word(row2, line, pos) || is_trailing_comment(row2, line, pos)) return;
+    if (!get_word(row2, line, pos, &row_word) || is_trailing_comment(row2, line, pos)) return;
+    if (!row_word_fits(row_word)) return;
     if (!read_value(value, line, pos)) {
         refuse_missing_value(row2, pos);
         return;
@@ -456,13 +470,16 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
 
 void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t pos) {
     const char* section = ranges ? "RANGES" : "RHS";
-    name_t set_name;
+    name_t set_word;
     name_t row;
-    get_word(set_name, line, pos);
+    std::string_view whole;
+    get_word(set_word, line, pos, &whole);
+    // A set's name is kept nowhere: any length, compared whole.
+    const std::string set_name(whole);
     // An entry of the objective (an RHS entry is its constant) or of a free row is no row's side;
     // the line's other entry is still read.
     const auto apply = [&](const name_t& name, double value) { apply_side(ranges, set_name, name, value); };
-    if (!get_word(row, line, pos)) {
+    if (!get_word(row, line, pos, &whole)) {
         line_pos_ = pos;
         log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
             return zt::ssb("Equation name <%s> (row) for %s is empty in %s file! \t__ Info: %s", row, section,
@@ -471,6 +488,7 @@ void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t po
         });
         return;
     }
+    if (!row_word_fits(whole)) return;
     double value = 0.0;
     if (!read_value(value, line, pos)) {
         refuse_missing_value(row, pos);
@@ -479,7 +497,8 @@ void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t po
     line_pos_ = pos;
     apply(row, value);
     name_t row2;
-    if (!get_word(row2, line, pos) || is_trailing_comment(row2, line, pos)) return;
+    if (!get_word(row2, line, pos, &whole) || is_trailing_comment(row2, line, pos)) return;
+    if (!row_word_fits(whole)) return;
     if (!read_value(value, line, pos)) {
         refuse_missing_value(row2, pos);
         return;
@@ -521,6 +540,7 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     name_t type;
     name_t set_name;
     name_t column;
+    std::string_view column_word;
     get_word(type, line, pos);
     mps_bound_type kind;
     if (!find_mps_bound_type(type.c_str(), kind)) {
@@ -531,11 +551,12 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     }
     // A bound line names its type, its set and its column; without the column it says nothing
     // this reader could apply.
-    if (!get_word(set_name, line, pos) || !get_word(column, line, pos)) {
+    if (!get_word(set_name, line, pos) || !get_word(column, line, pos, &column_word)) {
         line_pos_ = pos;
         note_refused_line(zt::ssb("the bound <%s> names no column", type).c_str());
         return;
     }
+    if (!name_fits(column_word.data(), column_word.size())) return;
     double value = 0.0;
     const bool has_value = read_value(value, line, pos);
     line_pos_ = pos;

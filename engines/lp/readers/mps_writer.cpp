@@ -9,6 +9,7 @@
 #include "core/file_system.h"
 #include "core/root.h"
 #include "core/static_string.h"
+#include "core/text_forms.h"
 #include "engines/lp/readers/mps_parser.h"
 #include "math/value_text.h"
 
@@ -61,12 +62,21 @@ zt::lp::name_t objective_row_name(const zt::lp::lp_storage& s) {
     const std::string base = s.get_objective_name().empty() ? std::string("obj") : s.get_objective_name();
     zt::lp::name_t name(base);
     // The suffix must survive the name's capacity.
-    const std::string stem = base.substr(0, std::min<size_t>(base.size(), name.max_size() - 12));
+    const std::string stem = base.substr(0, zt::utf8_cut(base.data(), base.size(), name.max_size() - 12));
     for (uint64_t k = 1; taken(name); ++k) name = zt::lp::name_t(stem + "_" + std::to_string(k));
     return name;
 }
 
 } // namespace
+
+bool mps_parser::free_format_holds_names(const std::string& path) const {
+    // A blank or a control character would split the name into words, or the line.
+    return names_hold(path, "holds a blank or a control character, which a name of the free MPS format cannot hold",
+                      [](const char* name) {
+                          while (*name != '\0' && static_cast<unsigned char>(*name) > 0x20 && *name != 0x7f) ++name;
+                          return *name == '\0';
+                      });
+}
 
 bool mps_parser::save_data_to_file(const std::string& file_name) {
     zt::events::timer watch;
@@ -75,6 +85,8 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
     if (!basic_saving_to_file(decorated, "mps")) return false;
     zt::lp::lp_storage& s = *storage_;
     s.set_file_name(decorated);
+    if (!names_fit_lines(file_name) || !names_are_unique(file_name) || !free_format_holds_names(file_name))
+        return false;
     std::string& out = file_text_;
     out.clear();
     const auto& rows = s.get_row_infos();

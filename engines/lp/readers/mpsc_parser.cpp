@@ -316,6 +316,8 @@ void mpsc_parser::parse_rows() {
         const char type_char = code_line[0];
         if (save_mps) add_mps_line(" %c  %s\n", type_char, name.c_str());
         set_row_col_name(i, name);
+        // A row's name must fit whole: cut alike, two rows would be one.
+        if (type_char != 'N' && type_char != 'n' && !name_fits(code_line.c_str() + 1, code_line.size() - 1)) continue;
         ineq_type type = ineq_type::unknown;
         switch (type_char) {
         case 'E': case 'e': type = ineq_type::equality; break;
@@ -383,6 +385,8 @@ void mpsc_parser::parse_column(const char* section_name, uint32_t count, mps_dat
             } else {
                 name.set(work.data(), static_cast<uint32_t>(std::min<size_t>(work.size(), name.max_size())));
                 blank_fix(name);
+                // A column's name must fit whole: cut alike, two columns would be one.
+                if (section == mps_data_section::columns) name_fits(work.data(), work.size());
             }
             // Names are whole in the format: a column's entries and bounds use the name it was
             // given, so two names that share a beginning stay two columns.
@@ -463,7 +467,7 @@ void mpsc_parser::apply_entry(mps_data_section section, const name_t& set_name, 
                      : "Equation name <%s> (row) for RANGE <%s> is empty in %s file! \t__ Info: %s",
                  name, set_name.c_str());
         }
-        apply_side(!rhs, set_name, name, value);
+        apply_side(!rhs, set_name.c_str(), name, value);
         return;
     }
     case mps_data_section::bounds: {

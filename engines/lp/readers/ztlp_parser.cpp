@@ -104,8 +104,26 @@ bool read_name(const std::string& line, size_t from, std::string& name, std::str
                 "> (a name with blanks or quotes stands in quotes, \\\" for a quote)";
         return false;
     }
-    if (name.size() > 122) name.resize(122);
+    // A name holds at most 122 bytes: cut between letters.
+    name.resize(zt::utf8_cut(name.data(), name.size(), zt::lp::c_name_capacity));
     return true;
+}
+
+// Where the line's comment begins: the first '#' outside a name in double quotes (a name may hold
+// one, "# Rows 2"); npos without one.
+size_t comment_start(const std::string& line, size_t from) {
+    bool quoted = false;
+    for (size_t p = from; p < line.size(); ++p) {
+        const char c = line[p];
+        if (quoted && c == '\\' && p + 1 < line.size()) {
+            ++p;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == '#' && !quoted) {
+            return p;
+        }
+    }
+    return std::string::npos;
 }
 
 // A name as the reader reads it back: in double quotes, a quote and a backslash escaped.
@@ -420,7 +438,7 @@ bool ztlp_parser::parse_file_data(const std::string& file_name) {
         if (tag_pos + 1 >= line.size()) continue;
         const char tag_char = line[tag_pos];
         if ((tag_char == '/' && line[tag_pos + 1] == '/') || tag_char == comment_char_) continue;
-        const size_t hash = line.find('#', tag_pos);
+        const size_t hash = tag_char == 'r' || tag_char == 'c' ? comment_start(line, tag_pos) : line.find('#', tag_pos);
         if (hash != std::string::npos) line.resize(hash);
         const tag_type tag = get_tag(tag_char);
         line_pos_ = tag_pos + 2;
@@ -692,6 +710,8 @@ bool ztlp_parser::save_data_to_file(const std::string& file_name) {
     std::string& out = file_text_;
     out.clear();
     const zt::lp::lp_storage& s = *storage_;
+    // A name holding a line end would break its line: such a model is not written.
+    if (!names_fit_lines(path)) return false;
     auto num = [](double v) { return std::string(zt::math::value_to_string(v).c_str()); };
     // Lines are appended whole, whatever their length.
     out += std::string("p name=") + s.get_model_name() + " \n";

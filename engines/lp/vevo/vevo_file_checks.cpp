@@ -15,6 +15,7 @@
 #include "Highs.h"
 #include "engines/lp/readers/lp_parser_base.h"
 #include "engines/lp/vevo_log.h"
+#include "model/lp_records.h"
 
 namespace linhg {
 
@@ -120,6 +121,15 @@ bool is_same_file(const std::string& a, const std::string& b) {
 
 namespace {
 
+// `name` with the suffix "~use": cut first (between letters) where the name fits the names the
+// system's readers keep and the suffix would not, so the file reads back on their road too.
+std::string suffixed_name(const std::string& name, size_t use) {
+    const std::string suffix = "~" + std::to_string(use);
+    if (name.size() > zt::lp::c_name_capacity || name.size() + suffix.size() <= zt::lp::c_name_capacity)
+        return name + suffix;
+    return name.substr(0, zt::utf8_cut(name.data(), name.size(), zt::lp::c_name_capacity - suffix.size())) + suffix;
+}
+
 // Gives the second and later uses of a name a suffix that no other name takes; the count of names
 // changed, and in `example` the first change ("<c1> as <c1~2>").
 size_t make_names_unique(std::vector<std::string>& names, std::string& example) {
@@ -133,7 +143,7 @@ size_t make_names_unique(std::vector<std::string>& names, std::string& example) 
         size_t& use = uses[name];
         if (++use == 1) continue;
         std::string fresh;
-        do fresh = name + "~" + std::to_string(use++);
+        do fresh = suffixed_name(name, use++);
         while (!taken.insert(fresh).second);
         if (changed++ == 0) example = "<" + name + "> as <" + fresh + ">";
         name = std::move(fresh);
