@@ -4,6 +4,7 @@ import signal
 import subprocess
 import sys
 import textwrap
+import time
 
 import pytest
 
@@ -60,3 +61,17 @@ def run_child(code, deadline):
         out, err = child.communicate()
         pytest.fail("the child hung past %d s; its last lines: %s %s" % (deadline, out[-2000:], err[-2000:]))
     return child.returncode, out.splitlines(), err
+
+
+def wait_or_kill(pid, deadline):
+    """For a test's child that forks: the exit code of its own child pid (negative: the signal that
+    ended it), or "hung" when it is still running at the deadline (it is killed then)."""
+    begin = time.monotonic()
+    while time.monotonic() - begin < deadline:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            return os.waitstatus_to_exitcode(status)
+        time.sleep(0.005)
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    return "hung"
