@@ -81,15 +81,13 @@ __attribute__((visibility("hidden"))) void SingleWriteMultipleReadLock::readLock
     ++_activeReaders;
 }
 
+// The wakes are made under the lock: a forked child makes the gates afresh, and so no wake of a
+// parent's thread can still be touching them once the fork's holder has the lock.
 __attribute__((visibility("hidden"))) void SingleWriteMultipleReadLock::readUnlock() {
-    bool wake_writer = false;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        --_activeReaders;
-        wake_writer = _activeReaders == 0 && _waitingWriters != 0;
-    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    --_activeReaders;
     // Only the last reader out wakes a writer: the waits are otherwise left alone.
-    if (wake_writer) _writerGate.notify_one();
+    if (_activeReaders == 0 && _waitingWriters != 0) _writerGate.notify_one();
 }
 
 __attribute__((visibility("hidden"))) void SingleWriteMultipleReadLock::writeLock() {
@@ -101,16 +99,12 @@ __attribute__((visibility("hidden"))) void SingleWriteMultipleReadLock::writeLoc
 }
 
 __attribute__((visibility("hidden"))) void SingleWriteMultipleReadLock::writeUnlock() {
-    bool writers_wait = false;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        --_activeWriters;
-        --_waitingWriters;
-        note_released(this);
-        writers_wait = _waitingWriters != 0;
-    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    --_activeWriters;
+    --_waitingWriters;
+    note_released(this);
     // Writers go first; once none waits, every reader may go.
-    if (writers_wait) {
+    if (_waitingWriters != 0) {
         _writerGate.notify_one();
     } else {
         _readerGate.notify_all();

@@ -27,15 +27,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The allocation at which the armed thread stops for a moment (its count since arming), once.
+// The allocation at which the armed thread stops for a moment (its count since arming), once; it
+// sets the flag when it stops.
 thread_local long t_pause_at = -1;
-std::atomic<bool> s_paused{false};
+thread_local std::atomic<bool>* t_paused = nullptr;
 
 } // namespace
 
 bool allocation_fails() noexcept {
     if (t_pause_at >= 0 && t_pause_at-- == 0) {
-        s_paused.store(true);
+        t_paused->store(true);
         std::this_thread::sleep_for(300ms);
     }
     return false;
@@ -113,15 +114,10 @@ const hold_case c_holds[] = {
     // The first parse of the process builds the shared tables; its thread stops inside the build.
     {"shared_tables_built",
      [](std::atomic<bool>& held) {
-         s_paused.store(false);
-         std::thread signal([&held] {
-             while (!s_paused.load()) std::this_thread::sleep_for(1ms);
-             held.store(true);
-         });
+         t_paused = &held;
          t_pause_at = 200;
          antlr_pp::formula_parse first("x = 1\n");
          t_pause_at = -1;
-         signal.join();
          (void)first.file_input();
      }},
 };
@@ -132,7 +128,12 @@ class parser_fork : public testing::TestWithParam<hold_case> {};
 
 TEST_P(parser_fork, a_child_forked_while_a_parse_holds_the_shared_state_parses) {
     std::atomic<bool> held{false};
-    std::thread parent_parse([&held] { GetParam().hold(held); });
+    std::atomic<bool> done{false};
+    // Detached: the child, which has no such thread, does not end with a thread of its own unjoined.
+    std::thread([&held, &done] {
+        GetParam().hold(held);
+        done.store(true);
+    }).detach();
     while (!held.load()) std::this_thread::sleep_for(1ms);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -140,7 +141,7 @@ TEST_P(parser_fork, a_child_forked_while_a_parse_holds_the_shared_state_parses) 
         alarm(10);
         _exit(child_parses() ? 0 : 1);
     }
-    parent_parse.join();
+    while (!done.load()) std::this_thread::sleep_for(1ms);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
