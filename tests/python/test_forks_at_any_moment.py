@@ -14,7 +14,8 @@ import re
 import pytest
 
 import stop_instances
-from child_check import SANITIZER, TIME_SCALE, run_child, run_python, skip_fork_beside_threads_under_asan
+from child_check import (TIME_SCALE, run_child, run_python, skip_fork_beside_allocating_threads_under_tsan,
+                         skip_fork_beside_threads_under_asan)
 from test_forks_and_runs import mip_optimum, write_models
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -199,10 +200,6 @@ EXPECTED_LOG = {
     "keld_check": "Input model : [rows=2, cols=2]",
 }
 
-# A child's job starts engine threads, which the thread sanitizer refuses in a child forked beside threads.
-STARTS_THREADS = {"run_reading_a_pipe", "vevo_solve", "keld_check"}
-
-
 @pytest.fixture(scope="module")
 def small_encoding_answer(tmp_path_factory):
     """The child's small encoding in a process of its own, forked from nothing."""
@@ -222,14 +219,16 @@ def expected_answer(kind, small_encoding_answer):
     return small_encoding_answer
 
 
+# Under either sanitizer a child forked beside a thread that allocates may wait for the
+# sanitizer's own lock; the deterministic forks of tests/formula_parser/parser_fork_test.cpp run
+# under both.
 @skip_fork_beside_threads_under_asan
+@skip_fork_beside_allocating_threads_under_tsan
 @pytest.mark.threads
 @pytest.mark.parametrize("seed", [1, 2])
 @pytest.mark.parametrize("kind", sorted(LONG_CALLS))
 def test_a_child_forked_at_any_moment_of_a_long_call_answers_and_keeps_its_log(tmp_path, monkeypatch, kind, seed,
                                                                                small_encoding_answer):
-    if SANITIZER == "thread" and kind in STARTS_THREADS:
-        pytest.skip("the thread sanitizer ends a child that starts a thread after a fork beside threads")
     monkeypatch.chdir(tmp_path)
     write_models(str(tmp_path))
     stop_instances.pigeonhole("php4.cnf", 4)
