@@ -127,6 +127,10 @@ public:
     void begin_two(bool starting);
     void begin_three();
     void finished();
+    // At the end of a process that never deleted this application (a forked child's, which a call
+    // of a parent's thread still holds): its log gets the end lines, unless a stop wrote them, and
+    // the lines it keeps, as at its deletion.
+    void finish_log_at_process_end();
 
     // Runs one engine on the application's inputs: 0 when disabled, -1 when it cannot reserve
     // memory or initialise, else its app_main().

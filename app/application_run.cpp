@@ -182,6 +182,15 @@ void application::finished() {
     root_->log_manager()->flush_log_file();
 }
 
+void application::finish_log_at_process_end() {
+    if (root_ == nullptr) return;
+    if (!stopped_.load()) {
+        finished();
+    } else {
+        root_->log_manager()->flush_log_file();
+    }
+}
+
 bool application::change_configuration(const std::string& json_text) {
     if (root_ == nullptr) return false;
     if (json_text.empty()) {

@@ -21,7 +21,8 @@
 // thread's ring goes to the next thread that asks for one; rings are never freed. Taking a ring
 // allocates nothing beyond the ring itself; while that fails, the thread's messages go to the
 // per-file rings (tried again at its next message), so a thread's first message cannot end the
-// process when memory runs out.
+// process when memory runs out. A forked child makes the locks of the rings afresh: a message of the
+// child never waits for a thread of the parent that was filling a slot at the fork.
 #include <pthread.h>
 
 #include <algorithm>
@@ -244,6 +245,9 @@ struct static_string_store {
     message_ring_slots* slots = nullptr; // allocated at the first message, never freed
     std::atomic<uint32_t> next_slot{0};
     std::mutex lock;
+    // In the list of rings that took a message (for a forked child), from that message on.
+    std::atomic<bool> listed{false};
+    static_string_store* next_listed = nullptr;
 
     // Fills the next slot and advances the index; the caller holds `lock` and `slots` is not null.
     const static_string_t<2042>& put(const char* text) noexcept {
@@ -339,9 +343,34 @@ inline thread_message_ring* own_message_ring() noexcept {
     return ring;
 }
 
+// The rings that took a message, newest first. A thread of the parent may hold a ring's lock when
+// the process forks, and the child has no such thread: the child makes every ring's lock afresh
+// (a slot that thread was filling is filled again by the child's next message there).
+inline constinit std::atomic<static_string_store*> listed_stores{nullptr};
+
+inline void renew_ring_locks_in_child() noexcept {
+    for (static_string_store* s = listed_stores.load(std::memory_order_acquire); s != nullptr; s = s->next_listed)
+        new (&s->lock) std::mutex();
+    new (&spare_message_store.lock) std::mutex();
+    new (&free_rings_lock) std::mutex();
+}
+
+// Lists `store` at its first message, without allocating; the fork handler is registered at the
+// process's first message (a registration that finds no memory leaves the locks as they are).
+inline void list_store(static_string_store& store) noexcept {
+    if (store.listed.load(std::memory_order_acquire) || store.listed.exchange(true, std::memory_order_acq_rel)) return;
+    static const bool handler = pthread_atfork(nullptr, nullptr, &renew_ring_locks_in_child) == 0;
+    (void)handler;
+    static_string_store* head = listed_stores.load(std::memory_order_relaxed);
+    do {
+        store.next_listed = head;
+    } while (!listed_stores.compare_exchange_weak(head, &store, std::memory_order_release, std::memory_order_relaxed));
+}
+
 // Copies a formatted text into the next slot of `store` (this file's ring), allocating the ring at
 // its first message; the spare ring takes the text while that allocation fails.
 inline const static_string_t<2042>& put_message(static_string_store& store, const char* text) noexcept {
+    list_store(store);
     {
         std::lock_guard<std::mutex> guard(store.lock);
         if (store.slots == nullptr) store.slots = new (std::nothrow) message_ring_slots;

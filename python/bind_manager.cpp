@@ -22,6 +22,7 @@
 
 #include <pybind11/stl.h>
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -41,8 +42,21 @@ using zt::call_gate;
 // Deleting a manager tears all its services down (the root with its log included): the calls that
 // use them finish first (the encodings going on are asked to stop), and none begins meanwhile. The
 // engines' memory goes back to the system without the GIL.
+// The live manager (one per process), for the end of the process.
+std::atomic<base_factory*> s_live_manager{nullptr};
+
+// A forked child's manager still alive when the child ends normally was never deleted: what the
+// parent's other threads held (the arguments of a call they were making, their frames) the child's
+// interpreter never lets go. Its log gets what its deletion would have written, as the log of a
+// child whose manager nothing of the parent held.
+void finish_manager_left_alive() {
+    if (call_gate::generation() == 0) return;
+    if (base_factory* f = s_live_manager.load()) f->finish_log_at_process_end();
+}
+
 struct manager_deleter {
     void operator()(base_factory* f) const {
+        s_live_manager.store(nullptr);
         service_teardown teardown(service_need::root);
         enc::request_encodings_stop();
         teardown.wait_for_users();
@@ -131,10 +145,13 @@ struct manager_calls : one_call_rules {
 } // namespace
 
 void bind_manager(py::module_& m) {
+    at_normal_end(&finish_manager_left_alive);
     one_call_class<manager_calls, base_factory, std::unique_ptr<base_factory, manager_deleter>>(m, "manager")
         .constructor(py::init([] {
             if (global_root::s_instance != nullptr) throw std::runtime_error("talvex: a manager already exists");
-            return std::unique_ptr<base_factory, manager_deleter>(new base_factory());
+            std::unique_ptr<base_factory, manager_deleter> made(new base_factory());
+            s_live_manager.store(made.get());
+            return made;
         }))
         .def("init", &init_manager)
         .def("set_params", &base_factory::set_params)

@@ -29,6 +29,10 @@ struct end_state {
     std::atomic<int> under_way{0}; // native calls made without the lock that go on
 };
 
+// The native calls made without the lock that go on on this thread: a forked child counts those
+// of the thread that forked it, its one thread, and none of the parent's other threads.
+thread_local int t_under_way = 0;
+
 // Never destroyed: threads that wait for the end of the process outlive the static destructors.
 end_state& state() {
     static end_state* s = new end_state();
@@ -105,13 +109,19 @@ void on_exit_handlers_released(PyObject*) {
     on_interpreter_end();
 }
 
+// Set once by the module's registration (at_normal_end).
+void (*s_normal_end_step)() = nullptr;
+
 // The first handler exit() runs (registered last, at the end of finalisation): with native calls
 // still under way, the process ends here with exit()'s status, before the static objects go. The
 // files those calls are writing are left whole: the old text, or the new one in full. A transfer
 // into or out of a pipe is abandoned first: its stream's lock, which the flush of every stream
 // takes, would otherwise stay held for as long as the other end of the pipe takes nothing.
 void end_before_static_destruction(int status, void*) {
-    if (state().under_way.load() == 0) return;
+    if (state().under_way.load() == 0) {
+        if (s_normal_end_step != nullptr) s_normal_end_step();
+        return;
+    }
     zt::fs::abandon_pipe_transfers();
     zt::fs::end_writes_under_way();
     std::fflush(nullptr);
@@ -130,6 +140,13 @@ void forget_parent_threads_after_fork() noexcept {
     new (&s.mutex) std::mutex();
     new (&s.taken) std::condition_variable();
     s.taking = 0;
+    // The calls other threads of the parent were making do not go on here: the child's end is that
+    // of a process with only this thread's calls under way.
+    s.under_way.store(t_under_way);
+}
+
+void at_normal_end(void (*step)()) noexcept {
+    s_normal_end_step = step;
 }
 
 void watch_interpreter_end() {
@@ -146,11 +163,13 @@ void watch_interpreter_end() {
 }
 
 gil_released::gil_released() : state_(PyEval_SaveThread()) {
+    ++t_under_way;
     ++state().under_way;
 }
 
 void gil_released::retake() noexcept {
     if (state_ == nullptr) return;
+    --t_under_way;
     --state().under_way;
     begin_taking();
     until_the_end([this] { PyEval_RestoreThread(state_); });

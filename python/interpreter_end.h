@@ -30,8 +30,14 @@ namespace zt::pyb {
 // Sets up the end of the interpreter; called once by the module's registration, with the lock.
 void watch_interpreter_end();
 
-// In a child just forked (from a fork handler): the threads of the parent that were on their way to
-// the lock do not exist here, so nothing waits for them.
+// At the normal end of the process (no native call under way), after the interpreter's finalisation
+// and before the static objects go, step runs (without the lock; it must not call Python). Set once
+// by the module's registration.
+void at_normal_end(void (*step)()) noexcept;
+
+// In a child just forked (from a fork handler, on the forking thread): the threads of the parent that
+// were on their way to the lock, and the native calls they were making, do not exist here, so
+// nothing waits for them and the child's end counts only the forking thread's calls under way.
 void forget_parent_threads_after_fork() noexcept;
 
 // Releases the interpreter lock for its life (as pybind11's gil_scoped_release); takes it back at

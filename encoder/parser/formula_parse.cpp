@@ -1,5 +1,8 @@
 #include "encoder/parser/formula_parse.h"
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cstdint>
 #include <new>
 
@@ -154,6 +157,39 @@ TParser2::File_inputContext* complete(const TParser2& parser, TParser2::File_inp
     return tree;
 }
 
+// Set once a parse of the process begins: from then on a thread may be building the shared tables.
+std::atomic<bool> s_parse_begun{false};
+
+// Before a fork: the shared tables are complete (built on their first use under a guard that a
+// thread building them at the fork would leave taken in the child) and no thread is inside them.
+// A recognizer pair over the shared tables waits for a build under way, or makes them; it also
+// finds the decision of call_arguments_simulator, which is kept in a guarded static too.
+void hold_parser_for_fork() noexcept {
+    const antlr4::atn::ATN* atns[2] = {nullptr, nullptr};
+    if (s_parse_begun.load(std::memory_order_acquire)) {
+        try {
+            formula_parse shared(std::string{});
+            atns[0] = &shared.lexer().getATN();
+            atns[1] = &shared.parser().getATN();  // the shared tables outlive every recognizer
+        } catch (...) {
+            // No memory for the recognizers: the tables are held as they are.
+        }
+    }
+    hold_parser_locks_for_fork(atns, 2);
+}
+
+void release_parser_in_parent() noexcept {
+    release_parser_locks_after_fork(false);
+}
+
+void release_parser_in_child() noexcept {
+    release_parser_locks_after_fork(true);
+}
+
+// Installed when the library is loaded, before any parse.
+const bool s_fork_handler =
+    pthread_atfork(&hold_parser_for_fork, &release_parser_in_parent, &release_parser_in_child) == 0;
+
 } // namespace
 
 struct formula_parse::recognizers {
@@ -181,6 +217,7 @@ struct formula_parse::recognizers {
 };
 
 formula_parse::formula_parse(const std::string& text, parse_mode mode) : text_(well_formed_utf8(text)), mode_(mode) {
+    s_parse_begun.store(true, std::memory_order_release);
     if (mode_ == parse_mode::ll_only) {
         first_ = std::make_unique<recognizers>(text_, &listener_, false, true, true);
     } else {

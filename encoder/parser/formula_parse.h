@@ -8,7 +8,9 @@
 // would cost a time square in the text's length. The decision of a call's arguments after DOT name is taken
 // without the look-ahead to the call's end that both stages would make for the same answer. The
 // tree lives as long as this object. Confined to one thread; objects for different texts share
-// only the recognizers' grammar tables and prediction caches, which the runtime guards.
+// only the recognizers' grammar tables and prediction caches, which the runtime guards. A fork
+// finds the shared tables complete and no thread inside them (parser_locks.h), so the child parses
+// whatever the parent's threads were parsing.
 #include <antlr4-runtime.h>
 
 #include <cstddef>

@@ -1,11 +1,16 @@
 #include "encoder/parser/parser_locks.h"
 
 #include <cstddef>
+#include <cstring>
 #include <mutex>
+#include <new>
 
+#include "encoder/parser/runtime_binding.h"
 #include "support/CPPUtils.h"
 
 namespace {
+
+using runtime_lock = antlrcpp::SingleWriteMultipleReadLock;
 
 // The locks the thread holds for writing, innermost last. The runtime holds one at a time (two at
 // most); a thread that held more than the ledger keeps still works, only those beyond it are not
@@ -14,7 +19,7 @@ namespace {
 // thread-local ledger would cost a sixth of the parse.
 struct held_locks {
     static constexpr int capacity = 8;
-    antlrcpp::SingleWriteMultipleReadLock* lock[capacity];
+    runtime_lock* lock[capacity];
     int count;
     // Lock calls made through these definitions on the thread.
     unsigned long calls;
@@ -23,44 +28,69 @@ struct held_locks {
 // Trivial: no constructor or destructor for the C library to run at thread start or end.
 thread_local held_locks t_held;
 
-void note_taken(antlrcpp::SingleWriteMultipleReadLock* lock) noexcept {
+void note_taken(runtime_lock* lock) noexcept {
     ++t_held.calls;
     if (t_held.count >= held_locks::capacity) return;
     t_held.lock[t_held.count++] = lock;
 }
 
-void note_released(antlrcpp::SingleWriteMultipleReadLock* lock) noexcept {
+bool note_released(runtime_lock* lock) noexcept {
     for (int i = t_held.count - 1; i >= 0; --i) {
         if (t_held.lock[i] != lock) continue;
         for (int j = i + 1; j < t_held.count; ++j) t_held.lock[j - 1] = t_held.lock[j];
         --t_held.count;
-        return;
+        return true;
     }
+    return false;
 }
+
+bool held_here(const runtime_lock* lock) noexcept {
+    for (int i = 0; i < t_held.count; ++i) {
+        if (t_held.lock[i] == lock) return true;
+    }
+    return false;
+}
+
+// The runtime's two table locks, static members of its simulators' base.
+struct simulator_locks : antlr4::atn::ATNSimulator {
+    static runtime_lock& states() { return _stateLock; }
+    static runtime_lock& edges() { return _edgeLock; }
+};
+
+// The ATN's cache lock, a private member: named through an explicit instantiation, where access is
+// not checked.
+struct atn_cache_member {
+    using type = std::mutex antlr4::atn::ATN::*;
+    friend type member(atn_cache_member);
+};
+template <class Tag, typename Tag::type Member>
+struct member_named {
+    friend typename Tag::type member(Tag) { return Member; }
+};
+template struct member_named<atn_cache_member, &antlr4::atn::ATN::_mutex>;
 
 } // namespace
 
-// The runtime's lock calls, exported so that they take the place of its own.
+// The runtime's lock calls, this library's own: the runtime reaches them through the slots that
+// bind_runtime_lock_calls writes below.
 namespace antlrcpp {
 
-__attribute__((visibility("default"))) void SingleWriteMultipleReadLock::readLock() {
+__attribute__((visibility("hidden"))) void SingleWriteMultipleReadLock::readLock() {
     std::unique_lock<std::mutex> lock(_mutex);
     while (_waitingWriters != 0) _readerGate.wait(lock);
     ++_activeReaders;
 }
 
-__attribute__((visibility("default"))) void SingleWriteMultipleReadLock::readUnlock() {
-    bool wake_writer = false;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        --_activeReaders;
-        wake_writer = _activeReaders == 0 && _waitingWriters != 0;
-    }
+// The wakes are made under the lock: a forked child makes the gates afresh, and so no wake of a
+// parent's thread can still be touching them once the fork's holder has the lock.
+__attribute__((visibility("hidden"))) void SingleWriteMultipleReadLock::readUnlock() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    --_activeReaders;
     // Only the last reader out wakes a writer: the waits are otherwise left alone.
-    if (wake_writer) _writerGate.notify_one();
+    if (_activeReaders == 0 && _waitingWriters != 0) _writerGate.notify_one();
 }
 
-__attribute__((visibility("default"))) void SingleWriteMultipleReadLock::writeLock() {
+__attribute__((visibility("hidden"))) void SingleWriteMultipleReadLock::writeLock() {
     std::unique_lock<std::mutex> lock(_mutex);
     ++_waitingWriters;
     while (_activeReaders != 0 || _activeWriters != 0) _writerGate.wait(lock);
@@ -68,17 +98,13 @@ __attribute__((visibility("default"))) void SingleWriteMultipleReadLock::writeLo
     note_taken(this);
 }
 
-__attribute__((visibility("default"))) void SingleWriteMultipleReadLock::writeUnlock() {
-    bool writers_wait = false;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        --_activeWriters;
-        --_waitingWriters;
-        note_released(this);
-        writers_wait = _waitingWriters != 0;
-    }
+__attribute__((visibility("hidden"))) void SingleWriteMultipleReadLock::writeUnlock() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    --_activeWriters;
+    --_waitingWriters;
+    note_released(this);
     // Writers go first; once none waits, every reader may go.
-    if (writers_wait) {
+    if (_waitingWriters != 0) {
         _writerGate.notify_one();
     } else {
         _readerGate.notify_all();
@@ -86,6 +112,46 @@ __attribute__((visibility("default"))) void SingleWriteMultipleReadLock::writeUn
 }
 
 } // namespace antlrcpp
+
+namespace {
+
+// The address of a member function that is not virtual (the first word of its pointer, by the
+// Itanium C++ ABI).
+template <class M>
+void* function_address(M member) {
+    static_assert(sizeof(member) == 2 * sizeof(void*));
+    void* address = nullptr;
+    std::memcpy(&address, &member, sizeof(address));
+    return address;
+}
+
+// The runtime's table locks, as the runtime's own code reaches them, show which loaded object is
+// the runtime this library parses with.
+int bind_runtime_lock_calls() {
+    const antlr_pp::import_binding bindings[] = {
+        {"_ZN8antlrcpp27SingleWriteMultipleReadLock8readLockEv", function_address(&runtime_lock::readLock)},
+        {"_ZN8antlrcpp27SingleWriteMultipleReadLock10readUnlockEv", function_address(&runtime_lock::readUnlock)},
+        {"_ZN8antlrcpp27SingleWriteMultipleReadLock9writeLockEv", function_address(&runtime_lock::writeLock)},
+        {"_ZN8antlrcpp27SingleWriteMultipleReadLock11writeUnlockEv", function_address(&runtime_lock::writeUnlock)},
+    };
+    return antlr_pp::bind_imports("_ZN6antlr43atn12ATNSimulator10_stateLockE", &antlr_pp::runtime_state_lock(), bindings,
+                                  sizeof(bindings) / sizeof(bindings[0]));
+}
+
+// When the library is loaded: the runtime and its relocations are in place, no parse has begun.
+const int s_bound_slots = bind_runtime_lock_calls();
+
+// What the fork handlers hold from before the fork until after it.
+struct fork_hold {
+    bool states = false;
+    bool edges = false;
+    static constexpr int atn_capacity = 4;
+    std::mutex* caches[atn_capacity] = {};
+    int cache_count = 0;
+};
+fork_hold s_fork_hold;
+
+} // namespace
 
 namespace antlr_pp {
 
@@ -107,5 +173,60 @@ int release_parser_locks() noexcept {
 int parser_locks_held() noexcept { return t_held.count; }
 
 unsigned long parser_lock_calls() noexcept { return t_held.calls; }
+
+int runtime_lock_calls_bound() noexcept { return s_bound_slots; }
+
+antlrcpp::SingleWriteMultipleReadLock& runtime_state_lock() noexcept { return simulator_locks::states(); }
+
+antlrcpp::SingleWriteMultipleReadLock& runtime_edge_lock() noexcept { return simulator_locks::edges(); }
+
+std::mutex& atn_cache_lock(const antlr4::atn::ATN& atn) noexcept {
+    return const_cast<antlr4::atn::ATN&>(atn).*member(atn_cache_member{});
+}
+
+void hold_parser_locks_for_fork(const antlr4::atn::ATN* const* atns, int count) noexcept {
+    fork_hold& h = s_fork_hold;
+    h = fork_hold{};
+    // Writers exclude every reader and writer: once both are held, no thread is inside the tables.
+    // Locks are never nested in the runtime, so taking both here waits for nothing but their
+    // present sections.
+    try {
+        h.states = !held_here(&runtime_state_lock());
+        if (h.states) runtime_state_lock().writeLock();
+        h.edges = !held_here(&runtime_edge_lock());
+        if (h.edges) runtime_edge_lock().writeLock();
+        for (int i = 0; i < count && h.cache_count < fork_hold::atn_capacity; ++i) {
+            if (atns[i] == nullptr) continue;
+            std::mutex& cache = atn_cache_lock(*atns[i]);
+            cache.lock();
+            h.caches[h.cache_count++] = &cache;
+        }
+    } catch (...) {
+        // A broken mutex: what was taken is given back after the fork as usual.
+    }
+}
+
+void release_parser_locks_after_fork(bool child) noexcept {
+    fork_hold& h = s_fork_hold;
+    // The forking thread took these mutexes: it unlocks them on both sides.
+    for (int i = h.cache_count - 1; i >= 0; --i) h.caches[i]->unlock();
+    const auto give_back = [child](bool taken, runtime_lock& lock) {
+        if (!taken) return;
+        if (!child) {
+            lock.writeUnlock();
+            return;
+        }
+        // The parent's threads that waited at the lock's gates left them counted there: the child's
+        // lock starts afresh, as no thread of the child holds it or waits for it.
+        note_released(&lock);
+        new (&lock) runtime_lock();
+    };
+    try {
+        give_back(h.edges, runtime_edge_lock());
+        give_back(h.states, runtime_state_lock());
+    } catch (...) {
+    }
+    h = fork_hold{};
+}
 
 } // namespace antlr_pp

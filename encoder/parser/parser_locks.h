@@ -8,10 +8,21 @@
 // parser_locks.cpp defines the runtime's four lock calls again (same contract: one writer or many
 // readers, waiting writers first) and keeps, per thread, which of those locks the thread holds for
 // writing (the runtime's insertions into the tables, where it allocates; its read sections are
-// look-ups that allocate nothing). The runtime makes these calls through its procedure linkage
-// table, so the definitions exported by the module and by the programs stand in for its own. A parse releases, when it ends, whatever its
-// thread still holds: after a normal parse that is nothing; after an exception, the locks that the
-// exception left held.
+// look-ups that allocate nothing). The definitions are this library's own (not exported), and
+// when the library is loaded it writes them into the runtime's slots for its lock calls
+// (runtime_binding.h): the runtime's calls reach them however the process loaded the runtime
+// (as this library's dependency, before it, or preloaded). A parse releases, when it ends,
+// whatever its thread still holds: after a normal parse that is nothing; after an exception, the
+// locks that the exception left held.
+//
+// Across a fork the locks, and the lock of the grammar's shared ATN (its cache of the tokens that
+// follow a state), are held by the forking thread, so no thread of the parent is inside the tables
+// then; the parent gets them back, the child gets them afresh (the parent's other threads, which
+// may have waited on them, are not there): a child parses whatever the parent's threads did.
+#include <antlr4-runtime.h>
+
+#include <mutex>
+
 namespace antlr_pp {
 
 // Releases the runtime's locks the calling thread still holds for writing; returns how many.
@@ -22,8 +33,25 @@ int release_parser_locks() noexcept;
 int parser_locks_held() noexcept;
 
 // The write-lock calls the calling thread made through these definitions: a parse that adds to
-// its tables makes some, in a process where the definitions took the runtime's place.
+// its tables makes some.
 unsigned long parser_lock_calls() noexcept;
+
+// The runtime's lock-call slots that the library's load pointed at these definitions (the runtime
+// makes its four calls through one slot each), or -1 when a slot could not be written.
+int runtime_lock_calls_bound() noexcept;
+
+// The runtime's two table locks (of its DFA states and of their edges) and the lock of an ATN's
+// cache of the tokens that follow each state, a private member reached by name.
+antlrcpp::SingleWriteMultipleReadLock& runtime_state_lock() noexcept;
+antlrcpp::SingleWriteMultipleReadLock& runtime_edge_lock() noexcept;
+std::mutex& atn_cache_lock(const antlr4::atn::ATN& atn) noexcept;
+
+// The fork handlers' part: before the fork, waits until no thread of the process is inside the
+// runtime's tables or the cache of `atns` (the shared ATNs the process's recognizers use; null
+// entries are skipped) and keeps them so; after it, gives them back in the parent and makes them
+// afresh in the child. Called by the forking thread, which must not be inside the runtime.
+void hold_parser_locks_for_fork(const antlr4::atn::ATN* const* atns, int count) noexcept;
+void release_parser_locks_after_fork(bool child) noexcept;
 
 // Releases the calling thread's parser locks when it ends, however the scope is left.
 class parser_locks_release {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "core/base_time.h"
 #include "core/log_manager.h"
+#include "core/static_string.h"
 #include "core/thread_manager.h"
 #include "test_support.h"
 
@@ -75,6 +77,19 @@ const fork_case c_cases[] = {
          zt::date_and_time now;
          return zt::get_cur_date_time(now) && now.year >= 2000;
      }},
+    {"message_rings",
+     [](const core_test::temp_dir&) {
+         // a thread without a ring of its own formats into this file's ring, under its lock
+         auto stop = std::make_shared<std::atomic<bool>>(false);
+         auto busy = std::make_shared<std::thread>([stop] {
+             for (int i = 0; !stop->load(); ++i) (void)zt::ssb("busy %d", i);
+         });
+         return std::function<void()>([stop, busy] {
+             stop->store(true);
+             busy->join();
+         });
+     },
+     [] { return std::strcmp(zt::ssb("the child's %s", "message").c_str(), "the child's message") == 0; }},
     {"thread_manager_pool",
      [](const core_test::temp_dir&) {
          s_threads = std::make_unique<zt::threads::thread_manager>();

@@ -71,7 +71,9 @@ bool another_thread_parses() {
 }
 
 TEST(parser_alloc_failure, a_failure_at_any_allocation_of_a_parse_leaves_no_lock_held) {
-    // The parse's lock calls go through the definitions that keep the ledger.
+    // The runtime's four lock calls were pointed at the definitions that keep the ledger, however
+    // the process loaded the runtime (ctest runs this binary with the runtime preloaded too).
+    ASSERT_EQ(antlr_pp::runtime_lock_calls_bound(), 4);
     const unsigned long calls = antlr_pp::parser_lock_calls();
     const long before = t_count;
     ASSERT_TRUE(parse_once(-1));

@@ -4,6 +4,7 @@ import signal
 import subprocess
 import sys
 import textwrap
+import time
 
 import pytest
 
@@ -19,6 +20,12 @@ TIME_SCALE = 4 if SANITIZER else 1
 # another thread of the parent allocates waits for that lock for ever (no fault of the module).
 skip_fork_beside_threads_under_asan = pytest.mark.skipif(
     SANITIZER == "address", reason="ASan's allocator lock is not held across fork: the child may wait for it for ever")
+# GCC 12's ThreadSanitizer likewise: its allocator's lock of the metadata of heap blocks, held by a
+# thread that allocates or frees at the fork, stays held in the child, whose next free then waits
+# for ever (seen with gdb in about 1 of 90 children forked beside an encoding).
+skip_fork_beside_allocating_threads_under_tsan = pytest.mark.skipif(
+    SANITIZER == "thread", reason="TSan's lock of its heap metadata is not held across fork: a child forked while "
+                                  "another thread allocates may wait for it for ever")
 
 
 def take_ctrl_c_as_a_terminal_gives_it():
@@ -60,3 +67,17 @@ def run_child(code, deadline):
         out, err = child.communicate()
         pytest.fail("the child hung past %d s; its last lines: %s %s" % (deadline, out[-2000:], err[-2000:]))
     return child.returncode, out.splitlines(), err
+
+
+def wait_or_kill(pid, deadline):
+    """For a test's child that forks: the exit code of its own child pid (negative: the signal that
+    ended it), or "hung" when it is still running at the deadline (it is killed then)."""
+    begin = time.monotonic()
+    while time.monotonic() - begin < deadline:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            return os.waitstatus_to_exitcode(status)
+        time.sleep(0.005)
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    return "hung"

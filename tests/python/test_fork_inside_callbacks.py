@@ -56,21 +56,11 @@ warnings.simplefilter("ignore", DeprecationWarning)  # fork() beside HiGHS's thr
 from dulmet import talvex as tx
 from dulmet.talvex import vevo
 import stop_instances
+from child_check import wait_or_kill
 m = tx.manager()
 assert m.init({"log_console_enable": "true", "log_file_enable": "false"})
 stop_instances.knapsack("knapsack.lp", **%(knapsack)r)
 KIND = getattr(vevo.cb, %(kind)r)
-
-def wait_for(pid):
-    begin = time.monotonic()
-    while time.monotonic() - begin < 30:
-        done, status = os.waitpid(pid, os.WNOHANG)
-        if done:
-            return os.waitstatus_to_exitcode(status)
-        time.sleep(0.01)
-    os.kill(pid, 9)
-    os.waitpid(pid, 0)
-    return "hung"
 
 results = []
 for presolve in ("on", "off"):
@@ -98,7 +88,7 @@ for presolve in ("on", "off"):
         assert h.setCallback(None, None) == vevo.VevoStatus.kOk
         print("again", h.run(), round(h.getInfo().objective_function_value, 5), flush=True)
         os._exit(0)
-    code = wait_for(forked[0]) if forked else "never forked"
+    code = wait_or_kill(forked[0], 30) if forked else "never forked"
     results.append((presolve, str(status), round(h.getInfo().objective_function_value, 5), code))
 print(repr(results), flush=True)
 """
