@@ -333,7 +333,8 @@ int own_reader_descriptor(int fd) {
     return own;
 }
 
-void set_read_mode(pipe_cookie& pipe) {
+// Whether the stream's descriptor is a socket, and whether its reads never block.
+void set_stream_mode(pipe_cookie& pipe) {
     struct stat info {};
     pipe.socket = ::fstat(pipe.fd, &info) == 0 && S_ISSOCK(info.st_mode);
     const int flags = ::fcntl(pipe.fd, F_GETFL);
@@ -529,7 +530,7 @@ std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
     }
     const int own = writing ? -1 : own_reader_descriptor(fd);
     if (own >= 0) pipe->fd = own;
-    set_read_mode(*pipe);
+    set_stream_mode(*pipe);
     pipe->after_stop = writing && call_stop_requested();
     cookie_io_functions_t io{};
     io.read = writing ? nullptr : &pipe_read;
