@@ -148,11 +148,12 @@ e.create_variables("x", [2500, 2400 // %d])
 e.add_constraint("bx.or_s([x(0, 0), x(0, 1)])", "Foralls: {}")
 """ % SCALE, 0.1),
     # 1.2 million points on four threads: the stop comes once they are enumerated (about a second
-    # into the generation, which takes ten), as the tasks are queued.
+    # into the generation, which takes ten; a sanitizer's build takes twice as long, not four
+    # times), as the tasks are queued.
     ("queuing", """
 e.create_variables("x", [1100, 1100])
 e.add_constraint("bx.or_s([~x(i, j), x(j, i)])", "Foralls: {i: range(0, 1100), j: range(0, 1100)}")
-""", 4.0 * TIME_SCALE),
+""", 8.0 if SANITIZER else 4.0),
 ]
 
 ENCODING = HEAD + """
