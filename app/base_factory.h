@@ -72,6 +72,9 @@ public:
     // Asks this manager's run (going on, or about to start) to stop as at its time limits; the
     // request ends with the run it stopped, or with stop(). Safe from any thread.
     void request_stop() noexcept { run_stop_->request(); }
+    // The stop state of this manager's runs, which request_stop() sets; a call outside a run that
+    // stop() should end (init's reading of a configuration pipe) waits with it.
+    const run_stop_handle& stop_state() const noexcept { return run_stop_; }
     // The process ends after the next stop(): the engines are abandoned (algorithm_base::abandon)
     // instead of destroyed, so the process ends right after its last lines.
     void set_exit_after_stop() { exit_after_stop_ = true; }

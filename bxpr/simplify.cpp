@@ -149,6 +149,8 @@ expr_t IfThenElse::_simplify() const { return run_simplify(*this); }
 
 long ArgSet::find(const BaseExpr* node) const
 {
+    if (!held_.empty() && held_.find(node) == held_.end())
+        return -1;
     for (size_t i = 0; i < args.size(); ++i)
         if (args[i].get() == node)
             return static_cast<long>(i);
@@ -161,6 +163,33 @@ long ArgSet::find_complement(const expr_t& x) const
         return -1;
     const expr_t inv = x->invert();
     return inv ? find(inv.get()) : -1;
+}
+
+void ArgSet::append(const expr_t& x)
+{
+    args.push_back(x);
+    if (!held_.empty()) {
+        ++held_[x.get()];
+    } else if (args.size() == c_counted_from) {
+        for (const expr_t& a : args)
+            ++held_[a.get()];
+    }
+}
+
+void ArgSet::erase_at(long i)
+{
+    if (!held_.empty()) {
+        const auto at = held_.find(args[static_cast<size_t>(i)].get());
+        if (--at->second == 0)
+            held_.erase(at);
+    }
+    args.erase(args.begin() + i);
+}
+
+void ArgSet::clear_args()
+{
+    args.clear();
+    held_.clear();
 }
 
 void ArgSet::insert_all(const expr_vec& list, bool simplified)
@@ -223,7 +252,7 @@ void LatticeArgSet::insert(const expr_t& x)
     }
     if (k == identity->get_kind())
         return;
-    args.push_back(x);
+    append(x);
     if (state == 0)
         state = 1;
 }
@@ -261,12 +290,12 @@ void XorArgSet::insert(const expr_t& x)
     }
     long i = find(x.get());
     if (i >= 0) {
-        args.erase(args.begin() + i);
+        erase_at(i);
         return;
     }
     i = find_complement(x);
     if (i >= 0) {
-        args.erase(args.begin() + i);
+        erase_at(i);
         parity = !parity;
         return;
     }
@@ -277,7 +306,7 @@ void XorArgSet::insert(const expr_t& x)
             parity = !parity;
         return;
     }
-    args.push_back(x);
+    append(x);
 }
 
 expr_t XorArgSet::reduce() const
@@ -302,21 +331,21 @@ void EqArgSet::insert(const expr_t& x)
     if (k == BaseExpr::ZERO) {
         has_zero = true;
         if (has_one)
-            args.clear();
+            clear_args();
         return;
     }
     if (k == BaseExpr::ONE) {
         has_one = true;
         if (has_zero)
-            args.clear();
+            clear_args();
         return;
     }
     if (find_complement(x) >= 0) {
         has_zero = has_one = true;
-        args.clear();
+        clear_args();
         return;
     }
-    args.push_back(x);
+    append(x);
 }
 
 expr_t EqArgSet::reduce() const

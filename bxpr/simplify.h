@@ -2,8 +2,12 @@
 // (constants folded, Logical/Illogical propagated, identities dropped, dominators and complementary
 // literal pairs detected, nested operators of the same kind flattened) and build the result.
 // Each set lives inside one _simplify call: constructed over the arguments, reduced once, dropped.
-// Duplicate and complement searches are linear scans, so n literal arguments cost O(n^2).
+// Duplicate and complement searches scan the collected arguments from the front; a set of many
+// arguments counts the nodes it holds, so a node it does not hold is known without a scan and n
+// literal arguments cost O(n) where a complement or duplicate is rare.
 #pragma once
+
+#include <unordered_map>
 
 #include "bxpr/expr.h"
 
@@ -18,7 +22,7 @@ public:
 protected:
     ArgSet() = default;
     ~ArgSet() = default;
-    // Index of the node in args, or -1.
+    // Index of the node in args (the first from the front), or -1.
     long find(const BaseExpr* node) const;
     // Whether x is a literal whose inversion is already collected (its index, or -1).
     long find_complement(const expr_t& x) const;
@@ -28,8 +32,18 @@ protected:
     // The Logical/Illogical transitions shared by the Xor and Equal sets (0 collecting, 1 Logical
     // seen, 2 Illogical seen); true when x needs no further handling.
     static bool unknown_step(int32_t& state, BaseExpr::Kind k);
+    // The changes of args: they keep the counts of the nodes held.
+    void append(const expr_t& x);
+    void erase_at(long i);
+    void clear_args();
 
     expr_vec args;
+
+private:
+    // Below this many arguments a scan costs less than the counts.
+    static constexpr size_t c_counted_from = 32;
+    // How many times each node stands in args, once args reached c_counted_from (empty before).
+    std::unordered_map<const BaseExpr*, uint32_t> held_;
 };
 
 class LatticeArgSet : public ArgSet {

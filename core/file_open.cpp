@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/statfs.h>
@@ -28,6 +30,9 @@
 namespace zt::fs {
 
 namespace stdfs = std::filesystem;
+
+// `stopped`, noted in the calling thread's stoppable_call as a wait or transfer of it ended.
+pipe_wait stopped_here() noexcept;
 
 namespace {
 
@@ -92,6 +97,9 @@ writer_state writer_of(int fd) {
 // The calling thread's time limit of an engine that counts from its reading (innermost).
 thread_local input_time_limit* t_input_limit = nullptr;
 
+// The calling thread's call outside any run that a stop reaches (innermost).
+thread_local stoppable_call* t_stoppable_call = nullptr;
+
 // Set at the hurried end of the process: every pipe transfer ends at once (abandon_pipe_transfers).
 std::atomic<bool> g_transfers_abandoned{false};
 
@@ -103,29 +111,37 @@ std::string wait_end_text(pipe_wait why, int64_t wait_ms) {
     return "within " + std::to_string(wait_ms) + " ms";
 }
 
-// How long after its last byte a transfer counts as still under way when it is given up.
+// How long after its last byte a transfer counts as still under way when it is given up, and how
+// long a wait must find nothing moving before the other end counts as one that moves nothing.
 constexpr auto c_moving_window = std::chrono::milliseconds(200);
 
-// The error line of a read or write of a pipe given up after `moved` bytes; `moving` when bytes
-// still came or went just before, so the other end was no stalled one.
+// What the other end of a transfer given up was doing: it moved bytes just before (`moving`), a wait
+// found it moving nothing for a while (`stalled`), or neither is known (the stop came between two
+// pieces, while this end made or used the text).
+enum class other_end : uint8_t { stalled, moving, unknown };
+
+// The error line of a read or write of a pipe given up after `moved` bytes; `after_stop` for a write
+// that began after the stop request, whose waits have their own bound.
 void log_given_up(const char* function, int line, const std::string& path, bool writing, pipe_wait why,
-                  uint64_t moved, int64_t wait_ms, bool moving = false) {
+                  uint64_t moved, int64_t wait_ms, other_end end = other_end::stalled, bool after_stop = false) {
     log_error(function, line, [&] {
-        if (moving) {
+        if (end != other_end::stalled) {
             const std::string at = why == pipe_wait::time_limit && t_input_limit != nullptr
                                        ? "at " + t_input_limit->text()
                                        : std::string("at the stop request");
+            const char* still = end != other_end::moving ? ""
+                                : writing                ? " and its reader was still reading"
+                                                         : " and its writer was still sending";
             if (writing)
-                return ssb("a transfer under way was ended %s: <%s> took %s bytes and its reader was still reading; "
-                           "the text is not written whole",
-                           at, path, std::to_string(moved))
+                return ssb("a transfer under way was ended %s: <%s> took %s bytes%s; the text is not written whole",
+                           at, path, std::to_string(moved), still)
                     .c_str();
-            return ssb("a transfer under way was ended %s: <%s> gave %s bytes and its writer was still sending; the "
-                       "text is not read whole",
-                       at, path, std::to_string(moved))
+            return ssb("a transfer under way was ended %s: <%s> gave %s bytes%s; the text is not read whole", at,
+                       path, std::to_string(moved), still)
                 .c_str();
         }
-        const std::string when = wait_end_text(why, wait_ms);
+        const std::string when =
+            after_stop ? "within " + std::to_string(wait_ms) + " ms after the stop request" : wait_end_text(why, wait_ms);
         const std::string after = moved == 0 ? std::string() : ", after " + std::to_string(moved) + " bytes";
         if (writing)
             return ssb("<%s> takes no more text %s%s: its reader holds it open and reads nothing; the text is not "
@@ -148,10 +164,14 @@ struct pipe_cookie {
     uint64_t moved = 0;
     std::chrono::steady_clock::time_point last_moved{};
     int given_up = 0;
-    // Reads that never block: a socket read with MSG_DONTWAIT, or a non-blocking pipe descriptor.
-    // Otherwise (a pipe whose own descriptor could not be made) each read waits for text first.
+    // A socket, not a pipe: reads with MSG_DONTWAIT, and what a writer's reader has not taken yet
+    // is its send queue.
     bool socket = false;
+    // Reads that never block: a socket, or a non-blocking pipe descriptor. Otherwise (a pipe whose
+    // own descriptor could not be made) each read waits for text first.
     bool nonblocking = false;
+    // A write stream opened after the stop request: a stopped run's file, which the stop does not end.
+    bool after_stop = false;
     // The read stream's buffer: its size is what a read asks for (it goes with the stream).
     std::unique_ptr<char[]> buffer{};
 };
@@ -161,7 +181,10 @@ void count_moved(pipe_cookie& pipe, ssize_t bytes) {
     if (bytes > 0) pipe.last_moved = std::chrono::steady_clock::now();
 }
 
-int given_up(pipe_cookie& pipe, bool writing, pipe_wait why) {
+// Gives the stream up for `why`. `waited_from`: when the wait that ended so began (the epoch when
+// the transfer ended between two pieces, without a wait).
+int given_up(pipe_cookie& pipe, bool writing, pipe_wait why,
+             std::chrono::steady_clock::time_point waited_from = {}) {
     // Marked first: a line that reaches this stream (a log file that is this FIFO) fails at once.
     pipe.given_up = why == pipe_wait::stopped || why == pipe_wait::abandoned ? ECANCELED : ETIMEDOUT;
     // At the hurried end of the process nothing is logged: the log's own locks may be held for good.
@@ -169,11 +192,46 @@ int given_up(pipe_cookie& pipe, bool writing, pipe_wait why) {
         errno = pipe.given_up;
         return -1;
     }
-    const bool moving = pipe.moved > 0 && std::chrono::steady_clock::now() - pipe.last_moved < c_moving_window;
-    log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved, c_fifo_writer_wait_ms,
-                 moving);
+    const auto now = std::chrono::steady_clock::now();
+    other_end end = other_end::unknown;
+    if (pipe.moved > 0 && now - pipe.last_moved < c_moving_window) end = other_end::moving;
+    else if (waited_from != std::chrono::steady_clock::time_point{} &&
+             now - std::max(waited_from, pipe.last_moved) >= c_moving_window)
+        end = other_end::stalled;
+    log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved,
+                 pipe.after_stop ? c_stopped_write_wait_ms : c_fifo_writer_wait_ms, end, pipe.after_stop);
     errno = pipe.given_up;
     return -1;
+}
+
+// The bytes a writer's end of a pipe or socket holds that its reader has not taken yet, or -1.
+int64_t bytes_not_taken(const pipe_cookie& pipe) {
+    int queued = 0;
+    return ::ioctl(pipe.fd, pipe.socket ? SIOCOUTQ : FIONREAD, &queued) == 0 ? queued : -1;
+}
+
+// The wait for room of a write that began after the stop request: it ends when the pipe has room
+// (or its reader left), at the process's hurried end, or when the reader took nothing for
+// c_stopped_write_wait_ms; a reader that takes any of it, however slowly, keeps it going. What the
+// reader takes is seen in the bytes the pipe holds, since a pipe shows room only once a whole page
+// of it was read.
+pipe_wait wait_for_room_after_stop(pipe_cookie& pipe) {
+    const auto bound = std::chrono::milliseconds(c_stopped_write_wait_ms);
+    auto until = std::chrono::steady_clock::now() + bound;
+    int64_t queued = bytes_not_taken(pipe);
+    for (;;) {
+        struct pollfd p {
+            pipe.fd, POLLOUT, 0
+        };
+        const int ready = ::poll(&p, 1, 20);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return pipe_wait::ready;
+        if (g_transfers_abandoned.load(std::memory_order_relaxed)) return pipe_wait::abandoned;
+        const auto now = std::chrono::steady_clock::now();
+        const int64_t left = bytes_not_taken(pipe);
+        if (left >= 0 && left < queued) until = now + bound;
+        queued = left;
+        if (now >= until) return pipe_wait::timed_out;
+    }
 }
 
 // True, with errno as when the stream was given up, for a stream given up before.
@@ -194,8 +252,9 @@ ssize_t pipe_read(void* cookie, char* data, size_t size) {
         // A poll only where a read would block: the pipe was found empty (or cannot be read
         // without blocking), so the wait can take the stop request.
         if (empty) {
+            const auto from = std::chrono::steady_clock::now();
             const pipe_wait waited = wait_for_pipe(pipe.fd, POLLIN, c_fifo_writer_wait_ms);
-            if (waited != pipe_wait::ready) return given_up(pipe, false, waited);
+            if (waited != pipe_wait::ready) return given_up(pipe, false, waited, from);
         }
         const ssize_t got = pipe.socket ? ::recv(pipe.fd, data, size, MSG_DONTWAIT) : ::read(pipe.fd, data, size);
         if (got >= 0) {
@@ -212,11 +271,20 @@ ssize_t pipe_write(void* cookie, const char* data, size_t size) {
     pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
     if (was_given_up(pipe)) return -1;
     for (size_t done = 0; done < size;) {
-        // As for reads: a reader that keeps taking the text never lets a poll find the pipe full.
-        const pipe_wait ended = transfer_end();
-        if (ended != pipe_wait::ready) return given_up(pipe, true, ended);
-        const pipe_wait waited = wait_for_pipe(pipe.fd, POLLOUT, c_fifo_writer_wait_ms);
-        if (waited != pipe_wait::ready) return given_up(pipe, true, waited);
+        const auto from = std::chrono::steady_clock::now();
+        pipe_wait waited = pipe_wait::ready;
+        if (pipe.after_stop) {
+            // A stopped run's file: the stop that came before it does not end it; the process's
+            // hurried end does.
+            if (g_transfers_abandoned.load(std::memory_order_relaxed)) return given_up(pipe, true, pipe_wait::abandoned);
+            waited = wait_for_room_after_stop(pipe);
+        } else {
+            // As for reads: a reader that keeps taking the text never lets a poll find the pipe full.
+            const pipe_wait ended = transfer_end();
+            if (ended != pipe_wait::ready) return given_up(pipe, true, ended);
+            waited = wait_for_pipe(pipe.fd, POLLOUT, c_fifo_writer_wait_ms);
+        }
+        if (waited != pipe_wait::ready) return given_up(pipe, true, waited, from);
         // A pipe that polls writable takes PIPE_BUF bytes at once: a write of that many never blocks.
         const ssize_t put = ::write(pipe.fd, data + done, std::min<size_t>(size - done, PIPE_BUF));
         if (put > 0) {
@@ -265,7 +333,8 @@ int own_reader_descriptor(int fd) {
     return own;
 }
 
-void set_read_mode(pipe_cookie& pipe) {
+// Whether the stream's descriptor is a socket, and whether its reads never block.
+void set_stream_mode(pipe_cookie& pipe) {
     struct stat info {};
     pipe.socket = ::fstat(pipe.fd, &info) == 0 && S_ISSOCK(info.st_mode);
     const int flags = ::fcntl(pipe.fd, F_GETFL);
@@ -395,7 +464,7 @@ pipe_wait wait_for_pipe(int fd, short events, int64_t wait_ms) {
         // Ready, the other end closed, or a failure that the read or write that follows reports.
         if (ready > 0 || (ready < 0 && errno != EINTR)) return pipe_wait::ready;
         if (g_transfers_abandoned.load(std::memory_order_relaxed)) return pipe_wait::abandoned;
-        if (in_run && run_stop_requested()) return pipe_wait::stopped;
+        if (call_stop_requested()) return stopped_here();
         const auto now = std::chrono::steady_clock::now();
         if (limit != nullptr && now >= limit->deadline_) {
             limit->reached_ = true;
@@ -407,7 +476,7 @@ pipe_wait wait_for_pipe(int fd, short events, int64_t wait_ms) {
 
 pipe_wait transfer_end() noexcept {
     if (g_transfers_abandoned.load(std::memory_order_relaxed)) return pipe_wait::abandoned;
-    if (run_stop_requested()) return pipe_wait::stopped;
+    if (call_stop_requested()) return stopped_here();
     input_time_limit* limit = t_input_limit;
     if (limit != nullptr && std::chrono::steady_clock::now() >= limit->deadline_) {
         limit->reached_ = true;
@@ -429,6 +498,30 @@ input_time_limit::~input_time_limit() {
     t_input_limit = outer_;
 }
 
+stoppable_call::stoppable_call(std::shared_ptr<const run_stop_state> state)
+    : state_(std::move(state)), outer_(t_stoppable_call) {
+    t_stoppable_call = this;
+}
+
+stoppable_call::~stoppable_call() {
+    t_stoppable_call = outer_;
+}
+
+bool stoppable_call::stop_requested() const noexcept {
+    return state_ != nullptr && state_->stop_requested();
+}
+
+pipe_wait stopped_here() noexcept {
+    if (stoppable_call* call = t_stoppable_call) call->ended_ = true;
+    return pipe_wait::stopped;
+}
+
+bool call_stop_requested() noexcept {
+    if (run_stop_requested()) return true;
+    const stoppable_call* call = t_stoppable_call;
+    return call != nullptr && call->stop_requested();
+}
+
 std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
     pipe_cookie* pipe = new (std::nothrow) pipe_cookie{fd, path};
     if (pipe == nullptr) {
@@ -437,7 +530,8 @@ std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
     }
     const int own = writing ? -1 : own_reader_descriptor(fd);
     if (own >= 0) pipe->fd = own;
-    if (!writing) set_read_mode(*pipe);
+    set_stream_mode(*pipe);
+    pipe->after_stop = writing && call_stop_requested();
     cookie_io_functions_t io{};
     io.read = writing ? nullptr : &pipe_read;
     io.write = writing ? &pipe_write : nullptr;

@@ -72,9 +72,42 @@ enum class pipe_wait : uint8_t { ready, stopped, timed_out, time_limit, abandone
 pipe_wait wait_for_pipe(int fd, short events, int64_t wait_ms);
 
 // Whether a transfer still moving is to end now: `stopped` at the calling thread's run's stop
-// request, `time_limit` once its input_time_limit passed, `abandoned` at the process's hurried end,
-// else `ready`. Lock-free and cheap: looked at before every piece a pipe stream moves.
+// request (or its stoppable_call's), `time_limit` once its input_time_limit passed, `abandoned` at
+// the process's hurried end, else `ready`. Lock-free and cheap: looked at before every piece a pipe
+// stream moves.
 pipe_wait transfer_end() noexcept;
+
+// A call outside any run that a stop request reaches as it reaches a run (a configuration read at a
+// manager's init, a model or side file read from Python: Ctrl-C or the manager's stop() asks): for
+// the object's life the calling thread's waits for a pipe and its pipe transfers also end at
+// `state`'s request, with the lines of a stop, while each wait keeps the bound of a wait outside any
+// run. Scoped like a lock; one thread; nested calls keep the innermost state.
+class stoppable_call {
+public:
+    explicit stoppable_call(std::shared_ptr<const run_stop_state> state);
+    ~stoppable_call();
+    stoppable_call(const stoppable_call&) = delete;
+    stoppable_call& operator=(const stoppable_call&) = delete;
+
+    // Whether the call was asked to stop (its waits and transfers end, or ended, at the request).
+    bool stop_requested() const noexcept;
+    // Whether a wait or a transfer of the call ended at the request (what it read is not whole).
+    bool ended() const noexcept { return ended_; }
+
+private:
+    friend bool call_stop_requested() noexcept;
+    friend pipe_wait stopped_here() noexcept;
+    std::shared_ptr<const run_stop_state> state_;
+    stoppable_call* outer_;
+    bool ended_ = false;
+};
+
+// Whether the calling thread's run, or its stoppable_call, was asked to stop.
+bool call_stop_requested() noexcept;
+
+// How long a write that begins after its run's stop request waits for a reader that takes nothing:
+// the files a stopped run writes go through whole to a reader that reads, however slowly.
+inline constexpr int64_t c_stopped_write_wait_ms = 1000;
 
 // A time limit of an engine that counts from its reading: while the object lives, the calling
 // thread's waits for an input's writer or text (wait_for_pipe) end when it passes, as at a stop
@@ -107,10 +140,15 @@ private:
 // write given up so fails (the stream's error flag, errno ECANCELED or ETIMEDOUT) with an error line
 // naming `path` and what happened. The stop, the time limit and the process's hurried end are also
 // looked at before every piece moved (transfer_end), so they end a transfer however steadily the
-// other end moves; its line then says "a transfer under way was ended at the stop request: ...". A read ends only at the end of the pipe or on a failure. Reads
-// go in pieces of up to 1 MiB, without blocking (a pipe is read through a descriptor of its own,
-// made non-blocking, so the flags of a descriptor shared with others stay as they are); only a read
-// that finds the pipe empty waits, in polls. Nullptr (fd left open) when no stream can be made.
+// other end moves; its line then says "a transfer under way was ended at the stop request: ...", and
+// says that the other end "holds it open and sends (reads) nothing" only of one that moved nothing
+// for a while before. A stream opened for writing once its run (or call) was asked to stop carries a
+// stopped run's files: the stop does not end it, and each wait for room ends only when the reader
+// takes nothing for `c_stopped_write_wait_ms`. A read ends only at the end of the pipe or on a
+// failure. Reads go in pieces of up to 1 MiB, without blocking (a pipe is read through a descriptor
+// of its own, made non-blocking, so the flags of a descriptor shared with others stay as they are);
+// only a read that finds the pipe empty waits, in polls. Nullptr (fd left open) when no stream can be
+// made.
 std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing);
 
 // For the hurried end of the process (the interpreter's end with native calls under way): every read

@@ -1,12 +1,16 @@
 #include "core/input_cache.h"
 
 #include <fcntl.h>
+#include <linux/kcmp.h>
 #include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <new>
@@ -45,20 +49,48 @@ int own_descriptor_for(const std::string& path, const struct stat& info) {
     return by_descriptor.st_dev == info.st_dev && by_descriptor.st_ino == info.st_ino ? number : -1;
 }
 
-// An opening of a pipe whose text a read took: the descriptor that stood for it, and an epoll
-// instance on which that descriptor is registered. The kernel keeps such a registration exactly as
-// long as the open file description lives and looks it up by that description and the number
-// together, so the registration answers "does `fd` still stand for the opening read?" without
-// holding the opening open (which would keep a writer from ever seeing its reader leave).
+// An opening of a pipe whose text a read took: the descriptor number that stood for it when it was
+// read, and an epoll instance on which that descriptor was registered. The kernel keeps such a
+// registration exactly as long as the open file description lives, whatever numbers stand for it
+// (the one read, a duplicate, none but another's), so the registration holds on to the opening
+// without holding it open (which would keep a writer from ever seeing its reader leave).
 struct drained_opening {
     input_key key;
     int fd = -1;
     int watch = -1;
 };
 
+// Whether the opening still lives: its registration is still listed among the watch's targets.
 bool still_open(const drained_opening& mark) {
+    // The number read still stands for it: the registration answers at once.
     struct epoll_event event {};
-    return ::epoll_ctl(mark.watch, EPOLL_CTL_MOD, mark.fd, &event) == 0;
+    if (::epoll_ctl(mark.watch, EPOLL_CTL_MOD, mark.fd, &event) == 0) return true;
+    char name[64];
+    std::snprintf(name, sizeof name, "/proc/self/fdinfo/%d", mark.watch);
+    std::FILE* info = std::fopen(name, "re");
+    if (info == nullptr) return false;
+    bool listed = false;
+    char line[256];
+    while (!listed && std::fgets(line, sizeof line, info) != nullptr) listed = std::strncmp(line, "tfd:", 4) == 0;
+    std::fclose(info);
+    return listed;
+}
+
+// Whether descriptor `fd` stands for the opening of `mark`, whatever its number (a duplicate made
+// by dup or os.dup is the same opening; a new opening at the number of a closed one is not). The
+// kernel compares the open file descriptions (kcmp's KCMP_EPOLL_TFD, against the registration).
+// A kernel that refuses kcmp leaves the numbers alone to tell: the one read, or any number of the
+// same pipe while the opening read still lives, which refuses a second opening of a FIFO made
+// while the first is open rather than read a drained opening again.
+bool same_opening(const drained_opening& mark, int fd) {
+    const pid_t self = ::getpid();
+    struct kcmp_epoll_slot slot {
+        static_cast<uint32_t>(mark.watch), static_cast<uint32_t>(mark.fd), 0
+    };
+    const long same = ::syscall(SYS_kcmp, self, self, KCMP_EPOLL_TFD, fd, reinterpret_cast<unsigned long>(&slot));
+    if (same >= 0) return same == 0;
+    if (errno == ENOENT || errno == EBADF) return false;  // the opening read is gone
+    return fd == mark.fd || still_open(mark);
 }
 
 struct run_texts {
@@ -102,7 +134,7 @@ input_registry& inputs() {
 void mark_drained(input_registry& r, const input_key& key, int fd) {
     r.forget_closed();
     for (const drained_opening& mark : r.drained)
-        if (mark.key == key && mark.fd == fd) return;
+        if (mark.key == key && same_opening(mark, fd)) return;
     drained_opening mark{key, fd, ::epoll_create1(EPOLL_CLOEXEC)};
     struct epoll_event event {};
     if (mark.watch < 0) return;
@@ -152,7 +184,7 @@ bool refuse_drained_pipe(const std::string& path) {
         const std::lock_guard<std::mutex> guard(r.mutex);
         r.forget_closed();
         bool drained = false;
-        for (const drained_opening& mark : r.drained) drained = drained || (mark.key == key && mark.fd == fd);
+        for (const drained_opening& mark : r.drained) drained = drained || (mark.key == key && same_opening(mark, fd));
         if (!drained) return false;
     }
     logs::print_log(logs::error, logs::core, 0, "open_for_reading", __LINE__, [&] {

@@ -11,9 +11,11 @@
 // /dev/fd/N of a process substitution, links to them) whose text a read took, whole or in part, is
 // drained: every later open of that same opening but those of the run that keeps its text is
 // refused (-1 with errno ENODATA and the error line "no text left on <path>: ..."). The mark belongs
-// to the opening (the open file description the descriptor stands for), not to the file: once the
-// program closes that opening and opens the FIFO again, with a new writer, the descriptor stands for
-// a new text that a later run reads. A FIFO opened by its name is read anew by every later run.
+// to the opening (the open file description the descriptor stands for), not to the file nor to the
+// descriptor's number: a duplicate of the descriptor (dup, os.dup) reaches the same drained opening,
+// while once the program closes that opening and opens the FIFO again, with a new writer, a
+// descriptor, at any number, stands for a new text that a later run reads. A FIFO opened by its name
+// is read anew by every later run.
 // Thread-safe: one lock, held only for the lookups; a forked child starts with the parent's marks.
 #include <memory>
 #include <string>

@@ -2,13 +2,16 @@
 #include "core/param_manager.h"
 
 #include "core/c_locale.h"
+#include "core/file_open.h"
 #include "core/file_system.h"
 #include "core/json_box.h"
 #include "core/param_text.h"
 #include "core/param_log.h"
+#include "core/run_stop.h"
 #include "core/text_forms.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,19 +88,25 @@ bool param_manager::config_file_exist() const {
 }
 
 bool param_manager::parse_config_file() {
-    std::lock_guard<std::mutex> guard(mutex_);
     fs::i_file_system* files = file_system_service();
     config_read_failed_ = false;
     if (files == nullptr || !files->access_to_file_or_dir(config_file_name_, fs::exist)) return false;
     // Read as a model input is: a regular file by its size, a pipe (<(...), /dev/stdin, a FIFO) to
-    // its end. A file that cannot be opened, or holds nothing, is skipped; one opened whose text
-    // could not be read whole fails the run (config_read_failed).
+    // its end, without the lock (a pipe's writer may take a while, and may be a thread of this
+    // process). A file that cannot be opened, or holds nothing, is skipped; one opened whose text
+    // could not be read whole fails the run (config_read_failed): a pipe read given up, and a FIFO
+    // whose wait for its writer or text was given up at its bound. A FIFO given up at its run's
+    // stop request before any text came is skipped: the stopped run ends as stopped.
     std::shared_ptr<fs::i_file> file = files->open_read_file(config_file_name_);
+    const int open_error = file == nullptr ? errno : 0;
     std::string text;
-    const fs::input_read read = file != nullptr && file->is_open()
-                                    ? fs::read_input_text(*file, config_file_name_, text, true)
-                                    : fs::input_read::not_a_file;
+    fs::input_read read = file != nullptr && file->is_open() ? fs::read_input_text(*file, config_file_name_, text, true)
+                                                             : fs::input_read::not_a_file;
     file.reset();
+    if (read == fs::input_read::not_a_file && open_error == EAGAIN && !run_stop_requested() &&
+        fs::is_pipe(config_file_name_))
+        read = fs::input_read::short_read;
+    std::lock_guard<std::mutex> guard(mutex_);
     if (read == fs::input_read::short_read) {
         config_read_failed_ = true;
         log_param(logs::level_type::error, "parse_config_file", __LINE__,

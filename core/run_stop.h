@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/result_status.h"
+
 namespace zt {
 
 // The stop state of one run, shared by the threads that work for it.
@@ -91,6 +93,13 @@ std::shared_ptr<const run_stop_state> current_run_stop();
 void request_run_stop() noexcept;
 // Whether the run the calling thread works for was asked to stop (false outside any run).
 bool run_stop_requested() noexcept;
+
+// The status a run ends with when a file its parameters name is not written: ERROR (101), or ABORT
+// (103) once the run was asked to stop, since a stopped run ends as stopped unless its answer is
+// complete, and a run short of a file it was to write is not. For the lines that say so.
+inline result_status unwritten_file_status() noexcept {
+    return run_stop_requested() ? result_status::abort : result_status::error;
+}
 
 // The line an engine logs when a stop request ends its run while the input loads.
 inline constexpr const char* c_loading_stopped_text = "Loading stopped on request: the run ends as at its time limit.";

@@ -224,8 +224,10 @@ bool compiler::parse_python_constraint() {
     util::append_text_to_file(constraint_ids_file_, ssb("%s ___ %s", expression_text_, foralls_text_).c_str() +
                                                         std::string("\n"));
     if (!create_mission(expression_text_ + "\n" + foralls_text_)) {
-        logs::print_log(logs::warning, logs::encd, 0, "parse_python_constraint", __LINE__,
-                        [this] { return ssb("Mission creation failed for compiler [%zd]", index_).c_str(); });
+        // A stopped run says so once, for the run; its constraints' refusals say why.
+        if (failure_ != c_stopped_text)
+            logs::print_log(logs::warning, logs::encd, 0, "parse_python_constraint", __LINE__,
+                            [this] { return ssb("Mission creation failed for compiler [%zd]", index_).c_str(); });
         return false;
     }
     record_duration(&constraint_metric::generate_ast_us, start, metrics_level::generation_info);
@@ -393,6 +395,7 @@ bool compiler::create_mission(const std::string& text) {
     antlr_pp::formula_parse parse(text);
     // Parsed first: the mission takes the parser of the stage that gave the tree.
     antlr_pp::TParser2::File_inputContext* tree = parse.file_input();
+    if (parse.stopped()) return refuse(c_stopped_text);
     mission_ = std::make_shared<mission>(&parse.parser(), metrics_store_);
     mission_->constraint_index = index_;
     mission_->var_dict = var_dict_;
@@ -408,7 +411,8 @@ bool compiler::create_mission(const std::string& text) {
     } else {
         main_formula_listener listener(mission_.get());
         enter_statements(listener, tree);
-        if (mission_->analysis_failed) ok = refuse("its analysis failed");
+        if (mission_->stopped) ok = refuse(c_stopped_text);
+        else if (mission_->analysis_failed) ok = refuse("its analysis failed");
         if (std::shared_ptr<constraint_metric> metric = metric_at(metrics_level::generation_info)) {
             metric->lexical_ast = tree->toStringTree(&parse.parser(), true);
             if (mission_->formula != nullptr) {

@@ -30,6 +30,9 @@ class var_dictionary;
 
 enum class type_expr : uint8_t { hard = 0, soft = 1, target = 2 };
 
+// Why a constraint that a stop request left unfinished is refused.
+inline constexpr const char* c_stopped_text = "the run was stopped on request";
+
 // The settings the encoder hands to every compiler.
 struct compiler_init_param {
     bool minimize = false;

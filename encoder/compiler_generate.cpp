@@ -118,8 +118,6 @@ bool compiler::generate_all_constraints() {
 
 namespace {
 
-constexpr const char* c_stopped_text = "the run was stopped on request";
-
 using item_ptr = std::shared_ptr<generate_constraint_iteration>;
 
 // Runs one point; an exception is logged and fails the point.
@@ -227,8 +225,11 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
         // Started before any task is queued: a pool the system refuses threads holds no work.
         if (pool.start() < count) return fail("the system refused the threads of its generation pool");
         auto failed = std::make_shared<std::atomic<bool>>(false);
+        // Queuing a million points takes seconds: the stop request ends the queuing too (the points
+        // queued already skip their work), looked at as often as during the enumeration.
+        run_stop_poll queue_poll(256);
         for (const item_ptr& item : items) {
-            if (failed->load(std::memory_order_relaxed)) break;  // the points queued already skip too
+            if (failed->load(std::memory_order_relaxed) || queue_poll()) break;  // the points queued already skip too
             pool.add_task("generate_constraint_task_" + std::to_string(item->serial), [item, failed] {
                 if (run_stop_requested() || failed->load(std::memory_order_relaxed)) return;
                 run_point(*item);

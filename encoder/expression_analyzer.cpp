@@ -25,6 +25,8 @@ void mark_failed(mission* m) {
 
 void report_analysis_failure(mission* m, const char* function, antlr4::tree::ParseTree* node, const char* why) {
     mark_failed(m);
+    // An analysis the stop request ended leaves its expressions unread: none of them is at fault.
+    if (m != nullptr && m->stopped) return;
     const std::string text = node != nullptr ? node->getText() : std::string();
     logs::print_log(logs::error, logs::encd, 0, function, __LINE__,
                     [&] { return ssb("Unable to analyse <%s>: %s.", text, why).c_str(); });
@@ -40,6 +42,11 @@ int32_t failures(const mission* m) {
 
 node_ptr expression_analyzer::parse_expr_formula(antlr4::tree::ParseTree* tree) {
     if (tree == nullptr) return nullptr;
+    // A long text is seconds of analysis: the stop request ends it, as a failure that says nothing.
+    if (mission_ != nullptr && (mission_->stopped || (mission_->stopped = mission_->stop_poll()))) {
+        mark_failed(mission_);
+        return nullptr;
+    }
     // Keyword logic stands above the expression the analysis walks to: each `not` negates, as `~`
     // does; `and` and `or` are refused (their operands would be read as one).
     if (P::Logical_testContext* logical = utils_analyzeer::keyword_logic(tree)) {

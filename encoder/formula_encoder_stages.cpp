@@ -108,6 +108,8 @@ stage_run run_pooled(std::vector<std::shared_ptr<compiler>>& compilers, uint32_t
                 guarded(*compilers[i], step);
                 continue;
             }
+            // Thousands of constraints are thousands of tasks: none is queued after the request.
+            if (run_stop_requested()) break;
             std::shared_ptr<compiler> item = compilers[i];
             pool->add_task(task_prefix + std::to_string(i), [item, &step] {
                 if (!run_stop_requested()) guarded(*item, step);
@@ -193,10 +195,11 @@ bool formula_encoder_impl::generate_cnf() {
     run_threads = {ast_threads, checking_threads, forall_threads, template_threads, constraint_threads};
     if (multithreading_auto) apply_automatic_threads(usable_cores());
     const uint64_t start = get_system_time();
-    var_dict->get_mapping()->build_inverse_map();
     bool ok = true;
     bool stopped = false;
     try {
+        var_dict->get_mapping()->build_inverse_map();
+        end_stage_if_stopped();
         parse_all_python_constraint();
         end_stage_if_stopped();
         check_all_python_constraint();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/run_stop.h"
 #include "encoder/stmt.h"
 
 namespace antlr4 {
@@ -31,6 +32,10 @@ public:
     const var_dictionary* var_dict_view = nullptr;
     bool analysis_failed = false;
     int32_t failure_count = 0;  // failures reported by the analysis
+    // The analysis looks at the run's stop request as it goes (once in 256 expressions) and ends at
+    // it, failed, without more lines: `stopped` then.
+    zt::run_stop_poll stop_poll{256};
+    bool stopped = false;
 
     antlr4::Parser* get_parser() const { return parser_; }
     // The metrics store of the run, or null when none is attached.

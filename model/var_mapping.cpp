@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/run_stop.h"
+
 namespace zt {
 
 void var_mapping::add_var(const std::string& name, uint64_t index) {
@@ -30,10 +32,17 @@ bool var_mapping::build_inverse_map() {
     std::lock_guard<std::mutex> lock(mutex_);
     const uint64_t n = var_map_.size();
     if (n == 0 || max_index_ != n - 1) return false;
+    // Millions of names take seconds: a stop request of the run the thread works for ends the
+    // build (a name costs an allocation, so a look at the request every 4096 of them is nothing).
+    run_stop_poll stopped(4096);
     for (const auto& entry : var_map_)
-        if (entry.second >= n) return false;
-    inverse_map_.resize(n);
-    for (const auto& entry : var_map_) inverse_map_[entry.second] = entry.first;
+        if (entry.second >= n || stopped()) return false;
+    std::vector<std::string> inverse(n);
+    for (const auto& entry : var_map_) {
+        if (stopped()) return false;
+        inverse[entry.second] = entry.first;
+    }
+    inverse_map_ = std::move(inverse);
     return true;
 }
 

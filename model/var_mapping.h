@@ -26,7 +26,8 @@ public:
     const name_map& get_var_map() const noexcept { return var_map_; }
     const std::vector<std::string>& get_inverse_map() const noexcept { return inverse_map_; }
     uint64_t get_serial_count();
-    // Slot i gets the name of index i; false (table untouched) unless the indexes are 0..n-1.
+    // Slot i gets the name of index i; false (table untouched) unless the indexes are 0..n-1, or
+    // when the run the calling thread works for is asked to stop meanwhile.
     bool build_inverse_map();
     bool check_inverse_map();
     bool get_var_index_name(std::string& name, uint64_t index);

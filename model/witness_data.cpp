@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/file_system.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "model/model_log.h"
 
@@ -156,9 +157,11 @@ std::string witness_data::make_file_name(const std::string& log_file_name) const
 void witness_data::note_file_unwritten(const std::string& file_name) const {
     file_unwritten_ = true;
     log_core(level_type::error, "print", __LINE__, [&] {
+        const int status = static_cast<int>(zt::unwritten_file_status());
         if (file_name.empty())
-            return zt::ssb("{%s} Witness file was not written: the run ends with 101.", algorithm_name).c_str();
-        return zt::ssb("{%s} Witness file <%s> was not written: the run ends with 101.", algorithm_name, file_name)
+            return zt::ssb("{%s} Witness file was not written: the run ends with %d.", algorithm_name, status).c_str();
+        return zt::ssb("{%s} Witness file <%s> was not written: the run ends with %d.", algorithm_name, file_name,
+                       status)
             .c_str();
     });
 }

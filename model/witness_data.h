@@ -66,7 +66,8 @@ public:
     // with the status optimum; otherwise the value is the cost of the model found, a bound
     // ("c bound"). A witness file asked for and not written (no log file to name it after, a file
     // that cannot be written) gets its warning, then the error line "Witness file <…> was not
-    // written: the run ends with 101.", and is noted for take_file_unwritten.
+    // written: the run ends with 101." (103 in a run asked to stop, which ends as stopped), and is
+    // noted for take_file_unwritten.
     bool print(const line_sink& sink) const;
     // Whether a witness file was asked for and not written since the last call (reset_data keeps
     // the note, so an engine that prints more than once in a run sees every failure); the engine's

@@ -4,6 +4,7 @@
 // root, so a second manager while one is alive is refused (it would take over the first one's
 // parameters and logs). Texts from Python always travel as the argument of "%s", never as a format.
 #include "app/base_factory.h"
+#include "core/file_open.h"
 #include "core/log_manager.h"
 #include "core/root.h"
 #include "core/run_stop.h"
@@ -66,14 +67,34 @@ struct manager_deleter {
     }
 };
 
-// init() writes the parameters and the log that encodings read: it waits for the encodings going on,
-// here without the GIL (base_factory::init holds them out while it writes).
+// init() writes the parameters and the log that encodings read: it waits for the encodings going on
+// (base_factory::init holds them out while it writes). It works without the GIL, as a use of the
+// services that stop() and the deletion wait for: its configuration file may be a pipe or FIFO
+// whose writer takes a while, or is a thread of this program. Ctrl-C and stop() end its waits on
+// such a file (the run is then refused, see parse_config_file), and Ctrl-C raises KeyboardInterrupt
+// once init has returned.
 bool init_manager(base_factory& f, const base_factory::string_map& values) {
-    if (!f.is_initialised()) {
+    // Only a request from now on ends the waits; one that stopped an earlier run is over.
+    const run_stop_handle& stop = f.stop_state();
+    stop->restart();
+    service_use use(service_need::run);
+    stop_on_interrupt interrupt(stop_on_interrupt::after_stop::raises);
+    bool done = false;
+    {
         gil_released nogil;
-        const std::unique_lock<std::shared_mutex> encodings(enc::encoding_services_lock());
+        // Ends the use before the GIL is taken back: a stop or deletion may be waiting for it.
+        struct end_first {
+            service_use& use;
+            ~end_first() { use.end(); }
+        } ending{use};
+        if (!f.is_initialised()) {
+            const std::unique_lock<std::shared_mutex> encodings(enc::encoding_services_lock());
+        }
+        const fs::stoppable_call call(stop);
+        done = f.init(values);
     }
-    return f.init(values);
+    interrupt.end();
+    return done;
 }
 
 // A run needs an initialised manager: before init, and after stop until the next init, the run is

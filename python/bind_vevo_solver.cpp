@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "core/file_open.h"
 #include "core/run_stop.h"
 #include "engines/lp/vevo_wrapper.h"
 #include "python/interpreter_end.h"
@@ -235,9 +236,39 @@ HighsStatus solve_without_gil(S& s) {
     return status;
 }
 
+// A read of a file the program names, which may be a pipe or FIFO whose text keeps coming: it goes
+// on without the lock, and Ctrl-C ends its waits and its transfer (only a request made during the
+// call counts), then raises KeyboardInterrupt once the call has returned. `given_up` tells whether
+// the read ended so; the solver is then left as it was.
+template <class F>
+HighsStatus stoppable_read(S& s, bool& given_up, F&& read) {
+    const auto stop = std::make_shared<zt::run_stop_state>();
+    stop_on_interrupt interrupt(stop_on_interrupt::after_stop::raises);
+    const HighsStatus status = without_gil(s, [&](Highs& h) {
+        const zt::fs::stoppable_call call(stop);
+        const HighsStatus read_status = read(h);
+        given_up = call.ended();
+        return read_status;
+    });
+    interrupt.end();
+    return status;
+}
+
 HighsStatus read_model(S& s, const std::string& file) {
-    const HighsStatus status = without_gil(s, [&file](Highs& h) { return linhg::read_model_file(h, file); });
+    bool given_up = false;
+    const HighsStatus status =
+        stoppable_read(s, given_up, [&file](Highs& h) { return linhg::read_model_file(h, file); });
+    // A read given up at Ctrl-C took nothing in: the model read before stays.
+    if (given_up && status == HighsStatus::kError) return status;
     return s.call([&](Highs& h) { return kept_or_cleared(s, h, status); });
+}
+
+// readBasis, readSolution, readOptions: a pipe's text is read once, stoppably, and handed to HiGHS's
+// reader from memory (linhg::read_by_name); one given up at Ctrl-C reaches no reader.
+template <class F>
+HighsStatus read_side_file(S& s, const std::string& file, F&& read) {
+    bool given_up = false;
+    return stoppable_read(s, given_up, [&](Highs& h) { return linhg::read_by_name(h, file, read); });
 }
 
 template <class V>
@@ -304,9 +335,7 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def_as(call_kind::renew, "readModel", &read_model)
         .def("readBasis",
              [](S& s, const std::string& file) {
-                 return without_gil(s, [&](Highs& h) {
-                     return linhg::read_by_name(h, file, [](Highs& g, const std::string& f) { return g.readBasis(f); });
-                 });
+                 return read_side_file(s, file, [](Highs& g, const std::string& f) { return g.readBasis(f); });
              })
         .def_as(call_kind::model_query, "writeBasis", file_member<&H::writeBasis>)
         .def("postsolve", on_solver(&vevo_postsolve))
@@ -323,10 +352,8 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def_as(call_kind::model_query, "writeSolution", file_call_of(&vevo_writeSolution))
         .def("readSolution",
              [](S& s, const std::string& file, int32_t style) {
-                 return without_gil(s, [&](Highs& h) {
-                     return linhg::read_by_name(h, file,
-                                         [style](Highs& g, const std::string& f) { return g.readSolution(f, style); });
-                 });
+                 return read_side_file(
+                     s, file, [style](Highs& g, const std::string& f) { return g.readSolution(f, style); });
              })
         // Only True, False and numpy's bools take the bool form: any other number would convert to a
         // bool too. An int beyond 32 bits and a numpy float go on to the double form.
@@ -337,9 +364,7 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def("setOptionValue", &set_option<const std::string&>, py::arg("option"), py::arg("value"))
         .def("readOptions",
              [](S& s, const std::string& file) {
-                 return without_gil(s, [&](Highs& h) {
-                     return linhg::read_by_name(h, file, [](Highs& g, const std::string& f) { return g.readOptions(f); });
-                 });
+                 return read_side_file(s, file, [](Highs& g, const std::string& f) { return g.readOptions(f); });
              })
         .def("passOptions", member<&H::passOptions>)
         .query("getOptions", &copy_of<HighsOptions, &H::getOptions>)

@@ -19,6 +19,7 @@ constexpr int k_hidden_channel = 1;
 PythonLexerBase::PythonLexerBase(antlr4::CharStream* input) : antlr4::Lexer(input), _buffer(32) {}
 
 std::unique_ptr<antlr4::Token> PythonLexerBase::nextToken() {
+    if (_stop_poll && (*_stop_poll)()) throw parse_stopped{};
     if (_input->LA(1) == antlr4::Token::EOF && !_indents.empty()) {
         const auto& last = _buffer[_lastTokenInd];
         if (last == nullptr || last->getType() != static_cast<size_t>(k_line_break)) {

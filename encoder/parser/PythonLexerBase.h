@@ -8,10 +8,18 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/run_stop.h"
+
 namespace antlr_pp {
+
+// Thrown by the lexer's nextToken and the parser's consume, once they take stop requests, when the
+// run their thread works for was asked to stop; no part of the runtime catches it, so it ends the
+// parse. Both look: a look-ahead may lex far beyond the token the parser takes.
+struct parse_stopped {};
 
 class PythonLexerBase : public antlr4::Lexer {
 public:
@@ -19,6 +27,9 @@ public:
 
     // The next token for the token stream, oldest queued first.
     std::unique_ptr<antlr4::Token> nextToken() override;
+    // From now on nextToken looks at the run's stop request (once in 256 tokens: a long text takes
+    // seconds to parse) and throws parse_stopped once it came.
+    void take_stop_requests() { _stop_poll.emplace(256); }
     // Every produced token passes here: it becomes the current token and a copy enters the ring.
     void emit(std::unique_ptr<antlr4::Token> token) override;
 
@@ -53,6 +64,7 @@ private:
     int32_t _bufferSize = 32;
     std::deque<int32_t> _indents;
     std::vector<std::shared_ptr<antlr4::Token>> _buffer;
+    std::optional<zt::run_stop_poll> _stop_poll;
 };
 
 } // namespace antlr_pp

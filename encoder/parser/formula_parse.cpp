@@ -199,6 +199,8 @@ struct formula_parse::recognizers {
         : input(text), lexer(&input, private_tables), tokens(&lexer),
           parser(&tokens, TParser2Options{private_tables, bail_out}) {
         if (!plain_prediction) take_call_arguments_at_once(parser);
+        lexer.take_stop_requests();
+        parser.take_stop_requests();
         lexer.removeErrorListeners();
         lexer.addErrorListener(listener);
         if (!bail_out) {
@@ -239,6 +241,17 @@ TParser2::File_inputContext* formula_parse::file_input() {
     // An exception out of the runtime (no memory) may leave its shared tables' lock held: released
     // when the parse ends, however it ends, so that later parses do not wait for it for ever.
     const parser_locks_release release;
+    // The lexer or the parser ends the parse at a stop request: no tree.
+    try {
+        return parse_stages();
+    } catch (const parse_stopped&) {
+        stopped_ = true;
+        tree_ = nullptr;
+        return tree_;
+    }
+}
+
+TParser2::File_inputContext* formula_parse::parse_stages() {
     // A parse that its first syntax error ended gives the tree it had built.
     const auto reporting_parse = [](recognizers& r) -> TParser2::File_inputContext* {
         try {

@@ -5,7 +5,8 @@
 // again by fresh recognizers in the runtime's LL mode with the system's error listener on both,
 // so every message about a bad text is that of a plain LL parse. A parse reporting errors ends at
 // its first syntax error (after the lexer's errors before it), with the tree built so far: going on
-// would cost a time square in the text's length. The decision of a call's arguments after DOT name is taken
+// would cost a time square in the text's length. A stop request of the run the parsing thread works
+// for ends the parse within a few hundred tokens. The decision of a call's arguments after DOT name is taken
 // without the look-ahead to the call's end that both stages would make for the same answer. The
 // tree lives as long as this object. Confined to one thread; objects for different texts share
 // only the recognizers' grammar tables and prediction caches, which the runtime guards. A fork
@@ -45,6 +46,9 @@ public:
     bool at_eof();
     // True when the first stage failed and the text was parsed again in LL mode.
     bool reparsed() const { return second_ != nullptr; }
+    // True when the run the parsing thread works for was asked to stop while it parsed: the parse
+    // ended there, without a tree.
+    bool stopped() const { return stopped_; }
 
     // The recognizers of the stage that gave the tree (before the parse: those of the first stage,
     // which stay valid for this object's life).
@@ -72,6 +76,8 @@ private:
     };
 
     recognizers& current() { return second_ != nullptr ? *second_ : *first_; }
+    // The parse of file_input: its stages, as the mode asks.
+    TParser2::File_inputContext* parse_stages();
 
     std::string text_;
     log_error_listener listener_;
@@ -80,6 +86,7 @@ private:
     std::unique_ptr<recognizers> first_;
     std::unique_ptr<recognizers> second_;
     bool parsed_ = false;
+    bool stopped_ = false;
     TParser2::File_inputContext* tree_ = nullptr;
 };
 

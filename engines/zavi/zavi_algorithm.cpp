@@ -326,7 +326,9 @@ bool zavi_algorithm_impl::write_result_file(const std::string& file_name, const 
     }
     if (fs->write_str_to_file(file_name, *text)) return true;
     log_line(log_error, "write_result_file", __LINE__, [&file_name] {
-        return zt::ssb("Result file <%s> was not written: the run ends with %d.", file_name, 101).c_str();
+        return zt::ssb("Result file <%s> was not written: the run ends with %d.", file_name,
+                       static_cast<int>(zt::unwritten_file_status()))
+            .c_str();
     });
     return false;
 }

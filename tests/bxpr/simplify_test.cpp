@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+#include <string>
+
 using namespace bxpr;
 using namespace bxpr_test;
 
@@ -133,4 +137,39 @@ TEST(bxpr_simplify, preserves_truth_table)
         EXPECT_EQ(table(s, 4), table(e, 4));
         EXPECT_LE(s->size(), e->size());
     }
+}
+
+// Argument lists longer than the point from which a set counts its nodes: literals repeated and
+// complemented anywhere in the list (also only after the count begins), each operator's result
+// against the truth table of the list as given, and the order of the arguments kept.
+TEST(bxpr_simplify, long_argument_lists_keep_their_truth_table)
+{
+    vars_fixture f(5);
+    const std::function<expr_t(const expr_vec&)> ops[] = {or_, and_, xor_, eq};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 200; ++round) {
+        const size_t n = 33 + rng() % 90;
+        expr_vec list;
+        for (size_t i = 0; i < n; ++i) {
+            // Mostly one polarity per variable, so a complement is rare and may come late.
+            const expr_t lit = f.v[rng() % 5];
+            list.push_back(rng() % 40 == 0 ? lit->invert() : lit);
+        }
+        for (const auto& op : ops) {
+            const expr_t e = op(list);
+            SCOPED_TRACE(str(e));
+            EXPECT_EQ(table(e->simplify(), 5), table(e, 5));
+        }
+    }
+    // Forty distinct literals keep their order; a complement of the first, added last, dominates.
+    const auto ctx = std::make_shared<Context>();
+    expr_vec distinct;
+    for (int i = 0; i < 40; ++i)
+        distinct.push_back(ctx->get_var("v" + std::to_string(i)));
+    const expr_t kept = or_(distinct)->simplify();
+    ASSERT_TRUE(is_operator_kind(kept->get_kind()));
+    EXPECT_EQ(as_operator(kept)->get_args(), distinct);
+    distinct.push_back(distinct[0]->invert());
+    EXPECT_EQ(or_(distinct)->simplify()->get_kind(), BaseExpr::ONE);
+    EXPECT_EQ(and_(distinct)->simplify()->get_kind(), BaseExpr::ZERO);
 }

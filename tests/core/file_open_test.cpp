@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/kcmp.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstddef>
 
 #include <csignal>
 #include <atomic>
@@ -475,6 +483,99 @@ TEST_F(file_open_test, a_drained_mark_belongs_to_the_opening_read) {
     }
 }
 
+// The mark belongs to the opening whatever number reaches it: a duplicate of a drained descriptor
+// (dup, as os.dup makes), also once the number read is closed, is refused; once every descriptor of
+// the opening is closed, a new pipe at the same number is a new text. Checked with the kernel's
+// comparison of openings, and in a child where the kernel refuses it (a seccomp filter makes kcmp
+// fail), where the numbers and the opening's life tell.
+TEST_F(file_open_test, a_duplicate_of_a_drained_descriptor_is_the_same_opening) {
+    const auto check = [](std::string& failures) {
+        const auto fail = [&](const std::string& what) { failures += what + "\n"; };
+        const auto refused = [&](int fd) {
+            std::string text;
+            const std::string out = capture_console([&] { read_input("/proc/self/fd/" + std::to_string(fd), text); });
+            return out.find("no text left on </proc/self/fd/" + std::to_string(fd) + ">") != std::string::npos;
+        };
+        int ends[2];
+        if (::pipe(ends) != 0) return fail("pipe");
+        const std::string first = "p cnf 1 1\n1 0\n";
+        if (::write(ends[1], first.data(), first.size()) != static_cast<ssize_t>(first.size())) return fail("write");
+        std::string text;
+        {
+            // A run gives the read up at its stop, after the text so far.
+            const zt::run_stop_scope run;
+            std::thread stopper([state = run.state()] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                state->request();
+            });
+            capture_console([&] { read_input("/proc/self/fd/" + std::to_string(ends[0]), text); });
+            stopper.join();
+        }
+        if (text != first) fail("the first read");
+        // The writer sends more after the run: no duplicate of the opening takes it as a new text.
+        if (::write(ends[1], "p cnf 1 1\n-1 0\n", 15) != 15) fail("the second write");
+        ::close(ends[1]);
+        const int copy = ::dup(ends[0]);
+        if (!refused(copy)) fail("a duplicate is read anew");
+        const int number = ends[0];
+        ::close(ends[0]);
+        if (!refused(copy)) fail("a duplicate is read anew once the number read is closed");
+        const int again = ::dup2(copy, number);
+        if (again != number || !refused(again)) fail("the opening at its number again is read anew");
+        ::close(again);
+        ::close(copy);
+        // The opening is gone: a new pipe at its number is a new text.
+        int fresh[2];
+        if (::pipe(fresh) != 0) return fail("pipe");
+        if (fresh[0] != number && ::dup2(fresh[0], number) == number) {
+            ::close(fresh[0]);
+            fresh[0] = number;
+        }
+        const std::string second = "p cnf 1 1\n2 0\n";
+        if (::write(fresh[1], second.data(), second.size()) != static_cast<ssize_t>(second.size())) fail("write");
+        ::close(fresh[1]);
+        if (!read_input("/proc/self/fd/" + std::to_string(fresh[0]), text) || text != second)
+            fail("a new pipe at the number of a closed opening is refused");
+        ::close(fresh[0]);
+    };
+    std::string failures;
+    check(failures);
+    EXPECT_EQ(failures, "");
+
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        struct sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_kcmp, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        struct sock_fprog program {
+            static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter
+        };
+        std::string child_failures;
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            child_failures = "no seccomp filter\n";
+        else if (::syscall(SYS_kcmp, ::getpid(), ::getpid(), KCMP_FILE, 0, 0) != -1 || errno != ENOSYS)
+            child_failures = "kcmp still answers\n";
+        else
+            check(child_failures);
+        (void)!::write(report[1], child_failures.data(), child_failures.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    const std::string child_failures = read_all(report[0]);
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(child_failures, "") << "without kcmp";
+}
+
 // A pipe of this process whose read was given up mid-text (the rest is no model) is refused later.
 TEST_F(file_open_test, a_pipe_read_in_part_is_refused_afterwards) {
     int ends[2];
@@ -530,6 +631,205 @@ TEST_F(file_open_test, an_input_time_limit_ends_the_waits_for_an_input) {
                                         : "no writer on <" + fifo + "> within test.time_limit (0.4 s)";
         EXPECT_NE(out.find(line), std::string::npos) << out;
     }
+}
+
+// A reader of the FIFO in a thread, for the files a stopped run writes: it takes the text at once
+// (`steady`), 256 bytes every 125 ms through a pipe of one page, so that a page frees only after
+// two seconds (`slow`), or holds the FIFO open and reads nothing (`stalled`).
+struct fifo_reader {
+    enum kind_t { steady, slow, stalled } kind;
+    std::string fifo;
+    std::atomic<bool> opened{false};
+    std::atomic<bool> release{false};
+    std::string read{};
+    std::thread thread{};
+
+    void start() {
+        thread = std::thread([this] {
+            const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            if (fd < 0) return;
+            if (kind == slow) ::fcntl(fd, F_SETPIPE_SZ, 4096);
+            opened.store(true);
+            char buffer[65536];
+            for (;;) {
+                if (kind == stalled) {
+                    if (release.load()) break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    continue;
+                }
+                struct pollfd p {
+                    fd, POLLIN, 0
+                };
+                if (::poll(&p, 1, 10) <= 0) {
+                    if (release.load()) break;
+                    continue;
+                }
+                const ssize_t got = ::read(fd, buffer, kind == slow ? 256 : sizeof buffer);
+                if (got == 0) break;  // the writer closed it: the text is whole
+                if (got > 0) read.append(buffer, static_cast<size_t>(got));
+                if (kind == slow) std::this_thread::sleep_for(std::chrono::milliseconds(125));
+            }
+            ::close(fd);
+        });
+        while (!opened.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    void finish() {
+        release.store(true);
+        thread.join();
+    }
+};
+
+// The files a run writes once it was asked to stop go through whole to a reader that reads, even
+// one slower than a page a second (the write waits while the reader takes any of it), and to a
+// pipe of this process; only a reader that takes nothing gives the write up, within about a second
+// of its last byte taken, with the line that says so. A stream opened before the stop is ended by
+// it as before (pipe_streams_go_on_through_signals_and_stop_on_request).
+TEST_F(file_open_test, a_stopped_runs_files_go_through_to_a_reader_that_reads) {
+    const struct {
+        const char* name;
+        fifo_reader::kind_t kind;
+        size_t size;
+    } table[] = {{"steady reader", fifo_reader::steady, 300000},
+                 {"slow reader", fifo_reader::slow, 6000},
+                 {"stalled reader", fifo_reader::stalled, 300000}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        std::string text;
+        for (int line = 0; text.size() < row.size; ++line) text += "line " + std::to_string(line) + "\n";
+        const zt::run_stop_scope run;
+        run.state()->request();
+        fifo_reader reader{row.kind, fifo};
+        reader.start();
+        bool written = false;
+        const auto start = clock_type::now();
+        const std::string out = capture_console([&] { written = zt::fs::service().write_str_to_file(fifo, text); });
+        const double took = seconds_since(start);
+        reader.finish();
+        if (row.kind != fifo_reader::stalled) {
+            EXPECT_TRUE(written) << out;
+            EXPECT_TRUE(reader.read == text) << reader.read.size() << " of " << text.size() << " bytes";
+            EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << out;
+            continue;
+        }
+        EXPECT_FALSE(written);
+        EXPECT_GE(took, 0.9);
+        EXPECT_LT(took, 3.0);
+        EXPECT_NE(out.find("<" + fifo + "> takes no more text within 1000 ms after the stop request, after "),
+                  std::string::npos)
+            << out;
+    }
+    // A pipe of this process, reached through /proc as /dev/stdout is: the same.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::string got;
+    std::thread drain([&] { got = read_all(ends[0]); });
+    const std::string text(200000, 'p');
+    {
+        const zt::run_stop_scope run;
+        run.state()->request();
+        EXPECT_TRUE(zt::fs::service().write_str_to_file("/proc/self/fd/" + std::to_string(ends[1]), text));
+    }
+    ::close(ends[1]);
+    drain.join();
+    ::close(ends[0]);
+    EXPECT_TRUE(got == text) << got.size() << " of " << text.size() << " bytes";
+}
+
+// A transfer that the stop ends says what its other end did: one that moved nothing for a while
+// is told to hold the pipe open and move nothing; one that took or gave the text up to the stop,
+// or that waited on this end (the stop came between two pieces), is told as a transfer under way,
+// never as one that moves nothing.
+TEST_F(file_open_test, a_transfer_given_up_says_what_its_other_end_did) {
+    const zt::run_stop_scope run;
+    fifo_reader reader{fifo_reader::steady, fifo};
+    reader.start();
+    const int fd = zt::fs::open_for_writing(fifo, true);
+    ASSERT_GE(fd, 0);
+    std::FILE* stream = zt::fs::open_pipe_stream(fd, fifo, true);
+    ASSERT_NE(stream, nullptr);
+    const std::string piece(1000, 'w');
+    ASSERT_EQ(std::fwrite(piece.data(), 1, piece.size(), stream), piece.size());
+    ASSERT_EQ(std::fflush(stream), 0);
+    // The reader took the piece and waits; this end works on the next one when the stop comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    run.state()->request();
+    const std::string out = capture_console([&] {
+        std::fwrite(piece.data(), 1, piece.size(), stream);
+        EXPECT_NE(std::fflush(stream), 0);
+    });
+    std::fclose(stream);
+    reader.finish();
+    EXPECT_NE(out.find("a transfer under way was ended at the stop request: <" + fifo +
+                       "> took 1000 bytes; the text is not written whole"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("reads nothing"), std::string::npos) << out;
+}
+
+// A call outside any run made stoppable (a configuration or model read from Python) ends its waits
+// and transfers at its own request, with the lines of a stop, and keeps the bound of a wait outside
+// any run without one.
+TEST_F(file_open_test, a_stoppable_call_ends_at_its_request_and_keeps_its_bound) {
+    const int writer = ::open(fifo.c_str(), O_RDWR);  // holds a writer's end, sends nothing
+    ASSERT_GE(writer, 0);
+    auto state = std::make_shared<zt::run_stop_state>();
+    {
+        const zt::fs::stoppable_call call(state);
+        int fd = 0;
+        const auto start = clock_type::now();
+        const std::string out = capture_console([&] { fd = zt::fs::open_for_reading(fifo, 200); });
+        EXPECT_EQ(fd, -1);
+        EXPECT_GE(seconds_since(start), 0.2);
+        EXPECT_FALSE(call.ended());
+        EXPECT_NE(out.find("no text on <" + fifo + "> within 200 ms"), std::string::npos) << out;
+    }
+    std::thread stopper([state] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        state->request();
+    });
+    const zt::fs::stoppable_call call(state);
+    int fd = 0;
+    const auto start = clock_type::now();
+    const std::string out = capture_console([&] { fd = zt::fs::open_for_reading(fifo, 30000); });
+    stopper.join();
+    ::close(writer);
+    EXPECT_EQ(fd, -1);
+    EXPECT_LT(seconds_since(start), 2.0);
+    EXPECT_TRUE(call.ended());
+    EXPECT_NE(out.find("no text on <" + fifo + "> before the stop request: its writer holds it open"),
+              std::string::npos)
+        << out;
+
+    // A text that keeps coming: the request ends the transfer under way.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    auto steady_state = std::make_shared<zt::run_stop_state>();
+    ASSERT_EQ(::fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+    std::atomic<bool> done{false};
+    std::thread steady([&] {
+        const std::string chunk(4096, '1');
+        while (!done.load())
+            if (::write(ends[1], chunk.data(), chunk.size()) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    std::thread asker([steady_state] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        steady_state->request();
+    });
+    const zt::fs::stoppable_call steady_call(steady_state);
+    std::string text;
+    const std::string path = "/proc/self/fd/" + std::to_string(ends[0]);
+    const auto read_start = clock_type::now();
+    const std::string read_out = capture_console([&] { EXPECT_FALSE(read_input(path, text)); });
+    EXPECT_LT(seconds_since(read_start), 2.0);
+    asker.join();
+    done.store(true);
+    steady.join();
+    ::close(ends[0]);
+    ::close(ends[1]);
+    EXPECT_TRUE(steady_call.ended());
+    EXPECT_NE(read_out.find("a transfer under way was ended at the stop request: <" + path + "> gave "),
+              std::string::npos)
+        << read_out;
 }
 
 TEST(memory_file, is_read_from_its_start_by_name) {

@@ -222,6 +222,47 @@ def test_each_opening_is_one_text(kind, label, road, three):
         assert "a pipe gives its text once, and an earlier read took it" in done.stdout
 
 
+# A run gives up a pipe's read at its time limit, after part of a text; the writer then sends a
+# whole text. A duplicate of the descriptor (os.dup) is the same opening: the next run is refused,
+# not solved on what came after. A new pipe at the numbers closed since is a new text.
+DUPLICATED = """
+import os
+import dulmet.talvex as tx
+m = tx.manager()
+assert m.init({"log_file_enable": "false", "c": "(no)", "zavi.algorithm_enable": "true",
+               "zavi.global_time_limit": "1"})
+r, w = os.pipe()
+os.write(w, b"p wcnf 2 2 10\\n10 1 ")
+m.set_cnf_file("/proc/self/fd/%d" % r)
+print("answer", m.run(), flush=True)
+os.write(w, b"p wcnf 1 1 10\\n10 1 0\\n")
+os.close(w)
+copy = os.dup(r)
+m.set_cnf_file("/proc/self/fd/%d" % copy)
+print("answer", m.run(), flush=True)
+number = r
+os.close(r)
+os.close(copy)
+r, w = os.pipe()
+assert r == number
+os.write(w, b"p wcnf 1 1 10\\n10 1 0\\n")
+os.close(w)
+m.set_cnf_file("/proc/self/fd/%d" % r)
+print("answer", m.run(), flush=True)
+"""
+
+
+def test_a_duplicate_of_a_drained_opening_is_that_opening():
+    done = subprocess.run([sys.executable, "-c", DUPLICATED], capture_output=True, text=True, timeout=60,
+                          env=child_env())
+    assert done.returncode == 0, done.stderr[-3000:]
+    got = [l.split()[1] for l in done.stdout.splitlines() if l.startswith("answer ")]
+    # Given up at the limit (the read's line names it); refused; a new text, solved to its optimum.
+    assert got[1:] == ["101", "30"], done.stdout[-3000:]
+    assert "within zavi.global_time_limit (1 s)" in done.stdout, done.stdout[-3000:]
+    assert "no text left on </proc/self/fd/" in done.stdout, done.stdout[-3000:]
+
+
 # ---- A configuration file through a pipe --------------------------------------------------------
 
 CONFIG = "log_file_enable = true\nzavi.global_time_limit = 7\nlog_file_folder = from_pipe\n"
@@ -425,8 +466,10 @@ def event():
     at["t"] = time.monotonic()
     if EVENT == "stop()":
         m.stop()
-    elif EVENT == "Ctrl-C":
+    elif EVENT.startswith("Ctrl-C"):
         os.kill(os.getpid(), signal.SIGINT)
+if EVENT == "Ctrl-C, the program's handler":
+    signal.signal(signal.SIGINT, lambda signum, frame: None)
 if EVENT != "time limit":
     threading.Thread(target=event, daemon=True).start()
 begin = time.monotonic()
@@ -441,8 +484,9 @@ os._exit(0)
 
 # (event, direction, engines): the time limit is ZAVI's, the engine that counts it from its reading.
 STEADY_CASES = [("stop()", "read", "one"), ("Ctrl-C", "read", "one"), ("time limit", "read", "one"),
-                ("stop()", "read", "three"), ("Ctrl-C", "read", "three"), ("stop()", "write", "one"),
-                ("Ctrl-C", "write", "one")]
+                ("Ctrl-C, the program's handler", "read", "one"), ("stop()", "read", "three"),
+                ("Ctrl-C", "read", "three"), ("stop()", "write", "one"), ("Ctrl-C", "write", "one"),
+                ("Ctrl-C, the program's handler", "write", "one")]
 
 
 @pytest.mark.parametrize("event, direction, engines", STEADY_CASES,

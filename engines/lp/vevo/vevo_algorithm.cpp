@@ -679,6 +679,13 @@ int vevo_algorithm_impl::solve_model() {
     // the run an error all the same, so no caller takes the run as complete.
     if (file_unwritten_) {
         log_vevo(level_type::error, "app_main", __LINE__, [&] {
+            // A stopped run ends as stopped all the same (the frame's rule): the line names that end.
+            const int ends = static_cast<int>(zt::unwritten_file_status());
+            if (ends != 101)
+                return zt::ssb("A file named by the parameters was not written; the run was stopped on request and "
+                               "ends with %s (%d).",
+                               vevo_status_word(ends), ends)
+                    .c_str();
             return zt::ssb("A file named by the parameters was not written: the result status is %s (%d) instead of "
                            "%s (%d).",
                            vevo_status_word(101), 101, vevo_status_word(code), code)
