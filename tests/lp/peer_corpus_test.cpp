@@ -491,24 +491,7 @@ outcome solve_lp(const HighsLp& lp) {
 // layout).
 peer_reading peer_answer(const char* peer, const std::string& file, bool lp, bool fixed) {
     if (std::string(peer) == "cbc") return cbc_reads(file, lp);
-    if (lp || !fixed) return glpsol_reads(file, lp);
-    std::remove("peer.out");
-    app_test::outcome run;
-    peer_reading r = run_peer("glpsol --tmlim 5 --mps '" + file + "' -o peer.out", run);
-    if (r.verdict != peer_verdict::answered) return r;
-    const std::string text = read_text("peer.out");
-    const std::string status = after(text, "Status:");
-    if (run.status != 0 || status.empty()) {
-        r.verdict = peer_verdict::refused;
-    } else if (status.find("OPTIMAL") != std::string::npos) {
-        const std::string objective = after(text, "Objective:");
-        r.answer = {HighsModelStatus::kOptimal, std::strtod(objective.substr(objective.find('=') + 1).c_str(), nullptr)};
-    } else {
-        r.answer.status = status.find("INFEAS") != std::string::npos || status.find("EMPTY") != std::string::npos
-                              ? HighsModelStatus::kInfeasible
-                              : HighsModelStatus::kUnbounded;
-    }
-    return r;
+    return glpsol_reads_as(lp ? "--lp" : fixed ? "--mps" : "--freemps", file);
 }
 
 // The peer's own reading of a file it wrote, row by row.
