@@ -28,6 +28,7 @@ struct mps_model {
     std::vector<std::string> objsense;
     std::vector<fields> rows, columns, rhs, ranges, bounds;
     bool ranges_first = false; // the RANGES section before the RHS section
+    std::string objname;       // the OBJNAME section's name, if any
 };
 
 // The names of a kind: columns x, y, z and rows c1, c2 as a kind spells them.
@@ -83,6 +84,7 @@ std::string text_of(const mps_model& m, const name_kind& k, bool fixed) {
         return t + "\n";
     };
     std::string t = "NAME          m\n";
+    if (!m.objname.empty()) t += "OBJNAME\n    " + m.objname + "\n";
     if (!m.objsense.empty()) {
         t += m.objsense[0].empty() ? "OBJSENSE\n" : "OBJSENSE " + m.objsense[0] + "\n";
         if (m.objsense.size() > 1)
@@ -193,6 +195,11 @@ const form c_forms[] = {
     {"an N row after the objective, with an RHS entry of the objective",
      [](mps_model& m) { add_free_row(m), m.rhs.push_back({"rhs", "obj", "3"}); }, false, c_base - 3,
      "the N row <cost2> after the objective row <obj> is a free row", 'S', '-'},
+    // OBJNAME names the objective: the other N rows are free rows, whose entries are skipped.
+    {"OBJNAME naming the second N row",
+     [](mps_model& m) { add_free_row(m), m.columns[1][2] = "-2", m.objname = "cost2"; }, false, -13, "", '-', '-'},
+    {"OBJNAME naming the first N row", [](mps_model& m) { add_free_row(m), m.objname = "obj"; }, false, c_base, "",
+     '-', '-'},
     // Set names like other names: a line is read by its word count.
     {"an RHS set named like a row", [](mps_model& m) { m.rhs[0][0] = "c1"; }, false, c_base, "", 'S', 'S'},
     {"an RHS set named like the objective", [](mps_model& m) { m.rhs[0][0] = "obj"; }, false, c_base, "", 'S', 'S'},

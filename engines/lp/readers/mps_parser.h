@@ -135,9 +135,6 @@ private:
         // in order, each once.
         uint32_t sections_met = 0;
         int section_rank = -1;
-        // The line of the OBJNAME section's name, and whether an N row declared it.
-        int32_t objective_name_line = 0;
-        bool objective_declared = false;
         // The column of the last COLUMNS entry.
         name_t last_column;
         uint64_t accepted = 0;

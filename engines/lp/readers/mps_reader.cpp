@@ -181,16 +181,7 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
                     state.sos_refused = false;
                 }
                 if (data_section == mps_data_section::rows) reserve_rows(offset);
-                if (data_section == mps_data_section::columns) {
-                    reserve_columns(offset);
-                    // The objective OBJNAME names is one of the N rows.
-                    if (state.objective_named && !state.objective_declared) {
-                        note_refused_line(zt::ssb("the objective <%s> that OBJNAME (line %d) names is no N row of "
-                                                  "the ROWS section",
-                                                  storage_->get_objective_name(), state.objective_name_line)
-                                              .c_str());
-                    }
-                }
+                if (data_section == mps_data_section::columns) reserve_columns(offset);
                 // The model ends at ENDATA: the text after it is not read.
                 if (data_section == mps_data_section::endata) {
                     report_text_after_end(offset);
@@ -351,7 +342,6 @@ void mps_parser::read_data_line(read_state& state, const std::string& line, uint
         if (get_word(w, line, pos)) {
             storage_->set_objective_name(w.c_str());
             state.objective_named = true;
-            state.objective_name_line = line_number_;
         }
         return;
     }
@@ -436,12 +426,9 @@ void mps_parser::read_rows_line(read_state& state, const std::string& line, uint
         return;
     }
     if (state.objective_named) {
-        // OBJNAME chose the objective among the N rows: the others are free rows.
-        if (is_objective) {
-            state.objective_declared = true;
-        } else if (!is_free_row) {
-            free_row_names.insert(w2);
-        }
+        // OBJNAME chose the objective (an N row of its name or none): the N rows of other names are
+        // free rows.
+        if (!is_objective && !is_free_row) free_row_names.insert(w2);
         return;
     }
     if (storage_->get_objective_name().empty()) {
