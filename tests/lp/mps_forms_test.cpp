@@ -174,6 +174,8 @@ const form c_forms[] = {
      "has a second RHS value", 'R', 'R'},
     {"two RANGES sets", [](mps_model& m) { m.ranges = {{"rng", "c1", "1"}, {"rng2", "c2", "1"}}; }, false, c_base,
      "the RANGES set <rng2> follows the set <rng>", 'S', 'R'},
+    // A range of 0 makes a one-sided row an equality, on every reader.
+    {"a range of 0", [](mps_model& m) { m.ranges = {{"rng", "c1", "0", "c2", "0"}}; }, false, c_base, "", 'S', 'S'},
     {"a row twice in the RANGES set", [](mps_model& m) { m.ranges = {{"rng", "c1", "1", "c1", "2"}}; }, true, 0,
      "has a second RANGES value", 'R', 'R'},
     {"lower-case markers", [](mps_model& m) { m.columns[2][1] = "'marker'", m.columns[4][3] = "'intend'"; }, false,

@@ -201,7 +201,17 @@ void mps_parser::apply_side(bool ranges, const name_t& set_name, const name_t& r
     given_sides[index] |= bit;
     value = infinite_beyond_limit(value);
     if (ranges) {
-        storage_->set_row_range(index, value);
+        // The range's borders as every MPS reader sets them: a range of 0 (or one within 2^-51 of
+        // it, which the storage's range setter leaves alone) makes a one-sided row an equality.
+        const double l = storage_->get_row_left_border(index), u = storage_->get_row_right_border(index);
+        switch (storage_->get_ineq_type(index)) {
+        case ineq_type::less_equal: storage_->set_row_borders(index, u - std::fabs(value), u); break;
+        case ineq_type::greater_equal: storage_->set_row_borders(index, l, l + std::fabs(value)); break;
+        case ineq_type::equality:
+            storage_->set_row_borders(index, value < 0 ? l + value : l, value > 0 ? u + value : u);
+            break;
+        default: storage_->set_row_range(index, value); break;
+        }
     } else {
         storage_->set_row_rhs(index, value);
     }
