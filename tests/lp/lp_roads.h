@@ -6,9 +6,13 @@
 // both passed to a solver). Where two readers accept a text, their models must be one: the sense,
 // the objective and its constant, the columns' bounds, types and names, the rows' sides and names
 // and the matrix, except for the conventions of a road that docs/model-files.md's road table states
-// (c_conventions below). A difference is named in a text; none gives "".
+// (c_conventions, the names made up for LP rows without a label, the fixed layout's reading by the
+// fixed-format reader, and the columns' order in LP text: the columns are matched by name). A
+// difference is named in a text; none gives "".
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,13 +140,27 @@ inline std::string difference(const HighsLp& system, const HighsLp& highs, bool 
     const auto name = [](const std::vector<std::string>& names, HighsInt k) {
         return size_t(k) < names.size() ? names[k] : std::string();
     };
+    // Columns by name where the names are one set (a reader may add the columns that only type
+    // sections name in another order), else by index.
+    std::vector<HighsInt> at(a.num_col_);
+    std::map<std::string, HighsInt> b_column;
+    for (HighsInt j = 0; j < b.num_col_; ++j) b_column.emplace(name(b.col_names_, j), j);
+    bool by_name = b_column.size() == size_t(b.num_col_);
     for (HighsInt j = 0; j < a.num_col_; ++j) {
+        const auto found = b_column.find(name(a.col_names_, j));
+        by_name = by_name && found != b_column.end();
+        at[j] = by_name ? found->second : j;
+    }
+    if (!by_name)
+        for (HighsInt j = 0; j < a.num_col_; ++j) at[j] = j;
+    for (HighsInt j = 0; j < a.num_col_; ++j) {
+        const HighsInt k = at[j];
         const std::string col = "column " + std::to_string(j) + " <" + name(a.col_names_, j) + ">";
-        if (name(a.col_names_, j) != name(b.col_names_, j)) return col + " is named <" + name(b.col_names_, j) + ">";
-        if (type(a, j) != type(b, j)) return col + ": its type";
-        if (!same_number(a.col_cost_[j], b.col_cost_[j]))
-            return col + ": its cost " + shown(a.col_cost_[j]) + " and " + shown(b.col_cost_[j]);
-        const double sl = a.col_lower_[j], su = a.col_upper_[j], hl = b.col_lower_[j], hu = b.col_upper_[j];
+        if (name(a.col_names_, j) != name(b.col_names_, k)) return col + " is named <" + name(b.col_names_, k) + ">";
+        if (type(a, j) != type(b, k)) return col + ": its type";
+        if (!same_number(a.col_cost_[j], b.col_cost_[k]))
+            return col + ": its cost " + shown(a.col_cost_[j]) + " and " + shown(b.col_cost_[k]);
+        const double sl = a.col_lower_[j], su = a.col_upper_[j], hl = b.col_lower_[k], hu = b.col_upper_[k];
         if (same_number(sl, hl) && same_number(su, hu)) continue;
         bool stated = false;
         for (const convention& c : c_conventions)
@@ -163,7 +181,7 @@ inline std::string difference(const HighsLp& system, const HighsLp& highs, bool 
         std::vector<std::pair<HighsInt, double>> ea, eb;
         for (HighsInt k = a.a_matrix_.start_[j]; k < a.a_matrix_.start_[j + 1]; ++k)
             ea.emplace_back(a.a_matrix_.index_[k], a.a_matrix_.value_[k]);
-        for (HighsInt k = b.a_matrix_.start_[j]; k < b.a_matrix_.start_[j + 1]; ++k)
+        for (HighsInt k = b.a_matrix_.start_[at[j]]; k < b.a_matrix_.start_[at[j] + 1]; ++k)
             eb.emplace_back(b.a_matrix_.index_[k], b.a_matrix_.value_[k]);
         std::sort(ea.begin(), ea.end());
         std::sort(eb.begin(), eb.end());
