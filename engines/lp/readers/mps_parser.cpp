@@ -17,7 +17,7 @@ namespace {
 constexpr double c_zero = 4.440892098500626e-16; // 2^-51
 
 bool is_blank(char c) {
-    return c == ' ' || c == '\t';
+    return is_mps_blank(c);
 }
 
 const char* const c_bound_texts[] = {"LO", "UP", "FX", "FR", "MI", "PL", "BV", "LI", "UI", "SC", "SI"};

@@ -24,6 +24,12 @@
 
 namespace zt::keld {
 
+// A blank between the words of an MPS line: a space, a tab, and a vertical tab or a form feed,
+// which HiGHS's MPS readers take for blanks too.
+inline bool is_mps_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
 enum class mps_data_section : uint8_t {
     none = 0, objname = 1, objsense = 2, rows = 3, columns = 4, rhs = 5, ranges = 6, bounds = 7, sos = 8,
     endata = 9

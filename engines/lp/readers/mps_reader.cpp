@@ -16,7 +16,7 @@ using zt::lp::ineq_type;
 namespace {
 
 bool is_blank(char c) {
-    return c == ' ' || c == '\t';
+    return is_mps_blank(c);
 }
 
 size_t count_line_feeds(const std::string& text, size_t from, const char* until) {
