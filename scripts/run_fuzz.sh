@@ -22,6 +22,7 @@ TARGETS=(
     "lp_reader_fuzz|tests/lp/lp_reader_fuzz|-max_len=4096|lp"
     "highs_reader_fuzz|tests/lp/highs_reader_fuzz|-max_len=8192 -timeout=20|highs"
     "highs_files_fuzz|tests/lp/highs_files_fuzz|-max_len=8192 -timeout=20|highs_files"
+    "lp_roads_fuzz|tests/lp/lp_roads_fuzz|-max_len=4096 -timeout=20|lp_roads lp highs"
 )
 
 failed=0

@@ -139,9 +139,9 @@ bool vevo_wrapper::set_model_from_lp_model(const zt::lp::lp_model& lp) {
     return solver_->passModel(std::move(model)) != HighsStatus::kError;
 }
 
-bool read_pipe_text(const std::string& path, std::string& text) {
+bool read_pipe_text(const std::string& path, std::string& text, bool blank_is_text) {
     const std::shared_ptr<zt::fs::i_file> in = zt::fs::service().open_read_file(path);
-    return in && zt::fs::read_input_text(*in, path, text) == zt::fs::input_read::text;
+    return in && zt::fs::read_input_text(*in, path, text, blank_is_text) == zt::fs::input_read::text;
 }
 
 HighsStatus read_by_name(Highs& solver, const std::string& path,
@@ -149,7 +149,9 @@ HighsStatus read_by_name(Highs& solver, const std::string& path,
     if (!zt::fs::is_pipe(path)) return read(solver, path);
     std::string text;
     zt::fs::memory_file copy;
-    if (!read_pipe_text(path, text) || !copy.write_text(text)) {
+    // A text of blanks only is a file's text here: the reader reads it as it reads such a file (an
+    // options file sets nothing).
+    if (!read_pipe_text(path, text, true) || !copy.write_text(text)) {
         highsLogUser(solver.getOptions().log_options, HighsLogType::kError, "File %s cannot be read\n", path.c_str());
         return HighsStatus::kError;
     }

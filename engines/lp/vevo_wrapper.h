@@ -34,8 +34,9 @@ struct callback_pack {
 // numbers refused (error line, kError) before the solver takes it; the solver's model is then kept.
 // A pipe's text is read once (or is `pipe_text`, read by the caller) and read from memory.
 HighsStatus read_model_file(Highs& solver, const std::string& path, const std::string* pipe_text = nullptr);
-// The whole text of the pipe `path` (read once: it is gone after); false when it cannot be read.
-bool read_pipe_text(const std::string& path, std::string& text);
+// The whole text of the pipe `path` (read once: it is gone after); false when it cannot be read,
+// or holds no text unless `blank_is_text`.
+bool read_pipe_text(const std::string& path, std::string& text, bool blank_is_text = false);
 // Runs `read` (a HiGHS reader that opens its file by name: solution, basis, options) on `path`; a
 // pipe's text is read once here, as the system's readers read it (to its end, taking a stop), and
 // handed to `read` from memory: HiGHS opening a FIFO by name again would wait for a writer that has

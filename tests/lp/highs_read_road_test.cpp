@@ -182,21 +182,22 @@ TEST(highs_read_road, fixed_format_mps_texts_read_as_written_or_refused_with_a_l
         {"a comment of 5000 bytes in COLUMNS", fixed_model(c_x1 + "*" + std::string(4999, 'x') + "\n" + c_x2),
          "read 0 run 0 model 7 objective 1 costs 1 2 entries 3", ""},
         // The second pair's row without its value, after a line whose value stands at that place:
-        // the value is 0 (the first pair's rule), so X2 has no cost.
+        // refused, as the free-format readers refuse an entry without its value.
         {"a second pair without its value", fixed_model(c_x1 + fixed("", "X2", "LIM1", "1.0", "COST")),
-         "read 0 run 0 model 7 objective 1 costs 1 0 entries 3", ""},
+         "read -1 run -1 model 0 objective 0 costs entries 0", "line 9: the entry of row <COST> has no value"},
         {"a column entry repeated 100 times", fixed_model(c_x1 + repeated(fixed("", "X1", "LIM2", "1.0"), 99) + c_x2),
-         "read -1 run -1 model 0 objective 0 costs entries 0", "column \"X1\" has a second entry in row \"LIM2\""},
+         "read -1 run -1 model 0 objective 0 costs entries 0", "the column <X1> has a second entry in row <LIM2>"},
         {"a cost given twice", fixed_model(c_x1 + c_x2 + fixed("", "X2", "COST", "3.0")),
-         "read -1 run -1 model 0 objective 0 costs entries 0", "column \"X2\" has a second entry in row \"COST\""},
+         "read -1 run -1 model 0 objective 0 costs entries 0", "the column <X2> has a second entry in row <COST>"},
         // Integer markers: x1 integer makes the optimum 1 for x1 >= 0.5.
         {"integer markers", fixed_model(marker_org + c_x1 + marker_end + c_x2, "0.5"),
          "read 0 run 0 model 7 objective 1 costs 1 2 entries 3", ""},
+        // A marker whose words are no marker's, as the free-format readers refuse them.
         {"a marker with a letter after 'MARKER'",
          fixed_model(fixed("", "M1", "'MARKER'Z", "", "'INTORG'") + c_x1 + marker_end + c_x2, "0.5"),
-         "read 0 run 0 model 7 objective 1 costs 1 2 entries 3", ""},
+         "read -1 run -1 model 0 objective 0 costs entries 0", "is none of INTORG, INTEND"},
         {"a marker without its second field", fixed_model(fixed("", "M1", "'MARKER'", "") + c_x1 + c_x2, "0.5"),
-         "read 0 run 0 model 7 objective 0.5 costs 1 2 entries 3", ""},
+         "read -1 run -1 model 0 objective 0 costs entries 0", "the marker <> is none of INTORG, INTEND"},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.what);

@@ -206,7 +206,7 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
          "    y free 5 c2 1\nRHS\n    RHS c1 4\nENDATA\n",
          true,
          rows,
-         "Objective function name <obj> is duplicated"},
+         "MPS file: line 6: the N row <free> after the objective row <obj> is a free row; its entries are skipped"},
         // Entries naming a row the file never declared refuse the model.
         {"COLUMNS entry of c9",
          "    y c9 1\nRHS\n    RHS c1 4\nENDATA\n",
@@ -266,11 +266,10 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
          true,
          {{"c1", {4, c_infinity}}, {"c2", {-2, 0}}},
          ""},
-        {"a '$' name with a value",
-         "    y c2 1 $c9 1\nRHS\n    RHS c1 4\nENDATA\n",
-         false,
-         {},
-         "entries naming undefined rows: 1, the first in line 10"},
+        // A '$' in a row's place begins a comment, as glpsol writes one (` e c1 0 $ empty column`).
+        {"a '$' name with a value", "    y c2 1 $c9 1\nRHS\n    RHS c1 4\nENDATA\n", true, rows, "tag <RHS>"},
+        {"a '$' comment of words", "    y c2 1 $ empty column\nRHS\n    RHS c1 4 $ the first set\nENDATA\n", true,
+         rows, "tag <RHS>"},
         // A bound line must name a column of the file.
         {"bound on an undefined column",
          "    y c2 1\nRHS\n    RHS c1 4\nBOUNDS\n UP BND z 3\nENDATA\n",
@@ -334,17 +333,12 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
          10},
         // The objective sense is a word of four in any letter case, on the OBJSENSE line or the
         // next; any other word refuses the model.
-        {"OBJSENSE MAXFOO",
-         "    y c2 1\nRHS\n    RHS c1 4\nOBJSENSE\n    MAXFOO\nENDATA\n",
+        // The sections stand in their order: an OBJSENSE section after RHS is refused.
+        {"an OBJSENSE section after RHS",
+         "    y c2 1\nRHS\n    RHS c1 4\nOBJSENSE\n    MAX\nENDATA\n",
          false,
          {},
-         "MPS file: line 14: the objective sense <MAXFOO> is none of MAX, MAXIMIZE, MAXIMUM, MIN, MINIMIZE, MINIMUM",
-         14},
-        {"OBJSENSE line with MAXFOO",
-         "    y c2 1\nRHS\n    RHS c1 4\nOBJSENSE MAXFOO\nENDATA\n",
-         false,
-         {},
-         "MPS file: line 13: the objective sense <MAXFOO> is none of MAX, MAXIMIZE, MAXIMUM, MIN, MINIMIZE, MINIMUM",
+         "MPS file: line 13: the section <OBJSENSE> stands out of order or a second time",
          13},
         // The storage holds no special ordered sets: an SOS section with data refuses the model,
         // an empty one does not.
@@ -361,7 +355,7 @@ TEST(model_file_faults, mps_entries_read_as_written_or_refused) {
          "    y c2 1\nRHS\n    RHS c1 4\nENDATA\nIMPORTANCES\nx 2\n",
          true,
          rows,
-         "Unknown tag <IMPORTANCES> in MPS file."},
+         "MPS file: line 14: the text after ENDATA (line 13) is not read"},
     };
     // A bound type that carries a value refuses a line without one; the others read without.
     const std::string bounds_body = "    y c2 1\nRHS\n    RHS c1 4\nBOUNDS\n ";

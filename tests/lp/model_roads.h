@@ -126,10 +126,11 @@ inline road_read read_by_system(lp_test::env& env, const std::string& file) {
     return r;
 }
 
-inline road_read read_by_highs(lp_test::env& env, const std::string& file) {
+inline road_read read_by_highs(lp_test::env& env, const std::string& file, bool free_format = true) {
     linhg::route_highs_log();
     road_read r;
     Highs h;
+    h.setOptionValue("mps_parser_type_free", free_format);
     r.log = env.lines([&] { r.ok = linhg::read_model_file(h, file) != HighsStatus::kError; });
     if (r.ok) r.model = h.getModel();
     return r;
@@ -142,22 +143,30 @@ inline HighsModel highs_model(const zt::lp::lp_storage& s) {
     return model;
 }
 
-// The file HiGHS's writer makes of the storage at `path` (as LinearSolver.writeModel writes it), or
-// "" when it refuses the model; its lines go to `log`.
+// The file HiGHS's writer makes of the storage at `path` (as LinearSolver.writeModel writes it; in
+// the fixed MPS layout with `fixed`), or "" when it refuses the model; its lines go to `log`.
 inline std::string highs_writes(lp_test::env& env, const zt::lp::lp_storage& s, const std::string& path,
-                                std::string& log) {
+                                std::string& log, bool fixed = false) {
     linhg::route_highs_log();
     Highs h;
+    h.setOptionValue("mps_parser_type_free", !fixed);
     h.passModel(highs_model(s));
     bool written = false;
     log = env.lines([&] { written = h.writeModel(path) != HighsStatus::kError; });
     return written ? path : "";
 }
 
+// HiGHS's fixed-format MPS reader, which its free-format reader hands a file with names with
+// blanks, and which mps_parser_type_free=false picks.
+inline road_read read_by_highs_fixed(lp_test::env& env, const std::string& file) {
+    return read_by_highs(env, file, false);
+}
+
 inline const struct road {
     const char* name;
     road_read (*read)(lp_test::env&, const std::string&);
-} c_roads[] = {{"system's reader", read_by_system}, {"HiGHS's reader", read_by_highs}};
+} c_roads[] = {{"system's reader", read_by_system},
+               {"HiGHS's reader", [](lp_test::env& env, const std::string& file) { return read_by_highs(env, file); }}};
 
 // ---- The peers, cbc and glpsol.
 
@@ -242,11 +251,12 @@ inline peer_reading cbc_reads(const std::string& file, bool) {
     return r;
 }
 
-inline peer_reading glpsol_reads(const std::string& file, bool lp) {
+// glpsol's reading of a file in the format its option names (--lp, --freemps, --mps).
+inline peer_reading glpsol_reads_as(const char* format, const std::string& file) {
     std::remove("peer.out");
     app_test::outcome run;
-    peer_reading r = run_peer(
-        std::string("glpsol --tmlim 5 ") + (lp ? "--lp '" : "--freemps '") + file + "' -o peer.out", run);
+    peer_reading r =
+        run_peer(std::string("glpsol --tmlim 5 ") + format + " '" + file + "' -o peer.out", run);
     if (r.verdict != peer_verdict::answered) return r;
     const std::string text = read_text("peer.out");
     const std::string status = after(text, "Status:");
@@ -266,6 +276,10 @@ inline peer_reading glpsol_reads(const std::string& file, bool lp) {
         r.answer.status = HighsModelStatus::kUnbounded;
     }
     return r;
+}
+
+inline peer_reading glpsol_reads(const std::string& file, bool lp) {
+    return glpsol_reads_as(lp ? "--lp" : "--freemps", file);
 }
 
 inline const struct peer {

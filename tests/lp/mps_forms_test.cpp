@@ -23,8 +23,12 @@ using fields = std::vector<std::string>;
 
 // A model as sections of data lines; the names are those of a name kind (below).
 struct mps_model {
-    std::vector<std::string> objsense; // the sense line's words: {} none, {"MAX"} on the line, {"", "MAX"} next
+    // The sense line's words: {} none, {"MAX"} on the line, {"", "MAX"} on the next, indented, and
+    // {"", "!MAX"} on the next at the first column.
+    std::vector<std::string> objsense;
     std::vector<fields> rows, columns, rhs, ranges, bounds;
+    bool ranges_first = false; // the RANGES section before the RHS section
+    std::string objname;       // the OBJNAME section's name, if any
 };
 
 // The names of a kind: columns x, y, z and rows c1, c2 as a kind spells them.
@@ -80,18 +84,20 @@ std::string text_of(const mps_model& m, const name_kind& k, bool fixed) {
         return t + "\n";
     };
     std::string t = "NAME          m\n";
+    if (!m.objname.empty()) t += "OBJNAME\n    " + m.objname + "\n";
     if (!m.objsense.empty()) {
         t += m.objsense[0].empty() ? "OBJSENSE\n" : "OBJSENSE " + m.objsense[0] + "\n";
-        if (m.objsense.size() > 1) t += "    " + m.objsense[1] + "\n";
+        if (m.objsense.size() > 1)
+            t += m.objsense[1][0] == '!' ? m.objsense[1].substr(1) + "\n" : "    " + m.objsense[1] + "\n";
     }
     t += "ROWS\n";
     for (const fields& f : m.rows) t += fixed ? " " + f[0] + "  " + spelled(k, f[1]) + "\n" : line(f, false);
     t += "COLUMNS\n";
     for (const fields& f : m.columns) t += line(f, false);
-    t += "RHS\n";
-    for (const fields& f : m.rhs) t += line(f, false);
-    if (!m.ranges.empty()) t += "RANGES\n";
-    for (const fields& f : m.ranges) t += line(f, false);
+    std::string rhs = "RHS\n", ranges = m.ranges.empty() ? "" : "RANGES\n";
+    for (const fields& f : m.rhs) rhs += line(f, false);
+    for (const fields& f : m.ranges) ranges += line(f, false);
+    t += m.ranges_first ? ranges + rhs : rhs + ranges;
     t += "BOUNDS\n";
     for (const fields& f : m.bounds) t += line(f, true);
     return t + "ENDATA\n";
@@ -111,6 +117,13 @@ struct form {
 };
 
 const double c_base = -7.0;
+
+// A second N row with entries in COLUMNS and RHS, which no reader may read into the model.
+void add_free_row(mps_model& m) {
+    m.rows.insert(m.rows.begin() + 1, {"N", "cost2"});
+    m.columns.insert(m.columns.begin() + 1, {"x", "cost2", "9"});
+    m.rhs.push_back({"rhs", "cost2", "5"});
+}
 
 void maximise(mps_model& m) {
     for (fields& f : m.columns)
@@ -161,6 +174,8 @@ const form c_forms[] = {
      "has a second RHS value", 'R', 'R'},
     {"two RANGES sets", [](mps_model& m) { m.ranges = {{"rng", "c1", "1"}, {"rng2", "c2", "1"}}; }, false, c_base,
      "the RANGES set <rng2> follows the set <rng>", 'S', 'R'},
+    // A range of 0 makes a one-sided row an equality, on every reader.
+    {"a range of 0", [](mps_model& m) { m.ranges = {{"rng", "c1", "0", "c2", "0"}}; }, false, c_base, "", 'S', 'S'},
     {"a row twice in the RANGES set", [](mps_model& m) { m.ranges = {{"rng", "c1", "1", "c1", "2"}}; }, true, 0,
      "has a second RANGES value", 'R', 'R'},
     {"lower-case markers", [](mps_model& m) { m.columns[2][1] = "'marker'", m.columns[4][3] = "'intend'"; }, false,
@@ -175,6 +190,47 @@ const form c_forms[] = {
     {"a lower bound of -1e30", [](mps_model& m) { m.bounds.push_back({"LO", "bnd", "x", "-1e30"}); }, false, c_base,
      "1 bounds or sides of 1e20 or more in magnitude are read as infinite", 'S', '-'},
     {"an upper bound of 9.9e19", [](mps_model& m) { m.bounds[1][3] = "9.9e19"; }, false, c_base, "", 'S', 'S'},
+    // N rows after the objective are free rows: their entries are skipped, on every reader, and the
+    // warning names the free row.
+    {"an N row after the objective, its entries", [](mps_model& m) { add_free_row(m); }, false, c_base,
+     "the N row <cost2> after the objective row <obj> is a free row; its entries are skipped", 'S', 'S'},
+    {"an N row after the objective, with an RHS entry of the objective",
+     [](mps_model& m) { add_free_row(m), m.rhs.push_back({"rhs", "obj", "3"}); }, false, c_base - 3,
+     "the N row <cost2> after the objective row <obj> is a free row", 'S', '-'},
+    // OBJNAME names the objective: the other N rows are free rows, whose entries are skipped.
+    {"OBJNAME naming the second N row",
+     [](mps_model& m) { add_free_row(m), m.columns[1][2] = "-2", m.objname = "cost2"; }, false, -13, "", '-', '-'},
+    {"OBJNAME naming the first N row", [](mps_model& m) { add_free_row(m), m.objname = "obj"; }, false, c_base, "",
+     '-', '-'},
+    // Set names like other names: a line is read by its word count.
+    {"an RHS set named like a row", [](mps_model& m) { m.rhs[0][0] = "c1"; }, false, c_base, "", 'S', 'S'},
+    {"an RHS set named like the objective", [](mps_model& m) { m.rhs[0][0] = "obj"; }, false, c_base, "", 'S', 'S'},
+    {"a BOUNDS set named like a column",
+     [](mps_model& m) {
+         for (fields& f : m.bounds) f[1] = "x";
+     },
+     false, c_base, "", 'S', 'S'},
+    {"two BOUNDS sets", [](mps_model& m) { m.bounds.push_back({"UP", "bnd2", "y", "1"}); }, false, c_base,
+     "the BOUNDS set <bnd2> follows the set <bnd>", 'S', 'R'},
+    // A '$' in the second pair's row place begins a comment (glpsol's column without entries).
+    {"a column without entries as glpsol writes it",
+     [](mps_model& m) { m.columns.push_back({"e", "c1", "0", "$ empty column"}); }, false, c_base, "", '-', 'S'},
+    {"a comment after an RHS entry", [](mps_model& m) { m.rhs[0] = {"rhs", "c1", "4", "$ comment"}, m.rhs.push_back({"rhs", "c2", "3"}); },
+     false, c_base, "", '-', 'S'},
+    // Section words stand at the first column: columns may bear their names.
+    {"columns named OBJSENSE, RANGES and RHS",
+     [](mps_model& m) {
+         for (const char* name : {"OBJSENSE", "RANGES", "RHS"})
+             m.columns.insert(m.columns.begin() + 2, {name, "obj", "-1", "c1", "1"});
+     },
+     false, c_base, "", '-', 'S'},
+    {"OBJSENSE over MAX at the first column", [](mps_model& m) { maximise(m), m.objsense = {"", "!MAX"}; }, false, 7,
+     "", '-', 'R'},
+    {"OBJSENSE over a word at the first column that is no sense", [](mps_model& m) { m.objsense = {"", "!MAXFOO"}; },
+     true, 0, "unknown section <MAXFOO>", '-', 'R'},
+    // The sections stand in their order.
+    {"RANGES before RHS", [](mps_model& m) { m.ranges = {{"rng", "c1", "1"}}, m.ranges_first = true; }, true, 0,
+     "stands out of order or a second time", '-', 'R'},
 };
 
 // The line of the log of kind `tag` ("{ERROR}" or "{WARNG}") holding `what`, or "".
@@ -223,6 +279,18 @@ TEST(lp_mps_forms, every_form_reads_alike_on_both_roads_in_every_layout_and_name
                 write_text("m.mps", text);
                 const road_read system = read_by_system(env, "m.mps");
                 const road_read highs = read_by_highs(env, "m.mps");
+                // The fixed layout is read by HiGHS's fixed-format reader too, as it reads it.
+                if (fixed) {
+                    const road_read fixed_reader = read_by_highs_fixed(env, "m.mps");
+                    EXPECT_EQ(fixed_reader.ok, highs.ok) << fixed_reader.log;
+                    if (fixed_reader.ok && highs.ok) {
+                        EXPECT_EQ(text_of(form_of(fixed_reader.model)), text_of(form_of(highs.model)));
+                    }
+                    if (*f.line != '\0') {
+                        EXPECT_TRUE(has_line(fixed_reader.log, f.refused ? "{ERROR}" : "{WARNG}", f.line))
+                            << fixed_reader.log;
+                    }
+                }
                 if (f.refused) {
                     EXPECT_FALSE(highs.ok);
                     EXPECT_TRUE(has_line(highs.log, "{ERROR}", f.line)) << highs.log;

@@ -122,7 +122,11 @@ TEST(mps_reader, duplicates_undeclared_rows_and_missing_end) {
     EXPECT_NE(log.find("MPS file: the text ends in line 17 without ENDATA; the file is cut off and refused"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("Objective function name <obj> is duplicated in MPS file!"), std::string::npos) << log;
+    // A second N row is a free row, whose entries are skipped: the warning names it.
+    EXPECT_NE(log.find("MPS file: line 4: the N row <obj2> after the objective row <obj> is a free row; its entries "
+                       "are skipped"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("Equation (row) name <c1> (index = 0) is duplicated in MPS file!"), std::string::npos);
     EXPECT_NE(log.find("There is no row (equation) with this name <nope> in MPS file!"), std::string::npos);
     // An RHS entry of the objective row is its constant, negated.

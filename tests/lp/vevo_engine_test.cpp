@@ -474,6 +474,23 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"type_only.lp", "Minimize\n obj: - w - 2 u - x\nSubject To\n c1: w + u + x <= 1.5\nBounds\n 0 <= v <= 1\n"
                          "Binary\n w\nGenxeral\n u\nGeneral\n v\nEnd\n",
          30, -2.5},
+        // The section keywords of either reader on both: int (x integer: 2 + 1), subj.
+        {"int_keyword.lp", "Maximize\n obj: x + y\nSubject To\n c1: x + y <= 10\nBounds\n x <= 2.5\n y <= 1\nint\n x\nEnd\n",
+         30, 3},
+        {"subj_keyword.lp", "Maximize\n obj: x + y\nsubj\n c1: x + y <= 10\nBounds\n x <= 2.5\n y <= 1\nEnd\n", 30, 3.5},
+        // A ';' begins a name, as any name's character: min x + ;y, x + ;y >= 2, x >= ;y: 2.
+        {"semicolon_name.lp", "Minimize\n obj: x + ;y\nSubject To\n c1: x + ;y >= 2\n c2: x - ;y >= 0\nEnd\n", 30, 2},
+        // A column listed twice among the semi-continuous ones, also general, is semi-integer, and a
+        // binary one listed there stays binary: x >= 0.5 makes x = 1 in both.
+        {"semi_twice.lp", "Minimize\n obj: x\nSubject To\n c: x >= 0.5\nBounds\n x <= 3\nSemi-continuous\n x\n x\n"
+                          "General\n x\nEnd\n",
+         30, 1},
+        {"binary_semi.lp", "Minimize\n obj: x\nSubject To\n c: x >= 0.5\nBounds\n x <= 3\nSemi-continuous\n x\nBinary\n"
+                           " x\nEnd\n",
+         30, 1},
+        // A label followed by another has no constraint; a label over its constraint's line is one.
+        {"label_label.lp", "Minimize\n obj: x\nSubject To\n c1:\n c2: x >= 1\nEnd\n", 101, 0},
+        {"label_over_row.lp", "Minimize\n obj: x\nSubject To\n c1:\n x >= 1\nEnd\n", 30, 1},
     };
     for (const auto& t : table) {
         reader_test::write_text(t.file, t.text);
@@ -536,6 +553,8 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"bound_words.lp", "true", "CPLX_LP file: line 6: the bound <o y <= 2> holds words without an operator "
                                    "between them (a bound a line)"},
         {"term_digit.lp", "true", "CPLX_LP file: line 2: the term <2 2> holds a number where its name should stand"},
+        {"label_label.lp", "false", "LP file: line 5: the label <c1> has no constraint: the label <c2> follows it"},
+        {"label_label.lp", "true", "CPLX_LP file: line 5: the label <c1> has no constraint: the label <c2> follows it"},
         {"type_only.lp", "false", "LP file: column <Genxeral> " + type_only},
         {"type_only.lp", "true", "CPLX_LP file: column <Genxeral> " + type_only},
     };

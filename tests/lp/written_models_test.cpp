@@ -29,6 +29,7 @@
 #include "engines/lp/vevo_wrapper.h"
 #include "reader_test_support.h"
 #include "tests/app/subprocess.h"
+#include "tests/lp/lp_roads.h"
 #include "tests/lp/model_roads.h"
 
 namespace {
@@ -114,10 +115,19 @@ std::shared_ptr<zt::lp::lp_storage> generated(uint32_t seed, bool discrete) {
     }
     const double constants[] = {17.5, -2.25, 3};
     if (seed % 3 == 0) s->set_objective_offset(pick(constants));
+    // A cost that needs 17 digits to read back exactly, and a row whose name reads as an integer
+    // marker in MPS text (which the MPS writers refuse).
+    if (seed % 4 == 1 && n > 1) s->add_objective_item(1, 0.1 + 0.2);
+    if (seed % 7 == 3) s->get_row_infos()[0].set_name(zt::lp::name_t("'MARKER'"));
     s->validate_data();
     return s;
 }
 
+// A row whose name makes its MPS COLUMNS lines integer marker lines: no MPS writer writes it.
+bool has_marker_row(const zt::lp::lp_storage& s) {
+    return std::any_of(s.get_row_infos().begin(), s.get_row_infos().end(),
+                       [](const auto& r) { return r.get_name().compare("'MARKER'") == 0; });
+}
 
 // The best objective over every point of a discrete model (integer columns in their boxes,
 // semi-integer ones also at 0), or infeasible.
@@ -158,7 +168,7 @@ outcome enumerate(const HighsModel& model) {
 // -vevo.write_model_file of a vevo run on either road, its input the model as HiGHS's MPS writer
 // writes it. Each writes to a file named by the stem and the extension and returns the file's name,
 // or "" when it refuses the model; its log lines go to `log`.
-enum class writer_kind { system, highs, engine_system_road, engine_highs_road };
+enum class writer_kind { system, highs, highs_fixed, engine_system_road, engine_highs_road };
 
 const struct writer {
     const char* name;
@@ -169,6 +179,7 @@ const struct writer {
     {"system's MPS writer", "mps", writer_kind::system},
     {"HiGHS's LP writer (writeModel)", "lp", writer_kind::highs},
     {"HiGHS's MPS writer (writeModel)", "mps", writer_kind::highs},
+    {"HiGHS's MPS writer, fixed layout (writeModel, mps_parser_type_free false)", "mps", writer_kind::highs_fixed},
     {"HiGHS's EMS writer (writeModel)", "ems", writer_kind::highs},
     {"vevo.write_model_file .lp, system's road", "lp", writer_kind::engine_system_road},
     {"vevo.write_model_file .lp, HiGHS's road", "lp", writer_kind::engine_highs_road},
@@ -200,6 +211,7 @@ std::string write(const writer& w, lp_test::env& env, const std::shared_ptr<zt::
         return !written ? "" : lp ? s->get_file_name() : path;
     }
     case writer_kind::highs: return highs_writes(env, *s, path, log);
+    case writer_kind::highs_fixed: return highs_writes(env, *s, path, log, true);
     default: break;
     }
     std::string input_log;
@@ -267,6 +279,11 @@ void for_each_written(lp_test::env& env, uint32_t seeds, const std::function<boo
         }
         for (const writer& w : c_writers) {
             if (!which(w)) continue;
+            // A run's input is one of HiGHS's files, which no format may hold for a model with a
+            // marker row (HiGHS's writers of it are checked themselves).
+            if ((w.kind == writer_kind::engine_system_road || w.kind == writer_kind::engine_highs_road) &&
+                has_marker_row(*m.storage))
+                continue;
             const std::string stem = "s" + std::to_string(seed) + "_" + std::to_string(&w - c_writers);
             std::string log;
             const std::string file = write(w, env, m.storage, stem, log);
@@ -281,12 +298,22 @@ TEST(lp_written_models, read_back_as_written_by_every_writer_on_both_roads) {
     app_test::scratch_dir dir;
     lp_test::env env;
     std::map<std::string, size_t> refused, read_back;
+    std::map<bool, size_t> fixed_layout; // HiGHS's fixed-layout files, by whether they kept it
     size_t refused_reads = 0;
     for_each_written(
         env, 40, [](const writer&) { return true; },
         [&](const written_model& m, const writer& w, const std::string& file, const std::string& log) {
             if (file.empty()) {
-                // Refused: only a model the format cannot hold, with what and the format that holds it named.
+                // Refused: only a model the format cannot hold, with what and the format that holds
+                // it named; in MPS a row whose COLUMNS lines would read as integer markers.
+                if (is(w, "mps")) {
+                    EXPECT_TRUE(has_marker_row(*m.storage)) << log;
+                    EXPECT_NE(log.find("would read as an integer marker line for the row <'MARKER'>"),
+                              std::string::npos)
+                        << log;
+                    ++refused[w.extension];
+                    return;
+                }
                 EXPECT_TRUE(is(w, "lp") ? lp_cannot_hold(*m.storage)
                                         : is(w, "ems") && ems_cannot_hold(*m.storage))
                     << log;
@@ -294,7 +321,20 @@ TEST(lp_written_models, read_back_as_written_by_every_writer_on_both_roads) {
                 ++refused[w.extension];
                 return;
             }
-            for (const road& r : c_roads) {
+            EXPECT_FALSE(is(w, "mps") && has_marker_row(*m.storage)) << "written though it holds a marker row";
+            // A file in the fixed layout reads on HiGHS's fixed-format reader too; HiGHS's fixed
+            // layout writer writes it so unless a name or a value needs more than its field.
+            std::vector<road> roads(std::begin(c_roads), std::end(c_roads));
+            if (is(w, "mps") && lp_roads::in_fixed_layout(read_text(file)))
+                roads.push_back({"HiGHS's fixed-format reader", read_by_highs_fixed});
+            if (w.kind == writer_kind::highs_fixed) {
+                EXPECT_EQ(lp_roads::in_fixed_layout(read_text(file)),
+                          log.find("so using free format rather than fixed format") == std::string::npos)
+                    << log;
+                EXPECT_EQ(read_text(file).compare(0, 14, "NAME          "), 0);
+                ++fixed_layout[lp_roads::in_fixed_layout(read_text(file))];
+            }
+            for (const road& r : roads) {
                 SCOPED_TRACE(r.name);
                 const road_read back = r.read(env, file);
                 if (is(w, "ems") && r.read == read_by_system) {
@@ -316,6 +356,9 @@ TEST(lp_written_models, read_back_as_written_by_every_writer_on_both_roads) {
         });
     EXPECT_GE(refused["lp"], 1u);
     EXPECT_GE(refused["ems"], 1u);
+    EXPECT_GE(refused["mps"], 5u);
+    EXPECT_GE(fixed_layout[true], 5u);
+    EXPECT_GE(fixed_layout[false], 5u);
     EXPECT_GE(read_back["lp"], 150u);
     EXPECT_GE(read_back["mps"], 300u);
     EXPECT_GE(read_back["ems"], 10u);
@@ -440,11 +483,16 @@ void expect_peer_reads_written_models(const peer& p) {
     for_each_written(
         env, 160,
         [](const writer& w) {
-            return (w.kind == writer_kind::system || w.kind == writer_kind::highs) && !is(w, "ems");
+            return (w.kind == writer_kind::system || w.kind == writer_kind::highs ||
+                    w.kind == writer_kind::highs_fixed) &&
+                   !is(w, "ems");
         },
         [&](const written_model& m, const writer& w, const std::string& file, const std::string&) {
             if (file.empty()) return;
-            const peer_reading r = p.read(file, is(w, "lp"));
+            // glpsol reads a file in the fixed layout as fixed format (--mps).
+            const bool fixed = w.kind == writer_kind::highs_fixed && lp_roads::in_fixed_layout(read_text(file));
+            const peer_reading r = fixed && p.read == glpsol_reads ? glpsol_reads_as("--mps", file)
+                                                                    : p.read(file, is(w, "lp"));
             auto& count = counts[w.name];
             if (r.verdict == peer_verdict::no_answer) {
                 ++count["no answer in time"];

@@ -690,6 +690,7 @@ HIGHS_FILES = """
 import os, threading
 from dulmet.talvex import vevo
 KIND = {kind!r}
+OPTIONS = {options!r}
 with open("m.lp", "w") as f:
     f.write("Maximize\\n obj: x + y\\nSubject To\\n c1: x + 2 y <= 4\\n c2: 3 x + y <= 6\\nEnd\\n")
 def solver():
@@ -701,14 +702,20 @@ h = solver()
 h.run()
 h.writeSolution("s.sol", 0)
 h.writeBasis("b.bas")
-with open("o.set", "w") as f:
-    f.write("presolve = off\\n")
+if OPTIONS == "WRITTEN":  # writeOptions' own text, edited as a user would: blank lines of blanks
+    w = solver()
+    w.setOptionValue("presolve", "off")
+    w.setOptionValue("threads", 2)
+    assert w.writeOptions("w.opt") == vevo.VevoStatus.kOk
+    OPTIONS = "\\n  \\n".join(open("w.opt").read().split("\\n")) + "\\t\\n"
+with open("o.set", "wb") as f:
+    f.write(OPTIONS.encode("utf-8"))
 def read(h, path):
     if KIND == "solution":
         return h.readSolution(path, 0), [round(v, 9) for v in h.getSolution().col_value]
     if KIND == "basis":
         return h.readBasis(path), [int(s) for s in h.getBasis().col_status]
-    return h.readOptions(path), h.getOptionValue("presolve")[1]
+    return h.readOptions(path), h.getOptionValue("presolve")[1], h.getOptionValue("threads")[1]
 name = {{"solution": "s.sol", "basis": "b.bas", "options": "o.set"}}[KIND]
 print("file", *read(solver(), name), flush=True)
 text = open(name, "rb").read()
@@ -732,9 +739,38 @@ for turn in range(3):
 def test_solution_basis_and_options_files_come_through_a_fifo_opened_anew(kind):
     """HiGHS's own readers open their file by name: a FIFO named by /proc/self/fd/N whose writer has
     gone is read from the text it holds, each opening anew, as the same text from a regular file."""
-    code, lines, err = run_child(HIGHS_FILES.format(kind=kind), 60 * TIME_SCALE)
+    code, lines, err = run_child(HIGHS_FILES.format(kind=kind, options="presolve = off\n"), 60 * TIME_SCALE)
     assert code == 0, err[-3000:]
     from_file = [l for l in lines if l.startswith("file ")]
     from_fifo = [l for l in lines if l.startswith("fifo ")]
     assert len(from_file) == 1 and "kOk" in from_file[0], lines
     assert from_fifo == [from_file[0].replace("file ", "fifo ", 1)] * 3, lines
+
+
+# Options texts: one reading from a regular file and through a FIFO; blank lines (empty, of blanks
+# or tabs) and a byte-order mark are no option lines, as every other reader skips them, so
+# writeOptions' own output so edited reads back. A line that is no option, and a byte-order mark
+# inside the text, stay refused on both, the options kept.
+OPTIONS_TEXTS = {
+    "empty": ("", "kOk", "choose", "0"),
+    "a lone line end": ("\n", "kOk", "choose", "0"),
+    "blanks only": ("   \n\t\n", "kOk", "choose", "0"),
+    "one option": ("presolve = off\n", "kOk", "off", "0"),
+    "a blank line of spaces": ("presolve = off\n   \nthreads = 2\n", "kOk", "off", "2"),
+    "a blank line of a tab": ("presolve = off\n\t\nthreads = 2\n", "kOk", "off", "2"),
+    "a blank line of CR LF": ("presolve = off\r\n \r\nthreads = 2\r\n", "kOk", "off", "2"),
+    "a byte-order mark": ("\ufeffpresolve = off\n", "kOk", "off", "0"),
+    "writeOptions' output with blank lines": ("WRITTEN", "kOk", "off", "2"),
+    "a line without its value": ("presolve = off\nthreads\n", "kError", "choose", "0"),
+    "a byte-order mark inside": ("presolve = off\n\ufeffthreads = 2\n", "kError", "choose", "0"),
+}
+
+
+@pytest.mark.parametrize("name", list(OPTIONS_TEXTS))
+def test_an_options_text_reads_alike_from_a_file_and_a_fifo(name):
+    text, status, presolve, threads = OPTIONS_TEXTS[name]
+    code, lines, err = run_child(HIGHS_FILES.format(kind="options", options=text), 60 * TIME_SCALE)
+    assert code == 0, err[-3000:]
+    from_file = [l for l in lines if l.startswith("file ")]
+    assert from_file == ["file VevoStatus.%s %s %s" % (status, presolve, threads)], lines
+    assert [l for l in lines if l.startswith("fifo ")] == [from_file[0].replace("file ", "fifo ", 1)] * 3, lines

@@ -127,6 +127,8 @@ private:
     // that begins with its sense is a stray sense, and one word without one may be the label
     // whose colon begins the next line.
     bool pending_labelled_ = false;
+    // A constraint's label stood alone on its line, its terms still to come.
+    bool label_waiting_ = false;
     // Set by a row or bound the model cannot hold as stated (a ranged row with its sides crossed,
     // an unknown sense).
     bool refused_ = false;

@@ -186,6 +186,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     type_only_.clear();
     typing_ = false;
     pending_labelled_ = false;
+    label_waiting_ = false;
     pending_.clear();
     pending_bound_.clear();
     current_row_.clear();
@@ -493,6 +494,12 @@ void ibm_lp_parser::note_pending_number(size_t at, const std::string& token, num
 
 void ibm_lp_parser::constraint_line(const std::string& line, bool labelled, const name_t& label) {
     if (labelled) {
+        // A label alone on its line, then another: the first would name the second's row, or
+        // be lost.
+        if (label_waiting_) {
+            note_refused_line(
+                zt::ssb("the label <%s> has no constraint: the label <%s> follows it", current_row_, label).c_str());
+        }
         current_row_ = label;
         pending_labelled_ = true;
     } else if (pending_.empty() && current_row_.empty()) {
@@ -501,6 +508,7 @@ void ibm_lp_parser::constraint_line(const std::string& line, bool labelled, cons
     }
     uint64_t pos = line_pos_;
     while (pos < line.size() && is_blank(line[pos])) ++pos;
+    label_waiting_ = labelled && pos >= line.size() && trimmed(pending_, 0, pending_.size()).empty();
     if (pos < line.size()) parse_row(line, pos);
 }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr double c_zero = 4.440892098500626e-16; // 2^-51
 
 bool is_blank(char c) {
-    return c == ' ' || c == '\t';
+    return is_mps_blank(c);
 }
 
 const char* const c_bound_texts[] = {"LO", "UP", "FX", "FR", "MI", "PL", "BV", "LI", "UI", "SC", "SI"};
@@ -74,7 +74,8 @@ void mps_parser::clear_maps() {
     bounded_columns.clear();
     given_sides.clear();
     objective_constant_given = false;
-    for (int i = 0; i < 2; ++i) {
+    row_last_column.clear();
+    for (int i = 0; i < 3; ++i) {
         first_sets[i].clear();
         has_first_set[i] = false;
         later_set_reported[i] = false;
@@ -165,26 +166,30 @@ double mps_parser::infinite_beyond_limit(double value) {
     return value < 0 ? -c_infinity : c_infinity;
 }
 
-void mps_parser::apply_side(bool ranges, const std::string& set_name, const name_t& row, double value) {
-    const char* section = ranges ? "RANGES" : "RHS";
-    const int s = ranges ? 1 : 0;
+bool mps_parser::in_first_set(set_section set, const std::string& set_name) {
+    static const char* const c_sections[] = {"RHS", "RANGES", "BOUNDS"};
+    const int s = static_cast<int>(set);
     if (!has_first_set[s]) {
         has_first_set[s] = true;
         first_sets[s] = set_name;
-    } else if (set_name != first_sets[s]) {
-        // A second set is another right side (or range) vector, which this reader does not
-        // choose between: the first stands.
-        if (!later_set_reported[s]) {
-            later_set_reported[s] = true;
-            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-                return zt::ssb("%s file: line %d: the %s set <%s> follows the set <%s>; the entries of later sets "
-                               "are skipped (the first set stands)",
-                               format_name_, line_number_, section, set_name, first_sets[s])
-                    .c_str();
-            });
-        }
-        return;
+        return true;
     }
+    if (set_name == first_sets[s]) return true;
+    if (!later_set_reported[s]) {
+        later_set_reported[s] = true;
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: line %d: the %s set <%s> follows the set <%s>; the entries of later sets "
+                           "are skipped (the first set stands)",
+                           format_name_, line_number_, c_sections[s], set_name, first_sets[s])
+                .c_str();
+        });
+    }
+    return false;
+}
+
+void mps_parser::apply_side(bool ranges, const std::string& set_name, const name_t& row, double value) {
+    const char* section = ranges ? "RANGES" : "RHS";
+    if (!in_first_set(ranges ? ranges_set : rhs_set, set_name)) return;
     uint64_t index = 0;
     const bool objective = !ranges && row.compare(storage_->get_objective_name()) == 0;
     if (objective) {
@@ -204,7 +209,17 @@ void mps_parser::apply_side(bool ranges, const std::string& set_name, const name
     given_sides[index] |= bit;
     value = infinite_beyond_limit(value);
     if (ranges) {
-        storage_->set_row_range(index, value);
+        // The range's borders as every MPS reader sets them: a range of 0 (or one within 2^-51 of
+        // it, which the storage's range setter leaves alone) makes a one-sided row an equality.
+        const double l = storage_->get_row_left_border(index), u = storage_->get_row_right_border(index);
+        switch (storage_->get_ineq_type(index)) {
+        case ineq_type::less_equal: storage_->set_row_borders(index, u - std::fabs(value), u); break;
+        case ineq_type::greater_equal: storage_->set_row_borders(index, l, l + std::fabs(value)); break;
+        case ineq_type::equality:
+            storage_->set_row_borders(index, value < 0 ? l + value : l, value > 0 ? u + value : u);
+            break;
+        default: storage_->set_row_range(index, value); break;
+        }
     } else {
         storage_->set_row_rhs(index, value);
     }
@@ -239,6 +254,8 @@ bool mps_parser::add_row(const name_t& name, ineq_type type) {
                            static_cast<int>(found->second), format_name_, parse_report())
                 .c_str();
         });
+        // Its entries would go to one row on this reader and to two rows of one name on others.
+        note_refused_line(zt::ssb("the row <%s> is declared again (a row name names one row)", name).c_str());
         return false;
     }
     auto& rows = storage_->get_row_infos();
@@ -276,7 +293,11 @@ bool mps_parser::add_new_cell(const name_t& row_name, const name_t& column_name,
         auto& objective = storage_->get_objective();
         if (objective.size() < column + 1) objective.resize(column + 1, 0.0);
         if (zero) return false;
-        objective[column] = 0.0;
+        if (objective[column] != 0.0) {
+            note_refused_line(
+                zt::ssb("the column <%s> has a second entry in row <%s>", column_name, row_name).c_str());
+            return false;
+        }
         return storage_->add_objective_item(column, value);
     }
     const auto row = row_name_map.find(row_name);
@@ -292,6 +313,14 @@ bool mps_parser::add_new_cell(const name_t& row_name, const name_t& column_name,
         return false;
     }
     if (zero) return false;
+    // A column's entries stand together: one that named this row already gives it a second value,
+    // which readers would add, keep or refuse.
+    if (row_last_column.size() <= row->second) row_last_column.resize(storage_->get_row_count(), UINT64_MAX);
+    if (row_last_column[row->second] == column) {
+        note_refused_line(zt::ssb("the column <%s> has a second entry in row <%s>", column_name, row_name).c_str());
+        return false;
+    }
+    row_last_column[row->second] = column;
     return storage_->add_cell(row->second, column, value);
 }
 

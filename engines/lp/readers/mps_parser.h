@@ -25,6 +25,12 @@
 
 namespace zt::keld {
 
+// A blank between the words of an MPS line: a space, a tab, and a vertical tab or a form feed,
+// which HiGHS's MPS readers take for blanks too.
+inline bool is_mps_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
 enum class mps_data_section : uint8_t {
     none = 0, objname = 1, objsense = 2, rows = 3, columns = 4, rhs = 5, ranges = 6, bounds = 7, sos = 8,
     endata = 9
@@ -39,6 +45,9 @@ mps_bound_type get_mps_bound_type(const char* text);
 // MI, PL and BV take none.
 bool mps_bound_takes_value(mps_bound_type type);
 const char* get_bound_str(mps_bound_type type);
+// Whether a COLUMNS line whose row word is `row` is an integer marker line: the word begins with
+// a quote and reads MARKER, quotes, brackets and braces around it and letter case aside.
+bool reads_as_marker(const zt::lp::name_t& row);
 
 class mps_parser : public lp_parser_base {
 public:
@@ -67,6 +76,12 @@ public:
     // constant) given a second time in the set refuses the line; a value of 1e20 or more in
     // magnitude is infinite, counted for a warning.
     void apply_side(bool ranges, const std::string& set_name, const name_t& row, double value);
+    // Whether a line of the set `set_name` (whole: a set's name is kept nowhere, so any length) of
+    // section `set` (RHS, RANGES, BOUNDS) is read: the section's first set is; a later set is
+    // another vector, which this reader does not choose between: its lines are skipped, with one
+    // warning per section.
+    enum set_section : int { rhs_set = 0, ranges_set = 1, bounds_set = 2 };
+    bool in_first_set(set_section set, const std::string& set_name);
 
 protected:
     // Empties the name maps and the per-read row and bound bookkeeping.
@@ -114,11 +129,14 @@ protected:
     // name holds: the storage is given the objective's whole name once the text is read.
     std::string objective_word;
     std::unordered_set<std::string> long_free_row_names;
-    // The first RHS and RANGES set names (whole), whether each was met, and whether a later set was
-    // reported.
-    std::string first_sets[2];
-    bool has_first_set[2] = {false, false};
-    bool later_set_reported[2] = {false, false};
+    // The first RHS, RANGES and BOUNDS set names (whole), whether each was met, and whether a later
+    // set was reported.
+    std::string first_sets[3];
+    bool has_first_set[3] = {false, false, false};
+    bool later_set_reported[3] = {false, false, false};
+    // Per row, the last column with an entry in it: a column's entries stand together, so a second
+    // entry of a column in a row is one whose row names the column already.
+    std::vector<uint64_t> row_last_column;
     uint64_t infinite_count = 0;
     int32_t first_infinite_line = 0;
     // Data lines with a word count the free format has not (a ROWS line of other than 2 words, an
@@ -134,6 +152,10 @@ private:
     struct read_state {
         bool integer = false;
         bool objective_named = false;
+        // The sections met (bit per mps_data_section) and the rank of the last: sections stand
+        // in order, each once.
+        uint32_t sections_met = 0;
+        int section_rank = -1;
         // The column of the last COLUMNS entry.
         name_t last_column;
         uint64_t accepted = 0;
@@ -143,6 +165,11 @@ private:
         bool sos_refused = false;
     };
     void read_data_line(read_state& state, const std::string& line, uint64_t pos);
+    // A section line of tag `tag`: false (a refused line) when it stands out of the sections'
+    // order or is given twice.
+    bool section_in_order(read_state& state, mps_data_section section, const std::string& tag);
+    // The lines after ENDATA, from offset: not read; a warning names the first that holds text.
+    void report_text_after_end(size_t offset);
     // The objective sense word at or after pos: MAX, MAXIMIZE, MIN or MINIMIZE in any letter case;
     // any other word refuses the line.
     void read_objective_sense(const std::string& line, uint64_t pos);
@@ -152,8 +179,9 @@ private:
     void read_bounds_line(const std::string& line, uint64_t pos);
     // An entry of a COLUMNS, RHS or RANGES line without its value: the line is refused.
     void refuse_missing_value(const name_t& row, uint64_t pos);
-    // The second pair's name word, found at the line's end, begins with '$' or '*' and names no
-    // row of the file: it is a trailing comment, not an entry (-1.0 $Comment).
+    // The second pair's row word begins a comment, not an entry: it names no row of the file and
+    // begins with '$' (the rest of the line is the comment, `0 $ empty column` as glpsol writes
+    // it), or begins with '*' and ends the line (-1.0 *Comment).
     bool is_trailing_comment(const name_t& word, const std::string& line, uint64_t pos) const;
     // The value after a name: false when the line holds no further token. A token that is no
     // number (also one beginning with '*') reads as 0 and is noted.

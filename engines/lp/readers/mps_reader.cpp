@@ -16,7 +16,7 @@ using zt::lp::ineq_type;
 namespace {
 
 bool is_blank(char c) {
-    return c == ' ' || c == '\t';
+    return is_mps_blank(c);
 }
 
 size_t count_line_feeds(const std::string& text, size_t from, const char* until) {
@@ -39,6 +39,28 @@ std::string marker_word(const zt::lp::name_t& w) {
     return s;
 }
 
+bool is_sense_word(const std::string& upper) {
+    return upper == "MAX" || upper == "MAXIMIZE" || upper == "MAXIMUM" || upper == "MIN" || upper == "MINIMIZE" ||
+           upper == "MINIMUM";
+}
+
+// A section's place in the order the sections stand in (NAME, OBJSENSE and OBJNAME, ROWS,
+// COLUMNS, RHS, RANGES, BOUNDS, SOS, ENDATA).
+int section_rank(mps_data_section section) {
+    switch (section) {
+    case mps_data_section::none: return 0;
+    case mps_data_section::objname:
+    case mps_data_section::objsense: return 1;
+    case mps_data_section::rows: return 2;
+    case mps_data_section::columns: return 3;
+    case mps_data_section::rhs: return 4;
+    case mps_data_section::ranges: return 5;
+    case mps_data_section::bounds: return 6;
+    case mps_data_section::sos: return 7;
+    default: return 8;
+    }
+}
+
 struct section_tag {
     const char* tag;
     mps_data_section section;
@@ -52,6 +74,10 @@ const section_tag c_tags[] = {
 };
 
 } // namespace
+
+bool reads_as_marker(const zt::lp::name_t& row) {
+    return !row.empty() && row.c_str()[0] == '\'' && marker_word(row) == "MARKER";
+}
 
 void mps_parser::reserve_rows(size_t from) {
     const size_t r = count_line_feeds(file_text_, from, "COLUMNS");
@@ -115,6 +141,11 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
             std::string tag = line.substr(0, e);
             cform::upper_in_place(tag);
             if (tag.size() == 1) tag.clear();
+            // The sense may stand at the first column of the line after OBJSENSE (OBJSENSE over MAX).
+            if (data_section == mps_data_section::objsense && is_sense_word(tag)) {
+                read_objective_sense(line, 0);
+                continue;
+            }
             const section_tag* found = nullptr;
             for (const section_tag& t : c_tags)
                 if (tag == t.tag) found = &t;
@@ -122,6 +153,10 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
                 log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
                     return zt::ssb("%s file: tag <%s> in line %d", format_name_, tag, line_number_).c_str();
                 });
+                if (!section_in_order(state, found->section, tag)) {
+                    in_unknown_section = true;
+                    continue;
+                }
                 if (found->section == mps_data_section::none) { // NAME
                     size_t b = 4;
                     while (b < line.size() && is_blank(line[b])) ++b;
@@ -147,16 +182,12 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
                 }
                 if (data_section == mps_data_section::rows) reserve_rows(offset);
                 if (data_section == mps_data_section::columns) reserve_columns(offset);
+                // The model ends at ENDATA: the text after it is not read.
+                if (data_section == mps_data_section::endata) {
+                    report_text_after_end(offset);
+                    break;
+                }
                 continue;
-            }
-            if (data_section == mps_data_section::endata) {
-                // Text after ENDATA is no part of the model.
-                log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-                    return zt::ssb("Unknown tag <%s> in %s file. \t__ Info: %s", zt::text::visible_text(tag), format_name_,
-                                   parse_report())
-                        .c_str();
-                });
-                break;
             }
             // A section this reader does not take (or a data line that is not indented) would be
             // read as lines of the section before it: the file is refused, and the section's lines
@@ -172,7 +203,6 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
             in_unknown_section = true;
             continue;
         }
-        if (data_section == mps_data_section::endata) break;
         if (in_unknown_section) continue;
         read_data_line(state, line, first);
     }
@@ -252,6 +282,44 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
     return check_columns() && result;
 }
 
+bool mps_parser::section_in_order(read_state& state, mps_data_section section, const std::string& tag) {
+    // Readers that take the sections in their order and readers that take each as it comes read a
+    // text of other order apart (a RANGES section before RHS, a second ROWS section): refused.
+    const int rank = section_rank(section);
+    const uint32_t bit = 1u << static_cast<unsigned>(section);
+    if (rank < state.section_rank || (state.sections_met & bit) != 0) {
+        note_refused_line(zt::ssb("the section <%s> stands out of order or a second time: the sections stand in the "
+                                  "order NAME, OBJSENSE or OBJNAME, ROWS, COLUMNS, RHS, RANGES, BOUNDS, SOS, "
+                                  "ENDATA, each once",
+                                  tag)
+                              .c_str());
+        return false;
+    }
+    state.sections_met |= bit;
+    state.section_rank = rank;
+    return true;
+}
+
+void mps_parser::report_text_after_end(size_t offset) {
+    const std::string& text = file_text_;
+    const int32_t end_line = line_number_;
+    std::string line;
+    while (offset < text.size()) {
+        offset = zt::str_util::get_next_line(text, offset, line, '\0', false);
+        ++line_number_;
+        size_t first = 0;
+        while (first < line.size() && (is_blank(line[first]) || line[first] == '\r')) ++first;
+        if (first >= line.size()) continue;
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: line %d: the text after ENDATA (line %d) is not read", format_name_, line_number_,
+                           end_line)
+                .c_str();
+        });
+        break;
+    }
+    line_number_ = end_line;
+}
+
 void mps_parser::read_data_line(read_state& state, const std::string& line, uint64_t pos) {
     // The free format's word counts per section; another count marks a fixed-format line.
     size_t words = 0;
@@ -308,10 +376,8 @@ void mps_parser::read_objective_sense(const std::string& line, uint64_t pos) {
     if (!get_word(w, line, pos)) return;
     std::string sense(w.c_str(), w.size());
     cform::upper_in_place(sense);
-    if (sense == "MAX" || sense == "MAXIMIZE" || sense == "MAXIMUM") {
-        storage_->set_maximization(true);
-    } else if (sense == "MIN" || sense == "MINIMIZE" || sense == "MINIMUM") {
-        storage_->set_maximization(false);
+    if (is_sense_word(sense)) {
+        storage_->set_maximization(sense.compare(0, 3, "MAX") == 0);
     } else {
         line_pos_ = pos;
         note_refused_line(
@@ -337,42 +403,66 @@ void mps_parser::read_rows_line(read_state& state, const std::string& line, uint
         return;
     }
     line_pos_ = pos;
-    if (type == ineq_type::objective) {
-        // N rows besides the objective are free rows: their entries are skipped.
-        if (state.objective_named || !storage_->get_objective_name().empty()) {
-            if (get_word(w2, line, pos, &whole) && whole != objective_word) {
-                free_row_names.insert(w2);
-                if (whole.size() > zt::lp::c_name_capacity) long_free_row_names.emplace(whole);
-            }
-            if (state.objective_named) return;
-        }
-        if (!storage_->get_objective_name().empty()) {
-            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-                return zt::ssb("Objective function name <%s> is duplicated in %s file! \t__ Info: %s",
-                               storage_->get_objective_name(), format_name_, parse_report())
-                    .c_str();
-            });
-            return;
-        }
-        if (get_word(w2, line, pos, &whole)) {
-            // Kept cut while the text is read, as the entries' row words are; whole afterwards.
-            storage_->set_objective_name(w2.c_str());
-            objective_word = whole;
-        } else {
-            log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-                return zt::ssb("Objective func name <%s> is empty in %s file! \t__ Info: %s", w2, format_name_,
-                               parse_report())
-                    .c_str();
-            });
-        }
+    if (!get_word(w2, line, pos, &whole)) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return type == ineq_type::objective
+                       ? zt::ssb("Objective func name <%s> is empty in %s file! \t__ Info: %s", w2, format_name_,
+                                 parse_report())
+                             .c_str()
+                       : zt::ssb("Equation name <%s> is wrong or empty in %s file! \t__ Info: %s", w2, format_name_,
+                                 parse_report())
+                             .c_str();
+        });
         return;
     }
-    if (get_word(w2, line, pos, &whole)) {
+    // The objective's and the free rows' names are compared whole: no row of the storage keeps them,
+    // so they take any length.
+    const bool is_objective = !storage_->get_objective_name().empty() && whole == objective_word;
+    const bool is_free_row = free_row_names.count(w2) != 0;
+    const auto add_free_row = [&] {
+        free_row_names.insert(w2);
+        if (whole.size() > zt::lp::c_name_capacity) long_free_row_names.emplace(whole);
+    };
+    if (type != ineq_type::objective) {
+        // A name of the objective or of a free row names no constraint row as well.
+        if (is_objective || is_free_row) {
+            note_refused_line(zt::ssb("the row <%s> is declared again (a row name names one row)", w2).c_str());
+            return;
+        }
         if (name_fits(whole.data(), whole.size())) add_row(w2, type);
-    } else {
+        return;
+    }
+    if (row_name_map.count(w2) != 0) {
+        note_refused_line(zt::ssb("the row <%s> is declared again (a row name names one row)", w2).c_str());
+        return;
+    }
+    if (state.objective_named) {
+        // OBJNAME chose the objective (an N row of its name or none): the N rows of other names are
+        // free rows.
+        if (!is_objective && !is_free_row) add_free_row();
+        return;
+    }
+    if (storage_->get_objective_name().empty()) {
+        // Kept cut while the text is read, as the entries' row words are; whole afterwards.
+        storage_->set_objective_name(w2.c_str());
+        objective_word = whole;
+        return;
+    }
+    if (is_objective) {
         log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("Equation name <%s> is wrong or empty in %s file! \t__ Info: %s", w2, format_name_,
-                           parse_report())
+            return zt::ssb("Objective function name <%s> is duplicated in %s file! \t__ Info: %s",
+                           storage_->get_objective_name(), format_name_, parse_report())
+                .c_str();
+        });
+        return;
+    }
+    // N rows after the first are free rows: no row of the storage, and their entries are skipped.
+    if (!is_free_row) {
+        add_free_row();
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return zt::ssb("%s file: line %d: the N row <%s> after the objective row <%s> is a free row; its entries "
+                           "are skipped",
+                           format_name_, line_number_, w2, storage_->get_objective_name())
                 .c_str();
         });
     }
@@ -394,7 +484,7 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
         return;
     }
     // Only 'MARKER' (any letter case) makes a marker line: a declared row may begin with a quote.
-    if (row.c_str()[0] == '\'' && marker_word(row) == "MARKER") {
+    if (reads_as_marker(row)) {
         name_t w;
         const bool has_kind = get_word(w, line, pos);
         const std::string kind = has_kind ? marker_word(w) : std::string();
@@ -510,10 +600,14 @@ void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t po
 bool mps_parser::is_trailing_comment(const name_t& word, const std::string& line, uint64_t pos) const {
     const char first = word.empty() ? '\0' : word.c_str()[0];
     if (first != '$' && first != comment_char_) return false;
+    if (row_name_map.count(word) != 0 || free_row_names.count(word) != 0 ||
+        word.compare(storage_->get_objective_name()) == 0)
+        return false;
+    // A '$' begins a comment wherever a row's name stands; a '*' only as the line's last word, since
+    // names may begin with it.
+    if (first == '$') return true;
     while (pos < line.size() && is_blank(line[pos])) ++pos;
-    if (pos < line.size()) return false;
-    return row_name_map.count(word) == 0 && free_row_names.count(word) == 0 &&
-           word.compare(storage_->get_objective_name()) != 0;
+    return pos >= line.size();
 }
 
 void mps_parser::refuse_missing_value(const name_t& row, uint64_t pos) {
@@ -540,6 +634,7 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     name_t type;
     name_t set_name;
     name_t column;
+    std::string_view set_word;
     std::string_view column_word;
     get_word(type, line, pos);
     mps_bound_type kind;
@@ -551,11 +646,12 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     }
     // A bound line names its type, its set and its column; without the column it says nothing
     // this reader could apply.
-    if (!get_word(set_name, line, pos) || !get_word(column, line, pos, &column_word)) {
+    if (!get_word(set_name, line, pos, &set_word) || !get_word(column, line, pos, &column_word)) {
         line_pos_ = pos;
         note_refused_line(zt::ssb("the bound <%s> names no column", type).c_str());
         return;
     }
+    if (!in_first_set(bounds_set, std::string(set_word))) return;
     if (!name_fits(column_word.data(), column_word.size())) return;
     double value = 0.0;
     const bool has_value = read_value(value, line, pos);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,28 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
     const auto& cols = s.get_col_infos();
     const auto& objective = s.get_objective();
     const auto& cells = s.get_cells();
+    // A COLUMNS line of a row whose name reads as 'MARKER' would read back as an integer marker:
+    // such a model is not written.
+    // A row named twice reads back as one row declared again, a column named twice as one column
+    // in two blocks: such models are not written either.
+    const zt::lp::name_t objective_name = objective_row_name(s);
+    std::set<std::string> row_names, column_names;
+    const auto refuse = [&](const char* why, const zt::lp::name_t& name) {
+        log_keld(level_type::error, "save_data_to_file", __LINE__, [&] {
+            return zt::ssb("Cannot write MPS file <%s>: %s <%s>; the file would read back as another model", file_name,
+                           why, name)
+                .c_str();
+        });
+        return false;
+    };
+    for (size_t i = 0; i <= rows.size(); ++i) {
+        const zt::lp::name_t& name = i < rows.size() ? rows[i].get_name() : objective_name;
+        if (reads_as_marker(name)) return refuse("a COLUMNS line would read as an integer marker line for the row", name);
+        if (!name.empty() && !row_names.insert(name.c_str()).second) return refuse("two rows are named", name);
+    }
+    for (const zt::lp::column_info& c : cols)
+        if (!c.get_name().empty() && !column_names.insert(c.get_name().c_str()).second)
+            return refuse("two columns are named", c.get_name());
 
     out += "NAME        ";
     out += s.get_model_name();
@@ -111,7 +134,6 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
         out += '\n';
     }
     out += "ROWS\n N  ";
-    const zt::lp::name_t objective_name = objective_row_name(s);
     out += objective_name.c_str();
     out += '\n';
     for (const zt::lp::row_info& r : rows) {
