@@ -43,17 +43,24 @@ function(tvx_test name)
 endfunction()
 
 # tvx_fuzz(<name> SOURCES <files...> MODULE <tvx module> [LINK <tvx modules...>])
-# A libFuzzer target (clang, TVX_FUZZ builds only); the module under test is built with coverage.
-# With LINK the target takes only those modules' objects (list every one it needs), so a fuzz build
-# does not have to compile the folders the target does not reach; without it, the whole core library.
+# A libFuzzer target. In a TVX_FUZZ build (clang) it is the fuzzer, the module under test built with
+# coverage; in every other build the same sources with a replay driver (tests/fuzz/seed_replay.cpp)
+# run the inputs named on the command line once each, as the fuzzer runs named files, so every build
+# checks its targets on their seeds (the fuzz_seeds test). With LINK the target takes only those
+# modules' objects (list every one it needs), so a fuzz build does not have to compile the folders
+# the target does not reach; without it, the whole core library.
 function(tvx_fuzz name)
     cmake_parse_arguments(F "" "MODULE" "SOURCES;LINK" ${ARGN})
-    if(F_MODULE)
-        target_compile_options(${F_MODULE} PRIVATE -fsanitize=fuzzer-no-link)
+    if(TVX_FUZZ)
+        if(F_MODULE)
+            target_compile_options(${F_MODULE} PRIVATE -fsanitize=fuzzer-no-link)
+        endif()
+        add_executable(${name} ${F_SOURCES})
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    else()
+        add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/seed_replay.cpp)
     endif()
-    add_executable(${name} ${F_SOURCES})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     if(F_LINK)
         target_link_libraries(${name} PRIVATE ${F_LINK})
     else()

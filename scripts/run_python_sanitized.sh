@@ -18,12 +18,26 @@ LIBSTDCXX=$("$CXX_COMPILER" -print-file-name=libstdc++.so.6)
 SUPPRESSIONS="$ROOT/tests/python/sanitizer"
 # Reports go to files, one per process: a test that captures a child's (or its own) standard error
 # would otherwise hide them, and a process a report ends may be one whose output nobody reads.
-REPORTS="$BUILD/python-sanitizer-reports"
-rm -rf "$REPORTS"
+# TVX_SANITIZER_REPORTS names another folder (a run inside a run, as the test of this verdict makes,
+# keeps the outer run's reports).
+REPORTS=${TVX_SANITIZER_REPORTS:-$BUILD/python-sanitizer-reports}
+rm -rf "$REPORTS" "$REPORTS-preload"
 mkdir -p "$REPORTS"
 case "$KIND" in
 address)
     RUNTIME=$("$CXX_COMPILER" -print-file-name=libasan.so)
+    # GCC's UBSan runtime is a library of its own beside ASan's, whose report path ASan's runtime
+    # answers for it: it is preloaded with a constructor that sets its own path
+    # (tests/python/sanitizer/ubsan_report_path.c), so that its reports reach the folder too.
+    UBSAN_RUNTIME=$("$CXX_COMPILER" -print-file-name=libubsan.so)
+    SHIM="$REPORTS-preload/ubsan_report_path.so"
+    mkdir -p "$REPORTS-preload"
+    if [ ! -f "$UBSAN_RUNTIME" ] || ! "${CC:-gcc}" -shared -fPIC -O1 -o "$SHIM" \
+        "$SUPPRESSIONS/ubsan_report_path.c" -ldl; then
+        echo "run_python_sanitized: the UBSan runtime <$UBSAN_RUNTIME> or its report path's preload is missing" >&2
+        exit 1
+    fi
+    PRELOAD="$RUNTIME $UBSAN_RUNTIME $LIBSTDCXX $SHIM"
     # detect_leaks=0: the interpreter does not free its own objects at its end, so a leak report
     # cannot tell the module's leaks from the interpreter's (the C++ tests keep leak detection).
     # allocator_may_return_null=1: a failed allocation is a null result and std::bad_alloc, as
@@ -37,6 +51,7 @@ address)
 thread)
     RUNTIME=$("$CXX_COMPILER" -print-file-name=libtsan.so)
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$SUPPRESSIONS/tsan.supp:log_path=$REPORTS/tsan"
+    PRELOAD="$RUNTIME $LIBSTDCXX"
     SELECT=(-m threads)
     ;;
 *)
@@ -48,7 +63,7 @@ if [ ! -f "$RUNTIME" ] || [ ! -f "$LIBSTDCXX" ]; then
     echo "run_python_sanitized: the sanitizer runtime <$RUNTIME> or <$LIBSTDCXX> is missing" >&2
     exit 1
 fi
-export LD_PRELOAD="$RUNTIME $LIBSTDCXX"
+export LD_PRELOAD="$PRELOAD"
 export TVX_SANITIZER="$KIND"
 # Parallel workers when pytest-xdist is there (scripts/setup.sh installs it), a test file to a
 # worker: a module's fixtures (test_interpreter_end's children, say) then run once.

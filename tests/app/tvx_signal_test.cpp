@@ -32,6 +32,14 @@ double seconds_since(clock_type::time_point t) {
     return std::chrono::duration<double>(clock_type::now() - t).count();
 }
 
+// The time bounds are this much wider in an instrumented build, which runs several times slower
+// and takes longer to end its process (as TIME_SCALE is for the Python tests).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double c_time_scale = 4.0;
+#else
+constexpr double c_time_scale = 1.0;
+#endif
+
 // Pigeonhole formula, `holes` + 1 pigeons: unsatisfiable, and far beyond a few seconds of clause
 // learning for 12 holes.
 void write_pigeonhole(const std::string& path, int holes) {
@@ -211,11 +219,11 @@ TEST(tvx_signal, first_signal_stops_every_engine_with_its_answer_and_log) {
         ASSERT_FALSE(wait_for(c, 0)) << "the run ended before the signal: " << read_file("console.txt");
         kill(c.pid, sc.signal_number);
         const auto sent = clock_type::now();
-        const bool ended = wait_for(c, 5.0);
+        const bool ended = wait_for(c, 5.0 * c_time_scale);
         const double took = seconds_since(sent);
         end_child(c);
         ASSERT_TRUE(ended) << read_file("console.txt");
-        EXPECT_LT(took, 2.0);
+        EXPECT_LT(took, 2.0 * c_time_scale);
         ASSERT_TRUE(WIFEXITED(c.raw_status));
         EXPECT_EQ(WEXITSTATUS(c.raw_status), 103);
         const std::string console = read_file("console.txt");
@@ -267,7 +275,7 @@ TEST(tvx_signal, signals_within_a_second_are_one_request_and_a_later_one_ends_th
             kill(c.pid, SIGTERM);
         }
         kill(c.pid, SIGCONT);
-        const bool ended = wait_for(c, 3.0);
+        const bool ended = wait_for(c, 3.0 * c_time_scale);
         end_child(c);
         ASSERT_TRUE(ended);
         if (r.later) {
@@ -423,7 +431,7 @@ TEST(tvx_signal, a_signal_while_a_large_input_loads_ends_the_run_within_a_second
         ASSERT_TRUE(ended);
         ASSERT_TRUE(WIFEXITED(c.raw_status));
         EXPECT_EQ(WEXITSTATUS(c.raw_status), 103);
-        EXPECT_LT(took, 1.5) << "the run took " << took << " s to stop";
+        EXPECT_LT(took, 1.5 * c_time_scale) << "the run took " << took << " s to stop";
         // A load so stopped is no error: no error line, and the answer of a run at its time limit.
         const std::string console = read_file("console.txt");
         for (const char* error : {"Parsing LP file failed", "Error parsing input data", "s ERROR"})
@@ -468,7 +476,7 @@ TEST(tvx_signal, process_ends_right_after_its_exit_line_on_every_maxsat_road) {
         const auto logged_at = std::chrono::system_clock::from_time_t(std::mktime(&tm)) + std::chrono::milliseconds(millis);
         // What remains after the line is the kernel releasing the run's memory (some 0.1 s for the
         // 350-480 MB a 4 s linear search holds, more on a loaded machine); the teardown took seconds.
-        EXPECT_LT(std::chrono::duration<double>(ended_at - logged_at).count(), 0.3);
+        EXPECT_LT(std::chrono::duration<double>(ended_at - logged_at).count(), 0.3 * c_time_scale);
     }
 }
 

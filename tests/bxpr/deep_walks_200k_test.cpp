@@ -2,7 +2,6 @@
 // DOT, simplification, form rewrites, composition and restriction. The normal forms and the walks
 // that end in the solver run on every chain at 2000 levels on a small stack (deep_walks_test.cpp),
 // and here on the implication chain at 40 000 levels, the depth that used to overflow the stack.
-// Too slow for the sanitizer builds.
 #include "deep_walks.h"
 
 #include <string>

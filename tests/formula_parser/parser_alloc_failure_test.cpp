@@ -6,6 +6,11 @@
 // so this is a test binary of its own.
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define TVX_LEAK_CHECKER 1
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +18,7 @@
 #include <future>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "encoder/parser/formula_parse.h"
 #include "encoder/parser/parser_locks.h"
@@ -28,8 +34,19 @@ thread_local long t_count = 0;
 } // namespace
 
 // A table entry whose insertion failed is left by the runtime, which keeps no hold on it: under
-// the leak checker, that leak of an injected failure is the runtime's own.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libantlr4-runtime.so\n"; }
+// the leak checker, that leak of an injected failure is the runtime's own. A suppression matches
+// any frame of a leak's stack, so one naming the runtime's library, or a runtime function that calls
+// the system's code (the lock ledger, the error listener, the lexer base), would hide that code's
+// leaks too. So the suppressions name the runtime's functions that allocate such an entry (a
+// prediction's start state, a parser's and a lexer's new DFA state), and this binary records of an
+// allocation's stack the allocator's two frames and the function that allocates, nothing under it:
+// a block is suppressed only when one of those functions allocated it itself.
+extern "C" const char* __asan_default_options() { return "malloc_context_size=3"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:antlr4::atn::ParserATNSimulator::adaptivePredict\n"
+           "leak:antlr4::atn::ParserATNSimulator::computeTargetState\n"
+           "leak:antlr4::atn::LexerATNSimulator::addDFAState\n";
+}
 
 bool allocation_fails() noexcept {
     if (antlr_pp::parser_locks_held() == 0) return false;
@@ -128,6 +145,80 @@ TEST(parser_alloc_failure, the_release_gives_back_what_the_thread_holds_and_only
     c.readUnlock();
     EXPECT_EQ(writer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(antlr_pp::release_parser_locks(), 0);
+}
+
+// The suppressions above, under the leak checker: the runtime's own leak of an injected failure is
+// suppressed, and a leak of the system's code that the runtime calls is reported. Leaks are planted
+// in error listeners, which the runtime calls from its error dispatch, of the parser and of the
+// lexer; their blocks are kept only disguised (the checker finds no pointer to them), so the check
+// made here finds them, and they are freed afterwards, before the check at the process's end.
+#if defined(TVX_LEAK_CHECKER)
+constexpr uintptr_t c_disguise = 0x5a5a5a5a5a5a5a5aull;
+// A size no other block of a parse has, so that the report shows the planted block.
+constexpr size_t c_planted_size = 4321;
+std::vector<uintptr_t> g_planted;
+
+struct leaking_listener : antlr4::BaseErrorListener {
+    void syntaxError(antlr4::Recognizer*, antlr4::Token*, size_t, size_t, const std::string&,
+                     std::exception_ptr) override {
+        g_planted.push_back(reinterpret_cast<uintptr_t>(new char[c_planted_size]) ^ c_disguise);
+    }
+};
+
+// Runs the leak checker now: whether it found a leak, and what it wrote.
+bool leak_found(std::string& report) {
+    testing::internal::CaptureStderr();
+    const bool found = __lsan_do_recoverable_leak_check() != 0;
+    report = testing::internal::GetCapturedStderr();
+    return found;
+}
+
+void free_planted() {
+    for (const uintptr_t p : g_planted) delete[] reinterpret_cast<char*>(p ^ c_disguise);
+    g_planted.clear();
+}
+#endif
+
+TEST(parser_alloc_failure, the_leak_suppressions_hide_the_runtimes_leak_and_no_leak_of_the_systems_code) {
+#if !defined(TVX_LEAK_CHECKER)
+    GTEST_SKIP() << "the leak checker comes with the AddressSanitizer build";
+#else
+    std::string report;
+    // The runtime's own leak: failures injected at the first allocations a parse makes under the
+    // runtime's table locks leave table entries behind, and the suppressions hide them.
+    for (long n = 0; n < 64; ++n) parse_once(n);
+    ASSERT_FALSE(leak_found(report)) << report;
+
+    // Leaks of the system's code under the runtime's frames: each is reported.
+    const struct {
+        const char* where;
+        const char* text;
+        bool lexer;
+    } planted[] = {
+        {"an error listener of the parser", "bx.or_s([~x[i], y[2]]\n", false},
+        {"an error listener of the lexer", "bx.or_s([~x[i], y[2]]) \x01\n", true},
+    };
+    for (const auto& c : planted) {
+        SCOPED_TRACE(c.where);
+        leaking_listener listener;
+        {
+            antlr_pp::formula_parse p(c.text, antlr_pp::parse_mode::ll_only);
+            if (c.lexer) {
+                p.lexer().addErrorListener(&listener);
+            } else {
+                p.parser().addErrorListener(&listener);
+            }
+            p.file_input();
+        }
+        ASSERT_FALSE(g_planted.empty()) << "the runtime did not call the listener";
+        const bool found = leak_found(report);
+        free_planted();
+        EXPECT_TRUE(found) << report;
+        EXPECT_NE(report.find("Direct leak of " + std::to_string(c_planted_size) + " byte"), std::string::npos)
+            << report;
+        ASSERT_FALSE(leak_found(report)) << report;
+    }
+#endif
 }
 
 } // namespace

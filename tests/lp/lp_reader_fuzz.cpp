@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -29,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const extensions[] = {".lp", ".mps", ".mpsc", ".mtx", ".ztlp"};
     const unsigned format = data[0] % 5;
     static const std::string base = "/tmp/tvx_lp_fuzz_" + std::to_string(getpid());
+    // The input files of the process (and the MPS text the compressed reader writes) are removed
+    // at its exit.
+    static const bool removed_at_exit = std::atexit([] {
+        for (const char* extension : extensions) ::unlink((base + extension).c_str());
+    }) == 0;
+    (void)removed_at_exit;
     const std::string file = base + extensions[format];
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data) + 1,
                                                  static_cast<std::streamsize>(size - 1));

@@ -19,7 +19,7 @@ import pytest
 
 import dulmet.talvex as tx
 from dulmet.talvex import vevo
-from child_check import SANITIZER, TIME_SCALE
+from child_check import TIME_SCALE
 from vevo_check import quiet_solver
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -172,8 +172,6 @@ BIG_OUTPUTS = [
 @pytest.mark.parametrize("reader", ["stalls", "closes early"])
 @pytest.mark.parametrize("param, args, name, source, text", BIG_OUTPUTS, ids=[o[0] for o in BIG_OUTPUTS])
 def test_an_output_fifo_whose_reader_stalls_or_leaves_ends_the_run(param, args, name, source, text, reader):
-    if reader == "stalls" and SANITIZER:
-        pytest.skip("under a sanitizer the run reaches its write only after the timeout that stops it")
     with open(source, "w") as f:
         f.write(text())
     os.mkfifo(name)

@@ -10,7 +10,7 @@ import time
 import pytest
 
 import dulmet.talvex as tx
-from child_check import SANITIZER, TIME_SCALE, child_env, run_python
+from child_check import TIME_SCALE, child_env, run_python
 from hb_check import hard_clauses
 from pb_check import satisfiable
 from sat_check import new_manager
@@ -513,7 +513,6 @@ LONG_FAULTS = {"bad_end": lambda form, items: form % (items + ", ?"), "bad_start
                "cut": lambda form, items: (form % items)[:-3]}
 
 
-@pytest.mark.skipif(SANITIZER != "", reason="time ratios of 40 KB parses: the sanitizers slow the parser unevenly")
 def test_refusing_a_long_text_costs_what_parsing_it_costs():
     m = new_manager({"log_console_enable": "false"})
     try:

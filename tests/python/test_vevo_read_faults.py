@@ -1,5 +1,5 @@
 """HiGHS's readers of EMS models, solution, basis and options files on texts that are not theirs: a
-table per reader (a cut after each section word, each count one off and huge, an index past the
+table per reader (a cut after each section word, each count one off, 0 and huge, an index past the
 model and negative, a token that is no number, each line removed) made from a file the solver
 wrote. Every row is refused at once with kError and an error line naming a line of the file, the
 solver keeping what it held; EMS rows also end tvx with 101. The files as written, and the short
@@ -65,11 +65,12 @@ def line_of(lines, text, after=-1):
 
 def table(lines, words, counts, indices, numbers, keep_removed=()):
     """Rows (what, text, the line the refusal names or None for any line of the text): a cut after
-    each section word, each count one off and huge, indices past the model and negative, tokens
+    each section word, each count one off, 0 and huge, indices past the model and negative, tokens
     that are no number, each line removed (those in keep_removed read as another valid file)."""
     rows = [("cut after %r (line %d)" % (lines[k], k + 1), cut_after(lines, k), k + 1) for k in words]
     for k, token in counts:
-        for new in [str(int(token) + 1), str(int(token) - 1)] + HUGE:
+        # A count of 0 too: in a solution file it also marks a sparse file of no nonzero values.
+        for new in sorted({str(int(token) + 1), str(int(token) - 1), "0"}) + HUGE:
             rows.append(("count %s for %s on line %d" % (new, token, k + 1), replaced(lines, k, token, new),
                          k + 1 if new in HUGE[:1] else None))
     for k, token, news in indices + numbers:
@@ -226,6 +227,13 @@ def test_solution_texts_that_are_not_the_models_are_refused_at_once_leaving_the_
         fresh = solver()
         assert fresh.readSolution("s.sol", style) == OK
         assert list(fresh.getSolution().col_value) == pytest.approx([1.6, 1.2])
+    # A sparse file of no nonzero value ends at its count of 0, as the writer ends it: every value 0.
+    with open("zero.sol", "w") as f:
+        f.write("".join(line + "\n" for line in sparse[:k - 2] + ["# Columns 0"]))
+    for style in (0, 4):
+        fresh = solver()
+        assert fresh.readSolution("zero.sol", style) == OK
+        assert list(fresh.getSolution().col_value) == [0, 0] and list(fresh.getSolution().row_value) == [0, 0]
     for end in (line_of(lines, "C1 1.2"), line_of(lines, "R1 6"), line_of(lines, "R1 -0.2")):
         with open("short.sol", "w") as f:
             f.write(cut_after(lines, end))

@@ -1,5 +1,7 @@
 // libFuzzer target for the RURE engine's own DIMACS reader: any byte string reads or fails with a
-// description, and a good read leaves a closed stream within the header's counts.
+// description, and a good read leaves a closed stream within the header's variable count. The
+// header's clause count is no bound: a count that differs from the clauses given is warned about,
+// and every clause given is kept.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +24,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& lits = st.get_input_lits();
     check(lits.empty() || lits.back() == 0);
     for (const int v : lits) check(zt::sat::cnf_storage::magnitude(v) <= st.get_variable_count());
-    check(st.get_received_clauses_count() == st.get_clause_count());
     return 0;
 }
