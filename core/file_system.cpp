@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <system_error>
 
@@ -14,6 +15,7 @@
 #include "core/output_file.h"
 #include "core/root.h"
 #include "core/string_utils.h"
+#include "core/text_forms.h"
 
 namespace zt::fs {
 
@@ -54,12 +56,32 @@ void log_no_text(const std::string& path) {
     log_error("read_input_text", __LINE__, [&] { return ssb("<%s> holds no text", path).c_str(); });
 }
 
+namespace {
+
+// Whether the regular file `path` begins with gzip's two magic bytes.
+bool gzip_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[2] = {};
+    return in.read(head, 2) && text::gzip_magic(std::string_view(head, 2));
+}
+
+} // namespace
+
 std::string extension_advice(const std::string& path, const std::string& ext) {
+    // A name that ends in ".gz" names the reader by the extension before it ("m.mps.gz": mps).
+    std::string advised = ext;
+    const bool gz_name = path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0;
+    if (gz_name) {
+        std::string inner;
+        if (str_util::get_file_extension(path.substr(0, path.size() - 3), inner)) advised = inner;
+    }
     std::error_code ec;
-    if (stdfs::is_regular_file(path, ec) && !is_pipe(path))
-        return "rename the file or give it through a link whose name has one (ln -s " + path + " q." + ext + ").";
-    return "give a pipe or a file without one through a FIFO or a link whose name has one (mkfifo q." + ext +
-           ", or ln -s /dev/stdin q." + ext + ").";
+    if (stdfs::is_regular_file(path, ec) && !is_pipe(path)) {
+        if (gzip_file(path)) return text::gzip_advice(path, advised);
+        return "rename the file or give it through a link whose name has one (ln -s " + path + " q." + advised + ").";
+    }
+    return "give a pipe or a file without one through a FIFO or a link whose name has one (mkfifo q." + advised +
+           ", or ln -s /dev/stdin q." + advised + ").";
 }
 
 namespace {

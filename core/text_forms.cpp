@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/static_string.h"
+#include "core/string_utils.h"
 
 namespace zt::text {
 
@@ -10,11 +11,14 @@ namespace {
 
 constexpr char c_hex[] = "0123456789ABCDEF";
 constexpr char c_bom[] = "\xEF\xBB\xBF";
+constexpr char c_gzip[] = "\x1F\x8B";
 
 } // namespace
 
 void form_scan::feed(std::string_view piece) {
     for (const char ch : piece) {
+        if (gzip_ >= 0 && gzip_ < 2 && size_ == static_cast<uint64_t>(gzip_))
+            gzip_ = ch == c_gzip[gzip_] ? gzip_ + 1 : -1;
         if (bom_ >= 0 && bom_ < 3 && size_ == static_cast<uint64_t>(bom_))
             bom_ = ch == c_bom[bom_] ? bom_ + 1 : -1;
         if (ch == '\0') {
@@ -41,6 +45,7 @@ bool form_scan::nul_inside(nul_fault& fault) const noexcept {
     if (first_nul_ == UINT64_MAX || last_non_nul_ == UINT64_MAX || last_non_nul_ < first_nul_) return false;
     fault.line = first_nul_line_;
     fault.offset = first_nul_;
+    fault.gzip = gzip_ == 2;
     return true;
 }
 
@@ -55,6 +60,7 @@ bool normalize(std::string& text, nul_fault* fault) {
                 form_scan scan;
                 scan.feed(std::string_view(text).substr(0, end + 1));
                 scan.nul_inside(*fault);
+                fault->gzip = gzip_magic(text);
             }
         }
         text.resize(end == std::string::npos ? 0 : end + 1);
@@ -78,9 +84,31 @@ bool normalize(std::string& text, nul_fault* fault) {
 }
 
 std::string nul_refusal(const char* format, const std::string& path, const nul_fault& fault) {
-    return zt::ssb("%s file <%s>: NUL byte in line %zu (file pos %zu) before the end of the file; the file is refused",
-                   format, visible_text(path), fault.line, fault.offset)
-        .c_str();
+    std::string line =
+        zt::ssb("%s file <%s>: NUL byte in line %zu (file pos %zu) before the end of the file; the file is refused",
+                format, visible_text(path), fault.line, fault.offset)
+            .c_str();
+    if (fault.gzip) line += ": " + gzip_advice(path, "");
+    return line;
+}
+
+bool gzip_magic(std::string_view text) noexcept { return text.substr(0, 2) == std::string_view(c_gzip, 2); }
+
+std::string gzip_advice(const std::string& path, const std::string& ext) {
+    const std::string shown = visible_text(path);
+    const bool gz_name = shown.size() > 3 && shown.compare(shown.size() - 3, 3, ".gz") == 0;
+    // The decompressed file is named as the compressed one without ".gz", or "plain" with the
+    // extension advised, else the name's own (a link "q.mps" to a compressed file: "plain.mps").
+    std::string plain = gz_name ? shown.substr(0, shown.size() - 3) : "plain";
+    if (!gz_name) {
+        std::string own;
+        if (!ext.empty()) plain += "." + ext;
+        else if (str_util::get_file_extension(shown, own)) plain += "." + own;
+    }
+    std::string advice = "it is compressed (gzip): give it decompressed (gzip -dc " + shown + " > " + plain + ")";
+    if (ext.empty()) return advice + " or through a pipe of gzip -dc.";
+    return advice + ", or through a pipe of gzip -dc and a link whose name has the extension (ln -s /dev/stdin q." +
+           ext + ", then gzip -dc " + shown + " | tvx -lp=q." + ext + ").";
 }
 
 std::string byte_code(unsigned char c) { return {'0', 'x', c_hex[c >> 4], c_hex[c & 15]}; }

@@ -15,6 +15,7 @@ namespace zt::text {
 struct nul_fault {
     uint64_t line = 0;
     uint64_t offset = 0;
+    bool gzip = false;  // the text begins with gzip's magic bytes: a compressed file
 };
 
 // What a text holds of the forms above, fed in pieces (a file read chunk by chunk) or whole.
@@ -36,6 +37,7 @@ private:
     uint64_t first_nul_ = UINT64_MAX;
     uint64_t first_nul_line_ = 0;
     int bom_ = 0;                     // bytes of the mark matched at the start (3: a whole mark)
+    int gzip_ = 0;                    // bytes of gzip's magic matched at the start (2: both)
     bool cr_ = false;
     bool after_cr_ = false;           // the last byte fed was a CR
 };
@@ -46,8 +48,17 @@ private:
 bool normalize(std::string& text, nul_fault* fault = nullptr);
 
 // The refusal line of a NUL byte before the end, as every reader logs it: "<format> file <path>:
-// NUL byte in line N (file pos P) before the end of the file; the file is refused".
+// NUL byte in line N (file pos P) before the end of the file; the file is refused", followed for a
+// compressed text by ": " and gzip_advice (a compressed file holds NUL bytes).
 std::string nul_refusal(const char* format, const std::string& path, const nul_fault& fault);
+
+// Whether a text begins with gzip's magic bytes 0x1F 0x8B.
+bool gzip_magic(std::string_view text) noexcept;
+// How to give the gzip-compressed file `path` to a reader of the extension `ext` ("mps"): "it is
+// compressed (gzip): give it decompressed (gzip -dc m.mps.gz > m.mps), or through a pipe of gzip -dc
+// and a link whose name has the extension (ln -s /dev/stdin q.mps, then gzip -dc m.mps.gz | tvx
+// -lp=q.mps)."; with `ext` empty, the pipe without the link.
+std::string gzip_advice(const std::string& path, const std::string& ext);
 
 // Copy of a text for a log line: line ends, backslashes and bytes outside printable ASCII (the tab
 // aside) become escapes (\n, \r, \\, \xHH), so a message stays one line and shows what the file holds.

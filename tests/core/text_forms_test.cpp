@@ -68,4 +68,33 @@ TEST(text_forms, log_copies_show_no_raw_byte) {
               "MPS file <m\\x01.mps>: NUL byte in line 10 (file pos 67) before the end of the file; the file is refused");
 }
 
+TEST(text_forms, a_compressed_text_is_named_so_in_its_refusal) {
+    // gzip's magic, then a header with NUL bytes in it: found fed in pieces and whole alike.
+    const std::string gz("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03x", 11);
+    zt::text::form_scan scan;
+    scan.feed(gz.substr(0, 1));
+    scan.feed(gz.substr(1));
+    zt::text::nul_fault fed;
+    ASSERT_TRUE(scan.nul_inside(fed));
+    EXPECT_TRUE(fed.gzip);
+    std::string text = gz;
+    zt::text::nul_fault whole;
+    EXPECT_FALSE(zt::text::normalize(text, &whole));
+    EXPECT_TRUE(whole.gzip);
+    EXPECT_EQ(zt::text::nul_refusal("MPS", "m.mps.gz", whole),
+              "MPS file <m.mps.gz>: NUL byte in line 1 (file pos 3) before the end of the file; the file is refused: "
+              "it is compressed (gzip): give it decompressed (gzip -dc m.mps.gz > m.mps) or through a pipe of gzip -dc.");
+    EXPECT_EQ(zt::text::nul_refusal("MPS", "q.mps", whole),
+              "MPS file <q.mps>: NUL byte in line 1 (file pos 3) before the end of the file; the file is refused: "
+              "it is compressed (gzip): give it decompressed (gzip -dc q.mps > plain.mps) or through a pipe of gzip -dc.");
+    EXPECT_EQ(zt::text::gzip_advice("model", "lp"),
+              "it is compressed (gzip): give it decompressed (gzip -dc model > plain.lp), or through a pipe of gzip "
+              "-dc and a link whose name has the extension (ln -s /dev/stdin q.lp, then gzip -dc model | tvx -lp=q.lp).");
+    // A NUL inside a text that does not begin with the magic says nothing of compression.
+    std::string plain("a\0b", 3);
+    zt::text::nul_fault other;
+    EXPECT_FALSE(zt::text::normalize(plain, &other));
+    EXPECT_FALSE(other.gzip);
+}
+
 } // namespace

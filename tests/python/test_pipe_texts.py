@@ -684,6 +684,55 @@ def test_the_advice_fits_a_regular_file_named_without_its_extension(road, args, 
     assert again.returncode == 30, again.stdout[-3000:]
 
 
+# ---- A compressed model file --------------------------------------------------------------------
+
+MPS_TEXT = ("NAME m\nROWS\n N obj\n G c1\n G c2\nCOLUMNS\n x obj 1 c1 1\n x c2 1\nRHS\n rhs c1 1 c2 5\n"
+            "ENDATA\n")
+# (road, engine options, option, the file's name, its text when decompressed, the answer)
+COMPRESSED = [
+    ("mps, system reader", ["-vevo.algorithm_enable=true"], "-lp=", "m.mps.gz", MPS_TEXT, 30),
+    ("mps, HiGHS's reader", ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=false"], "-lp=", "m.mps.gz",
+     MPS_TEXT, 30),
+    ("lp, system reader", ["-vevo.algorithm_enable=true"], "-lp=", "m.lp.gz", LP_TEXT, 30),
+    ("cnf, DADE", ["-dade.algorithm_enable=true"], "-cnf=", "p.cnf.gz", pigeons_cnf(), 20),
+]
+
+
+@pytest.mark.parametrize("road, args, opt, name, text, answer", COMPRESSED, ids=[c[0] for c in COMPRESSED])
+def test_a_compressed_file_is_told_how_to_come(road, args, opt, name, text, answer):
+    """A gzip-compressed model file is refused with a line saying it is compressed and how to give
+    it: decompressed, or through a pipe of gzip -dc (and, for a reader that needs an extension, a
+    link named with it); both, followed, give the answer of the plain text. A file named .gz that
+    holds plain text is told to come through a link with the extension its name holds before .gz."""
+    import gzip
+    with open(name, "wb") as f:
+        f.write(gzip.compress(text.encode()))
+    done = subprocess.run([TVX] + QUIET + args + [opt + name], capture_output=True, text=True, timeout=60)
+    assert done.returncode == 101, done.stdout[-3000:]
+    plain = name[:-3]
+    assert "it is compressed (gzip): give it decompressed (gzip -dc %s > %s)" % (name, plain) in done.stdout, \
+        done.stdout[-3000:]
+    subprocess.run(["sh", "-c", 'gzip -dc "$1" > "$2"', "sh", name, plain], check=True, timeout=30)
+    again = subprocess.run([TVX] + QUIET + args + [opt + plain], capture_output=True, text=True, timeout=60)
+    assert again.returncode == answer, again.stdout[-3000:]
+    ext = plain.rsplit(".", 1)[1]
+    target = "/dev/stdin"
+    if opt == "-lp=":
+        assert "ln -s /dev/stdin q.%s, then gzip -dc %s | tvx -lp=q.%s" % (ext, name, ext) in done.stdout
+        os.symlink("/dev/stdin", "q." + ext)
+        target = "q." + ext
+    piped = subprocess.run(["sh", "-c", 'gzip -dc "$1" | "$2" "$@"', "sh", name, TVX] + QUIET + args +
+                           [opt + target], capture_output=True, text=True, timeout=60)
+    assert piped.returncode == answer, piped.stdout[-3000:]
+    if opt == "-lp=":
+        # Named .gz, but plain text (a writer that names its file so without compressing it).
+        write("t." + ext + ".gz", text)
+        done = subprocess.run([TVX] + QUIET + args + [opt + "t." + ext + ".gz"], capture_output=True, text=True,
+                              timeout=60)
+        assert done.returncode == 101, done.stdout[-3000:]
+        assert "(ln -s t.%s.gz q.%s)" % (ext, ext) in done.stdout, done.stdout[-3000:]
+
+
 # ---- Solution, basis and options inputs through a FIFO opened anew ------------------------------
 
 HIGHS_FILES = """
