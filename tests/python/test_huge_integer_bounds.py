@@ -127,3 +127,36 @@ def test_an_lp_with_free_rows_solves_on_the_interior_point_solver(tmp_path, rows
     out = done.stdout.decode("utf-8", "replace") + done.stderr.decode("utf-8", "replace")
     assert done.returncode == 30, out[-3000:]
     assert re.search(r"model objective value = (\S+)", out).group(1) == "%.9f" % optimum, out[-3000:]
+
+
+def duplicate_columns_mip(upper):
+    """max 2 c0 - 3 c1 + 3 c2 - 2 c3 (as a minimum), where presolve merges the duplicate columns c1
+    and c3 (integers, c3 from -2^31) into one: postsolve then splits the merged value back over
+    their bounds. cbc's optimum is 17.5 at c0 = 3, c1 = 3, c2 = 3.5, c3 = -5."""
+    return lp("Minimize", "-2 c0 +3 c1 -3 c2 +2 c3", ["-3 c0 -2 c1 +2 c2 -2 c3 <= 2.5", "+3 c0 -3 c1 +3 c2 +2 c3 <= 0.5"],
+              ["-5 <= c0 <= 3", "0 <= c1 <= %s" % upper, "3 <= c2 <= 3e9", "-2147483648 <= c3 <= 3e9"], "c0 c1 c3")
+
+
+@pytest.mark.parametrize("upper", ["1e6", "3e9", "9223372036854775807"])
+@pytest.mark.parametrize("road", ["system reader", "HiGHS reader"])
+def test_merged_duplicate_columns_with_wide_bounds_are_split_back_at_once(tmp_path, upper, road):
+    """Postsolve stepped one value at a time through the merged columns' range to split the value:
+    35 s for bounds of 3e9, for ever beyond 2^53 (where a step of 1 adds nothing), and a stop did not
+    reach it. The split is computed now; the answer is the one found with narrow bounds, within the
+    MIP feasibility tolerance (1e-6 on a row)."""
+    path = tmp_path / "dup.lp"
+    path.write_text(duplicate_columns_mip(upper))
+    zt = "true" if road == "system reader" else "false"
+    done = subprocess.run([TVX] + QUIET + ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=" + zt,
+                                           "-vevo.write_solution_file=dup.sol", "-lp=" + str(path)],
+                          capture_output=True, timeout=20 * TIME_SCALE, cwd=str(tmp_path))
+    out = done.stdout.decode("utf-8", "replace") + done.stderr.decode("utf-8", "replace")
+    assert done.returncode == 30, out[-3000:]
+    assert float(re.search(r"model objective value = (\S+)", out).group(1)) == pytest.approx(-17.5, abs=1e-5)
+    text = (tmp_path / "dup_dup.sol").read_text()  # the model's name before the file's
+    columns = text.split("# Columns 4\n")[1].split("# Rows")[0].split()
+    x = {columns[i]: float(columns[i + 1]) for i in range(0, len(columns), 2)}
+    assert -5 <= x["c0"] <= 3 and 0 <= x["c1"] <= float(upper) and 3 <= x["c2"] <= 3e9 and -2**31 <= x["c3"] <= 3e9
+    assert all(x[c] == round(x[c]) for c in ("c0", "c1", "c3"))
+    assert -3 * x["c0"] - 2 * x["c1"] + 2 * x["c2"] - 2 * x["c3"] <= 2.5 + 1e-6
+    assert 3 * x["c0"] - 3 * x["c1"] + 3 * x["c2"] + 2 * x["c3"] <= 0.5 + 1e-6
