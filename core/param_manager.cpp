@@ -37,6 +37,9 @@ const char* value_type_name(value_type type) {
 
 bool param_manager::init() {
     init_default_param_map();
+    // A new init reads its own configuration, or none: a reading of an earlier init that was not
+    // whole no longer refuses the runs.
+    config_read_failed_ = false;
     return true;
 }
 

@@ -53,7 +53,7 @@ public:
     virtual bool get_value_as_string(param id, std::string& out) = 0;
     virtual bool config_file_exist() const = 0;
     // Whether the last configuration file read was opened but its text not read whole (a pipe's
-    // read given up): a run with it is refused.
+    // read given up): a run with it is refused. init() clears it, as does the next reading.
     virtual bool config_read_failed() const = 0;
     virtual bool is_debug_build() const = 0;
     virtual bool is_filled_data() const = 0;

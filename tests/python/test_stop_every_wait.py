@@ -273,18 +273,31 @@ print("init", m.init({"c": "q.cfg", "log_console_enable": "true", "log_file_enab
 m.set_cnf_file("a.cnf")
 print("run", m.run(), flush=True)
 holder.kill()
+# An init of a manager still initialised changes nothing: the runs stay refused. After a stop, the
+# next init's own reading decides: none ("(no)") or a file read whole lets the runs go on.
+print("again", m.init({"c": "(no)"}), m.run(), flush=True)
+SETTINGS = {"log_console_enable": "true", "log_file_enable": "false", "dade.algorithm_enable": "true"}
+m.stop()
+print("none", m.init(dict(SETTINGS, c="(no)")), m.run(), flush=True)
+m.stop()
+with open("whole.cfg", "w") as f:
+    f.write("log_file_enable = false\\n")
+print("whole", m.init(dict(SETTINGS, c="whole.cfg")), m.run(), flush=True)
 """
 
 
 def test_a_configuration_fifo_given_up_at_init_refuses_the_run():
     """The configuration's text comes after init's wait for it ended (10 s): the run is refused
-    with the line that says so, not solved with the defaults."""
+    with the line that says so, not solved with the defaults, until a stop and an init that reads
+    its configuration (or none) anew."""
     with open("a.cnf", "w") as f:
         f.write("p cnf 1 1\n1 0\n")
     code, lines, err = child(GIVEN_UP % {"here": HERE, "end": None, "delay": 0})
     assert code == 0, err[-3000:]
     out = "\n".join(lines)
     assert "init True" in lines and "run 101" in lines, out[-3000:]
+    assert ["again True 101", "none True 10", "whole True 10"] == [l for l in lines if l.split()[0] in
+                                                                 ("again", "none", "whole")], out[-3000:]
     assert "no text on <q.cfg> within 10000 ms: its writer holds it open and sends nothing" in out, out[-3000:]
     assert "The configuration file <q.cfg> was not read whole: the run is refused." in out, out[-3000:]
 
