@@ -30,6 +30,8 @@ using namespace std::chrono_literals;
 // The allocation at which the armed thread stops for a moment (its count since arming), once; it
 // sets the flag when it stops.
 thread_local long t_pause_at = -1;
+// Set by the parent once it has forked.
+std::atomic<bool> s_forked{false};
 thread_local std::atomic<bool>* t_paused = nullptr;
 
 } // namespace
@@ -112,12 +114,16 @@ const hold_case c_holds[] = {
          hold_for_a_moment(held, [&cache] { cache.lock(); }, [&cache] { cache.unlock(); });
      }},
     // The first parse of the process builds the shared tables; its thread stops inside the build.
+    // Once the tables are built it waits for the fork before it parses on: under ASan, whose
+    // allocator lock is not held across fork, a child forked while that thread allocates may wait
+    // for the lock for ever (the build's guard is what the case is about).
     {"shared_tables_built",
      [](std::atomic<bool>& held) {
          t_paused = &held;
          t_pause_at = 200;
          antlr_pp::formula_parse first("x = 1\n");
          t_pause_at = -1;
+         for (int i = 0; i < 10000 && !s_forked.load(); ++i) std::this_thread::sleep_for(1ms);
          (void)first.file_input();
      }},
 };
@@ -141,6 +147,7 @@ TEST_P(parser_fork, a_child_forked_while_a_parse_holds_the_shared_state_parses) 
         alarm(10);
         _exit(child_parses() ? 0 : 1);
     }
+    s_forked.store(true);
     while (!done.load()) std::this_thread::sleep_for(1ms);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
