@@ -93,7 +93,9 @@ template <uint32_t N, typename... A>
 void format_to(static_string_t<N>& out, const char* format, const A&... args) {
     char buffer[static_string_store::format_buffer_size];
 #pragma GCC diagnostic push
+#if !defined(__clang__)  // clang has no such warning, and warns of the unknown name
 #pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
     cform::snprintf(buffer, sizeof(buffer), format, detail::ssb_arg(args)...);
 #pragma GCC diagnostic pop
     out.set(buffer, N);

@@ -416,7 +416,9 @@ static const static_string_t<2042>& ssb(const char* format, const A& a, const Ar
     char buffer[static_string_store::format_buffer_size];
     // Cutting over-long messages is intended here.
 #pragma GCC diagnostic push
+#if !defined(__clang__)  // clang has no such warning, and warns of the unknown name
 #pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
     cform::snprintf(buffer, sizeof(buffer), format, detail::ssb_arg(a), detail::ssb_arg(args)...);
 #pragma GCC diagnostic pop
     if (thread_message_ring* own = detail::own_message_ring()) {

@@ -5,6 +5,7 @@
 namespace zt::enc {
 
 void indexes_of_range::reset() {
+    key_names.clear();
     pb_aux_count = 0;
     bx_aux_count = 0;
     aux_base = 0;

@@ -19,6 +19,8 @@ namespace zt::enc {
 
 // The compiled data of one constraint.
 struct indexes_of_range {
+    // Names of a range's keys, for a caller that keys its points by name; the encoder leaves it empty.
+    std::vector<std::string> key_names;
     int32_t pb_aux_count = 0;   // pseudo-Boolean auxiliaries per point
     int32_t bx_aux_count = 0;   // Tseytin auxiliaries per point
     int64_t aux_base = 0;       // auxiliaries of all constraints before this one

@@ -27,9 +27,6 @@ namespace {
 
 template <class table> constexpr uint64_t entry_bytes = sizeof(typename table::value_type);
 
-const char* const c_plain_switches_names[] = {"block_use", "compact_use", "cover_use", "decompose_use",
-                                              "deduplicate_use", "elim_use", "instantiate", "probe_use",
-                                              "subsume", "ternary_mode", "trans_reduct_mode", "vivify"};
 const unsigned c_plain_switches[] = {P::block_use,     P::compact_use, P::cover_use,    P::decompose_use,
                                      P::deduplicate_use, P::elim_use,  P::instantiate,  P::probe_use,
                                      P::subsume,       P::ternary_mode, P::trans_reduct_mode, P::vivify};

@@ -20,8 +20,6 @@ using section = ibm_lp_parser::lp_data_section;
 
 namespace {
 
-constexpr double c_zero = 4.440892098500626e-16; // 2^-51
-
 bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }

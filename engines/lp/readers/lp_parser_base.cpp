@@ -371,13 +371,14 @@ bool lp_parser_base::names_are_unique(const std::string& path) const {
         for (size_t k = 0; k < count; ++k) {
             const zt::lp::name_t& name = name_of(k);
             if (name.empty()) continue;
-            const auto [at, added] = first.emplace(name, k);
-            if (added) continue;
+            const auto placed = first.emplace(name, k);
+            if (placed.second) continue;
+            const size_t earlier = placed.first->second;
             log_keld(level_type::error, "save_data_to_file", __LINE__, [&] {
                 return zt::ssb("%s writer: the %s name <%s> is repeated (%ss %zd and %zd): read back, the two would be "
                                "one %s; the model is not written to <%s>",
                                format_name_, kind, zt::text::visible_text(name.c_str()), kind,
-                               static_cast<int64_t>(at->second), static_cast<int64_t>(k), kind, path)
+                               static_cast<int64_t>(earlier), static_cast<int64_t>(k), kind, path)
                     .c_str();
             });
             return false;
