@@ -224,16 +224,24 @@ bool compiler::generate_constraints_by_foralls(const range_data_store& ranges) {
         pool.init(count, "generate_constraint_worker_");
         // Started before any task is queued: a pool the system refuses threads holds no work.
         if (pool.start() < count) return fail("the system refused the threads of its generation pool");
-        auto failed = std::make_shared<std::atomic<bool>>(false);
+        // The serial of the first point in point order known to have failed. A point after it skips
+        // its work; a point before it is still generated, since it may fail too and then names the
+        // reason: the reason is the first failing point's whatever the threads' timing.
+        auto first_failed = std::make_shared<std::atomic<int32_t>>(INT32_MAX);
         // Queuing a million points takes seconds: the stop request ends the queuing too (the points
-        // queued already skip their work), looked at as often as during the enumeration.
+        // queued already skip their work), looked at as often as during the enumeration. Once a
+        // point has failed, the points not yet queued all come after it.
         run_stop_poll queue_poll(256);
         for (const item_ptr& item : items) {
-            if (failed->load(std::memory_order_relaxed) || queue_poll()) break;  // the points queued already skip too
-            pool.add_task("generate_constraint_task_" + std::to_string(item->serial), [item, failed] {
-                if (run_stop_requested() || failed->load(std::memory_order_relaxed)) return;
+            if (first_failed->load(std::memory_order_relaxed) != INT32_MAX || queue_poll()) break;
+            pool.add_task("generate_constraint_task_" + std::to_string(item->serial), [item, first_failed] {
+                const int32_t serial = item->serial;
+                if (run_stop_requested() || first_failed->load(std::memory_order_relaxed) < serial) return;
                 run_point(*item);
-                if (item->serial < 0 || !item->is_complete()) failed->store(true, std::memory_order_relaxed);
+                if (item->serial >= 0 && item->is_complete()) return;
+                int32_t known = first_failed->load(std::memory_order_relaxed);
+                while (serial < known && !first_failed->compare_exchange_weak(known, serial, std::memory_order_relaxed)) {
+                }
             });
         }
         pool.wait_all();

@@ -459,6 +459,29 @@ def test_an_element_leaving_its_family_at_a_point_fails_with_one_line(capfd, thr
         gc.collect()
 
 
+@pytest.mark.threads
+def test_the_first_failing_point_names_the_reason_whatever_the_threads(capfd):
+    """Points i=2 and i=3 both fail, i=3 at its first element and so sooner than i=2 at its second:
+    on several threads the refusal still names i=2, the first failing point in point order (a point
+    after a failed one skips its work, one before it does not)."""
+    text = "bx.or_s([x(i + k, 0) for k in range(0, 2)])"
+    for threads in (2, 4, 8):
+        m = new_manager({"log_console_enable": "true", "encd.multithreading_auto": "false",
+                         "encd.generate_constraint_threads": str(threads)})
+        try:
+            for _ in range(10):
+                enc = m.create_formula_encoder("points")
+                enc.create_variables("x", [3, 4])
+                line, _ = refused_once(enc, capfd, text, "Foralls: {i: range(0, 100000)}",
+                                       (INVALID, "Generating constraint iteration (IS_VAR): invalid index for var: x(i+1,0)"))
+                assert "at the point i=2." in line, (threads, line)
+                del enc
+        finally:
+            m.stop()
+            del m
+            gc.collect()
+
+
 # The valid neighbours: comprehensions that reach the first and the last element of their family, also
 # under "for all" ranges, encode, and their clauses hold exactly where the constraint does, over every
 # assignment of the business variables they read (z(k) is variable 1 + k, x(i, j) is 6 + 4 i + j).
