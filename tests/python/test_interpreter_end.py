@@ -135,19 +135,29 @@ from hb_encoder._exceptions import BuildError
 
 WORKER = """
 DAEMON = %r
+CALLS = %r
 until = time.monotonic() + 0.8
 
 def work():
-    while not done.is_set() and (DAEMON or time.monotonic() < until):
+    calls = 0
+    while not done.is_set() and (DAEMON or (time.monotonic() < until and calls != CALLS)):
         if not OWN_ENTRY:
             entered.set()
         call()
+        calls += 1
 
 worker = threading.Thread(target=work, daemon=DAEMON)
 worker.start()
 assert entered.wait(30)
 time.sleep(0 if OWN_ENTRY else 0.05)
 """
+
+# The calls a joined worker makes at most (a daemon one calls until the process ends): under TSan a
+# few, as each run starts and ends threads, and after many of them in one process TSan's runtime
+# resets its shadow memory with a mapping that reaches past this machine's address space (ENOMEM:
+# "ThreadSanitizer failed to allocate"), ending the child with status 66; elsewhere as many as fit
+# the worker's time.
+CALLS = 10 if os.environ.get("TVX_SANITIZER") == "thread" else -1
 
 ENDINGS = {
     "return": "",
@@ -162,14 +172,19 @@ def child_code(call, daemon, ending, handler):
     register = "atexit.register(finish)\n"
     setup = NATIVE_CALLS[call] + "OWN_ENTRY = %r\n" % ("entered.set()" in NATIVE_CALLS[call])
     return "".join([HEAD, register if handler == "before" else "", IMPORT, register if handler == "after" else "",
-                    setup, WORKER % daemon, 'print("main ends")\n', ENDINGS[ending], "\n"])
+                    setup, WORKER % (daemon, CALLS), 'print("main ends")\n', ENDINGS[ending], "\n"])
 
 
 def run_child(code, folder):
     """(exit status, stdout lines, stderr) of the code in a child interpreter, or None when it was
     still running at the deadline."""
+    env = child_env()
+    if "TSAN_OPTIONS" in env:
+        # These children end, by design, while a thread is inside a native call: the worker threads
+        # that call started are not joined, and TSan would report those already finished as leaked.
+        env["TSAN_OPTIONS"] += ":report_thread_leaks=0"
     child = subprocess.Popen([sys.executable, "-c", code], cwd=folder, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, text=True, env=child_env())
+                             stderr=subprocess.PIPE, text=True, env=env)
     try:
         out, err = child.communicate(timeout=DEADLINE)
     except subprocess.TimeoutExpired:
