@@ -14,6 +14,7 @@
 #include "engines/lp/pmip/root_worker.h"
 #include "engines/lp/vevo_wrapper.h"
 #include "pmip_test_env.h"
+#include "tree_fixture.h"
 
 namespace {
 
@@ -167,19 +168,7 @@ TEST(pmip_lock_order_death, taking_a_lower_ranked_lock_inside_a_higher_one_abort
 }
 #endif
 
-// A scheduler set up far enough for the tree: model, workers, the root worker busy.
-struct tree_fixture {
-    explicit tree_fixture(const pmip_test::mip& p, uint32_t threads) {
-        work_limits l;
-        l.thread_count = threads;
-        s.init(l);
-        s.set_model(pmip_test::model_of(p));
-        s.create_worker_list();
-        s.root->busy = true;
-        s.run_timer.start();
-    }
-    pm_scheduler s;
-};
+using pmip_test::tree_fixture;
 
 TEST(pmip_tree, children_cover_the_parent_points) {
     lp_test::env env;

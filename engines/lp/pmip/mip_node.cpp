@@ -295,7 +295,7 @@ void mip_node::down_propagation() {
         if (!c) continue;
         if (c->status == node_status::running || c->status == node_status::branched_running) c->worker_running_end();
         scheduler->change_node_status(child, node_status::end);
-        c->result = result;
+        c->result = result.load();
         c->down_propagation();
     }
 }

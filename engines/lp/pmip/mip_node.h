@@ -3,7 +3,8 @@
 // presolve, its split into two children with an objective cut, its result and the propagation of
 // ends. Nodes live in the scheduler's node table and reach each other by id through it. A node
 // has no lock: it is changed under the tree's lock or by the split and activation threads the
-// tree starts and joins while holding it.
+// tree starts and joins while holding it. Its status and result are atomic: the scheduler's poll
+// loop reads the root's end and result while a worker's result changes them.
 #include <atomic>
 #include <cstddef>
 #include <string>
@@ -69,8 +70,8 @@ public:
     size_t parent_id = no_index;
     size_t left_id = no_index;
     size_t right_id = no_index;
-    zt::result_status result = zt::result_status::unknown;
-    node_status status = node_status::new_node;
+    std::atomic<zt::result_status> result{zt::result_status::unknown};
+    std::atomic<node_status> status{node_status::new_node};
     set_key skey;
     pm_scheduler* scheduler;
     base_worker* worker = nullptr;

@@ -165,7 +165,7 @@ size_t mip_tree::select_waiting_node_to_branch() {
         if (n && n->status != node_status::waiting) {
             log_pmip(level_type::warning, __func__, __LINE__, [&] {
                 return zt::ssb("MIP tree: node[id=%zd] has status <%s>(%d), it is not <waiting>(%d)", id,
-                               node_status_to_string(n->status), static_cast<int>(n->status), 1)
+                               node_status_to_string(n->status), static_cast<int>(n->status.load()), 1)
                     .c_str();
             });
         }
@@ -184,7 +184,7 @@ size_t mip_tree::select_running_node_to_branch() {
         if (n && n->status != node_status::running) {
             log_pmip(level_type::warning, __func__, __LINE__, [&] {
                 return zt::ssb("MIP tree: node[id=%zd] has status <%s>(%d), it is not <running>(%d)", id,
-                               node_status_to_string(n->status), static_cast<int>(n->status), 2)
+                               node_status_to_string(n->status), static_cast<int>(n->status.load()), 2)
                     .c_str();
             });
         }
