@@ -226,10 +226,10 @@ bool reader::clauses() {
             next();
             // The magnitude so far is named: one more digit would take it past 32 bits, either
             // by its size or by the digit's sum.
-            if (magnitude > 429496729ull || magnitude * 10 + uint64_t(c - '0') > 4294967295ull) {
+            const bool by_size = magnitude > 429496729ull;
+            if (by_size || magnitude * 10 + uint64_t(c - '0') > 4294967295ull) {
                 const int line = st_.line;
                 const uint64_t m = magnitude;
-                const bool by_size = magnitude > 429496729ull;
                 rlog(l_warning, "parse_dimacs_inner", __LINE__, [m, line, by_size] {
                     return (by_size ? zt::ssb("variable index (%d) too large. Line: %d", int(m), line)
                                     : zt::ssb("variable index(%d) too large. Line: %d", int(m), line))
