@@ -155,9 +155,19 @@ bool refuses_nan(Highs& h, const char* method, const char* arg, const std::vecto
 
 bool refuses_nan(Highs& h, const char* method, const char* arg, double v) { return refuses_nan(h, method, arg, &v, 1); }
 
+// An objective offset is refused when it is not a finite number too: HiGHS took an infinite one in
+// and answered an optimum whose objective is NaN.
+bool refuses_offset(Highs& h, const char* method, const char* arg, double offset) {
+    if (refuses_nan(h, method, arg, offset)) return true;
+    if (std::isfinite(offset)) return false;
+    highsLogUser(h.getOptions().log_options, HighsLogType::kError,
+                 "%s: argument <%s> holds %s, not a finite number: refused\n", method, arg, offset > 0 ? "inf" : "-inf");
+    return true;
+}
+
 // The numbers of an LP record: costs, offset and matrix values.
 bool lp_refuses_nan(Highs& h, const char* method, const HighsLp& lp) {
-    return refuses_nan(h, method, "col_cost_", lp.col_cost_) || refuses_nan(h, method, "offset_", lp.offset_) ||
+    return refuses_nan(h, method, "col_cost_", lp.col_cost_) || refuses_offset(h, method, "offset_", lp.offset_) ||
            refuses_nan(h, method, "a_matrix_.value_", lp.a_matrix_.value_);
 }
 
@@ -188,7 +198,7 @@ HighsStatus vevo_passModelPointers(Highs& h, int32_t num_col, int32_t num_row, i
         check_indices(m, "q_start", q_start, int64_t{q_num_nz} + 1);
         check_indices(m, "q_index", q_index, num_col);
     }
-    if (refuses_nan(h, m, "col_cost", col_cost.data(), static_cast<size_t>(num_col)) || refuses_nan(h, m, "offset", offset) ||
+    if (refuses_nan(h, m, "col_cost", col_cost.data(), static_cast<size_t>(num_col)) || refuses_offset(h, m, "offset", offset) ||
         (num_nz > 0 && refuses_nan(h, m, "a_value", a_value.data(), static_cast<size_t>(num_nz))) ||
         (q_num_nz > 0 && refuses_nan(h, m, "q_value", q_value.data(), static_cast<size_t>(q_num_nz))))
         return HighsStatus::kError;
@@ -212,7 +222,7 @@ HighsStatus vevo_passLpPointers(Highs& h, int32_t num_col, int32_t num_row, int3
     check_lp_pointers(num_col, num_row, num_nz, a_format, col_cost, col_lower, col_upper, row_lower, row_upper,
                       a_start, a_index, a_value, integrality);
     const char* m = "passModel";
-    if (refuses_nan(h, m, "col_cost", col_cost.data(), static_cast<size_t>(num_col)) || refuses_nan(h, m, "offset", offset) ||
+    if (refuses_nan(h, m, "col_cost", col_cost.data(), static_cast<size_t>(num_col)) || refuses_offset(h, m, "offset", offset) ||
         (num_nz > 0 && refuses_nan(h, m, "a_value", a_value.data(), static_cast<size_t>(num_nz))))
         return HighsStatus::kError;
     return h.passModel(num_col, num_row, num_nz, a_format, sense, offset, col_cost.data(), col_lower.data(),
@@ -242,7 +252,7 @@ HighsStatus vevo_passHessianPointers(Highs& h, int32_t dim, int32_t num_nz, int3
 
 HighsStatus vevo_addLinearObjective(Highs& h, const HighsLinearObjective& objective) {
     const char* m = "addLinearObjective";
-    if (refuses_nan(h, m, "weight", objective.weight) || refuses_nan(h, m, "offset", objective.offset) ||
+    if (refuses_nan(h, m, "weight", objective.weight) || refuses_offset(h, m, "offset", objective.offset) ||
         refuses_nan(h, m, "coefficients", objective.coefficients) ||
         refuses_nan(h, m, "abs_tolerance", objective.abs_tolerance) ||
         refuses_nan(h, m, "rel_tolerance", objective.rel_tolerance))
@@ -329,7 +339,7 @@ HighsStatus vevo_changeCoeff(Highs& h, int32_t row, int32_t col, double value) {
 }
 
 HighsStatus vevo_changeObjectiveOffset(Highs& h, double offset) {
-    if (refuses_nan(h, "changeObjectiveOffset", "offset", offset)) return HighsStatus::kError;
+    if (refuses_offset(h, "changeObjectiveOffset", "offset", offset)) return HighsStatus::kError;
     return h.changeObjectiveOffset(offset);
 }
 

@@ -1,0 +1,351 @@
+"""Every kind of number a file or a call can hold, in every place of a small MIP, on every road into
+and out of the LP solver: the system's MPS and LP readers, HiGHS's free and fixed MPS, LP and EMS
+readers, passModel, HiGHS's MPS, LP and EMS writers (read back) and a solve. Under the sanitizer
+job no road may give a report (a number converted to an integer that cannot hold it, say), and
+each road answers the model as the number's plain text says, as passModel of the number does, or
+refuses it as passModel does.
+
+The model: min cx x + cy y + constant subject to r0: ax x + y >= 1 (or <= the upper side when that
+is the place, or ranged), x integer in [0, 10], y in [0, 10]. Each place takes one number; a bound
+of 1e20 or more in magnitude is infinite on every road, as a side is."""
+import math
+
+import pytest
+
+import dulmet.talvex as tx
+from dulmet.talvex import vevo
+
+# The kinds: beyond 32 bits, beyond exact integers, beyond 64 bits, around the infinite bound,
+# huge, denormal, a negative zero and the texts of infinity and of no number.
+KINDS = ["2147483647", "2147483648", "2147483649", "-2147483648", "-2147483649", "9007199254740993",
+         "-9007199254740992", "9223372036854775808", "-9223372036854775809", "1e19", "1e20", "1e21", "1e+30",
+         "-1e+30", "1e300", "4.9e-324", "-4.9e-324", "2.2250738585072009e-308", "1e-310", "-0", "inf", "-inf",
+         "nan"]
+PLACES = ["cost of x", "cost of y", "lower of x", "upper of x", "lower of y", "upper of y", "lower side",
+          "upper side", "range", "matrix value", "constant"]
+BASE = {"cost of x": "1", "cost of y": "1", "lower of x": "0", "upper of x": "10", "lower of y": "0",
+        "upper of y": "10", "lower side": "1", "upper side": None, "range": None, "matrix value": "1",
+        "constant": "0"}
+OK = (vevo.VevoStatus.kOk, vevo.VevoStatus.kWarning)
+
+
+def model(place, text):
+    """The model's entries as texts, with `text` in `place`."""
+    m = dict(BASE)
+    m[place] = text
+    if place == "upper side":
+        m["lower side"] = None
+    return m
+
+
+def number(text):
+    return float(text)
+
+
+def negated(text):
+    return text[1:] if text.startswith("-") else "-" + text
+
+
+def range_sides(m):
+    """The row's sides as numbers (a range on a >= row adds its magnitude to the lower side)."""
+    lower = -math.inf if m["lower side"] is None else number(m["lower side"])
+    upper = math.inf if m["upper side"] is None else number(m["upper side"])
+    if m["range"] is not None:
+        upper = lower + abs(number(m["range"]))
+    return lower, upper
+
+
+def mps_text(m, fixed=False):
+    """The model in free MPS, or in the fixed layout's fields (None when a text is wider than its
+    field of 12 columns, which the fixed layout cannot hold)."""
+    texts = [t for t in m.values() if t is not None]
+    if fixed and any(len(t) > 12 for t in texts + [negated(m["constant"])]):
+        return None
+
+    def line(*fields):
+        if not fixed:
+            return " " + " ".join(f for f in fields if f) + "\n"
+        kind, name, row, value = (list(fields) + [""] * 4)[:4]
+        return (" %-2s %-8s  %-8s  %s" % (kind, name, row, value)).rstrip() + "\n"
+    def marker(word):
+        # The fixed layout's fifth field begins in column 40.
+        return "    MARKER    'MARKER'%s%s\n" % (" " * 17 if fixed else " ", word)
+    sense = "L" if m["lower side"] is None else "G"
+    side = m["upper side"] if sense == "L" else m["lower side"]
+    out = "NAME          KINDS\nROWS\n N  obj\n %s  r0\nCOLUMNS\n" % sense
+    out += marker("'INTORG'")
+    out += line("", "x", "obj", m["cost of x"]) + line("", "x", "r0", m["matrix value"])
+    out += marker("'INTEND'")
+    out += line("", "y", "obj", m["cost of y"]) + line("", "y", "r0", "1")
+    out += "RHS\n" + line("", "RHS", "r0", side) + line("", "RHS", "obj", negated(m["constant"]))
+    if m["range"] is not None:
+        out += "RANGES\n" + line("", "RNG", "r0", m["range"])
+    out += "BOUNDS\n"
+    out += "".join(line(kind, "BND", col, m[place]) for kind, col, place in (
+        ("LI", "x", "lower of x"), ("UI", "x", "upper of x"), ("LO", "y", "lower of y"), ("UP", "y", "upper of y")))
+    return out + "ENDATA\n"
+
+
+def lp_text(m):
+    """The model in the LP format; a range is written as the two sides it gives. None for a
+    constant of `inf` or `nan`, which the LP format reads as a column's name."""
+    if m["constant"].lstrip("-") in ("inf", "nan"):
+        return None
+    def term(text, name):
+        return ("- " + text[1:] if text.startswith("-") else "+ " + text) + " " + name
+    lower, upper = range_sides(m)
+    row = term(m["matrix value"], "x") + " + y"
+    if m["range"] is not None:
+        rows = " r0: %s >= %r\n r1: %s <= %r\n" % (row, lower, row, upper)
+    elif m["lower side"] is None:
+        rows = " r0: %s <= %s\n" % (row, m["upper side"])
+    else:
+        rows = " r0: %s >= %s\n" % (row, m["lower side"])
+    return ("Minimize\n obj: %s %s %s\nSubject To\n%sBounds\n %s <= x <= %s\n %s <= y <= %s\nGeneral\n x\nEnd\n" % (
+        term(m["cost of x"], "x"), term(m["cost of y"], "y"), term(m["constant"], ""), rows, m["lower of x"],
+        m["upper of x"], m["lower of y"], m["upper of y"]))
+
+
+def solver():
+    h = vevo.LinearSolver()
+    assert h.setOptionValue("output_flag", False) == vevo.VevoStatus.kOk
+    return h
+
+
+def answer(h):
+    """What a run of a read or passed model gives: its optimum, the model status without one, or
+    None for a refusal."""
+    if h.run() not in OK:
+        return None
+    status = h.getModelStatus()
+    if status == vevo.VevoModelStatus.kOptimal:
+        return round(h.getInfo().objective_function_value, 6)
+    return "no optimum"
+
+
+def passed(m):
+    """The model passed as numbers."""
+    h = solver()
+    lower, upper = range_sides(m)
+    if m["range"] is None and m["lower side"] is None:
+        lower = -math.inf
+    status = h.passModel(2, 1, 2, int(vevo.MatrixFormat.kColwise), 1, number(m["constant"]),
+                         [number(m["cost of x"]), number(m["cost of y"])],
+                         [number(m["lower of x"]), number(m["lower of y"])],
+                         [number(m["upper of x"]), number(m["upper of y"])], [lower], [upper], [0, 1], [0, 0],
+                         [number(m["matrix value"]), 1.0], [1, 0])
+    return h if status in OK else None
+
+
+def passmodel_road(m, stem):
+    h = passed(m)
+    return None if h is None else answer(h)
+
+
+def highs_reader_road(suffix, fixed=False):
+    def run(m, stem):
+        text = lp_text(m) if suffix == "lp" else mps_text(m, fixed)
+        if text is None:
+            return "not held"
+        path = stem + "." + suffix
+        with open(path, "w") as f:
+            f.write(text)
+        h = solver()
+        if fixed:
+            assert h.setOptionValue("mps_parser_type_free", False) == vevo.VevoStatus.kOk
+        return answer(h) if h.readModel(path) in OK else None
+    return run
+
+
+def writer_road(suffix):
+    """passModel, HiGHS's writer and its reader: the model read back answers as the one passed."""
+    def run(m, stem):
+        h = passed(m)
+        if h is None:
+            return None
+        path = stem + "." + suffix
+        if h.writeModel(path) not in OK:
+            return None
+        back = solver()
+        return answer(back) if back.readModel(path) in OK else None
+    return run
+
+
+def system_reader_road(suffix):
+    def run(m, stem):
+        path = stem + "." + suffix
+        text = lp_text(m) if suffix == "lp" else mps_text(m)
+        if text is None:
+            return "not held"
+        with open(path, "w") as f:
+            if text is None:
+                return "not held"
+            f.write(text)
+        manager = tx.manager()
+        assert manager.init({"log_file_enable": "false", "log_console_enable": "false",
+                             "vevo.algorithm_enable": "true"})
+        manager.set_lp_file(path)
+        status = manager.run()
+        solution = manager.get_lp_solution(tx.algorithm_type.vevo)
+        del manager
+        if status == 101:
+            return None
+        return round(solution.get_objective_value(), 6) if status == 30 else "no optimum"
+    return run
+
+
+ROADS = {"system MPS reader": system_reader_road("mps"), "system LP reader": system_reader_road("lp"),
+         "HiGHS's free MPS reader": highs_reader_road("mps"),
+         "HiGHS's fixed MPS reader": highs_reader_road("mps", fixed=True), "HiGHS's LP reader": highs_reader_road("lp"),
+         "HiGHS's MPS writer": writer_road("mps"), "HiGHS's LP writer": writer_road("lp"),
+         "HiGHS's EMS writer and reader": writer_road("ems")}
+
+
+def expected(m, road):
+    """The answer the road is to give: passModel's, with the rules of the files' roads. A cost that
+    is infinite in the text (or written as such) is refused by every reader ("the cost of column
+    <x> is inf, not a finite number"); the system's MPS road lowers a lower bound above the upper
+    bound to the upper bound."""
+    if road != "passModel" and any(number(m[p]) in (math.inf, -math.inf) for p in ("cost of x", "cost of y")):
+        return None
+    if road == "system MPS reader":
+        m = dict(m)
+        for col in ("x", "y"):
+            lower, upper = number(m["lower of " + col]), number(m["upper of " + col])
+            if lower >= 1e20:
+                lower = math.inf
+            if lower > upper:
+                m["lower of " + col] = m["upper of " + col]
+    return passmodel_road(m, None)
+
+
+# Answers known to differ, each with the behaviour that makes it differ: a case passes once the
+# road answers as expected.
+COST_WRITTEN_AS_INF = "a cost of 1e20 or more (infinite for the solver) is written as inf, which the readers refuse"
+KNOWN = {(place, text, road): COST_WRITTEN_AS_INF for place in ("cost of x", "cost of y")
+         for text in ("1e20", "1e21", "1e+30", "-1e+30", "1e300")
+         for road in ("HiGHS's MPS writer", "HiGHS's LP writer", "HiGHS's EMS writer and reader")}
+
+
+def differences(place, road, texts, folder):
+    run = ROADS[road]
+    differ = []
+    for k, text in enumerate(texts):
+        m = model(place, text)
+        # A file of its own for each: an existing file truncated costs a flush.
+        got = run(m, str(folder / ("k%d" % k)))
+        want = expected(m, road)
+        if got != "not held" and got != want:
+            differ.append("%s: gives %r, not %r" % (text, got, want))
+    return differ
+
+
+@pytest.mark.parametrize("road", sorted(ROADS))
+@pytest.mark.parametrize("place", PLACES)
+def test_every_number_kind_answers_as_its_text_says(tmp_path, place, road):
+    differ = differences(place, road, [t for t in KINDS if (place, t, road) not in KNOWN], tmp_path)
+    assert not differ, "\n".join(differ)
+
+
+@pytest.mark.parametrize("place, text, road", [pytest.param(*case, marks=pytest.mark.xfail(reason=reason, strict=True))
+                                               for case, reason in sorted(KNOWN.items())])
+def test_known_differences(tmp_path, place, text, road):
+    assert not differences(place, road, [text], tmp_path)
+
+
+
+@pytest.fixture
+def logged_solver():
+    """A solver whose log lines reach the console, through the manager's log."""
+    manager = tx.manager()
+    assert manager.init({"log_file_enable": "false"})
+    h = vevo.LinearSolver()
+    yield h
+    manager.stop()
+
+
+# As cbc's -export writes a MIP, in the fixed layout's fields.
+CBC_EXPORT = """NAME          BLANK
+ROWS
+ N  OBJROW
+ L  R0000000
+COLUMNS
+    MARKER    'MARKER'                 'INTORG'
+    C0000000  OBJROW    -1.            R0000000  1.
+    MARKER    'MARKER'                 'INTEND'
+RHS
+    RHS       R0000000  %s
+BOUNDS
+ %s BOUND     C0000000  %s
+ENDATA
+"""
+
+
+# (bound type, value, the column's bounds read, a "not integer" warning): cbc's -export writes
+# an unbounded integer column's upper bound as 1e+30.
+INTEGER_BOUNDS = [("UI", "1e+30", (0, math.inf), False), ("UI", "3e9", (0, 3e9), False),
+                  ("LI", "-3e9", (-3e9, math.inf), False), ("LI", "-1e+30", (-math.inf, math.inf), False),
+                  ("UI", "9223372036854775808", (0, 2.0 ** 63), False), ("UI", "2.5", (0, 2.5), True),
+                  ("UI", "4294967296.5", (0, 4294967296.5), True)]
+
+
+@pytest.mark.parametrize("fixed", [False, True], ids=["free", "fixed"])
+@pytest.mark.parametrize("kind, value, bounds, warned", INTEGER_BOUNDS)
+def test_integer_bounds_beyond_32_bits_are_read_as_numbers(tmp_path, capfd, logged_solver, fixed, kind, value, bounds,
+                                                           warned):
+    """max c with c <= 5e9: the bound read as written (1e+30 as infinite), and a fraction warned by
+    the free format reader (the fixed format reader gives no such warning)."""
+    warned = warned and not fixed
+    path = tmp_path / "cbc.mps"
+    path.write_text(CBC_EXPORT % ("5e9", kind, value))
+    h = logged_solver
+    assert h.setOptionValue("mps_parser_type_free", not fixed) == vevo.VevoStatus.kOk
+    assert h.readModel(str(path)) in OK
+    lp = h.getLp()
+    assert (lp.col_lower_[0], lp.col_upper_[0]) == bounds
+    assert h.run() == vevo.VevoStatus.kOk
+    if bounds[0] <= 5e9 <= bounds[1]:
+        assert h.getInfo().objective_function_value == -5e9
+    out = capfd.readouterr().out
+    assert ("is %s: not integer" % ("%g" % float(value))) in out if warned else "not integer" not in out, out
+
+
+@pytest.mark.parametrize("lower, upper, warned", [(-3e9, 3e9, False), (0, 2.0 ** 53, False), (-2.0 ** 63, 0, False),
+                                                  (0, 2.5, True), (-4294967296.5, 0, True)])
+def test_a_mip_with_integer_bounds_beyond_32_bits_is_written_as_it_is(tmp_path, capfd, logged_solver, lower, upper,
+                                                                      warned):
+    h = logged_solver
+    assert h.passModel(1, 1, 1, int(vevo.MatrixFormat.kColwise), 1, 0.0, [1.0], [lower], [upper], [-math.inf], [1e300],
+                       [0], [0], [1.0], [1]) == vevo.VevoStatus.kOk
+    path = str(tmp_path / "big_m.mps")
+    assert h.writeModel(path) in OK
+    out = capfd.readouterr().out
+    assert ("not integer" in out) == warned, out
+    back = solver()
+    assert back.readModel(path) in OK
+    assert (back.getLp().col_lower_[0], back.getLp().col_upper_[0]) == (lower, upper)
+
+
+# (the place of a denormal, the scaling advice logged)
+DENORMAL_ADVICE = [("cost", "excessively small costs: consider scaling the costs up by 1e+320 or more, or setting "
+                            "option user_cost_scale to 1061 or more"),
+                   ("bound", "excessively small bounds: consider scaling the bounds by 1e+320 or more"),
+                   ("side", "excessively small bounds: consider scaling the bounds by 1e+320 or more")]
+
+
+@pytest.mark.parametrize("place, advice", DENORMAL_ADVICE)
+def test_a_denormal_value_is_solved_with_a_finite_scaling_advice(capfd, logged_solver, place, advice):
+    """min cx + cy with x + y >= s, x integer and y in [0, u], every cost, upper bound or side the
+    denormal d in its place (else c = 1, u = 10, s = 0): the advice's exponents are the logarithms
+    of d, not of an infinite ratio."""
+    d = 5e-324
+    h = logged_solver
+    cost = [d, d] if place == "cost" else [1.0, 1.0]
+    upper = [d, d] if place == "bound" else [10.0, 10.0]
+    side = d if place == "side" else 0.0
+    assert h.passModel(2, 1, 2, int(vevo.MatrixFormat.kColwise), 1, 0.0, cost, [0.0, 0.0], upper, [side],
+                       [math.inf], [0, 1], [0, 0], [1.0, 1.0], [1, 0]) == vevo.VevoStatus.kOk
+    assert h.run() == vevo.VevoStatus.kOk
+    assert h.getModelStatus() == vevo.VevoModelStatus.kOptimal
+    out = capfd.readouterr().out
+    assert advice in out, out
