@@ -15,14 +15,33 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <new>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "encoder/parser/formula_parse.h"
 #include "encoder/parser/parser_locks.h"
+#include "encoder/parser/runtime_binding.h"
+// A table entry whose insertion failed is left by the runtime, which keeps no hold on it: under
+// the leak checker, that leak of an injected failure is the runtime's own. The checker's
+// suppressions match any frame of a leak's recorded stack, so whatever frames they keep, a leak of
+// the system's code that a named runtime function calls (a lock function, an error listener), or of
+// an allocator under it, can be hidden. So no suppression is used: the blocks that the runtime's
+// functions which leave such an entry (a prediction's start state, a parser's and a lexer's new DFA
+// state) allocated themselves during a parse with an injected failure, and that are still allocated
+// after it, are that parse's leak of the runtime, and each is excluded from the check by its
+// address. A block is excluded only when one of those functions called operator new for it.
+#define TVX_ALLOCATION_RECORD 1
 #include "tests/replaced_allocation.h"
+
+#if defined(TVX_LEAK_CHECKER)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace {
 
@@ -31,22 +50,91 @@ namespace {
 thread_local long t_countdown = -1;
 thread_local long t_count = 0;
 
+// The code of the runtime's functions that allocate an entry an injected failure leaves behind.
+struct code_range {
+    uintptr_t begin = 0;
+    uintptr_t end = 0;
+};
+const char* const c_leaving_functions[] = {
+    "_ZN6antlr43atn18ParserATNSimulator15adaptivePredictEPNS_11TokenStreamEmPNS_17ParserRuleContextE",
+    "_ZN6antlr43atn18ParserATNSimulator18computeTargetStateERNS_3dfa3DFAEPNS2_8DFAStateEm",
+    "_ZN6antlr43atn17LexerATNSimulator11addDFAStateEPNS0_12ATNConfigSetE",
+};
+constexpr int c_leaving_count = sizeof(c_leaving_functions) / sizeof(c_leaving_functions[0]);
+code_range g_leaving[c_leaving_count];
+
+// The blocks those functions allocated during the armed thread's parse and have not freed: a fixed
+// table, since the record is kept inside the allocation functions.
+thread_local bool t_recording = false;
+constexpr int c_record_capacity = 1 << 14;
+void* g_recorded[c_record_capacity];
+int g_recorded_count = 0;
+bool g_record_full = false;
+
+bool from_leaving_function(uintptr_t caller) noexcept {
+    for (const code_range& r : g_leaving) {
+        if (caller >= r.begin && caller < r.end) return true;
+    }
+    return false;
+}
+
 } // namespace
 
-// A table entry whose insertion failed is left by the runtime, which keeps no hold on it: under
-// the leak checker, that leak of an injected failure is the runtime's own. A suppression matches
-// any frame of a leak's stack, so one naming the runtime's library, or a runtime function that calls
-// the system's code (the lock ledger, the error listener, the lexer base), would hide that code's
-// leaks too. So the suppressions name the runtime's functions that allocate such an entry (a
-// prediction's start state, a parser's and a lexer's new DFA state), and this binary records of an
-// allocation's stack the allocator's two frames and the function that allocates, nothing under it:
-// a block is suppressed only when one of those functions allocated it itself.
-extern "C" const char* __asan_default_options() { return "malloc_context_size=3"; }
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:antlr4::atn::ParserATNSimulator::adaptivePredict\n"
-           "leak:antlr4::atn::ParserATNSimulator::computeTargetState\n"
-           "leak:antlr4::atn::LexerATNSimulator::addDFAState\n";
+void allocation_made(void* block, void* caller) noexcept {
+    if (!t_recording || !from_leaving_function(reinterpret_cast<uintptr_t>(caller))) return;
+    if (g_recorded_count == c_record_capacity) {
+        g_record_full = true;
+        return;
+    }
+    g_recorded[g_recorded_count++] = block;
 }
+
+void allocation_freed(void* block) noexcept {
+    if (!t_recording) return;
+    for (int i = g_recorded_count - 1; i >= 0; --i) {
+        if (g_recorded[i] != block) continue;
+        g_recorded[i] = g_recorded[--g_recorded_count];
+        return;
+    }
+}
+
+namespace {
+
+#if defined(TVX_LEAK_CHECKER)
+// Where the runtime's functions are: their dynamic symbols and the sizes the symbol table gives.
+bool find_leaving_functions() {
+    for (int i = 0; i < c_leaving_count; ++i) {
+        void* const f = dlsym(RTLD_DEFAULT, c_leaving_functions[i]);
+        Dl_info info;
+        void* entry = nullptr;
+        if (f == nullptr || dladdr1(f, &info, &entry, RTLD_DL_SYMENT) == 0 || entry == nullptr) return false;
+        const auto* symbol = static_cast<const ElfW(Sym)*>(entry);
+        if (symbol->st_size == 0) return false;
+        g_leaving[i].begin = reinterpret_cast<uintptr_t>(f);
+        g_leaving[i].end = g_leaving[i].begin + symbol->st_size;
+    }
+    return true;
+}
+const bool s_leaving_found = find_leaving_functions();
+#endif
+
+// Records the runtime's own blocks during a parse with an injected failure; at its end, excludes
+// from the leak check the recorded ones it left.
+struct runtime_leak_record {
+    runtime_leak_record() {
+        g_recorded_count = 0;
+        t_recording = true;
+    }
+    ~runtime_leak_record() {
+        t_recording = false;
+#if defined(TVX_LEAK_CHECKER)
+        for (int i = 0; i < g_recorded_count; ++i) __lsan_ignore_object(g_recorded[i]);
+#endif
+        g_recorded_count = 0;
+    }
+};
+
+} // namespace
 
 bool allocation_fails() noexcept {
     if (antlr_pp::parser_locks_held() == 0) return false;
@@ -64,6 +152,8 @@ bool parse_once(long fail_at) {
     t_countdown = fail_at;
     bool parsed = false;
     try {
+        std::optional<runtime_leak_record> record;
+        if (fail_at >= 0) record.emplace();
         antlr_pp::formula_parse p(c_text, antlr_pp::parse_mode::ll_only);
         parsed = p.file_input() != nullptr;
     } catch (const std::bad_alloc&) {
@@ -147,11 +237,14 @@ TEST(parser_alloc_failure, the_release_gives_back_what_the_thread_holds_and_only
     EXPECT_EQ(antlr_pp::release_parser_locks(), 0);
 }
 
-// The suppressions above, under the leak checker: the runtime's own leak of an injected failure is
-// suppressed, and a leak of the system's code that the runtime calls is reported. Leaks are planted
+// The exclusions above, under the leak checker: the runtime's own leak of an injected failure is
+// excluded, and a leak of the system's code that the runtime calls is reported. Leaks are planted
 // in error listeners, which the runtime calls from its error dispatch, of the parser and of the
-// lexer; their blocks are kept only disguised (the checker finds no pointer to them), so the check
-// made here finds them, and they are freed afterwards, before the check at the process's end.
+// lexer, and in the write lock, which the runtime's functions that leave an entry behind call
+// themselves (a block taken with malloc there has the lock function and that runtime function for
+// its first frames); their blocks are kept only disguised (the checker finds no pointer to them),
+// so the check made here finds them, and they are freed afterwards, before the check at the
+// process's end.
 #if defined(TVX_LEAK_CHECKER)
 constexpr uintptr_t c_disguise = 0x5a5a5a5a5a5a5a5aull;
 // A size no other block of a parse has, so that the report shows the planted block.
@@ -173,21 +266,78 @@ bool leak_found(std::string& report) {
     return found;
 }
 
+std::vector<uintptr_t> g_planted_raw;
+
 void free_planted() {
     for (const uintptr_t p : g_planted) delete[] reinterpret_cast<char*>(p ^ c_disguise);
+    for (const uintptr_t p : g_planted_raw) std::free(reinterpret_cast<void*>(p ^ c_disguise));
     g_planted.clear();
+    g_planted_raw.clear();
+}
+
+// The planted blocks the report names: the objects of its direct leaks of the planted size.
+size_t planted_blocks_reported(const std::string& report) {
+    size_t blocks = 0;
+    const std::regex leak("Direct leak of ([0-9]+) byte\\(s\\) in ([0-9]+) object");
+    for (auto it = std::sregex_iterator(report.begin(), report.end(), leak); it != std::sregex_iterator(); ++it) {
+        const size_t bytes = std::stoul((*it)[1]);
+        const size_t objects = std::stoul((*it)[2]);
+        if (bytes == objects * c_planted_size) blocks += objects;
+    }
+    return blocks;
+}
+
+// The runtime's write lock as this test's: a leak, then the system's lock.
+void planting_write_lock(antlrcpp::SingleWriteMultipleReadLock* lock) {
+    g_planted_raw.push_back(reinterpret_cast<uintptr_t>(std::malloc(c_planted_size)) ^ c_disguise);
+    lock->writeLock();
+}
+
+// Points the runtime's calls of the write lock at `target`: the slots written.
+int bind_write_lock(void* target) {
+    const antlr_pp::import_binding binding[] = {{"_ZN8antlrcpp27SingleWriteMultipleReadLock9writeLockEv", target}};
+    return antlr_pp::bind_imports("_ZN6antlr43atn12ATNSimulator10_stateLockE", &antlr_pp::runtime_state_lock(), binding,
+                                  1);
+}
+
+void* system_write_lock() {
+    const auto member = &antlrcpp::SingleWriteMultipleReadLock::writeLock;
+    void* address = nullptr;
+    std::memcpy(&address, &member, sizeof(address));
+    return address;
 }
 #endif
 
-TEST(parser_alloc_failure, the_leak_suppressions_hide_the_runtimes_leak_and_no_leak_of_the_systems_code) {
+TEST(parser_alloc_failure, the_leak_check_excludes_the_runtimes_leak_and_no_leak_of_the_systems_code) {
 #if !defined(TVX_LEAK_CHECKER)
     GTEST_SKIP() << "the leak checker comes with the AddressSanitizer build";
 #else
+    ASSERT_TRUE(s_leaving_found) << "the runtime's functions that leave an entry behind were not found";
     std::string report;
     // The runtime's own leak: failures injected at the first allocations a parse makes under the
-    // runtime's table locks leave table entries behind, and the suppressions hide them.
+    // runtime's table locks leave table entries behind, and they are excluded.
     for (long n = 0; n < 64; ++n) parse_once(n);
+    ASSERT_FALSE(g_record_full);
     ASSERT_FALSE(leak_found(report)) << report;
+
+    // A leak in the lock function that the runtime's functions call: every planted block is
+    // reported, those planted under a runtime function that leaves an entry behind too.
+    ASSERT_GT(bind_write_lock(reinterpret_cast<void*>(&planting_write_lock)), 0);
+    {
+        antlr_pp::formula_parse p(c_text, antlr_pp::parse_mode::ll_only);
+        p.file_input();
+    }
+    ASSERT_GT(bind_write_lock(system_write_lock()), 0);
+    {
+        SCOPED_TRACE("the write lock");
+        const size_t planted = g_planted_raw.size();
+        ASSERT_GT(planted, 0u) << "the runtime took no write lock";
+        const bool found = leak_found(report);
+        free_planted();
+        EXPECT_TRUE(found) << report;
+        EXPECT_EQ(planted_blocks_reported(report), planted) << report;
+        ASSERT_FALSE(leak_found(report)) << report;
+    }
 
     // Leaks of the system's code under the runtime's frames: each is reported.
     const struct {
