@@ -8,6 +8,7 @@ refuses it as passModel does.
 The model: min cx x + cy y + constant subject to r0: ax x + y >= 1 (or <= the upper side when that
 is the place, or ranged), x integer in [0, 10], y in [0, 10]. Each place takes one number; a bound
 of 1e20 or more in magnitude is infinite on every road, as a side is."""
+import functools
 import math
 
 import pytest
@@ -107,8 +108,11 @@ def lp_text(m):
 
 
 def solver():
+    """A quiet solver; without the feasibility jump heuristic, whose fixed effort is most of the
+    run on these models under the sanitizers."""
     h = vevo.LinearSolver()
     assert h.setOptionValue("output_flag", False) == vevo.VevoStatus.kOk
+    assert h.setOptionValue("mip_heuristic_run_feasibility_jump", False) == vevo.VevoStatus.kOk
     return h
 
 
@@ -216,7 +220,12 @@ def expected(m, road):
                 lower = math.inf
             if lower > upper:
                 m["lower of " + col] = m["upper of " + col]
-    return passmodel_road(m, None)
+    return passmodel_answer(tuple(sorted(m.items(), key=lambda item: item[0])))
+
+
+@functools.lru_cache(maxsize=None)
+def passmodel_answer(items):
+    return passmodel_road(dict(items), None)
 
 
 # Answers known to differ, each with the behaviour that makes it differ: a case passes once the
