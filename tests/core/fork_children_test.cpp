@@ -170,17 +170,13 @@ TEST(fork_children, a_child_forked_during_the_first_use_of_rings_finds_every_lis
     }
     ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
     constexpr int ring_count = 1 << 16;
-    constexpr int rounds = 30;
+    constexpr int rounds = 100;
     int clean = 0;
     for (int round = 0; round < rounds; ++round) {
         zt::static_string_store* const head = zt::detail::listed_stores.load();
         auto rings = std::make_unique<zt::static_string_store[]>(ring_count);
-        std::atomic<int> progress{0};
         std::thread lister([&] {
-            for (int i = 0; i < ring_count; ++i) {
-                zt::detail::list_store(rings[i]);
-                progress.store(i, std::memory_order_relaxed);
-            }
+            for (int i = 0; i < ring_count; ++i) zt::detail::list_store(rings[i]);
         });
         std::thread user([&] {
             for (int i = 0; i < ring_count; ++i) {
@@ -188,7 +184,8 @@ TEST(fork_children, a_child_forked_during_the_first_use_of_rings_finds_every_lis
                 std::lock_guard<std::mutex> guard(rings[i].lock);
             }
         });
-        while (progress.load(std::memory_order_relaxed) < ring_count / 8) std::this_thread::yield();
+        // A timer's wake-up preempts the threads at whatever instruction they are at.
+        std::this_thread::sleep_for(std::chrono::microseconds(50 + 97 * round % 700));
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
