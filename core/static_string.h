@@ -21,8 +21,9 @@
 // thread's ring goes to the next thread that asks for one; rings are never freed. Taking a ring
 // allocates nothing beyond the ring itself; while that fails, the thread's messages go to the
 // per-file rings (tried again at its next message), so a thread's first message cannot end the
-// process when memory runs out. A forked child makes the locks of the rings afresh: a message of the
-// child never waits for a thread of the parent that was filling a slot at the fork.
+// process when memory runs out. The rings' locks are not held across a fork: a forked child makes
+// the lock of every ring that has taken a message afresh, so a message of the child never waits for
+// a thread of the parent that was filling a slot (or listing a ring) at the fork.
 #include <pthread.h>
 
 #include <algorithm>
@@ -345,12 +346,20 @@ inline thread_message_ring* own_message_ring() noexcept {
 
 // The rings that took a message, newest first. A thread of the parent may hold a ring's lock when
 // the process forks, and the child has no such thread: the child makes every ring's lock afresh
-// (a slot that thread was filling is filled again by the child's next message there).
+// (a slot that thread was filling is filled again by the child's next message there). A ring is
+// linked before it is marked listed, under the listing's lock, so every ring whose lock a thread
+// can hold is in the list: a thread takes a ring's lock only after list_store has returned.
 inline constinit std::atomic<static_string_store*> listed_stores{nullptr};
+inline constinit std::mutex listing_lock;
 
 inline void renew_ring_locks_in_child() noexcept {
-    for (static_string_store* s = listed_stores.load(std::memory_order_acquire); s != nullptr; s = s->next_listed)
+    // A thread of the parent may have been linking a ring at the fork: a ring it linked but had not
+    // marked yet is marked here, so that it is not linked twice.
+    new (&listing_lock) std::mutex();
+    for (static_string_store* s = listed_stores.load(std::memory_order_acquire); s != nullptr; s = s->next_listed) {
         new (&s->lock) std::mutex();
+        s->listed.store(true, std::memory_order_release);
+    }
     new (&spare_message_store.lock) std::mutex();
     new (&free_rings_lock) std::mutex();
 }
@@ -358,13 +367,14 @@ inline void renew_ring_locks_in_child() noexcept {
 // Lists `store` at its first message, without allocating; the fork handler is registered at the
 // process's first message (a registration that finds no memory leaves the locks as they are).
 inline void list_store(static_string_store& store) noexcept {
-    if (store.listed.load(std::memory_order_acquire) || store.listed.exchange(true, std::memory_order_acq_rel)) return;
+    if (store.listed.load(std::memory_order_acquire)) return;
     static const bool handler = pthread_atfork(nullptr, nullptr, &renew_ring_locks_in_child) == 0;
     (void)handler;
-    static_string_store* head = listed_stores.load(std::memory_order_relaxed);
-    do {
-        store.next_listed = head;
-    } while (!listed_stores.compare_exchange_weak(head, &store, std::memory_order_release, std::memory_order_relaxed));
+    std::lock_guard<std::mutex> guard(listing_lock);
+    if (store.listed.load(std::memory_order_relaxed)) return;
+    store.next_listed = listed_stores.load(std::memory_order_relaxed);
+    listed_stores.store(&store, std::memory_order_release);
+    store.listed.store(true, std::memory_order_release);
 }
 
 // Copies a formatted text into the next slot of `store` (this file's ring), allocating the ring at

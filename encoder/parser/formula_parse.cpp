@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <new>
 
+#include "core/log_manager.h"
+#include "core/static_string.h"
 #include "core/zthread_pool.h"
 #include "encoder/parser/parser_locks.h"
 
@@ -190,6 +192,20 @@ void release_parser_in_child() noexcept {
 const bool s_fork_handler =
     pthread_atfork(&hold_parser_for_fork, &release_parser_in_parent, &release_parser_in_child) == 0;
 
+// At the first parse: a guard that could not be set is said once, with why.
+void warn_once_if_unguarded() {
+    static std::atomic<bool> warned{false};
+    if (warned.load(std::memory_order_relaxed) || warned.exchange(true)) return;
+    const char* reason = parser_guard_off_reason();
+    if (reason == nullptr) return;
+    zt::logs::print_log(zt::logs::warning, zt::logs::antl, 0, "formula_parse", __LINE__, [reason] {
+        return zt::ssb("The parser's lock guard is off: %s; a parse that runs out of memory may leave the runtime's "
+                       "lock held, and every later parse waits for it",
+                       reason)
+            .c_str();
+    });
+}
+
 } // namespace
 
 struct formula_parse::recognizers {
@@ -219,6 +235,8 @@ struct formula_parse::recognizers {
 };
 
 formula_parse::formula_parse(const std::string& text, parse_mode mode) : text_(well_formed_utf8(text)), mode_(mode) {
+    // Before the parse is marked begun: the fork handler's own recognizers never come first.
+    warn_once_if_unguarded();
     s_parse_begun.store(true, std::memory_order_release);
     if (mode_ == parse_mode::ll_only) {
         first_ = std::make_unique<recognizers>(text_, &listener_, false, true, true);

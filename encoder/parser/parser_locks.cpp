@@ -1,5 +1,6 @@
 #include "encoder/parser/parser_locks.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
@@ -138,8 +139,61 @@ int bind_runtime_lock_calls() {
                                   sizeof(bindings) / sizeof(bindings[0]));
 }
 
+int own_release() noexcept;
+int own_held() noexcept { return t_held.count; }
+unsigned long own_calls() noexcept { return t_held.calls; }
+
+// The guard of one loaded copy of this library: the ledger its definitions keep and what its
+// binding of the runtime's lock calls came to.
+struct runtime_guard {
+    int (*release)() noexcept;
+    int (*held)() noexcept;
+    unsigned long (*calls)() noexcept;
+    const int* bound_slots;
+};
+
+int s_own_bound_slots = 0;
+constinit const runtime_guard s_own_guard{&own_release, &own_held, &own_calls, &s_own_bound_slots};
+
+} // namespace
+
+namespace antlr_pp {
+
+// The guard of the process (a runtime_guard): the first copy of this library that the process
+// loads claims it, and every copy loaded beside it (another package's, one loaded with ctypes)
+// finds it claimed and leaves the runtime's lock calls, their ledger and their hold across a fork
+// to it. A vague-linkage object of default visibility: the loader gives every copy the first
+// copy's (a unique symbol), whatever scope each was loaded in, and keeps every copy loaded to the
+// process's end, so the claimed guard's functions stay in place.
+inline constinit std::atomic<const void*> process_runtime_guard_v1 __attribute__((visibility("default"))){nullptr};
+
+} // namespace antlr_pp
+
+namespace {
+
 // When the library is loaded: the runtime and its relocations are in place, no parse has begun.
-const int s_bound_slots = bind_runtime_lock_calls();
+bool claim_runtime_guard() {
+    const void* claimed = nullptr;
+    if (!antlr_pp::process_runtime_guard_v1.compare_exchange_strong(claimed, &s_own_guard)) return false;
+    s_own_bound_slots = bind_runtime_lock_calls();
+    return true;
+}
+
+const bool s_claimed = claim_runtime_guard();
+
+// The process's guard; this copy's own until the claim (an allocation of another library's static
+// initialisation may come first).
+const runtime_guard& guard() noexcept {
+    const void* claimed = antlr_pp::process_runtime_guard_v1.load(std::memory_order_acquire);
+    return claimed != nullptr ? *static_cast<const runtime_guard*>(claimed) : s_own_guard;
+}
+
+// The process's fork holder holds the runtime's locks across a fork: one copy only, as a second
+// holder would wait for the first. A copy of a build before the guard's claim that bound the
+// runtime first holds them itself.
+bool holds_runtime_locks_for_fork() noexcept {
+    return &guard() == &s_own_guard && s_own_bound_slots != antlr_pp::imports_bound_elsewhere;
+}
 
 // What the fork handlers hold from before the fork until after it.
 struct fork_hold {
@@ -151,11 +205,8 @@ struct fork_hold {
 };
 fork_hold s_fork_hold;
 
-} // namespace
-
-namespace antlr_pp {
-
-int release_parser_locks() noexcept {
+// Releases the write locks the calling thread's ledger holds: the guard's release.
+int own_release() noexcept {
     int released = 0;
     while (t_held.count > 0) {
         const int i = t_held.count - 1;
@@ -170,11 +221,27 @@ int release_parser_locks() noexcept {
     return released;
 }
 
-int parser_locks_held() noexcept { return t_held.count; }
+} // namespace
 
-unsigned long parser_lock_calls() noexcept { return t_held.calls; }
+namespace antlr_pp {
 
-int runtime_lock_calls_bound() noexcept { return s_bound_slots; }
+int release_parser_locks() noexcept { return guard().release(); }
+
+int parser_locks_held() noexcept { return guard().held(); }
+
+unsigned long parser_lock_calls() noexcept { return guard().calls(); }
+
+int runtime_lock_calls_bound() noexcept { return *guard().bound_slots; }
+
+const char* parser_guard_off_reason() noexcept {
+    switch (runtime_lock_calls_bound()) {
+    case imports_not_writable: return "the runtime's lock-call slots cannot be made writable";
+    case imports_without_slot: return "the runtime makes its lock calls without slots";
+    case imports_bound_elsewhere: return "another copy of this library bound the runtime's lock calls";
+    default: return nullptr;
+    }
+}
+
 
 antlrcpp::SingleWriteMultipleReadLock& runtime_state_lock() noexcept { return simulator_locks::states(); }
 
@@ -189,11 +256,12 @@ void hold_parser_locks_for_fork(const antlr4::atn::ATN* const* atns, int count) 
     h = fork_hold{};
     // Writers exclude every reader and writer: once both are held, no thread is inside the tables.
     // Locks are never nested in the runtime, so taking both here waits for nothing but their
-    // present sections.
+    // present sections. The grammar's ATNs are this copy's own, held by every copy.
     try {
-        h.states = !held_here(&runtime_state_lock());
+        const bool runtime_locks = holds_runtime_locks_for_fork();
+        h.states = runtime_locks && !held_here(&runtime_state_lock());
         if (h.states) runtime_state_lock().writeLock();
-        h.edges = !held_here(&runtime_edge_lock());
+        h.edges = runtime_locks && !held_here(&runtime_edge_lock());
         if (h.edges) runtime_edge_lock().writeLock();
         for (int i = 0; i < count && h.cache_count < fork_hold::atn_capacity; ++i) {
             if (atns[i] == nullptr) continue;

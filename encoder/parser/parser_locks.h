@@ -15,10 +15,17 @@
 // whatever its thread still holds: after a normal parse that is nothing; after an exception, the
 // locks that the exception left held.
 //
+// A process may load more than one copy of this library (an installed package beside one built
+// elsewhere, a copy loaded with ctypes): the first copy loaded binds the runtime and keeps the
+// ledger for all, and the others leave both to it (their parses release through its ledger).
+// When the runtime cannot be bound (its slots cannot be made writable, its lock calls have no
+// slots), parses run without the guard, and the first parse of each copy says so in a warning.
+//
 // Across a fork the locks, and the lock of the grammar's shared ATN (its cache of the tokens that
 // follow a state), are held by the forking thread, so no thread of the parent is inside the tables
 // then; the parent gets them back, the child gets them afresh (the parent's other threads, which
-// may have waited on them, are not there): a child parses whatever the parent's threads did.
+// may have waited on them, are not there): a child parses whatever the parent's threads did. The
+// runtime's locks are held by the first copy's handler alone, each copy's ATNs by its own.
 #include <antlr4-runtime.h>
 
 #include <mutex>
@@ -36,9 +43,13 @@ int parser_locks_held() noexcept;
 // its tables makes some.
 unsigned long parser_lock_calls() noexcept;
 
-// The runtime's lock-call slots that the library's load pointed at these definitions (the runtime
-// makes its four calls through one slot each), or -1 when a slot could not be written.
+// The runtime's lock-call slots that the process's guard pointed at its definitions (the runtime
+// makes its four calls through one slot each), or a code of bind_imports below zero when they
+// could not be bound (runtime_binding.h).
 int runtime_lock_calls_bound() noexcept;
+
+// Why parses run without the guard, or null when the guard is on.
+const char* parser_guard_off_reason() noexcept;
 
 // The runtime's two table locks (of its DFA states and of their edges) and the lock of an ATN's
 // cache of the tokens that follow each state, a private member reached by name.

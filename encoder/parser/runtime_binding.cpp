@@ -1,5 +1,6 @@
 #include "encoder/parser/runtime_binding.h"
 
+#include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
 #include <sys/mman.h>
@@ -81,30 +82,72 @@ void each_symbol_slot(const object_tables& t, F f) {
     }
 }
 
-bool write_slot(const object_tables& t, void** slot, void* target) {
+// Makes the slot's page writable when the loader protected it; false when that is refused.
+bool open_slot(const object_tables& t, void** slot, void*& page_of_slot) {
     const uintptr_t at = reinterpret_cast<uintptr_t>(slot);
-    if (__atomic_load_n(slot, __ATOMIC_RELAXED) == target) return true;
-    const bool protected_slot = at >= t.relro_begin && at < t.relro_end;
+    page_of_slot = nullptr;
+    if (at < t.relro_begin || at >= t.relro_end) return true;
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    void* page_of_slot = reinterpret_cast<void*>(at & ~(page - 1));
-    if (protected_slot && mprotect(page_of_slot, page, PROT_READ | PROT_WRITE) != 0) return false;
+    page_of_slot = reinterpret_cast<void*>(at & ~(page - 1));
+    return mprotect(page_of_slot, page, PROT_READ | PROT_WRITE) == 0;
+}
+
+void close_slot(void* page_of_slot) {
+    if (page_of_slot != nullptr) mprotect(page_of_slot, static_cast<size_t>(sysconf(_SC_PAGESIZE)), PROT_READ);
+}
+
+bool write_slot(const object_tables& t, void** slot, void* target) {
+    void* page_of_slot = nullptr;
+    if (!open_slot(t, slot, page_of_slot)) return false;
     // One aligned word: a call made meanwhile on another thread reads the old target or the new.
     __atomic_store_n(slot, target, __ATOMIC_RELEASE);
-    if (protected_slot) mprotect(page_of_slot, page, PROT_READ);
+    close_slot(page_of_slot);
     return true;
+}
+
+// The base address of the loaded object that holds `address`, or null when none does.
+const void* object_holding(const void* address) {
+    Dl_info info;
+    return dladdr(address, &info) != 0 ? info.dli_fbase : nullptr;
 }
 
 struct request {
     const char* marker;
     const void* marker_address;
+    const void* marker_object;
     const import_binding* bindings;
     size_t count;
-    int written = 0;
+    bool writing = false;  // false: the survey, which writes nothing
+    // The survey's findings.
+    static constexpr size_t binding_capacity = 8;
+    int slots_of[binding_capacity] = {};
+    bool elsewhere = false;
+    // The writes, for taking them back.
+    static constexpr int written_capacity = 32;
+    struct write {
+        const object_tables* tables;
+        void** slot;
+        void* old;
+    };
+    object_tables tables[written_capacity];
+    write written[written_capacity];
+    int written_count = 0;
+    int table_count = 0;
     bool failed = false;
 };
 
+// Whether a slot's present target is another object's binding: a definition outside the marker's
+// object and the importing object (where an unresolved lazy slot points), other than the binding's.
+bool bound_elsewhere(const request& r, void** slot, void* target) {
+    void* now = __atomic_load_n(slot, __ATOMIC_RELAXED);
+    if (now == target) return false;
+    const void* holder = object_holding(now);
+    return holder != nullptr && holder != r.marker_object && holder != object_holding(slot);
+}
+
 int bind_object(dl_phdr_info* info, size_t, void* data) {
     request& r = *static_cast<request*>(data);
+    if (r.failed) return 0;
     object_tables t;
     if (!read_tables(*info, t)) return 0;
     bool uses_marker = false;
@@ -113,25 +156,59 @@ int bind_object(dl_phdr_info* info, size_t, void* data) {
             uses_marker = __atomic_load_n(slot, __ATOMIC_RELAXED) == r.marker_address;
     });
     if (!uses_marker) return 0;
+    const object_tables* kept = nullptr;
     each_symbol_slot(t, [&](void** slot, const char* name) {
-        for (size_t i = 0; i < r.count; ++i) {
+        for (size_t i = 0; i < r.count && !r.failed; ++i) {
             if (std::strcmp(name, r.bindings[i].symbol) != 0) continue;
-            if (write_slot(t, slot, r.bindings[i].target)) {
-                ++r.written;
-            } else {
-                r.failed = true;
+            void* target = r.bindings[i].target;
+            if (!r.writing) {
+                ++r.slots_of[i];
+                if (bound_elsewhere(r, slot, target)) r.elsewhere = true;
+                continue;
             }
+            void* old = __atomic_load_n(slot, __ATOMIC_RELAXED);
+            if (old == target) continue;
+            if (r.written_count == request::written_capacity || r.table_count == request::written_capacity) {
+                r.failed = true;
+                continue;
+            }
+            if (kept == nullptr) {
+                r.tables[r.table_count] = t;
+                kept = &r.tables[r.table_count++];
+            }
+            if (!write_slot(t, slot, target)) {
+                r.failed = true;
+                continue;
+            }
+            r.written[r.written_count++] = {kept, slot, old};
         }
     });
     return 0;
 }
 
+int slots_bound(const request& r) {
+    int slots = 0;
+    for (size_t i = 0; i < r.count; ++i) slots += r.slots_of[i];
+    return slots;
+}
+
 } // namespace
 
 int bind_imports(const char* marker, const void* marker_address, const import_binding* bindings, size_t count) {
-    request r{marker, marker_address, bindings, count};
+    request r{marker, marker_address, object_holding(marker_address), bindings, count};
+    if (count > request::binding_capacity) return imports_without_slot;
     dl_iterate_phdr(&bind_object, &r);
-    return r.failed ? -1 : r.written;
+    for (size_t i = 0; i < count; ++i) {
+        if (r.slots_of[i] == 0) return imports_without_slot;
+    }
+    if (r.elsewhere) return imports_bound_elsewhere;
+    r.writing = true;
+    dl_iterate_phdr(&bind_object, &r);
+    if (!r.failed) return slots_bound(r);
+    // A binding half made would pair one definition's lock with another's unlock: every slot
+    // written gets its old target back.
+    for (int k = r.written_count - 1; k >= 0; --k) write_slot(*r.written[k].tables, r.written[k].slot, r.written[k].old);
+    return imports_not_writable;
 }
 
 } // namespace antlr_pp

@@ -393,6 +393,8 @@ class Model(object):
         self.__check_elements(target, {})
         if self._use_formula_encoder:
             self.__to_encoder("add_target", str(target))
+            # The encoder's target adds no clauses: each CNF build hands it the bound as a constraint.
+            self._template_target = target
         else:
             self.__fill_target(target)
 
@@ -625,9 +627,14 @@ class Model(object):
             if self._template_target is None:
                 _refuse(BuildError, "The model has no target to bound")
             self.__build_target(border, minimization)
+        bound = None
+        if self._use_formula_encoder and self._template_target is not None:
+            if border is None or minimization is None:
+                _refuse(BuildError, "Border or minimization arguments are not defined, but target is set")
+            bound = self._template_target <= border if minimization else self._template_target >= border
         # The build leaves the model's form as it was: a model without a target takes more constraints
         # (or a target) and builds again, and each build holds every constraint added so far.
-        result = self.__build_storage("CNF", self.__build_cnf_in_container)
+        result = self.__build_storage("CNF", self.__build_cnf_in_container, bound)
         if result is None:
             return False
         log_i(_label("action", "CNF build finished" + (" (formula encoder)." if self._use_formula_encoder else ".")
@@ -648,13 +655,14 @@ class Model(object):
         log_i(_label("action", "WCNF build finished" + ("(formula encoder)." if self._use_formula_encoder else ".")))
         return result
 
-    def __build_storage(self, kind: str, build_in_container) -> tp.Optional[bool]:
+    def __build_storage(self, kind: str, build_in_container, bound=None) -> tp.Optional[bool]:
         # The steps both builds share: the back end's storage goes to the manager, then a witness interpreter
         # over the mapping. None when there is no mapping, else whether the interpreter's tables were built.
+        # In encoder mode `bound` is the target's bound of this build, a hard constraint of this build only.
         log_i(_label(kind + " build", "started. Model <" + self._model_name + ">; Target variables = "
                      + str(self._shift_target_variable - 1)))
         if self._use_formula_encoder:
-            storage = self.__generate_with_encoder()
+            storage = self.__generate_with_encoder(bound)
         else:
             if self._formula_container is None:
                 _refuse(BuildError, "The model doesn't contain any formula container")
@@ -684,7 +692,7 @@ class Model(object):
         getattr(self._formula_encoder, method)(*args)
         self._encoder_calls.append((method, args))
 
-    def __generate_with_encoder(self):
+    def __generate_with_encoder(self, bound=None):
         self.__init_formula_encoder()
         if self._encoder_generated:
             # An encoder compiles only what was added since its last run: a build after a build starts a
@@ -694,6 +702,9 @@ class Model(object):
             for method, args in self._encoder_calls:
                 getattr(self._formula_encoder, method)(*args)
         self._encoder_generated = True
+        if bound is not None:
+            # Not kept among the model's calls: the next build bounds the target anew.
+            self._formula_encoder.add_constraint(str(bound), "Foralls: {}")
         if not self._formula_encoder.generate_cnf():
             _refuse(BuildError, "Formula encoder failed to generate CNF for model <" + self._model_name + ">")
         return self._formula_encoder.get_cnf_storage()

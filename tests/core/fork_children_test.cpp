@@ -3,6 +3,7 @@
 // that holds threads or locks across the fork; every child runs under an alarm, so a child that
 // waits for the parent's thread fails the case instead of hanging it.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_set>
+#include <vector>
 
 #include "core/base_time.h"
 #include "core/log_manager.h"
@@ -148,5 +151,69 @@ TEST_P(fork_children, a_child_forked_while_a_thread_works_in_the_service_uses_it
 
 INSTANTIATE_TEST_SUITE_P(services, fork_children, testing::ValuesIn(c_cases),
                          [](const testing::TestParamInfo<fork_case>& info) { return std::string(info.param.name); });
+
+// A ring's first message lists it for the child's fork handler, which makes the lock of every
+// listed ring afresh. Children forked while two threads give fresh rings their first use (one
+// lists them, the other lists them and takes their locks, as a message does): in each child every
+// ring marked listed is in the list and its lock is free. The process is pinned to one CPU, so a
+// fork finds the threads wherever they were preempted, the moment between a ring's mark and its
+// link included.
+TEST(fork_children, a_child_forked_during_the_first_use_of_rings_finds_every_listed_ring_free) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &before)) continue;
+        CPU_SET(cpu, &one);
+        break;
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    constexpr int ring_count = 1 << 16;
+    constexpr int rounds = 100;
+    int clean = 0;
+    for (int round = 0; round < rounds; ++round) {
+        zt::static_string_store* const head = zt::detail::listed_stores.load();
+        auto rings = std::make_unique<zt::static_string_store[]>(ring_count);
+        std::thread lister([&] {
+            for (int i = 0; i < ring_count; ++i) zt::detail::list_store(rings[i]);
+        });
+        std::thread user([&] {
+            for (int i = 0; i < ring_count; ++i) {
+                zt::detail::list_store(rings[i]);
+                std::lock_guard<std::mutex> guard(rings[i].lock);
+            }
+        });
+        // A timer's wake-up preempts the threads at whatever instruction they are at.
+        std::this_thread::sleep_for(std::chrono::microseconds(50 + 97 * round % 700));
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            alarm(10);
+            std::unordered_set<const zt::static_string_store*> linked;
+            for (const zt::static_string_store* s = zt::detail::listed_stores.load(); s != nullptr; s = s->next_listed)
+                linked.insert(s);
+            for (int i = 0; i < ring_count; ++i) {
+                if (!rings[i].listed.load()) continue;
+                if (linked.count(&rings[i]) == 0) _exit(2);
+                if (!rings[i].lock.try_lock()) _exit(3);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "round " << round << (WIFEXITED(status) && WEXITSTATUS(status) == 2 ? ": a listed ring is not linked"
+                                     : WIFEXITED(status) && WEXITSTATUS(status) == 3 ? ": a listed ring's lock is held"
+                                                                                      : ": failed");
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++clean;
+        lister.join();
+        user.join();
+        // The rings leave the list with their storage.
+        zt::detail::listed_stores.store(head);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(before), &before), 0);
+    EXPECT_EQ(clean, rounds);
+}
 
 } // namespace

@@ -5,6 +5,8 @@
 // parse of the process waited for it for ever. The global allocation functions are replaced here,
 // so this is a test binary of its own.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -198,6 +200,40 @@ TEST(parser_alloc_failure, a_failure_at_any_allocation_of_a_parse_leaves_no_lock
     }
     EXPECT_GT(failed, 0);
     EXPECT_TRUE(parse_once(-1));
+}
+
+void stand_in_lock_call() {}
+
+// The binding of the runtime's lock calls is all or nothing: one whose symbols are not all
+// imported writes none, and one that finds a slot holding another object's definition (here the
+// guard's own, which this program holds, as a second copy of the module would find the first's)
+// leaves every slot as it is. The guard's calls stay in use after both. In a child under an alarm,
+// since a stand-in written into a slot breaks the process's locks.
+TEST(parser_alloc_failure, a_binding_that_cannot_be_whole_writes_no_slot) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        alarm(20);
+        void* const stand_in = reinterpret_cast<void*>(&stand_in_lock_call);
+        const char* const read_lock = "_ZN8antlrcpp27SingleWriteMultipleReadLock8readLockEv";
+        const char* const marker = "_ZN6antlr43atn12ATNSimulator10_stateLockE";
+        const antlr_pp::import_binding partly_imported[] = {{read_lock, stand_in}, {"tvx_no_such_import", stand_in}};
+        const antlr_pp::import_binding over_another[] = {{read_lock, stand_in}};
+        if (antlr_pp::bind_imports(marker, &antlr_pp::runtime_state_lock(), partly_imported, 2) !=
+            antlr_pp::imports_without_slot)
+            _exit(2);
+        if (antlr_pp::bind_imports(marker, &antlr_pp::runtime_state_lock(), over_another, 1) !=
+            antlr_pp::imports_bound_elsewhere)
+            _exit(3);
+        const unsigned long calls = antlr_pp::parser_lock_calls();
+        if (!parse_once(-1) || antlr_pp::parser_lock_calls() == calls) _exit(4);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child hung or crashed: signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: a partial binding was made, 3: another's binding was overwritten, "
+                                         "4: the guard's calls are no longer in use";
 }
 
 // The ledger itself: write locks taken and left by an exception are released at the parse's end,

@@ -167,6 +167,61 @@ def test_pseudo_boolean_texts_encoder_mode_refuses(tmanager):
             model.build_wcnf() if name == "weighted" else model.build_cnf()
 
 
+# The border loop of a target: each build bounds the target by the border (minimization: target <= border,
+# else target >= border), the run's model moves the border past it, and the loop ends at the optimum, in
+# both modes. Before, encoder mode built without the bound and returned True: the loop never ended.
+@pytest.mark.parametrize("minimization", [True, False], ids=["minimize", "maximize"])
+@pytest.mark.parametrize("use_encoder", [False, True], ids=["container", "encoder"])
+def test_the_border_loop_ends_at_the_optimum_in_both_modes(dade, tmanager, use_encoder, minimization):
+    model = Model(tmanager, "border_%d_%d" % (use_encoder, minimization), use_formula_encoder=use_encoder)
+    x = model.create_variables("x", i=5)
+    model.add_constraint(x[0] | x[1])
+    model.add_constraint(~x[2] | ~x[3])
+    model.add_constraint(Implication(x[4], x[0]))
+    model.add_target(SumIt([x[k] for k in range(5)]))
+    hard = [a for a in itertools.product([0, 1], repeat=5) if (a[0] or a[1]) and not (a[2] and a[3]) and
+            (a[0] or not a[4])]
+    optimum = (min if minimization else max)(sum(a) for a in hard)
+    border, best = (5, None) if minimization else (0, None)
+    for _ in range(7):
+        assert model.build_cnf(border, minimization) is True
+        status = tmanager.run()
+        if status == 20:
+            break
+        assert status == 10
+        found = tuple(tmanager.get_witness_interpreter().get_sat_var_values("x").get_data())
+        tmanager.stop()
+        assert tmanager.init(PARAMS)
+        assert found in hard and (sum(found) <= border if minimization else sum(found) >= border), (found, border)
+        best = sum(found)
+        border = best - 1 if minimization else best + 1
+    else:
+        pytest.fail("the border loop did not end: the border is not applied")
+    tmanager.stop()
+    assert tmanager.init(PARAMS)
+    assert best == optimum
+
+
+# A target that encoder mode cannot bound fails the build: one without a border, and a weighted one.
+ENCODER_TARGET_REFUSALS = [
+    ("no_border", lambda m, x: m.add_target(SumIt([x[0], x[1]])), lambda m: m.build_cnf(),
+     "Border or minimization arguments are not defined, but target is set"),
+    ("weighted", lambda m, x: m.add_target(SumIt([3 * x[0], 2 * x[1]])), lambda m: m.build_cnf(4, True),
+     "Formula encoder failed to generate CNF for model <target_weighted>"),
+]
+
+
+@pytest.mark.parametrize("name,add,build,message", ENCODER_TARGET_REFUSALS, ids=[c[0] for c in ENCODER_TARGET_REFUSALS])
+def test_a_target_encoder_mode_cannot_bound_fails_the_build(tmanager, name, add, build, message):
+    model = Model(tmanager, "target_" + name, use_formula_encoder=True)
+    x = model.create_variables("x", i=3)
+    model.add_constraint(x[0] | x[2])
+    add(model, x)
+    with pytest.raises(BuildError) as raised:
+        build(model)
+    assert str(raised.value) == message
+
+
 # Elements outside their family's shape, refused where the formula is added, in both modes. Without the
 # check container mode numbered x[3] as y[0] and encoder mode failed only at the build.
 OUTSIDE = [

@@ -658,9 +658,13 @@ def test_encoder_mode_forwards_everything(tmanager, log):
     assert model.check_another_witness() is True
     assert encoder.calls == [("save_metrics_json", "m.json"), ("save_metrics_csv", "m.csv"), ("reset",),
                              ("set_witness", [1, -2]), ("set_another_witness", [1, 2]), ("check_another_witness",)]
-    cnf = Model(StandInManager(StandInEncoder()), "c", use_formula_encoder=True)
+    target_encoder = StandInEncoder()
+    cnf = Model(StandInManager(target_encoder), "c", use_formula_encoder=True)
     cnf.add_target(Sum(cnf.create_variables("x", i=2)["a"], a=range(2)))
-    assert cnf.build_cnf() is True                         # its target went to the encoder: no arguments needed
+    assert cnf.build_cnf(1, True) is True                  # the target's bound of this build goes as a constraint
+    assert target_encoder.calls[-2:] == [
+        ("add_constraint", "FormulaPB(Sum(*[x(a).to_pb() for a in range(0, 2)]), pb.Comparator_type.LEQ, 1)"
+         ".to_bx(manager)", "Foralls: {}"), ("generate_cnf",)]
     assert log.lines("info")[-1].startswith("         action : CNF build finished (formula encoder). Duration = ")
 
 

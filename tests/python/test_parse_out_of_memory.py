@@ -3,12 +3,15 @@ the runtime's locks held, however the process came to load the runtime: as the m
 through ctypes before the module is imported, or preloaded. A preloaded library of the tests
 (libtvx_parse_alloc_fault.so) fails one allocation that the encoding's thread makes while it holds
 one of the runtime's table locks; the encoding fails that constraint, and an encoding on another
-thread then parses to its answer. Each case runs in a child interpreter under a deadline."""
+thread then parses to its answer. The same holds with a second copy of the module loaded beside it
+(module_copy.py), whose load finds the runtime bound by the first. Each case runs in a child
+interpreter under a deadline."""
 import os
 
 import pytest
 
 from child_check import SANITIZER, run_child
+import module_copy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -29,7 +32,9 @@ import ctypes, os, sys, threading
 if %(loading)r == "ctypes":
     ctypes.CDLL(%(runtime)r)
 fault = ctypes.CDLL(%(fault)r)
+%(before)s
 from dulmet import talvex as tx
+%(after)s
 m = tx.manager()
 assert m.init({"log_console_enable": "false", "log_file_enable": "false"})
 
@@ -60,24 +65,28 @@ LOADINGS = {
     "ctypes": {},
     "preloaded": {"LD_PRELOAD": RUNTIME},
 }
+LOADINGS.update({"copy_" + name: {} for name in module_copy.LOADINGS})
 
 
-def run_case(loading, fail_at, monkeypatch):
+def run_case(loading, fail_at, monkeypatch, folder):
     preload = " ".join([FAULT_LIBRARY] + [v for v in LOADINGS[loading].values()])
     monkeypatch.setenv("LD_PRELOAD", preload)
+    before, after = "", ""
+    if loading.startswith("copy_"):
+        before, after = module_copy.loading_code(loading[len("copy_"):], module_copy.make_copy(folder))
     code, lines, err = run_child(CHILD % dict(loading=loading, runtime=RUNTIME, fault=FAULT_LIBRARY,
-                                              fail_at=fail_at), deadline=60)
+                                              fail_at=fail_at, before=before, after=after), deadline=60)
     assert code == 0, (lines[-5:], err[-3000:])
     return eval(lines[-1])
 
 
 @pytest.mark.parametrize("fail_at", [0, 3, 11])
 @pytest.mark.parametrize("loading", sorted(LOADINGS))
-def test_a_parse_out_of_memory_in_the_runtime_leaves_no_lock_held(monkeypatch, loading, fail_at):
+def test_a_parse_out_of_memory_in_the_runtime_leaves_no_lock_held(monkeypatch, tmp_path, loading, fail_at):
     # The same encodings with no failure: the answers a parse after the failure must give.
-    (reference_ok, _), _, reference_later = run_case(loading, -1, monkeypatch)
+    (reference_ok, _), _, reference_later = run_case(loading, -1, monkeypatch, tmp_path)
     assert reference_ok is True and reference_later[0] is True
-    armed, injected, later = run_case(loading, fail_at, monkeypatch)
+    armed, injected, later = run_case(loading, fail_at, monkeypatch, tmp_path)
     assert injected == 1, "no allocation was made under the runtime's table locks"
     assert armed[0] is False, armed
     assert later == reference_later
