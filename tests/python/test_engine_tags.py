@@ -38,7 +38,7 @@ READER_LINE = re.compile(r"^\(\S+\)\{\w+\}\|\[(\w+)\] +(?:File opened successful
 
 @pytest.mark.parametrize("road", ROADS)
 @pytest.mark.parametrize("name", FILES)
-def test_reading_lines_carry_the_tag_of_the_engine_that_reads(name, road, tmp_path):
+def test_lines_carry_the_tag_of_the_engine_that_runs_them(name, road, tmp_path):
     (tmp_path / name).write_text(FILES[name])
     arguments, engine = ROADS[road]
     done = subprocess.run([TVX, "-c=(no)", "-log_file_enable=false", "-lp=" + name] + arguments, cwd=tmp_path,
