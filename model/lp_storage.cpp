@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <utility>
 
 #include "core/profiler.h"
 #include "core/root.h"
@@ -40,6 +41,18 @@ void item_index_text(const zt::math::mdn_shape& shape, uint64_t position, std::s
     if (inner.size() > c_index_text_capacity) inner.resize(c_index_text_capacity);
     text += inner;
     text.push_back(']');
+}
+
+// The share of the matrix's places that hold a cell; 0 for a matrix without places (no rows or no
+// columns), where the quotient would be NaN.
+double cell_share(size_t cells, size_t places) {
+    return places == 0 ? 0.0 : static_cast<double>(cells) / static_cast<double>(places);
+}
+
+// The least and the greatest value noted, as the storage's text shows them: 0 and 0 where no value
+// was noted (the range then stands at +inf and -inf).
+std::pair<double, double> noted_range(double least, double greatest) {
+    return least <= greatest ? std::pair{least, greatest} : std::pair{0.0, 0.0};
 }
 
 } // namespace
@@ -516,31 +529,33 @@ bool lp_storage::save_statistics(uint64_t unit_id) const {
     unit.integers[ist{12}] = count(calc_var_bound_count());
     unit.reals[dst{2}] = variable_min_;
     unit.reals[dst{3}] = variable_max_;
-    unit.reals[dst{4}] = static_cast<double>(cells_.size()) / static_cast<double>(get_common_cell_count());
+    unit.reals[dst{4}] = cell_share(cells_.size(), get_common_cell_count());
     return true;
 }
 
 const char* lp_storage::to_string() const {
     const size_t common = get_common_cell_count();
-    const double occupancy = static_cast<double>(cells_.size()) * 100.0 / static_cast<double>(common);
+    const double occupancy = cell_share(cells_.size(), common) * 100.0;
+    const auto [least, greatest] = noted_range(variable_min_, variable_max_);
     return zt::ssb("<%s>[rows=%zd; cols=%zd]; cells=%zd; non-zero objs=%zd {obj_sense=%s}; (min_v=%.1f; max_v=%.1f); "
                    "{common=%zd; occupancy=%.6f %%}",
                    model_name_, static_cast<int64_t>(rows_.size()), static_cast<int64_t>(columns_.size()),
                    static_cast<int64_t>(cells_.size()), static_cast<int64_t>(calc_non_zero_objective_cell_count()),
-                   get_objective_sense_str(), variable_min_, variable_max_, static_cast<int64_t>(common), occupancy)
+                   get_objective_sense_str(), least, greatest, static_cast<int64_t>(common), occupancy)
         .c_str();
 }
 
 const char* lp_storage::to_string_ex() const {
     const size_t common = get_common_cell_count();
-    const double occupancy = static_cast<double>(cells_.size()) * 100.0 / static_cast<double>(common);
+    const double occupancy = cell_share(cells_.size(), common) * 100.0;
+    const auto [least, greatest] = noted_range(variable_min_, variable_max_);
     const auto zd = [](size_t n) { return static_cast<int64_t>(n); };
     return zt::ssb("<%s>[rows=%zd; cols=%zd]; cells=%zd; non-zero objs=%zd (quad_obj=%zd) {obj_sense=%s}; "
                    "(min_v=%.1f; max_v=%.1f); {common=%zd; occupancy=%.6f %%; var bounds=%zd; non-zero LHS=%zd, "
                    "non-zero RHS=%zd} (int vars=%zd, bin vars=%zd)",
                    model_name_, zd(rows_.size()), zd(columns_.size()), zd(cells_.size()),
                    zd(calc_non_zero_objective_cell_count()), zd(get_objective_quad_count()), get_objective_sense_str(),
-                   variable_min_, variable_max_, zd(common), occupancy, zd(calc_var_bound_count()),
+                   least, greatest, zd(common), occupancy, zd(calc_var_bound_count()),
                    zd(calc_non_zero_inf_left_border_count()), zd(calc_non_zero_inf_right_border_count()),
                    zd(calc_vars_by_type_count(var_type::integer)), zd(calc_vars_by_type_count(var_type::binary)))
         .c_str();

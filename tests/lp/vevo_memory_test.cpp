@@ -65,7 +65,7 @@ TEST(tvx_vevo_memory, threads_that_cannot_start_end_the_run_with_101_and_every_s
     } table[] = {
         {"-vevo.threads=8", "[vevo] A thread cannot start (Resource temporarily unavailable): the solver stops."},
         {"-vevo.pmip_use=true -vevo.pmip_threads=8 -vevo.threads=1",
-         "[keld] A thread cannot start (Resource temporarily unavailable): the parallel MIP stops."},
+         "[vevo] A thread cannot start (Resource temporarily unavailable): the parallel MIP stops."},
     };
     for (const auto& t : table) {
         for (const uint64_t room : {stack * 5 / 2, stack * 7 / 2}) {

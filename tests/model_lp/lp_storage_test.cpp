@@ -264,4 +264,39 @@ TEST_F(lp_env, validation_counters_statistics_and_text) {
     EXPECT_FALSE(s.build_var_map());
 }
 
+// A storage whose matrix has no places, or that noted no value, shows its figures as 0, never as
+// NaN or an infinity: the shares divide by the places and the value range starts at +inf and -inf.
+TEST_F(lp_env, figures_of_nothing_read_are_zero) {
+    const struct {
+        const char* what;
+        size_t rows, columns;
+        bool value;  // an objective coefficient noted
+        const char* text;
+    } table[] = {
+        {"empty", 0, 0, false, "[rows=0; cols=0]; cells=0; non-zero objs=0 {obj_sense=min}; (min_v=0.0; max_v=0.0); "
+                               "{common=0; occupancy=0.000000 %}"},
+        {"columns without rows", 0, 2, true, "[rows=0; cols=2]; cells=0; non-zero objs=1 {obj_sense=min}; "
+                                             "(min_v=4.0; max_v=4.0); {common=0; occupancy=0.000000 %}"},
+        {"rows without columns", 2, 0, false, "[rows=2; cols=0]; cells=0; non-zero objs=0 {obj_sense=min}; "
+                                              "(min_v=0.0; max_v=0.0); {common=0; occupancy=0.000000 %}"},
+    };
+    zt::stat::statistical_unit& unit = root_->profiler()->create_statistical_unit(79);
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.what);
+        lp_storage s;
+        s.set_model_name("m");
+        if (t.columns > 0) s.create_variable_block("x", {t.columns}, var_type::floating, 0.0, c_infinity);
+        for (size_t k = 0; k < t.rows; ++k)
+            s.get_row_infos().emplace_back(name_t("r"), ineq_type::less_equal, -c_infinity, 4.0);
+        if (t.value) s.add_objective_item(1, 4.0);
+        EXPECT_EQ(std::string(s.to_string()), std::string("<m>") + t.text);
+        const std::string extended = s.to_string_ex();
+        EXPECT_NE(extended.find("occupancy=0.000000 %;"), std::string::npos) << extended;
+        for (const char* bad : {"nan", "inf"}) EXPECT_EQ(extended.find(bad), std::string::npos) << extended;
+        unit.reals[zt::stat::dst{4}] = -1.0;
+        EXPECT_TRUE(s.save_statistics(79));
+        EXPECT_EQ(unit.reals[zt::stat::dst{4}], 0.0);
+    }
+}
+
 } // namespace

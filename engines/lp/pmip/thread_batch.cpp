@@ -3,6 +3,7 @@
 
 #include "core/root.h"
 #include "core/thread_manager.h"
+#include "engines/lp/keld/keld_log.h"
 #include "engines/lp/pmip/pm_scheduler.h"
 
 namespace zt::keld::pmip {
@@ -32,7 +33,13 @@ bool thread_batch::add(const std::string& name, std::function<void()> work) noex
         return false;
     }
     try {
-        if (tm->create_thread(name, false, [s, work = std::move(work)] { s->guarded(work); }) != nullptr) return true;
+        // The thread's lines carry the tag of the engine that runs the parallel MIP.
+        const zt::logs::module_type engine = t_engine_module;
+        auto tagged = [s, engine, work = std::move(work)] {
+            const engine_tag tag(engine);
+            s->guarded(work);
+        };
+        if (tm->create_thread(name, false, std::move(tagged)) != nullptr) return true;
     } catch (...) {
         scheduler_.record_current_failure();
     }

@@ -15,6 +15,7 @@
 #include "core/run_stop.h"
 #include "core/static_string.h"
 #include "core/string_utils.h"
+#include "engines/lp/keld/keld_log.h"
 #include "engines/lp/lp_engine_handles.h"
 #include "engines/lp/vevo/vevo_file_checks.h"
 #include "engines/lp/vevo/vevo_param.h"
@@ -200,6 +201,7 @@ bool vevo_algorithm_impl::init_memory() {
 }
 
 int vevo_algorithm_impl::run_parallel_mip() {
+    const zt::keld::engine_tag tag(zt::logs::module_type::vevo);   // the parallel MIP's lines are this engine's
     zt::store::i_param_manager* p = params();
     zt::keld::pmip::work_limits limits;
     if (p != nullptr) {
@@ -245,6 +247,7 @@ bool vevo_algorithm_impl::init() {
 }
 
 bool vevo_algorithm_impl::init_engine() {
+    const zt::keld::engine_tag tag(zt::logs::module_type::vevo);   // the readers' lines are this engine's
     show_info();
     if (!parser_system_) {
         log_vevo(level_type::error, "init", __LINE__, [] { return zt::ssb("Parser system is not initialized", "").c_str(); });
@@ -366,6 +369,7 @@ void vevo_algorithm_impl::explain_highs_refusal(const std::string& file, const s
 }
 
 bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
+    const zt::keld::engine_tag tag(zt::logs::module_type::vevo);   // the readers' lines are this engine's
     const std::string file = lp_file_name;
     if (file.empty()) {
         log_vevo(level_type::warning, "load_file_data_to_storage", __LINE__,
