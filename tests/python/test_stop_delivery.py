@@ -61,6 +61,9 @@ os.close(fd)
 open("read", "w").close()
 """
 
+# When the first request comes: the search has an incumbent by then, also in a sanitizer build.
+DELAY = 1.5 * TIME_SCALE
+
 READERS = ["steady", "2kbps", "pausing", "SIGSTOP then SIGCONT", "never", "closes"]
 
 
@@ -85,7 +88,7 @@ sys.path.insert(0, %(here)r)
 import dulmet.talvex as tx
 import stop_instances
 from test_stop_delivery import start_reader
-FILE, READER, REQUEST = %(file)r, %(reader)r, %(request)r
+FILE, READER, REQUEST, DELAY = %(file)r, %(reader)r, %(request)r, %(delay)r
 noted = []
 
 
@@ -107,7 +110,7 @@ else:
     params.update({"vevo.algorithm_enable": "true", "vevo.write_solution_file" if FILE == "solution" else
                    "vevo.write_model_file": name})
 if REQUEST.startswith("the time limit"):
-    params["vevo.time_limit"] = "1"
+    params["vevo.time_limit"] = str(DELAY)
 m = tx.manager()
 assert m.init(params)
 (m.set_cnf_file("cover.wcnf") if FILE == "zavi_result.w" else m.set_lp_file("knapsack.lp"))
@@ -128,7 +131,7 @@ def ask():
 def requests():
     if REQUEST == "the time limit":
         return
-    planned = time.monotonic() + (3.0 if REQUEST.startswith("the time limit") else 1.5)
+    planned = time.monotonic() + (2 * DELAY if REQUEST.startswith("the time limit") else DELAY)
     time.sleep(max(0.0, planned - time.monotonic()))
     if READER == "SIGSTOP then SIGCONT":
         os.kill(reader.pid, signal.SIGSTOP)
@@ -144,7 +147,7 @@ def requests():
 threading.Thread(target=requests, daemon=True).start()
 if REQUEST == "the interpreter's end":
     threading.Thread(target=m.run, daemon=True).start()
-    time.sleep(4.5)
+    time.sleep(DELAY + 3.0)
     note("main ends", time.monotonic())
     sys.exit(7)
 status = m.run()
@@ -226,7 +229,8 @@ def test_a_stopped_runs_solution_file_reaches_its_reader_and_stop_returns_at_onc
     does; the file whole (the incumbent the run kept, a point of the model) wherever the reader
     reads; a reader that never reads is given up within about a second of the second request, one
     that closes early at once, each with its line; the next run after init solves its model."""
-    code, lines, err = run_child(CHILD % {"here": HERE, "file": "solution", "reader": reader, "request": asked_by},
+    code, lines, err = run_child(CHILD % {"here": HERE, "file": "solution", "reader": reader, "request": asked_by,
+                                          "delay": DELAY},
                                  90 * TIME_SCALE)
     out = "\n".join(lines)
     assert code == 0, (out[-3000:], err[-3000:])
@@ -272,7 +276,8 @@ OTHER_CASES = [("zavi_result.w", "pausing", "stop()"), ("zavi_result.w", "SIGSTO
 @pytest.mark.threads
 @pytest.mark.parametrize("file, reader, asked_by", OTHER_CASES, ids=["%s, %s, %s" % c for c in OTHER_CASES])
 def test_every_result_file_and_request_keeps_the_rule(file, reader, asked_by):
-    code, lines, err = run_child(CHILD % {"here": HERE, "file": file, "reader": reader, "request": asked_by},
+    code, lines, err = run_child(CHILD % {"here": HERE, "file": file, "reader": reader, "request": asked_by,
+                                          "delay": DELAY},
                                  90 * TIME_SCALE)
     out = "\n".join(lines)
     lines = notes()
@@ -301,7 +306,7 @@ def test_every_result_file_and_request_keeps_the_rule(file, reader, asked_by):
         assert how == "103" and ended_after < 1.5 * TIME_SCALE, out[-3000:]
         assert "<q.mps> takes no more text before the stop request, after " in out, out[-3000:]
     elif reader == "pausing":
-        # The time limit (1 s) passed before the request of 3 s: the file went whole at the limit.
+        # No request: the run ends at its time limit, its file whole to the pausing reader.
         assert how == "102", out[-3000:]
         with open("got") as f:
             text = f.read()
@@ -309,7 +314,7 @@ def test_every_result_file_and_request_keeps_the_rule(file, reader, asked_by):
         answer = json.loads(next(l for l in lines if l.startswith("answer "))[len("answer "):])
         assert solution_values(text) == pytest.approx(answer)
     else:
-        # Still delivering 2 s after its limit, to a reader that holds the FIFO open; the stop
+        # Still delivering well after its limit, to a reader that holds the FIFO open; the stop
         # gives the delivery up at once.
         assert how == "103" and ended_after < 1.5 * TIME_SCALE, out[-3000:]
         assert "<q.sol> takes no more text before the stop request, after " in out, out[-3000:]
@@ -354,7 +359,7 @@ TVX_SIGNALS = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]
 
 @pytest.mark.parametrize("number", TVX_SIGNALS, ids=[s.name for s in TVX_SIGNALS])
 def test_tvx_delivers_a_stopped_runs_solution_to_a_pausing_reader(number):
-    code, out, sent, ended = run_tvx("pausing", [(1.5, number)])
+    code, out, sent, ended = run_tvx("pausing", [(DELAY, number)])
     assert code == 103, out[-3000:]
     assert "was not written" not in out and "reads nothing" not in out, out[-3000:]
     with open("got") as f:
@@ -367,7 +372,7 @@ def test_a_second_signal_to_tvx_gives_up_a_delivery_to_a_reader_that_never_reads
     """The first signal stops the run, which waits for its reader; a second one 1.5 s later gives
     the delivery up within about a second, with its line, and the run ends as stopped (103) with
     its closing lines."""
-    code, out, sent, ended = run_tvx("never", [(1.5, number), (3.0, number)])
+    code, out, sent, ended = run_tvx("never", [(DELAY, number), (DELAY + 1.5, number)])
     assert code == 103, out[-3000:]
     assert ended - sent[1] < 1.5 * TIME_SCALE, (ended - sent[1], out[-3000:])
     assert "a delivery under way was given up at a second stop request: <q.sol> took " in out, out[-3000:]
@@ -376,9 +381,9 @@ def test_a_second_signal_to_tvx_gives_up_a_delivery_to_a_reader_that_never_reads
 
 def test_a_time_limited_tvx_run_delivers_until_a_signal_gives_it_up():
     """At its time limit the run writes its solution file into a FIFO whose reader never reads: it
-    waits for the reader as any program does (still running 2 s after the limit), and SIGTERM
+    waits for the reader as any program does (still running well after the limit), and SIGTERM
     gives the delivery up within about a second."""
-    code, out, sent, ended = run_tvx("never", [(3.0, signal.SIGTERM)], ["-vevo.time_limit=1"])
+    code, out, sent, ended = run_tvx("never", [(2 * DELAY, signal.SIGTERM)], ["-vevo.time_limit=%g" % DELAY])
     assert ended - sent[0] < 1.5 * TIME_SCALE, (ended - sent[0], out[-3000:])
     assert code == 103, out[-3000:]
     assert "<q.sol> takes no more text before the stop request, after " in out, out[-3000:]
