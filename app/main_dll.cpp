@@ -123,7 +123,8 @@ void log_stop_signal(int signal_number) {
     zt::logs::print_log(zt::logs::level_type::warning, zt::logs::module_type::appt, 0, "log_stop_signal", __LINE__,
                         [&] {
                             return zt::ssb("%s (%d) received: the engines stop as at their time limits; a second "
-                                           "signal one second or more later ends the process at once.",
+                                           "signal one second or more later gives up the files still going to "
+                                           "their readers, or ends the process at once.",
                                            name, signal_number)
                                 .c_str();
                         });

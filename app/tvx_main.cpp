@@ -1,8 +1,10 @@
 // tvx: runs the enabled engines of the library on the inputs named on the command line and exits
 // with the run's result status. The first SIGINT, SIGTERM or SIGHUP stops the engines as at their
 // time limits (the run ends with its answer, its log and 103); a second one a second or more later
-// ends the process at once; under nohup SIGHUP stays ignored. SIGPIPE is ignored: a console whose
-// reader has gone loses its lines, and the run goes on to its files, its log and its own status.
+// gives up the files still going to readers that hold them open, when the run waits for one, and
+// ends the process at once otherwise (or at a third); under nohup SIGHUP stays ignored. SIGPIPE is
+// ignored: a console whose reader has gone loses its lines, and the run goes on to its files, its
+// log and its own status.
 // A standard descriptor (0, 1, 2) closed at start is opened on /dev/null, so that no file the run
 // opens takes its number.
 #include <fcntl.h>
@@ -68,9 +70,13 @@ sem_t s_wake;
 std::atomic<int> s_first_signal{0};
 std::atomic<int64_t> s_first_signal_ns{0};
 std::atomic<bool> s_run_over{false};
+// A second signal gave up the files going to their readers: the next one ends the process.
+std::atomic<bool> s_deliveries_given_up{false};
 
 // Signals within this interval after the first are the same request (`timeout` sends its signal to
-// the process and then to its process group); a later one ends the process at once.
+// the process and then to its process group); a later one gives up the deliveries of a stopped
+// run's files to slow readers (a request made during a delivery ends it, with its line), or, when
+// the run waits for no reader, ends the process at once.
 constexpr int64_t c_repeat_interval_ns = 1'000'000'000;
 
 int64_t monotonic_ns() {
@@ -85,6 +91,11 @@ extern "C" void on_stop_signal(int signal_number) {
     if (!s_first_signal.compare_exchange_strong(none, signal_number)) {
         const int64_t first = s_first_signal_ns.load();
         if (first == 0 || monotonic_ns() - first < c_repeat_interval_ns) {
+            errno = saved_errno;
+            return;
+        }
+        if (zt::any_run_waits_on_reader() && !s_deliveries_given_up.exchange(true)) {
+            request_stop();
             errno = saved_errno;
             return;
         }

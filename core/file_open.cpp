@@ -120,12 +120,22 @@ constexpr auto c_moving_window = std::chrono::milliseconds(200);
 // pieces, while this end made or used the text).
 enum class other_end : uint8_t { stalled, moving, unknown };
 
-// The error line of a read or write of a pipe given up after `moved` bytes; `after_stop` for a write
-// that began after the stop request, whose waits have their own bound.
+// The error line of a read or write of a pipe given up after `moved` bytes; `second_request` for the
+// delivery of a stopped run's file given up at a request made after it began.
 void log_given_up(const char* function, int line, const std::string& path, bool writing, pipe_wait why,
-                  uint64_t moved, int64_t wait_ms, other_end end = other_end::stalled, bool after_stop = false) {
+                  uint64_t moved, int64_t wait_ms, other_end end = other_end::stalled, bool second_request = false) {
     log_error(function, line, [&] {
+        if (second_request)
+            return ssb("a delivery under way was given up at a second stop request: <%s> took %s bytes; the text is "
+                       "not written whole",
+                       path, std::to_string(moved))
+                .c_str();
         if (end != other_end::stalled) {
+            // Nothing moved yet: no transfer was under way.
+            if (moved == 0 && writing)
+                return ssb("nothing was written to <%s> %s: the text is not written", path, wait_end_text(why, wait_ms))
+                    .c_str();
+            if (moved == 0) return ssb("nothing was read from <%s> %s: the text is not read", path, wait_end_text(why, wait_ms)).c_str();
             const std::string at = why == pipe_wait::time_limit && t_input_limit != nullptr
                                        ? "at " + t_input_limit->text()
                                        : std::string("at the stop request");
@@ -140,8 +150,7 @@ void log_given_up(const char* function, int line, const std::string& path, bool 
                        path, std::to_string(moved), still)
                 .c_str();
         }
-        const std::string when =
-            after_stop ? "within " + std::to_string(wait_ms) + " ms after the stop request" : wait_end_text(why, wait_ms);
+        const std::string when = wait_end_text(why, wait_ms);
         const std::string after = moved == 0 ? std::string() : ", after " + std::to_string(moved) + " bytes";
         if (writing)
             return ssb("<%s> takes no more text %s%s: its reader holds it open and reads nothing; the text is not "
@@ -170,8 +179,10 @@ struct pipe_cookie {
     // Reads that never block: a socket, or a non-blocking pipe descriptor. Otherwise (a pipe whose
     // own descriptor could not be made) each read waits for text first.
     bool nonblocking = false;
-    // A write stream opened after the stop request: a stopped run's file, which the stop does not end.
+    // A write stream opened after the stop request: a stopped run's file, which the stop does not end;
+    // a request made after it opened (more than `requests_at_open`) does.
     bool after_stop = false;
+    uint64_t requests_at_open = 0;
     // The read stream's buffer: its size is what a read asks for (it goes with the stream).
     std::unique_ptr<char[]> buffer{};
 };
@@ -179,6 +190,12 @@ struct pipe_cookie {
 void count_moved(pipe_cookie& pipe, ssize_t bytes) {
     pipe.moved += static_cast<uint64_t>(bytes);
     if (bytes > 0) pipe.last_moved = std::chrono::steady_clock::now();
+}
+
+// The bytes a writer's end of a pipe or socket holds that its reader has not taken yet, or -1.
+int64_t bytes_not_taken(const pipe_cookie& pipe) {
+    int queued = 0;
+    return ::ioctl(pipe.fd, pipe.socket ? SIOCOUTQ : FIONREAD, &queued) == 0 ? queued : -1;
 }
 
 // Gives the stream up for `why`. `waited_from`: when the wait that ended so began (the epoch when
@@ -198,27 +215,46 @@ int given_up(pipe_cookie& pipe, bool writing, pipe_wait why,
     else if (waited_from != std::chrono::steady_clock::time_point{} &&
              now - std::max(waited_from, pipe.last_moved) >= c_moving_window)
         end = other_end::stalled;
-    log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved,
-                 pipe.after_stop ? c_stopped_write_wait_ms : c_fifo_writer_wait_ms, end, pipe.after_stop);
+    // A reader that took some of the text and pauses (a pager) is not one that reads nothing: only
+    // one that left in the pipe all that was written is.
+    if (end == other_end::stalled && writing && pipe.moved > 0) {
+        const int64_t left = bytes_not_taken(pipe);
+        if (left < 0 || static_cast<uint64_t>(left) < pipe.moved) end = other_end::unknown;
+    }
+    log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved, c_fifo_writer_wait_ms, end,
+                 pipe.after_stop && why == pipe_wait::stopped);
     errno = pipe.given_up;
     return -1;
 }
 
-// The bytes a writer's end of a pipe or socket holds that its reader has not taken yet, or -1.
-int64_t bytes_not_taken(const pipe_cookie& pipe) {
-    int queued = 0;
-    return ::ioctl(pipe.fd, pipe.socket ? SIOCOUTQ : FIONREAD, &queued) == 0 ? queued : -1;
+// The requests that reached the calling thread's run and its stoppable_call so far.
+uint64_t requests_made_here() noexcept {
+    const stoppable_call* call = t_stoppable_call;
+    const uint64_t of_call = call != nullptr ? call->requests_made() : 0;
+    return run_stop_requests_made() + of_call;
 }
 
+// Marks the calling thread's run as waiting for a reader for the object's life (run_stop_state).
+class reader_wait_mark {
+public:
+    reader_wait_mark() : run_(current_run_stop()) {
+        if (run_ != nullptr) run_->begin_reader_wait();
+    }
+    ~reader_wait_mark() {
+        if (run_ != nullptr) run_->end_reader_wait();
+    }
+    reader_wait_mark(const reader_wait_mark&) = delete;
+    reader_wait_mark& operator=(const reader_wait_mark&) = delete;
+
+private:
+    std::shared_ptr<const run_stop_state> run_;
+};
+
 // The wait for room of a write that began after the stop request: it ends when the pipe has room
-// (or its reader left), at the process's hurried end, or when the reader took nothing for
-// c_stopped_write_wait_ms; a reader that takes any of it, however slowly, keeps it going. What the
-// reader takes is seen in the bytes the pipe holds, since a pipe shows room only once a whole page
-// of it was read.
+// (or its reader left), at the process's hurried end, or at a request made after the write's
+// stream opened. A reader that holds its end open is waited for however long it pauses, as any
+// program writing into a pipe waits.
 pipe_wait wait_for_room_after_stop(pipe_cookie& pipe) {
-    const auto bound = std::chrono::milliseconds(c_stopped_write_wait_ms);
-    auto until = std::chrono::steady_clock::now() + bound;
-    int64_t queued = bytes_not_taken(pipe);
     for (;;) {
         struct pollfd p {
             pipe.fd, POLLOUT, 0
@@ -226,11 +262,7 @@ pipe_wait wait_for_room_after_stop(pipe_cookie& pipe) {
         const int ready = ::poll(&p, 1, 20);
         if (ready > 0 || (ready < 0 && errno != EINTR)) return pipe_wait::ready;
         if (g_transfers_abandoned.load(std::memory_order_relaxed)) return pipe_wait::abandoned;
-        const auto now = std::chrono::steady_clock::now();
-        const int64_t left = bytes_not_taken(pipe);
-        if (left >= 0 && left < queued) until = now + bound;
-        queued = left;
-        if (now >= until) return pipe_wait::timed_out;
+        if (requests_made_here() > pipe.requests_at_open) return stopped_here();
     }
 }
 
@@ -275,13 +307,16 @@ ssize_t pipe_write(void* cookie, const char* data, size_t size) {
         pipe_wait waited = pipe_wait::ready;
         if (pipe.after_stop) {
             // A stopped run's file: the stop that came before it does not end it; the process's
-            // hurried end does.
+            // hurried end and a later request do.
             if (g_transfers_abandoned.load(std::memory_order_relaxed)) return given_up(pipe, true, pipe_wait::abandoned);
+            if (requests_made_here() > pipe.requests_at_open) return given_up(pipe, true, stopped_here());
+            const reader_wait_mark mark;
             waited = wait_for_room_after_stop(pipe);
         } else {
             // As for reads: a reader that keeps taking the text never lets a poll find the pipe full.
             const pipe_wait ended = transfer_end();
             if (ended != pipe_wait::ready) return given_up(pipe, true, ended);
+            const reader_wait_mark mark;
             waited = wait_for_pipe(pipe.fd, POLLOUT, c_fifo_writer_wait_ms);
         }
         if (waited != pipe_wait::ready) return given_up(pipe, true, waited, from);
@@ -511,6 +546,10 @@ bool stoppable_call::stop_requested() const noexcept {
     return state_ != nullptr && state_->stop_requested();
 }
 
+uint64_t stoppable_call::requests_made() const noexcept {
+    return state_ != nullptr ? state_->requests_made() : 0;
+}
+
 pipe_wait stopped_here() noexcept {
     if (stoppable_call* call = t_stoppable_call) call->ended_ = true;
     return pipe_wait::stopped;
@@ -532,6 +571,7 @@ std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
     if (own >= 0) pipe->fd = own;
     set_stream_mode(*pipe);
     pipe->after_stop = writing && call_stop_requested();
+    pipe->requests_at_open = requests_made_here();
     cookie_io_functions_t io{};
     io.read = writing ? nullptr : &pipe_read;
     io.write = writing ? &pipe_write : nullptr;

@@ -93,6 +93,8 @@ public:
     bool stop_requested() const noexcept;
     // Whether a wait or a transfer of the call ended at the request (what it read is not whole).
     bool ended() const noexcept { return ended_; }
+    // How many requests reached the call's state so far (run_stop_state::requests_made).
+    uint64_t requests_made() const noexcept;
 
 private:
     friend bool call_stop_requested() noexcept;
@@ -104,10 +106,6 @@ private:
 
 // Whether the calling thread's run, or its stoppable_call, was asked to stop.
 bool call_stop_requested() noexcept;
-
-// How long a write that begins after its run's stop request waits for a reader that takes nothing:
-// the files a stopped run writes go through whole to a reader that reads, however slowly.
-inline constexpr int64_t c_stopped_write_wait_ms = 1000;
 
 // A time limit of an engine that counts from its reading: while the object lives, the calling
 // thread's waits for an input's writer or text (wait_for_pipe) end when it passes, as at a stop
@@ -142,10 +140,13 @@ private:
 // looked at before every piece moved (transfer_end), so they end a transfer however steadily the
 // other end moves; its line then says "a transfer under way was ended at the stop request: ...", and
 // says that the other end "holds it open and sends (reads) nothing" only of one that moved nothing
-// for a while before. A stream opened for writing once its run (or call) was asked to stop carries a
-// stopped run's files: the stop does not end it, and each wait for room ends only when the reader
-// takes nothing for `c_stopped_write_wait_ms`. A read ends only at the end of the pipe or on a
-// failure. Reads go in pieces of up to 1 MiB, without blocking (a pipe is read through a descriptor
+// for a while before (a reader: that took none of the text). A stream opened for writing once its
+// run (or call) was asked to stop carries a stopped run's files: the stop does not end it, and it
+// waits for a reader that holds its end open however long the reader pauses, until a request made
+// after it opened (a second stop, a second signal) gives it up at once, with the line "a delivery
+// under way was given up at a second stop request: ...". While a write waits for room, its run is
+// marked as waiting for a reader (run_stop_state::begin_reader_wait). A read ends only at the end
+// of the pipe or on a failure. Reads go in pieces of up to 1 MiB, without blocking (a pipe is read through a descriptor
 // of its own, made non-blocking, so the flags of a descriptor shared with others stay as they are);
 // only a read that finds the pipe empty waits, in polls. Nullptr (fd left open) when no stream can be
 // made.

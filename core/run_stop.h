@@ -22,14 +22,33 @@ public:
     run_stop_state() noexcept;
     // Only the process-wide requests made from now on count (the run's own request is kept).
     void restart() noexcept;
-    void request() noexcept { requested_.store(true, std::memory_order_relaxed); }
+    void request() noexcept {
+        own_requests_.fetch_add(1, std::memory_order_relaxed);
+        requested_.store(true, std::memory_order_relaxed);
+    }
     void clear() noexcept { requested_.store(false, std::memory_order_relaxed); }
     bool stop_requested() const noexcept;
+    // How many requests reached the run so far (its own and the process-wide ones since it
+    // started); only grows, clear() included: a delivery of a stopped run's file is given up by a
+    // request made after it began. Lock-free.
+    uint64_t requests_made() const noexcept;
+
+    // A write of the run's files waits for its reader to take text, from begin to end (pairs, any
+    // thread of the run). Lock-free, also from a signal handler: a stop waits for the search, not
+    // for a reader.
+    void begin_reader_wait() const noexcept;
+    void end_reader_wait() const noexcept;
+    // Whether a write has waited for its reader for `ns` nanoseconds or more without a break.
+    bool waits_on_reader(int64_t ns) const noexcept;
 
 private:
     friend class run_stop_scope;
     std::atomic<bool> requested_{false};
+    std::atomic<uint64_t> own_requests_{0};
     std::atomic<uint64_t> generation_at_start_{0};
+    mutable std::atomic<int> reader_waits_{0};
+    // When the writes began waiting (steady clock, ns), while reader_waits_ > 0.
+    mutable std::atomic<int64_t> reader_wait_since_ns_{0};
 };
 
 using run_stop_handle = std::shared_ptr<run_stop_state>;
@@ -93,6 +112,11 @@ std::shared_ptr<const run_stop_state> current_run_stop();
 void request_run_stop() noexcept;
 // Whether the run the calling thread works for was asked to stop (false outside any run).
 bool run_stop_requested() noexcept;
+// The requests_made() of the run the calling thread works for (0 outside any run).
+uint64_t run_stop_requests_made() noexcept;
+// Whether a write of any run's files waits for its reader now (run_stop_state::begin_reader_wait).
+// Lock-free: safe from a signal handler.
+bool any_run_waits_on_reader() noexcept;
 
 // The status a run ends with when a file its parameters name is not written: ERROR (101), or ABORT
 // (103) once the run was asked to stop, since a stopped run ends as stopped unless its answer is

@@ -1,5 +1,6 @@
 #include "python/service_gate.h"
 
+#include <chrono>
 #include <new>
 
 namespace zt::pyb {
@@ -79,17 +80,29 @@ void service_gate::end_teardown(service_need scope) {
     changed_.notify_all();
 }
 
+bool service_gate::idle(service_need scope) const {
+    for (size_t k = 0; k < c_need_count; ++k)
+        if (covers(scope, k) && users_[k] != 0) return false;
+    return true;
+}
+
 void service_gate::wait_for_users(service_need scope) {
-    const auto idle = [this, scope] {
-        for (size_t k = 0; k < c_need_count; ++k)
-            if (covers(scope, k) && users_[k] != 0) return false;
-        return true;
-    };
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (idle()) return;
+        if (idle(scope)) return;
     }
-    wait_until(idle);
+    wait_until([this, scope] { return idle(scope); });
+}
+
+bool service_gate::wait_for_users(service_need scope, const std::function<bool()>& way_out) {
+    bool done = false;
+    const std::function<void()> wait = [&] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!(done = idle(scope)) && !way_out()) changed_.wait_for(lock, std::chrono::milliseconds(20));
+    };
+    if (runner_ != nullptr) runner_(wait);
+    else wait();
+    return done;
 }
 
 void service_gate::forget_other_threads_after_fork() noexcept {

@@ -45,6 +45,9 @@ public:
     void end_teardown(service_need scope);
     // Returns once no use that `scope` covers is held.
     void wait_for_users(service_need scope);
+    // The same, but gives the wait up once `way_out` holds (looked at every 20 ms, under the gate's
+    // lock: it must not use the gate): true when no such use is held, false when given up.
+    bool wait_for_users(service_need scope, const std::function<bool()>& way_out);
 
     // In a child just forked (from a fork handler, on the forking thread): the child has none of the
     // parent's other threads, so only the uses of the forking thread stay counted and no teardown
@@ -55,6 +58,8 @@ private:
     static constexpr size_t c_need_count = 2;
     // Waits until `ready` holds under the lock, through the runner.
     void wait_until(const std::function<bool()>& ready);
+    // Whether no use that `scope` covers is held (under the lock).
+    bool idle(service_need scope) const;
 
     wait_runner runner_;
     std::mutex mutex_;

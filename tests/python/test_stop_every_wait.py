@@ -306,10 +306,11 @@ def test_a_configuration_fifo_given_up_at_init_refuses_the_run():
 
 # The other end a stopped run's file meets: a FIFO whose reader takes it at once, one read at 1 KB/s
 # through a pipe of one page (the file is larger: the write waits for the reader), a regular file,
-# and a pipe of the program reached as /proc/self/fd/N; beside them a FIFO whose reader holds it
-# open and reads nothing, and a FIFO without a reader, which the run cannot write.
+# and a pipe of the program reached as /proc/self/fd/N; beside them a FIFO without a reader, which
+# the run cannot write. (A reader that holds the FIFO open and reads nothing is waited for, as in
+# test_stop_delivery.py, until a second request.)
 TARGETS = ["a FIFO read steadily", "a FIFO read at 1 KB/s", "a regular file", "a pipe of the program",
-           "a FIFO whose reader reads nothing", "a FIFO without a reader"]
+           "a FIFO without a reader"]
 WRITTEN = TARGETS[:4]
 
 STOPPED_FILES = HEAD + """
@@ -390,7 +391,7 @@ if TARGET == "a pipe of the program":
 elif TARGET == "a regular file":
     os.rename(name if ENGINE == "zavi" else "knapsack_sol.txt", "got")
 elif reader is not None:
-    reader.wait(60) if TARGET != "a FIFO whose reader reads nothing" else reader.kill()
+    reader.wait(60)
 print("answer", json.dumps(answer), flush=True)
 """
 
@@ -403,9 +404,7 @@ def solution_values(text):
     return [float(l.split()[1]) for l in lines[at + 1:at + 1 + count]]
 
 
-# zavi_result.w fits in a pipe's buffer: a reader that reads nothing takes it all the same.
-FILE_CASES = [(e, t) for e in ("vevo", "zavi") for t in TARGETS
-              if (e, t) != ("zavi", "a FIFO whose reader reads nothing")]
+FILE_CASES = [(e, t) for e in ("vevo", "zavi") for t in TARGETS]
 
 
 @pytest.mark.threads
@@ -422,14 +421,12 @@ def test_a_stopped_runs_files_reach_what_reads_them(engine, target, end):
     how, value, after = outcome(code, lines, err)
     assert (how, value) == ("returned", "103"), out[-3000:]
     bound = 1.5 * TIME_SCALE + (5 if target == "a FIFO read at 1 KB/s" else 0)
-    bound += 1 if target == "a FIFO whose reader reads nothing" else 0
     assert after < bound, ("ended %.2f s after %s" % (after, end), out[-3000:])
-    assert "reads nothing" not in out or target == "a FIFO whose reader reads nothing", out[-3000:]
+    assert "reads nothing" not in out, out[-3000:]
     answer = eval(next(l for l in lines if l.startswith("answer "))[len("answer "):])
     if target not in WRITTEN:
         name = "q.sol" if engine == "vevo" else "zavi_result.w"
-        given_up = ("<q.sol> takes no more text within 1000 ms after the stop request"
-                    if target == "a FIFO whose reader reads nothing" else "no reader on <%s>" % name)
+        given_up = "no reader on <%s>" % name
         ends = ("A file named by the parameters was not written; the run was stopped on request and ends with "
                 "ABORT (103)." if engine == "vevo" else "Result file <zavi_result.w> was not written: the run ends "
                                                          "with 103.")
