@@ -1387,6 +1387,63 @@ TEST(lp_written_models, long_names_make_a_fixed_layout_file_free_format_with_the
     }
 }
 
+// Forms the generator found: a ranged row whose side computed from the rounded range is another
+// double (MPS), a ranged row's LP labels beyond 122 bytes or another row's name, and a binary
+// column fixed at 0 or 1 (the storage makes an integer column so bounded binary); each writer
+// writes the model so that it reads back on both roads, or refuses it naming the row.
+TEST(lp_written_models, ranged_rows_and_fixed_binaries_read_back_on_both_roads) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const std::string long_name(121, 'r');
+    const struct {
+        const char* form;
+        double l, u;
+        const char* column_type; // "i" an integer column fixed at 1
+        std::vector<const char*> rows;
+        bool lp; // the LP writers write it
+    } cases[] = {
+        {"0.1 <= x <= 1.6", 0.1, 1.6, "", {"c", "d"}, true},
+        {"-10 <= x <= 0.1", -10, 0.1, "", {"c", "d"}, true},
+        {"-0.1 <= x <= 1.6", -0.1, 1.6, "", {"c", "d"}, true},
+        {"0.30000000000000004 <= x <= 1.5", 0.30000000000000004, 1.5, "", {"c", "d"}, true},
+        {"an integer column fixed at 1", 1, 3, "i", {"c", "d"}, true},
+        {"a ranged row of a 121-byte name", 1, 3, "", {long_name.c_str(), "d"}, false},
+        {"a ranged row whose second label is another row's", 1, 3, "", {"c", "c_r"}, false},
+        {"a ranged row whose HiGHS label is another row's", 1, 3, "", {"c", "cup"}, false},
+    };
+    for (const auto& c : cases) {
+        // min x + y over the ranged row c and d: y >= 0.
+        const auto s = named(lp_test::make_storage({{0, 4, var_type::floating},
+                                                    {1, 1, *c.column_type == 'i' ? var_type::integer : var_type::floating}},
+                                                   {{c.l, c.u}, {0, c_infinity}}, {{0, 0, 1}, {1, 1, 1}}, {1, 1}),
+                             {"x", "y"}, c.rows);
+        s->validate_data();
+        const std::optional<model_form> want = held_form(highs_model(*s));
+        ASSERT_TRUE(want.has_value());
+        for (const writer& w : c_writers) {
+            if (!once_each(w) || is(w, "ems")) continue;
+            std::string log;
+            const std::string file = write(w, env, s, "ranged", log);
+            SCOPED_TRACE(std::string(c.form) + ", " + w.name + "\n" + read_text(file) + log);
+            // The system's LP writer writes <c> and <c_r>, HiGHS's <clo> and <cup>: each refuses
+            // the names its own labels meet.
+            const bool own_label = std::string(c.rows[1]) == (w.kind == writer_kind::system ? "c_r" : "cup");
+            if (is(w, "lp") && !c.lp && (own_label || c.rows[0] == long_name)) {
+                EXPECT_TRUE(file.empty());
+                EXPECT_NE(log.find("is written as the two rows"), std::string::npos);
+                continue;
+            }
+            ASSERT_FALSE(file.empty());
+            for (const road& r : c_roads) {
+                const road_read back = r.read(env, file);
+                ASSERT_TRUE(back.ok) << r.name << back.log;
+                const std::optional<model_form> got = held_form(back.model);
+                EXPECT_TRUE(got && *got == *want) << r.name << ": " << (got ? difference(*got, *want) : "");
+            }
+        }
+    }
+}
+
 // Numbers in the shortest text that reads back exactly, whichever writer writes them.
 TEST(lp_written_models, numbers_are_written_in_their_shortest_exact_text) {
     const struct {
