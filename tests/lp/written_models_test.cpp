@@ -1287,7 +1287,7 @@ TEST(lp_written_models, names_beginning_as_comments_stand_indented_in_every_mps_
         ++mps_files;
         for (const peer& p : c_peers) {
             if (!on_path(p.program)) continue;
-            // min y - a... y = 3 at best with x = 0: -3 + 0, checked against HiGHS's solve.
+            // min //y - *a, //y + *a >= 1, //y - *a <= 2, //y in [0, 4], *a in [0, 3]: -3.
             const peer_reading r = p.read(file, false);
             EXPECT_TRUE(r.verdict == peer_verdict::answered && same_outcome(r.answer, solve(highs_model(*s))))
                 << p.name << "\n" << r.output;
