@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "Highs.h"
+#include "io/HighsIO.h"
 #include "app/base_factory.h"
 #include "engines/lp/hg_zt_converter.h"
 #include "engines/lp/readers/ibm_lp_parser.h"
@@ -83,6 +85,13 @@ std::shared_ptr<zt::lp::lp_storage> generated(uint32_t seed, bool discrete) {
     for (size_t j = 0; j < n; ++j) {
         const var_type t = discrete ? pick(box_types) : pick(any_types);
         auto [l, u] = discrete ? pick(box_bounds) : pick(any_bounds);
+        // An integer column's bounds stay within 32 bits, or are infinite: HiGHS's MPS writer and
+        // reader take an integer bound's whole part as a 32-bit integer (to warn of a fraction, to
+        // read UI and LI), which is undefined beyond.
+        const auto in_32_bits = [](double v) {
+            return std::fabs(v) < 2147483648.0 ? v : std::copysign(std::fabs(v) >= 1e20 ? c_infinity : 2147483647.0, v);
+        };
+        if (t == var_type::integer) l = in_32_bits(l), u = in_32_bits(u);
         if (t == var_type::binary) l = 0, u = 1;
         if (t == var_type::semi || t == var_type::semi_integer) l = pick(semi_lower), u = pick(semi_upper);
         s->get_col_infos().emplace_back(zt::lp::name_t(names[j]), l, u, zt::lp::c_unknown_var_block, t);
@@ -809,6 +818,722 @@ TEST(lp_written_models, peer_readings_of_each_form_match_the_docs_table) {
         }
     }
     EXPECT_FALSE(HasFailure()) << "the readings measured:\n" << measured;
+}
+
+// ---- Every form of name and value, each model written by every writer and read back by every
+// reader of its format.
+
+// The names the generated models draw: "//" or "*" first (a comment's start at a line's first
+// column), blanks at an end (the readers take a name without them: " b" reads back as "b", and
+// "x " beside "x" is one name read back), section words, MARKER, digits only, 8, 9 and 122
+// bytes, non-ASCII letters.
+const std::vector<std::string> c_pool_column_names = {
+    "x", "x ", "//y", "*a", " b", "ROWS", "RHS", "MARKER", "123", "abcdefgh", "abcdefghi", "caf\xC3\xA9", "free",
+    "inf", "q.7", std::string(122, 'n')};
+const std::vector<std::string> c_pool_row_names = {
+    "c1", "c1 ", "//r", "*r", " r", "RANGES", "BOUNDS", "MARKER", "12", "rowname9", "\xC3\xA9t\xC3\xA9",
+    std::string(122, 'r')};
+// Values at the edges of what a text and a double hold: signed zeros, the smallest, a decimal
+// fraction, whole numbers near 2^31 and 2^53, and 1e19 to 1e21 (1e20 and more are infinite as
+// bounds, sides and costs) and beyond.
+const double c_pool_values[] = {0,    -0.0,       1e-300,      0.1,         10,   300,  1500, 2147483647,
+                                2147483648, -2147483649, 9007199254740992, 1e19, 1e20, 1e21, -1e21,
+                                1e300, 0.30000000000000004, -2.5};
+
+// A model of the pools: 1 to 6 columns of every type (every fifth model 24 columns of integer
+// blocks between continuous ones), 0 to 4 rows of every form, both senses and a constant.
+std::shared_ptr<zt::lp::lp_storage> generated_edges(uint32_t seed) {
+    std::mt19937 rng(seed);
+    const auto value = [&] { return c_pool_values[rng() % (sizeof(c_pool_values) / sizeof(c_pool_values[0]))]; };
+    const auto sign = [&](double v) { return rng() % 3 == 0 ? -v : v; };
+    auto s = std::make_shared<zt::lp::lp_storage>();
+    s->set_model_name("edges");
+    s->set_maximization(rng() % 2 == 1);
+    std::vector<std::string> columns = c_pool_column_names, rows = c_pool_row_names;
+    std::shuffle(columns.begin(), columns.end(), rng);
+    std::shuffle(rows.begin(), rows.end(), rng);
+    const bool blocks = seed % 5 == 0;
+    const size_t n = blocks ? 24 : 1 + rng() % 6, m = rng() % 5;
+    const var_type types[] = {var_type::floating, var_type::integer, var_type::binary, var_type::semi,
+                              var_type::semi_integer};
+    for (size_t j = 0; j < n; ++j) {
+        const var_type t = blocks ? (j % 3 == 2 ? var_type::floating : var_type::integer) : types[rng() % 5];
+        // A lower bound of 1e20 or more, or an upper one of -1e20 or less, is no model's.
+        double l = sign(value()), u = rng() % 4 == 0 ? c_infinity : sign(value());
+        if (l > u) std::swap(l, u);
+        if (rng() % 5 == 0 || l >= 1e20) l = -c_infinity;
+        if (u <= -1e20) u = c_infinity;
+        // An integer column's bounds stay within 32 bits, or are infinite: HiGHS's MPS writer and
+        // reader take an integer bound's whole part as a 32-bit integer (to warn of a fraction, to
+        // read UI and LI), which is undefined beyond.
+        const auto in_32_bits = [](double v) {
+            return std::fabs(v) < 2147483648.0 ? v : std::copysign(std::fabs(v) >= 1e20 ? c_infinity : 2147483647.0, v);
+        };
+        if (t == var_type::integer) l = in_32_bits(l), u = in_32_bits(u);
+        if (t == var_type::binary) l = 0, u = 1;
+        if (t == var_type::semi || t == var_type::semi_integer) l = 1 + rng() % 3, u = 10;
+        // Half the names from the pool, the others plain.
+        const std::string name = j < columns.size() && rng() % 2 == 0 ? columns[j] : "x" + std::to_string(j);
+        s->get_col_infos().emplace_back(zt::lp::name_t(name), l, u, zt::lp::c_unknown_var_block, t);
+    }
+    for (size_t j = 0; j < n; ++j)
+        if (const double c = sign(value()); c != 0.0 || rng() % 4 == 0) s->add_objective_item(j, c);
+    s->update_objective_size(n);
+    for (size_t i = 0; i < m; ++i) {
+        double l = -c_infinity, u = c_infinity;
+        // A side of 1e20 or more in magnitude only where it is infinite: an upper one or a lower one
+        // of -1e20 or less.
+        double b = sign(value());
+        const int form = rng() % 5;
+        if (std::fabs(b) >= 1e20 && !(form == 0 && b > 0) && !(form == 1 && b < 0)) b = b > 0 ? 1e19 : -1e19;
+        switch (form) {
+        case 0: u = b; break;
+        case 1: l = b; break;
+        case 2: l = u = b; break;
+        case 3: l = b, u = b + 1.5; break;  // ranged
+        default: break;                    // free
+        }
+        const std::string name = rng() % 2 == 0 ? rows[i] : "r" + std::to_string(i);
+        s->get_row_infos().emplace_back(zt::lp::name_t(name), zt::lp::ineq_type::unknown, l, u);
+    }
+    s->create_ineq_type_by_borders();
+    const double coefficients[] = {1, -1, 0.1, 2147483648, 1e-7, 3, 0.30000000000000004};
+    for (size_t i = 0; i < m; ++i)
+        for (size_t j = 0; j < n; ++j)
+            if (rng() % 2 == 0) s->add_cell(i, j, coefficients[rng() % 7]);
+    const double constants[] = {17.5, -0.1, 1e19, 2147483648};
+    if (rng() % 3 == 0) s->set_objective_offset(constants[rng() % 4]);
+    s->validate_data();
+    return s;
+}
+
+// A model as a reader's result holds it: passed to HiGHS, which takes a bound, a side or a cost
+// of 1e20 or more as infinite, with its names as the readers read them, without the blanks at
+// their ends; none when HiGHS refuses it, or two of its names read as one.
+std::optional<model_form> held_form(HighsModel model) {
+    const auto trim = [](std::vector<std::string>& names) {
+        std::set<std::string> seen;
+        for (std::string& name : names) {
+            name.erase(0, name.find_first_not_of(' '));
+            name.erase(name.find_last_not_of(' ') + 1);
+            if (!seen.insert(name).second) return false;
+        }
+        return true;
+    };
+    if (!trim(model.lp_.col_names_) || !trim(model.lp_.row_names_)) return std::nullopt;
+    Highs h;
+    h.setOptionValue("output_flag", false);
+    if (h.passModel(model) == HighsStatus::kError) return std::nullopt;
+    return form_of(h.getModel());
+}
+
+// The writers a model goes through once each: the system's, and HiGHS's through writeModel (the
+// vevo runs write with HiGHS's writers too, and the generator above runs them).
+bool once_each(const writer& w) {
+    return w.kind == writer_kind::system || w.kind == writer_kind::highs || w.kind == writer_kind::highs_fixed;
+}
+
+// No line of a written file begins with one of the names: a name stands after a blank, so that
+// none reads as a comment ("//y", "*a") or a section word at a line's first column.
+bool names_stand_indented(const std::string& text, const std::vector<std::string>& names) {
+    for (size_t b = 0; b < text.size();) {
+        size_t e = text.find('\n', b);
+        if (e == std::string::npos) e = text.size();
+        for (const std::string& name : names)
+            if (text.compare(b, name.size(), name) == 0) return false;
+        b = e + 1;
+    }
+    return true;
+}
+
+// The first difference of two forms, its numbers exact ("" when none).
+std::string difference(const model_form& got, const model_form& want) {
+    if (got.maximize != want.maximize) return "the sense";
+    if (got.offset != want.offset) return zt::ssb("the constant %.17g, not %.17g", got.offset, want.offset).c_str();
+    for (const auto& [name, c] : want.columns) {
+        const auto found = got.columns.find(name);
+        if (found == got.columns.end()) return "no column <" + name + ">";
+        if (found->second != c)
+            return zt::ssb("column <%s> [%.17g, %.17g] type %d cost %.17g, not [%.17g, %.17g] type %d cost %.17g",
+                           name, std::get<0>(found->second), std::get<1>(found->second), std::get<2>(found->second),
+                           std::get<3>(found->second), std::get<0>(c), std::get<1>(c), std::get<2>(c), std::get<3>(c))
+                .c_str();
+    }
+    if (got.columns.size() != want.columns.size()) return "other columns";
+    if (got.rows == want.rows) return "";
+    std::string rows = "the rows read:\n";
+    for (const auto& [terms, sense, value] : got.rows) {
+        for (const auto& [name, v] : terms) rows += zt::ssb(" %.17g %s", v, name).c_str();
+        rows += zt::ssb(" %c %.17g\n", sense, value).c_str();
+    }
+    return rows;
+}
+
+bool is_engine(const writer& w) {
+    return w.kind == writer_kind::engine_system_road || w.kind == writer_kind::engine_highs_road;
+}
+
+// The forms of the generated models a peer cannot read, beside those of peer_lacks: neither takes
+// a name of other than ASCII letters in LP (cbc drops every name, glpsol refuses the file); cbc
+// stops on a cost of 1e25 or more (an assertion of its simplex); glpsol refuses an LP file
+// without rows (the LP writers leave a free row out).
+const char* peer_lacks_edges(const peer& p, bool lp, const zt::lp::lp_storage& s) {
+    if (const char* form = peer_lacks(p, lp, s)) return form;
+    if (lp && has_name(s, [](const zt::lp::name_t& name) {
+            return std::any_of(name.c_str(), name.c_str() + name.size(), [](char c) { return (c & 0x80) != 0; });
+        }))
+        return "names of other than ASCII letters in LP";
+    if (p.read == cbc_reads) {
+        const auto& costs = s.get_objective();
+        if (std::any_of(costs.begin(), costs.end(), [](double c) { return std::fabs(c) >= 1e25; }))
+            return "a cost of 1e25 or more";
+        return nullptr;
+    }
+    // The LP writers leave a free row out (a side of 1e20 or more is infinite).
+    if (lp && std::all_of(s.get_row_infos().begin(), s.get_row_infos().end(), [](const zt::lp::row_info& r) {
+            return r.get_left_border() <= -1e20 && r.get_right_border() >= 1e20;
+        }))
+        return "a model without rows in LP";
+    return nullptr;
+}
+
+// The peers read every LP and MPS file the system's and HiGHS's writers write of the generated
+// models (glpsol a file in the fixed layout as fixed format): none is refused, or ends the peer,
+// unless the model holds a form the peer lacks. The peers take a cost of 1e20 or more as written,
+// not as infinite, so their optimum is checked on the models whose values are all below 1e19.
+void expect_peer_reads_generated_models(const peer& p) {
+    if (!on_path(p.program))
+        GTEST_SKIP() << p.program << " is not installed (Debian's " << p.package
+                     << "): its readings are not checked";
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    std::map<std::string, size_t> counts;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        const auto s = generated_edges(seed);
+        const HighsModel original = highs_model(*s);
+        bool tame = true;
+        for (const auto& values : {original.lp_.col_cost_, original.lp_.col_lower_, original.lp_.col_upper_,
+                                   original.lp_.row_lower_, original.lp_.row_upper_, original.lp_.a_matrix_.value_})
+            for (const double v : values) tame = tame && (std::isinf(v) || std::fabs(v) < 1e19);
+        tame = tame && std::fabs(original.lp_.offset_) < 1e19;
+        for (const writer& w : c_writers) {
+            if (!once_each(w) || is(w, "ems")) continue;
+            std::string log;
+            const std::string file = write(w, env, s, "peer" + std::to_string(seed), log);
+            if (file.empty()) continue;
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + w.name + "\n" + read_text(file));
+            if (const char* form = peer_lacks_edges(p, is(w, "lp"), *s)) {
+                ++counts[std::string("holds ") + form];
+                continue;
+            }
+            const bool fixed = is(w, "mps") && lp_roads::in_fixed_layout(read_text(file));
+            const peer_reading r =
+                fixed && p.read == glpsol_reads ? glpsol_reads_as("--mps", file) : p.read(file, is(w, "lp"));
+            EXPECT_TRUE(r.verdict == peer_verdict::answered || r.verdict == peer_verdict::no_answer)
+                << p.name << " refuses or stops:\n" << r.output;
+            if (tame && r.verdict == peer_verdict::answered) {
+                const outcome optimum = solve(original);
+                EXPECT_TRUE(same_outcome(r.answer, optimum))
+                    << p.name << " answers " << static_cast<int>(r.answer.status) << ", " << r.answer.objective
+                    << " against " << static_cast<int>(optimum.status) << ", " << optimum.objective << "\n"
+                    << r.output;
+                ++counts["optimum checked"];
+            }
+            ++counts["read"];
+        }
+    }
+    EXPECT_GE(counts["read"], 20u);
+    std::string table;
+    for (const auto& [reading, n] : counts) table += zt::ssb("%s %zd; ", reading, static_cast<int64_t>(n)).c_str();
+    testing::Test::RecordProperty("readings", table);
+}
+
+TEST(lp_written_models, cbc_reads_every_generated_file) {
+    expect_peer_reads_generated_models(c_peers[0]);
+}
+
+TEST(lp_written_models, glpsol_reads_every_generated_file) {
+    expect_peer_reads_generated_models(c_peers[1]);
+}
+
+// A solve's solution file in every style and its basis file: each is written, and the styles HiGHS
+// reads (raw and sparse) and the basis read back on a solver of the model as the values and the basis
+// written (a basis file of no basis as no basis, with a warning).
+void expect_solution_files_read_back(lp_test::env& env, const HighsModel& model, uint32_t seed,
+                                     std::map<std::string, size_t>& read_back) {
+    linhg::route_highs_log();
+    Highs h;
+    h.setOptionValue("time_limit", 5.0);
+    if (h.passModel(model) == HighsStatus::kError) return;
+    solve(h);
+    const HighsSolution& solution = h.getSolution();
+    for (int style = kSolutionStyleRaw; style <= kSolutionStyleSparse; ++style) {
+        const std::string file = "sol" + std::to_string(seed) + "_" + std::to_string(style) + ".txt";
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", solution style " + std::to_string(style) + "\n" +
+                     read_text(file));
+        HighsStatus written = HighsStatus::kOk;
+        const std::string log = env.lines([&] { written = h.writeSolution(file, style); });
+        EXPECT_NE(written, HighsStatus::kError) << log;
+        if (written == HighsStatus::kError || !solution.value_valid ||
+            (style != kSolutionStyleRaw && style != kSolutionStyleSparse))
+            continue;
+        Highs back;
+        back.setOptionValue("output_flag", false);
+        back.passModel(model);
+        HighsStatus read = HighsStatus::kOk;
+        const std::string read_log = env.lines([&] { read = back.readSolution(file); });
+        EXPECT_NE(read, HighsStatus::kError) << read_log;
+        // The solution writers write a value to 1e-13 (as HiGHS's solution files do).
+        for (size_t j = 0; j < solution.col_value.size(); ++j)
+            EXPECT_NEAR(back.getSolution().col_value[j], solution.col_value[j],
+                        1e-13 * std::max(1.0, std::fabs(solution.col_value[j])))
+                << "column " << j << "\n" << read_log;
+        ++read_back["solution"];
+    }
+    const std::string basis_file = "basis" + std::to_string(seed) + ".bas";
+    ASSERT_EQ(h.writeBasis(basis_file), HighsStatus::kOk);
+    Highs back;
+    back.setOptionValue("output_flag", false);
+    back.passModel(model);
+    HighsStatus read = HighsStatus::kOk;
+    const std::string log = env.lines([&] { read = back.readBasis(basis_file); });
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", basis file\n" + read_text(basis_file) + log);
+    EXPECT_EQ(read, h.getBasis().valid ? HighsStatus::kOk : HighsStatus::kWarning);
+    EXPECT_EQ(back.getBasis().valid, h.getBasis().valid);
+    if (h.getBasis().valid) {
+        EXPECT_EQ(back.getBasis().col_status, h.getBasis().col_status);
+        EXPECT_EQ(back.getBasis().row_status, h.getBasis().row_status);
+    }
+    ++read_back["basis"];
+}
+
+// Every generated model is written by every writer and read back by every reader of the file's
+// format (HiGHS's fixed-format reader too for a file in the fixed layout) as the model written,
+// names as the readers read them, or its write is refused with an error line. A column whose
+// name begins with "//" is left out where the readers still take an indented line that begins
+// so for a comment.
+TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_reader) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    // Whether the readers read an indented "//y" as a name.
+    const std::string probe = write_text(
+        "probe.mps", "NAME p\nROWS\n N obj\nCOLUMNS\n    //y  obj  1\nBOUNDS\n UP BND //y 3\nENDATA\n");
+    const bool slash_names = std::all_of(std::begin(c_roads), std::end(c_roads), [&](const road& r) {
+        const road_read back = r.read(env, probe);
+        return back.ok && back.model.lp_.num_col_ == 1;
+    });
+    std::map<std::string, size_t> written, refused, read_back;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        const auto s = generated_edges(seed);
+        if (!slash_names)
+            for (zt::lp::column_info& c : s->get_col_infos())
+                if (std::strncmp(c.get_name().c_str(), "//", 2) == 0) c.set_name(zt::lp::name_t("slash"));
+        const std::optional<model_form> want = held_form(highs_model(*s));
+        std::string mps_log;
+        const bool highs_mps_writes = !highs_writes(env, *s, "probe_in.mps", mps_log).empty();
+        for (const writer& w : c_writers) {
+            // A run's input is HiGHS's MPS file of the model; a run per model of every fourth.
+            if (is_engine(w) && (!highs_mps_writes || seed % 4 != 0)) continue;
+            const std::string stem = "e" + std::to_string(seed) + "_" + std::to_string(&w - c_writers);
+            std::string log;
+            const std::string file = write(w, env, s, stem, log);
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + w.name + " (" + file + ")\n" +
+                         (want ? text_of(*want) : std::string("(two names read as one)\n")) + read_text(file) +
+                         log);
+            if (file.empty()) {
+                EXPECT_TRUE(log.find("ERROR") != std::string::npos || log.find("was not written") != std::string::npos)
+                    << "refused without an error line";
+                ++refused[w.name];
+                continue;
+            }
+            ++written[w.name];
+            EXPECT_TRUE(want.has_value()) << "written, though two of its names read back as one";
+            // No name that begins as a comment stands at a line's first column.
+            if (is(w, "mps")) EXPECT_TRUE(names_stand_indented(read_text(file), {"//", "*a", "*r"}));
+            std::vector<road> roads(std::begin(c_roads), std::end(c_roads));
+            if (is(w, "mps") && lp_roads::in_fixed_layout(read_text(file)))
+                roads.push_back({"HiGHS's fixed-format reader", read_by_highs_fixed});
+            for (const road& r : roads) {
+                SCOPED_TRACE(r.name);
+                if (is(w, "ems") && r.read == read_by_system) continue; // the system's readers take no EMS file
+                const road_read back = r.read(env, file);
+                EXPECT_TRUE(back.ok) << back.log;
+                if (!back.ok || !want) continue;
+                const std::optional<model_form> got = held_form(back.model);
+                EXPECT_TRUE(got && *got == *want) << "read back: " << (got ? difference(*got, *want) : "(refused)") << "\n"
+                                                  << back.log;
+                ++read_back[w.name];
+            }
+        }
+        if (want) expect_solution_files_read_back(env, highs_model(*s), seed, read_back);
+    }
+    std::string table = zt::ssb("solutions read back %zd, bases read back %zd\n",
+                                static_cast<int64_t>(read_back["solution"]), static_cast<int64_t>(read_back["basis"]))
+                            .c_str();
+    EXPECT_GE(read_back["solution"], 60u);
+    EXPECT_GE(read_back["basis"], 50u);
+    for (const writer& w : c_writers) {
+        table += zt::ssb("%s: written %zd, refused %zd, read back %zd\n", w.name, static_cast<int64_t>(written[w.name]),
+                         static_cast<int64_t>(refused[w.name]), static_cast<int64_t>(read_back[w.name]))
+                     .c_str();
+        EXPECT_GE(written[w.name], 3u) << w.name;
+    }
+    testing::Test::RecordProperty("writes", table);
+}
+
+// ---- Forms the writers wrote so that no reader read the file back as the model.
+
+// A cost of 1e20 or more in magnitude is infinite in the model HiGHS holds (its column fixed at the
+// bound the cost favours); each writer writes it as a number the readers take as infinite again,
+// never as inf, which no reader takes as a cost.
+TEST(lp_written_models, infinite_costs_are_written_as_numbers_that_read_back_as_infinite) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const double big_costs[] = {1e20, -1e21, 1e300, 1e19};
+    for (const double big : big_costs) {
+        // min big x + y, x + y >= 1, x in [0, 4], y in [0, 3].
+        const auto s = lp_test::make_storage({{0, 4, var_type::floating}, {0, 3, var_type::floating}},
+                                             {{1, c_infinity}}, {{0, 0, 1}, {0, 1, 1}}, {big, 1});
+        const std::optional<model_form> want = held_form(highs_model(*s));
+        ASSERT_TRUE(want.has_value());
+        EXPECT_EQ(std::isinf(std::get<3>(want->columns.at("x0"))), std::fabs(big) >= 1e20);
+        const outcome optimum = solve(highs_model(*s));
+        for (const writer& w : c_writers) {
+            if (w.kind == writer_kind::highs_fixed || (is(w, "ems") && !once_each(w))) continue;
+            std::string log;
+            const std::string file = write(w, env, s, "big", log);
+            SCOPED_TRACE(zt::ssb("cost %g, %s\n", big, w.name).c_str() + read_text(file) + log);
+            ASSERT_FALSE(file.empty());
+            // No cost is written as inf (an EMS file writes an infinite side so).
+            const std::string text = read_text(file);
+            const size_t costs = is(w, "ems") ? text.find("column_costs") : 0;
+            EXPECT_EQ(text.substr(costs, text.find('\n', text.find('\n', costs) + 1) - costs).find("inf"),
+                      std::string::npos);
+            for (const road& r : c_roads) {
+                if (is(w, "ems") && r.read == read_by_system) continue;
+                SCOPED_TRACE(r.name);
+                const road_read back = r.read(env, file);
+                ASSERT_TRUE(back.ok) << back.log;
+                EXPECT_TRUE(held_form(back.model) == want);
+                const outcome got = solve(back.model);
+                EXPECT_EQ(got.status, optimum.status);
+                if (got.objective != optimum.objective) expect_same_outcome(got, optimum);
+            }
+        }
+    }
+}
+
+// Names alike but for blanks at an end read back as one name (the readers drop them): every
+// writer refuses such a model with a line naming both; names apart when read are written.
+TEST(lp_written_models, names_alike_but_for_blanks_at_an_end_refuse_the_write) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const struct {
+        std::vector<const char*> columns, rows;
+        bool refused;
+    } cases[] = {
+        {{"x", "x "}, {"c1", "c2"}, true},
+        {{" a", "a"}, {"c1", "c2"}, true},
+        {{"x", "y"}, {"c1", "c1 "}, true},
+        {{"x", "y"}, {" c", "c\t"}, true},
+        {{"x", "y "}, {"c1", "c2"}, false},
+        {{" a", "b"}, {"c1", " c2"}, false},
+    };
+    for (const auto& c : cases) {
+        // min x + y, x + y >= 1, x - y <= 2.
+        const auto s = named(lp_test::make_storage({{0, 4, var_type::floating}, {0, 3, var_type::floating}},
+                                                   {{1, c_infinity}, {-c_infinity, 2}},
+                                                   {{0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, -1}}, {1, 1}),
+                             c.columns, c.rows);
+        const std::optional<model_form> want = held_form(highs_model(*s));
+        for (const writer& w : c_writers) {
+            if (!once_each(w)) continue;
+            std::string log;
+            const std::string file = write(w, env, s, "alike", log);
+            SCOPED_TRACE(zt::ssb("columns <%s> <%s>, rows <%s> <%s>, %s\n", c.columns[0], c.columns[1], c.rows[0],
+                                 c.rows[1], w.name)
+                             .c_str() +
+                         read_text(file) + log);
+            if (c.refused) {
+                EXPECT_TRUE(file.empty());
+                // HiGHS's writers name both; the system's refuse a name with a blank first.
+                if (w.kind != writer_kind::system)
+                    EXPECT_NE(log.find("read back as one, since a reader takes a name without the blanks at its ends"),
+                              std::string::npos);
+                continue;
+            }
+            // A name with a blank is refused by the LP writers and the system's MPS writer only.
+            if (is(w, "lp") || w.kind == writer_kind::system) {
+                EXPECT_TRUE(file.empty());
+                continue;
+            }
+            ASSERT_FALSE(file.empty());
+            for (const road& r : c_roads) {
+                if (is(w, "ems") && r.read == read_by_system) continue;
+                const road_read back = r.read(env, file);
+                EXPECT_TRUE(back.ok && held_form(back.model) == want) << r.name << back.log;
+            }
+        }
+    }
+}
+
+// The columns "//y" and "*a" and the rows "//r" and "*r": every MPS writer writes each name in
+// indented lines only, where it is a name and no comment; the LP writers refuse "//y" (a '/' first).
+TEST(lp_written_models, names_beginning_as_comments_stand_indented_in_every_mps_file) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const auto s = named(lp_test::make_storage({{0, 4, var_type::floating}, {0, 3, var_type::floating}},
+                                               {{1, c_infinity}, {-c_infinity, 2}},
+                                               {{0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, -1}}, {1, -1}),
+                         {"//y", "*a"}, {"//r", "*r"});
+    size_t mps_files = 0;
+    for (const writer& w : c_writers) {
+        if (!once_each(w) || is(w, "ems")) continue;
+        std::string log;
+        const std::string file = write(w, env, s, "comment", log);
+        SCOPED_TRACE(std::string(w.name) + "\n" + read_text(file) + log);
+        if (is(w, "lp")) {
+            EXPECT_TRUE(file.empty());
+            continue;
+        }
+        ASSERT_FALSE(file.empty());
+        EXPECT_TRUE(names_stand_indented(read_text(file), {"//y", "*a", "//r", "*r"}));
+        ++mps_files;
+        for (const peer& p : c_peers) {
+            if (!on_path(p.program)) continue;
+            // min //y - *a, //y + *a >= 1, //y - *a <= 2, //y in [0, 4], *a in [0, 3]: -3.
+            const peer_reading r = p.read(file, false);
+            EXPECT_TRUE(r.verdict == peer_verdict::answered && same_outcome(r.answer, solve(highs_model(*s))))
+                << p.name << "\n" << r.output;
+        }
+    }
+    EXPECT_EQ(mps_files, 3u);
+}
+
+// HiGHS's MPS writer names each integer marker within the fixed layout's 8 characters, however
+// many: a MIP of 10 001 integer blocks between continuous columns, in the fixed layout, reads back
+// on every reader, HiGHS's fixed-format reader and glpsol --mps among them.
+TEST(lp_written_models, many_integer_blocks_keep_the_fixed_layout) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    std::vector<lp_test::col_def> columns;
+    std::vector<lp_test::cell_def> cells;
+    std::vector<double> costs;
+    const size_t blocks = 10001;
+    for (size_t j = 0; j < 2 * blocks; ++j) {
+        columns.push_back({0, 3, j % 2 == 0 ? var_type::integer : var_type::floating});
+        cells.push_back({0, j, 1});
+        costs.push_back(j % 2 == 0 ? 1 : 0.5);
+    }
+    // min the sum of the integer columns + 0.5 the sum of the continuous ones, their sum >= 7.5:
+    // 3.75.
+    const auto s = lp_test::make_storage(columns, {{7.5, c_infinity}}, cells, costs);
+    const std::optional<model_form> want = held_form(highs_model(*s));
+    std::string log;
+    const std::string file = highs_writes(env, *s, "blocks.mps", log, true);
+    ASSERT_FALSE(file.empty()) << log;
+    const std::string text = read_text(file);
+    ASSERT_TRUE(lp_roads::in_fixed_layout(text)) << log;
+    EXPECT_EQ(lp_test::count_of(text, "'MARKER'"), 2 * blocks);
+    for (size_t b = text.find("'MARKER'"); b != std::string::npos; b = text.find("'MARKER'", b + 1))
+        ASSERT_EQ(b - text.rfind('\n', b), 15u) << text.substr(text.rfind('\n', b) + 1, 60);
+    std::vector<road> roads(std::begin(c_roads), std::end(c_roads));
+    roads.push_back({"HiGHS's fixed-format reader", read_by_highs_fixed});
+    for (const road& r : roads) {
+        const road_read back = r.read(env, file);
+        EXPECT_TRUE(back.ok && held_form(back.model) == want) << r.name << back.log.substr(0, 2000);
+    }
+    if (on_path("glpsol")) {
+        const peer_reading r = glpsol_reads_as("--mps", file);
+        EXPECT_TRUE(r.verdict == peer_verdict::answered && r.answer.status == HighsModelStatus::kOptimal &&
+                    std::fabs(r.answer.objective - 3.75) < 1e-9)
+            << r.output;
+    }
+}
+
+// With the fixed layout asked, a name longer than its 8 characters (a column's, a row's or the
+// objective's) makes HiGHS's file free format with a warning, the names as given; a name holding a
+// blank beside a longer one, which neither layout holds, refuses the model naming both.
+TEST(lp_written_models, long_names_make_a_fixed_layout_file_free_format_with_their_names) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const struct {
+        const char* column;
+        const char* row;
+        const char* objective;
+        const char* expected; // the warning or the error
+    } cases[] = {
+        {"column_10", "row4five", "", "Maximum name length is 9 so using free format rather than fixed format"},
+        {"x", "rowname_9", "", "Maximum name length is 9 so using free format rather than fixed format"},
+        {"x", "c1", "objective", "Maximum name length is 9 so using free format rather than fixed format"},
+        {"a b", "rowname_9", "",
+         "the column name <a b> holds a blank, which only the fixed format's names of at most 8 characters hold, "
+         "and the row name <rowname_9> is longer"},
+        {"x", "c1", "", nullptr},  // within the fields: the fixed layout
+    };
+    for (const auto& c : cases) {
+        const auto s = named(lp_test::make_storage({{0, 4, var_type::floating}, {0, 3, var_type::integer}},
+                                                   {{1, c_infinity}}, {{0, 0, 1}, {0, 1, 1}}, {1, 2}),
+                             {c.column, "y"}, {c.row});
+        s->set_objective_name(c.objective);
+        linhg::route_highs_log();
+        Highs h;
+        h.setOptionValue("mps_parser_type_free", false);
+        h.passModel(highs_model(*s));
+        HighsStatus status = HighsStatus::kOk;
+        const std::string log = env.lines([&] { status = h.writeModel("long.mps"); });
+        SCOPED_TRACE(std::string(c.column) + ", " + c.row + "\n" + log);
+        if (c.expected != nullptr) EXPECT_NE(log.find(c.expected), std::string::npos);
+        if (c.expected != nullptr && std::strstr(c.expected, "holds a blank") != nullptr) {
+            EXPECT_EQ(status, HighsStatus::kError);
+            continue;
+        }
+        EXPECT_EQ(status, c.expected != nullptr ? HighsStatus::kWarning : HighsStatus::kOk);
+        const std::string text = read_text("long.mps");
+        EXPECT_EQ(lp_roads::in_fixed_layout(text), c.expected == nullptr) << text;
+        EXPECT_NE(text.find(std::string(" ") + c.row), std::string::npos) << text;
+        for (const road& r : c_roads) {
+            const road_read back = r.read(env, "long.mps");
+            ASSERT_TRUE(back.ok) << r.name << back.log;
+            EXPECT_TRUE(held_form(back.model) == held_form(h.getModel())) << r.name;
+            EXPECT_EQ(back.model.lp_.col_names_[0], c.column);
+        }
+    }
+}
+
+// Forms the generator found: a ranged row whose side computed from the rounded range is another
+// double (MPS), a ranged row's LP labels beyond 122 bytes or another row's name, and a binary
+// column fixed at 0 or 1 (the storage makes an integer column so bounded binary); each writer
+// writes the model so that it reads back on both roads, or refuses it naming the row.
+TEST(lp_written_models, ranged_rows_and_fixed_binaries_read_back_on_both_roads) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const std::string long_name(121, 'r');
+    const struct {
+        const char* form;
+        double l, u;
+        const char* column_type; // "i" an integer column fixed at 1
+        std::vector<const char*> rows;
+        bool lp; // the LP writers write it
+    } cases[] = {
+        {"0.1 <= x <= 1.6", 0.1, 1.6, "", {"c", "d"}, true},
+        {"-10 <= x <= 0.1", -10, 0.1, "", {"c", "d"}, true},
+        {"-0.1 <= x <= 1.6", -0.1, 1.6, "", {"c", "d"}, true},
+        {"0.30000000000000004 <= x <= 1.5", 0.30000000000000004, 1.5, "", {"c", "d"}, true},
+        {"an integer column fixed at 1", 1, 3, "i", {"c", "d"}, true},
+        {"a ranged row of a 121-byte name", 1, 3, "", {long_name.c_str(), "d"}, false},
+        {"a ranged row whose second label is another row's", 1, 3, "", {"c", "c_r"}, false},
+        {"a ranged row whose HiGHS label is another row's", 1, 3, "", {"c", "cup"}, false},
+    };
+    for (const auto& c : cases) {
+        // min x + y over the ranged row c and d: y >= 0.
+        const auto s = named(lp_test::make_storage({{0, 4, var_type::floating},
+                                                    {1, 1, *c.column_type == 'i' ? var_type::integer : var_type::floating}},
+                                                   {{c.l, c.u}, {0, c_infinity}}, {{0, 0, 1}, {1, 1, 1}}, {1, 1}),
+                             {"x", "y"}, c.rows);
+        s->validate_data();
+        const std::optional<model_form> want = held_form(highs_model(*s));
+        ASSERT_TRUE(want.has_value());
+        for (const writer& w : c_writers) {
+            if (!once_each(w) || is(w, "ems")) continue;
+            std::string log;
+            const std::string file = write(w, env, s, "ranged", log);
+            SCOPED_TRACE(std::string(c.form) + ", " + w.name + "\n" + read_text(file) + log);
+            // The system's LP writer writes <c> and <c_r>, HiGHS's <clo> and <cup>: each refuses
+            // the names its own labels meet.
+            const bool own_label = std::string(c.rows[1]) == (w.kind == writer_kind::system ? "c_r" : "cup");
+            if (is(w, "lp") && !c.lp && (own_label || c.rows[0] == long_name)) {
+                EXPECT_TRUE(file.empty());
+                EXPECT_NE(log.find("is written as the two rows"), std::string::npos);
+                continue;
+            }
+            ASSERT_FALSE(file.empty());
+            for (const road& r : c_roads) {
+                const road_read back = r.read(env, file);
+                ASSERT_TRUE(back.ok) << r.name << back.log;
+                const std::optional<model_form> got = held_form(back.model);
+                EXPECT_TRUE(got && *got == *want) << r.name << ": " << (got ? difference(*got, *want) : "");
+            }
+        }
+    }
+}
+
+// Numbers in the shortest text that reads back exactly, whichever writer writes them.
+TEST(lp_written_models, numbers_are_written_in_their_shortest_exact_text) {
+    const struct {
+        double value;
+        const char* text;
+    } texts[] = {{10, "10"},       {300, "300"},         {1500, "1500"},          {0.1, "0.1"},
+                 {1e20, "1e+20"},  {100000, "1e+05"},    {123456, "123456"},      {1e16, "1e+16"},
+                 {-2.5, "-2.5"},   {1e-300, "1e-300"},   {2147483648, "2147483648"}, {0.30000000000000004, "0.30000000000000004"},
+                 {0, "0"},         {-0.0, "-0"},         {1.5e-7, "1.5e-07"},     {12345678901234567e3, "1.2345678901234567e+19"}};
+    for (const auto& t : texts) {
+        EXPECT_EQ(highsExactDoubleText(t.value), t.text) << t.value;
+        EXPECT_EQ(std::strtod(highsExactDoubleText(t.value).c_str(), nullptr), t.value);
+    }
+    // Each writer's file of min 10 x + 300 y + 1500 z, x + y + z >= 0.1, z <= 1e19.
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const auto s = lp_test::make_storage(
+        {{0, 4, var_type::floating}, {0, 300, var_type::floating}, {0, 1e19, var_type::floating}},
+        {{0.1, c_infinity}}, {{0, 0, 1}, {0, 1, 1}, {0, 2, 1}}, {10, 300, 1500});
+    for (const writer& w : c_writers) {
+        if (!once_each(w)) continue;
+        std::string log;
+        const std::string file = write(w, env, s, "numbers", log);
+        const std::string text = read_text(file);
+        SCOPED_TRACE(std::string(w.name) + "\n" + text);
+        ASSERT_FALSE(file.empty()) << log;
+        // The file's words, a sign before a number aside.
+        std::set<std::string> words;
+        for (size_t b = text.find_first_not_of(" \n"); b != std::string::npos; b = text.find_first_not_of(" \n", b)) {
+            const size_t e = std::min(text.find_first_of(" \n", b), text.size());
+            words.insert(text.substr(text[b] == '+' ? b + 1 : b, e - b - (text[b] == '+')));
+            b = e;
+        }
+        for (const char* number : {"10", "300", "1500", "0.1", "1e+19"}) EXPECT_EQ(words.count(number), 1u) << number;
+        EXPECT_EQ(text.find("e+0"), std::string::npos);
+    }
+}
+
+// A basis file of no basis (a MIP's, as writeBasis writes it) reads as such: a warning and the
+// solver's basis as it was; an LP's basis file reads back as its basis.
+TEST(lp_written_models, a_basis_file_of_no_basis_reads_back_as_no_basis) {
+    app_test::scratch_dir dir;
+    linhg::route_highs_log();
+    // min -x - y, x + 2 y <= 4, x <= 3 (y integer in the MIP).
+    const auto model_of = [](bool mip) {
+        return highs_model(*lp_test::make_storage({{0, 3, var_type::floating}, {0, 10, mip ? var_type::integer : var_type::floating}},
+                                                  {{-c_infinity, 4}}, {{0, 0, 1}, {0, 1, 2}}, {-1, -1}));
+    };
+    Highs mip, lp;
+    mip.passModel(model_of(true));
+    lp.passModel(model_of(false));
+    solve(mip);
+    solve(lp);
+    ASSERT_EQ(mip.writeBasis("mip.bas"), HighsStatus::kOk);
+    ASSERT_EQ(lp.writeBasis("lp.bas"), HighsStatus::kOk);
+    EXPECT_NE(read_text("mip.bas").find("None"), std::string::npos);
+    const HighsBasis lp_basis = lp.getBasis();
+    ASSERT_TRUE(lp_basis.valid);
+    // The MIP's file, read by a solver without a basis, one with the LP's, and the MIP's own.
+    Highs fresh;
+    fresh.setOptionValue("output_flag", false);
+    fresh.passModel(model_of(true));
+    EXPECT_EQ(fresh.readBasis("mip.bas"), HighsStatus::kWarning);
+    EXPECT_FALSE(fresh.getBasis().valid);
+    EXPECT_EQ(lp.readBasis("mip.bas"), HighsStatus::kWarning);
+    EXPECT_TRUE(lp.getBasis().valid);
+    EXPECT_EQ(lp.getBasis().col_status, lp_basis.col_status);
+    EXPECT_EQ(mip.readBasis("mip.bas"), HighsStatus::kWarning);
+    // The LP's file reads back as its basis, on a solver of the model without one.
+    Highs other;
+    other.setOptionValue("output_flag", false);
+    other.passModel(model_of(false));
+    EXPECT_EQ(other.readBasis("lp.bas"), HighsStatus::kOk);
+    EXPECT_TRUE(other.getBasis().valid);
+    EXPECT_EQ(other.getBasis().col_status, lp_basis.col_status);
+    EXPECT_EQ(other.getBasis().row_status, lp_basis.row_status);
 }
 
 } // namespace

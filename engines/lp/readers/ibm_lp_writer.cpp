@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/c_locale.h"
@@ -41,10 +43,18 @@ struct term_writer {
     }
 };
 
+// The type a column is written as: a binary column whose bounds are not [0, 1] (fixed at 0 or 1,
+// as the storage makes an integer column so bounded) is an integer column, since the binaries
+// section would read back as [0, 1].
+var_type written_type(const zt::lp::column_info& c) {
+    const bool box = c.get_lower_var_bound() == 0.0 && c.get_upper_var_bound() == 1.0;
+    return c.get_var_type() == var_type::binary && !box ? var_type::integer : c.get_var_type();
+}
+
 // Binary columns take their bounds from their section, and [0, +inf) is every other column's
 // default.
 bool needs_bound_line(const zt::lp::column_info& c) {
-    return c.get_var_type() != var_type::binary &&
+    return written_type(c) != var_type::binary &&
            (c.get_lower_var_bound() != 0.0 || c.get_upper_var_bound() != c_infinity);
 }
 
@@ -134,6 +144,37 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
                 .c_str();
         });
         return false;
+    }
+    // A ranged row is written as two rows, <name> and <name_r>: each label must stay one row's
+    // alone and within the bytes a name holds, or the file reads back as another model (a row
+    // twice) or not at all.
+    {
+        std::unordered_map<std::string, size_t> labels;
+        const auto& rows = s.get_row_infos();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (!rows[i].get_name().empty()) labels.emplace(rows[i].get_name().c_str(), i);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const zt::lp::row_info& r = rows[i];
+            if (r.get_name().empty() || r.get_left_border() == r.get_right_border() ||
+                r.get_left_border() == -c_infinity || r.get_right_border() == c_infinity)
+                continue;
+            const std::string second = std::string(r.get_name().c_str()) + "_r";
+            const bool taken = labels.count(second) != 0;
+            if (!taken && second.size() <= r.get_name().max_size()) continue;
+            log_keld(level_type::error, "save_data_to_file", __LINE__, [&] {
+                return zt::ssb("%s writer: the ranged row <%s> is written as the two rows <%s> and <%s>, %s; the MPS "
+                               "format holds it (write the model to a .mps file); the model is not written to <%s>",
+                               format_name_, r.get_name(), r.get_name(), second,
+                               taken ? "the second the name of another row"
+                                     : zt::ssb("the second of %zd bytes, beyond the %zd a name holds",
+                                               static_cast<int64_t>(second.size()),
+                                               static_cast<int64_t>(r.get_name().max_size()))
+                                           .c_str(),
+                               p)
+                    .c_str();
+            });
+            return false;
+        }
     }
     s.set_file_name(p);
     std::string& out = file_text_;
@@ -271,13 +312,13 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
     };
     const auto type_section = [&](var_type type, const char* header) {
         bool any = false;
-        for (const zt::lp::column_info& c : cols) any = any || (!c.get_name().empty() && listed(c.get_var_type(), type));
+        for (const zt::lp::column_info& c : cols) any = any || (!c.get_name().empty() && listed(written_type(c), type));
         if (!any) return;
         out += header;
         out += " \n   ";
         std::string pending;
         for (const zt::lp::column_info& c : cols) {
-            if (c.get_name().empty() || !listed(c.get_var_type(), type)) continue;
+            if (c.get_name().empty() || !listed(written_type(c), type)) continue;
             pending += c.get_name().c_str();
             pending += ' ';
             if (pending.size() > 512) {

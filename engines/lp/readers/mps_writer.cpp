@@ -12,6 +12,7 @@
 #include "core/static_string.h"
 #include "core/text_forms.h"
 #include "engines/lp/readers/mps_parser.h"
+#include "math/mps_range.h"
 #include "math/value_text.h"
 
 namespace zt::keld {
@@ -66,6 +67,16 @@ zt::lp::name_t objective_row_name(const zt::lp::lp_storage& s) {
     const std::string stem = base.substr(0, zt::utf8_cut(base.data(), base.size(), name.max_size() - 12));
     for (uint64_t k = 1; taken(name); ++k) name = zt::lp::name_t(stem + "_" + std::to_string(k));
     return name;
+}
+
+// A row with two finite borders apart is written with a RANGES entry, as an L or a G row: the
+// form whose border a reader computes from the range as the one written (none for other rows).
+bool ranged_form(const zt::lp::row_info& r, zt::math::mps_range& form) {
+    const double l = r.get_left_border(), u = r.get_right_border();
+    const bool one_sided = r.get_ineq_type() == ineq_type::less_equal || r.get_ineq_type() == ineq_type::greater_equal;
+    if (!one_sided || l == -c_infinity || u == c_infinity || !(std::fabs(u - l) > c_zero)) return false;
+    form = zt::math::exact_mps_range(l, u);
+    return true;
 }
 
 } // namespace
@@ -138,13 +149,18 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
     out += '\n';
     for (const zt::lp::row_info& r : rows) {
         const char* letter = "";
-        switch (r.get_ineq_type()) {
-        case ineq_type::equality: letter = "E"; break;
-        case ineq_type::less_equal: letter = "L"; break;
-        case ineq_type::greater_equal: letter = "G"; break;
-        case ineq_type::objective: letter = "N"; break;
-        // A row without finite borders is a free row: an N row after the objective.
-        default: letter = "N"; break;
+        zt::math::mps_range form{};
+        if (ranged_form(r, form)) {
+            letter = form.g_row ? "G" : "L";
+        } else {
+            switch (r.get_ineq_type()) {
+            case ineq_type::equality: letter = "E"; break;
+            case ineq_type::less_equal: letter = "L"; break;
+            case ineq_type::greater_equal: letter = "G"; break;
+            case ineq_type::objective: letter = "N"; break;
+            // A row without finite borders is a free row: an N row after the objective.
+            default: letter = "N"; break;
+            }
         }
         out += ' ';
         out += letter;
@@ -237,6 +253,11 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
         }
         const double l = r.get_left_border();
         const double u = r.get_right_border();
+        if (zt::math::mps_range form{}; ranged_form(r, form)) {
+            rhs_line(r.get_name(), form.g_row ? l : u);
+            ranges[r.get_name()] = form.range;
+            continue;
+        }
         switch (r.get_ineq_type()) {
         case ineq_type::equality:
             if (l != 0.0) rhs_line(r.get_name(), l);
@@ -300,7 +321,10 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
         const auto lt = zt::math::value_to_string(l);
         const auto ut = zt::math::value_to_string(u);
         const bool u_finite = is_finite(u);
-        switch (c.get_var_type()) {
+        // A binary column whose bounds are not [0, 1] (fixed at 0 or 1, as the storage makes an
+        // integer column so bounded) is written with its bounds: BV reads back as [0, 1].
+        const bool box = l == 0.0 && u == 1.0;
+        switch (c.get_var_type() == var_type::binary && !box ? var_type::integer : c.get_var_type()) {
         case var_type::binary: bound_line(mps_bound_type::bv, name, ""); break;
         case var_type::semi:
         case var_type::semi_integer:
