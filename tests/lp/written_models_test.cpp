@@ -85,13 +85,6 @@ std::shared_ptr<zt::lp::lp_storage> generated(uint32_t seed, bool discrete) {
     for (size_t j = 0; j < n; ++j) {
         const var_type t = discrete ? pick(box_types) : pick(any_types);
         auto [l, u] = discrete ? pick(box_bounds) : pick(any_bounds);
-        // An integer column's bounds stay within 32 bits, or are infinite: HiGHS's MPS writer and
-        // reader take an integer bound's whole part as a 32-bit integer (to warn of a fraction, to
-        // read UI and LI), which is undefined beyond.
-        const auto in_32_bits = [](double v) {
-            return std::fabs(v) < 2147483648.0 ? v : std::copysign(std::fabs(v) >= 1e20 ? c_infinity : 2147483647.0, v);
-        };
-        if (t == var_type::integer) l = in_32_bits(l), u = in_32_bits(u);
         if (t == var_type::binary) l = 0, u = 1;
         if (t == var_type::semi || t == var_type::semi_integer) l = pick(semi_lower), u = pick(semi_upper);
         s->get_col_infos().emplace_back(zt::lp::name_t(names[j]), l, u, zt::lp::c_unknown_var_block, t);
@@ -863,13 +856,6 @@ std::shared_ptr<zt::lp::lp_storage> generated_edges(uint32_t seed) {
         if (l > u) std::swap(l, u);
         if (rng() % 5 == 0 || l >= 1e20) l = -c_infinity;
         if (u <= -1e20) u = c_infinity;
-        // An integer column's bounds stay within 32 bits, or are infinite: HiGHS's MPS writer and
-        // reader take an integer bound's whole part as a 32-bit integer (to warn of a fraction, to
-        // read UI and LI), which is undefined beyond.
-        const auto in_32_bits = [](double v) {
-            return std::fabs(v) < 2147483648.0 ? v : std::copysign(std::fabs(v) >= 1e20 ? c_infinity : 2147483647.0, v);
-        };
-        if (t == var_type::integer) l = in_32_bits(l), u = in_32_bits(u);
         if (t == var_type::binary) l = 0, u = 1;
         if (t == var_type::semi || t == var_type::semi_integer) l = 1 + rng() % 3, u = 10;
         // Half the names from the pool, the others plain.

@@ -228,14 +228,6 @@ def passmodel_answer(items):
     return passmodel_road(dict(items), None)
 
 
-# Answers known to differ, each with the behaviour that makes it differ: a case passes once the
-# road answers as expected.
-COST_WRITTEN_AS_INF = "a cost of 1e20 or more (infinite for the solver) is written as inf, which the readers refuse"
-KNOWN = {(place, text, road): COST_WRITTEN_AS_INF for place in ("cost of x", "cost of y")
-         for text in ("1e20", "1e21", "1e+30", "-1e+30", "1e300")
-         for road in ("HiGHS's MPS writer", "HiGHS's LP writer", "HiGHS's EMS writer and reader")}
-
-
 def differences(place, road, texts, folder):
     run = ROADS[road]
     differ = []
@@ -252,15 +244,8 @@ def differences(place, road, texts, folder):
 @pytest.mark.parametrize("road", sorted(ROADS))
 @pytest.mark.parametrize("place", PLACES)
 def test_every_number_kind_answers_as_its_text_says(tmp_path, place, road):
-    differ = differences(place, road, [t for t in KINDS if (place, t, road) not in KNOWN], tmp_path)
+    differ = differences(place, road, list(KINDS), tmp_path)
     assert not differ, "\n".join(differ)
-
-
-@pytest.mark.parametrize("place, text, road", [pytest.param(*case, marks=pytest.mark.xfail(reason=reason, strict=True))
-                                               for case, reason in sorted(KNOWN.items())])
-def test_known_differences(tmp_path, place, text, road):
-    assert not differences(place, road, [text], tmp_path)
-
 
 
 @pytest.fixture
