@@ -203,14 +203,16 @@ ROADS = {"system MPS reader": system_reader_road("mps"), "system LP reader": sys
          "HiGHS's fixed MPS reader": highs_reader_road("mps", fixed=True), "HiGHS's LP reader": highs_reader_road("lp"),
          "HiGHS's MPS writer": writer_road("mps"), "HiGHS's LP writer": writer_road("lp"),
          "HiGHS's EMS writer and reader": writer_road("ems")}
+READER_ROADS = [road for road in ROADS if "writer" not in road]
 
 
 def expected(m, road):
     """The answer the road is to give: passModel's, with the rules of the files' roads. A cost that
-    is infinite in the text (or written as such) is refused by every reader ("the cost of column
-    <x> is inf, not a finite number"); the system's MPS road lowers a lower bound above the upper
-    bound to the upper bound."""
-    if road != "passModel" and any(number(m[p]) in (math.inf, -math.inf) for p in ("cost of x", "cost of y")):
+    is infinite in a file's text is refused by every reader ("the cost of column <x> is inf, not a
+    finite number"), while the writers write an infinite cost as the number the readers take as
+    infinite again; the system's MPS road lowers a lower bound above the upper bound to the upper
+    bound."""
+    if road in READER_ROADS and any(number(m[p]) in (math.inf, -math.inf) for p in ("cost of x", "cost of y")):
         return None
     if road == "system MPS reader":
         m = dict(m)
