@@ -2,12 +2,16 @@
 // with the function name and line the routing function reports), the local MIP runner, the stop
 // check of presolve, and the files HiGHS writes, which follow the system's whole-file rule.
 #include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "core/log_manager.h"
+#include "core/root.h"
+#include "core/text_forms.h"
 #include "core/output_file.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
@@ -21,8 +25,7 @@ namespace linhg {
 namespace {
 
 void sink_to_log_manager(int level, const char* function, int line, const char* text) {
-    zt::logs::print_log(static_cast<zt::logs::level_type>(level), zt::logs::module_type::vevo, 0, function, line,
-                        [&text] { return zt::ssb("%s", text).c_str(); });
+    log_vevo(static_cast<zt::logs::level_type>(level), function, line, [&text] { return zt::ssb("%s", text).c_str(); });
 }
 
 int run_launcher(const HighsLp* model, const local_mip_request& request, double& obj_value,
@@ -79,6 +82,23 @@ bool close_output(FILE* file, bool keep) {
 }
 
 } // namespace
+
+void log_vevo(zt::logs::level_type level, const char* function, int line, const std::function<const char*()>& text) {
+    if (zt::global_root::s_instance != nullptr) {
+        zt::logs::print_log(level, zt::logs::module_type::vevo, 0, function, line, text);
+        return;
+    }
+    if (level > zt::logs::level_type::error) return;
+    const char* t = text();
+    if (t == nullptr) return;
+    std::string safe;
+    if (!zt::text::log_safe_text(t, safe)) safe = t;
+    // One write per line, so that lines of several threads do not mix.
+    const std::string out = std::string("{") + zt::logs::level_tag(level) + "}|[" +
+                            zt::logs::module_tag(zt::logs::module_type::vevo) + "] " + safe + "\n";
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+}
 
 void route_highs_log() {
     set_highs_log_sink(&sink_to_log_manager);

@@ -6,10 +6,10 @@
 
 namespace linhg {
 
-inline void log_vevo(zt::logs::level_type level, const char* function, int line,
-                     const std::function<const char*()>& text) {
-    zt::logs::print_log(level, zt::logs::module_type::vevo, 0, function, line, text);
-}
+// A line goes to the system log while a manager (the service root) is alive. Without one an error
+// line goes to the console all the same, so that a refused call of a LinearSolver never passes
+// unseen; lines of other levels are dropped then.
+void log_vevo(zt::logs::level_type level, const char* function, int line, const std::function<const char*()>& text);
 
 // Installs the hooks HiGHS calls: the sink through which its log lines reach the system log and
 // the local MIP runner of its MIP solver (idempotent).
