@@ -10,11 +10,11 @@
 #include <unordered_map>
 
 #include "core/log_manager.h"
-#include "core/root.h"
-#include "core/text_forms.h"
 #include "core/output_file.h"
+#include "core/root.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
+#include "core/text_forms.h"
 #include "engines/lp/vevo_log.h"
 #include "engines/lp/highs_log/tvx_highs_hooks.h"
 #include "engines/lp/highs_log/tvx_highs_log.h"
