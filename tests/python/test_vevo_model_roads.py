@@ -3,9 +3,11 @@ row-wise and as a record, single and batch adds of columns and rows), each befor
 every call that reads or writes the model answers alike on every road. The optimum is found by
 enumerating the vertices; solution and basis files come from the solver that read the model file."""
 import itertools
+import os
 import re
 import shutil
 import subprocess
+import threading
 
 import numpy as np
 import pytest
@@ -62,6 +64,15 @@ def read_file(h, folder, text, name):
     assert h.readModel(str(path)) == OK
 
 
+def read_pipe(h, folder, text):
+    path = str(folder / "m_pipe.lp")
+    os.mkfifo(path)
+    writer = threading.Thread(target=lambda: open(path, "w").write(text))
+    writer.start()
+    assert h.readModel(path) == OK
+    writer.join()
+
+
 def pass_pointers(h, rowwise):
     starts, index, value = entries(A, rowwise)
     fmt = vevo.MatrixFormat.kRowwise if rowwise else vevo.MatrixFormat.kColwise
@@ -108,6 +119,7 @@ def rows_then_columns(h):
 ROADS = {
     "lp file": lambda h, d: read_file(h, d, LP_TEXT, "m.lp"),
     "mps file": lambda h, d: read_file(h, d, MPS_TEXT, "m.mps"),
+    "lp text through a pipe": lambda h, d: read_pipe(h, d, LP_TEXT),
     "passModel column-wise": lambda h, d: pass_pointers(h, False),
     "passModel row-wise": lambda h, d: pass_pointers(h, True),
     "passModel record": pass_record,
