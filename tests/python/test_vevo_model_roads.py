@@ -203,6 +203,16 @@ def test_a_solution_file_reads_into_the_model_on_every_road(road, solved, file, 
 
 
 @pytest.mark.parametrize("road, solved", CASES, ids=IDS)
+def test_a_solution_given_by_its_column_values_gets_its_row_values_on_every_road(road, solved, tmp_path):
+    h = built(road, solved, tmp_path)
+    x = [2.0, 0.0, 1.0]
+    assert h.setSolution2(x) == OK
+    solution = h.getSolution()
+    assert solution.value_valid and list(solution.col_value) == x
+    assert list(solution.row_value) == pytest.approx(list(A @ np.array(x)))
+
+
+@pytest.mark.parametrize("road, solved", CASES, ids=IDS)
 def test_a_pretty_solution_file_is_refused_alike_on_every_road(road, solved, reference, tmp_path):
     h = built(road, solved, tmp_path)
     before = list(h.getSolution().col_value)
