@@ -21,7 +21,8 @@ REFUSED = {
     "setOptionValue of an unknown option": "h.setOptionValue('no_such_option', 1)",
     "setOptionValue of a wrong type": "h.setOptionValue('threads', 'many')",
     "changeColCost of a missing column": "h.changeColCost(99, 1.0)",
-    "passModel with a NaN cost": "h.passModel(1, 0, 0, 1, 1, 0.0, [float('nan')], [0.0], [1.0], [], [], [0], [], [], [])",
+    "passModel with a NaN cost":
+        "h.passModel(1, 0, 0, 1, 1, 0.0, [float('nan')], [0.0], [1.0], [], [], [0], [], [], [])",
     "a solve inside another asking another thread count": "inside_another(h)",
 }
 
@@ -34,7 +35,8 @@ ERR = vevo.VevoStatus.kError
 if %r:
     m = tx.manager()
     assert m.init({"log_file_enable": "false", "log_console_enable": "true"})
-open("calls.lp", "w").write("Maximize\\n obj: x + y\\nSubject To\\n c1: x + 2 y <= 4\\nBounds\\n x <= 3\\nGeneral\\n x y\\nEnd\\n")
+open("calls.lp", "w").write("Maximize\\n obj: x + y\\nSubject To\\n c1: x + 2 y <= 4\\nBounds\\n x <= 3\\n"
+                            "General\\n x y\\nEnd\\n")
 
 def inside_another(h):
     status = []

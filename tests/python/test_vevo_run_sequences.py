@@ -17,15 +17,33 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 pytestmark = pytest.mark.threads
 
 CHILD_HEAD = """
-import json, multiprocessing, os, sys
+import json, multiprocessing, os, sys, threading, time
 sys.path.insert(0, %r)
 from dulmet import talvex as tx
 from dulmet.talvex import vevo
 OK = vevo.VevoStatus.kOk
 QUIET = {"log_console_enable": "false", "log_file_enable": "false"}
 
-def thread_count():
-    return len(os.listdir("/proc/self/task"))
+def thread_ids():
+    return set(os.listdir("/proc/self/task"))
+
+# A thread started and joined first: a sanitizer's runtime starts a thread of its own at the first
+# thread the process makes, which is then among the threads before any solve.
+first = threading.Thread(target=lambda: None)
+first.start()
+first.join()
+BEFORE = thread_ids()
+
+# The solving thread and the threads started since: the scheduler's workers. A joined thread may
+# stay listed a moment after its join, so the count is taken again for a while until it is the one
+# expected (a wrong count stays wrong).
+def workers(expected):
+    for _ in range(500):
+        count = len(thread_ids() - BEFORE) + 1
+        if count == expected:
+            break
+        time.sleep(0.01)
+    return count
 
 def automatic():
     return max(1, (len(os.sched_getaffinity(0)) + 1) // 2)
@@ -98,11 +116,6 @@ def check_solves(answers):
 def test_linear_solvers_in_turn_take_each_the_options_they_ask_for(models):
     answers = child_answers("""
 steps = %s
-base = thread_count()
-
-def workers():
-    return thread_count() - base + 1
-
 one = {name: vevo.LinearSolver() for name in ("lp.lp", "mip.lp")}
 for name, h in one.items():
     h.setOptionValue("output_flag", False)
@@ -112,13 +125,15 @@ for step in steps:
     threads = step["threads"] or automatic()
     kept.update(step)
     for name, h in one.items():
-        print(json.dumps(["one solver", name, kept.get("solver", "choose"), threads] + solve(h, step) + [workers()]))
+        answer = ["one solver", name, kept.get("solver", "choose"), threads] + solve(h, step)
+        print(json.dumps(answer + [workers(threads)]))
     for name in one:
         # a new solver each time: only this step's options
         h = vevo.LinearSolver()
         h.setOptionValue("output_flag", False)
         assert h.readModel(name) == OK
-        print(json.dumps(["new solver", name, step.get("solver", "choose"), threads] + solve(h, step) + [workers()]))
+        answer = ["new solver", name, step.get("solver", "choose"), threads] + solve(h, step)
+        print(json.dumps(answer + [workers(threads)]))
         del h
 """ % json.dumps(STEPS).replace("true", "True").replace("false", "False"))
     assert len(answers) == 4 * len(STEPS)
@@ -130,12 +145,11 @@ def test_the_automatic_thread_count_follows_the_cores_the_process_may_run_on(mod
     for allowed in ([cores[-1]], cores[:3], cores):
         answers = child_answers("""
 os.sched_setaffinity(0, %r)
-base = thread_count()
 h = vevo.LinearSolver()
 h.setOptionValue("output_flag", False)
 assert h.readModel("mip.lp") == OK
 print(json.dumps(["solver", "mip.lp", "choose", automatic()] + solve(h, {"threads": 0}) +
-                 [thread_count() - base + 1]))
+                 [workers(automatic())]))
 """ % (allowed,))
         check_solves(answers)
         assert answers[0][3] == max(1, (len(allowed) + 1) // 2)
