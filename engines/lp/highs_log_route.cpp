@@ -2,19 +2,15 @@
 // with the function name and line the routing function reports), the local MIP runner, the stop
 // check of presolve, and the files HiGHS writes, which follow the system's whole-file rule.
 #include <cerrno>
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <unordered_map>
 
 #include "core/log_manager.h"
 #include "core/output_file.h"
-#include "core/root.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
-#include "core/text_forms.h"
 #include "engines/lp/vevo_log.h"
 #include "engines/lp/highs_log/tvx_highs_hooks.h"
 #include "engines/lp/highs_log/tvx_highs_log.h"
@@ -82,23 +78,6 @@ bool close_output(FILE* file, bool keep) {
 }
 
 } // namespace
-
-void log_vevo(zt::logs::level_type level, const char* function, int line, const std::function<const char*()>& text) {
-    if (zt::global_root::s_instance != nullptr) {
-        zt::logs::print_log(level, zt::logs::module_type::vevo, 0, function, line, text);
-        return;
-    }
-    if (level > zt::logs::level_type::error) return;
-    const char* t = text();
-    if (t == nullptr) return;
-    std::string safe;
-    if (!zt::text::log_safe_text(t, safe)) safe = t;
-    // One write per line, so that lines of several threads do not mix.
-    const std::string out = std::string("{") + zt::logs::level_tag(level) + "}|[" +
-                            zt::logs::module_tag(zt::logs::module_type::vevo) + "] " + safe + "\n";
-    std::fputs(out.c_str(), stdout);
-    std::fflush(stdout);
-}
 
 void route_highs_log() {
     set_highs_log_sink(&sink_to_log_manager);
