@@ -322,12 +322,24 @@ void bind_vevo_linear_solver(py::module_& m) {
         .def_as(call_kind::renew, "clear", &renewing<&H::clear>)
         .def_as(call_kind::renew, "clearModel", &renewing<&H::clearModel>)
         .def_as(call_kind::renew, "clearSolver", member<&H::clearSolver>)
-        .def_as(call_kind::renew, "passModel", on_pass(&vevo_passModel))
-        .def_as(call_kind::renew, "passModel", on_pass(&vevo_passModelPointers))
-        .def_as(call_kind::renew, "passModel", on_pass(&vevo_passLp))
-        .def_as(call_kind::renew, "passModel", on_pass(&vevo_passLpPointers))
-        .def("passHessian", on_pass(&vevo_passHessian))
-        .def("passHessian", on_pass(&vevo_passHessianPointers))
+        // The arguments are named as the size and value checks name them, so a refused
+        // conversion names the argument too.
+        .def_as(call_kind::renew, "passModel", on_pass(&vevo_passModel), py::arg("model"))
+        .def_as(call_kind::renew, "passModel", on_pass(&vevo_passModelPointers), py::arg("num_col"),
+                py::arg("num_row"), py::arg("num_nz"), py::arg("q_num_nz"), py::arg("a_format"), py::arg("q_format"),
+                py::arg("sense"), py::arg("offset"), py::arg("col_cost"), py::arg("col_lower"), py::arg("col_upper"),
+                py::arg("row_lower"), py::arg("row_upper"), py::arg("a_start"), py::arg("a_index"),
+                py::arg("a_value"), py::arg("q_start"), py::arg("q_index"), py::arg("q_value"),
+                py::arg("integrality"))
+        .def_as(call_kind::renew, "passModel", on_pass(&vevo_passLp), py::arg("lp"))
+        .def_as(call_kind::renew, "passModel", on_pass(&vevo_passLpPointers), py::arg("num_col"),
+                py::arg("num_row"), py::arg("num_nz"), py::arg("a_format"), py::arg("sense"), py::arg("offset"),
+                py::arg("col_cost"), py::arg("col_lower"), py::arg("col_upper"), py::arg("row_lower"),
+                py::arg("row_upper"), py::arg("a_start"), py::arg("a_index"), py::arg("a_value"),
+                py::arg("integrality"))
+        .def("passHessian", on_pass(&vevo_passHessian), py::arg("hessian"))
+        .def("passHessian", on_pass(&vevo_passHessianPointers), py::arg("dim"), py::arg("num_nz"),
+             py::arg("format"), py::arg("start"), py::arg("index"), py::arg("value"))
         .def("addLinearObjective", on_solver(&vevo_addLinearObjective))
         .def("clearLinearObjectives", member<&H::clearLinearObjectives>)
         .def("passColName", member<&H::passColName>)

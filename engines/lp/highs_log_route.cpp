@@ -21,8 +21,7 @@ namespace linhg {
 namespace {
 
 void sink_to_log_manager(int level, const char* function, int line, const char* text) {
-    zt::logs::print_log(static_cast<zt::logs::level_type>(level), zt::logs::module_type::vevo, 0, function, line,
-                        [&text] { return zt::ssb("%s", text).c_str(); });
+    log_vevo(static_cast<zt::logs::level_type>(level), function, line, [&text] { return zt::ssb("%s", text).c_str(); });
 }
 
 int run_launcher(const HighsLp* model, const local_mip_request& request, double& obj_value,

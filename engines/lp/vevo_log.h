@@ -1,14 +1,34 @@
 #pragma once
 // Log lines of the HiGHS integration: module vevo, verbosity 0, through the service root.
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include "core/log_manager.h"
+#include "core/root.h"
+#include "core/text_forms.h"
 
 namespace linhg {
 
+// A line goes to the system log while a manager (the service root) is alive. Without one an error
+// line goes to the console all the same, so that a refused call of a LinearSolver never passes
+// unseen; lines of other levels are dropped then.
 inline void log_vevo(zt::logs::level_type level, const char* function, int line,
                      const std::function<const char*()>& text) {
-    zt::logs::print_log(level, zt::logs::module_type::vevo, 0, function, line, text);
+    if (zt::global_root::s_instance != nullptr) {
+        zt::logs::print_log(level, zt::logs::module_type::vevo, 0, function, line, text);
+        return;
+    }
+    if (level > zt::logs::level_type::error) return;
+    const char* t = text();
+    if (t == nullptr) return;
+    std::string safe;
+    if (!zt::text::log_safe_text(t, safe)) safe = t;
+    // One write per line, so that lines of several threads do not mix.
+    const std::string out = std::string("{") + zt::logs::level_tag(level) + "}|[" +
+                            zt::logs::module_tag(zt::logs::module_type::vevo) + "] " + safe + "\n";
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 // Installs the hooks HiGHS calls: the sink through which its log lines reach the system log and

@@ -1,4 +1,7 @@
 // Two wrappers solving on two threads, each with its own HiGHS object; HiGHS's task threads.
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <new>
@@ -88,4 +91,32 @@ TEST(highs_tasks, an_exception_of_a_task_on_a_worker_thread_reaches_the_owner_at
         EXPECT_EQ(caught, throwing ? 1 : 0);
         EXPECT_TRUE(later_run_clean);
     }
+}
+
+// A thread's scheduler takes the count each call asks for while nothing uses it, and keeps its
+// count while a solve of the thread goes on; the automatic count follows the process's cores.
+TEST(highs_tasks, a_scheduler_of_another_count_is_made_anew_unless_a_solve_uses_it) {
+    std::thread owner([] {
+        EXPECT_TRUE(highs::parallel::initialize_scheduler_with_count(2));
+        EXPECT_EQ(highs::parallel::num_threads(), 2);
+        EXPECT_TRUE(highs::parallel::initialize_scheduler_with_count(4));
+        EXPECT_EQ(highs::parallel::num_threads(), 4);
+        std::atomic<int> sum{0};
+        highs::parallel::for_each(0, 32, [&](HighsInt s, HighsInt e) { sum += e - s; }, 1);
+        EXPECT_EQ(sum.load(), 32);
+        {
+            const HighsTaskExecutor::SolveGoingOn going_on;
+            EXPECT_FALSE(highs::parallel::initialize_scheduler_with_count(3));
+            EXPECT_EQ(highs::parallel::num_threads(), 4);
+            EXPECT_TRUE(highs::parallel::initialize_scheduler_with_count(4));
+        }
+        EXPECT_TRUE(highs::parallel::initialize_scheduler_with_count(0));
+        EXPECT_EQ(highs::parallel::num_threads(), HighsTaskExecutor::automaticThreadCount());
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+        EXPECT_EQ(HighsTaskExecutor::automaticThreadCount(), std::max(1, (CPU_COUNT(&set) + 1) / 2));
+        Highs::resetGlobalScheduler(true);
+    });
+    owner.join();
 }

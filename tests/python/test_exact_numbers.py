@@ -372,6 +372,14 @@ def _pass(h, **changed):
     return h.passModel(*args.values())
 
 
+def _pass_with_hessian(h, **changed):
+    args = dict(num_col=2, num_row=1, num_nz=2, q_num_nz=1, a_format=1, q_format=1, sense=-1, offset=0.0,
+                col_cost=[2, 3], col_lower=[0, 0], col_upper=[3, 3], row_lower=[-INF], row_upper=[4], a_start=[0, 1],
+                a_index=[0, 0], a_value=[1.0, 1.0], q_start=[0, 1], q_index=[0], q_value=[1.0], integrality=[])
+    args.update(changed)
+    return h.passModel(*args.values())
+
+
 _REFUSED = [
     ("column index past 2^32 (would be column 1)", lambda h: h.changeColsBounds(1, np.array([2 ** 32 + 1]), [0.0], [0.0]),
      OverflowError, "arg1"),
@@ -389,11 +397,18 @@ _REFUSED = [
     ("cost column as a numpy float", lambda h: h.changeColCost(np.float32(0.7), 5.0), TypeError, "arg0"),
     ("bound past a double", lambda h: h.changeColBounds(0, 0.0, 2 ** 1100), OverflowError, "arg2"),
     ("fewer indices than the count", lambda h: h.changeColsCost(2, [0], [5.0, 6.0]), ValueError, "indices"),
+    # passModel names its arguments as its size checks do, in each of its forms.
     ("integrality past 2^32 (would be integer)", lambda h: _pass(h, integrality=[2 ** 32 + 1, 0]), OverflowError,
-     "arg14"),
-    ("matrix index 2^32 (would be row 0)", lambda h: _pass(h, a_index=[2 ** 32, 0]), OverflowError, "arg12"),
-    ("matrix index 0.9", lambda h: _pass(h, a_index=[0.9, 0]), ValueError, "arg12"),
-    ("matrix start 1.5", lambda h: _pass(h, a_start=[0, 1.5]), ValueError, "arg11"),
+     "integrality"),
+    ("matrix index 2^32 (would be row 0)", lambda h: _pass(h, a_index=[2 ** 32, 0]), OverflowError, "a_index"),
+    ("matrix index 0.9", lambda h: _pass(h, a_index=[0.9, 0]), ValueError, "a_index"),
+    ("matrix start 1.5", lambda h: _pass(h, a_start=[0, 1.5]), ValueError, "a_start"),
+    ("column count 1.5", lambda h: _pass(h, num_col=1.5), TypeError, "num_col"),
+    ("offset as a text", lambda h: _pass(h, offset="1"), TypeError, "offset"),
+    ("Hessian count 2^32 in the full form", lambda h: _pass_with_hessian(h, q_num_nz=2 ** 32), OverflowError,
+     "q_num_nz"),
+    ("Hessian index 0.5 in the full form", lambda h: _pass_with_hessian(h, q_index=[0.5]), ValueError, "q_index"),
+    ("Hessian start 0.5", lambda h: h.passHessian(2, 1, 1, [0, 0.5], [0], [1.0]), ValueError, "start"),
     ("deleted column Fraction(3, 2)", lambda h: h.deleteCols(1, [Fraction(3, 2)]), ValueError, "arg1"),
     ("deleted column Decimal 0.5", lambda h: h.deleteCols(1, np.array([decimal.Decimal("0.5")])), ValueError, "arg1"),
     ("deleted column Decimal infinity", lambda h: h.deleteCols(1, [decimal.Decimal("Infinity")]), ValueError, "arg1"),

@@ -530,7 +530,10 @@ FAILED_READS = """
 
 
 def test_a_failed_read_leaves_the_solver_without_a_model():
-    out = run_python(FAILED_READS).splitlines()
+    lines = run_python(FAILED_READS).splitlines()
+    # Each refusal's error line goes to the console too (no manager is alive); the answers are the rest.
+    assert any(line.startswith("{ERROR}|[vevo] LP file: line 4") for line in lines), lines
+    out = [line for line in lines if not line.startswith("{ERROR}|")]
     ok, err = str(OK), str(ERR)
     assert out == ["%s | %s %s 0 %s %s %s 2.8" % (name, ok, err, err, ok, ok)
                    for name in ["repeated.mps", "cut.lp", "nan.lp", "missing.mps"]], out

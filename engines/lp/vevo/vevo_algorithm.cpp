@@ -581,10 +581,14 @@ int vevo_algorithm_impl::solve_model() {
     } else {
         warn_if_relaxation_only(solver);
         install_stop_interrupt(solver);
-        solver.run();
+        const HighsStatus ran = solver.run();
         solver.setCallback(HighsCallbackFunctionType(), nullptr);
         const int model_status = static_cast<int>(solver.getModelStatus());
         status = vevo_wrapper::get_result_status_from_model_status(model_status);
+        // A run HiGHS refused before it solved (its error line says why) sets no model status:
+        // an error, not an unknown answer.
+        if (ran == HighsStatus::kError && solver.getModelStatus() == HighsModelStatus::kNotset)
+            status = zt::result_status::error;
         const zt::lp::lp_solution& hg_solution = wrapper_.get_main_lp_solution();
         lp_solution->set_full_x(hg_solution.get_full_x());
         lp_solution->set_objective_value(hg_solution.get_objective_value());
