@@ -383,6 +383,11 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         // The text after a section keyword is the section's first line (one word after the
         // objective keyword is the model name).
         {"inline.lp", "Maximize obj: x + y\nSubject To c1: x + 2 y <= 4\nBounds x <= 3\nEnd\n", 30, 3.5},
+        // A section keyword ends where its letters end: a sign right after it begins the section's
+        // first line (the system's reader read a column "To": 4).
+        {"sign_after_keyword.lp", "Minimize\n obj: x + y\nSubject To+ y >= 7\n c2: x >= 4\nEnd\n", 30, 11},
+        {"minus_after_keyword.lp", "Maximize\n obj: x\nSubject To-x >= -3\nEnd\n", 30, 3},
+        {"name_after_keyword.lp", "Maximize\n obj: To2\nSubject To To2 <= 3\nEnd\n", 30, 3},
         // A row name used twice: both rows are kept.
         {"twice.lp", "Maximize\n obj: a + b\nSubject To\n cap: a <= 2\n cap: b <= 3\nEnd\n", 30, 5},
         // =< and =>, names with '/' or a bracketed part, and free and st as column names.

@@ -220,6 +220,17 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                 const keyword* found = nullptr;
                 for (const keyword& k : c_keywords)
                     if (word == k.word) found = &k;
+                // A keyword ends where its letters end: a sign or bracket right after it
+                // (`Maximize+ x`) begins the section's first line.
+                const size_t sign = word.find_first_of("+-<>=[]*^");
+                if (found == nullptr && sign != std::string::npos && sign > 0) {
+                    for (const keyword& k : c_keywords)
+                        if (word.compare(0, sign, k.word) == 0 && std::strlen(k.word) == sign) found = &k;
+                    if (found != nullptr) {
+                        e = sign;
+                        word.resize(sign);
+                    }
+                }
                 // A keyword alone on its line whose colon begins the next line is a label.
                 if (found != nullptr && trimmed(line, e, line.size()).empty() && colon_opens_next_line(offset))
                     found = nullptr;
@@ -231,10 +242,14 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                     while (rest_at < line.size() && is_blank(line[rest_at])) ++rest_at;
                     if (word == "subject" || word == "such") {
                         size_t w = rest_at;
-                        while (w < line.size() && !is_blank(line[w]) && line[w] != ':') ++w;
+                        // The second word is its letters: a sign right after it (`Subject To+ y`)
+                        // begins the first row.
+                        while (w < line.size() && cform::is_alpha(line[w])) ++w;
                         std::string second = line.substr(rest_at, w - rest_at);
                         zt::str_util::do_lower_case_string(second);
-                        if (second == (word == "such" ? "that" : "to")) rest_at = w;
+                        const bool ends = w >= line.size() || is_blank(line[w]) ||
+                                          (line[w] != '\0' && std::strchr(":+-<>=[]*^", line[w]) != nullptr);
+                        if (ends && second == (word == "such" ? "that" : "to")) rest_at = w;
                         while (rest_at < line.size() && is_blank(line[rest_at])) ++rest_at;
                     }
                     const std::string rest = trimmed(line, rest_at, line.size());
