@@ -315,9 +315,11 @@ inline bool holds_line_without_set_name(const std::string& text) {
 // reader alone: a message that names HiGHS's road (quadratic objectives, a name of more than 122
 // bytes), a `nan` token or an exponent written with D, names with blanks (HiGHS's free-format
 // reader hands the text to its fixed-format reader), an RHS or BOUNDS line without a set name, and
-// in CPLEX LP a `;` that ends a line.
+// in CPLEX LP a `;` that ends a line; and a model without columns, which the system's readers
+// refuse and HiGHS's reads as the empty model.
 inline bool system_refusal_stated(const std::string& fault, const std::string& text, bool mps, bool fixed_fallback) {
     if (fault.find("HiGHS's reader") != std::string::npos) return true;
+    if (fault.find("the text holds no columns") != std::string::npos) return true;
     const std::string not_number = " is not a number";
     const size_t open = fault.find("token <"), close = fault.find(">" + not_number);
     if (open != std::string::npos && close != std::string::npos && close > open + 7) {

@@ -483,6 +483,9 @@ const named_refusal c_named_refusals[] = {
      "line 8 holds 2 words, which no free-format line of its section holds", true, ""},
     {"the free-format neighbour", "f.mps",
      "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj -1 c1 1\nRHS\n rhs c1 4\nENDATA\n", "", true, ""},
+    // A vertical tab and a form feed are blanks before a value too.
+    {"a vertical tab and a form feed before values", "f.mps",
+     "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj\f-1 c1 1\nRHS\n rhs c1\v4\nENDATA\n", "", true, ""},
     {"an indented End", "f.lp", "Maximize\n obj: x\nSubject To\n c1: x <= 4\n End\n",
      "line 5: the End keyword is indented, and a section keyword stands at its line's first column", false,
      "line 5: the End keyword is indented, and a section keyword stands at its line's first column"},

@@ -456,6 +456,23 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"bound_words.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n o y <= 2\nEnd\n", 101, 0},
         {"bound_trailing.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n 1 <= x <= 3 5\nEnd\n", 101, 0},
         {"bound_no_name.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n -1 <=  <= 6\nEnd\n", 101, 0},
+        {"bound_operator.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 10\nBounds\n 0 <= x-y <= 4\nEnd\n", 101, 0},
+        {"type_operator.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 10\nGeneral\n x*y\nEnd\n", 101, 0},
+        // Text after End, on its line or later, is refused (the system's reader dropped it).
+        {"after_end.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nEnd\n c2: x >= 5\n", 101, 0},
+        {"after_end_line.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nEnd x\n", 101, 0},
+        {"comment_after_end.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nEnd\n\\ a note\n\n", 30, 1},
+        // A section of a kind holds text once: one that comes back after other sections is
+        // refused; its keywords may repeat together (General over Integers).
+        {"objective_twice.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nMinimize\n x\nEnd\n", 101, 0},
+        {"objectives_of_both_senses.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nMaximize\n x\nEnd\n", 101, 0},
+        {"rows_twice.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n x <= 3\nSubject To\n c2: x >= 2\nEnd\n",
+         101, 0},
+        {"bounds_twice.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n x <= 4\nGeneral\n x\nBounds\n x >= 0\nEnd\n",
+         101, 0},
+        {"integers_together.lp", "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 1.5\nGeneral\n x\nIntegers\n y\nEnd\n",
+         30, 2},
+        {"empty_objective_again.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nMinimize\nEnd\n", 30, 1},
         {"bound_digit.lp", "Maximize\n obj: x\nSubject To\n c1: x <= 4\nBounds\n 8x1 <= 3\nEnd\n", 101, 0},
         // A second bound on a bound line, in every form (HiGHS's reader read both, a new column too);
         // a bound may still run over lines.

@@ -109,6 +109,7 @@ void mps_parser::reserve_columns(size_t from) {
 
 bool mps_parser::parse_file_data(const std::string& file_name) {
     if (!load_data(file_name)) return false;
+    vt_ff_blank_ = true;
     reset_position();
     data_section = mps_data_section::none;
     clear_maps();
@@ -675,6 +676,15 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     line_pos_ = pos;
     if (!has_value && mps_bound_takes_value(kind)) {
         note_refused_line(zt::ssb("the bound <%s> of column <%s> has no value", type, column).c_str());
+        return;
+    }
+    // A word after the value (a comment aside; for FR, MI, PL and BV after a value that is not
+    // read) would be lost: the line is refused, as HiGHS's reader refuses it.
+    name_t extra;
+    if (has_value && get_word(extra, line, pos) && !is_trailing_comment(extra, line, pos)) {
+        note_refused_line(zt::ssb("the bound <%s> of column <%s> holds the word <%s> after its value", type, column,
+                                  extra)
+                              .c_str());
         return;
     }
     if (!add_bound_info(type, column, value)) refuse_undefined_column(type, column);
