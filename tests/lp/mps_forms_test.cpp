@@ -260,6 +260,8 @@ const form c_forms[] = {
      "", '-', 'R'},
     {"OBJSENSE over a word at the first column that is no sense", [](mps_model& m) { m.objsense = {"", "!MAXFOO"}; },
      true, 0, "unknown section <MAXFOO>", '-', 'R'},
+    // A word after a bound's value would be lost: refused.
+    {"a word after a bound's value", [](mps_model& m) { m.bounds[0].push_back("5"); }, true, 0, "", '-', '-'},
     // A section word indented by a blank is a data line of one word, which names no row: refused
     // on every reader (taken for a column or a set, the rows would lose their sides or ranges).
     {"RHS indented by a blank", [](mps_model& m) { m.edits = {{"\nRHS\n", "\n RHS\n"}}; }, true, 0,
@@ -483,6 +485,12 @@ const named_refusal c_named_refusals[] = {
      "line 8 holds 2 words, which no free-format line of its section holds", true, ""},
     {"the free-format neighbour", "f.mps",
      "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj -1 c1 1\nRHS\n rhs c1 4\nENDATA\n", "", true, ""},
+    // A word after an RHS line's second pair would be lost (the fixed layout reads no column past
+    // 61): refused.
+    {"a word after an RHS line's second pair", "f.mps",
+     "NAME m\nROWS\n N obj\n L c1\n L c2\nCOLUMNS\n x obj -1 c1 1\nRHS\n rhs c1 4 c2 3 5\nENDATA\n",
+     "the RHS line holds the word <5> after its second pair", false,
+     "the RHS line holds other than a set name (or none) and one or two pairs"},
     // A vertical tab and a form feed are blanks before a value too.
     {"a vertical tab and a form feed before values", "f.mps",
      "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj\f-1 c1 1\nRHS\n rhs c1\v4\nENDATA\n", "", true, ""},

@@ -923,6 +923,22 @@ size_t ibm_lp_parser::column_of(const name_t& name) {
         if (!typing_) type_only_[found->second] = 0;
         return found->second;
     }
+    // A name begins with no '/', which the LP writers cannot write and HiGHS's reader refuses.
+    if (name.c_str()[0] == '/')
+        note_refused_line(zt::ssb("the column name <%s> begins with '/', which no name here begins with", name).c_str());
+    // A bracket in a name encloses a part (x[1]); another one ("a[b", "a]b") begins or ends a
+    // quadratic part on HiGHS's reader, which refuses it.
+    const std::string text(name.c_str(), name.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '[' && text[i] != ']') continue;
+        const size_t close = text[i] == '[' ? text.find_first_of("[]", i + 1) : std::string::npos;
+        if (close == std::string::npos || text[close] != ']' || close == i + 1) {
+            note_refused_line(
+                zt::ssb("the column name <%s> holds a bracket that encloses no part (a name holds x[1])", name).c_str());
+            break;
+        }
+        i = close;
+    }
     auto& columns = storage_->get_col_infos();
     const size_t column = columns.size();
     columns.emplace_back(name, 0.0, c_infinity, zt::lp::c_unknown_var_block, zt::lp::var_type::floating);

@@ -433,6 +433,20 @@ void mps_parser::read_rows_line(read_state& state, const std::string& line, uint
         note_refused_line("the ROWS line names no row");
         return;
     }
+    // A word after the name (a comment aside) is a fixed-format name with a blank, or text that
+    // would be lost: refused.
+    {
+        uint64_t after = pos;
+        name_t extra;
+        if (get_word(extra, line, after) && !(extra.c_str()[0] == '$' || is_trailing_comment(extra, line, after))) {
+            note_refused_line(zt::ssb("the ROWS line holds the word <%s> after the row's name <%s> (a name holds no "
+                                      "blank on this road; HiGHS's reader reads fixed-format names with blanks: "
+                                      "-vevo.use_zt_reader=false)",
+                                      extra, w2)
+                                  .c_str());
+            return;
+        }
+    }
     // The objective's and the free rows' names are compared whole: no row of the storage keeps them,
     // so they take any length.
     const bool is_objective = !storage_->get_objective_name().empty() && whole == objective_word;
@@ -604,6 +618,11 @@ void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t po
     }
     line_pos_ = pos;
     apply(row2, value);
+    // A word after the second pair (a comment aside) would be lost: refused, as HiGHS's reader
+    // refuses it.
+    name_t extra;
+    if (get_word(extra, line, pos) && !is_trailing_comment(extra, line, pos))
+        note_refused_line(zt::ssb("the %s line holds the word <%s> after its second pair", section, extra).c_str());
 }
 
 bool mps_parser::is_trailing_comment(const name_t& word, const std::string& line, uint64_t pos) const {
@@ -669,6 +688,21 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
         note_refused_line(zt::ssb("the bound <%s> names no column", type).c_str());
         return;
     }
+    // A word after the value (a comment aside; for FR, MI, PL and BV after a value that is not
+    // read) would be lost: the line is refused, as HiGHS's reader refuses it, in a later set too.
+    {
+        uint64_t after = pos;
+        name_t value_word;
+        name_t extra;
+        if (get_word(value_word, line, after) && get_word(extra, line, after) &&
+            !is_trailing_comment(extra, line, after)) {
+            line_pos_ = after;
+            note_refused_line(zt::ssb("the bound <%s> of column <%s> holds the word <%s> after its value", type,
+                                      column, extra)
+                                  .c_str());
+            return;
+        }
+    }
     if (!in_first_set(bounds_set, std::string(set_word))) return;
     if (!name_fits(column_word.data(), column_word.size())) return;
     double value = 0.0;
@@ -678,15 +712,7 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
         note_refused_line(zt::ssb("the bound <%s> of column <%s> has no value", type, column).c_str());
         return;
     }
-    // A word after the value (a comment aside; for FR, MI, PL and BV after a value that is not
-    // read) would be lost: the line is refused, as HiGHS's reader refuses it.
-    name_t extra;
-    if (has_value && get_word(extra, line, pos) && !is_trailing_comment(extra, line, pos)) {
-        note_refused_line(zt::ssb("the bound <%s> of column <%s> holds the word <%s> after its value", type, column,
-                                  extra)
-                              .c_str());
-        return;
-    }
+
     if (!add_bound_info(type, column, value)) refuse_undefined_column(type, column);
 }
 
