@@ -64,6 +64,9 @@ private:
     // The column of the name; a name not met before becomes a column [0, +inf), cost 0. Outside
     // type sections it marks the column as named by an objective, row or bound.
     size_t column_of(const name_t& name);
+    // Whether a name (of `kind`: column, row, objective) is one the format holds: none begins with
+    // '/', holds '*' or '^', or a bracket that encloses no part; else the line is refused.
+    bool check_name(const char* kind, const std::string& text) const;
     // Whether the text from offset on (after blank and comment lines) begins with ':': the word
     // of the line before is then a label, not a section keyword.
     bool colon_opens_next_line(size_t offset) const;

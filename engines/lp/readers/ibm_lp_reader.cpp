@@ -353,6 +353,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
             std::string_view word;
             get_word(label, line, pos, &word);
             label_text = word;
+            check_name(current_section_ == section::objective ? "objective" : "row", label_text);
             // A word too long for a row's name is refused; the read goes on with it cut, to tell
             // later faults.
             if (current_section_ != section::objective) name_fits(label_text);
@@ -917,28 +918,38 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
     return result;
 }
 
+bool ibm_lp_parser::check_name(const char* kind, const std::string& text) const {
+    // A name begins with no '/', which the LP writers cannot write and HiGHS's reader refuses.
+    if (!text.empty() && text[0] == '/') {
+        note_refused_line(zt::ssb("the %s name <%s> begins with '/', which no name here begins with", kind, text).c_str());
+        return false;
+    }
+    // '*' and '^' stand in quadratic parts only; a bracket in a name encloses a part (x[1]), and
+    // another one ("a[b", "a]b") begins or ends a quadratic part on HiGHS's reader, which refuses it.
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '*' || text[i] == '^') {
+            note_refused_line(zt::ssb("the %s name <%s> holds '%c', which no name here holds", kind, text, text[i]).c_str());
+            return false;
+        }
+        if (text[i] != '[' && text[i] != ']') continue;
+        const size_t close = text[i] == '[' ? text.find_first_of("[]", i + 1) : std::string::npos;
+        if (close == std::string::npos || text[close] != ']' || close == i + 1) {
+            note_refused_line(
+                zt::ssb("the %s name <%s> holds a bracket that encloses no part (a name holds x[1])", kind, text).c_str());
+            return false;
+        }
+        i = close;
+    }
+    return true;
+}
+
 size_t ibm_lp_parser::column_of(const name_t& name) {
     const auto found = column_map_.find(name);
     if (found != column_map_.end()) {
         if (!typing_) type_only_[found->second] = 0;
         return found->second;
     }
-    // A name begins with no '/', which the LP writers cannot write and HiGHS's reader refuses.
-    if (name.c_str()[0] == '/')
-        note_refused_line(zt::ssb("the column name <%s> begins with '/', which no name here begins with", name).c_str());
-    // A bracket in a name encloses a part (x[1]); another one ("a[b", "a]b") begins or ends a
-    // quadratic part on HiGHS's reader, which refuses it.
-    const std::string text(name.c_str(), name.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '[' && text[i] != ']') continue;
-        const size_t close = text[i] == '[' ? text.find_first_of("[]", i + 1) : std::string::npos;
-        if (close == std::string::npos || text[close] != ']' || close == i + 1) {
-            note_refused_line(
-                zt::ssb("the column name <%s> holds a bracket that encloses no part (a name holds x[1])", name).c_str());
-            break;
-        }
-        i = close;
-    }
+    check_name("column", std::string(name.c_str(), name.size()));
     auto& columns = storage_->get_col_infos();
     const size_t column = columns.size();
     columns.emplace_back(name, 0.0, c_infinity, zt::lp::c_unknown_var_block, zt::lp::var_type::floating);
