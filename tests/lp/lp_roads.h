@@ -298,7 +298,7 @@ inline bool holds_line_without_set_name(const std::string& text) {
         if (words.empty()) continue;
         std::string first = words[0];
         for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (line[0] != ' ' && line[0] != '\t') {
+        if (std::string(" \t\v\f").find(line[0]) == std::string::npos) {
             section = first;
             continue;
         }
