@@ -257,7 +257,8 @@ HighsStatus read_model_file(Highs& solver, const std::string& path, const std::s
         if (code != FilereaderRetcode::kWarning) return HighsStatus::kError;
         status = HighsStatus::kWarning;
     }
-    model.lp_.model_name_ = extractModelName(path);
+    // The model's own name (an MPS file's NAME), as the system's reader takes it; else the file's.
+    if (model.lp_.model_name_.empty()) model.lp_.model_name_ = extractModelName(path);
     if (!model_values_are_numbers(model, path)) return HighsStatus::kError;
     const HighsStatus passed = solver.passModel(std::move(model));
     if (passed == HighsStatus::kError) return passed;

@@ -76,8 +76,7 @@ TEST(lp_reader, sections_rows_bounds_and_types) {
                              " y q\n"
                              "Binaries\n"
                              " v \n"
-                             "End\n"
-                             " stop here\n";
+                             "End\n";
     const lp_read r = read_lp(env, text);
     ASSERT_TRUE(r.ok) << r.log;
     const zt::lp::lp_storage& s = *r.s;
@@ -127,7 +126,8 @@ TEST(lp_reader, sections_rows_bounds_and_types) {
     EXPECT_EQ(s.get_upper_var_bound(q), 5.0);
     EXPECT_EQ(s.get_var_type(q), var_type::integer);
     EXPECT_EQ(s.get_objective()[q], 0.0);
-    EXPECT_EQ(col(s, "stop"), SIZE_MAX);
+    // Text after End is no part of the model: it refuses the file, as HiGHS's reader refuses it.
+    EXPECT_FALSE(read_lp(env, text + " stop here\n").ok);
 }
 
 TEST(lp_reader, quadratic_part_and_objective_after_constraints) {

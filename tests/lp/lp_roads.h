@@ -7,11 +7,18 @@
 // the objective and its constant, the columns' bounds, types and names, the rows' sides and names
 // and the matrix, except for the conventions of a road that docs/model-files.md's road table states
 // (c_conventions, the names made up for LP rows without a label, the fixed layout's reading by the
-// fixed-format reader, and the columns' order in LP text: the columns are matched by name). A
-// difference is named in a text; none gives "".
+// fixed-format reader, and the columns' order in LP text: the columns are matched by name). Where
+// one reader refuses a text the other reads, that is a difference too, but for the refusals the
+// road table lists (system_refusal_stated, highs_refusal_stated); and the model read is written by
+// HiGHS's writer and read back, which must give it again, so that a misreading both roads share
+// shows. A difference is named in a text; none gives "".
 #include <cmath>
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,6 +87,8 @@ inline void watch_highs_lines(int, const char*, int, const char* text) {
 struct roads {
     zt::keld::lp_parser_system sys;
     linhg::vevo_wrapper system_solver, highs_solver;
+    // Writes the model of the third reading.
+    Highs writer;
     bool init() { return sys.init(); }
 };
 
@@ -194,8 +203,10 @@ inline std::string difference(const HighsLp& system, const HighsLp& highs, bool 
 // free-format readers read: no tabs; section lines at the first column; in the ROWS section the type
 // in columns 2-3 and the name in 5-12, in COLUMNS, RHS and RANGES fields in columns 5-12, 15-22,
 // 25-36, 40-47 and 50-61, in BOUNDS also the type in 2-3, each field one word, blanks elsewhere (a
-// field 5 beginning with '$' begins a comment).
-inline bool in_fixed_layout(const std::string& given) {
+// field 5 beginning with '$' begins a comment). With `values_read_whole`, as HiGHS's fixed-format
+// reader reads them: a value beginning in columns 25-36 may run past its field, and one that
+// reaches field 5 ends a line of one entry (glpsol --mps refuses such lines).
+inline bool in_fixed_layout(const std::string& given, bool values_read_whole = false) {
     std::string text;
     for (size_t i = 0; i < given.size(); ++i) {
         if (given[i] == '\r') {
@@ -230,6 +241,22 @@ inline bool in_fixed_layout(const std::string& given) {
         if (bounds) fields.resize(4);
         size_t end = line.size();
         if (!rows && !bounds && line.size() > 39 && line[39] == '$') end = 39;
+        // A value beginning in columns 25-36 is read whole past its field (as writers of long
+        // numbers write it); one that reaches field 5 ends a line of one entry.
+        if (!rows && values_read_whole) {
+            size_t b = 24;
+            while (b < 36 && b < line.size() && line[b] == ' ') ++b;
+            if (b < 36 && b < line.size()) {
+                const size_t e = std::min(line.find(' ', b), line.size());
+                if (e > 36) {
+                    fields[fields.size() - (bounds ? 1 : 3)].second = e;
+                    if (e > 39) {
+                        if (line.find_first_not_of(' ', e) != std::string::npos) return false;
+                        end = std::min(end, e);
+                    }
+                }
+            }
+        }
         for (size_t k = 0; k < end; ++k) {
             if (line[k] == ' ') continue;
             bool inside = false;
@@ -248,14 +275,182 @@ inline bool in_fixed_layout(const std::string& given) {
     return true;
 }
 
+// Whether an MPS text holds an RHS line or a BOUNDS line without a set name (an RHS line of two
+// or four words, also SIF's line of a set, the model's name, a row and its value; a BOUNDS line of
+// a type and a column, and its value where the type takes one), words up to a '$' comment: the
+// system's reader refuses them, HiGHS's reads them (the road table).
+inline bool holds_line_without_set_name(const std::string& text) {
+    std::string section;
+    for (size_t b = 0; b < text.size();) {
+        size_t e = text.find_first_of("\r\n", b);
+        if (e == std::string::npos) e = text.size();
+        const std::string line = text.substr(b, e - b);
+        b = e + 1;
+        if (line.empty() || line[0] == '*') continue;
+        std::vector<std::string> words;
+        for (size_t w = line.find_first_not_of(" \t\v\f"); w != std::string::npos;
+             w = line.find_first_not_of(" \t\v\f", w)) {
+            const size_t end = std::min(line.find_first_of(" \t\v\f", w), line.size());
+            if (!words.empty() && line[w] == '$') break;
+            words.push_back(line.substr(w, end - w));
+            w = end;
+        }
+        if (words.empty()) continue;
+        std::string first = words[0];
+        for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (std::string(" \t\v\f").find(line[0]) == std::string::npos) {
+            section = first;
+            continue;
+        }
+        if (section == "RHS" && words.size() % 2 == 0) return true;
+        if (section == "BOUNDS") {
+            const bool valueless = first == "FR" || first == "MI" || first == "PL" || first == "BV";
+            if (words.size() == (valueless ? 2u : 3u)) return true;
+        }
+    }
+    return false;
+}
+
+// Whether the system's reader refuses a text for a form the road table lists as read by HiGHS's
+// reader alone: a message that names HiGHS's road (quadratic objectives, a name of more than 122
+// bytes), a `nan` token or an exponent written with D, names with blanks (HiGHS's free-format
+// reader hands the text to its fixed-format reader), an RHS or BOUNDS line without a set name, and
+// in CPLEX LP a `;` that ends a line; and a model without columns, which the system's readers
+// refuse and HiGHS's reads as the empty model.
+inline bool system_refusal_stated(const std::string& fault, const std::string& text, bool mps, bool fixed_fallback) {
+    if (fault.find("HiGHS's reader") != std::string::npos) return true;
+    if (fault.find("the text holds no columns") != std::string::npos) return true;
+    const std::string not_number = " is not a number";
+    const size_t open = fault.find("token <"), close = fault.find(">" + not_number);
+    if (open != std::string::npos && close != std::string::npos && close > open + 7) {
+        std::string token = fault.substr(open + 7, close - open - 7);
+        for (char& c : token) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (token.find("nan") != std::string::npos) return true;
+        for (char& c : token) c = c == 'd' ? 'e' : c;
+        char* end = nullptr;
+        std::strtod(token.c_str(), &end);
+        if (mps && !token.empty() && end == token.c_str() + token.size()) return true;
+    }
+    if (mps) return fixed_fallback || holds_line_without_set_name(text);
+    for (size_t e = text.find_first_of("\r\n"); e != std::string::npos; e = text.find_first_of("\r\n", e + 1)) {
+        size_t last = e;
+        while (last > 0 && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+        if (last > 0 && text[last - 1] == ';') return true;
+    }
+    return false;
+}
+
+// Whether HiGHS's LP reader refuses a text the system's reader reads for a form the road table
+// lists: a model name on the objective line (the system's model then bears a name other than its
+// file's).
+inline bool highs_refusal_stated(const zt::keld::lp_parser_system& sys, const std::string& lp_path) {
+    std::string stem = lp_path.substr(lp_path.find_last_of('/') + 1);
+    stem = stem.substr(0, stem.rfind('.'));
+    return sys.get_lp_storage() && sys.get_lp_storage()->get_model_name() != stem;
+}
+
+// Which of two readings refuses a text the other reads ("" when both or neither read it).
+inline std::string one_road_refusal(const reading& system, const reading& highs, const std::string& fault,
+                                    bool system_stated, bool highs_stated) {
+    if (system.read == highs.read) return "";
+    if (!system.read && !system_stated) return "the system's reader refuses it (" + fault + ") and HiGHS's reads it";
+    if (!highs.read && !highs_stated) return "HiGHS's reader refuses it and the system's reads it";
+    return "";
+}
+
+// The model as HiGHS's writer writes it (the road table's writing limits): a row without a finite
+// side bounds nothing and is left out, and in CPLEX LP a ranged row is two rows, `<name>lo` (>=)
+// and `<name>up` (<=), in its place.
+inline HighsLp as_written(const HighsLp& given, bool lp_format) {
+    HighsLp lp = given;
+    lp.ensureColwise();
+    std::vector<std::vector<std::pair<HighsInt, double>>> row_entries(lp.num_row_);
+    for (HighsInt j = 0; j < lp.num_col_; ++j)
+        for (HighsInt k = lp.a_matrix_.start_[j]; k < lp.a_matrix_.start_[j + 1]; ++k)
+            row_entries[lp.a_matrix_.index_[k]].emplace_back(j, lp.a_matrix_.value_[k]);
+    std::vector<std::string> names;
+    std::vector<double> lower, upper;
+    std::vector<const std::vector<std::pair<HighsInt, double>>*> entries;
+    const auto add = [&](const std::string& name, double l, double u, HighsInt i) {
+        names.push_back(name);
+        lower.push_back(l);
+        upper.push_back(u);
+        entries.push_back(&row_entries[i]);
+    };
+    for (HighsInt i = 0; i < lp.num_row_; ++i) {
+        const double l = lp.row_lower_[i], u = lp.row_upper_[i];
+        const std::string name = size_t(i) < lp.row_names_.size() ? lp.row_names_[i] : std::string();
+        if (l <= -c_inf && u >= c_inf) continue;
+        if (lp_format && l > -c_inf && u < c_inf && l < u) {
+            add(name + "lo", l, c_inf, i);
+            add(name + "up", -c_inf, u, i);
+            continue;
+        }
+        add(name, l, u, i);
+    }
+    std::vector<std::vector<std::pair<HighsInt, double>>> col_entries(lp.num_col_);
+    for (size_t r = 0; r < entries.size(); ++r)
+        for (const auto& [j, v] : *entries[r]) col_entries[j].emplace_back(static_cast<HighsInt>(r), v);
+    HighsLp out = lp;
+    out.num_row_ = static_cast<HighsInt>(names.size());
+    out.row_names_ = names;
+    out.row_lower_ = lower;
+    out.row_upper_ = upper;
+    out.a_matrix_.num_row_ = out.num_row_;
+    out.a_matrix_.start_.assign(1, 0);
+    out.a_matrix_.index_.clear();
+    out.a_matrix_.value_.clear();
+    for (HighsInt j = 0; j < lp.num_col_; ++j) {
+        for (const auto& [r, v] : col_entries[j]) {
+            out.a_matrix_.index_.push_back(r);
+            out.a_matrix_.value_.push_back(v);
+        }
+        out.a_matrix_.start_.push_back(static_cast<HighsInt>(out.a_matrix_.index_.size()));
+    }
+    return out;
+}
+
+// The third reading of a model one road read: written by HiGHS's writer (the one vevo's
+// write_model_file uses) to `path`, read back by the system's reader and by HiGHS's, each model
+// the same as the one written ("" when so, or when the writer refuses a model its format cannot
+// hold). `mps` selects the conventions of the MPS road table for HiGHS's reading of a system model.
+inline std::string written_and_read_back(roads& r, const HighsLp& model, bool from_system, const std::string& path) {
+    const bool mps = path.size() > 4 && path.compare(path.size() - 4, 4, ".mps") == 0;
+    Highs& writer = r.writer;
+    writer.setOptionValue("output_flag", false);
+    if (writer.passModel(model) == HighsStatus::kError || writer.writeModel(path) == HighsStatus::kError) return "";
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string d;
+    const HighsLp written = as_written(model, !mps);
+    if (from_system) {
+        const reading back = read_by_system(r, path, text);
+        if (!back.read) return "the system's reader refuses the file written of the system's model";
+        d = difference(written, back.lp, false);
+        if (!d.empty()) return "the system's model written and read back by the system's reader: " + d;
+    }
+    const reading back = read_by_highs(r, path, true);
+    if (!back.read) return "HiGHS's reader refuses the file written of the model";
+    d = from_system ? difference(written, back.lp, mps) : difference(back.lp, written, false);
+    if (!d.empty()) return "the model written and read back by HiGHS's reader: " + d;
+    return "";
+}
+
 // The readers' comparison on one text, written to `mps_path` and `lp_path` (named with their
-// extensions): the first difference found, or "".
+// extensions): the first difference found, or "". Where both readers of a format accept the text
+// their models are compared; where one refuses it and the other reads it, that is a difference but
+// for the refusals the road table lists; and the model read (the system's, else HiGHS's) is written
+// and read back (written_and_read_back), so that a misreading both roads share shows.
 inline std::string compare_roads(roads& r, const std::string& text, const std::string& mps_path,
                                  const std::string& lp_path) {
     const reading system_mps = read_by_system(r, mps_path, text);
+    const std::string system_mps_fault = r.sys.last_fault();
     const reading highs_free = read_by_highs(r, mps_path, true);
     const reading highs_fixed = read_by_highs(r, mps_path, false);
-    const bool fixed_layout = in_fixed_layout(text);
+    const bool fixed_layout = in_fixed_layout(text, true);
     std::string d;
     if (system_mps.read && highs_free.read && (fixed_layout || !highs_free.fixed_fallback))
         d = difference(system_mps.lp, highs_free.lp, true);
@@ -264,10 +459,29 @@ inline std::string compare_roads(roads& r, const std::string& text, const std::s
     if (!d.empty()) return "MPS in the fixed layout, the system's reader and HiGHS's fixed-format reader: " + d;
     if (fixed_layout && highs_free.read && highs_fixed.read) d = difference(highs_free.lp, highs_fixed.lp, false);
     if (!d.empty()) return "MPS in the fixed layout, HiGHS's free-format and fixed-format readers: " + d;
+    const bool system_mps_stated =
+        system_refusal_stated(system_mps_fault, text, true, highs_free.fixed_fallback);
+    d = one_road_refusal(system_mps, highs_free, system_mps_fault, system_mps_stated, false);
+    if (!d.empty()) return "MPS, the system's reader and HiGHS's free-format reader: " + d;
+    if (fixed_layout) d = one_road_refusal(system_mps, highs_fixed, system_mps_fault, system_mps_stated, false);
+    if (!d.empty()) return "MPS in the fixed layout, the system's reader and HiGHS's fixed-format reader: " + d;
+    if (system_mps.read || highs_free.read)
+        d = written_and_read_back(r, system_mps.read ? system_mps.lp : highs_free.lp, system_mps.read,
+                                  mps_path + ".w.mps");
+    if (!d.empty()) return "MPS, " + d;
     const reading system_lp = read_by_system(r, lp_path, text);
+    const std::string system_lp_fault = r.sys.last_fault();
+    const bool highs_lp_stated = system_lp.read && highs_refusal_stated(r.sys, lp_path);
     const reading highs_lp = read_by_highs(r, lp_path, true);
     if (system_lp.read && highs_lp.read) d = difference(system_lp.lp, highs_lp.lp, false);
     if (!d.empty()) return "LP, the system's reader and HiGHS's: " + d;
+    d = one_road_refusal(system_lp, highs_lp, system_lp_fault,
+                         system_refusal_stated(system_lp_fault, text, false, false), highs_lp_stated);
+    if (!d.empty()) return "LP, " + d;
+    if (system_lp.read || highs_lp.read)
+        d = written_and_read_back(r, system_lp.read ? system_lp.lp : highs_lp.lp, system_lp.read,
+                                  lp_path + ".w.lp");
+    if (!d.empty()) return "LP, " + d;
     return "";
 }
 

@@ -1,7 +1,9 @@
 // libFuzzer target that compares the two roads of the vevo engine on one text: it reads its input
 // as MPS by the system's reader and by HiGHS's free-format and fixed-format readers, and as CPLEX LP
 // by the system's reader and HiGHS's (tests/lp/lp_roads.h), and traps on a difference between two
-// models that both readers accept, but for the conventions of a road the docs state. The seeds are
+// models that both readers accept, on a text one reader refuses and the other reads, and on a model
+// that HiGHS's writer writes and a reader reads back as another, but for the conventions and the
+// refusals of a road the docs state. The seeds are
 // the MPS and LP texts of tests/data and the peers' files of tests/data/lp_roads, where the inputs
 // it finds are kept and run by lp_roads_test.
 #include <unistd.h>
@@ -32,7 +34,7 @@ const std::string& input_path(const char* extension) {
         return std::string(dir) + "/tvx_lp_roads_fuzz_" + std::to_string(::getpid());
     }();
     static const bool removed_at_exit = std::atexit([] {
-        for (const char* e : {".mps", ".lp"}) ::unlink((base + e).c_str());
+        for (const char* e : {".mps", ".lp", ".mps.w.mps", ".lp.w.lp"}) ::unlink((base + e).c_str());
     }) == 0;
     (void)removed_at_exit;
     static const std::string mps = base + ".mps", lp = base + ".lp";

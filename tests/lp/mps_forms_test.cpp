@@ -29,6 +29,9 @@ struct mps_model {
     std::vector<fields> rows, columns, rhs, ranges, bounds;
     bool ranges_first = false; // the RANGES section before the RHS section
     std::string objname;       // the OBJNAME section's name, if any
+    bool objname_on_line = false; // the name on the OBJNAME line itself, not on the next
+    // Texts replaced in the file's text (the first of each), as a hand edit makes them.
+    std::vector<std::pair<std::string, std::string>> edits;
 };
 
 // The names of a kind: columns x, y, z and rows c1, c2 as a kind spells them.
@@ -84,7 +87,7 @@ std::string text_of(const mps_model& m, const name_kind& k, bool fixed) {
         return t + "\n";
     };
     std::string t = "NAME          m\n";
-    if (!m.objname.empty()) t += "OBJNAME\n    " + m.objname + "\n";
+    if (!m.objname.empty()) t += (m.objname_on_line ? "OBJNAME " : "OBJNAME\n    ") + spelled(k, m.objname) + "\n";
     if (!m.objsense.empty()) {
         t += m.objsense[0].empty() ? "OBJSENSE\n" : "OBJSENSE " + m.objsense[0] + "\n";
         if (m.objsense.size() > 1)
@@ -100,7 +103,13 @@ std::string text_of(const mps_model& m, const name_kind& k, bool fixed) {
     t += m.ranges_first ? ranges + rhs : rhs + ranges;
     t += "BOUNDS\n";
     for (const fields& f : m.bounds) t += line(f, true);
-    return t + "ENDATA\n";
+    t += "ENDATA\n";
+    for (const auto& [from, to] : m.edits) {
+        const size_t at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) t.replace(at, from.size(), to);
+    }
+    return t;
 }
 
 // A form: how it changes the base model, and how it reads: refused (with this text in an error
@@ -123,6 +132,29 @@ void add_free_row(mps_model& m) {
     m.rows.insert(m.rows.begin() + 1, {"N", "cost2"});
     m.columns.insert(m.columns.begin() + 1, {"x", "cost2", "9"});
     m.rhs.push_back({"rhs", "cost2", "5"});
+}
+
+// Every COLUMNS and RHS line of one entry, each value as modelling tools write it, in 19
+// characters (`-1.000000000000e+00`, `-` or a blank first): in the fixed layout it runs from column
+// 25 past field 3 into field 4.
+void long_values(mps_model& m) {
+    const auto split = [](std::vector<fields>& lines) {
+        std::vector<fields> one;
+        for (const fields& f : lines) {
+            if (f.size() < 3 || f[1][0] == '\'') {
+                one.push_back(f);
+                continue;
+            }
+            for (size_t k = 1; k + 1 < f.size(); k += 2) {
+                char v[32];
+                std::snprintf(v, sizeof v, "%.12e", std::stod(f[k + 1]));
+                one.push_back({f[0], f[k], v});
+            }
+        }
+        lines = one;
+    };
+    split(m.columns);
+    split(m.rhs);
 }
 
 void maximise(mps_model& m) {
@@ -228,6 +260,44 @@ const form c_forms[] = {
      "", '-', 'R'},
     {"OBJSENSE over a word at the first column that is no sense", [](mps_model& m) { m.objsense = {"", "!MAXFOO"}; },
      true, 0, "unknown section <MAXFOO>", '-', 'R'},
+    // A word after a bound's value would be lost: refused.
+    {"a word after a bound's value", [](mps_model& m) { m.bounds[0].push_back("5"); }, true, 0, "", '-', '-'},
+    // A section word indented by a blank is a data line of one word, which names no row: refused
+    // on every reader (taken for a column or a set, the rows would lose their sides or ranges).
+    {"RHS indented by a blank", [](mps_model& m) { m.edits = {{"\nRHS\n", "\n RHS\n"}}; }, true, 0,
+     "line holds the one word <RHS>", 'R', 'R'},
+    {"RANGES indented by a blank",
+     [](mps_model& m) { m.ranges = {{"rng", "c1", "1"}}, m.edits = {{"\nRANGES\n", "\n RANGES\n"}}; }, true, 0,
+     "line holds the one word <RANGES>", 'R', 'R'},
+    {"a COLUMNS line of one word", [](mps_model& m) { m.columns.insert(m.columns.begin() + 1, {"w"}); }, true, 0,
+     "the COLUMNS line holds the one word <w>", 'R', 'R'},
+    // OBJNAME's name on its line reads as on the next line; a name no N row bears is refused.
+    {"OBJNAME on its line naming the second N row",
+     [](mps_model& m) { add_free_row(m), m.columns[1][2] = "-2", m.objname = "cost2", m.objname_on_line = true; },
+     false, -13, "", '-', '-'},
+    {"OBJNAME on its line naming the first N row",
+     [](mps_model& m) { add_free_row(m), m.objname = "obj", m.objname_on_line = true; }, false, c_base, "", '-', '-'},
+    {"OBJNAME naming no N row", [](mps_model& m) { add_free_row(m), m.objname = "nosuchrow"; }, true, 0,
+     "OBJNAME names the objective <nosuchrow>, which no N row of the ROWS section bears", '-', '-'},
+    {"OBJNAME on its line naming no N row",
+     [](mps_model& m) { m.objname = "nosuchrow", m.objname_on_line = true; }, true, 0,
+     "OBJNAME names the objective <nosuchrow>, which no N row of the ROWS section bears", '-', '-'},
+    {"OBJNAME naming a constraint row", [](mps_model& m) { m.objname = "c1"; }, true, 0,
+     "is declared again", '-', '-'},
+    // "//" begins a comment at the first column only: an indented name may begin with it.
+    {"a column named //w", [](mps_model& m) { m.columns.insert(m.columns.begin() + 2, {"//w", "obj", "-2", "c1", "1"}); },
+     false, -11, "", '-', 'S'},
+    {"a // comment at the first column", [](mps_model& m) { m.edits = {{"\nCOLUMNS\n", "\nCOLUMNS\n// a note\n"}}; },
+     false, c_base, "", '-', '-'},
+    // The markers wherever their words stand (`    MARKER                 'MARKER'                 'INTORG'`,
+    // off the fixed layout's fields), and values past their field.
+    {"marker lines with their words off the fields",
+     [](mps_model& m) {
+         m.columns[2] = {"MARKER", "", "   'MARKER'", "", "   'INTORG'"};
+         m.columns[4] = {"MARKER", "", "   'MARKER'", "", "   'INTEND'"};
+     },
+     false, c_base, "", 'S', '-'},
+    {"values in 19 characters", [](mps_model& m) { long_values(m); }, false, c_base, "", 'S', '-'},
     // The sections stand in their order.
     {"RANGES before RHS", [](mps_model& m) { m.ranges = {{"rng", "c1", "1"}}, m.ranges_first = true; }, true, 0,
      "stands out of order or a second time", '-', 'R'},
@@ -332,6 +402,29 @@ TEST(lp_mps_forms, every_form_reads_alike_on_both_roads_in_every_layout_and_name
     }
 }
 
+// The model's name is the word after NAME on every MPS reader (cbc's free MPS writes `NAME d3
+// FREE`), and a file without one is named by its file; HiGHS's road named every model by its file,
+// the system's took the rest of the line.
+TEST(lp_mps_forms, the_model_is_named_by_the_word_after_name_on_every_reader) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const struct {
+        const char* line;
+        const char* name;
+    } cases[] = {{"NAME d3 FREE", "d3"}, {"NAME          d3", "d3"}, {"name d3", "d3"}, {"NAME", "m"}, {"", "m"}};
+    std::string body = text_of(base(), c_kinds[0], true);
+    body.erase(0, body.find('\n') + 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        write_text("m.mps", (*c.line != '\0' ? std::string(c.line) + "\n" : std::string()) + body);
+        for (const road_read& r : {read_by_system(env, "m.mps"), read_by_highs(env, "m.mps"),
+                                   read_by_highs_fixed(env, "m.mps")}) {
+            EXPECT_TRUE(r.ok) << r.log;
+            EXPECT_EQ(r.model.lp_.model_name_, c.name);
+        }
+    }
+}
+
 // The peers on each form in the fixed layout with plain names: refused where the table says so,
 // else the roads' optimum where it says 'S'.
 TEST(lp_mps_forms, the_peers_read_each_form_as_the_table_says) {
@@ -392,6 +485,15 @@ const named_refusal c_named_refusals[] = {
      "line 8 holds 2 words, which no free-format line of its section holds", true, ""},
     {"the free-format neighbour", "f.mps",
      "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj -1 c1 1\nRHS\n rhs c1 4\nENDATA\n", "", true, ""},
+    // A word after an RHS line's second pair would be lost (the fixed layout reads no column past
+    // 61): refused.
+    {"a word after an RHS line's second pair", "f.mps",
+     "NAME m\nROWS\n N obj\n L c1\n L c2\nCOLUMNS\n x obj -1 c1 1\nRHS\n rhs c1 4 c2 3 5\nENDATA\n",
+     "the RHS line holds the word <5> after its second pair", false,
+     "the RHS line holds other than a set name (or none) and one or two pairs"},
+    // A vertical tab and a form feed are blanks before a value too.
+    {"a vertical tab and a form feed before values", "f.mps",
+     "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj\f-1 c1 1\nRHS\n rhs c1\v4\nENDATA\n", "", true, ""},
     {"an indented End", "f.lp", "Maximize\n obj: x\nSubject To\n c1: x <= 4\n End\n",
      "line 5: the End keyword is indented, and a section keyword stands at its line's first column", false,
      "line 5: the End keyword is indented, and a section keyword stands at its line's first column"},

@@ -276,8 +276,8 @@ TEST(parser_registry, save_names_and_statistics_line) {
     EXPECT_NE(out.find("Such LP parser for extension <(unknown_LP_parser)>(9) was not found!"), std::string::npos);
     // The extension wins over the type: out.lp with type mps is written as CPLEX LP.
     ASSERT_TRUE(sys.save_to_file("out.lp", zt::keld::parser_type::mps));
-    // The model name is the NAME line's text after the keyword.
-    const std::string written = "out.lp_(AFIRO   SIZE: N=32, M=28, NZ=115)_out.lp";
+    // The model name is the word after NAME (the NAME line holds more words).
+    const std::string written = "out.lp_(AFIRO)_out.lp";
     EXPECT_EQ(read_text(written).rfind("\\ name AFIRO", 0), 0u);
     // A second read releases the first storage from the registry; a holder keeps it.
     const auto first = sys.get_lp_storage();

@@ -12,9 +12,11 @@
 // so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -314,6 +316,23 @@ canon canon_of_cbc_mps(const std::string& text) {
     return c;
 }
 
+// The model with the blanks taken out of its names.
+canon without_blanks(const canon& given) {
+    const auto name = [](std::string n) {
+        n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+        return n;
+    };
+    canon c;
+    c.maximize = given.maximize;
+    c.offset = given.offset;
+    for (const auto& [n, v] : given.cols) c.cols[name(n)] = v;
+    for (const auto& [n, v] : given.rows) c.rows[name(n)] = v;
+    for (const auto& [k, v] : given.entries) c.entries[{name(k.first), name(k.second)}] = v;
+    for (const std::string& n : given.col_order) c.col_order.push_back(name(n));
+    for (const std::string& n : given.row_order) c.row_order.push_back(name(n));
+    return c;
+}
+
 // ---- The generator.
 
 struct gen_column {
@@ -348,6 +367,7 @@ gen_model generate(unsigned seed) {
               {"xinf", double(pick(1, 3)), inf, false, 0},
               {"yint", double(-pick(0, 3)), double(pick(1, 6)), true, double(pick(-3, 3))},
               {"ybin", 0, 1, true, double(pick(-3, 3))},
+              {"yinf", double(-pick(0, 2)), inf, true, 0},
               {"zempty", double(-pick(0, 2)), double(pick(3, 5)), false, 0}};
     std::vector<double> point;
     for (const gen_column& c : m.cols)
@@ -408,53 +428,83 @@ std::string glp_text(const gen_model& m) {
     return t + "e o f\n";
 }
 
+// How a fixed-format file is laid out: its names, its values, its integer marker lines (the kind
+// follows) and the model's name.
+struct fixed_layout {
+    std::function<std::string(const std::string&)> name = [](const std::string& n) { return n; };
+    std::function<std::string(double)> value = number_text;
+    std::string marker = "    MARKER    'MARKER'                 ";
+    std::string model = "gen";
+};
+
 // The model as fixed-format MPS text, cbc's input: an integer column between markers, its bounds
 // given; the constant as the negated RHS entry of the objective; no OBJSENSE (cbc reads none).
-std::string fixed_mps_text(const gen_model& m) {
+std::string fixed_mps_text(const gen_model& m, const fixed_layout& layout = {}) {
     const auto pad = [](std::string s, size_t width) {
         s.resize(std::max(s.size(), width), ' ');
         return s;
     };
+    const auto& name = layout.name;
     const auto entry = [&](const std::string& a, const std::string& b, double v) {
-        return "    " + pad(a, 10) + pad(b, 10) + number_text(v) + "\n";
+        return "    " + pad(a, 10) + pad(b, 10) + layout.value(v) + "\n";
     };
-    std::string t = "NAME          gen\nROWS\n N  obj\n";
-    for (const auto& [name, l, u] : m.rows)
-        t += std::string(" ") + (l == u ? "E" : std::isfinite(u) ? "L" : "G") + "  " + name + "\n";
+    std::string t = "NAME          " + layout.model + "\nROWS\n N  obj\n";
+    for (const auto& [row, l, u] : m.rows)
+        t += std::string(" ") + (l == u ? "E" : std::isfinite(u) ? "L" : "G") + "  " + name(row) + "\n";
     t += "COLUMNS\n";
     for (size_t j = 0; j < m.cols.size(); ++j) {
         const gen_column& c = m.cols[j];
-        if (c.integer) t += "    MARKER    'MARKER'                 'INTORG'\n";
+        if (c.integer) t += layout.marker + "'INTORG'\n";
         bool any = false;
-        if (c.cost != 0) t += entry(c.name, "obj", c.cost), any = true;
+        if (c.cost != 0) t += entry(name(c.name), "obj", c.cost), any = true;
         for (const auto& [i, k, v] : m.entries)
-            if (k == j) t += entry(c.name, std::get<0>(m.rows[i]), v), any = true;
-        if (!any) t += entry(c.name, "obj", 0);
-        if (c.integer) t += "    MARKER    'MARKER'                 'INTEND'\n";
+            if (k == j) t += entry(name(c.name), name(std::get<0>(m.rows[i])), v), any = true;
+        if (!any) t += entry(name(c.name), "obj", 0);
+        if (c.integer) t += layout.marker + "'INTEND'\n";
     }
     t += "RHS\n" + entry("RHS", "obj", -m.constant);
     std::string ranges;
-    for (const auto& [name, l, u] : m.rows) {
+    for (const auto& [row, l, u] : m.rows) {
         const double side = std::isfinite(u) ? u : l;
-        if (side != 0) t += entry("RHS", name, side);
-        if (l != u && std::isfinite(l) && std::isfinite(u)) ranges += entry("RNG", name, u - l);
+        if (side != 0) t += entry("RHS", name(row), side);
+        if (l != u && std::isfinite(l) && std::isfinite(u)) ranges += entry("RNG", name(row), u - l);
     }
     if (!ranges.empty()) t += "RANGES\n" + ranges;
     t += "BOUNDS\n";
     for (const gen_column& c : m.cols) {
-        const std::string name = pad(c.name, 10);
+        const std::string col = pad(name(c.name), 10);
         if (!std::isfinite(c.lower) && !std::isfinite(c.upper)) {
-            t += " FR BND       " + name + "\n";
+            t += " FR BND       " + col + "\n";
             continue;
         }
         if (c.lower == c.upper) {
-            t += " FX BND       " + name + number_text(c.lower) + "\n";
+            t += " FX BND       " + col + layout.value(c.lower) + "\n";
             continue;
         }
-        t += " LO BND       " + name + number_text(c.lower) + "\n";
-        if (std::isfinite(c.upper)) t += " UP BND       " + name + number_text(c.upper) + "\n";
+        t += " LO BND       " + col + layout.value(c.lower) + "\n";
+        if (std::isfinite(c.upper)) t += " UP BND       " + col + layout.value(c.upper) + "\n";
     }
     return t + "ENDATA\n";
+}
+
+// The model as fixed-format MPS text as modelling tools write it, which cbc reads: one entry a
+// line, each value in 19 characters from column 25 (`-1.000000000000e+00`, past field 3 into field
+// 4), the integer markers as `    MARKER                 'MARKER'                 'INTORG'` (their
+// words off the fields); with `blank_names` every name holds a blank after its first letter (which
+// HiGHS's free-format reader hands to its fixed-format reader).
+std::string tool_mps_text(const gen_model& m, bool blank_names) {
+    fixed_layout layout;
+    layout.name = [blank_names](const std::string& n) {
+        return blank_names && n != "obj" ? n.substr(0, 1) + " " + n.substr(1) : n;
+    };
+    layout.value = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%19.12e", v);
+        return std::string(text);
+    };
+    layout.marker = "    MARKER                 'MARKER'                 ";
+    layout.model = "tool";
+    return fixed_mps_text(m, layout);
 }
 
 // ---- Reading a file on our roads.
@@ -508,16 +558,20 @@ canon peer_model(const char* peer, const std::string& file) {
     return canon_of_cbc_mps(read_text("again.mps"));
 }
 
+// A file and the peer that reads it as its own (the tools' files: cbc); `blank_names`: its names
+// hold blanks, which the system's reader refuses (the road table).
 struct peer_file {
     const char* peer;
     const char* file;
     bool lp, fixed;
+    bool blank_names = false;
 };
 
 const peer_file c_peer_files[] = {
     {"glpsol", "glpsol_fixed.mps", false, true}, {"glpsol", "glpsol_free.mps", false, false},
     {"glpsol", "glpsol.lp", true, false},        {"cbc", "cbc_fixed.mps", false, true},
-    {"cbc", "cbc.lp", true, false},
+    {"cbc", "cbc.lp", true, false},              {"cbc", "tool_fixed.mps", false, true},
+    {"cbc", "tool_blank_names.mps", false, true, true},
 };
 
 // The peers write the model's files (c_peer_files) into the working folder.
@@ -529,6 +583,8 @@ void write_peer_files(const gen_model& m) {
     std::remove("cbc_fixed.mps.gz");
     app_test::run_program("cbc", "-presolve off -import m.mps -export cbc_fixed.mps -export cbc.lp");
     app_test::run_program("gzip", "-df cbc_fixed.mps.gz");
+    write_text("tool_fixed.mps", tool_mps_text(m, false));
+    write_text("tool_blank_names.mps", tool_mps_text(m, true));
 }
 
 TEST(lp_peer_corpus, the_peers_files_read_on_both_roads_as_the_peer_that_wrote_each_reads_it) {
@@ -551,10 +607,12 @@ TEST(lp_peer_corpus, the_peers_files_read_on_both_roads_as_the_peer_that_wrote_e
             SCOPED_TRACE(text);
             const our_readings ours = read_ours(roads, env, f.file, f.lp, f.fixed);
             for (const auto& [reader, r] : ours.readings) {
-                EXPECT_TRUE(r.read) << reader;
+                const bool refused_here = f.blank_names && reader == "the system's MPS reader";
+                EXPECT_EQ(r.read, !refused_here) << reader;
             }
-            if (!ours.readings[0].second.read) continue;
-            const HighsLp& first = ours.readings[0].second.lp;
+            const auto& model_of = ours.readings[f.blank_names ? 1 : 0].second;
+            if (!model_of.read) continue;
+            const HighsLp& first = model_of.lp;
             for (const auto& [reader, r] : ours.readings)
                 if (r.read) {
                     EXPECT_EQ(lp_roads::difference(first, r.lp, !f.lp), "") << reader;
@@ -563,7 +621,8 @@ TEST(lp_peer_corpus, the_peers_files_read_on_both_roads_as_the_peer_that_wrote_e
             // glpsol takes the RHS entry of an MPS file's objective as its constant, both roads its
             // negation.
             if (std::string(f.peer) == "glpsol" && !f.lp) peer.offset = -peer.offset;
-            EXPECT_EQ(differences(canon_of(first), peer), "");
+            // cbc takes the blanks out of the names it reads.
+            EXPECT_EQ(differences(f.blank_names ? without_blanks(canon_of(first)) : canon_of(first), peer), "");
             // The peer's own answer for its file is its model's optimum, and ours (the constant
             // aside where glpsol reads it apart).
             const peer_reading answer = peer_answer(f.peer, f.file, f.lp, f.fixed);

@@ -383,6 +383,11 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         // The text after a section keyword is the section's first line (one word after the
         // objective keyword is the model name).
         {"inline.lp", "Maximize obj: x + y\nSubject To c1: x + 2 y <= 4\nBounds x <= 3\nEnd\n", 30, 3.5},
+        // A section keyword ends where its letters end: a sign right after it begins the section's
+        // first line (the system's reader read a column "To": 4).
+        {"sign_after_keyword.lp", "Minimize\n obj: x + y\nSubject To+ y >= 7\n c2: x >= 4\nEnd\n", 30, 11},
+        {"minus_after_keyword.lp", "Maximize\n obj: x\nSubject To-x >= -3\nEnd\n", 30, 3},
+        {"name_after_keyword.lp", "Maximize\n obj: To2\nSubject To To2 <= 3\nEnd\n", 30, 3},
         // A row name used twice: both rows are kept.
         {"twice.lp", "Maximize\n obj: a + b\nSubject To\n cap: a <= 2\n cap: b <= 3\nEnd\n", 30, 5},
         // =< and =>, names with '/' or a bracketed part, and free and st as column names.
@@ -451,6 +456,29 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"bound_words.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n o y <= 2\nEnd\n", 101, 0},
         {"bound_trailing.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n 1 <= x <= 3 5\nEnd\n", 101, 0},
         {"bound_no_name.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n -1 <=  <= 6\nEnd\n", 101, 0},
+        {"bound_operator.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 10\nBounds\n 0 <= x-y <= 4\nEnd\n", 101, 0},
+        {"type_operator.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 10\nGeneral\n x*y\nEnd\n", 101, 0},
+        // Text after End, on its line or later, is refused (the system's reader dropped it).
+        {"after_end.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nEnd\n c2: x >= 5\n", 101, 0},
+        {"after_end_line.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nEnd x\n", 101, 0},
+        {"comment_after_end.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nEnd\n\\ a note\n\n", 30, 1},
+        // A section of a kind holds text once: one that comes back after other sections is
+        // refused; its keywords may repeat together (General over Integers).
+        {"objective_twice.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nMinimize\n x\nEnd\n", 101, 0},
+        {"objectives_of_both_senses.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nMaximize\n x\nEnd\n", 101, 0},
+        {"rows_twice.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n x <= 3\nSubject To\n c2: x >= 2\nEnd\n",
+         101, 0},
+        {"bounds_twice.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n x <= 4\nGeneral\n x\nBounds\n x >= 0\nEnd\n",
+         101, 0},
+        {"integers_together.lp", "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 1.5\nGeneral\n x\nIntegers\n y\nEnd\n",
+         30, 2},
+        {"empty_objective_again.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nMinimize\nEnd\n", 30, 1},
+        {"slash_name.lp", "Minimize\n obj: /x\nSubject To\n c1: /x >= 1\nEnd\n", 101, 0},
+        {"slash_type_name.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nGenerals\n /x\nEnd\n", 101, 0},
+        {"open_bracket_name.lp", "Minimize\n obj: x\nSubject To\n c1: x + a[b >= 1\nEnd\n", 101, 0},
+        {"close_bracket_name.lp", "Minimize\n obj: x\nSubject To\n c1: x + a]b >= 1\nEnd\n", 101, 0},
+        {"bracket_label.lp", "Minimize\n obj: x\nSubject To\n c]1: x >= 1\nEnd\n", 101, 0},
+        {"star_label.lp", "Minimize\n o*bj: x\nSubject To\n c1: x >= 1\nEnd\n", 101, 0},
         {"bound_digit.lp", "Maximize\n obj: x\nSubject To\n c1: x <= 4\nBounds\n 8x1 <= 3\nEnd\n", 101, 0},
         // A second bound on a bound line, in every form (HiGHS's reader read both, a new column too);
         // a bound may still run over lines.

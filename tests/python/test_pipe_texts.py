@@ -781,6 +781,12 @@ for turn in range(3):
     writer.join()
     print("fifo", *read(solver(), "/proc/self/fd/%d" % fd), flush=True)
     os.close(fd)
+# The text through a pipe whose writer has gone.
+r, w = os.pipe()
+os.write(w, text)
+os.close(w)
+print("pipe", *read(solver(), "/proc/self/fd/%d" % r), flush=True)
+os.close(r)
 """
 
 
@@ -796,8 +802,9 @@ def test_solution_basis_and_options_files_come_through_a_fifo_opened_anew(kind):
     assert from_fifo == [from_file[0].replace("file ", "fifo ", 1)] * 3, lines
 
 
-# Options texts: one reading from a regular file and through a FIFO; blank lines (empty, of blanks
-# or tabs) and a byte-order mark are no option lines, as every other reader skips them, so
+# Options texts: one reading from a regular file, through a FIFO and through a pipe; blank lines
+# (empty, of blanks or tabs), comment lines ('#' first, blanks aside) and a byte-order mark are no
+# option lines, as every other reader skips them, so
 # writeOptions' own output so edited reads back. A line that is no option, and a byte-order mark
 # inside the text, stay refused on both, the options kept.
 OPTIONS_TEXTS = {
@@ -810,7 +817,12 @@ OPTIONS_TEXTS = {
     "a blank line of CR LF": ("presolve = off\r\n \r\nthreads = 2\r\n", "kOk", "off", "2"),
     "a byte-order mark": ("\ufeffpresolve = off\n", "kOk", "off", "0"),
     "writeOptions' output with blank lines": ("WRITTEN", "kOk", "off", "2"),
+    "an indented comment of blanks": ("presolve = off\n  # note\nthreads = 2\n", "kOk", "off", "2"),
+    "an indented comment of a tab": ("\t# note\npresolve = off\n", "kOk", "off", "0"),
+    "a comment at the first column": ("# note\npresolve = off\n", "kOk", "off", "0"),
+    "indented option lines": ("  presolve = off\n\tthreads = 2\n", "kOk", "off", "2"),
     "a line without its value": ("presolve = off\nthreads\n", "kError", "choose", "0"),
+    "an indented line that is no option": ("presolve = off\n  note\n", "kError", "choose", "0"),
     "a byte-order mark inside": ("presolve = off\n\ufeffthreads = 2\n", "kError", "choose", "0"),
 }
 
@@ -823,3 +835,4 @@ def test_an_options_text_reads_alike_from_a_file_and_a_fifo(name):
     from_file = [l for l in lines if l.startswith("file ")]
     assert from_file == ["file VevoStatus.%s %s %s" % (status, presolve, threads)], lines
     assert [l for l in lines if l.startswith("fifo ")] == [from_file[0].replace("file ", "fifo ", 1)] * 3, lines
+    assert [l for l in lines if l.startswith("pipe ")] == [from_file[0].replace("file ", "pipe ", 1)], lines

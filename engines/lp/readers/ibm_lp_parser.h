@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 // CPLEX LP text reader and writer over the LP storage. Line oriented: a line it cannot use is
 // reported with a warning and skipped, but a number that is none or lies beyond the double range
 // (right sides, bounds, coefficients), a sense other than <, <=, =<, >, >=, => and =, a ranged
@@ -63,6 +64,9 @@ private:
     // The column of the name; a name not met before becomes a column [0, +inf), cost 0. Outside
     // type sections it marks the column as named by an objective, row or bound.
     size_t column_of(const name_t& name);
+    // Whether a name (of `kind`: column, row, objective) is one the format holds: none begins with
+    // '/', holds '*' or '^', or a bracket that encloses no part; else the line is refused.
+    bool check_name(const char* kind, const std::string& text) const;
     // Whether the text from offset on (after blank and comment lines) begins with ':': the word
     // of the line before is then a label, not a section keyword.
     bool colon_opens_next_line(size_t offset) const;
@@ -87,6 +91,10 @@ private:
     void refuse_sign(const char* function, const name_t& sign);
     bool parse_bound(const std::string& line, uint64_t pos);
     bool set_bound(zt::lp::ineq_type type, const name_t& left, const name_t& right);
+    // Whether a bound's name holds an operator (+ - * ^ :): then the line is refused, naming it.
+    bool refuse_operator_in_name(const std::string& name);
+    // Text after the End keyword: the line is refused, naming the End line.
+    void refuse_text_after_end();
     bool add_bound_info(zt::lp::ineq_type type, const name_t& name, double value);
     bool parse_var_type(lp_data_section section, const std::string& line, uint64_t pos);
     // Warnings for columns whose bounds the file gives and the reading does not keep (a binary
@@ -97,6 +105,11 @@ private:
     void constraint_line(const std::string& line, bool labelled, const name_t& label);
 
     lp_data_section current_section_ = lp_data_section::none;
+    // Whether the current section holds text, and the kinds of section (section_kind) that held
+    // text before it.
+    bool section_has_text_ = false;
+    std::array<bool, 16> sections_with_text_{};
+    static lp_data_section section_kind(lp_data_section code);
     std::string pending_;
     // Where each line of the pending text begins in it, its number and where its held part begins
     // in the file; and that text as held (it outlives the pending text while the row is parsed, for

@@ -144,6 +144,11 @@ const char* ibm_lp_parser::get_section_name(lp_data_section s) const {
     }
 }
 
+ibm_lp_parser::lp_data_section ibm_lp_parser::section_kind(lp_data_section code) {
+    // Integers and Generals are one kind: the integer columns.
+    return code == section::integers ? section::generals : code;
+}
+
 void ibm_lp_parser::set_new_data_section(const std::string& keyword, lp_data_section code) {
     log_keld(level_type::info, "set_new_data_section", __LINE__, [&] {
         return zt::ssb("   %s file : tag <%s>[code=%d] in line %d", format_name_, keyword, static_cast<int>(code),
@@ -167,6 +172,11 @@ void ibm_lp_parser::set_new_data_section(const std::string& keyword, lp_data_sec
         pending_.clear();
     }
     current_row_.clear();
+    if (section_kind(code) != section_kind(current_section_)) {
+        const auto kind = static_cast<size_t>(section_kind(current_section_));
+        if (section_has_text_ && kind < sections_with_text_.size()) sections_with_text_[kind] = true;
+        section_has_text_ = false;
+    }
     current_section_ = code;
     section_line_ = line_number_;
     sos_refused_ = false;
@@ -189,6 +199,8 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     pending_bound_.clear();
     current_row_.clear();
     current_section_ = section::none;
+    section_has_text_ = false;
+    sections_with_text_.fill(false);
     refused_ = false;
 
     const std::string& text = file_text_;
@@ -220,6 +232,17 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                 const keyword* found = nullptr;
                 for (const keyword& k : c_keywords)
                     if (word == k.word) found = &k;
+                // A keyword ends where its letters end: a sign or bracket right after it
+                // (`Maximize+ x`) begins the section's first line.
+                const size_t sign = word.find_first_of("+-<>=[]*^");
+                if (found == nullptr && sign != std::string::npos && sign > 0) {
+                    for (const keyword& k : c_keywords)
+                        if (word.compare(0, sign, k.word) == 0 && std::strlen(k.word) == sign) found = &k;
+                    if (found != nullptr) {
+                        e = sign;
+                        word.resize(sign);
+                    }
+                }
                 // A keyword alone on its line whose colon begins the next line is a label.
                 if (found != nullptr && trimmed(line, e, line.size()).empty() && colon_opens_next_line(offset))
                     found = nullptr;
@@ -231,10 +254,14 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                     while (rest_at < line.size() && is_blank(line[rest_at])) ++rest_at;
                     if (word == "subject" || word == "such") {
                         size_t w = rest_at;
-                        while (w < line.size() && !is_blank(line[w]) && line[w] != ':') ++w;
+                        // The second word is its letters: a sign right after it (`Subject To+ y`)
+                        // begins the first row.
+                        while (w < line.size() && cform::is_alpha(line[w])) ++w;
                         std::string second = line.substr(rest_at, w - rest_at);
                         zt::str_util::do_lower_case_string(second);
-                        if (second == (word == "such" ? "that" : "to")) rest_at = w;
+                        const bool ends = w >= line.size() || is_blank(line[w]) ||
+                                          (line[w] != '\0' && std::strchr(":+-<>=[]*^", line[w]) != nullptr);
+                        if (ends && second == (word == "such" ? "that" : "to")) rest_at = w;
                         while (rest_at < line.size() && is_blank(line[rest_at])) ++rest_at;
                     }
                     const std::string rest = trimmed(line, rest_at, line.size());
@@ -263,6 +290,9 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                         row_map_.reserve(rows);
                         storage_->get_row_infos().reserve(rows);
                     }
+                    // Text after End, on its line or later, is no part of the model: refused, as
+                    // HiGHS's reader refuses it (read as nothing, it would be lost).
+                    if (found->code == section::end && !rest.empty()) refuse_text_after_end();
                     if (rest.empty() || (found->code == section::objective && one_word) ||
                         found->code == section::end)
                         continue;
@@ -270,6 +300,19 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                     line_pos_ = first;
                 }
             }
+        }
+
+        // A section's kind holds text once: its keywords may repeat together (General over
+        // Integers), but one that comes back with text after other sections would be read
+        // into one section by some readers and refused by others.
+        if (current_section_ != section::none && current_section_ != section::end && !section_has_text_) {
+            section_has_text_ = true;
+            const auto kind = static_cast<size_t>(section_kind(current_section_));
+            if (kind < sections_with_text_.size() && sections_with_text_[kind])
+                note_refused_line(zt::ssb("the %s section holds text a second time, after other sections: each "
+                                          "section stands once",
+                                          get_section_name(current_section_))
+                                      .c_str());
         }
 
         bool labelled = false;
@@ -310,6 +353,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
             std::string_view word;
             get_word(label, line, pos, &word);
             label_text = word;
+            check_name(current_section_ == section::objective ? "objective" : "row", label_text);
             // A word too long for a row's name is refused; the read goes on with it cut, to tell
             // later faults.
             if (current_section_ != section::objective) name_fits(label_text);
@@ -340,7 +384,10 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                                       .c_str());
             }
             break;
-        case section::end: offset = text.size(); break;
+        case section::end:
+            refuse_text_after_end();
+            offset = text.size();
+            break;
         case section::objective: objective_line(line, labelled, label_text); break;
         case section::constraints: constraint_line(line, labelled, label); break;
         case section::bounds:
@@ -871,12 +918,38 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
     return result;
 }
 
+bool ibm_lp_parser::check_name(const char* kind, const std::string& text) const {
+    // A name begins with no '/', which the LP writers cannot write and HiGHS's reader refuses.
+    if (!text.empty() && text[0] == '/') {
+        note_refused_line(zt::ssb("the %s name <%s> begins with '/', which no name here begins with", kind, text).c_str());
+        return false;
+    }
+    // '*' and '^' stand in quadratic parts only; a bracket in a name encloses a part (x[1]), and
+    // another one ("a[b", "a]b") begins or ends a quadratic part on HiGHS's reader, which refuses it.
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '*' || text[i] == '^') {
+            note_refused_line(zt::ssb("the %s name <%s> holds '%c', which no name here holds", kind, text, text[i]).c_str());
+            return false;
+        }
+        if (text[i] != '[' && text[i] != ']') continue;
+        const size_t close = text[i] == '[' ? text.find_first_of("[]", i + 1) : std::string::npos;
+        if (close == std::string::npos || text[close] != ']' || close == i + 1) {
+            note_refused_line(
+                zt::ssb("the %s name <%s> holds a bracket that encloses no part (a name holds x[1])", kind, text).c_str());
+            return false;
+        }
+        i = close;
+    }
+    return true;
+}
+
 size_t ibm_lp_parser::column_of(const name_t& name) {
     const auto found = column_map_.find(name);
     if (found != column_map_.end()) {
         if (!typing_) type_only_[found->second] = 0;
         return found->second;
     }
+    check_name("column", std::string(name.c_str(), name.size()));
     auto& columns = storage_->get_col_infos();
     const size_t column = columns.size();
     columns.emplace_back(name, 0.0, c_infinity, zt::lp::c_unknown_var_block, zt::lp::var_type::floating);
@@ -997,6 +1070,8 @@ bool ibm_lp_parser::set_bound(ineq_type type, const name_t& left, const name_t& 
             zt::ssb("the bound <%s %s %s> names no column", left, get_inequality_str(type), right).c_str());
         return false;
     }
+    if ((!left_number && refuse_operator_in_name(left_text)) || (!right_number && refuse_operator_in_name(right_text)))
+        return false;
     // A bound has one number side: two names (x <= y) are no bound.
     if (!left_number && !right_number) {
         const bool left_column = column_map_.count(left) != 0;
@@ -1018,6 +1093,25 @@ bool ibm_lp_parser::set_bound(ineq_type type, const name_t& left, const name_t& 
             zt::ssb("the bound <%s %s %s> names no column", left, get_inequality_str(type), right).c_str());
     }
     return used;
+}
+
+void ibm_lp_parser::refuse_text_after_end() {
+    note_refused_line(zt::ssb("the text after the End keyword (line %d) is no part of the model: a text ends at its "
+                              "End keyword",
+                              section_line_)
+                          .c_str());
+}
+
+bool ibm_lp_parser::refuse_operator_in_name(const std::string& name) {
+    // An operator inside a bound's name (ze-pty) makes two words, as in a row's terms: read as one
+    // name, the bound would name another column.
+    const size_t at = name.find_first_of("+-*^:");
+    if (at == std::string::npos) return false;
+    note_refused_line(zt::ssb("the bound's name <%s> holds the operator <%c>: a bound is one name, its senses and "
+                              "numbers",
+                              name, name[at])
+                          .c_str());
+    return true;
 }
 
 void ibm_lp_parser::refuse_sign(const char* function, const name_t& sign) {
@@ -1064,6 +1158,7 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
         while (e < n && !is_blank(line[e])) ++e;
         if (!name_fits(line.c_str() + p, e - p)) return false;
         const name_t name(line.substr(p, e - p));
+        if (refuse_operator_in_name(line.substr(p, e - p))) return false;
         std::string rest = trimmed(line, e, n);
         zt::str_util::do_lower_case_string(rest);
         if (rest == "free" && add_bound_info(ineq_type::unknown, name, 0.0)) return true;
@@ -1149,10 +1244,11 @@ bool ibm_lp_parser::parse_var_type(lp_data_section s, const std::string& line, u
         line_pos_ = pos;
         // A column's name: one too long is refused, and the read goes on with it cut.
         name_fits(whole.data(), whole.size());
-        // A number, a sign or a sense is no name: such a line belongs to another section.
+        // A number, a sign or a sense is no name: such a line belongs to another section; an
+        // operator inside a word (x*y, a-b) makes more words than one name, as in a row's terms.
         const char first = word.c_str()[0];
         if (cform::is_digit(first) || first == '+' || first == '-' || first == '.' ||
-            first == '[' || first == ']' || std::strpbrk(word.c_str(), "<=>") != nullptr) {
+            first == '[' || first == ']' || std::strpbrk(word.c_str(), "<=>+-*^") != nullptr) {
             note_refused_line(zt::ssb("the word <%s> on a %s line is no column name", word, get_section_name(s)).c_str());
             return false;
         }

@@ -400,10 +400,12 @@ bool lp_parser_base::parse_double(double& value, const std::string& line, uint64
     bad = false;
     const size_t n = line.size();
     size_t p = pos;
-    while (p < n && is_blank(line[p])) ++p;
+    // A vertical tab and a form feed are blanks where the format takes them so (MPS).
+    const auto blank = [this](char c) { return is_blank(c) || (vt_ff_blank_ && (c == '\v' || c == '\f')); };
+    while (p < n && blank(line[p])) ++p;
     if (p >= n || line[p] == comment_char_) return false;
     size_t e = p;
-    while (e < n && !is_blank(line[e])) ++e;
+    while (e < n && !blank(line[e])) ++e;
     pos = e;
     const char* token = line.c_str() + p;
     const size_t length = e - p;

@@ -125,6 +125,8 @@ protected:
     std::string file_text_;
     const std::string* given_text_ = nullptr;
     char comment_char_ = '#';
+    // Whether parse_double takes a vertical tab and a form feed for blanks (the MPS reader's words).
+    bool vt_ff_blank_ = false;
     bool verbose_ = false;
     uint64_t line_start_ = 0;
     uint64_t line_pos_ = 0;

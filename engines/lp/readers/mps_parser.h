@@ -152,6 +152,11 @@ private:
     struct read_state {
         bool integer = false;
         bool objective_named = false;
+        // Whether an N row bears the name OBJNAME gave (in line objective_name_line), and whether
+        // that was checked.
+        bool objective_declared = false;
+        bool objective_checked = false;
+        int32_t objective_name_line = 0;
         // The sections met (bit per mps_data_section) and the rank of the last: sections stand
         // in order, each once.
         uint32_t sections_met = 0;
@@ -173,10 +178,17 @@ private:
     // The objective sense word at or after pos: MAX, MAXIMIZE, MIN or MINIMIZE in any letter case;
     // any other word refuses the line.
     void read_objective_sense(const std::string& line, uint64_t pos);
+    // The objective's name OBJNAME gives, on its line or the next, at or after pos.
+    void read_objective_name(read_state& state, const std::string& line, uint64_t pos);
+    // After the ROWS section: a name OBJNAME gave that no N row bears refuses the file, naming the
+    // OBJNAME line.
+    void check_objective_declared(read_state& state);
     void read_rows_line(read_state& state, const std::string& line, uint64_t pos);
     void read_columns_line(read_state& state, const std::string& line, uint64_t pos);
     void read_rhs_line(bool ranges, const std::string& line, uint64_t pos);
     void read_bounds_line(const std::string& line, uint64_t pos);
+    // A COLUMNS, RHS or RANGES line of one word (`word`): refused, naming what a line gives.
+    void refuse_one_word_line(const char* section, const name_t& word, const char* entry);
     // An entry of a COLUMNS, RHS or RANGES line without its value: the line is refused.
     void refuse_missing_value(const name_t& row, uint64_t pos);
     // The second pair's row word begins a comment, not an entry: it names no row of the file and

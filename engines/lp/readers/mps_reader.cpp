@@ -109,6 +109,7 @@ void mps_parser::reserve_columns(size_t from) {
 
 bool mps_parser::parse_file_data(const std::string& file_name) {
     if (!load_data(file_name)) return false;
+    vt_ff_blank_ = true;
     reset_position();
     data_section = mps_data_section::none;
     clear_maps();
@@ -130,10 +131,13 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
         size_t first = 0;
         while (first < line.size() && is_blank(line[first])) ++first;
         line_pos_ = first;
-        if (line.size() < 3 || first >= line.size() || first + 1 == line.size()) continue;
-        // Only a '*' in the first column starts a comment: an indented word may begin with one
-        // (a set name such as *RHS*).
-        if (line[0] == comment_char_ || (line[first] == '/' && line[first + 1] == '/')) continue;
+        // A line of blanks holds nothing; a short line is read as any other (a line of one word
+        // is a section word or a data line that names too little, which its section refuses).
+        if (first >= line.size()) continue;
+        // Only a '*' or "//" in the first column starts a comment, where a section word may
+        // stand: an indented word may begin with either (a set name such as *RHS*, a column
+        // named //x).
+        if (line[0] == comment_char_ || line.compare(0, 2, "//") == 0) continue;
 
         if (first == 0) {
             size_t e = 0;
@@ -158,10 +162,12 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
                     continue;
                 }
                 if (found->section == mps_data_section::none) { // NAME
+                    // The model's name is the word after NAME: a word after it (FREE, as cbc's
+                    // free MPS writes `NAME d3 FREE`) is no part of it.
                     size_t b = 4;
                     while (b < line.size() && is_blank(line[b])) ++b;
-                    size_t t = line.size();
-                    while (t > b && (is_blank(line[t - 1]) || line[t - 1] == '\r' || line[t - 1] == '\n')) --t;
+                    size_t t = b;
+                    while (t < line.size() && !is_blank(line[t]) && line[t] != '\r' && line[t] != '\n') ++t;
                     if (t > b) {
                         storage_->set_model_name(line.substr(b, t - b));
                         log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
@@ -172,10 +178,16 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
                     }
                     continue;
                 }
+                // The objective's name before ROWS names an N row: one that none bears is
+                // refused (the first N row would be taken for it).
+                if (section_rank(found->section) > section_rank(mps_data_section::rows))
+                    check_objective_declared(state);
                 data_section = found->section;
                 in_unknown_section = false;
-                // The sense may stand on the OBJSENSE line itself (OBJSENSE MAX).
+                // The sense may stand on the OBJSENSE line itself (OBJSENSE MAX), and the
+                // objective's name on the OBJNAME line (OBJNAME obj), read as on the next line.
                 if (data_section == mps_data_section::objsense) read_objective_sense(line, e);
+                if (data_section == mps_data_section::objname) read_objective_name(state, line, e);
                 if (data_section == mps_data_section::sos) {
                     state.sos_line = line_number_;
                     state.sos_refused = false;
@@ -208,6 +220,7 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
     }
     watch.stop();
     line_start_ = offset;
+    check_objective_declared(state);
 
     auto& objective = storage_->get_objective();
     if (objective.size() < storage_->get_col_count()) objective.resize(storage_->get_col_count(), 0.0);
@@ -339,16 +352,7 @@ void mps_parser::read_data_line(read_state& state, const std::string& line, uint
         first_odd_word_count = words;
     }
     switch (data_section) {
-    case mps_data_section::objname: {
-        name_t w;
-        std::string_view whole;
-        if (get_word(w, line, pos, &whole)) {
-            storage_->set_objective_name(w.c_str());
-            objective_word = whole;
-            state.objective_named = true;
-        }
-        return;
-    }
+    case mps_data_section::objname: read_objective_name(state, line, pos); return;
     case mps_data_section::objsense: read_objective_sense(line, pos); return;
     case mps_data_section::sos:
         // The storage holds no special ordered sets: solved without them, the answer could break
@@ -369,6 +373,28 @@ void mps_parser::read_data_line(read_state& state, const std::string& line, uint
     case mps_data_section::bounds: read_bounds_line(line, pos); return;
     default: return;
     }
+}
+
+void mps_parser::read_objective_name(read_state& state, const std::string& line, uint64_t pos) {
+    name_t w;
+    std::string_view whole;
+    if (!get_word(w, line, pos, &whole)) return;
+    storage_->set_objective_name(w.c_str());
+    objective_word = whole;
+    state.objective_named = true;
+    state.objective_declared = false;
+    state.objective_name_line = line_number_;
+}
+
+void mps_parser::check_objective_declared(read_state& state) {
+    if (!state.objective_named || state.objective_declared || state.objective_checked) return;
+    state.objective_checked = true;
+    const int32_t line = line_number_;
+    line_number_ = state.objective_name_line;
+    note_refused_line(
+        zt::ssb("OBJNAME names the objective <%s>, which no N row of the ROWS section bears", objective_word)
+            .c_str());
+    line_number_ = line;
 }
 
 void mps_parser::read_objective_sense(const std::string& line, uint64_t pos) {
@@ -398,22 +424,28 @@ void mps_parser::read_rows_line(read_state& state, const std::string& line, uint
     case 'G': case 'g': type = ineq_type::greater_equal; break;
     case 'N': case 'n': type = ineq_type::objective; break;
     default:
-        log_keld(level_type::warning, "parse_file_data", __LINE__,
-                 [&] { return zt::ssb("Wrong inequality type (%s) \t__ Info: %s", zt::text::shown_char(t, false), parse_report()).c_str(); });
+        // A row dropped would leave its entries naming an undeclared row, or none.
+        note_refused_line(zt::ssb("the row type <%s> is none of N, E, L, G", w1).c_str());
         return;
     }
     line_pos_ = pos;
     if (!get_word(w2, line, pos, &whole)) {
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return type == ineq_type::objective
-                       ? zt::ssb("Objective func name <%s> is empty in %s file! \t__ Info: %s", w2, format_name_,
-                                 parse_report())
-                             .c_str()
-                       : zt::ssb("Equation name <%s> is wrong or empty in %s file! \t__ Info: %s", w2, format_name_,
-                                 parse_report())
-                             .c_str();
-        });
+        note_refused_line("the ROWS line names no row");
         return;
+    }
+    // A word after the name (a comment aside) is a fixed-format name with a blank, or text that
+    // would be lost: refused.
+    {
+        uint64_t after = pos;
+        name_t extra;
+        if (get_word(extra, line, after) && !(extra.c_str()[0] == '$' || is_trailing_comment(extra, line, after))) {
+            note_refused_line(zt::ssb("the ROWS line holds the word <%s> after the row's name <%s> (a name holds no "
+                                      "blank on this road; HiGHS's reader reads fixed-format names with blanks: "
+                                      "-vevo.use_zt_reader=false)",
+                                      extra, w2)
+                                  .c_str());
+            return;
+        }
     }
     // The objective's and the free rows' names are compared whole: no row of the storage keeps them,
     // so they take any length.
@@ -437,8 +469,9 @@ void mps_parser::read_rows_line(read_state& state, const std::string& line, uint
         return;
     }
     if (state.objective_named) {
-        // OBJNAME chose the objective (an N row of its name or none): the N rows of other names are
-        // free rows.
+        // OBJNAME chose the objective (the N row of its name): the N rows of other names are free
+        // rows.
+        if (is_objective) state.objective_declared = true;
         if (!is_objective && !is_free_row) add_free_row();
         return;
     }
@@ -475,12 +508,7 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
     std::string_view row_word;
     get_word(column, line, pos, &column_word);
     if (!get_word(row, line, pos, &row_word)) {
-        line_pos_ = pos;
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("Equation name <%s> (row) for new variable <%s> is empty in %s file! \t__ Info: %s", row,
-                           column, format_name_, parse_report())
-                .c_str();
-        });
+        refuse_one_word_line("COLUMNS", column, "a column, a row and its value");
         return;
     }
     // Only 'MARKER' (any letter case) makes a marker line: a declared row may begin with a quote.
@@ -570,12 +598,7 @@ void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t po
     // the line's other entry is still read.
     const auto apply = [&](const name_t& name, double value) { apply_side(ranges, set_name, name, value); };
     if (!get_word(row, line, pos, &whole)) {
-        line_pos_ = pos;
-        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
-            return zt::ssb("Equation name <%s> (row) for %s is empty in %s file! \t__ Info: %s", row, section,
-                           format_name_, parse_report())
-                .c_str();
-        });
+        refuse_one_word_line(section, set_word, "a set, a row and its value");
         return;
     }
     if (!row_word_fits(whole)) return;
@@ -595,6 +618,11 @@ void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t po
     }
     line_pos_ = pos;
     apply(row2, value);
+    // A word after the second pair (a comment aside) would be lost: refused, as HiGHS's reader
+    // refuses it.
+    name_t extra;
+    if (get_word(extra, line, pos) && !is_trailing_comment(extra, line, pos))
+        note_refused_line(zt::ssb("the %s line holds the word <%s> after its second pair", section, extra).c_str());
 }
 
 bool mps_parser::is_trailing_comment(const name_t& word, const std::string& line, uint64_t pos) const {
@@ -608,6 +636,15 @@ bool mps_parser::is_trailing_comment(const name_t& word, const std::string& line
     if (first == '$') return true;
     while (pos < line.size() && is_blank(line[pos])) ++pos;
     return pos >= line.size();
+}
+
+void mps_parser::refuse_one_word_line(const char* section, const name_t& word, const char* entry) {
+    // A section word indented by a blank reads as such a line: taken for a name, its section's
+    // lines would be read as the section before.
+    note_refused_line(zt::ssb("the %s line holds the one word <%s>, where a line gives %s (a section word stands "
+                              "at the first column)",
+                              section, word, entry)
+                          .c_str());
 }
 
 void mps_parser::refuse_missing_value(const name_t& row, uint64_t pos) {
@@ -651,6 +688,21 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
         note_refused_line(zt::ssb("the bound <%s> names no column", type).c_str());
         return;
     }
+    // A word after the value (a comment aside; for FR, MI, PL and BV after a value that is not
+    // read) would be lost: the line is refused, as HiGHS's reader refuses it, in a later set too.
+    {
+        uint64_t after = pos;
+        name_t value_word;
+        name_t extra;
+        if (get_word(value_word, line, after) && get_word(extra, line, after) &&
+            !is_trailing_comment(extra, line, after)) {
+            line_pos_ = after;
+            note_refused_line(zt::ssb("the bound <%s> of column <%s> holds the word <%s> after its value", type,
+                                      column, extra)
+                                  .c_str());
+            return;
+        }
+    }
     if (!in_first_set(bounds_set, std::string(set_word))) return;
     if (!name_fits(column_word.data(), column_word.size())) return;
     double value = 0.0;
@@ -660,6 +712,7 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
         note_refused_line(zt::ssb("the bound <%s> of column <%s> has no value", type, column).c_str());
         return;
     }
+
     if (!add_bound_info(type, column, value)) refuse_undefined_column(type, column);
 }
 

@@ -6,25 +6,26 @@ ROWS
  E  erow
  L  rrow
 COLUMNS
-    xfree     lrow      2.             grow       -4.        
-    xfree     erow      4.             rrow      3.          
-    xfix      OBJROW    2.             lrow      4.          
-    xfix      grow       -3.           erow       -4.        
-    xfix      rrow       -3.        
-    xneg      OBJROW     -3.           lrow       -2.        
-    xneg      erow       -1.           rrow       -2.        
-    xinf      lrow       -3.           grow      1.          
-    xinf      rrow      3.          
-    yint      OBJROW     -2.           lrow       -4.        
-    yint      grow      3.             rrow       -2.        
-    ybin      OBJROW     -3.           grow       -2.        
-    ybin      erow       -3.        
+    xfree     lrow       -3.           rrow      4.          
+    xfix      OBJROW    2.             lrow      3.          
+    xfix      grow      1.             rrow       -1.        
+    xneg      OBJROW     -3.           lrow      2.          
+    xneg      grow      3.             erow      1.          
+    xneg      rrow      3.          
+    xinf      lrow       -1.           grow       -2.        
+    xinf      erow      1.             rrow       -3.        
+    yint      OBJROW     -2.           lrow       -1.        
+    yint      grow      3.             erow      3.          
+    ybin      OBJROW     -3.           lrow      3.          
+    ybin      grow      4.             erow       -3.        
+    ybin      rrow       -4.        
+    yinf      lrow      2.             erow       -2.        
 RHS
-    RHS       OBJROW     -9.5          lrow      15.         
-    RHS       grow       -10.          erow       -6.        
-    RHS       rrow      6.          
+    RHS       OBJROW     -9.5          lrow      1.          
+    RHS       grow       -12.          erow       -2.        
+    RHS       rrow       -11.       
 RANGES
-    RANGE     rrow      7.          
+    RANGE     rrow      1.          
 BOUNDS
  FR BOUND     xfree            1e+30
  FX BOUND     xfix      2.          
@@ -34,4 +35,6 @@ BOUNDS
  LO BOUND     yint       -3.        
  UI BOUND     yint      1.          
  BV BOUND     ybin      1.          
+ LO BOUND     yinf       -1.        
+ UI BOUND     yinf             1e+30
 ENDATA

@@ -3,11 +3,11 @@
 Minimize
 OBJROW: -3 xfix + 3 xneg - yint - ybin
 Subject To
-lrow:  -3 xfree + 2 xneg + 4 xinf - yint -3 ybin <= 7
-grow:  2 xfree -2 xfix - xneg -3 xinf >= -10
-erow:  - xneg -3 xinf = -5
-rrow:  -2 xfix -2 xneg + 3 xinf + 4 yint + 2 ybin <= 11
-rrow_low: -2 xfix -2 xneg + 3 xinf + 4 yint + 2 ybin >= 4
+lrow:  - xfree + 2 xfix + 4 xneg - xinf -3 yint -4 ybin -3 yinf <= -4
+grow:  - xfree -3 xfix - yint >= -8
+erow:  -3 xfree -4 xneg -2 xinf -2 yint + 3 ybin + 4 yinf = -2
+rrow:  3 xfree -3 xfix + 3 xinf + 3 yint -4 yinf <= 4
+rrow_low: 3 xfree -3 xfix + 3 xinf + 3 yint -4 yinf >= 1
 Bounds
  xfree Free
  2 <= xfix <= 2
@@ -15,7 +15,7 @@ Bounds
  2 <= xinf
  -1 <= yint <= 3
  0 <= ybin <= 1
- 0 <= zempty <= 3
+ 0 <= zempty <= 5
 Integers
-yint ybin 
+yint ybin yinf 
 End

@@ -5,23 +5,24 @@ Minimize
 \* constant term = -5.5 *\
 
 Subject To
- lrow: - 3 xfree + 2 xneg + 4 xinf - yint - 3 ybin <= 7
- grow: + 2 xfree - 2 xfix - xneg - 3 xinf >= -10
- erow: - xneg - 3 xinf = -5
- rrow: - 2 xfix - 2 xneg + 3 xinf + 4 yint + 2 ybin - ~r_4 = 4
+ lrow: - xfree + 2 xfix + 4 xneg - xinf - 3 yint - 4 ybin - 3 yinf <= -4
+ grow: - xfree - 3 xfix - yint >= -8
+ erow: - 3 xfree - 4 xneg - 2 xinf - 2 yint + 3 ybin + 4 yinf = -2
+ rrow: + 3 xfree - 3 xfix + 3 xinf + 3 yint - 4 yinf - ~r_4 = 1
 
 Bounds
- 0 <= ~r_4 <= 7
+ 0 <= ~r_4 <= 3
  xfree free
  xfix = 2
  -5 <= xneg <= 3
  xinf >= 2
  -1 <= yint <= 3
  0 <= ybin <= 1
- 0 <= zempty <= 3
+ 0 <= zempty <= 5
 
 Generals
  yint
  ybin
+ yinf
 
 End

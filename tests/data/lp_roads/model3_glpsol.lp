@@ -5,13 +5,13 @@ Maximize
 \* constant term = -7.5 *\
 
 Subject To
- lrow: - xfree - 3 xinf + 2 ybin <= -6
- grow: - 3 xfix - 4 xneg + 3 xinf + 2 ybin >= 7
- erow: - 3 xfix - xneg + 4 xinf - 2 yint = 0
- rrow: + 3 xfree + xneg + 4 xinf - 2 yint - ybin - ~r_4 = -1
+ lrow: - xfree - 3 xneg + 2 yint <= 11
+ grow: + 2 xfree + xfix - 4 xneg + 2 xinf - 3 yinf >= 13
+ erow: + 3 xfix - 4 xneg + 2 ybin + yinf = 14
+ rrow: + 2 xfree - 4 xfix - 2 xneg + 3 xinf - 3 yint - ~r_4 = -6
 
 Bounds
- 0 <= ~r_4 <= 5
+ 0 <= ~r_4 <= 3
  xfree free
  xfix = 2
  -5 <= xneg <= 2
@@ -23,5 +23,6 @@ Bounds
 Generals
  yint
  ybin
+ yinf
 
 End

@@ -3,11 +3,11 @@
 Minimize
 OBJROW: 2 xneg + yint -2 ybin
 Subject To
-lrow:  xfree + 2 xneg - xinf -4 yint -3 ybin <= -2
-grow:  -4 xfree -2 xfix + 4 xinf + yint >= 6
-erow:  -4 xfree - xneg - xinf + 3 yint + 4 ybin = -2
-rrow:  4 xfree - xinf + yint <= 0
-rrow_low: 4 xfree - xinf + yint >= -5
+lrow:  -3 xfree + 2 xfix - xneg -4 xinf -3 yint + 3 ybin <= -11
+grow:  -2 xfree + 4 xfix + xneg + 4 yint - ybin >= 14
+erow:  - xfree + 3 xfix + 4 xneg + 4 xinf -2 yint = 24
+rrow:  xfree -2 xneg -3 xinf + 3 yint - yinf <= -8
+rrow_low: xfree -2 xneg -3 xinf + 3 yint - yinf >= -13
 Bounds
  xfree Free
  2 <= xfix <= 2
@@ -15,7 +15,7 @@ Bounds
  3 <= xinf
  -2 <= yint <= 5
  0 <= ybin <= 1
- 0 <= zempty <= 5
+ -2 <= zempty <= 3
 Integers
-yint ybin 
+yint ybin yinf 
 End

@@ -5,10 +5,10 @@ Maximize
 \* constant term = 8.5 *\
 
 Subject To
- lrow: + xfree + 2 xneg - xinf - 4 yint - 3 ybin <= -2
- grow: - 4 xfree - 2 xfix + 4 xinf + yint >= 6
- erow: - 4 xfree - xneg - xinf + 3 yint + 4 ybin = -2
- rrow: + 4 xfree - xinf + yint - ~r_4 = -5
+ lrow: - 3 xfree + 2 xfix - xneg - 4 xinf - 3 yint + 3 ybin <= -11
+ grow: - 2 xfree + 4 xfix + xneg + 4 yint - ybin >= 14
+ erow: - xfree + 3 xfix + 4 xneg + 4 xinf - 2 yint = 24
+ rrow: + xfree - 2 xneg - 3 xinf + 3 yint - yinf - ~r_4 = -13
 
 Bounds
  0 <= ~r_4 <= 5
@@ -18,10 +18,11 @@ Bounds
  xinf >= 3
  -2 <= yint <= 5
  0 <= ybin <= 1
- 0 <= zempty <= 5
+ -2 <= zempty <= 3
 
 Generals
  yint
  ybin
+ yinf
 
 End

@@ -1,8 +1,8 @@
 * Problem:    gen
 * Class:      MIP
 * Rows:       4
-* Columns:    7 (2 integer, 1 binary)
-* Non-zeros:  17
+* Columns:    8 (3 integer, 1 binary)
+* Non-zeros:  21
 * Format:     Free MPS
 *
 NAME gen
@@ -13,25 +13,28 @@ ROWS
  E erow
  E rrow
 COLUMNS
- xfree lrow 1 grow -4
- xfree erow -4 rrow 4
- xfix grow -2
- xneg R0000000 2 lrow 2
- xneg erow -1
- xinf lrow -1 grow 4
- xinf erow -1 rrow -1
+ xfree lrow -3 grow -2
+ xfree erow -1 rrow 1
+ xfix lrow 2 grow 4
+ xfix erow 3
+ xneg R0000000 2 lrow -1
+ xneg grow 1 erow 4
+ xneg rrow -2
+ xinf lrow -4 erow 4
+ xinf rrow -3
  M0000001 'MARKER' 'INTORG'
- yint R0000000 1 lrow -4
- yint grow 1 erow 3
- yint rrow 1
- ybin R0000000 -2 lrow -3
- ybin erow 4
+ yint R0000000 1 lrow -3
+ yint grow 4 erow -2
+ yint rrow 3
+ ybin R0000000 -2 lrow 3
+ ybin grow -1
+ yinf rrow -1
  M0000002 'MARKER' 'INTEND'
  zempty lrow 0 $ empty column
 RHS
- RHS1 R0000000 8.5 lrow -2
- RHS1 grow 6 erow -2
- RHS1 rrow -5
+ RHS1 R0000000 8.5 lrow -11
+ RHS1 grow 14 erow 24
+ RHS1 rrow -13
 RANGES
  RNG1 rrow 5
 BOUNDS
@@ -43,5 +46,7 @@ BOUNDS
  LO BND1 yint -2
  UP BND1 yint 5
  UP BND1 ybin 1
- UP BND1 zempty 5
+ PL BND1 yinf
+ LO BND1 zempty -2
+ UP BND1 zempty 3
 ENDATA

@@ -3,11 +3,11 @@
 Minimize
 OBJROW: 3 xfix - xneg -3 yint + ybin
 Subject To
-lrow:  -3 xfree + xneg + 3 yint - ybin <= 1
-grow:  - xfree -2 xfix + 3 xinf + 2 yint -2 ybin >= 4
-erow:  2 xneg + yint + 3 ybin = -4
-rrow:  - xfix + 3 xinf -3 yint -3 ybin <= 7
-rrow_low: - xfix + 3 xinf -3 yint -3 ybin >= 6
+lrow:  -2 xfree + xfix + 3 xinf - yint -4 ybin <= 11
+grow:  - xfree + 3 xfix + 2 xneg -2 xinf >= -7
+erow:  xfix + 4 xneg -4 xinf - ybin = -18
+rrow:  4 xfree + xfix -2 xneg + 3 xinf + 4 yint <= 17
+rrow_low: 4 xfree + xfix -2 xneg + 3 xinf + 4 yint >= 12
 Bounds
  xfree Free
  2 <= xfix <= 2
@@ -15,7 +15,8 @@ Bounds
  3 <= xinf
  -3 <= yint <= 3
  0 <= ybin <= 1
- -1 <= zempty <= 5
+ -1 <= yinf
+ -2 <= zempty <= 4
 Integers
-yint ybin 
+yint ybin yinf 
 End

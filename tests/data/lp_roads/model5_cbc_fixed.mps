@@ -6,24 +6,25 @@ ROWS
  E  erow
  L  rrow
 COLUMNS
-    xfree     lrow       -3.           grow       -1.        
-    xfix      OBJROW    3.             grow       -2.        
-    xfix      rrow       -1.        
-    xneg      OBJROW     -1.           lrow      1.          
-    xneg      erow      2.          
-    xinf      grow      3.             rrow      3.          
-    yint      OBJROW     -3.           lrow      3.          
-    yint      grow      2.             erow      1.          
-    yint      rrow       -3.        
-    ybin      OBJROW    1.             lrow       -1.        
-    ybin      grow       -2.           erow      3.          
-    ybin      rrow       -3.        
+    xfree     lrow       -2.           grow       -1.        
+    xfree     rrow      4.          
+    xfix      OBJROW    3.             lrow      1.          
+    xfix      grow      3.             erow      1.          
+    xfix      rrow      1.          
+    xneg      OBJROW     -1.           grow      2.          
+    xneg      erow      4.             rrow       -2.        
+    xinf      lrow      3.             grow       -2.        
+    xinf      erow       -4.           rrow      3.          
+    yint      OBJROW     -3.           lrow       -1.        
+    yint      rrow      4.          
+    ybin      OBJROW    1.             lrow       -4.        
+    ybin      erow       -1.        
 RHS
-    RHS       OBJROW    7.5            lrow      1.          
-    RHS       grow      4.             erow       -4.        
-    RHS       rrow      7.          
+    RHS       OBJROW    7.5            lrow      11.         
+    RHS       grow       -7.           erow       -18.       
+    RHS       rrow      17.         
 RANGES
-    RANGE     rrow      1.          
+    RANGE     rrow      5.          
 BOUNDS
  FR BOUND     xfree            1e+30
  FX BOUND     xfix      2.          

@@ -6,26 +6,29 @@ ROWS
  E  erow
  L  rrow
 COLUMNS
-    xfree     lrow      2.             grow      4.          
-    xfree     erow      3.             rrow      3.          
-    xfix      OBJROW     -1.           lrow      2.          
-    xfix      grow      2.             rrow      3.          
-    xneg      OBJROW     -3.           lrow      2.          
-    xneg      grow      4.             erow       -4.        
-    xneg      rrow       -4.        
-    xinf      lrow      2.             grow      1.          
-    xinf      erow       -1.           rrow       -2.        
-    yint      OBJROW    3.             grow      1.          
-    yint      erow       -3.           rrow      3.          
-    ybin      OBJROW    1.             lrow      1.          
-    ybin      grow      3.             erow       -3.        
-    ybin      rrow       -3.        
+    xfree     lrow       -3.           grow      4.          
+    xfree     rrow      3.          
+    xfix      OBJROW     -1.           lrow      3.          
+    xfix      grow      1.             erow       -3.        
+    xfix      rrow       -3.        
+    xneg      OBJROW     -3.           lrow      4.          
+    xneg      grow      1.             erow       -3.        
+    xneg      rrow      3.          
+    xinf      lrow       -3.           grow      3.          
+    xinf      erow      3.             rrow      2.          
+    yint      OBJROW    3.             lrow      1.          
+    yint      grow      2.             erow      3.          
+    yint      rrow      3.          
+    ybin      OBJROW    1.             lrow      4.          
+    ybin      grow       -1.           erow      4.          
+    yinf      lrow       -2.           grow       -1.        
+    yinf      erow       -4.        
 RHS
-    RHS       OBJROW     -9.5          lrow      10.         
-    RHS       grow      7.             erow       -5.        
+    RHS       OBJROW     -9.5          lrow      9.          
+    RHS       grow      6.             erow       -6.        
     RHS       rrow      1.          
 RANGES
-    RANGE     rrow      3.          
+    RANGE     rrow      5.          
 BOUNDS
  FR BOUND     xfree            1e+30
  FX BOUND     xfix      2.          
@@ -35,4 +38,5 @@ BOUNDS
  LO BOUND     yint       -1.        
  UI BOUND     yint      1.          
  BV BOUND     ybin      1.          
+ UI BOUND     yinf             1e+30
 ENDATA

@@ -5,24 +5,25 @@ Maximize
 \* constant term = 9.5 *\
 
 Subject To
- lrow: + 2 xfree + 2 xfix + 2 xneg + 2 xinf + ybin <= 10
- grow: + 4 xfree + 2 xfix + 4 xneg + xinf + yint + 3 ybin >= 7
- erow: + 3 xfree - 4 xneg - xinf - 3 yint - 3 ybin = -5
- rrow: + 3 xfree + 3 xfix - 4 xneg - 2 xinf + 3 yint - 3 ybin - ~r_4
- = -2
+ lrow: - 3 xfree + 3 xfix + 4 xneg - 3 xinf + yint + 4 ybin - 2 yinf
+ <= 9
+ grow: + 4 xfree + xfix + xneg + 3 xinf + 2 yint - ybin - yinf >= 6
+ erow: - 3 xfix - 3 xneg + 3 xinf + 3 yint + 4 ybin - 4 yinf = -6
+ rrow: + 3 xfree - 3 xfix + 3 xneg + 2 xinf + 3 yint - ~r_4 = -4
 
 Bounds
- 0 <= ~r_4 <= 3
+ 0 <= ~r_4 <= 5
  xfree free
  xfix = 2
  -2 <= xneg <= 5
  xinf >= 1
  -1 <= yint <= 1
  0 <= ybin <= 1
- 0 <= zempty <= 4
+ -1 <= zempty <= 4
 
 Generals
  yint
  ybin
+ yinf
 
 End

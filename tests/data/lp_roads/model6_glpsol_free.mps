@@ -1,8 +1,8 @@
 * Problem:    gen
 * Class:      MIP
 * Rows:       4
-* Columns:    7 (2 integer, 1 binary)
-* Non-zeros:  22
+* Columns:    8 (3 integer, 1 binary)
+* Non-zeros:  25
 * Format:     Free MPS
 *
 NAME gen
@@ -13,29 +13,32 @@ ROWS
  E erow
  E rrow
 COLUMNS
- xfree lrow 2 grow 4
- xfree erow 3 rrow 3
- xfix R0000000 -1 lrow 2
- xfix grow 2 rrow 3
- xneg R0000000 -3 lrow 2
- xneg grow 4 erow -4
- xneg rrow -4
- xinf lrow 2 grow 1
- xinf erow -1 rrow -2
+ xfree lrow -3 grow 4
+ xfree rrow 3
+ xfix R0000000 -1 lrow 3
+ xfix grow 1 erow -3
+ xfix rrow -3
+ xneg R0000000 -3 lrow 4
+ xneg grow 1 erow -3
+ xneg rrow 3
+ xinf lrow -3 grow 3
+ xinf erow 3 rrow 2
  M0000001 'MARKER' 'INTORG'
- yint R0000000 3 grow 1
- yint erow -3 rrow 3
- ybin R0000000 1 lrow 1
- ybin grow 3 erow -3
- ybin rrow -3
+ yint R0000000 3 lrow 1
+ yint grow 2 erow 3
+ yint rrow 3
+ ybin R0000000 1 lrow 4
+ ybin grow -1 erow 4
+ yinf lrow -2 grow -1
+ yinf erow -4
  M0000002 'MARKER' 'INTEND'
  zempty lrow 0 $ empty column
 RHS
- RHS1 R0000000 9.5 lrow 10
- RHS1 grow 7 erow -5
- RHS1 rrow -2
+ RHS1 R0000000 9.5 lrow 9
+ RHS1 grow 6 erow -6
+ RHS1 rrow -4
 RANGES
- RNG1 rrow 3
+ RNG1 rrow 5
 BOUNDS
  FR BND1 xfree
  FX BND1 xfix 2
@@ -45,5 +48,7 @@ BOUNDS
  LO BND1 yint -1
  UP BND1 yint 1
  UP BND1 ybin 1
+ PL BND1 yinf
+ LO BND1 zempty -1
  UP BND1 zempty 4
 ENDATA

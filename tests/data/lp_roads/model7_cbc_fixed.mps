@@ -6,24 +6,26 @@ ROWS
  E  erow
  L  rrow
 COLUMNS
-    xfree     lrow       -1.           erow       -1.        
-    xfree     rrow       -3.        
-    xfix      OBJROW    2.             grow      4.          
-    xfix      erow      4.             rrow       -2.        
-    xneg      OBJROW    3.             erow       -1.        
-    xneg      rrow      2.          
-    xinf      lrow      3.             grow      2.          
-    xinf      erow      2.             rrow      4.          
-    yint      OBJROW     -1.           lrow       -4.        
-    yint      grow       -2.           erow       -3.        
-    ybin      lrow       -2.           grow       -3.        
-    ybin      erow       -1.        
+    xfree     lrow       -2.           grow      4.          
+    xfree     erow       -1.        
+    xfix      OBJROW    2.             grow      1.          
+    xneg      OBJROW    3.             lrow      3.          
+    xneg      grow      2.             erow       -2.        
+    xneg      rrow       -1.        
+    xinf      lrow       -4.           grow       -1.        
+    xinf      erow      2.             rrow      2.          
+    yint      OBJROW     -1.           lrow       -2.        
+    yint      grow      4.             erow       -2.        
+    yint      rrow      2.          
+    ybin      lrow      2.             grow       -1.        
+    yinf      lrow       -3.           grow      2.          
+    yinf      erow      2.             rrow       -4.        
 RHS
-    RHS       OBJROW    4.5            lrow      3.          
-    RHS       grow      7.             erow      8.          
-    RHS       rrow      10.         
+    RHS       OBJROW    4.5            lrow       -15.       
+    RHS       grow      6.             erow      2.          
+    RHS       rrow      11.         
 RANGES
-    RANGE     rrow      5.          
+    RANGE     rrow      3.          
 BOUNDS
  FR BOUND     xfree            1e+30
  FX BOUND     xfix      2.          
@@ -33,4 +35,5 @@ BOUNDS
  LO BOUND     yint       -1.        
  UI BOUND     yint      6.          
  BV BOUND     ybin      1.          
+ UI BOUND     yinf             1e+30
 ENDATA

@@ -1,8 +1,8 @@
 * Problem:    gen
 * Class:      MIP
 * Rows:       4
-* Columns:    7 (2 integer, 1 binary)
-* Non-zeros:  18
+* Columns:    8 (3 integer, 1 binary)
+* Non-zeros:  22
 * Format:     Fixed MPS
 *
 NAME          gen
@@ -13,27 +13,29 @@ ROWS
  E  erow
  E  rrow
 COLUMNS
-    xfree     lrow                -1   erow                -1
-    xfree     rrow                -3
-    xfix      R0000000             2   grow                 4
-    xfix      erow                 4   rrow                -2
-    xneg      R0000000             3   erow                -1
-    xneg      rrow                 2
-    xinf      lrow                 3   grow                 2
-    xinf      erow                 2   rrow                 4
+    xfree     lrow                -2   grow                 4
+    xfree     erow                -1
+    xfix      R0000000             2   grow                 1
+    xneg      R0000000             3   lrow                 3
+    xneg      grow                 2   erow                -2
+    xneg      rrow                -1
+    xinf      lrow                -4   grow                -1
+    xinf      erow                 2   rrow                 2
     M0000001  'MARKER'                 'INTORG'
-    yint      R0000000            -1   lrow                -4
-    yint      grow                -2   erow                -3
-    ybin      lrow                -2   grow                -3
-    ybin      erow                -1
+    yint      R0000000            -1   lrow                -2
+    yint      grow                 4   erow                -2
+    yint      rrow                 2
+    ybin      lrow                 2   grow                -1
+    yinf      lrow                -3   grow                 2
+    yinf      erow                 2   rrow                -4
     M0000002  'MARKER'                 'INTEND'
     zempty    lrow                 0   $ empty column
 RHS
-    RHS1      R0000000          -4.5   lrow                 3
-    RHS1      grow                 7   erow                 8
-    RHS1      rrow                 5
+    RHS1      R0000000          -4.5   lrow               -15
+    RHS1      grow                 6   erow                 2
+    RHS1      rrow                 8
 RANGES
-    RNG1      rrow                 5
+    RNG1      rrow                 3
 BOUNDS
  FR BND1      xfree   
  FX BND1      xfix                 2
@@ -43,5 +45,7 @@ BOUNDS
  LO BND1      yint                -1
  UP BND1      yint                 6
  UP BND1      ybin                 1
- UP BND1      zempty               4
+ PL BND1      yinf    
+ LO BND1      zempty              -1
+ UP BND1      zempty               3
 ENDATA

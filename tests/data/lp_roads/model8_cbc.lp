@@ -3,11 +3,11 @@
 Minimize
 OBJROW: 3 xfix - xneg - yint -3 ybin
 Subject To
-lrow:  -2 xfree -4 xfix -3 xneg + 3 xinf + 3 yint - ybin <= -7
-grow:  4 xfix - xneg >= 4
-erow:  - xfree - xneg + 2 yint -3 ybin = -3
-rrow:  - xfree -2 xneg + 4 xinf -2 yint <= 9
-rrow_low: - xfree -2 xneg + 4 xinf -2 yint >= 6
+lrow:  2 xfree + 2 xfix + xneg -4 xinf + 4 yint -2 yinf <= -4
+grow:  -4 xfree - xfix -3 yint >= 1
+erow:  xfix + 4 xneg + 2 xinf - yint -2 yinf = 13
+rrow:  3 xfree -2 xinf -4 ybin -2 yinf <= 0
+rrow_low: 3 xfree -2 xinf -4 ybin -2 yinf >= -5
 Bounds
  xfree Free
  2 <= xfix <= 2
@@ -15,7 +15,8 @@ Bounds
  2 <= xinf
  -3 <= yint <= 2
  0 <= ybin <= 1
- -1 <= zempty <= 4
+ -1 <= yinf
+ -1 <= zempty <= 5
 Integers
-yint ybin 
+yint ybin yinf 
 End

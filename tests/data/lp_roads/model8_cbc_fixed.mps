@@ -6,24 +6,24 @@ ROWS
  E  erow
  L  rrow
 COLUMNS
-    xfree     lrow       -2.           erow       -1.        
-    xfree     rrow       -1.        
-    xfix      OBJROW    3.             lrow       -4.        
-    xfix      grow      4.          
-    xneg      OBJROW     -1.           lrow       -3.        
-    xneg      grow       -1.           erow       -1.        
-    xneg      rrow       -2.        
-    xinf      lrow      3.             rrow      4.          
-    yint      OBJROW     -1.           lrow      3.          
-    yint      erow      2.             rrow       -2.        
-    ybin      OBJROW     -3.           lrow       -1.        
-    ybin      erow       -3.        
+    xfree     lrow      2.             grow       -4.        
+    xfree     rrow      3.          
+    xfix      OBJROW    3.             lrow      2.          
+    xfix      grow       -1.           erow      1.          
+    xneg      OBJROW     -1.           lrow      1.          
+    xneg      erow      4.          
+    xinf      lrow       -4.           erow      2.          
+    xinf      rrow       -2.        
+    yint      OBJROW     -1.           lrow      4.          
+    yint      grow       -3.           erow       -1.        
+    ybin      OBJROW     -3.           rrow       -4.        
+    yinf      lrow       -2.           erow       -2.        
+    yinf      rrow       -2.        
 RHS
-    RHS       OBJROW    8.5            lrow       -7.        
-    RHS       grow      4.             erow       -3.        
-    RHS       rrow      9.          
+    RHS       OBJROW    8.5            lrow       -4.        
+    RHS       grow      1.             erow      13.         
 RANGES
-    RANGE     rrow      3.          
+    RANGE     rrow      5.          
 BOUNDS
  FR BOUND     xfree            1e+30
  FX BOUND     xfix      2.          
@@ -33,4 +33,6 @@ BOUNDS
  LO BOUND     yint       -3.        
  UI BOUND     yint      2.          
  BV BOUND     ybin      1.          
+ LO BOUND     yinf       -1.        
+ UI BOUND     yinf             1e+30
 ENDATA

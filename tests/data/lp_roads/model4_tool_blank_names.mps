@@ -1,0 +1,61 @@
+NAME          tool
+ROWS
+ N  obj
+ L  l row
+ G  g row
+ E  e row
+ L  r row
+COLUMNS
+    x free    l row     -3.000000000000e+00
+    x free    g row     -2.000000000000e+00
+    x free    e row     -1.000000000000e+00
+    x free    r row      1.000000000000e+00
+    x fix     l row      2.000000000000e+00
+    x fix     g row      4.000000000000e+00
+    x fix     e row      3.000000000000e+00
+    x neg     obj        2.000000000000e+00
+    x neg     l row     -1.000000000000e+00
+    x neg     g row      1.000000000000e+00
+    x neg     e row      4.000000000000e+00
+    x neg     r row     -2.000000000000e+00
+    x inf     l row     -4.000000000000e+00
+    x inf     e row      4.000000000000e+00
+    x inf     r row     -3.000000000000e+00
+    MARKER                 'MARKER'                 'INTORG'
+    y int     obj        1.000000000000e+00
+    y int     l row     -3.000000000000e+00
+    y int     g row      4.000000000000e+00
+    y int     e row     -2.000000000000e+00
+    y int     r row      3.000000000000e+00
+    MARKER                 'MARKER'                 'INTEND'
+    MARKER                 'MARKER'                 'INTORG'
+    y bin     obj       -2.000000000000e+00
+    y bin     l row      3.000000000000e+00
+    y bin     g row     -1.000000000000e+00
+    MARKER                 'MARKER'                 'INTEND'
+    MARKER                 'MARKER'                 'INTORG'
+    y inf     r row     -1.000000000000e+00
+    MARKER                 'MARKER'                 'INTEND'
+    z empty   obj        0.000000000000e+00
+RHS
+    RHS       obj       -8.500000000000e+00
+    RHS       l row     -1.100000000000e+01
+    RHS       g row      1.400000000000e+01
+    RHS       e row      2.400000000000e+01
+    RHS       r row     -8.000000000000e+00
+RANGES
+    RNG       r row      5.000000000000e+00
+BOUNDS
+ FR BND       x free    
+ FX BND       x fix      2.000000000000e+00
+ LO BND       x neg     -1.000000000000e+00
+ UP BND       x neg      5.000000000000e+00
+ LO BND       x inf      3.000000000000e+00
+ LO BND       y int     -2.000000000000e+00
+ UP BND       y int      5.000000000000e+00
+ LO BND       y bin      0.000000000000e+00
+ UP BND       y bin      1.000000000000e+00
+ LO BND       y inf      0.000000000000e+00
+ LO BND       z empty   -2.000000000000e+00
+ UP BND       z empty    3.000000000000e+00
+ENDATA
