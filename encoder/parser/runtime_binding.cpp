@@ -117,6 +117,7 @@ struct request {
     const void* marker_object;
     const import_binding* bindings;
     size_t count;
+    const void* own_object = nullptr;  // with over_own: the object whose bindings may be written over
     bool writing = false;  // false: the survey, which writes nothing
     // The survey's findings.
     static constexpr size_t binding_capacity = 8;
@@ -142,7 +143,8 @@ bool bound_elsewhere(const request& r, void** slot, void* target) {
     void* now = __atomic_load_n(slot, __ATOMIC_RELAXED);
     if (now == target) return false;
     const void* holder = object_holding(now);
-    return holder != nullptr && holder != r.marker_object && holder != object_holding(slot);
+    return holder != nullptr && holder != r.marker_object && holder != object_holding(slot) &&
+           holder != r.own_object;
 }
 
 int bind_object(dl_phdr_info* info, size_t, void* data) {
@@ -194,8 +196,10 @@ int slots_bound(const request& r) {
 
 } // namespace
 
-int bind_imports(const char* marker, const void* marker_address, const import_binding* bindings, size_t count) {
+int bind_imports(const char* marker, const void* marker_address, const import_binding* bindings, size_t count,
+                 bool over_own) {
     request r{marker, marker_address, object_holding(marker_address), bindings, count};
+    if (over_own) r.own_object = object_holding(reinterpret_cast<const void*>(&bind_imports));
     if (count > request::binding_capacity) return imports_without_slot;
     dl_iterate_phdr(&bind_object, &r);
     for (size_t i = 0; i < count; ++i) {

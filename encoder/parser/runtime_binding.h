@@ -26,8 +26,12 @@ inline constexpr int imports_bound_elsewhere = -3;  // a slot holds a definition
 // nor the importing object's own (an unresolved lazy slot), nor the binding's target (another
 // loaded copy of the caller bound it), nothing is written; when a slot cannot be made writable,
 // the slots written before it get their old targets back. Returns the slots that hold their
-// targets, or one of the codes above. Call before any other thread uses those objects' functions,
-// or with targets that keep their contract, since a concurrent call may take either.
-int bind_imports(const char* marker, const void* marker_address, const import_binding* bindings, size_t count);
+// targets, or one of the codes above. With `over_own`, a slot holding a definition of the object
+// that holds this function counts as free too: that object rebinds what it bound itself (a test
+// standing a function of its own in for a lock call), while a slot bound by another loaded copy
+// still refuses the binding. Call before any other thread uses those objects' functions, or with
+// targets that keep their contract, since a concurrent call may take either.
+int bind_imports(const char* marker, const void* marker_address, const import_binding* bindings, size_t count,
+                 bool over_own = false);
 
 } // namespace antlr_pp

@@ -329,11 +329,12 @@ void planting_write_lock(antlrcpp::SingleWriteMultipleReadLock* lock) {
     lock->writeLock();
 }
 
-// Points the runtime's calls of the write lock at `target`: the slots written.
+// Points the runtime's calls of the write lock at `target`, over the guard's own binding, which
+// this program holds: the slots written.
 int bind_write_lock(void* target) {
     const antlr_pp::import_binding binding[] = {{"_ZN8antlrcpp27SingleWriteMultipleReadLock9writeLockEv", target}};
     return antlr_pp::bind_imports("_ZN6antlr43atn12ATNSimulator10_stateLockE", &antlr_pp::runtime_state_lock(), binding,
-                                  1);
+                                  1, true);
 }
 
 void* system_write_lock() {
