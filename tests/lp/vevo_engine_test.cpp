@@ -408,6 +408,11 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"sign_last.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n x >= -\nEnd\n", 101, 0},
         {"sign_dangling.lp", "Maximize\n obj: x +\nSubject To\n c1: x <= 3\nEnd\n", 101, 0},
         {"sense_apart.lp", "Maximize\n obj: x\nSubject To\n c1: x = < 3\nEnd\n", 101, 0},
+        {"less_apart.lp", "Maximize\n obj: x\nSubject To\n c1: x < = 3\nEnd\n", 101, 0},
+        {"greater_apart.lp", "Minimize\n obj: x\nSubject To\n c1: x > = 3\nEnd\n", 101, 0},
+        {"bound_sense_apart.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 3\nBounds\n 0 < = x\nEnd\n", 101, 0},
+        {"bound_upper_apart.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 3\nBounds\n x < = 2\nEnd\n", 101, 0},
+        {"senses_together.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 3\nBounds\n 0 <= x\n x <=2\nEnd\n", 30, 2},
         // An empty objective is a model; a semi-continuous column with crossed bounds takes 0.
         {"no_objective.lp", "Maximize\nSubject To\n c1: x <= 3\nEnd\n", 30, 0},
         {"semi_crossed.lp", "Minimize\n obj: x\nSubject To\n c1: x + y >= -10\nBounds\n x <= -3\n"
