@@ -397,6 +397,10 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"names.lp", "Maximize\n obj: a/b + 2 x[1] + x[2]\nSubject To\n c/1: a/b + x[1] <= 3\n c[2]: x[2] <= 1\n"
                      "Bounds\n a/b <= 2\nGeneral\n x[1]\nEnd\n",
          30, 7},
+        // A name may begin with a period, in the type sections as in the rows.
+        {"period_name.lp", "Minimize\n obj: x + 2 .z\nSubject To\n c1: x + .z >= 2.5\nBounds\n x <= 0.4\n"
+                           "General\n .z\nEnd\n",
+         30, 6},
         {"words_as_names.lp", "Maximize\n obj: free + st\nSubject To\n c1: free + 2 st <= 4\nBounds\n free <= 3\n"
                               " st free\nEnd\n",
          30, 3.5},
