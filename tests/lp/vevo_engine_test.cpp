@@ -397,6 +397,11 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"names.lp", "Maximize\n obj: a/b + 2 x[1] + x[2]\nSubject To\n c/1: a/b + x[1] <= 3\n c[2]: x[2] <= 1\n"
                      "Bounds\n a/b <= 2\nGeneral\n x[1]\nEnd\n",
          30, 7},
+        // A label holds no sign or sense (HiGHS's reader and glpsol refuse `lr+w:`).
+        {"label_sign.lp", "Minimize\n obj: x + y\nSubject To\nlr+w: x + y >= 2\nEnd\n", 101, 0},
+        {"label_minus.lp", "Minimize\n obj: x + y\nSubject To\n c-1: x + y >= 2\nEnd\n", 101, 0},
+        {"label_equal.lp", "Minimize\n obj: x + y\nSubject To\n c=1: x + y >= 2\nEnd\n", 101, 0},
+        {"label_plain.lp", "Minimize\n obj: x + y\nSubject To\n c_1.a: x + y >= 2\nEnd\n", 30, 2},
         // A name may begin with a period, in the type sections as in the rows.
         {"period_name.lp", "Minimize\n obj: x + 2 .z\nSubject To\n c1: x + .z >= 2.5\nBounds\n x <= 0.4\n"
                            "General\n .z\nEnd\n",

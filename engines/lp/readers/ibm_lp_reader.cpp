@@ -924,10 +924,12 @@ bool ibm_lp_parser::check_name(const char* kind, const std::string& text) const 
         note_refused_line(zt::ssb("the %s name <%s> begins with '/', which no name here begins with", kind, text).c_str());
         return false;
     }
-    // '*' and '^' stand in quadratic parts only; a bracket in a name encloses a part (x[1]), and
-    // another one ("a[b", "a]b") begins or ends a quadratic part on HiGHS's reader, which refuses it.
+    // '*' and '^' stand in quadratic parts only, and a sign or sense between terms (a label
+    // `lr+w:` is no name HiGHS's reader or glpsol reads); a bracket in a name encloses a part
+    // (x[1]), and another one ("a[b", "a]b") begins or ends a quadratic part on HiGHS's reader,
+    // which refuses it.
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '*' || text[i] == '^') {
+        if (std::string_view("*^+-<>=").find(text[i]) != std::string_view::npos) {
             note_refused_line(zt::ssb("the %s name <%s> holds '%c', which no name here holds", kind, text, text[i]).c_str());
             return false;
         }
