@@ -402,9 +402,9 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"label_minus.lp", "Minimize\n obj: x + y\nSubject To\n c-1: x + y >= 2\nEnd\n", 101, 0},
         {"label_equal.lp", "Minimize\n obj: x + y\nSubject To\n c=1: x + y >= 2\nEnd\n", 101, 0},
         {"label_plain.lp", "Minimize\n obj: x + y\nSubject To\n c_1.a: x + y >= 2\nEnd\n", 30, 2},
-        // A name may begin with a period, in the type sections as in the rows.
+        // A name may begin with a period (or be one), in the type sections as in the rows.
         {"period_name.lp", "Minimize\n obj: x + 2 .z\nSubject To\n c1: x + .z >= 2.5\nBounds\n x <= 0.4\n"
-                           "General\n .z\nEnd\n",
+                           "General\n .z .\nEnd\n",
          30, 6},
         {"words_as_names.lp", "Maximize\n obj: free + st\nSubject To\n c1: free + 2 st <= 4\nBounds\n free <= 3\n"
                               " st free\nEnd\n",

@@ -1250,7 +1250,7 @@ bool ibm_lp_parser::parse_var_type(lp_data_section s, const std::string& line, u
         // operator inside a word (x*y, a-b) makes more words than one name, as in a row's terms.
         // A period begins a number (.5) but not a name the rows read (.z).
         const char first = word.c_str()[0];
-        const bool number_period = first == '.' && (word.c_str()[1] == '\0' || cform::is_digit(word.c_str()[1]));
+        const bool number_period = first == '.' && cform::is_digit(word.c_str()[1]);
         if (cform::is_digit(first) || first == '+' || first == '-' || number_period ||
             first == '[' || first == ']' || std::strpbrk(word.c_str(), "<=>+-*^") != nullptr) {
             note_refused_line(zt::ssb("the word <%s> on a %s line is no column name", word, get_section_name(s)).c_str());
