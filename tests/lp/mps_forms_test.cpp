@@ -311,6 +311,8 @@ const form c_forms[] = {
     {"blank lines before NAME and ROWS",
      [](mps_model& m) { m.edits = {{"NAME          m\n", "\n   \nNAME          m\n"}, {"\nROWS\n", "\n  \nROWS\n"}}; },
      false, c_base, "", '-', '-'},
+    // A bound line names a column, also after the first set's lines.
+    {"a bound line of a type alone", [](mps_model& m) { m.bounds.push_back({"FX"}); }, true, 0, "", '-', '-'},
     // The sections stand in their order.
     {"RANGES before RHS", [](mps_model& m) { m.ranges = {{"rng", "c1", "1"}}, m.ranges_first = true; }, true, 0,
      "stands out of order or a second time", '-', 'R'},
