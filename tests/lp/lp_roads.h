@@ -338,9 +338,31 @@ inline bool holds_valueless_bound_with_word(const std::string& text) {
 // reader alone: a message that names HiGHS's road (quadratic objectives, a name of more than 122
 // bytes), a `nan` token or an exponent written with D, names with blanks (HiGHS's free-format
 // reader hands the text to its fixed-format reader), an RHS or BOUNDS line without a set name, a
-// bound of a type that takes no value with a word that is no number after it, and in CPLEX LP a
+// bound of a type that takes no value with a word that is no number after it, a later RHS or
+// RANGES set's line whose value is no number, and in CPLEX LP a
 // `;` that ends a line; and a model without columns, which the system's readers
 // refuse and HiGHS's reads as the empty model.
+// Whether an MPS text holds an RHS or RANGES line of a set after the first (or without a set name
+// after a named set) whose value is no number (` RHS1row 1 r` after the set RHS1's lines): the
+// system's reader refuses it, HiGHS's skips the later set's line unread (the road table).
+inline bool holds_later_set_word(const std::string& text) {
+    std::map<std::string, std::string> first_set;
+    return holds_mps_line(text, [&](const std::string& section, const std::vector<std::string>& words) {
+        if (section != "RHS" && section != "RANGES") return false;
+        // An odd count of words begins with the set's name; an even count is pairs without one.
+        const bool named = words.size() % 2 == 1;
+        const std::string set = named ? words[0] : std::string();
+        const auto known = first_set.emplace(section, set);
+        if (known.second || known.first->second == set) return false;
+        for (size_t k = named ? 2 : 1; k < words.size(); k += 2) {
+            char* end = nullptr;
+            std::strtod(words[k].c_str(), &end);
+            if (end != words[k].c_str() + words[k].size()) return true;
+        }
+        return false;
+    });
+}
+
 inline bool system_refusal_stated(const std::string& fault, const std::string& text, bool mps, bool fixed_fallback) {
     if (fault.find("HiGHS's reader") != std::string::npos) return true;
     if (fault.find("the text holds no columns") != std::string::npos) return true;
@@ -355,7 +377,9 @@ inline bool system_refusal_stated(const std::string& fault, const std::string& t
         std::strtod(token.c_str(), &end);
         if (mps && !token.empty() && end == token.c_str() + token.size()) return true;
     }
-    if (mps) return fixed_fallback || holds_line_without_set_name(text) || holds_valueless_bound_with_word(text);
+    if (mps)
+        return fixed_fallback || holds_line_without_set_name(text) || holds_valueless_bound_with_word(text) ||
+               holds_later_set_word(text);
     for (size_t e = text.find_first_of("\r\n"); e != std::string::npos; e = text.find_first_of("\r\n", e + 1)) {
         size_t last = e;
         while (last > 0 && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
