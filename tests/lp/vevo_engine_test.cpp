@@ -397,6 +397,13 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"names.lp", "Maximize\n obj: a/b + 2 x[1] + x[2]\nSubject To\n c/1: a/b + x[1] <= 3\n c[2]: x[2] <= 1\n"
                      "Bounds\n a/b <= 2\nGeneral\n x[1]\nEnd\n",
          30, 7},
+        // One objective: a second objective keyword after its text refuses the file; keywords
+        // together, and type sections one after another, are read.
+        {"objective_twice.lp", "Minimize\n obj: x\n\nMinimize\n y\nSubject To\n c1: x + y >= 2\nEnd\n", 101, 0},
+        {"objective_keywords_together.lp", "Minimize\nMinimize\n obj: x + y\nSubject To\n c1: x + y >= 2\nEnd\n", 30,
+         2},
+        {"types_together.lp", "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 2.5\nGeneral\n x\nIntegers\n y\nEnd\n",
+         30, 3},
         // A label holds no sign or sense (HiGHS's reader and glpsol refuse `lr+w:`).
         {"label_sign.lp", "Minimize\n obj: x + y\nSubject To\nlr+w: x + y >= 2\nEnd\n", 101, 0},
         {"label_minus.lp", "Minimize\n obj: x + y\nSubject To\n c-1: x + y >= 2\nEnd\n", 101, 0},

@@ -172,6 +172,10 @@ void ibm_lp_parser::set_new_data_section(const std::string& keyword, lp_data_sec
         pending_.clear();
     }
     current_row_.clear();
+    // An objective keyword right after an objective that held text begins a second objective,
+    // which HiGHS's reader refuses (type keywords may follow one another with their lines).
+    if (code == section::objective && current_section_ == section::objective && section_has_text_)
+        note_refused_line("the objective section holds text a second time: a model has one objective");
     if (section_kind(code) != section_kind(current_section_)) {
         const auto kind = static_cast<size_t>(section_kind(current_section_));
         if (section_has_text_ && kind < sections_with_text_.size()) sections_with_text_[kind] = true;
