@@ -275,11 +275,10 @@ inline bool in_fixed_layout(const std::string& given, bool values_read_whole = f
     return true;
 }
 
-// Whether an MPS text holds an RHS line or a BOUNDS line without a set name (an RHS line of two
-// or four words, also SIF's line of a set, the model's name, a row and its value; a BOUNDS line of
-// a type and a column, and its value where the type takes one), words up to a '$' comment: the
-// system's reader refuses them, HiGHS's reads them (the road table).
-inline bool holds_line_without_set_name(const std::string& text) {
+// Whether an MPS text holds a data line for which `holds(section, words)` is true: the section
+// word above it (in capitals) and its words up to a '$' comment.
+template <class Holds>
+bool holds_mps_line(const std::string& text, Holds holds) {
     std::string section;
     for (size_t b = 0; b < text.size();) {
         size_t e = text.find_first_of("\r\n", b);
@@ -296,27 +295,74 @@ inline bool holds_line_without_set_name(const std::string& text) {
             w = end;
         }
         if (words.empty()) continue;
-        std::string first = words[0];
+        std::string& first = words[0];
         for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (std::string(" \t\v\f").find(line[0]) == std::string::npos) {
             section = first;
             continue;
         }
-        if (section == "RHS" && words.size() % 2 == 0) return true;
-        if (section == "BOUNDS") {
-            const bool valueless = first == "FR" || first == "MI" || first == "PL" || first == "BV";
-            if (words.size() == (valueless ? 2u : 3u)) return true;
-        }
+        if (holds(section, words)) return true;
     }
     return false;
+}
+
+// Whether a bound type takes no value (FR, MI, PL, BV).
+inline bool valueless_bound(const std::string& type) {
+    return type == "FR" || type == "MI" || type == "PL" || type == "BV";
+}
+
+// Whether an MPS text holds an RHS line or a BOUNDS line without a set name (an RHS line of two
+// or four words, also SIF's line of a set, the model's name, a row and its value; a BOUNDS line of
+// a type and a column, and its value where the type takes one): the system's reader refuses them,
+// HiGHS's reads them (the road table).
+inline bool holds_line_without_set_name(const std::string& text) {
+    return holds_mps_line(text, [](const std::string& section, const std::vector<std::string>& words) {
+        if (section == "RHS" && words.size() % 2 == 0) return true;
+        return section == "BOUNDS" && words.size() == (valueless_bound(words[0]) ? 2u : 3u);
+    });
+}
+
+// Whether an MPS text holds a bound line of a type that takes no value with a word in the value's
+// place that is no number (`FR BND x 1+e30`): the system's reader refuses it, HiGHS's reads the
+// bound and skips the word (the road table).
+inline bool holds_valueless_bound_with_word(const std::string& text) {
+    return holds_mps_line(text, [](const std::string& section, const std::vector<std::string>& words) {
+        if (section != "BOUNDS" || words.size() != 4 || !valueless_bound(words[0])) return false;
+        char* end = nullptr;
+        std::strtod(words[3].c_str(), &end);
+        return end != words[3].c_str() + words[3].size();
+    });
 }
 
 // Whether the system's reader refuses a text for a form the road table lists as read by HiGHS's
 // reader alone: a message that names HiGHS's road (quadratic objectives, a name of more than 122
 // bytes), a `nan` token or an exponent written with D, names with blanks (HiGHS's free-format
-// reader hands the text to its fixed-format reader), an RHS or BOUNDS line without a set name, and
-// in CPLEX LP a `;` that ends a line; and a model without columns, which the system's readers
+// reader hands the text to its fixed-format reader), an RHS or BOUNDS line without a set name, a
+// bound of a type that takes no value with a word that is no number after it, a later RHS or
+// RANGES set's line whose value is no number, and in CPLEX LP a
+// `;` that ends a line; and a model without columns, which the system's readers
 // refuse and HiGHS's reads as the empty model.
+// Whether an MPS text holds an RHS or RANGES line of a set after the first (or without a set name
+// after a named set) whose value is no number (` RHS1row 1 r` after the set RHS1's lines): the
+// system's reader refuses it, HiGHS's skips the later set's line unread (the road table).
+inline bool holds_later_set_word(const std::string& text) {
+    std::map<std::string, std::string> first_set;
+    return holds_mps_line(text, [&](const std::string& section, const std::vector<std::string>& words) {
+        if (section != "RHS" && section != "RANGES") return false;
+        // An odd count of words begins with the set's name; an even count is pairs without one.
+        const bool named = words.size() % 2 == 1;
+        const std::string set = named ? words[0] : std::string();
+        const auto known = first_set.emplace(section, set);
+        if (known.second || known.first->second == set) return false;
+        for (size_t k = named ? 2 : 1; k < words.size(); k += 2) {
+            char* end = nullptr;
+            std::strtod(words[k].c_str(), &end);
+            if (end != words[k].c_str() + words[k].size()) return true;
+        }
+        return false;
+    });
+}
+
 inline bool system_refusal_stated(const std::string& fault, const std::string& text, bool mps, bool fixed_fallback) {
     if (fault.find("HiGHS's reader") != std::string::npos) return true;
     if (fault.find("the text holds no columns") != std::string::npos) return true;
@@ -331,7 +377,9 @@ inline bool system_refusal_stated(const std::string& fault, const std::string& t
         std::strtod(token.c_str(), &end);
         if (mps && !token.empty() && end == token.c_str() + token.size()) return true;
     }
-    if (mps) return fixed_fallback || holds_line_without_set_name(text);
+    if (mps)
+        return fixed_fallback || holds_line_without_set_name(text) || holds_valueless_bound_with_word(text) ||
+               holds_later_set_word(text);
     for (size_t e = text.find_first_of("\r\n"); e != std::string::npos; e = text.find_first_of("\r\n", e + 1)) {
         size_t last = e;
         while (last > 0 && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
@@ -340,12 +388,42 @@ inline bool system_refusal_stated(const std::string& fault, const std::string& t
     return false;
 }
 
+// Whether a CPLEX LP text the system's reader reads holds a form that HiGHS's reader refuses and the
+// road table lists: a `*` between a coefficient and its name (`2 * y`; no name holds `*` on the
+// system's road, and a quadratic part is refused there), or a `:` in a type section's line
+// (`General: x`, `x:y`), where the system's reader takes it for a blank. `\` comments aside.
+inline bool holds_system_lp_form(const std::string& text) {
+    static const char* const c_types[] = {"general", "generals", "gen", "integer", "integers", "int",
+                                          "binary", "binaries", "bin", "semi-continuous", "semis", "semi"};
+    static const char* const c_others[] = {"minimize", "maximize", "minimum", "maximum", "min", "max",
+                                           "subject", "such", "st", "s.t.", "st.", "bounds", "bound", "end"};
+    bool in_types = false;
+    for (size_t b = 0; b < text.size();) {
+        size_t e = text.find_first_of("\r\n", b);
+        if (e == std::string::npos) e = text.size();
+        std::string line = text.substr(b, e - b);
+        b = e + 1;
+        line = line.substr(0, line.find('\\'));
+        if (line.find('*') != std::string::npos) return true;
+        const size_t w = line.find_first_not_of(" \t");
+        if (w == std::string::npos) continue;
+        std::string word = line.substr(w, line.find_first_of(" \t:", w) - w);
+        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* t : c_types) in_types = in_types || word == t;
+        for (const char* o : c_others) in_types = in_types && word != o;
+        if (in_types && line.find(':') != std::string::npos) return true;
+    }
+    return false;
+}
+
 // Whether HiGHS's LP reader refuses a text the system's reader reads for a form the road table
 // lists: a model name on the objective line (the system's model then bears a name other than its
-// file's).
-inline bool highs_refusal_stated(const zt::keld::lp_parser_system& sys, const std::string& lp_path) {
+// file's), and the forms of holds_system_lp_form.
+inline bool highs_refusal_stated(const zt::keld::lp_parser_system& sys, const std::string& lp_path,
+                                 const std::string& text) {
     std::string stem = lp_path.substr(lp_path.find_last_of('/') + 1);
     stem = stem.substr(0, stem.rfind('.'));
+    if (holds_system_lp_form(text)) return true;
     return sys.get_lp_storage() && sys.get_lp_storage()->get_model_name() != stem;
 }
 
@@ -471,7 +549,7 @@ inline std::string compare_roads(roads& r, const std::string& text, const std::s
     if (!d.empty()) return "MPS, " + d;
     const reading system_lp = read_by_system(r, lp_path, text);
     const std::string system_lp_fault = r.sys.last_fault();
-    const bool highs_lp_stated = system_lp.read && highs_refusal_stated(r.sys, lp_path);
+    const bool highs_lp_stated = system_lp.read && highs_refusal_stated(r.sys, lp_path, text);
     const reading highs_lp = read_by_highs(r, lp_path, true);
     if (system_lp.read && highs_lp.read) d = difference(system_lp.lp, highs_lp.lp, false);
     if (!d.empty()) return "LP, the system's reader and HiGHS's: " + d;

@@ -298,6 +298,21 @@ const form c_forms[] = {
      },
      false, c_base, "", 'S', '-'},
     {"values in 19 characters", [](mps_model& m) { long_values(m); }, false, c_base, "", 'S', '-'},
+    // An indented line before ROWS is in no section: refused on every reader (it was skipped
+    // without a line); comment lines and blank lines there stay read.
+    {"an indented line before NAME", [](mps_model& m) { m.edits = {{"NAME          m\n", " x y z\nNAME          m\n"}}; },
+     true, 0, "the indented line <x y z> stands before the ROWS section", 'R', 'R'},
+    {"an indented line after NAME", [](mps_model& m) { m.edits = {{"\nROWS\n", "\n    note\nROWS\n"}}; }, true, 0,
+     "the indented line <note> stands before the ROWS section", '-', '-'},
+    {"comment lines before NAME and ROWS",
+     [](mps_model& m) { m.edits = {{"NAME          m\n", "* note\nNAME          m\n"}, {"\nROWS\n", "\n* note\nROWS\n"}}; },
+     false, c_base, "", 'S', 'S'},
+    // (the peers refuse a blank line before NAME)
+    {"blank lines before NAME and ROWS",
+     [](mps_model& m) { m.edits = {{"NAME          m\n", "\n   \nNAME          m\n"}, {"\nROWS\n", "\n  \nROWS\n"}}; },
+     false, c_base, "", '-', '-'},
+    // A bound line names a column, also after the first set's lines.
+    {"a bound line of a type alone", [](mps_model& m) { m.bounds.push_back({"FX"}); }, true, 0, "", '-', '-'},
     // The sections stand in their order.
     {"RANGES before RHS", [](mps_model& m) { m.ranges = {{"rng", "c1", "1"}}, m.ranges_first = true; }, true, 0,
      "stands out of order or a second time", '-', 'R'},

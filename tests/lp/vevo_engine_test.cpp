@@ -397,6 +397,22 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"names.lp", "Maximize\n obj: a/b + 2 x[1] + x[2]\nSubject To\n c/1: a/b + x[1] <= 3\n c[2]: x[2] <= 1\n"
                      "Bounds\n a/b <= 2\nGeneral\n x[1]\nEnd\n",
          30, 7},
+        // One objective: a second objective keyword after its text refuses the file; keywords
+        // together, and type sections one after another, are read.
+        {"objective_twice.lp", "Minimize\n obj: x\n\nMinimize\n y\nSubject To\n c1: x + y >= 2\nEnd\n", 101, 0},
+        {"objective_keywords_together.lp", "Minimize\nMinimize\n obj: x + y\nSubject To\n c1: x + y >= 2\nEnd\n", 30,
+         2},
+        {"types_together.lp", "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 2.5\nGeneral\n x\nIntegers\n y\nEnd\n",
+         30, 3},
+        // A label holds no sign or sense (HiGHS's reader and glpsol refuse `lr+w:`).
+        {"label_sign.lp", "Minimize\n obj: x + y\nSubject To\nlr+w: x + y >= 2\nEnd\n", 101, 0},
+        {"label_minus.lp", "Minimize\n obj: x + y\nSubject To\n c-1: x + y >= 2\nEnd\n", 101, 0},
+        {"label_equal.lp", "Minimize\n obj: x + y\nSubject To\n c=1: x + y >= 2\nEnd\n", 101, 0},
+        {"label_plain.lp", "Minimize\n obj: x + y\nSubject To\n c_1.a: x + y >= 2\nEnd\n", 30, 2},
+        // A name may begin with a period (or be one), in the type sections as in the rows.
+        {"period_name.lp", "Minimize\n obj: x + 2 .z\nSubject To\n c1: x + .z >= 2.5\nBounds\n x <= 0.4\n"
+                           "General\n .z .\nEnd\n",
+         30, 6},
         {"words_as_names.lp", "Maximize\n obj: free + st\nSubject To\n c1: free + 2 st <= 4\nBounds\n free <= 3\n"
                               " st free\nEnd\n",
          30, 3.5},
@@ -408,6 +424,11 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"sign_last.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n x >= -\nEnd\n", 101, 0},
         {"sign_dangling.lp", "Maximize\n obj: x +\nSubject To\n c1: x <= 3\nEnd\n", 101, 0},
         {"sense_apart.lp", "Maximize\n obj: x\nSubject To\n c1: x = < 3\nEnd\n", 101, 0},
+        {"less_apart.lp", "Maximize\n obj: x\nSubject To\n c1: x < = 3\nEnd\n", 101, 0},
+        {"greater_apart.lp", "Minimize\n obj: x\nSubject To\n c1: x > = 3\nEnd\n", 101, 0},
+        {"bound_sense_apart.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 3\nBounds\n 0 < = x\nEnd\n", 101, 0},
+        {"bound_upper_apart.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 3\nBounds\n x < = 2\nEnd\n", 101, 0},
+        {"senses_together.lp", "Maximize\n obj: x\nSubject To\n c1: x + y <= 3\nBounds\n 0 <= x\n x <=2\nEnd\n", 30, 2},
         // An empty objective is a model; a semi-continuous column with crossed bounds takes 0.
         {"no_objective.lp", "Maximize\nSubject To\n c1: x <= 3\nEnd\n", 30, 0},
         {"semi_crossed.lp", "Minimize\n obj: x\nSubject To\n c1: x + y >= -10\nBounds\n x <= -3\n"

@@ -172,6 +172,10 @@ void ibm_lp_parser::set_new_data_section(const std::string& keyword, lp_data_sec
         pending_.clear();
     }
     current_row_.clear();
+    // An objective keyword right after an objective that held text begins a second objective,
+    // which HiGHS's reader refuses (type keywords may follow one another with their lines).
+    if (code == section::objective && current_section_ == section::objective && section_has_text_)
+        note_refused_line("the objective section holds text a second time: a model has one objective");
     if (section_kind(code) != section_kind(current_section_)) {
         const auto kind = static_cast<size_t>(section_kind(current_section_));
         if (section_has_text_ && kind < sections_with_text_.size()) sections_with_text_[kind] = true;
@@ -924,10 +928,12 @@ bool ibm_lp_parser::check_name(const char* kind, const std::string& text) const 
         note_refused_line(zt::ssb("the %s name <%s> begins with '/', which no name here begins with", kind, text).c_str());
         return false;
     }
-    // '*' and '^' stand in quadratic parts only; a bracket in a name encloses a part (x[1]), and
-    // another one ("a[b", "a]b") begins or ends a quadratic part on HiGHS's reader, which refuses it.
+    // '*' and '^' stand in quadratic parts only, and a sign or sense between terms (a label
+    // `lr+w:` is no name HiGHS's reader or glpsol reads); a bracket in a name encloses a part
+    // (x[1]), and another one ("a[b", "a]b") begins or ends a quadratic part on HiGHS's reader,
+    // which refuses it.
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '*' || text[i] == '^') {
+        if (std::string_view("*^+-<>=").find(text[i]) != std::string_view::npos) {
             note_refused_line(zt::ssb("the %s name <%s> holds '%c', which no name here holds", kind, text, text[i]).c_str());
             return false;
         }
@@ -1246,8 +1252,10 @@ bool ibm_lp_parser::parse_var_type(lp_data_section s, const std::string& line, u
         name_fits(whole.data(), whole.size());
         // A number, a sign or a sense is no name: such a line belongs to another section; an
         // operator inside a word (x*y, a-b) makes more words than one name, as in a row's terms.
+        // A period begins a number (.5) but not a name the rows read (.z).
         const char first = word.c_str()[0];
-        if (cform::is_digit(first) || first == '+' || first == '-' || first == '.' ||
+        const bool number_period = first == '.' && cform::is_digit(word.c_str()[1]);
+        if (cform::is_digit(first) || first == '+' || first == '-' || number_period ||
             first == '[' || first == ']' || std::strpbrk(word.c_str(), "<=>+-*^") != nullptr) {
             note_refused_line(zt::ssb("the word <%s> on a %s line is no column name", word, get_section_name(s)).c_str());
             return false;

@@ -216,6 +216,18 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
             continue;
         }
         if (in_unknown_section) continue;
+        // An indented line before ROWS (before NAME or after it) belongs to no section: skipped, it
+        // would be text of the file read as no part of the model.
+        if (data_section == mps_data_section::none) {
+            size_t last = line.size();
+            while (last > first && (is_blank(line[last - 1]) || line[last - 1] == '\r')) --last;
+            note_refused_line(zt::ssb("the indented line <%s> stands before the ROWS section, where no line holds "
+                                      "data (a data line follows its section word)",
+                                      zt::text::visible_text(line.substr(first, last - first)))
+                                  .c_str());
+            in_unknown_section = true;
+            continue;
+        }
         read_data_line(state, line, first);
     }
     watch.stop();
