@@ -436,12 +436,24 @@ void mps_parser::read_rows_line(read_state& state, const std::string& line, uint
     case 'G': case 'g': type = ineq_type::greater_equal; break;
     case 'N': case 'n': type = ineq_type::objective; break;
     default:
-        // A row dropped would leave its entries naming an undeclared row, or none.
+        // A row dropped would leave its entries naming an undeclared row, or none: the reader's
+        // warning of the type, then the refusal.
+        log_keld(level_type::warning, "parse_file_data", __LINE__,
+                 [&] { return zt::ssb("Wrong inequality type (%s) \t__ Info: %s", zt::text::shown_char(t, false), parse_report()).c_str(); });
         note_refused_line(zt::ssb("the row type <%s> is none of N, E, L, G", w1).c_str());
         return;
     }
     line_pos_ = pos;
     if (!get_word(w2, line, pos, &whole)) {
+        log_keld(level_type::warning, "parse_file_data", __LINE__, [&] {
+            return type == ineq_type::objective
+                       ? zt::ssb("Objective func name <%s> is empty in %s file! \t__ Info: %s", w2, format_name_,
+                                 parse_report())
+                             .c_str()
+                       : zt::ssb("Equation name <%s> is wrong or empty in %s file! \t__ Info: %s", w2, format_name_,
+                                 parse_report())
+                             .c_str();
+        });
         note_refused_line("the ROWS line names no row");
         return;
     }
