@@ -41,8 +41,9 @@ _FORMULA_BUILTINS = {f.__name__: f for f in (abs, all, any, bool, divmod, enumer
 
 def forall_loops(foralls) -> str:
     """The comprehension clauses that run over the for-all ranges in order; a string range is Python text
-    evaluated at each point of the loops before it."""
-    return " ".join("for " + name + " in " + str(values) for name, values in foralls.items())
+    evaluated at each point of the loops before it (bracketed, so that any expression reads as one)."""
+    return " ".join("for " + name + " in " + ("(" + values + ")" if isinstance(values, str) else str(values))
+                    for name, values in foralls.items())
 
 
 def reduce_ex(mappings):

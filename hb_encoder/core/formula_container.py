@@ -6,7 +6,8 @@ from operator import mul, ior
 import dulmet.talvex as tx
 import dulmet.talvex.bxpr as bx
 
-from hb_encoder.core.dumper import _FORMULA_BUILTINS, DumpArgs, One2OneDumper, forall_loops
+from hb_encoder.core.dumper import _FORMULA_BUILTINS, DumpArgs, One2OneDumper
+from hb_encoder.core.range_forms import count_points
 
 
 class FormulaContainer(object):
@@ -186,10 +187,9 @@ class FormulaContainer(object):
             return 1
         if not any(isinstance(values, str) for values in foralls.values()):
             return reduce(mul, [len(values) for values in foralls.values()], 1)
-        # A string range may depend on the indexes before it: its points are counted over the same loops
-        # the dumper expands, in the same namespace.
-        namespace = {"__builtins__": _FORMULA_BUILTINS, **self._target_variables}
-        return eval("sum(1 " + forall_loops(foralls) + ")", namespace)
+        # A string range may depend on the indexes before it: its points are counted at each point of the
+        # loops before it, in the namespace the dumper expands them in, and its values checked to be ints.
+        return count_points(foralls, {"__builtins__": _FORMULA_BUILTINS, **self._target_variables})
 
     def __inner_add_constraint(self, template_constraint, weights, foralls, shift_pb_variable, shift_bx_variable):
         template = FormulaContainer.__bx2list_clauses(template_constraint)

@@ -5,6 +5,7 @@ from numbers import Integral
 
 from hb_encoder.core.hb_logger import *
 from hb_encoder.core.plain_numbers import plain_number
+from hb_encoder.core.range_forms import aggregate_text
 
 
 class Expression(object):
@@ -129,10 +130,11 @@ def pow_expression(base: int, exp) -> Expression:
 
 
 def _aggregate(opening: str, operand: tp.Callable[[Expression], str], expr, indexes: dict) -> str:
-    # One term repeated over keyword index ranges, written as a single list comprehension.
+    # One term repeated over keyword index ranges, written as a single list comprehension. The ranges are
+    # written as both back ends read them: a range of another step than 1 as its values, none as range(0, 0).
     if not isinstance(expr, Expression):
         _refuse("Type 'Expression' is expected for variable 'expression'")
-    clauses = " ".join("for " + name + " in " + format(values, "") for name, values in indexes.items())
+    clauses = " ".join("for " + name + " in " + aggregate_text(values) for name, values in indexes.items())
     return opening + operand(expr) + " " + clauses + "])"
 
 

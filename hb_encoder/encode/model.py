@@ -17,7 +17,8 @@ from hb_encoder.encode.variables import Variable, Index, ElementIndexChecker
 from hb_encoder.encode.expressions import Comparison, Expression
 from hb_encoder.core.formula_container import FormulaContainer
 from hb_encoder.core.dumper import _FORMULA_BUILTINS
-from hb_encoder.core.text_forms import evaluate_text
+from hb_encoder.core.text_forms import evaluate_text, number_position, split_numbers, form_text
+from hb_encoder.core.range_forms import foralls_texts, index_values, unfixed_range
 from hb_encoder.core import pboperations, formulapb, manager, variable
 from hb_encoder._exceptions import VariableError, FormulaError, TargetError, BuildError
 from hb_encoder.core.hb_logger import *
@@ -167,6 +168,26 @@ class _Implication(object):
         self.then_literal = then_literal
 
 
+class _TextTerm(object):
+    """An element of a soft sum read for the formula encoder: its text, the indexes of the for-alls as written."""
+    __slots__ = ("text",)
+
+    def __init__(self, text: str) -> None:
+        self.text = text
+
+    def to_pb(self) -> pboperations.PBVariable:
+        return pboperations.PBVariable(self.text, None)
+
+    def to_maxsat(self) -> tp.List[tp.Tuple[str, int]]:
+        return [(self.text, 1)]
+
+
+def _text_element(name: str):
+    def element(*items):
+        return _TextTerm(name + "(" + ",".join(str(item) for item in items) + ")")
+    return element
+
+
 def _element_number(family, numbers: tp.Dict[tp.Tuple, int], items) -> int:
     # The model number of an element within its family's shape, kept per family once found (a family never
     # changes once made). A key of bools equal to a kept one of ints gets the number the template road gives
@@ -232,6 +253,10 @@ class Model(object):
         self._encoder_calls = []
         self._encoder_generated = False
         self._formula_container = None
+        # Encoder mode: the families numbered as the encoder numbers them, for the target's bound read here,
+        # and the analyses of the comprehension ranges of formula texts, by form.
+        self._encoder_families = {}
+        self._range_forms = {}
         self._used_vars = set()
         self._manager = manager.Manager()
         self._variables = {}
@@ -279,6 +304,7 @@ class Model(object):
         if self._use_formula_encoder:
             self.__to_encoder("create_variables", name, list(dims.values()))
             family = Variable(name, dims, 0)
+            self._encoder_families[name] = Variable(name, dims, self._shift_target_variable + 1)
         else:
             # The container numbers auxiliaries from the count it was made with; later families would overlap.
             if self._formula_container is not None:
@@ -344,11 +370,15 @@ class Model(object):
         if self._is_wcnf is not None:
             _refuse(TargetError, " - Soft constraint has already been defined." if self._is_wcnf
                     else "Target has already been defined ")
+        foralls = self.__index_values(foralls)
         if debug_wanted():
             log_d(_label("constraint", str(constraint) + "___" + str(foralls)))
         if self._use_formula_encoder:
             self.__check_elements(constraint, foralls)
-            self.__to_encoder("add_constraint", str(constraint), "Foralls: " + str(foralls))
+            text = str(constraint)
+            self.__check_fixed_ranges(text)
+            for foralls_text in foralls_texts(foralls, _FORMULA_BUILTINS):
+                self.__to_encoder("add_constraint", text, foralls_text)
         else:
             self.__fill_hard_constraint(constraint, foralls)
 
@@ -369,12 +399,12 @@ class Model(object):
         if not isinstance(weight, Integral):
             _refuse(TypeError, "The weight of a soft constraint must be an int, " + type(weight).__name__ + " " +
                     repr(weight) + " given")
+        foralls = self.__index_values(foralls)
         self.__check_elements(constraint, foralls)
         if self._use_formula_encoder:
             self.__init_formula_encoder()
             self._is_wcnf = True
-            self.__to_encoder("add_soft_constraint", str(constraint), "Foralls: " + str(foralls), weight,
-                              minimization)
+            self.__soft_to_encoder(constraint, weight, minimization, foralls)
         else:
             self.__fill_soft_constraint(constraint, weight, minimization, foralls)
 
@@ -392,8 +422,10 @@ class Model(object):
             _refuse(FormulaError, "Current model already works with WCNF")
         self.__check_elements(target, {})
         if self._use_formula_encoder:
-            self.__to_encoder("add_target", str(target))
-            # The encoder's target adds no clauses: each CNF build hands it the bound as a constraint.
+            # The encoder's own target adds no clauses and takes no weights: each CNF build hands it the bound
+            # as a constraint instead.
+            self.__check_fixed_ranges(str(target))
+            self.__init_formula_encoder()
             self._template_target = target
         else:
             self.__fill_target(target)
@@ -401,6 +433,77 @@ class Model(object):
     def __check_elements(self, formula, foralls) -> None:
         # Both back ends number elements by position: an index outside its family's shape is refused here.
         self._index_checker.check(str(formula), foralls)
+
+    @staticmethod
+    def __index_values(foralls: tp.Dict[str, tp.Any]) -> tp.Dict[str, tp.Any]:
+        # Ranges and strings as given, any other sequence as its list of ints (TypeError for other values).
+        return {name: index_values(name, values) for name, values in foralls.items()}
+
+    def __check_fixed_ranges(self, text: str) -> None:
+        # The formula encoder reads the ranges of a text's comprehensions (sums and connectives over keyword
+        # ranges) only as range(a, b) or a list of fixed numbers. Any other range (a string naming an index,
+        # a value that does not iterate) cannot be handed over and is refused where it is added, with the
+        # class container mode's evaluation raises for the ranges it cannot take either.
+        if "for " not in text:
+            return
+        form = split_numbers(text)[0]
+        found = self._range_forms.get(form, False)
+        if found is False:
+            found = unfixed_range(form_text(form), lambda name: number_position(name) is not None)
+            if len(self._range_forms) >= 4096:
+                self._range_forms.clear()
+            self._range_forms[form] = found
+        if found is not None:
+            shown = unfixed_range(text, lambda name: False) or found
+            _refuse(TypeError, "Range <" + shown + "> of formula " + text + " is refused in encoder mode: the "
+                    "formula encoder reads the ranges of sums and connectives as range(a, b) or a list of "
+                    "integers, fixed when the formula is written")
+
+    def __soft_to_encoder(self, constraint, weight: int, minimization: bool, foralls) -> None:
+        # The encoder takes a soft sum of plain elements, each term a soft clause of the constraint's weight.
+        # The sum is read here as the container reads it (for-all indexes as written, its own ranges
+        # evaluated) and handed over as one plain sum per coefficient, of weight |coefficient * weight| and
+        # the other direction for a negative product, which gives the soft clauses the container makes.
+        if weight < 0:
+            # The encoder refuses a negative weight with its own message, before anything is added.
+            self.__to_encoder("add_soft_constraint", str(constraint), "Foralls: {}", weight, minimization)
+            return
+        texts = foralls_texts(foralls, _FORMULA_BUILTINS)
+        namespace = {"__builtins__": _FORMULA_BUILTINS, **self._formulas_dir, **self._indexes}
+        for name in self._shapes:
+            namespace[name] = _text_element(name)
+        groups = {}
+        for term, coefficient in _evaluate(str(constraint), namespace).to_maxsat():
+            groups.setdefault(coefficient, []).append(term)
+        # The largest weight first: a weight the encoder cannot hold is refused before any part is added.
+        for coefficient, terms in sorted(groups.items(), key=lambda item: -abs(item[0])):
+            total = coefficient * weight
+            text = "Sum(*[" + ", ".join(term + ".to_pb()" for term in terms) + "])"
+            for foralls_text in texts:
+                self.__to_encoder("add_soft_constraint", text, foralls_text, abs(total),
+                                  minimization if total >= 0 else not minimization)
+
+    def __target_state(self, bound) -> tp.Optional[int]:
+        # What the bound is over the target's own elements, read as container mode reads it: 0 when no
+        # assignment meets it, 1 when every one does; None otherwise, or for a bound the native road does not
+        # read (the encoder then decides).
+        table, positions = [-1], {}
+        namespace = {"__builtins__": _FORMULA_BUILTINS, **self._formulas_dir,
+                     "FormulaPB": formulapb.PendingFormulaPB, **self._indexes}
+        for name, family in self._encoder_families.items():
+            namespace[name] = _numbered_element(family, self.__element_numbers(name), table, positions)
+        try:
+            formula = evaluate_text(str(bound), namespace)
+            if not isinstance(formula, formulapb.PendingFormulaPB):
+                return None
+            encoded = formula.encode_terms(self._manager, table)
+        except Exception:
+            return None
+        finally:
+            self._manager.reset()
+        if encoded is None or encoded[0] not in (0, 1):
+            return None
+        return encoded[0]
 
     def __reset_target(self) -> None:
         if self.use_target:
@@ -632,6 +735,14 @@ class Model(object):
             if border is None or minimization is None:
                 _refuse(BuildError, "Border or minimization arguments are not defined, but target is set")
             bound = self._template_target <= border if minimization else self._template_target >= border
+            # A border the target can never meet, and one it always meets, are told as container mode tells them.
+            log_i("Building target")
+            state = self.__target_state(bound)
+            if state == 0:
+                _refuse(FormulaError, "Contradiction was detected in target")
+            if state == 1:
+                log_w("Redundant constraint was detected in target")
+                bound = None
         # The build leaves the model's form as it was: a model without a target takes more constraints
         # (or a target) and builds again, and each build holds every constraint added so far.
         result = self.__build_storage("CNF", self.__build_cnf_in_container, bound)
@@ -707,7 +818,12 @@ class Model(object):
             self._formula_encoder.add_constraint(str(bound), "Foralls: {}")
         if not self._formula_encoder.generate_cnf():
             _refuse(BuildError, "Formula encoder failed to generate CNF for model <" + self._model_name + ">")
-        return self._formula_encoder.get_cnf_storage()
+        storage = self._formula_encoder.get_cnf_storage()
+        # The encoder counts the variables its clauses use; the model's families are counted whole, as in
+        # container mode, so that a witness holds a value for every element, used or not.
+        if storage is not None and storage.get_variable_count() < self._shift_target_variable:
+            storage.set_variable_count(self._shift_target_variable)
+        return storage
 
     def __duration(self) -> str:
         elapsed = datetime.now() - self._start_time

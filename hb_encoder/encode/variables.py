@@ -154,7 +154,8 @@ def _values_text(expressions, clauses, foralls) -> str:
         names = names[:last + 1]
     else:
         names = [name for name in names if name in used]
-    outer = "".join(" for " + name + " in " + (foralls[name] if isinstance(foralls[name], str) else _RANGE + name)
+    outer = "".join(" for " + name + " in " + ("(" + foralls[name] + ")" if isinstance(foralls[name], str)
+                                               else _RANGE + name)
                     for name in names)
     items = "(" + "".join(ast.unparse(e) + ", " for e in expressions) + ")"
     return "[" + items + outer + "".join(ast.unparse(clause) for clause in clauses) + "]"

@@ -157,14 +157,12 @@ def test_random_soft_programs_have_the_same_optimum_in_both_modes(tmanager, seed
 
 
 def test_pseudo_boolean_texts_encoder_mode_refuses(tmanager):
-    """A weighted soft sum and a non-linear left side fail the build in encoder mode with their reason."""
-    for name, add in [("weighted", lambda m, x: m.add_soft_constraint(3 * x[0] + 2 * x[1], weight=1)),
-                      ("bad_left", lambda m, x: m.add_constraint(Sum(x["a"], a=range(3)) * x[0] <= 1))]:
-        model = Model(tmanager, "bad_" + name, use_formula_encoder=True)
-        x = model.create_variables("x", i=3)
-        add(model, x)
-        with pytest.raises(BuildError):
-            model.build_wcnf() if name == "weighted" else model.build_cnf()
+    """A non-linear left side fails the build in encoder mode with its reason."""
+    model = Model(tmanager, "bad_left", use_formula_encoder=True)
+    x = model.create_variables("x", i=3)
+    model.add_constraint(Sum(x["a"], a=range(3)) * x[0] <= 1)
+    with pytest.raises(BuildError):
+        model.build_cnf()
 
 
 # The border loop of a target: each build bounds the target by the border (minimization: target <= border,
@@ -202,12 +200,10 @@ def test_the_border_loop_ends_at_the_optimum_in_both_modes(dade, tmanager, use_e
     assert best == optimum
 
 
-# A target that encoder mode cannot bound fails the build: one without a border, and a weighted one.
+# A target that encoder mode cannot bound fails the build: one without a border.
 ENCODER_TARGET_REFUSALS = [
     ("no_border", lambda m, x: m.add_target(SumIt([x[0], x[1]])), lambda m: m.build_cnf(),
      "Border or minimization arguments are not defined, but target is set"),
-    ("weighted", lambda m, x: m.add_target(SumIt([3 * x[0], 2 * x[1]])), lambda m: m.build_cnf(4, True),
-     "Formula encoder failed to generate CNF for model <target_weighted>"),
 ]
 
 
@@ -267,11 +263,9 @@ SAME_FORM = [
     (lambda m, x, y: m.add_constraint(x[m.i + 2], i=[0, 1]), "(3,) of variable x"),
     (lambda m, x, y: m.add_constraint(y[m.i - 1] | x[0], i=range(1, 3)), None),
     (lambda m, x, y: m.add_constraint(y[m.i - 2] | x[0], i=range(1, 3)), "(-1,) of variable y"),
-    # A text range, evaluated at each point of the ranges before it as generation does (container mode only:
-    # the encoder takes no text ranges).
-    (lambda m, x, y: m.add_constraint(x[m.i + m.j], i=range(3), j="range(3 - i)"), None, "container"),
-    (lambda m, x, y: m.add_constraint(x[m.i + m.j], i=range(3), j="range(4 - i)"), "(3,) of variable x",
-     "container"),
+    # A text range, evaluated at each point of the ranges before it as generation does.
+    (lambda m, x, y: m.add_constraint(x[m.i + m.j], i=range(3), j="range(3 - i)"), None),
+    (lambda m, x, y: m.add_constraint(x[m.i + m.j], i=range(3), j="range(4 - i)"), "(3,) of variable x"),
 ]
 
 
@@ -280,9 +274,7 @@ def test_constraints_of_one_form_are_each_checked_with_their_numbers(tmanager, l
     model = Model(tmanager, "same_form", use_formula_encoder=use_encoder)
     x, y = model.create_variables("x", i=3), model.create_variables("y", i=3)
     model.i, model.j = model.get_indexes(["i", "j"])
-    for step, (add, outside, *only) in enumerate(SAME_FORM):
-        if use_encoder and only:
-            continue
+    for step, (add, outside) in enumerate(SAME_FORM):
         log.lines()
         if outside is None:
             add(model, x, y)

@@ -14,7 +14,7 @@ EXCEPTIONS = [(VariableError, "The variable cannot be created"), (TargetError, "
 
 # Modules in the order their initialisation finishes on a first import of the package.
 MODULES = ["hb_encoder.core", "hb_encoder.core.hb_logger", "hb_encoder.core.plain_numbers",
-           "hb_encoder.encode.expressions", "hb_encoder.encode",
+           "hb_encoder.core.range_forms", "hb_encoder.encode.expressions", "hb_encoder.encode",
            "hb_encoder.core.text_forms",
            "hb_encoder.encode.variables", "hb_encoder._exceptions", "hb_encoder.core.dumper",
            "hb_encoder.core.formula_container", "hb_encoder.core.pboperations", "hb_encoder.core.formulapb",
@@ -83,7 +83,7 @@ def test_failed_import_leaves_no_module_and_can_be_repeated():
         import hb_encoder
         print(hb_encoder.__version__, len([m for m in sys.modules if m.startswith("hb_encoder")]))
     """).splitlines()
-    assert out == ["ImportError True", "[]", "0.2.6.2293 21"]
+    assert out == ["ImportError True", "[]", "0.2.6.2293 22"]
 
 
 @pytest.mark.parametrize("prepare,expected", [

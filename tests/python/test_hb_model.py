@@ -642,9 +642,8 @@ def test_encoder_mode_forwards_everything(tmanager, log):
         ("create_variables", "x", [3, 4]), ("create_variables", "x", [1]), ("create_variables", "z", []),
         ("add_constraint", "FormulaPB(Sum(*[x(i,b).to_pb() for b in range(0, 4)]), pb.Comparator_type.LEQ, 1)"
          ".to_bx(manager)", "Foralls: {'i': range(0, 3)}"),
-        ("add_target", "x(0,0).to_pb() + x(1,1).to_pb()"),
         ("add_constraint", "x(0,0)", "Foralls: {}"),
-        ("add_soft_constraint", "x(0,1)", "Foralls: {}", 2, True),
+        ("add_soft_constraint", "Sum(*[x(0,1).to_pb()])", "Foralls: {}", 2, True),
         ("generate_cnf",)]
     assert [c[0] for c in manager.calls[1:]] == ["set_input_cnf_storage", "set_witness_interpreter"]
     assert manager.calls[1][1] is encoder.storage
@@ -698,19 +697,6 @@ def test_encoder_failing_to_generate_is_a_build_error(log):
     assert str(caught.value) == message and log.lines("error") == [message]
 
 
-class Printed:
-    """A for-all value whose printed form is the given text."""
-
-    def __init__(self, text):
-        self.text = text
-
-    def __str__(self):
-        return self.text
-
-    def __len__(self):
-        return 1
-
-
 def test_formula_texts_reach_only_plain_builtins(tmanager):
     model = Model(tmanager, "m")
     x = model.create_variables("x", i=3, j=3)
@@ -718,7 +704,7 @@ def test_formula_texts_reach_only_plain_builtins(tmanager):
     for text in ("__import__('os')", "open('f')", "eval('1')"):
         with pytest.raises(NameError):
             model.add_constraint(Expression(text))
-    model.add_constraint(Sum(x[i, j], i=range(3), j="sorted(range(i))") <= 1, k=Printed("reversed(range(1))"))
+    model.add_constraint(Sum(x[i, j], i=range(3), j="sorted(range(i))") <= 1, k="reversed(range(1))")
     assert model.build_cnf() is True
     clauses = hard_clauses(model.get_cnf_storage())
     triangle = [4, 7, 8]                                   # x[1,0], x[2,0], x[2,1]
@@ -726,9 +712,9 @@ def test_formula_texts_reach_only_plain_builtins(tmanager):
     other = Model(tmanager, "o")
     x = other.create_variables("x", i=3)
     i = other.get_indexes(["i"])
-    other.add_constraint(x[i], i=Printed("__import__('os').listdir('.')"))
+    # A string range is evaluated where it is added, with the same builtins.
     with pytest.raises(NameError):
-        other.build_cnf()
+        other.add_constraint(x[i], i="__import__('os').listdir('.')")
 
 
 def test_missing_storage_or_mapping_from_the_encoder(log):
