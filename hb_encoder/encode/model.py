@@ -423,9 +423,13 @@ class Model(object):
         self.__check_elements(target, {})
         if self._use_formula_encoder:
             # The encoder's own target adds no clauses and takes no weights: each CNF build hands it the bound
-            # as a constraint instead.
+            # as a constraint instead. A target is refused and replaced as in container mode.
+            if not target.soft:
+                _refuse(TargetError, "Target is not a pseudo-boolean function without border")
             self.__check_fixed_ranges(str(target))
             self.__init_formula_encoder()
+            if self._template_target is not None:
+                log_w("Target already used")
             self._template_target = target
         else:
             self.__fill_target(target)

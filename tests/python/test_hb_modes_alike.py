@@ -10,7 +10,7 @@ import pytest
 
 import dulmet.talvex as tx
 from hb_encoder import (And, AndIt, Equiv, IfThenElse, Implication, Model, Or, OrIt, Sum, SumIt, Xor, XorIt)
-from hb_encoder._exceptions import FormulaError
+from hb_encoder._exceptions import FormulaError, TargetError
 from hb_check import hard_clauses, soft_clauses
 from pb_check import satisfiable
 
@@ -299,6 +299,8 @@ REFUSED = [
      (TypeError, "The values of index i must be a range, a list of ints or a string, int 3 given")),
     ("soft_forall_none", lambda m, x, y, i, j, k: m.add_soft_constraint(x[i], 1, True, i=None),
      (TypeError, "The values of index i must be a range, a list of ints or a string, NoneType None given")),
+    ("target_comparison", lambda m, x, y, i, j, k: m.add_target(SumIt([x[0], x[1]]) <= 1),
+     (TargetError, "Target is not a pseudo-boolean function without border")),
     ("string_forall_of_floats", lambda m, x, y, i, j, k: m.add_constraint(~x[i], i="[0.5]"),
      (TypeError, "The values of index i must be ints, float 0.5 given")),
     # A sum's range that names an earlier index of the sum (a triangle): container mode evaluates it.
