@@ -91,6 +91,8 @@ bool mps_parser::free_format_holds_names(const std::string& path) const {
 }
 
 bool mps_parser::save_data_to_file(const std::string& file_name) {
+    // A column or row without a name would be left out of the file: each gets one made up for it.
+    if (bool written = false; write_with_made_up_names(file_name, "c", "r", 0, written)) return written;
     zt::events::timer watch;
     watch.start();
     std::string decorated = file_name;
@@ -242,6 +244,7 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
         out += zt::math::value_to_string(v).c_str();
         out += '\n';
     };
+    size_t inexact_ranged_rows = 0;
     // The objective constant c is the right side -c of the objective row.
     if (s.get_objective_offset() != 0.0) rhs_line(objective_name, -s.get_objective_offset());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -256,6 +259,19 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
         if (zt::math::mps_range form{}; ranged_form(r, form)) {
             rhs_line(r.get_name(), form.g_row ? l : u);
             ranges[r.get_name()] = form.range;
+            // Sides that no pair of an RHS and a RANGES entry gives both of (-2 and 0.3: from 0.3 and
+            // 2.3 a reader computes -1.9999999999999998) are said, with the side as it reads back.
+            if (!form.exact && ++inexact_ranged_rows <= 10) {
+                const double read_l = form.g_row ? l : u - form.range, read_u = form.g_row ? l + form.range : u;
+                log_keld(level_type::warning, "save_data_to_file", __LINE__, [&] {
+                    return zt::ssb("MPS writer: the ranged row <%s> (%s <= row <= %s) reads back from <%s> as %s <= "
+                                   "row <= %s, since no RHS and RANGES pair gives both its sides; the LP format holds "
+                                   "it (write the model to a .lp file)",
+                                   r.get_name(), zt::math::value_to_string(l), zt::math::value_to_string(u),
+                                   file_name, zt::math::value_to_string(read_l), zt::math::value_to_string(read_u))
+                        .c_str();
+                });
+            }
             continue;
         }
         switch (r.get_ineq_type()) {
@@ -282,6 +298,13 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
             }
             break;
         }
+    }
+    if (inexact_ranged_rows > 10) {
+        log_keld(level_type::warning, "save_data_to_file", __LINE__, [&] {
+            return zt::ssb("MPS writer: %zd ranged rows in all read back from <%s> so, the first 10 named above",
+                           static_cast<int64_t>(inexact_ranged_rows), file_name)
+                .c_str();
+        });
     }
     if (!ranges.empty()) {
         out += "RANGES\n";
