@@ -1889,15 +1889,19 @@ TEST(lp_written_models, ranged_rows_the_mps_form_cannot_hold_are_written_with_th
         const char* form;
         std::vector<lp_test::row_def> rows;
         std::vector<lp_test::cell_def> cells;
+        bool equality; // the storage's rows of the equality type (an E row with a range, as read)
     } cases[] = {
-        {"-2 <= x + y <= 0.3", {{-2, 0.3}}, {{0, 0, 1}, {0, 1, 1}}},
-        {"300 rows of sides of 3 digits", many, many_cells},
+        {"-2 <= x + y <= 0.3", {{-2, 0.3}}, {{0, 0, 1}, {0, 1, 1}}, false},
+        {"-2 <= x + y <= 0.3, an equality row with a range", {{-2, 0.3}}, {{0, 0, 1}, {0, 1, 1}}, true},
+        {"300 rows of sides of 3 digits", many, many_cells, false},
     };
     for (const auto& c : cases) {
         // min x - y over the rows, x and y in [-20, 20].
         const auto s = lp_test::make_storage({{-20, 20, var_type::floating}, {-20, 20, var_type::floating}}, c.rows,
                                              c.cells, {1, -1});
         s->validate_data();
+        if (c.equality)
+            for (zt::lp::row_info& r : s->get_row_infos()) r.set_ineq_type(zt::lp::ineq_type::equality);
         const HighsModel original = highs_model(*s);
         const auto inexact = mps_inexact_rows(original.lp_);
         ASSERT_FALSE(inexact.empty());

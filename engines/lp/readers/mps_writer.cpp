@@ -70,10 +70,12 @@ zt::lp::name_t objective_row_name(const zt::lp::lp_storage& s) {
 }
 
 // A row with two finite borders apart is written with a RANGES entry, as an L or a G row: the
-// form whose border a reader computes from the range as the one written (none for other rows).
+// form whose border a reader computes from the range as the one written (none for other rows). An
+// equality row with borders apart (an E row with a range, as the reader keeps it) is such a row.
 bool ranged_form(const zt::lp::row_info& r, zt::math::mps_range& form) {
     const double l = r.get_left_border(), u = r.get_right_border();
-    const bool one_sided = r.get_ineq_type() == ineq_type::less_equal || r.get_ineq_type() == ineq_type::greater_equal;
+    const ineq_type type = r.get_ineq_type();
+    const bool one_sided = type == ineq_type::less_equal || type == ineq_type::greater_equal || type == ineq_type::equality;
     if (!one_sided || l == -c_infinity || u == c_infinity || !(std::fabs(u - l) > c_zero)) return false;
     form = zt::math::exact_mps_range(l, u);
     return true;
