@@ -5,6 +5,7 @@
 // (its read and export of HiGHS's MPS file, less its read alone) when cbc is on the PATH; each
 // file is checked to read back the first column's cost exactly.
 // Usage: writer_numbers_bench [columns]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -114,8 +115,13 @@ int main(int argc, char** argv) {
     }
     if (bench::have_program("cbc")) {
         bool ok = true;
-        const double read = seconds([] { return bench::run_process("cbc bench_h.mps -presolve off -quit").status == 0; }, ok);
-        const double both = seconds([] { return bench::run_process("cbc bench_h.mps -presolve off -export bench_c.mps -quit").status == 0; }, ok);
+        // The least of two runs each, so that a load elsewhere does not make the difference negative.
+        const auto least = [&](const char* command) {
+            const auto run = [command] { return bench::run_process(command).status == 0; };
+            return std::min(seconds(run, ok), seconds(run, ok));
+        };
+        const double read = least("cbc bench_h.mps -presolve off -quit");
+        const double both = least("cbc bench_h.mps -presolve off -export bench_c.mps -quit");
         // cbc writes its numbers rounded, and compressed when its build has zlib: a reference, not read
         // back exactly.
         const bool compressed = std::ifstream("bench_c.mps.gz").good();
