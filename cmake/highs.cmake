@@ -11,14 +11,17 @@ target_compile_options(highs PRIVATE -w)
 get_target_property(tvx_highs_includes highs INTERFACE_INCLUDE_DIRECTORIES)
 set_target_properties(highs PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${tvx_highs_includes}")
 
-# The log routing functions and the local MIP hook the changed HiGHS sources call. They depend on nothing of ours: the
-# LP module installs the sink that reaches the log manager at run time.
+# The log routing functions, the local MIP hook and the number text of the written files that the changed HiGHS
+# sources call. They depend on nothing of ours: the LP module installs the sink that reaches the log manager at run
+# time.
 add_library(tvx_highs_log STATIC ${PROJECT_SOURCE_DIR}/engines/lp/highs_log/tvx_highs_log.cpp
     ${PROJECT_SOURCE_DIR}/engines/lp/highs_log/tvx_highs_log_c.cpp
-    ${PROJECT_SOURCE_DIR}/engines/lp/highs_log/tvx_highs_hooks.cpp)
+    ${PROJECT_SOURCE_DIR}/engines/lp/highs_log/tvx_highs_hooks.cpp
+    ${PROJECT_SOURCE_DIR}/engines/lp/highs_log/tvx_highs_numbers.cpp)
 set_target_properties(tvx_highs_log PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(tvx_highs_log PUBLIC ${PROJECT_SOURCE_DIR}/engines/lp/highs_log)
-# The C-locale helpers (core/c_locale.h, header only) serve the changed HiGHS sources too.
+# The C-locale helpers (core/c_locale.h) and the shortest decimal (math/shortest_decimal.h), header only, serve the
+# changed HiGHS sources too.
 target_include_directories(tvx_highs_log PRIVATE ${PROJECT_SOURCE_DIR})
 # Linked by file, not as a target, so HiGHS's own export of its targets does not ask for it.
 target_include_directories(highs PRIVATE ${PROJECT_SOURCE_DIR}/engines/lp/highs_log ${PROJECT_SOURCE_DIR})

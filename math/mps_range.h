@@ -9,10 +9,12 @@ namespace zt::math {
 // difference u - l is rounded, so the border a reader computes from it can be another double
 // (0.1 <= a x <= 1.6 as an L row reads back as 0.10000000000000009 <= a x): of the two forms and
 // of the difference and the doubles next to it, the first whose computed border is the one given
-// is taken; the L row of the difference where none is.
+// is taken; the L row of the difference where none is (-2 <= a x <= 0.3 reads back as
+// -1.9999999999999998 <= a x: no pair of an RHS and a RANGES entry holds it), not exact then.
 struct mps_range {
     bool g_row;
     double range;
+    bool exact;
 };
 
 inline mps_range exact_mps_range(double l, double u) {
@@ -22,12 +24,12 @@ inline mps_range exact_mps_range(double l, double u) {
             double r = difference;
             for (int k = 0; k < steps; ++k) r = std::nextafter(r, toward);
             if (!(r > 0.0) || !std::isfinite(r)) continue;
-            if (u - r == l) return {false, r};
-            if (l + r == u) return {true, r};
+            if (u - r == l) return {false, r, true};
+            if (l + r == u) return {true, r, true};
             if (steps == 0) break;
         }
     }
-    return {false, difference};
+    return {false, difference, false};
 }
 
 }  // namespace zt::math

@@ -2,10 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
-#include "core/c_locale.h"
+#include "math/shortest_decimal.h"
 
 namespace zt::math {
 
@@ -24,13 +22,15 @@ zt::static_string_t<27> value_to_string(double value) {
         s.set_int64(static_cast<int64_t>(value));
         return s;
     }
-    // The shortest text that reads back to the same double: %.15g drops trailing zeros, and any
-    // decimal of up to 15 digits that reads back is what it prints; 16 and 17 digits cover the rest.
-    char buf[32];
-    for (int precision = 15; precision <= 17; ++precision) {
-        if (cform::snprintf(buf, sizeof buf, "%.*g", precision, value) < 0) buf[0] = '\0';
-        if (std::isnan(value) || cform::strtod(buf, nullptr) == value) break;
+    if (std::isnan(value)) {
+        s.set(std::signbit(value) ? "-nan" : "nan", 27);
+        return s;
     }
+    // The shortest text that reads back to the same double, laid out as "%.15g" lays it out (a
+    // decimal of up to 15 digits prints so whole), with 16 or 17 digits where it needs them.
+    const shortest_decimal d = shortest_decimal_of(value);
+    char buf[32];
+    g_layout(d, d.count > 15 ? d.count : 15, buf);
     s.set(buf, 27);
     return s;
 }

@@ -33,6 +33,7 @@
 #include "tests/app/subprocess.h"
 #include "tests/lp/lp_roads.h"
 #include "tests/lp/model_roads.h"
+#include "tests/math/shortest_text_oracle.h"
 
 namespace {
 
@@ -833,6 +834,70 @@ const double c_pool_values[] = {0,    -0.0,       1e-300,      0.1,         10, 
                                 2147483648, -2147483649, 9007199254740992, 1e19, 1e20, 1e21, -1e21,
                                 1e300, 0.30000000000000004, -2.5};
 
+// A value of 17 significant digits: no decimal of 16 reads back as it.
+double seventeen_digits(std::mt19937& rng) {
+    for (;;) {
+        const double v = (1.0 + static_cast<double>(rng()) / 4294967296.0) * std::ldexp(1.0, static_cast<int>(rng() % 9) - 4);
+        if (number_oracle::fewest_digits(v) == 17) return v;
+    }
+}
+
+// Forms of their own, added to the models of the pools (each model draws its own, apart from the
+// pools' draws): a column named as a number word (inf, Infinity, INF, infinity) of default bounds
+// with a coefficient of 1 or -1, alone in a row, first and later in a sum; names beginning with
+// '/'; up to three columns and a row without a name; ranged rows of decimal sides of 3 digits,
+// which the MPS form often cannot hold (-2 <= x <= 0.3 reads back as -1.9999999999999998 <= x);
+// costs, entries and sides of 17 digits.
+void add_written_forms(zt::lp::lp_storage& s, uint32_t seed) {
+    std::mt19937 rng(seed * 7919u + 17u);
+    auto& cols = s.get_col_infos();
+    auto& rows = s.get_row_infos();
+    const auto add_row = [&](const std::string& name, double l, double u) {
+        rows.emplace_back(zt::lp::name_t(name), zt::lp::ineq_type::unknown, l, u);
+        s.create_ineq_type_by_borders();
+        return rows.size() - 1;
+    };
+    if (seed % 5 == 3) {
+        const char* const words[] = {"inf", "Infinity", "INF", "infinity"};
+        const double one = rng() % 2 == 0 ? 1.0 : -1.0;
+        cols.emplace_back(zt::lp::name_t(words[rng() % 4]), 0.0, c_infinity, zt::lp::c_unknown_var_block,
+                          var_type::floating);
+        const size_t j = cols.size() - 1;
+        s.update_objective_size(cols.size());
+        s.add_objective_item(j, one);
+        // Alone in a row (a side against no term, written as a sign before the word), then first
+        // and later beside the first column.
+        s.add_cell(add_row("w_alone", one > 0 ? -c_infinity : -4, one > 0 ? 4 : c_infinity), j, one);
+        const size_t both = add_row("w_both", -c_infinity, 9);
+        s.add_cell(both, j, -one);
+        s.add_cell(both, 0, 1);
+    }
+    if (seed % 4 == 2) {
+        cols[rng() % cols.size()].set_name(zt::lp::name_t(rng() % 2 == 0 ? "/x" : "//z"));
+        if (!rows.empty()) rows[rng() % rows.size()].set_name(zt::lp::name_t("/c1"));
+    }
+    if (seed % 3 == 1) {
+        // Sides l and u of up to 3 digits, two decimals, l < u.
+        for (int k = 0; k < 3; ++k) {
+            const int l = static_cast<int>(rng() % 1999) - 999, u = l + 1 + static_cast<int>(rng() % 999);
+            const size_t i = add_row("d" + std::to_string(k), l / 100.0, u / 100.0);
+            for (size_t j = 0; j < cols.size(); ++j)
+                if (rng() % 2 == 0 || j == 0) s.add_cell(i, j, 1 + static_cast<double>(rng() % 3));
+        }
+    }
+    if (seed % 3 == 2) {
+        s.add_objective_item(0, seventeen_digits(rng));
+        const size_t i = add_row("s17", -c_infinity, 10 * seventeen_digits(rng));
+        s.add_cell(i, cols.size() - 1, seventeen_digits(rng));
+    }
+    if (seed % 6 == 5) {
+        // Up to three columns and one row without a name; all of them in a small model.
+        const size_t blanks = std::min<size_t>(cols.size(), 1 + rng() % 3);
+        for (size_t k = 0; k < blanks; ++k) cols[rng() % cols.size()].set_name(zt::lp::name_t(""));
+        if (!rows.empty()) rows[rng() % rows.size()].set_name(zt::lp::name_t(""));
+    }
+}
+
 // A model of the pools: 1 to 6 columns of every type (every fifth model 24 columns of integer
 // blocks between continuous ones), 0 to 4 rows of every form, both senses and a constant.
 std::shared_ptr<zt::lp::lp_storage> generated_edges(uint32_t seed) {
@@ -889,6 +954,7 @@ std::shared_ptr<zt::lp::lp_storage> generated_edges(uint32_t seed) {
             if (rng() % 2 == 0) s->add_cell(i, j, coefficients[rng() % 7]);
     const double constants[] = {17.5, -0.1, 1e19, 2147483648};
     if (rng() % 3 == 0) s->set_objective_offset(constants[rng() % 4]);
+    add_written_forms(*s, seed);
     s->validate_data();
     return s;
 }
@@ -911,6 +977,73 @@ std::optional<model_form> held_form(HighsModel model) {
     h.setOptionValue("output_flag", false);
     if (h.passModel(model) == HighsStatus::kError) return std::nullopt;
     return form_of(h.getModel());
+}
+
+// The form `model` reads as from a file whose writer made up names for its unnamed columns: each
+// such column named as a column of `back` that bears no name given in `model`, in the pairing
+// under which the two read alike (the first pairing where none does); none when `back` holds
+// another count of such names. Unnamed rows take names of their own (a row's name is no part of
+// the form).
+std::optional<model_form> form_named_as(HighsModel model, const HighsModel& back) {
+    const auto trimmed = [](std::string name) {
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        return name;
+    };
+    std::set<std::string> given;
+    std::vector<size_t> unnamed;
+    for (size_t j = 0; j < model.lp_.col_names_.size(); ++j) {
+        if (model.lp_.col_names_[j].empty()) unnamed.push_back(j);
+        else given.insert(trimmed(model.lp_.col_names_[j]));
+    }
+    std::vector<std::string> made_up;
+    for (const std::string& name : back.lp_.col_names_)
+        if (given.count(trimmed(name)) == 0) made_up.push_back(trimmed(name));
+    if (made_up.size() != unnamed.size()) return std::nullopt;
+    for (size_t i = 0; i < model.lp_.row_names_.size(); ++i)
+        if (model.lp_.row_names_[i].empty()) model.lp_.row_names_[i] = "\x01row" + std::to_string(i);
+    std::sort(made_up.begin(), made_up.end());
+    const std::optional<model_form> got = held_form(back);
+    std::optional<model_form> first;
+    do {
+        for (size_t k = 0; k < unnamed.size(); ++k) model.lp_.col_names_[unnamed[k]] = made_up[k];
+        const std::optional<model_form> named = held_form(model);
+        if (!first) first = named;
+        if (named && got && *named == *got) return named;
+    } while (std::next_permutation(made_up.begin(), made_up.end()));
+    return first;
+}
+
+bool has_unnamed(const zt::lp::lp_storage& s) {
+    return has_name(s, [](const zt::lp::name_t& name) { return name.empty(); });
+}
+
+// Whether an MPS file holds the ranged row l <= a x <= u (both finite, apart) exactly: of the
+// ranges within 64 doubles of u - l, one from which a reader computes l as u - R (an L or an E
+// row) or u as l + R (a G or an E row). Brute force, wider than any writer's search.
+bool mps_holds_range(double l, double u) {
+    double r = u - l;
+    for (int k = 0; k < 64; ++k) r = std::nextafter(r, 0.0);
+    for (int k = 0; k <= 128; ++k, r = std::nextafter(r, HUGE_VAL))
+        if (r > 0 && (u - r == l || l + r == u)) return true;
+    return false;
+}
+
+// The ranged rows an MPS file cannot hold, each with the side it reads back with: the writers
+// write it as the L row of the difference, whose left side reads back as u - (u - l).
+std::vector<std::pair<HighsInt, double>> mps_inexact_rows(const HighsLp& lp) {
+    std::vector<std::pair<HighsInt, double>> rows;
+    for (HighsInt i = 0; i < lp.num_row_; ++i) {
+        const double l = lp.row_lower_[i], u = lp.row_upper_[i];
+        if (l != u && l > -kHighsInf && u < kHighsInf && !mps_holds_range(l, u)) rows.emplace_back(i, u - (u - l));
+    }
+    return rows;
+}
+
+// The model as an MPS file holds it (its inexact ranged rows as they read back).
+HighsModel as_mps_holds(HighsModel model) {
+    for (const auto& [i, l] : mps_inexact_rows(model.lp_)) model.lp_.row_lower_[i] = l;
+    return model;
 }
 
 // The writers a model goes through once each: the system's, and HiGHS's through writeModel (the
@@ -961,8 +1094,8 @@ bool is_engine(const writer& w) {
 
 // The forms of the generated models a peer cannot read, beside those of peer_lacks: neither takes
 // a name of other than ASCII letters in LP (cbc drops every name, glpsol refuses the file); cbc
-// stops on a cost of 1e25 or more (an assertion of its simplex); glpsol refuses an LP file
-// without rows (the LP writers leave a free row out).
+// stops on a cost of 1e25 or more (an assertion of its simplex) and takes no LP name that begins
+// with '/'; glpsol refuses an LP file without rows (the LP writers leave a free row out).
 const char* peer_lacks_edges(const peer& p, bool lp, const zt::lp::lp_storage& s) {
     if (const char* form = peer_lacks(p, lp, s)) return form;
     if (lp && has_name(s, [](const zt::lp::name_t& name) {
@@ -970,6 +1103,9 @@ const char* peer_lacks_edges(const peer& p, bool lp, const zt::lp::lp_storage& s
         }))
         return "names of other than ASCII letters in LP";
     if (p.read == cbc_reads) {
+        // It refuses an LP file with a name that begins with '/', or reads it as another model.
+        if (lp && has_name(s, [](const zt::lp::name_t& name) { return name.c_str()[0] == '/'; }))
+            return "names beginning with '/' in LP";
         const auto& costs = s.get_objective();
         if (std::any_of(costs.begin(), costs.end(), [](double c) { return std::fabs(c) >= 1e25; }))
             return "a cost of 1e25 or more";
@@ -1108,18 +1244,41 @@ TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_r
         const road_read back = r.read(env, probe);
         return back.ok && back.model.lp_.num_col_ == 1;
     });
-    std::map<std::string, size_t> written, refused, read_back;
+    // Whether the readers read an LP name that begins with '/' (the format allows it, and glpsol
+    // writes such names); where they do not yet, the LP files of the models with one are not read.
+    const std::string lp_probe =
+        write_text("probe.lp", "Minimize\n obj: /x + y\nSubject To\n /c1: /x + y >= 1\nEnd\n");
+    const bool lp_slash_names = std::all_of(std::begin(c_roads), std::end(c_roads), [&](const road& r) {
+        const road_read back = r.read(env, lp_probe);
+        return back.ok && back.model.lp_.num_col_ == 2 && back.model.lp_.col_names_[0] == "/x";
+    });
+    const auto slash_first = [](const zt::lp::name_t& name) { return name.c_str()[0] == '/'; };
+    std::map<std::string, size_t> written, refused, read_back, unread, forms;
     for (uint32_t seed = 1; seed <= 200; ++seed) {
         const auto s = generated_edges(seed);
         if (!slash_names)
             for (zt::lp::column_info& c : s->get_col_infos())
                 if (std::strncmp(c.get_name().c_str(), "//", 2) == 0) c.set_name(zt::lp::name_t("slash"));
         const std::optional<model_form> want = held_form(highs_model(*s));
+        // Names made up for the unnamed columns and rows (the form is compared with each file's
+        // names), and the ranged rows an MPS file cannot hold, which read back from one (a run's
+        // input too) with the side the write names.
+        const bool unnamed = has_unnamed(*s);
+        const std::vector<std::pair<HighsInt, double>> inexact = mps_inexact_rows(highs_model(*s).lp_);
+        forms["unnamed columns or rows"] += unnamed;
+        forms["ranged rows an MPS file cannot hold"] += inexact.size();
+        forms["names beginning with '/'"] += has_name(*s, slash_first);
+        forms["number words as names"] += has_name(*s, [](const zt::lp::name_t& name) { return is_number_word(name.c_str()); });
         std::string mps_log;
         const bool highs_mps_writes = !highs_writes(env, *s, "probe_in.mps", mps_log).empty();
         for (const writer& w : c_writers) {
             // A run's input is HiGHS's MPS file of the model; a run per model of every fourth.
             if (is_engine(w) && (!highs_mps_writes || seed % 4 != 0)) continue;
+            if (is(w, "lp") && !lp_slash_names && has_name(*s, slash_first)) {
+                ++unread[w.name];
+                continue;
+            }
+            const bool mps_held = is(w, "mps") || is_engine(w);
             const std::string stem = "e" + std::to_string(seed) + "_" + std::to_string(&w - c_writers);
             std::string log;
             const std::string file = write(w, env, s, stem, log);
@@ -1133,9 +1292,21 @@ TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_r
                 continue;
             }
             ++written[w.name];
-            EXPECT_TRUE(want.has_value()) << "written, though two of its names read back as one";
+            EXPECT_TRUE(want.has_value() || unnamed) << "written, though two of its names read back as one";
             // No name that begins as a comment stands at a line's first column.
-            if (is(w, "mps")) EXPECT_TRUE(names_stand_indented(read_text(file), {"//", "*a", "*r"}));
+            if (is(w, "mps")) {
+                EXPECT_TRUE(names_stand_indented(read_text(file), {"//", "*a", "*r"}));
+            }
+            // Each ranged row the file cannot hold is named (a run's input writer names it), with the
+            // side it reads back with.
+            for (const auto& [i, l] : inexact) {
+                const std::string row = highs_model(*s).lp_.row_names_[i];
+                if (!is(w, "mps") || is_engine(w) || row.empty()) continue;
+                const size_t line = log.find("the ranged row <" + row + "> (");
+                const std::string said = line == std::string::npos ? "" : log.substr(line, log.find('\n', line) - line);
+                EXPECT_NE(said.find(" as " + highsExactDoubleText(l) + " <= row"), std::string::npos)
+                    << "row " << row << ": " << said;
+            }
             std::vector<road> roads(std::begin(c_roads), std::end(c_roads));
             if (is(w, "mps") && lp_roads::in_fixed_layout(read_text(file)))
                 roads.push_back({"HiGHS's fixed-format reader", read_by_highs_fixed});
@@ -1144,10 +1315,13 @@ TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_r
                 if (is(w, "ems") && r.read == read_by_system) continue; // the system's readers take no EMS file
                 const road_read back = r.read(env, file);
                 EXPECT_TRUE(back.ok) << back.log;
-                if (!back.ok || !want) continue;
+                if (!back.ok || (!want && !unnamed)) continue;
+                const HighsModel held = mps_held ? as_mps_holds(highs_model(*s)) : highs_model(*s);
+                const std::optional<model_form> expected = unnamed ? form_named_as(held, back.model) : held_form(held);
                 const std::optional<model_form> got = held_form(back.model);
-                EXPECT_TRUE(got && *got == *want) << "read back: " << (got ? difference(*got, *want) : "(refused)") << "\n"
-                                                  << back.log;
+                EXPECT_TRUE(got && expected && *got == *expected)
+                    << "read back: " << (got && expected ? difference(*got, *expected) : "(refused or names unpaired)")
+                    << "\n" << back.log;
                 ++read_back[w.name];
             }
         }
@@ -1158,6 +1332,14 @@ TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_r
                             .c_str();
     EXPECT_GE(read_back["solution"], 60u);
     EXPECT_GE(read_back["basis"], 50u);
+    for (const auto& [form, n] : forms) {
+        EXPECT_GE(n, 10u) << form;
+        table += zt::ssb("models of %s: %zd\n", form, static_cast<int64_t>(n)).c_str();
+    }
+    for (const auto& [w, n] : unread)
+        table += zt::ssb("%s: %zd files not read back (the readers take no LP name that begins with '/' yet)\n", w,
+                         static_cast<int64_t>(n))
+                     .c_str();
     for (const writer& w : c_writers) {
         table += zt::ssb("%s: written %zd, refused %zd, read back %zd\n", w.name, static_cast<int64_t>(written[w.name]),
                          static_cast<int64_t>(refused[w.name]), static_cast<int64_t>(read_back[w.name]))
@@ -1243,9 +1425,10 @@ TEST(lp_written_models, names_alike_but_for_blanks_at_an_end_refuse_the_write) {
             if (c.refused) {
                 EXPECT_TRUE(file.empty());
                 // HiGHS's writers name both; the system's refuse a name with a blank first.
-                if (w.kind != writer_kind::system)
+                if (w.kind != writer_kind::system) {
                     EXPECT_NE(log.find("read back as one, since a reader takes a name without the blanks at its ends"),
                               std::string::npos);
+                }
                 continue;
             }
             // A name with a blank is refused by the LP writers and the system's MPS writer only.
@@ -1264,7 +1447,7 @@ TEST(lp_written_models, names_alike_but_for_blanks_at_an_end_refuse_the_write) {
 }
 
 // The columns "//y" and "*a" and the rows "//r" and "*r": every MPS writer writes each name in
-// indented lines only, where it is a name and no comment; the LP writers refuse "//y" (a '/' first).
+// indented lines only, where it is a name and no comment; the LP writers refuse "*a" (an operator).
 TEST(lp_written_models, names_beginning_as_comments_stand_indented_in_every_mps_file) {
     app_test::scratch_dir dir;
     lp_test::env env;
@@ -1369,7 +1552,9 @@ TEST(lp_written_models, long_names_make_a_fixed_layout_file_free_format_with_the
         HighsStatus status = HighsStatus::kOk;
         const std::string log = env.lines([&] { status = h.writeModel("long.mps"); });
         SCOPED_TRACE(std::string(c.column) + ", " + c.row + "\n" + log);
-        if (c.expected != nullptr) EXPECT_NE(log.find(c.expected), std::string::npos);
+        if (c.expected != nullptr) {
+            EXPECT_NE(log.find(c.expected), std::string::npos);
+        }
         if (c.expected != nullptr && std::strstr(c.expected, "holds a blank") != nullptr) {
             EXPECT_EQ(status, HighsStatus::kError);
             continue;
@@ -1457,6 +1642,38 @@ TEST(lp_written_models, numbers_are_written_in_their_shortest_exact_text) {
         EXPECT_EQ(highsExactDoubleText(t.value), t.text) << t.value;
         EXPECT_EQ(std::strtod(highsExactDoubleText(t.value).c_str(), nullptr), t.value);
     }
+    // Every kind of double against brute force: the text reads back, with the fewest significant
+    // digits of any decimal that does (a whole number of fewer than 18 digits in full where that
+    // is no longer), and is the text of the search it replaced (the fewest digits' "%g", a whole
+    // number's digits where no longer) wherever that search found the fewest digits.
+    size_t fewer_than_searched = 0;
+    for (const double v : number_oracle::sample_doubles(5000)) {
+        const std::string text = highsExactDoubleText(v);
+        SCOPED_TRACE(text);
+        ASSERT_EQ(std::strtod(text.c_str(), nullptr), v);
+        const bool whole = text.find_first_of(".e") == std::string::npos && v != 0.0;
+        const int fewest = number_oracle::fewest_digits(v);
+        if (whole) {
+            EXPECT_EQ(text, std::to_string(static_cast<long long>(v)));
+        } else {
+            EXPECT_EQ(number_oracle::digits_of(text), fewest);
+        }
+        std::string searched = number_oracle::searched_text(v, 1);
+        const size_t e = searched.find('e');
+        if (e != std::string::npos) {
+            const int exponent = std::atoi(searched.c_str() + e + 1);
+            if (exponent >= number_oracle::digits_of(searched) && exponent < 17) {
+                const std::string digits = zt::ssb("%.*g", exponent + 1, v).c_str();
+                if (digits.size() <= searched.size()) searched = digits;
+            }
+        }
+        if (number_oracle::digits_of(number_oracle::searched_text(v, 1)) == fewest) {
+            EXPECT_EQ(text, searched);
+        } else {
+            ++fewer_than_searched;
+        }
+    }
+    testing::Test::RecordProperty("fewer digits than the search found", std::to_string(fewer_than_searched));
     // Each writer's file of min 10 x + 300 y + 1500 z, x + y + z >= 0.1, z <= 1e19.
     app_test::scratch_dir dir;
     lp_test::env env;
@@ -1479,6 +1696,256 @@ TEST(lp_written_models, numbers_are_written_in_their_shortest_exact_text) {
         }
         for (const char* number : {"10", "300", "1500", "0.1", "1e+19"}) EXPECT_EQ(words.count(number), 1u) << number;
         EXPECT_EQ(text.find("e+0"), std::string::npos);
+    }
+}
+
+// ---- Models every writer writes: unnamed columns and rows, number words and '/' first in names,
+// ranged rows the MPS form cannot hold.
+
+// HiGHS's writeModel of the storage's model at `path` (in the fixed layout with `fixed`): its status,
+// its lines in `log`.
+HighsStatus highs_write_status(lp_test::env& env, const zt::lp::lp_storage& s, const std::string& path,
+                               std::string& log, bool fixed = false) {
+    linhg::route_highs_log();
+    Highs h;
+    h.setOptionValue("mps_parser_type_free", !fixed);
+    h.passModel(highs_model(s));
+    HighsStatus status = HighsStatus::kOk;
+    log = env.lines([&] { status = h.writeModel(path); });
+    return status;
+}
+
+// A model that names some columns or rows and leaves others unnamed (three columns, one named x),
+// or names none: every writer writes it under names made up for the unnamed ones, none the name of
+// another (a name given that a writer would make up stays the given column's), so that the file
+// reads back on every reader with its columns, the names given as given; HiGHS's writers return
+// kWarning where some names are given, kOk where none is.
+TEST(lp_written_models, partly_named_models_are_written_under_names_made_up_for_the_others) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    const struct {
+        std::vector<const char*> columns, rows;
+    } cases[] = {
+        {{"", "x", ""}, {"c1", ""}},
+        // The names the writers would make up (c1, r1 in MPS; x2, con2 in LP) given to others.
+        {{"c1", "", "x2"}, {"r1", "", "con2"}},
+        {{"", "", ""}, {"", "", ""}},
+        {{"x", "y", "z"}, {"", "", "r"}},
+    };
+    for (const auto& c : cases) {
+        // min x0 + 2 x1 + 3 x2, x0 + x1 >= 1, 1 <= x1 + x2 <= 5, x0 - x2 <= 2, each in [0, 4]: 1.
+        auto s = named(lp_test::make_storage({{0, 4, var_type::floating}, {0, 4, var_type::floating}, {0, 4, var_type::floating}},
+                                             {{1, c_infinity}, {1, 5}, {-c_infinity, 2}},
+                                             {{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 2, 1}, {2, 0, 1}, {2, 2, -1}}, {1, 2, 3}),
+                       c.columns, c.rows);
+        const HighsModel original = highs_model(*s);
+        const bool some_given = std::any_of(c.columns.begin(), c.columns.end(), [](const char* n) { return *n != 0; }) ||
+                                std::any_of(c.rows.begin(), c.rows.end(), [](const char* n) { return *n != 0; });
+        for (const writer& w : c_writers) {
+            if (!once_each(w)) continue;
+            std::string log;
+            const std::string file = write(w, env, s, "named", log);
+            SCOPED_TRACE(zt::ssb("columns <%s> <%s> <%s>, %s\n", c.columns[0], c.columns[1], c.columns[2], w.name).c_str() +
+                         read_text(file) + log);
+            ASSERT_FALSE(file.empty());
+            if (w.kind == writer_kind::system) {
+                EXPECT_NE(log.find("have no name; each is written to <"), std::string::npos);
+            } else {
+                std::string status_log;
+                const HighsStatus status =
+                    highs_write_status(env, *s, "status." + std::string(w.extension), status_log,
+                                       w.kind == writer_kind::highs_fixed);
+                EXPECT_EQ(status, some_given ? HighsStatus::kWarning : HighsStatus::kOk) << status_log;
+            }
+            for (const road& r : c_roads) {
+                if (is(w, "ems") && r.read == read_by_system) continue;
+                const road_read back = r.read(env, file);
+                ASSERT_TRUE(back.ok) << r.name << back.log;
+                ASSERT_EQ(back.model.lp_.num_col_, 3) << r.name;
+                for (const char* name : c.columns)
+                    if (*name != 0) {
+                        EXPECT_NE(std::find(back.model.lp_.col_names_.begin(), back.model.lp_.col_names_.end(), name),
+                                  back.model.lp_.col_names_.end())
+                            << r.name << ": " << name;
+                    }
+                const std::optional<model_form> want = form_named_as(original, back.model);
+                const std::optional<model_form> got = held_form(back.model);
+                EXPECT_TRUE(want && got && *want == *got) << r.name << ": " << (want && got ? difference(*got, *want) : "");
+                expect_same_outcome(solve(back.model), solve(original));
+            }
+        }
+    }
+}
+
+// A column named inf, Infinity, INF or infinity with a coefficient of 1 or -1: a sign or nothing
+// before the word reads as a number on the readers ("- inf <= -1" a side against no term), so
+// every LP writer writes the 1 ("-1 inf", HiGHS's "+1 inf"); the file reads back on both roads and
+// on the peers as the model, the word alone in a row, first and later in a sum and in the
+// objective.
+TEST(lp_written_models, number_word_columns_are_written_with_their_coefficient_of_one) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    size_t files = 0;
+    for (const char* word : {"inf", "Infinity", "INF", "infinity"}) {
+        // min -w + x, -w <= -1 (the word alone), w + x <= 4, x - w >= -3: -3.
+        const auto s = named(lp_test::make_storage({{0, c_infinity, var_type::floating}, {0, c_infinity, var_type::floating}},
+                                                   {{-c_infinity, -1}, {-c_infinity, 4}, {-3, c_infinity}},
+                                                   {{0, 0, -1}, {1, 0, 1}, {1, 1, 1}, {2, 1, 1}, {2, 0, -1}}, {-1, 1}),
+                             {word, "x"}, {"alone", "first", "later"});
+        const HighsModel original = highs_model(*s);
+        const outcome optimum = solve(original);
+        ASSERT_EQ(optimum.status, HighsModelStatus::kOptimal);
+        for (const writer& w : c_writers) {
+            if (!once_each(w) || !is(w, "lp")) continue;
+            std::string log;
+            const std::string file = write(w, env, s, "word", log);
+            const std::string text = read_text(file);
+            SCOPED_TRACE(std::string(word) + ", " + w.name + "\n" + text + log);
+            ASSERT_FALSE(file.empty());
+            for (const char* before : {"- ", "+ ", ": "})
+                EXPECT_EQ(text.find(before + std::string(word) + " "), std::string::npos) << before;
+            for (const road& r : c_roads) {
+                const road_read back = r.read(env, file);
+                ASSERT_TRUE(back.ok) << r.name << back.log;
+                EXPECT_TRUE(held_form(back.model) == held_form(original)) << r.name;
+            }
+            for (const peer& p : c_peers) {
+                if (!on_path(p.program)) continue;
+                const peer_reading got = p.read(file, true);
+                EXPECT_TRUE(got.verdict == peer_verdict::answered && same_outcome(got.answer, optimum))
+                    << p.name << "\n" << got.output;
+            }
+            ++files;
+        }
+    }
+    EXPECT_EQ(files, 8u);
+}
+
+// Names beginning with '/' (a column /x, a column //y, a row /c1), which the LP format allows
+// (glpsol writes them with --wlp and reads them back): every writer writes them, and glpsol reads
+// the LP files as the model; both roads read every file back once their LP readers take such a
+// name (until then the LP files are read by glpsol only).
+TEST(lp_written_models, names_beginning_with_a_slash_are_written_by_every_writer) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    // min /x + //y, /x + //y >= 1, /x - //y <= 0.5, /x in [0, 4]: 1.
+    const auto s = named(lp_test::make_storage({{0, 4, var_type::floating}, {0, c_infinity, var_type::floating}},
+                                               {{1, c_infinity}, {-c_infinity, 0.5}},
+                                               {{0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, -1}}, {1, 1}),
+                         {"/x", "//y"}, {"/c1", "c2"});
+    const HighsModel original = highs_model(*s);
+    const outcome optimum = solve(original);
+    const std::string probe =
+        write_text("probe.lp", "Minimize\n obj: /x + y\nSubject To\n /c1: /x + y >= 1\nEnd\n");
+    const bool roads_read_lp = std::all_of(std::begin(c_roads), std::end(c_roads), [&](const road& r) {
+        const road_read back = r.read(env, probe);
+        return back.ok && back.model.lp_.num_col_ == 2 && back.model.lp_.col_names_[0] == "/x";
+    });
+    size_t lp_files = 0;
+    for (const writer& w : c_writers) {
+        if (!once_each(w)) continue;
+        std::string log;
+        const std::string file = write(w, env, s, "slash", log);
+        SCOPED_TRACE(std::string(w.name) + "\n" + read_text(file) + log);
+        ASSERT_FALSE(file.empty());
+        if (is(w, "lp")) {
+            ++lp_files;
+            if (on_path("glpsol")) {
+                const peer_reading got = glpsol_reads_as("--lp", file);
+                EXPECT_TRUE(got.verdict == peer_verdict::answered && same_outcome(got.answer, optimum)) << got.output;
+            }
+            if (!roads_read_lp) continue;
+        }
+        for (const road& r : c_roads) {
+            if (is(w, "ems") && r.read == read_by_system) continue;
+            const road_read back = r.read(env, file);
+            ASSERT_TRUE(back.ok) << r.name << back.log;
+            EXPECT_TRUE(held_form(back.model) == held_form(original)) << r.name;
+        }
+    }
+    EXPECT_EQ(lp_files, 2u);
+    testing::Test::RecordProperty("roads read LP names beginning with '/'", roads_read_lp ? "yes" : "not yet");
+}
+
+// A ranged row whose sides no RHS and RANGES pair gives exactly (-2 <= x + y <= 0.3: from 0.3 and
+// 2.3 a reader computes -1.9999999999999998), and 300 rows of random sides of 3 digits, which the
+// MPS form often cannot hold: every MPS writer writes the file with a warning naming each such row
+// (the first 10, and the count), its sides and the side as it reads back, and HiGHS's writers
+// return kWarning; both roads read back the sides as said, and every other row exactly. The LP
+// writers hold every side (kOk, no warning).
+TEST(lp_written_models, ranged_rows_the_mps_form_cannot_hold_are_written_with_the_side_they_read_back_with) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    std::mt19937 rng(300);
+    std::vector<lp_test::row_def> many;
+    std::vector<lp_test::cell_def> many_cells;
+    for (size_t i = 0; i < 300; ++i) {
+        const int l = static_cast<int>(rng() % 1999) - 999, u = l + 1 + static_cast<int>(rng() % 999);
+        many.push_back({l / 100.0, u / 100.0});
+        many_cells.push_back({i, 0, 1});
+        many_cells.push_back({i, 1, 1});
+    }
+    const struct {
+        const char* form;
+        std::vector<lp_test::row_def> rows;
+        std::vector<lp_test::cell_def> cells;
+        bool equality; // the storage's rows of the equality type (an E row with a range, as read)
+    } cases[] = {
+        {"-2 <= x + y <= 0.3", {{-2, 0.3}}, {{0, 0, 1}, {0, 1, 1}}, false},
+        {"-2 <= x + y <= 0.3, an equality row with a range", {{-2, 0.3}}, {{0, 0, 1}, {0, 1, 1}}, true},
+        {"300 rows of sides of 3 digits", many, many_cells, false},
+    };
+    for (const auto& c : cases) {
+        // min x - y over the rows, x and y in [-20, 20].
+        const auto s = lp_test::make_storage({{-20, 20, var_type::floating}, {-20, 20, var_type::floating}}, c.rows,
+                                             c.cells, {1, -1});
+        s->validate_data();
+        if (c.equality)
+            for (zt::lp::row_info& r : s->get_row_infos()) r.set_ineq_type(zt::lp::ineq_type::equality);
+        const HighsModel original = highs_model(*s);
+        const auto inexact = mps_inexact_rows(original.lp_);
+        ASSERT_FALSE(inexact.empty());
+        testing::Test::RecordProperty(c.form, std::to_string(inexact.size()) + " rows the MPS form cannot hold");
+        for (const writer& w : c_writers) {
+            if (!once_each(w) || is(w, "ems")) continue;
+            std::string log;
+            const std::string file = write(w, env, s, "ranged", log);
+            SCOPED_TRACE(std::string(c.form) + ", " + w.name + "\n" + log.substr(0, 3000));
+            ASSERT_FALSE(file.empty());
+            const bool mps = is(w, "mps");
+            if (w.kind != writer_kind::system) {
+                std::string status_log;
+                EXPECT_EQ(highs_write_status(env, *s, "status." + std::string(w.extension), status_log,
+                                             w.kind == writer_kind::highs_fixed),
+                          mps ? HighsStatus::kWarning : HighsStatus::kOk);
+            }
+            EXPECT_EQ(lp_test::count_of(log, "since no RHS and RANGES pair gives both its sides"),
+                      mps ? std::min<size_t>(inexact.size(), 10) : 0u);
+            for (size_t k = 0; mps && k < std::min<size_t>(inexact.size(), 10); ++k) {
+                const auto [i, read_lower] = inexact[k];
+                const std::string said = (w.kind == writer_kind::system ? "MPS writer: the ranged row <"
+                                                                        : "Writing MPS file \"" + file + "\": the ranged row <") +
+                                         original.lp_.row_names_[i] + "> (" +
+                                         highsExactDoubleText(original.lp_.row_lower_[i]) + " <= row <= " +
+                                         highsExactDoubleText(original.lp_.row_upper_[i]) + ") reads back " +
+                                         (w.kind == writer_kind::system ? "from <" + file + "> " : "") + "as " +
+                                         highsExactDoubleText(read_lower) + " <= row <= " +
+                                         highsExactDoubleText(original.lp_.row_upper_[i]) +
+                                         ", since no RHS and RANGES pair gives both its sides; the LP format holds it "
+                                         "(write the model to a .lp file)";
+                EXPECT_NE(log.find(said), std::string::npos) << said;
+            }
+            if (inexact.size() > 10 && mps) {
+                EXPECT_NE(log.find(std::to_string(inexact.size()) + " ranged rows in all read back"), std::string::npos);
+            } else {
+                EXPECT_EQ(log.find("ranged rows in all read back"), std::string::npos);
+            }
+            for (const road& r : c_roads) {
+                const road_read back = r.read(env, file);
+                ASSERT_TRUE(back.ok) << r.name << back.log;
+                EXPECT_TRUE(held_form(back.model) == held_form(mps ? as_mps_holds(original) : original)) << r.name;
+            }
+        }
     }
 }
 

@@ -156,6 +156,30 @@ def test_written_semi_integer_column_reads_back_on_both_roads(name, extension):
         assert vevo_run("m." + extension, road) == (30, pytest.approx(2))
 
 
+@pytest.mark.parametrize("extension", ["lp", "mps", "ems"])
+def test_three_columns_of_which_one_is_named_are_written_by_every_writer(extension, capfd):
+    # min x0 + 2 x + 3 x2, x0 + x >= 1, x + x2 <= 5, each in [0, 4]: 1. The unnamed columns and
+    # rows get names made up for them, a warning says so, and the file reads back with its columns.
+    m = tx.manager()
+    assert m.init({"log_file_enable": "false"})
+    h = vevo.LinearSolver()
+    assert pass_dense(h, [1, 2, 3], [0, 0, 0], [4, 4, 4], [[1, 1, 0], [0, 1, 1]], [1, -INF], [INF, 5]) == OK
+    assert h.passColName(1, "x") == OK
+    path = "m." + extension
+    assert h.writeModel(path) == vevo.VevoStatus.kWarning
+    said = {"mps": 'There are empty or excessively-long column names: using constructed names with prefix "c"',
+            "lp": 'There are empty column names: using constructed names with prefix "x" for them',
+            "ems": 'There are empty column names: using constructed names with prefix "c" for them'}
+    assert said[extension] in capfd.readouterr().out
+    back = quiet_solver()
+    assert back.readModel(path) == OK
+    assert back.getLp().num_col_ == 3 and "x" in back.getLp().col_names_
+    del h, back, m
+    gc.collect()
+    for road in ("true", "false") if extension != "ems" else ("false",):
+        assert vevo_run(path, road) == (30, pytest.approx(1)), road
+
+
 def vevo_run(path, road):
     """The status and objective of a vevo run on the file by the road given."""
     m = tx.manager()

@@ -61,12 +61,13 @@ bool needs_bound_line(const zt::lp::column_info& c) {
 // Whether the LP readers (the peers' among them) read the name back as this one name, in a term
 // and as a row's label: no operator, comment or line-end character (\\ ; : + - * ^ < > =) and no
 // control character, no digit or '.' and a digit first (a number; glpsol refuses a label that
-// begins with a digit), no '/' first (a comment), and brackets only as a part right after a
-// character ("x[1]"). Blanks are told apart.
+// begins with a digit), and brackets only as a part right after a character ("x[1]"). A '/' is a
+// name's character, first included (glpsol writes such names and reads them back). Blanks are told
+// apart.
 bool lp_holds_name(const char* name) {
     const unsigned char first = static_cast<unsigned char>(name[0]);
     const bool number = cform::is_digit(first) || (first == '.' && cform::is_digit(name[1]));
-    if (first == '\0' || number || first == '/' || first == '[') return false;
+    if (first == '\0' || number || first == '[') return false;
     for (size_t i = 0; name[i] != '\0'; ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         if (c < 0x20 || c == 0x7f || c == ']' || std::strchr("\\;:+-*^<>=", c) != nullptr) return false;
@@ -82,6 +83,16 @@ bool is_number_word(const char* name) {
     return cform::equals_nocase(name, "inf") || cform::equals_nocase(name, "infinity");
 }
 
+// The coefficient written in front of a column in a sum: a column named inf or infinity takes its
+// 1 written out, since a sign or nothing before such a word reads as a number ("- inf <= -1" is a
+// side against no term on every reader here), where "-1 inf" is the column.
+zt::static_string_t<27> coefficient_text(double value, bool first, const char* column) {
+    if (std::fabs(value) != 1.0 || !is_number_word(column)) return zt::math::value_to_string_plus(value, first);
+    zt::static_string_t<27> s;
+    s.set(value < 0 ? "-1" : first ? "1" : "+ 1", 27);
+    return s;
+}
+
 std::string printable(const std::string& s) {
     std::string r;
     for (const char c : s)
@@ -92,6 +103,9 @@ std::string printable(const std::string& s) {
 } // namespace
 
 bool ibm_lp_parser::save_data_to_file(const std::string& path) {
+    // A column or row without a name would be left out of the file: each gets one made up for it,
+    // as HiGHS's LP writer names them (x1, con1, ...).
+    if (bool written = false; write_with_made_up_names(path, "x", "con", 1, written)) return written;
     zt::events::timer watch;
     watch.start();
     std::string p = path;
@@ -120,7 +134,7 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
         if (name[0] == '\0' || lp_holds_name(name)) return false;
         log_keld(level_type::error, "save_data_to_file", __LINE__, [&] {
             return zt::ssb("%s writer: the %s name <%s> holds a character the LP format cannot hold in a name (an "
-                           "operator, \\ or ;, '/' or a number first, a bracket that is not a part such as "
+                           "operator, \\ or ;, a number first, a bracket that is not a part such as "
                            "x[1]); the MPS format holds it (write the model to a .mps file); the model is not "
                            "written to <%s>",
                            format_name_, kind, printable(name), p)
@@ -214,7 +228,7 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
         for (size_t j = 0; j < std::max(objective.size(), cols.size()); ++j) {
             const double v = j < objective.size() ? objective[j] : 0.0;
             if (column_name(j).empty() || (v == 0.0 && (j >= cols.size() || in_cells[j] != 0))) continue;
-            w.add(zt::math::value_to_string_plus(v, first).c_str(), column_name(j).c_str());
+            w.add(coefficient_text(v, first, column_name(j).c_str()).c_str(), column_name(j).c_str());
             first = false;
         }
         if (first) {
@@ -255,7 +269,7 @@ bool ibm_lp_parser::save_data_to_file(const std::string& path) {
         for (size_t k = start[i]; k < start[i + 1]; ++k) {
             const auto& c = cells[order[k]];
             if (c.value == 0.0 || column_name(c.col).empty()) continue;
-            w.add(zt::math::value_to_string_plus(c.value, first).c_str(), column_name(c.col).c_str());
+            w.add(coefficient_text(c.value, first, column_name(c.col).c_str()).c_str(), column_name(c.col).c_str());
             first = false;
         }
         if (first) add_zero_term(w);

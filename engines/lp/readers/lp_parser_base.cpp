@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/c_locale.h"
 #include "core/file_open.h"
@@ -389,6 +390,53 @@ bool lp_parser_base::names_are_unique(const std::string& path) const {
     const auto& rows = storage_->get_row_infos();
     return unique("column", columns.size(), [&](size_t j) -> const zt::lp::name_t& { return columns[j].get_name(); }) &&
            unique("row", rows.size(), [&](size_t i) -> const zt::lp::name_t& { return rows[i].get_name(); });
+}
+
+bool lp_parser_base::write_with_made_up_names(const std::string& path, const char* column_prefix,
+                                              const char* row_prefix, size_t first_index, bool& written) {
+    if (storage_ == nullptr) return false;
+    const auto unnamed = [](const auto& items) {
+        return static_cast<size_t>(std::count_if(items.begin(), items.end(),
+                                                 [](const auto& item) { return item.get_name().empty(); }));
+    };
+    const size_t unnamed_columns = unnamed(storage_->get_col_infos());
+    const size_t unnamed_rows = unnamed(storage_->get_row_infos());
+    if (unnamed_columns == 0 && unnamed_rows == 0) return false;
+    const std::shared_ptr<zt::lp::lp_storage> given = storage_;
+    auto named = std::make_shared<zt::lp::lp_storage>(*given);
+    // A made-up name is the prefix and digits, unlike every other made-up one; the suffix keeps it
+    // off the names given, which a reader would take for the same column or row.
+    const auto make_up = [&](auto& items, const char* prefix, std::string& first_made) {
+        std::unordered_set<std::string> taken;
+        for (const auto& item : items)
+            if (!item.get_name().empty()) taken.insert(item.get_name().c_str());
+        for (size_t k = 0; k < items.size(); ++k) {
+            if (!items[k].get_name().empty()) continue;
+            const std::string base = prefix + std::to_string(k + first_index);
+            std::string name = base;
+            for (size_t n = 1; taken.count(name) != 0; ++n) name = base + "_" + std::to_string(n);
+            items[k].set_name(zt::lp::name_t(name));
+            if (first_made.empty()) first_made = name;
+        }
+    };
+    std::string first_column, first_row;
+    make_up(named->get_col_infos(), column_prefix, first_column);
+    make_up(named->get_row_infos(), row_prefix, first_row);
+    log_keld(level_type::warning, "save_data_to_file", __LINE__, [&] {
+        return zt::ssb("%s writer: %zd of %zd columns and %zd of %zd rows have no name; each is written to <%s> under a "
+                       "name made up for it, which no name given bears (%s)",
+                       format_name_, static_cast<int64_t>(unnamed_columns),
+                       static_cast<int64_t>(given->get_col_count()), static_cast<int64_t>(unnamed_rows),
+                       static_cast<int64_t>(given->get_row_count()), path,
+                       !first_column.empty() ? ("<" + first_column + "> the first column's").c_str()
+                                             : ("<" + first_row + "> the first row's").c_str())
+            .c_str();
+    });
+    storage_ = named;
+    written = save_data_to_file(path);
+    storage_ = given;
+    given->set_file_name(named->get_file_name());
+    return true;
 }
 
 bool lp_parser_base::check_refused_lines() const {

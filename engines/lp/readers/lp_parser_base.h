@@ -109,6 +109,13 @@ protected:
     // first it does not take.
     bool names_hold(const std::string& path, const char* what, bool (*holds)(const char* name)) const;
     bool names_are_unique(const std::string& path) const;
+    // When a column or row of the storage has no name: writes (save_data_to_file, to `path`) a copy
+    // in which each such column and row bears a name made up for it, the prefix and its index plus
+    // `first_index` ("_1", "_2", ... added while a name given bears it), with a warning naming how
+    // many; the storage keeps its names and takes the copy's file name. Returns true with the
+    // write's verdict in `written`; false, doing nothing, when every column and row is named.
+    bool write_with_made_up_names(const std::string& path, const char* column_prefix, const char* row_prefix,
+                                  size_t first_index, bool& written);
     // Keeps "line N: what" (N the current line) as the first fault when none was kept yet.
     void note_fault(const std::string& what) const;
     // True when no line was refused; otherwise false with one error line naming the count and the

@@ -70,10 +70,12 @@ zt::lp::name_t objective_row_name(const zt::lp::lp_storage& s) {
 }
 
 // A row with two finite borders apart is written with a RANGES entry, as an L or a G row: the
-// form whose border a reader computes from the range as the one written (none for other rows).
+// form whose border a reader computes from the range as the one written (none for other rows). An
+// equality row with borders apart (an E row with a range, as the reader keeps it) is such a row.
 bool ranged_form(const zt::lp::row_info& r, zt::math::mps_range& form) {
     const double l = r.get_left_border(), u = r.get_right_border();
-    const bool one_sided = r.get_ineq_type() == ineq_type::less_equal || r.get_ineq_type() == ineq_type::greater_equal;
+    const ineq_type type = r.get_ineq_type();
+    const bool one_sided = type == ineq_type::less_equal || type == ineq_type::greater_equal || type == ineq_type::equality;
     if (!one_sided || l == -c_infinity || u == c_infinity || !(std::fabs(u - l) > c_zero)) return false;
     form = zt::math::exact_mps_range(l, u);
     return true;
@@ -91,6 +93,8 @@ bool mps_parser::free_format_holds_names(const std::string& path) const {
 }
 
 bool mps_parser::save_data_to_file(const std::string& file_name) {
+    // A column or row without a name would be left out of the file: each gets one made up for it.
+    if (bool written = false; write_with_made_up_names(file_name, "c", "r", 0, written)) return written;
     zt::events::timer watch;
     watch.start();
     std::string decorated = file_name;
@@ -242,6 +246,7 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
         out += zt::math::value_to_string(v).c_str();
         out += '\n';
     };
+    size_t inexact_ranged_rows = 0;
     // The objective constant c is the right side -c of the objective row.
     if (s.get_objective_offset() != 0.0) rhs_line(objective_name, -s.get_objective_offset());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -256,6 +261,19 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
         if (zt::math::mps_range form{}; ranged_form(r, form)) {
             rhs_line(r.get_name(), form.g_row ? l : u);
             ranges[r.get_name()] = form.range;
+            // Sides that no pair of an RHS and a RANGES entry gives both of (-2 and 0.3: from 0.3 and
+            // 2.3 a reader computes -1.9999999999999998) are said, with the side as it reads back.
+            if (!form.exact && ++inexact_ranged_rows <= 10) {
+                const double read_l = form.g_row ? l : u - form.range, read_u = form.g_row ? l + form.range : u;
+                log_keld(level_type::warning, "save_data_to_file", __LINE__, [&] {
+                    return zt::ssb("MPS writer: the ranged row <%s> (%s <= row <= %s) reads back from <%s> as %s <= "
+                                   "row <= %s, since no RHS and RANGES pair gives both its sides; the LP format holds "
+                                   "it (write the model to a .lp file)",
+                                   r.get_name(), zt::math::value_to_string(l), zt::math::value_to_string(u),
+                                   file_name, zt::math::value_to_string(read_l), zt::math::value_to_string(read_u))
+                        .c_str();
+                });
+            }
             continue;
         }
         switch (r.get_ineq_type()) {
@@ -282,6 +300,13 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
             }
             break;
         }
+    }
+    if (inexact_ranged_rows > 10) {
+        log_keld(level_type::warning, "save_data_to_file", __LINE__, [&] {
+            return zt::ssb("MPS writer: %zd ranged rows in all read back from <%s> so, the first 10 named above",
+                           static_cast<int64_t>(inexact_ranged_rows), file_name)
+                .c_str();
+        });
     }
     if (!ranges.empty()) {
         out += "RANGES\n";
