@@ -5,6 +5,9 @@ BUILD    ?= build
 SAN_BUILD = build-sanitize
 TSAN_BUILD = build-tsan
 REL_BUILD = build-release
+# WERROR=ON makes a compiler warning in the project's own code fail the build (.ci/run sets it).
+WERROR  ?= OFF
+CMAKE_OPTS = -DTVX_WERROR=$(WERROR)
 
 .PHONY: all setup build run test test-cpp test-py test-sanitize test-tsan test-release bench fuzz format clean check-parser
 
@@ -14,15 +17,18 @@ setup:
 	@bash scripts/setup.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DPython3_EXECUTABLE=$(PY)
+	cmake -S . -B $(BUILD) -G Ninja -DPython3_EXECUTABLE=$(PY) $(CMAKE_OPTS)
 
+# A build folder configured before with another WERROR is configured again with this one.
 build: setup $(BUILD)/build.ninja
+	@grep -qx "TVX_WERROR:BOOL=$(WERROR)" $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_OPTS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The run needs only the Python module and the host program; the tests build everything else.
 RUN_TARGETS := talvex tvx
 
 run: setup $(BUILD)/build.ninja
+	@grep -qx "TVX_WERROR:BOOL=$(WERROR)" $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_OPTS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	@bash scripts/run_main.sh $(BUILD)
 
@@ -33,13 +39,13 @@ test: build
 # against it (scripts/run_python_sanitized.sh: every test under ASan/UBSan, those marked
 # `threads` under TSan).
 test-sanitize: setup
-	cmake -S . -B $(SAN_BUILD) -G Ninja -DTVX_SANITIZE=ON -DTVX_PYTHON=ON -DPython3_EXECUTABLE=$(PY)
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DTVX_SANITIZE=ON -DTVX_PYTHON=ON -DPython3_EXECUTABLE=$(PY) $(CMAKE_OPTS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosan
 	JOBS=$(JOBS) bash scripts/run_python_sanitized.sh $(SAN_BUILD) address
 
 test-tsan: setup
-	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTVX_TSAN=ON -DTVX_PYTHON=ON -DPython3_EXECUTABLE=$(PY)
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTVX_TSAN=ON -DTVX_PYTHON=ON -DPython3_EXECUTABLE=$(PY) $(CMAKE_OPTS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target threads_tests talvex tvx
 	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L threads
 	JOBS=$(JOBS) bash scripts/run_python_sanitized.sh $(TSAN_BUILD) thread

@@ -130,8 +130,8 @@ struct request {
         void** slot;
         void* old;
     };
-    object_tables tables[written_capacity];
-    write written[written_capacity];
+    object_tables tables[written_capacity] = {};
+    write written[written_capacity] = {};
     int written_count = 0;
     int table_count = 0;
     bool failed = false;

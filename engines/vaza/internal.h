@@ -351,7 +351,9 @@ public:
     int64_t scale1(double v) const { return static_cast<int64_t>(scale(v)); }
     void request_terminate() {
         terminate_requested.store(true, std::memory_order_seq_cst);
+#ifndef __SANITIZE_THREAD__  // the thread sanitizer models no fences (GCC warns of each); the store above is seq_cst
         std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
     }
     void start_search_clock();
     void stop_search_clock();

@@ -6,7 +6,7 @@ Conventions of the documents:
   and examples/ (so relative paths read as in the repository). A block right after a line
   `<!-- fragment -->` is a fragment and is not run.
 - When a ```python block is followed by a line `Output:` and a fenced block, the program's standard
-  output, less the system's log lines, must be that block, line by line (trailing blanks ignored).
+  output, less the system's log lines, must be that block, line by line, blanks at line ends included.
 - A ```python block right after a line `<!-- ctrl-c, exit N -->` runs in a process group of its own:
   one second after its first line of output the group gets SIGINT, as a terminal's Ctrl-C sends it
   to every process of the job, and the program must end with exit status N.
@@ -132,8 +132,8 @@ def test_python_example_runs(text, expected, ctrl_c, scratch):
         code, out, err = run_with_ctrl_c(args, scratch, env)
     assert code == (ctrl_c or 0), err[-3000:]
     if expected is not None:
-        got = [t.rstrip() for t in out.rstrip("\n").split("\n") if not LOG_LINE.match(t)]
-        assert got == [t.rstrip() for t in expected], out
+        got = [t for t in out.rstrip("\n").split("\n") if not LOG_LINE.match(t)]
+        assert got == expected, out
 
 
 @pytest.mark.parametrize("cmd", cases("sh"))

@@ -285,7 +285,8 @@ TEST_F(lp_env, figures_of_nothing_read_are_zero) {
         SCOPED_TRACE(t.what);
         lp_storage s;
         s.set_model_name("m");
-        if (t.columns > 0) s.create_variable_block("x", {t.columns}, var_type::floating, 0.0, c_infinity);
+        if (t.columns > 0)
+            s.create_variable_block("x", {static_cast<int>(t.columns)}, var_type::floating, 0.0, c_infinity);
         for (size_t k = 0; k < t.rows; ++k)
             s.get_row_infos().emplace_back(name_t("r"), ineq_type::less_equal, -c_infinity, 4.0);
         if (t.value) s.add_objective_item(1, 4.0);
