@@ -99,6 +99,11 @@ FOUND = [
     found("aggregated semi-continuous columns", -1,
           [("y", 0, -INF, INF, "I"), ("z0", -1, 2, 40, "SC"), ("z1", 0.5, 2, 40, "SC")],
           [({"y": 1, "z0": 1e9, "z1": -1e9}, 3000000000.75, 3000000000.75)]),
+    # Presolve made the continuous c an implied integer of step 2^-31 (its coefficient's inverse),
+    # so its cost fell below the LP's dual tolerance over a range of 1e10: a solve error.
+    found("continuous column made an integer of step 2^-31", -1,
+          [("y", 0, -INF, INF, "I"), ("c", -2.5, 2, 10), ("i", -1.5, -3, 12, "I")],
+          [({"y": 1, "c": 2.0 ** 31, "i": 0.25}, 10000000000.5, 10000000000.5), ({"y": 1, "c": 3}, -INF, -5)]),
     # The row's integer scaling took 1 as a multiple of 1e10 (the fraction of 1 / 1e10 is below
     # epsilon), so y became a multiple of 1e10 too.
     found("integral row scaled by 1e10", 1, [("y", 0, -INF, INF, "I"), ("i0", -1.5, -3, 12, "I"),
