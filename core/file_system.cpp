@@ -125,7 +125,7 @@ input_read read_input_text(i_file& file, const std::string& path, std::string& t
 }
 
 i_file_system& service() {
-    if (global_root* root = global_root::s_instance)
+    if (global_root* root = global_root::instance())
         if (i_file_system* files = root->file_system()) return *files;
     static file_system fallback;
     return fallback;

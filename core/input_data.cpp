@@ -38,7 +38,7 @@ bool read_whole_file(const char* function, const std::string& path, std::string&
         log_core(logs::error, function, __LINE__, [&] { return ssb(words.empty_path, "").c_str(); });
         return false;
     }
-    global_root* root = global_root::s_instance;
+    global_root* root = global_root::instance();
     fs::i_file_system* files = root != nullptr ? root->file_system() : nullptr;
     std::shared_ptr<fs::i_file> file = files != nullptr ? files->open_read_file(path) : nullptr;
     const auto cannot_open = [&] {
@@ -151,7 +151,7 @@ bool input_data::parse_pcs_data(const std::string& prefix) {
     }
     if (!region) region = std::make_shared<region_data>();
     region->units.clear();
-    global_root* root = global_root::s_instance;
+    global_root* root = global_root::instance();
     store::i_param_manager* params = root != nullptr ? root->param_manager() : nullptr;
 
     std::string line;

@@ -60,7 +60,7 @@ constexpr uint32_t p_log_syslog_output_level = 12;
 // Reads a core parameter from the process-wide parameter manager when it holds a value, else
 // the core table's default (no warning for a table that is not registered yet).
 store::i_param_manager* params_with(uint32_t id, store::value_type type) {
-    global_root* root = global_root::s_instance;
+    global_root* root = global_root::instance();
     store::i_param_manager* pm = root ? root->param_manager() : nullptr;
     return pm && pm->is_value_exist(id, type) ? pm : nullptr;
 }
@@ -698,21 +698,25 @@ void log_manager::destroy() {
     initialised_ = false;
 }
 
+// Each holds the root for its call: another thread may delete it meanwhile.
 void print_log(level_type level, module_type module, int verbose, const char* function, int line,
                const std::function<const char*()>& text) {
-    if (global_root* root = global_root::s_instance)
+    const global_root::hold held;
+    if (global_root* root = held.get())
         if (i_log_manager* lm = root->log_manager())
             lm->print_log(level, module, verbose, function, line, text);
 }
 
 bool filter_log(level_type level, module_type module, int verbose) {
-    global_root* root = global_root::s_instance;
+    const global_root::hold held;
+    global_root* root = held.get();
     i_log_manager* lm = root ? root->log_manager() : nullptr;
     return lm != nullptr && lm->filter_log(level, module, verbose);
 }
 
 bool takes_line(level_type level, module_type module, int verbose) {
-    global_root* root = global_root::s_instance;
+    const global_root::hold held;
+    global_root* root = held.get();
     i_log_manager* lm = root ? root->log_manager() : nullptr;
     return lm != nullptr && lm->takes_line(level, module, verbose);
 }

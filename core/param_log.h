@@ -10,9 +10,7 @@ namespace zt::store {
 
 // Does nothing while no service root exists; the text callback runs only when the line passes.
 inline void log_param(logs::level_type level, const char* function, int line, const std::function<const char*()>& text) {
-    if (global_root* root = global_root::s_instance) {
-        root->log_manager()->print_log(level, logs::module_type::core, 0, function, line, text);
-    }
+    logs::print_log(level, logs::module_type::core, 0, function, line, text);
 }
 
 } // namespace zt::store

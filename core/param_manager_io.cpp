@@ -69,7 +69,7 @@ std::string double_config_text(double value) {
 }
 
 fs::i_file_system* file_system_service() {
-    global_root* root = global_root::s_instance;
+    global_root* root = global_root::instance();
     return root != nullptr ? root->file_system() : nullptr;
 }
 

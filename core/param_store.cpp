@@ -11,7 +11,7 @@ const std::string s_empty_string;
 
 // Missing values are reported with the parameter's registered name.
 void report_missing(const char* function, int line, const char* format, param id) {
-    global_root* root = global_root::s_instance;
+    global_root* root = global_root::instance();
     if (root == nullptr) return;
     const std::string& name = root->param_manager()->get_param_desc(id).name;
     log_param(logs::level_type::warning, function, line, [&] { return ssb(format, name, id).c_str(); });

@@ -2,7 +2,9 @@
 // The process-wide service root: owns the seven services, fixes their construction, init, finish
 // and destruction order, and hands them out. s_instance is the newest live root (null when none
 // lives). Construction, init, finish and destruction belong to one thread; accessors are
-// constant-time reads usable from any thread while the root lives.
+// constant-time reads usable from any thread while the root lives. A thread that uses the newest
+// root while other threads may make or delete roots (a log line) holds it with a global_root::hold.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -37,8 +39,32 @@ class global_root_impl;
 
 class global_root {
 public:
-    // The newest live root, or null.
-    static inline global_root* s_instance = nullptr;
+    // The newest live root, or null. Published once the root is made and withdrawn (the next newest
+    // live root, or null, in its place) before the root is torn down, atomically: a thread may read
+    // it while another makes or deletes a root.
+    static inline std::atomic<global_root*> s_instance{nullptr};
+
+    // A thread's hold on the newest live root for the length of one use (a log line): the root it
+    // got is not torn down before the hold ends, as a root's destructor, once it has withdrawn the
+    // root, waits for the holds begun before. Holds nest (an inner one costs a thread-local count);
+    // an outer one costs a few atomic operations. Never held across a wait for another thread.
+    class hold {
+    public:
+        hold() noexcept;
+        ~hold();
+        hold(const hold&) = delete;
+        hold& operator=(const hold&) = delete;
+        // The root held (instance() at the hold's start), or null.
+        global_root* get() const noexcept { return root_; }
+
+    private:
+        global_root* root_;
+    };
+
+    // The root whose services the calling thread finishes in that root's destructor (which has
+    // withdrawn it from s_instance by then, so that the services find their own root while they
+    // stop), else s_instance.
+    static global_root* instance() noexcept;
 
     // Heap-allocated root owned by the caller.
     static global_root* create_instance(i_application* app);

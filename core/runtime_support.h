@@ -13,16 +13,17 @@ namespace zt {
 // Logs with module core and verbosity 0; does nothing while no service root exists.
 inline void log_core(logs::level_type level, const char* function, int line,
                      const std::function<const char*()>& text) {
-    if (global_root* root = global_root::s_instance) root->log_manager()->print_log(level, logs::module_type::core, 0, function, line, text);
+    logs::print_log(level, logs::module_type::core, 0, function, line, text);
 }
 
-// The thread manager and network manager of the newest root; null while no root exists.
+// The thread manager and network manager of the newest root (of the root a thread tears down, on
+// that thread: global_root::instance); null while no root exists.
 inline threads::i_thread_manager* root_thread_manager() {
-    global_root* root = global_root::s_instance;
+    global_root* root = global_root::instance();
     return root ? root->thread_manager() : nullptr;
 }
 inline net::i_network_manager* root_network_manager() {
-    global_root* root = global_root::s_instance;
+    global_root* root = global_root::instance();
     return root ? root->network_manager() : nullptr;
 }
 

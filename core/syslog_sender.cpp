@@ -25,7 +25,7 @@ bool syslog_sender::init(const std::string& host, int port) {
         net->close_socket(socket_data_);
     }
     process_id_ = static_cast<int32_t>(user_and_system_info().get_cur_process_id());
-    global_root* root = global_root::s_instance;
+    global_root* root = global_root::instance();
     app_name_ = (root && root->application()) ? root->application()->get_app_name() : std::string();
     socket_data_ = fresh;
     if (net->open_socket(socket_data_)) {

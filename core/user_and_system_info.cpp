@@ -325,7 +325,7 @@ std::string user_and_system_info::get_error_message(int32_t code) const {
 
 void user_and_system_info::show_version() const {
     std::string name;
-    if (global_root* root = global_root::s_instance)
+    if (global_root* root = global_root::instance())
         if (i_application* app = root->application()) name = app->get_app_name();
     const date_and_time build = get_build_time(__DATE__, __TIME__);
     const auto& text = ssb("%s version: %s / build time: %04d-%02d-%02d, %02d:%02d", name, product_version,

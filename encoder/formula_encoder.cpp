@@ -75,7 +75,7 @@ bool formula_encoder_impl::require_initialized(const char* function) const {
 
 bool formula_encoder_impl::init_encoder(const std::string& name) {
     model_name = name;
-    root_serial = global_root::s_instance != nullptr ? global_root::s_instance->serial() : 0;
+    root_serial = global_root::s_instance != nullptr ? global_root::s_instance.load()->serial() : 0;
     var_dict = std::make_shared<var_dictionary>();
     var_dict->add_new_variable("dummy_var", zt_vector<int>{1});
     const bool ok = init_params();

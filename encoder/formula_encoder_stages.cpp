@@ -84,7 +84,7 @@ stage_run run_pooled(std::vector<std::shared_ptr<compiler>>& compilers, uint32_t
     run.threads = threads;
     threads::i_zthread_pool* pool = nullptr;
     if (threads != 1) {
-        pool = global_root::s_instance->thread_manager()->pool();
+        pool = global_root::s_instance.load()->thread_manager()->pool();
         pool->init(threads, "");
         const uint64_t started = pool->start();
         if (started < threads) {

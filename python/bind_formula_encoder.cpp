@@ -40,7 +40,7 @@ using zt::call_gate;
 void require_services(const formula_encoder& self) {
     if (!self.is_initialized()) return;
     require_root();
-    if (global_root::s_instance->serial() != self.root_serial())
+    if (global_root::s_instance.load()->serial() != self.root_serial())
         throw std::runtime_error("talvex: the manager that made this formula encoder is gone");
 }
 

@@ -5,11 +5,9 @@
 
 namespace mxpr {
 
+// Through the log's entry, which holds the root for the line (another thread may delete it).
 void log_line(int level, const char* function, int line, const std::function<const char*()>& message) {
-    const zt::global_root* root = zt::global_root::s_instance;
-    if (root == nullptr || root->log_manager() == nullptr) return;
-    root->log_manager()->print_log(static_cast<zt::logs::level_type>(level), zt::logs::mxpr, 0, function, line,
-                                   message);
+    zt::logs::print_log(static_cast<zt::logs::level_type>(level), zt::logs::mxpr, 0, function, line, message);
 }
 
 } // namespace mxpr

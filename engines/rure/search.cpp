@@ -285,8 +285,8 @@ void rure_solver::update_conflict_limit(rure_param::id interval, stat_id count, 
     const uint64_t n = stats.get(count);
     const uint64_t i = static_cast<uint64_t>(pint64(interval));
     uint64_t delta = i * static_cast<uint64_t>(f(n));
-    const std::string name = zt::global_root::s_instance && zt::global_root::s_instance->param_manager()
-                                 ? zt::global_root::s_instance->param_manager()->get_param_name(interval)
+    const std::string name = zt::global_root::s_instance.load() && zt::global_root::s_instance.load()->param_manager()
+                                 ? zt::global_root::s_instance.load()->param_manager()->get_param_name(interval)
                                  : std::string();
     if (scale) delta = zevodo_scale_delta(name, delta);
     limit = stats.get(stat_id::conflicts) + delta;

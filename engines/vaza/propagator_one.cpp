@@ -31,9 +31,7 @@ constexpr double c_tolerance = 4.440892098500626e-16; // 2^-51
 
 // The notice-level trace is built only when such lines pass the filters.
 bool notice_enabled() {
-    const zt::global_root* root = zt::global_root::s_instance;
-    return root != nullptr && root->log_manager() != nullptr &&
-           root->log_manager()->filter_log(zt::logs::notice, zt::logs::vaza, 0);
+    return zt::logs::filter_log(zt::logs::notice, zt::logs::vaza, 0);
 }
 
 // A notice line: its callback object is made only when such lines pass the filters.

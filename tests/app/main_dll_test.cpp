@@ -36,7 +36,7 @@ TEST(exported_functions, calls_without_a_manager_fail_quietly) {
         set_cnf_file_name("x.cnf");
     });
     EXPECT_EQ(console, "");
-    EXPECT_EQ(zt::global_root::s_instance, nullptr);
+    EXPECT_EQ(zt::global_root::s_instance.load(), nullptr);
 }
 
 TEST(exported_functions, cnf_key_without_an_earlier_name_is_taken_as_the_input_file) {
@@ -68,7 +68,7 @@ TEST(exported_functions, create_init_run_stop_then_init_and_run_again) {
     EXPECT_EQ(count_of(console, "{NOTIC}|[appt] Application exit code = 0"), 2u);
     EXPECT_EQ(count_of(console, "action : Application <host> is starting."), 1u);
     EXPECT_EQ(count_of(console, "action : <host> finished."), 2u);
-    EXPECT_EQ(zt::global_root::s_instance, nullptr);
+    EXPECT_EQ(zt::global_root::s_instance.load(), nullptr);
 }
 
 TEST(exported_functions, cnf_file_name_set_before_init_wins_over_the_cnf_key) {
@@ -89,15 +89,15 @@ TEST(exported_functions, a_second_create_replaces_the_manager) {
     args a({"host", "-c=(no)"});
     capture_console([&] {
         factory_create();
-        zt::global_root* first = zt::global_root::s_instance;
+        zt::global_root* first = zt::global_root::s_instance.load();
         factory_create();
-        EXPECT_NE(zt::global_root::s_instance, first);
-        EXPECT_NE(zt::global_root::s_instance, nullptr);
+        EXPECT_NE(zt::global_root::s_instance.load(), first);
+        EXPECT_NE(zt::global_root::s_instance.load(), nullptr);
         EXPECT_EQ(factory_init(a.argc(), a.argv()), 0);
         EXPECT_EQ(run(), 0);
         factory_destroy();
     });
-    EXPECT_EQ(zt::global_root::s_instance, nullptr);
+    EXPECT_EQ(zt::global_root::s_instance.load(), nullptr);
 }
 
 TEST(exported_functions, a_manager_left_alive_is_released_at_exit) {

@@ -649,7 +649,7 @@ TEST_F(param_fixture, level_parameters_apply_when_the_log_file_is_set) {
 }
 
 TEST(log_manager_root, entry_points_are_safe_without_a_root) {
-    ASSERT_EQ(zt::global_root::s_instance, nullptr);
+    ASSERT_EQ(zt::global_root::s_instance.load(), nullptr);
     int calls = 0;
     print_log(error, core, 0, "f", 1, [&] {
         ++calls;

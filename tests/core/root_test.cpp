@@ -12,26 +12,26 @@ namespace {
 using zt::global_root;
 
 TEST(global_root, newest_live_root_is_the_instance) {
-    ASSERT_EQ(global_root::s_instance, nullptr);
+    ASSERT_EQ(global_root::s_instance.load(), nullptr);
     core_test::named_app app_a("a"), app_b("b");
     std::unique_ptr<global_root> a(global_root::create_instance(&app_a));
-    EXPECT_EQ(global_root::s_instance, a.get());
+    EXPECT_EQ(global_root::s_instance.load(), a.get());
     EXPECT_EQ(a->application(), &app_a);
     auto* a_log = a->log_manager();
     std::unique_ptr<global_root> b(global_root::create_instance(&app_b));
-    EXPECT_EQ(global_root::s_instance, b.get());
+    EXPECT_EQ(global_root::s_instance.load(), b.get());
     EXPECT_EQ(a->log_manager(), a_log); // the older root keeps its own services
     EXPECT_NE(b->log_manager(), a_log);
     EXPECT_EQ(b->application()->get_app_name(), "b");
 
     // Destroying the older root first leaves the newer one in place, and the other way round.
     a.reset();
-    EXPECT_EQ(global_root::s_instance, b.get());
+    EXPECT_EQ(global_root::s_instance.load(), b.get());
     std::unique_ptr<global_root> c(global_root::create_instance(&app_a));
     c.reset();
-    EXPECT_EQ(global_root::s_instance, b.get());
+    EXPECT_EQ(global_root::s_instance.load(), b.get());
     b.reset();
-    EXPECT_EQ(global_root::s_instance, nullptr);
+    EXPECT_EQ(global_root::s_instance.load(), nullptr);
 }
 
 TEST(global_root, every_service_is_there_and_init_can_repeat) {

@@ -251,7 +251,7 @@ TEST(dade_frame, soft_clauses_are_ignored_with_one_warning) {
 TEST(dade_frame, global_timer_cut_off_gives_time_out) {
     scratch_dir dir;
     const outcome o = run_frame({}, storage_of({1, 2, 0, -1, 0}, 2), "", [](zt::base_factory&) {
-        auto timer = zt::global_root::s_instance->dispatcher()->create_timer("global_timer");
+        auto timer = zt::global_root::s_instance.load()->dispatcher()->create_timer("global_timer");
         timer->start();
         timer->limit = 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

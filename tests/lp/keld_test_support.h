@@ -27,7 +27,7 @@ struct env {
         p.set_int64(316, 1);
         p.set_bool(307, false);
     }
-    static zt::store::i_param_manager& params() { return *zt::global_root::s_instance->param_manager(); }
+    static zt::store::i_param_manager& params() { return *zt::global_root::s_instance.load()->param_manager(); }
 };
 
 // A loaded lp_model of the given storage, and its canonical dual model.

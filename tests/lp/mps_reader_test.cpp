@@ -255,7 +255,7 @@ TEST(parser_registry, save_names_and_statistics_line) {
     lp_test::env env;
     std::filesystem::create_directory("data");
     write_text("data/afiro.mps", read_text(instance("afiro.mps")));
-    zt::store::i_param_manager* params = zt::global_root::s_instance->param_manager();
+    zt::store::i_param_manager* params = zt::global_root::s_instance.load()->param_manager();
     zt::keld::keld_param::init_map(*params);
     params->set_bool(305, true);
     zt::keld::lp_parser_system sys;

@@ -312,12 +312,12 @@ TEST(mpsc_reader, small_model_reads_as_its_plain_mps_text) {
 TEST(mpsc_reader, expanded_mps_output_reads_back) {
     app_test::scratch_dir dir;
     lp_test::env env;
-    zt::store::i_param_manager* params = zt::global_root::s_instance->param_manager();
+    zt::store::i_param_manager* params = zt::global_root::s_instance.load()->param_manager();
     zt::keld::keld_param::init_map(*params);
     const mpsc_test::model m = small_model();
 
     // Off by default: nothing is built or written.
-    zt::global_root::s_instance->log_manager()->set_log_file("logs/run.log");
+    zt::global_root::s_instance.load()->log_manager()->set_log_file("logs/run.log");
     zt::keld::mpsc_parser off;
     write_text("m.mpsc", m.compressed());
     env.lines([&] { off.parse_file_data("m.mpsc"); });
@@ -384,7 +384,7 @@ TEST(mpsc_reader, expanded_mps_output_reads_back) {
     EXPECT_NE(log.find("LP storage for <mps> file is empty!"), std::string::npos) << log;
 
     // Without a log file name nothing is written.
-    zt::global_root::s_instance->log_manager()->set_log_file("");
+    zt::global_root::s_instance.load()->log_manager()->set_log_file("");
     std::filesystem::remove(out);
     log = env.lines([&] { p.parse_file_data("m.mpsc"); });
     EXPECT_NE(log.find("Log file name is empty! Unable to create file name for <mps>."), std::string::npos) << log;
@@ -396,10 +396,10 @@ TEST(mpsc_reader, expanded_mps_output_reads_back) {
 TEST(mpsc_reader, netlib_models_through_the_compressed_form) {
     app_test::scratch_dir dir;
     lp_test::env env;
-    zt::store::i_param_manager* params = zt::global_root::s_instance->param_manager();
+    zt::store::i_param_manager* params = zt::global_root::s_instance.load()->param_manager();
     zt::keld::keld_param::init_map(*params);
     params->set_bool(303, true);
-    zt::global_root::s_instance->log_manager()->set_log_file("logs/run.log");
+    zt::global_root::s_instance.load()->log_manager()->set_log_file("logs/run.log");
     // Names longer than 8 characters, two of them sharing their first 8: the expanded text keeps
     // them whole, so it reads back as the same model.
     write_text("long.mps", "NAME long\nROWS\n N obj\n G LONGROWNAME12\n L c2\nCOLUMNS\n"

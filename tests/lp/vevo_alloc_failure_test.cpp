@@ -119,7 +119,7 @@ TEST(vevo_alloc_failure, init_memory_of_vevo_and_scip_ends_with_its_memory_line_
 TEST(vevo_alloc_failure, a_thread_batch_leaves_no_thread_behind_when_an_allocation_fails) {
     app_test::scratch_dir dir;
     engine_under_test e(string_map{});
-    zt::threads::i_thread_manager& threads = *zt::global_root::s_instance->thread_manager();
+    zt::threads::i_thread_manager& threads = *zt::global_root::s_instance.load()->thread_manager();
     const std::string name = "pmip_thread_with_a_name_beyond_the_short_string";
     for (long n = 0;; ++n) {
         SCOPED_TRACE(n);

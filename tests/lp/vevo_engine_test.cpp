@@ -1045,7 +1045,7 @@ TEST(vevo_engine, highs_mps_reader_bound_readings_are_warned_about_once_per_read
 
 TEST(vevo_engine, every_option_parameter_names_a_highs_option) {
     lp_test::env env;
-    zt::store::i_param_manager& params = *zt::global_root::s_instance->param_manager();
+    zt::store::i_param_manager& params = *zt::global_root::s_instance.load()->param_manager();
     env.lines([&] { linhg::vevo_param::init_map(params); });
     Highs h;
     for (zt::store::param id = linhg::vevo_param::first_option; id <= linhg::vevo_param::last_option; ++id) {

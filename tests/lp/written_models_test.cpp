@@ -222,10 +222,13 @@ std::string write(const writer& w, lp_test::env& env, const std::shared_ptr<zt::
     EXPECT_FALSE(input.empty()) << input_log;
     zt::base_factory factory;
     log = app_test::capture_console([&] {
+        // A time limit: the file is written before the solve, and some generated models (costs of
+        // 1e19 beside integer bounds near 2^31) take the MIP solver long.
         EXPECT_TRUE(factory.init({{"vevo.algorithm_enable", "true"},
                                   {"input_lp_file", input},
                                   {"vevo.use_zt_reader", w.kind == writer_kind::engine_system_road ? "true" : "false"},
                                   {"vevo.write_model_file", path},
+                                  {"vevo.time_limit", "5"},
                                   {"log_file_enable", "false"}}));
         factory.run();
         factory.stop();
@@ -1229,6 +1232,21 @@ void expect_solution_files_read_back(lp_test::env& env, const HighsModel& model,
     ++read_back["basis"];
 }
 
+// The seeds of the generator of name and value forms: 1 to 200, or the range the environment
+// variable TVX_WRITTEN_SEEDS gives ("first-last" or one seed), as a search beyond CI's seeds takes.
+std::pair<uint32_t, uint32_t> written_seeds() {
+    const char* range = std::getenv("TVX_WRITTEN_SEEDS");
+    if (range == nullptr || *range == 0) return {1, 200};
+    char* end = nullptr;
+    const unsigned long first = std::strtoul(range, &end, 10);
+    const unsigned long last = *end == '-' ? std::strtoul(end + 1, &end, 10) : first;
+    if (*end != 0 || first == 0 || last < first || last > UINT32_MAX) {
+        ADD_FAILURE() << "TVX_WRITTEN_SEEDS=" << range << " is no seed range (first-last, from 1)";
+        return {1, 0};
+    }
+    return {static_cast<uint32_t>(first), static_cast<uint32_t>(last)};
+}
+
 // Every generated model is written by every writer and read back by every reader of the file's
 // format (HiGHS's fixed-format reader too for a file in the fixed layout) as the model written,
 // names as the readers read them, or its write is refused with an error line. A column whose
@@ -1254,7 +1272,8 @@ TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_r
     });
     const auto slash_first = [](const zt::lp::name_t& name) { return name.c_str()[0] == '/'; };
     std::map<std::string, size_t> written, refused, read_back, unread, forms;
-    for (uint32_t seed = 1; seed <= 200; ++seed) {
+    const auto [first_seed, last_seed] = written_seeds();
+    for (uint32_t seed = first_seed; seed <= last_seed && seed >= first_seed; ++seed) {
         const auto s = generated_edges(seed);
         if (!slash_names)
             for (zt::lp::column_info& c : s->get_col_infos())
@@ -1330,10 +1349,12 @@ TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_r
     std::string table = zt::ssb("solutions read back %zd, bases read back %zd\n",
                                 static_cast<int64_t>(read_back["solution"]), static_cast<int64_t>(read_back["basis"]))
                             .c_str();
-    EXPECT_GE(read_back["solution"], 60u);
-    EXPECT_GE(read_back["basis"], 50u);
+    // The counts hold for a range of CI's size.
+    const bool whole = last_seed >= first_seed && last_seed - first_seed >= 199;
+    if (whole) EXPECT_GE(read_back["solution"], 60u);
+    if (whole) EXPECT_GE(read_back["basis"], 50u);
     for (const auto& [form, n] : forms) {
-        EXPECT_GE(n, 10u) << form;
+        if (whole) EXPECT_GE(n, 10u) << form;
         table += zt::ssb("models of %s: %zd\n", form, static_cast<int64_t>(n)).c_str();
     }
     for (const auto& [w, n] : unread)
@@ -1344,7 +1365,7 @@ TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_r
         table += zt::ssb("%s: written %zd, refused %zd, read back %zd\n", w.name, static_cast<int64_t>(written[w.name]),
                          static_cast<int64_t>(refused[w.name]), static_cast<int64_t>(read_back[w.name]))
                      .c_str();
-        EXPECT_GE(written[w.name], 3u) << w.name;
+        if (whole) EXPECT_GE(written[w.name], 3u) << w.name;
     }
     testing::Test::RecordProperty("writes", table);
 }

@@ -10,6 +10,7 @@ is the place, or ranged), x integer in [0, 10], y in [0, 10]. Each place takes o
 of 1e20 or more in magnitude is infinite on every road, as a side is."""
 import functools
 import math
+import re
 
 import pytest
 
@@ -345,3 +346,109 @@ def test_a_denormal_value_is_solved_with_a_finite_scaling_advice(capfd, logged_s
     assert h.getModelStatus() == vevo.VevoModelStatus.kOptimal
     out = capfd.readouterr().out
     assert advice in out, out
+
+
+# The calls that put one number into a passed model: each takes it as passModel does (the same
+# answer), or refuses it with kError and an error line as passModel refuses it, the model then as it
+# was. (1.11.0's changeCoeff took inf, -inf and 1e16 with kOk, after which run() refused the model
+# and writeModel wrote a file that no reader takes.)
+CHANGES = {"changeCoeff": ("matrix value", lambda h, v: h.changeCoeff(0, 0, v)),
+           "changeColCost": ("cost of x", lambda h, v: h.changeColCost(0, v)),
+           "changeColBounds lower": ("lower of x", lambda h, v: h.changeColBounds(0, v, 10.0)),
+           "changeColBounds upper": ("upper of x", lambda h, v: h.changeColBounds(0, 0.0, v))}
+
+
+@pytest.mark.parametrize("call", sorted(CHANGES))
+def test_a_number_put_in_by_a_call_is_taken_as_passmodel_takes_it(tmp_path, capfd, logged_solver, call):
+    place, change = CHANGES[call]
+    base = passmodel_road(model(place, BASE[place]), None)
+    differ = []
+    for k, text in enumerate(KINDS):
+        want = passmodel_answer(tuple(sorted(model(place, text).items(), key=lambda item: item[0])))
+        h = passed(BASE)
+        assert h.setOptionValue("output_flag", True) == vevo.VevoStatus.kOk
+        capfd.readouterr()
+        status = change(h, number(text))
+        out = capfd.readouterr().out
+        assert h.setOptionValue("output_flag", False) == vevo.VevoStatus.kOk
+        if want is None:
+            # Refused: with an error line, the model unchanged (its answer and its written file).
+            if status != vevo.VevoStatus.kError or "ERROR" not in out:
+                differ.append("%s: taken with %s, which passModel refuses" % (text, status))
+                continue
+            path = str(tmp_path / ("k%d.mps" % k))
+            back = solver()
+            if answer(h) != base or h.writeModel(path) not in OK or back.readModel(path) not in OK or answer(back) != base:
+                differ.append("%s: refused, but the model is no longer as it was" % text)
+        elif status not in OK or answer(h) != want:
+            differ.append("%s: gives %s and %r, not %r" % (text, status, answer(h) if status in OK else None, want))
+    assert not differ, "\n".join(differ)
+
+
+# setSolution in its three forms: a value that is no number is refused with an error line, the
+# solver's solution left as it was (1.11.0 took it with kOk and reported the solution valid); any
+# other value is taken (the sparse form refuses one outside the column's bounds, as it always did),
+# and the run answers the model.
+SET_SOLUTIONS = {"setSolution2": lambda h, v: h.setSolution2([v, 1.0]),
+                 "setSolution, sparse": lambda h, v: h.setSolution(1, [0], [v]),
+                 "setSolution, record": lambda h, v: h.setSolution(solution_record(v))}
+
+
+def solution_record(v):
+    s = vevo.VevoSolution()
+    s.col_value = [v, 1.0]
+    s.value_valid = True
+    return s
+
+
+@pytest.mark.parametrize("form", sorted(SET_SOLUTIONS))
+def test_a_solution_value_of_every_kind_is_taken_or_refused_with_a_line(capfd, logged_solver, form):
+    base = passmodel_road(BASE, None)
+    differ = []
+    for text in KINDS:
+        v = number(text)
+        h = passed(BASE)
+        assert h.setOptionValue("output_flag", True) == vevo.VevoStatus.kOk
+        capfd.readouterr()
+        status = SET_SOLUTIONS[form](h, v)
+        out = capfd.readouterr().out
+        assert h.setOptionValue("output_flag", False) == vevo.VevoStatus.kOk
+        refused = math.isnan(v) or (form == "setSolution, sparse" and not -1e-7 <= v <= 10 + 1e-7)
+        if refused:
+            if status != vevo.VevoStatus.kError or "ERROR" not in out:
+                differ.append("%s: taken with %s" % (text, status))
+            elif h.getSolution().value_valid:
+                differ.append("%s: refused, but a solution is reported valid" % text)
+        elif status not in OK:
+            differ.append("%s: refused with %s" % (text, status))
+        if answer(h) != base:
+            differ.append("%s: the run then answers %r, not %r" % (text, answer(h), base))
+    assert not differ, "\n".join(differ)
+
+
+def test_an_offset_of_every_finite_kind_is_written_in_the_solution_file(tmp_path, logged_solver):
+    """changeObjectiveOffset, a run and writeSolution in every style: the written objective is the
+    run's (1.11.0 converted the infinite logarithm of 1e300 over the printing tolerance to int in
+    highsDoubleToString, undefined behaviour). Offsets that are no finite number are refused."""
+    differ = []
+    for k, text in enumerate(KINDS):
+        v = number(text)
+        h = passed(BASE)
+        status = h.changeObjectiveOffset(v)
+        if not math.isfinite(v):
+            if status != vevo.VevoStatus.kError:
+                differ.append("%s: taken with %s" % (text, status))
+            continue
+        assert status == vevo.VevoStatus.kOk and h.run() == vevo.VevoStatus.kOk, text
+        objective = h.getInfo().objective_function_value
+        for style in (0, 1, 2, 3, 4):
+            path = tmp_path / ("k%d_%d.sol" % (k, style))
+            if h.writeSolution(str(path), style) != vevo.VevoStatus.kOk:
+                differ.append("%s, style %d: not written" % (text, style))
+                continue
+            found = re.search(r"^(?:c )?Objective(?: value)?:?\s+(\S+)", path.read_text(), re.M)
+            # The glpsol styles (2, 3) write 10 digits, as glpsol does.
+            rel = 1e-9 if style in (2, 3) else 1e-12
+            if found is None or float(found.group(1)) != pytest.approx(objective, rel=rel, abs=1e-300):
+                differ.append("%s, style %d: objective %s, not %r" % (text, style, found and found.group(1), objective))
+    assert not differ, "\n".join(differ)

@@ -195,7 +195,7 @@ TEST(vaza_frame, time_out_and_global_timer) {
     EXPECT_EQ(t.status, 102) << t.console;
     EXPECT_TRUE(contains(t.console, "VAZA algorithm result = 102 (TIMEOUT)"));
     const outcome g = run_frame({}, storage_of({1, 2, 0}, 2), "", [](zt::base_factory&) {
-        auto timer = zt::global_root::s_instance->dispatcher()->create_timer("global_timer");
+        auto timer = zt::global_root::s_instance.load()->dispatcher()->create_timer("global_timer");
         timer->start();
         timer->stop();
     });

@@ -68,7 +68,7 @@ protected:
         return std::vector<int>(impl.witness->get_witness().begin(), impl.witness->get_witness().end());
     }
     static std::shared_ptr<zt::events::timer> global_timer() {
-        return zt::global_root::s_instance->dispatcher()->find_timer("global_timer");
+        return zt::global_root::s_instance.load()->dispatcher()->find_timer("global_timer");
     }
 };
 

@@ -35,7 +35,7 @@ inline outcome run_manager(zt::application::string_map params, const std::shared
         if (!factory.init(app_test::no_config(params))) return;
         r.status = factory.run();
         r.witness = factory.get_witness_data(zt::algorithm_type::zavi);
-        r.timer_left = zt::global_root::s_instance->dispatcher()->find_timer("global_timer") != nullptr;
+        r.timer_left = zt::global_root::s_instance.load()->dispatcher()->find_timer("global_timer") != nullptr;
     });
     return r;
 }

@@ -190,7 +190,7 @@ TEST(zavi_search, dade_solves_normally_after_a_zavi_run) {
         ASSERT_TRUE(factory.init(app_test::no_config({{"zavi.algorithm_enable", "true"}, {"zavi.use_c_solver", "false"}})));
         factory.set_input_cnf_storage(storage_of(f));
         statuses.push_back(factory.run());
-        EXPECT_EQ(zt::global_root::s_instance->dispatcher()->find_timer("global_timer"), nullptr);
+        EXPECT_EQ(zt::global_root::s_instance.load()->dispatcher()->find_timer("global_timer"), nullptr);
         // The next run of the same manager with DADE alone.
         factory.set_params(zt::base_factory::string_map{{"zavi.algorithm_enable", "false"}, {"dade.algorithm_enable", "true"}});
         auto cnf = std::make_shared<zt::sat::cnf_storage>();

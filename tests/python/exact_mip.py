@@ -1,0 +1,226 @@
+"""Small MIPs with their optima in exact arithmetic, for checking the solver's answers at big
+numbers: a model of columns (continuous, integer, semi-continuous, semi-integer) and rows, its
+optimum by enumeration, its LP text, passModel of it and a check of a point against the model
+within the solver's tolerances.
+
+The optimum enumerates every integer column of at most 64 values and both branches of each semi
+column, and solves what is left exactly (fractions) by enumerating the vertices of the continuous
+columns' polytope. At most one integer column may be wider: its relaxation's value is rounded down
+and up, since the LP's value as a function of that column is convex, so the best integer lies next
+to the relaxation's. The continuous part must be bounded (every column has finite bounds, or a
+free integer column is fixed by an equation of bounded columns)."""
+import itertools
+import math
+from fractions import Fraction
+
+from dulmet.talvex import vevo
+
+INF = math.inf
+KIND = {"C": 0, "I": 1, "SC": 2, "SI": 3}
+NARROW = 64
+
+
+class Model:
+    """min (sense 1) or max (sense -1) of sum cost x over columns (name, cost, lower, upper, kind)
+    and rows (coefficients by name, lower, upper)."""
+
+    def __init__(self, name, sense=1):
+        self.name, self.sense = name, sense
+        self.cols = []
+        self.rows = []
+
+    def col(self, name, cost, lower, upper, kind="C"):
+        self.cols.append((name, float(cost), float(lower), float(upper), kind))
+        return self
+
+    def row(self, coefficients, lower, upper):
+        self.rows.append(({n: float(v) for n, v in coefficients.items()}, float(lower), float(upper)))
+        return self
+
+    def names(self):
+        return [c[0] for c in self.cols]
+
+
+def solve_exact(a, b):
+    n = len(a)
+    m = [list(a[i]) + [b[i]] for i in range(n)]
+    for c in range(n):
+        p = next((r for r in range(c, n) if m[r][c] != 0), None)
+        if p is None:
+            return None
+        m[c], m[p] = m[p], m[c]
+        for r in range(n):
+            if r != c and m[r][c] != 0:
+                f = m[r][c] / m[c][c]
+                m[r] = [m[r][k] - f * m[c][k] for k in range(n + 1)]
+    return [m[i][n] / m[i][i] for i in range(n)]
+
+
+def lp_minimum(cost, bounds, rows):
+    """(minimum, point) of cost x over the bounds (pairs, None for infinite) and rows (coefficient
+    list, lower, upper), or None when empty; vertices only, so the polytope must be pointed."""
+    n = len(cost)
+
+    def feasible(x):
+        for j, (lo, hi) in enumerate(bounds):
+            if (lo is not None and x[j] < lo) or (hi is not None and x[j] > hi):
+                return False
+        for a, lo, hi in rows:
+            v = sum(a[k] * x[k] for k in range(n))
+            if (lo is not None and v < lo) or (hi is not None and v > hi):
+                return False
+        return True
+
+    if n == 0:
+        return (Fraction(0), []) if feasible([]) else None
+    planes = [([Fraction(int(k == j)) for k in range(n)], b) for j, bs in enumerate(bounds) for b in bs if b is not None]
+    planes += [(a, b) for a, lo, hi in rows for b in (lo, hi) if b is not None]
+    best = None
+    for combo in itertools.combinations(planes, n):
+        x = solve_exact([p[0] for p in combo], [p[1] for p in combo])
+        if x is not None and feasible(x):
+            v = sum(cost[k] * x[k] for k in range(n))
+            if best is None or v < best[0]:
+                best = (v, x)
+    return best
+
+
+def exact(v):
+    return None if math.isinf(v) else Fraction(v)
+
+
+def fixed_part(m, domains, sense):
+    """The minimum (in the sense's sign) with each column held to its domain (lower, upper), and
+    the whole point, or None."""
+    free = [j for j, (lo, hi) in enumerate(domains) if lo is None or hi is None or lo != hi]
+    fixed = {j: lo for j, (lo, hi) in enumerate(domains) if j not in free}
+    cost = [sense * Fraction(m.cols[j][1]) for j in free]
+    constant = sum(sense * Fraction(m.cols[j][1]) * v for j, v in fixed.items())
+    rows = []
+    for coefficients, lo, hi in m.rows:
+        a = [Fraction(coefficients.get(m.cols[j][0], 0)) for j in free]
+        shift = sum(Fraction(coefficients.get(m.cols[j][0], 0)) * v for j, v in fixed.items())
+        rows.append((a, None if math.isinf(lo) else Fraction(lo) - shift, None if math.isinf(hi) else Fraction(hi) - shift))
+    found = lp_minimum(cost, [domains[j] for j in free], rows)
+    if found is None:
+        return None
+    x = [None] * len(domains)
+    for j, v in fixed.items():
+        x[j] = v
+    for k, j in enumerate(free):
+        x[j] = found[1][k]
+    return constant + found[0], x
+
+
+def optimum(m):
+    """The exact optimum in the model's own sense, or None when the model is infeasible."""
+    choices, wide = [], None
+    for j, (name, cost, lo, hi, kind) in enumerate(m.cols):
+        integral = kind in ("I", "SI")
+        lo_x, hi_x = exact(lo), exact(hi)
+        if integral:
+            lo_x = None if lo_x is None else Fraction(math.ceil(lo_x))
+            hi_x = None if hi_x is None else Fraction(math.floor(hi_x))
+        domains = [(Fraction(0), Fraction(0), False)] if kind in ("SC", "SI") else []
+        if integral and lo_x is not None and hi_x is not None and hi_x - lo_x < NARROW:
+            domains += [(Fraction(v), Fraction(v), False) for v in range(int(lo_x), int(hi_x) + 1)]
+        else:
+            if integral:
+                assert wide is None, "one wide integer column"
+                wide = j
+            domains.append((lo_x, hi_x, integral))
+        choices.append(domains)
+    best = None
+    for pick in itertools.product(*choices):
+        picks = [[d[:2] for d in pick]]
+        if wide is not None and pick[wide][2]:
+            relaxed = fixed_part(m, picks[0], m.sense)
+            if relaxed is None:
+                continue
+            value = relaxed[1][wide]
+            picks = []
+            for v in {math.floor(value), math.ceil(value)}:
+                p = [d[:2] for d in pick]
+                p[wide] = (Fraction(v), Fraction(v))
+                picks.append(p)
+        for p in picks:
+            if any(lo is not None and hi is not None and lo > hi for lo, hi in p):
+                continue
+            found = fixed_part(m, p, m.sense)
+            if found is not None and (best is None or found[0] < best[0]):
+                best = found
+    return None if best is None else m.sense * best[0]
+
+
+def text(v):
+    return repr(float(v))
+
+
+def lp_text(m):
+    """The model in the LP format; a ranged row as its two sides."""
+    def terms(coefficients):
+        return "".join("%s %s %s" % (" -" if v < 0 else " +", text(abs(v)), n) for n, v in coefficients.items() if v)
+    out = "%s\n obj:%s\nSubject To\n" % ("Maximize" if m.sense < 0 else "Minimize",
+                                         terms({c[0]: c[1] for c in m.cols}) or " 0 " + m.cols[0][0])
+    for i, (coefficients, lo, hi) in enumerate(m.rows):
+        if lo == hi:
+            out += " r%d:%s = %s\n" % (i, terms(coefficients), text(lo))
+            continue
+        if not math.isinf(lo):
+            out += " r%dl:%s >= %s\n" % (i, terms(coefficients), text(lo))
+        if not math.isinf(hi):
+            out += " r%du:%s <= %s\n" % (i, terms(coefficients), text(hi))
+    out += "Bounds\n"
+    for name, cost, lo, hi, kind in m.cols:
+        if math.isinf(lo) and math.isinf(hi):
+            out += " %s free\n" % name
+        else:
+            out += " %s <= %s <= %s\n" % ("-inf" if math.isinf(lo) else text(lo), name, "+inf" if math.isinf(hi) else text(hi))
+    integers = [c[0] for c in m.cols if c[4] in ("I", "SI")]
+    semis = [c[0] for c in m.cols if c[4] in ("SC", "SI")]
+    if integers:
+        out += "General\n %s\n" % " ".join(integers)
+    if semis:
+        out += "Semi-continuous\n %s\n" % " ".join(semis)
+    return out + "End\n"
+
+
+def pass_model(h, m):
+    starts, index, value = [], [], []
+    for name in m.names():
+        starts.append(len(index))
+        for i, (coefficients, lo, hi) in enumerate(m.rows):
+            if name in coefficients:
+                index.append(i)
+                value.append(coefficients[name])
+    return h.passModel(len(m.cols), len(m.rows), len(index), int(vevo.MatrixFormat.kColwise), m.sense, 0.0,
+                       [c[1] for c in m.cols], [c[2] for c in m.cols], [c[3] for c in m.cols], [r[1] for r in m.rows],
+                       [r[2] for r in m.rows], starts, index, value, [KIND[c[4]] for c in m.cols])
+
+
+def violation(m, x, tolerance=1e-6, rounding=False):
+    """What breaks the point beyond the tolerance (a bound, an integrality or a row, the row with
+    its exact activity), or None. With `rounding` a row may break by four units in the last place
+    of the sum of the magnitudes of its terms of continuous columns (and of integer columns off an
+    integer) more: the rows double precision cannot check."""
+    tol = Fraction(tolerance)
+    for (name, cost, lo, hi, kind), v in zip(m.cols, x):
+        v = Fraction(v)
+        if kind in ("I", "SI") and abs(v - round(v)) > tol:
+            return "%s = %r is no integer" % (name, float(v))
+        if kind in ("SC", "SI") and abs(v) <= tol:
+            continue
+        if (not math.isinf(lo) and v < Fraction(lo) - tol) or (not math.isinf(hi) and v > Fraction(hi) + tol):
+            return "%s = %r is out of [%r, %r]" % (name, float(v), lo, hi)
+    names = m.names()
+    for i, (coefficients, lo, hi) in enumerate(m.rows):
+        terms = [(Fraction(a) * Fraction(x[names.index(n)]), m.cols[names.index(n)][4], Fraction(x[names.index(n)]))
+                 for n, a in coefficients.items()]
+        activity = sum(t for t, kind, v in terms)
+        slack = tol
+        if rounding:
+            slack += Fraction(4 * 2.0 ** -52) * sum(abs(t) for t, kind, v in terms
+                                                    if kind in ("C", "SC") or v != round(v))
+        if (not math.isinf(lo) and activity < Fraction(lo) - slack) or (not math.isinf(hi) and activity > Fraction(hi) + slack):
+            return "row %d's activity %r is out of [%r, %r]" % (i, float(activity), lo, hi)
+    return None
