@@ -56,7 +56,9 @@ TEST(root_threads, holds_that_follow_one_another_do_not_hold_up_a_deletion) {
     std::thread logger([&] {
         while (!stop) {
             const global_root::hold held;
-            if (global_root* r = held.get()) EXPECT_NE(r->log_manager(), nullptr);
+            if (global_root* r = held.get()) {
+                EXPECT_NE(r->log_manager(), nullptr);
+            }
         }
     });
     for (int k = 0; k < 200; ++k) {

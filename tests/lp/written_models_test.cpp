@@ -1351,10 +1351,14 @@ TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_r
                             .c_str();
     // The counts hold for a range of CI's size.
     const bool whole = last_seed >= first_seed && last_seed - first_seed >= 199;
-    if (whole) EXPECT_GE(read_back["solution"], 60u);
-    if (whole) EXPECT_GE(read_back["basis"], 50u);
+    if (whole) {
+        EXPECT_GE(read_back["solution"], 60u);
+        EXPECT_GE(read_back["basis"], 50u);
+    }
     for (const auto& [form, n] : forms) {
-        if (whole) EXPECT_GE(n, 10u) << form;
+        if (whole) {
+            EXPECT_GE(n, 10u) << form;
+        }
         table += zt::ssb("models of %s: %zd\n", form, static_cast<int64_t>(n)).c_str();
     }
     for (const auto& [w, n] : unread)
@@ -1365,7 +1369,9 @@ TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_r
         table += zt::ssb("%s: written %zd, refused %zd, read back %zd\n", w.name, static_cast<int64_t>(written[w.name]),
                          static_cast<int64_t>(refused[w.name]), static_cast<int64_t>(read_back[w.name]))
                      .c_str();
-        if (whole) EXPECT_GE(written[w.name], 3u) << w.name;
+        if (whole) {
+            EXPECT_GE(written[w.name], 3u) << w.name;
+        }
     }
     testing::Test::RecordProperty("writes", table);
 }
