@@ -494,8 +494,9 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"integers_together.lp", "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 1.5\nGeneral\n x\nIntegers\n y\nEnd\n",
          30, 2},
         {"empty_objective_again.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nMinimize\nEnd\n", 30, 1},
-        {"slash_name.lp", "Minimize\n obj: /x\nSubject To\n c1: /x >= 1\nEnd\n", 101, 0},
-        {"slash_type_name.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nGenerals\n /x\nEnd\n", 101, 0},
+        // A name may begin with '/', as glpsol writes and reads it: min /x, /x >= 1: 1.
+        {"slash_name.lp", "Minimize\n obj: /x\nSubject To\n c1: /x >= 1\nEnd\n", 30, 1},
+        {"slash_type_name.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nGenerals\n /x\nEnd\n", 30, 1},
         {"open_bracket_name.lp", "Minimize\n obj: x\nSubject To\n c1: x + a[b >= 1\nEnd\n", 101, 0},
         {"close_bracket_name.lp", "Minimize\n obj: x\nSubject To\n c1: x + a]b >= 1\nEnd\n", 101, 0},
         {"bracket_label.lp", "Minimize\n obj: x\nSubject To\n c]1: x >= 1\nEnd\n", 101, 0},

@@ -7,6 +7,7 @@
 #include "core/text_forms.h"
 #include "core/string_utils.h"
 #include "engines/lp/readers/mps_parser.h"
+#include "math/mps_sequence.h"
 
 namespace zt::keld {
 
@@ -127,6 +128,9 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
         line_start_ = offset;
         offset = zt::str_util::get_next_line(text, offset, line, '\0', false);
         ++line_number_;
+        // A card sequence number in columns 73-80 of a fixed-layout line is no data: not read, as
+        // HiGHS's fixed-format reader leaves it.
+        line.resize(zt::math::mps_data_length(line));
         current_line_ = line;
         size_t first = 0;
         while (first < line.size() && is_blank(line[first])) ++first;
@@ -599,6 +603,16 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
         return;
     }
     line_pos_ = pos;
+    // A word after the second pair (a comment aside) would be lost: refused, as on an RHS or
+    // RANGES line (the format holds two pairs a line).
+    {
+        uint64_t after = pos;
+        name_t extra;
+        if (get_word(extra, line, after) && !is_trailing_comment(extra, line, after)) {
+            note_refused_line(zt::ssb("the COLUMNS line holds the word <%s> after its second pair", extra).c_str());
+            return;
+        }
+    }
     if (add_new_cell(row2, column, value, state.integer)) {
         ++state.accepted;
     } else if (value != 0.0 && free_row_names.count(row2) == 0) {
