@@ -7,6 +7,8 @@
 // for a row.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -139,9 +141,53 @@ inline peer_reading cbc_reads(const std::string& file) {
 }
 
 // cbc reads names it does not take (a '/' in a name, brackets, ...) under names it makes up (x0,
-// x1, ...), in the order the columns first stand.
+// x1, ...: the column's index in the order the columns first stand).
 inline bool cbc_renamed_columns(const peer_reading& r) {
     return r.output.find("Now using default column names") != std::string::npos;
+}
+
+// cbc's model as a comparable one: its made-up column names xK given back as the K-th of `names`,
+// and the columns its export leaves out (those without entries and cost) left out of `ours`.
+inline void as_cbc_reads(const peer_reading& r, const std::vector<std::string>& names, canon& cbc, canon& ours) {
+    cbc = r.model;
+    if (cbc_renamed_columns(r)) {
+        canon c = cbc;
+        c.cols.clear();
+        c.col_order.clear();
+        c.entries.clear();
+        const auto original = [&names](const std::string& made_up) {
+            const size_t k = std::strtoul(made_up.c_str() + 1, nullptr, 10);
+            return made_up.size() > 1 && made_up[0] == 'x' && k < names.size() ? names[k] : made_up;
+        };
+        for (const auto& [name, col] : cbc.cols) c.cols[original(name)] = col;
+        for (const std::string& name : cbc.col_order) c.col_order.push_back(original(name));
+        for (const auto& [key, v] : cbc.entries) c.entries[{key.first, original(key.second)}] = v;
+        cbc = c;
+    }
+    for (auto it = ours.cols.begin(); it != ours.cols.end();) {
+        bool entries = false;
+        for (const auto& [key, v] : ours.entries) entries = entries || (key.second == it->first && v != 0.0);
+        if (!entries && std::get<3>(it->second) == 0.0 && cbc.cols.count(it->first) == 0) {
+            ours.col_order.erase(std::find(ours.col_order.begin(), ours.col_order.end(), it->first));
+            ours.semi.erase(it->first);
+            it = ours.cols.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// cbc writes the sides of a ranged row it computes (a side and its range) to 12 digits: the sides of
+// a model compared with cbc's are rounded so, and a magnitude below 1e-12 is 0.
+inline void round_sides(canon& c) {
+    const auto rounded = [](double v) {
+        if (std::fabs(v) < 1e-12) return 0.0;
+        if (!std::isfinite(v)) return v;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.12g", v);
+        return std::strtod(text, nullptr);
+    };
+    for (auto& [name, sides] : c.rows) sides = {rounded(sides.first), rounded(sides.second)};
 }
 
 // The road table of docs/model-files.md: its rows, one a line.

@@ -8,12 +8,15 @@
 // written.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "lp_test_env.h"
 #include "reader_test_support.h"
 #include "tests/lp/peer_texts.h"
+#include "tests/lp/valid_texts.h"
 
 namespace {
 
@@ -229,6 +232,11 @@ const std::vector<form_case>& forms() {
         {"bound_lines_ranged.lp",
          "Maximize\n obj: x + y\nSubject To\n c1: x + y <= 20\nBounds\n -3 <= y\n <= 4\n x\n <=\n 8\nEnd\n", 12,
          peers::both, {}},
+        // A side or a bound of two signs: the signs multiplied, as a term's are (min x + y,
+        // x + y >= 4, x - y = 1, x >= -0.5: 4; glpsol refuses it, cbc reads another number).
+        {"sides_two_signs.lp",
+         "Minimize\n obj: x + y\nSubject To\n c1: - x - y <= -+4\n c2: x - y = - - 1\nBounds\n x >= - + 0.5\nEnd\n", 4,
+         peers::neither, {"two signs"}},
         // A bracket that encloses nothing, as a name's part (glpsol takes no brackets in names).
         {"empty_brackets.lp", "Maximize\n obj: x[] + y\nSubject To\n c1: x[] + y <= 4\n c2: x[] <= 1.5\nEnd\n", 4,
          peers::cbc, {"`x[]`"}},
@@ -358,6 +366,93 @@ TEST(lp_peer_texts, a_columns_line_of_three_pairs_is_refused_naming_its_line) {
             EXPECT_NEAR(cbc.answer.objective, -7, 1e-9);
         }
     }
+}
+
+// The generator's texts (tests/lp/valid_texts.h) over a fixed seed list in each format: every road
+// reads each text as its model, row by row, and lp_roads_fuzz's comparison finds no difference in
+// it; each peer reads it as written exactly where its forms say so; a form one peer does not read
+// is listed in the road table; and the seeds meet every form.
+TEST(lp_peer_texts, generated_valid_texts_read_as_their_model_on_both_roads_and_as_the_peers_read_them) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    lp_roads::roads roads;
+    ASSERT_TRUE(roads.init());
+    const std::vector<std::string> table = peer_texts::road_table_rows(docs_file());
+    ASSERT_EQ(valid_texts::forms().size(), size_t(valid_texts::f::form_count));
+    for (const valid_texts::form& f : valid_texts::forms()) {
+        if (f.glpsol != valid_texts::yes || f.cbc != valid_texts::yes) {
+            EXPECT_TRUE(peer_texts::table_lists(table, f.table_row)) << "the road table lists no row of " << f.name;
+        }
+    }
+    std::set<size_t> met;
+    // Seeds 1 to 60; TVX_TEXT_SEEDS=first:last runs others on demand.
+    unsigned first = 1, last = 60;
+    if (const char* seeds = std::getenv("TVX_TEXT_SEEDS")) std::sscanf(seeds, "%u:%u", &first, &last);
+    size_t texts = 0, read_by_glpsol = 0, read_by_cbc = 0;
+    for (unsigned seed = first; seed <= last; ++seed) {
+        for (const valid_texts::format kind :
+             {valid_texts::format::lp, valid_texts::format::free_mps, valid_texts::format::fixed_mps}) {
+            valid_texts::generator g(seed, kind);
+            const valid_texts::text t = g.make("text" + std::to_string(seed));
+            met.insert(t.held.begin(), t.held.end());
+            ++texts;
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + t.file + " (" + t.form_names() + "):\n" + t.body);
+            reader_test::write_text(t.file, t.body);
+            const std::set<std::string> labels = valid_texts::labels_of(t.m);
+            const shape want = peer_texts::shape_of(valid_texts::canon_of(t.m), labels);
+            const road_readings ours = read_on_every_road(roads, env, t.file);
+            for (const auto& [road, r] : ours.by_road) {
+                EXPECT_TRUE(r.read) << road << " refuses it" << (road == ours.by_road[0].first ? ": " + ours.system_fault : "");
+                if (r.read) {
+                    EXPECT_EQ(peer_texts::difference(peer_texts::shape_of(peer_models::canon_of(r.lp), labels), want), "")
+                        << road;
+                }
+            }
+            std::string d;
+            reader_test::write_text("roads.mps", t.body);
+            reader_test::write_text("roads.lp", t.body);
+            env.lines([&] { d = lp_roads::compare_roads(roads, t.body, "roads.mps", "roads.lp"); });
+            EXPECT_EQ(d, "") << "lp_roads_fuzz's comparison";
+            std::vector<std::string> names;
+            for (const valid_texts::column& c : t.m.cols) names.push_back(c.name);
+            const char* format = kind == valid_texts::format::lp          ? "--lp"
+                                 : kind == valid_texts::format::free_mps ? "--freemps"
+                                                                          : "--mps";
+            const peer_texts::peer_reading glpsol = peer_texts::glpsol_reads(t.file, format);
+            if (glpsol.installed) {
+                const std::string gd = glpsol.read ? peer_texts::difference(peer_texts::shape_of(glpsol.model, labels), want)
+                                                   : "refused:\n" + glpsol.output;
+                const valid_texts::reads stance = t.read_by(&valid_texts::form::glpsol);
+                if (stance != valid_texts::maybe) {
+                    EXPECT_EQ(gd.empty(), stance == valid_texts::yes) << "glpsol " << gd;
+                }
+                read_by_glpsol += gd.empty() ? 1 : 0;
+            }
+            const peer_texts::peer_reading cbc = peer_texts::cbc_reads(t.file);
+            if (cbc.installed) {
+                const bool rows_renamed = cbc.output.find("default row names") != std::string::npos;
+                const std::set<std::string> cbc_labels = rows_renamed ? std::set<std::string>() : labels;
+                peer_models::canon theirs, ours_as_exported = valid_texts::canon_of(t.m);
+                if (cbc.read) {
+                    peer_texts::as_cbc_reads(cbc, names, theirs, ours_as_exported);
+                    peer_texts::round_sides(theirs);
+                    peer_texts::round_sides(ours_as_exported);
+                }
+                const std::string cd = cbc.read ? peer_texts::difference(peer_texts::shape_of(theirs, cbc_labels, true),
+                                                                         peer_texts::shape_of(ours_as_exported, cbc_labels, true))
+                                                : "refused:\n" + cbc.output;
+                const valid_texts::reads stance = t.read_by(&valid_texts::form::cbc);
+                if (stance != valid_texts::maybe) {
+                    EXPECT_EQ(cd.empty(), stance == valid_texts::yes) << "cbc " << cd;
+                }
+                read_by_cbc += cd.empty() ? 1 : 0;
+            }
+        }
+    }
+    for (size_t k = 0; k < valid_texts::forms().size(); ++k) {
+        EXPECT_EQ(met.count(k), 1u) << "no seed holds the form " << valid_texts::forms()[k].name;
+    }
+    std::printf("%zu texts: glpsol read %zu of them as written, cbc %zu\n", texts, read_by_glpsol, read_by_cbc);
 }
 
 } // namespace

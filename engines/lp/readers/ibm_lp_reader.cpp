@@ -51,16 +51,24 @@ std::string trimmed(const std::string& s, size_t b, size_t e) {
 }
 
 // A number text of the format (see read_number_token); a sign may stand apart from its number
-// ("- 5").
+// ("- 5"), and a second sign multiplies the first ("-+4", "- - 4"), as HiGHS's reader reads a
+// side.
 number_token lp_number(const std::string& text, double& value) {
     value = 0.0;
-    if (text.size() > 1 && (text[0] == '+' || text[0] == '-') && is_blank(text[1])) {
-        size_t b = 1;
+    const bool apart = text.size() > 1 && (text[0] == '+' || text[0] == '-') && is_blank(text[1]);
+    const bool second = text.size() > 1 && (text[0] == '+' || text[0] == '-') &&
+                        text.find_first_of("+-", 1) == text.find_first_not_of(" \t", 1);
+    if (!apart && !second) return read_number_token(text.c_str(), text.size(), value);
+    bool negative = false;
+    size_t b = 0;
+    for (int signs = 0; signs < 2 && b < text.size() && (text[b] == '+' || text[b] == '-'); ++signs) {
+        negative = negative != (text[b] == '-');
+        ++b;
         while (b < text.size() && is_blank(text[b])) ++b;
-        const std::string joined = text.substr(0, 1) + text.substr(b);
-        return read_number_token(joined.c_str(), joined.size(), value);
     }
-    return read_number_token(text.c_str(), text.size(), value);
+    const std::string joined = (negative ? "-" : "+") + text.substr(b);
+    if (b < text.size() && (text[b] == '+' || text[b] == '-')) return number_token::not_a_number;
+    return read_number_token(joined.c_str(), joined.size(), value);
 }
 
 bool whole_number(const std::string& text, double& value) {
@@ -72,6 +80,18 @@ bool whole_number(const std::string& text, double& value) {
 bool closes_bracket(const std::string& text, size_t at) {
     const size_t close = text.find_first_of("[]+-*^<>=: \t\\", at + 1);
     return close != std::string::npos && text[close] == ']';
+}
+
+// Whether every bracket of a text encloses a part of a name (closes_bracket); one that closes
+// none, or a ']' that no '[' opens, makes no name.
+bool brackets_enclose_parts(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ']') return false;
+        if (text[i] != '[') continue;
+        if (!closes_bracket(text, i)) return false;
+        i = text.find(']', i + 1);
+    }
+    return true;
 }
 
 // The text of a run of comparison characters [at, end), at most 4 of them.
@@ -355,8 +375,9 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
         if (terms_section && line[first] == ':') {
             const std::string held =
                 held_text && !pending_labelled_ ? trimmed(pending_, 0, pending_.size()) : std::string();
-            if (held.empty() || held.find_first_of(" \t:+-<>=[]*^") != std::string::npos ||
-                cform::is_digit(held[0]) || held[0] == '.') {
+            if (held.empty() || held.find_first_of(" \t:+-<>=*^") != std::string::npos ||
+                !brackets_enclose_parts(held) || cform::is_digit(held[0]) ||
+                (held[0] == '.' && held.size() > 1 && cform::is_digit(held[1]))) {
                 // Read as a label of its own, the colon would drop the text before it.
                 note_refused_line("the line begins with ':', and no label stands before it");
                 continue;
@@ -1265,10 +1286,13 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
             return e;
         };
         size_t e = run(b);
-        if (e == b + 1 && (line[b] == '+' || line[b] == '-')) {
+        // A lone sign takes the token after its blanks ("- 5"), a second lone sign too ("- + 5").
+        for (int signs = 0; signs < 2 && e == b + 1 && (line[b] == '+' || line[b] == '-'); ++signs) {
             size_t k = e;
             while (k < n && is_blank(line[k])) ++k;
-            if (k < n && !is_cmp(line[k])) e = run(k);
+            if (k >= n || is_cmp(line[k])) break;
+            b = k;
+            e = run(k);
         }
         return e;
     };
