@@ -11,6 +11,7 @@
 #include "lp_test_env.h"
 #include "reader_test_support.h"
 #include "tests/lp/lp_roads.h"
+#include "tests/lp/peer_texts.h"
 
 namespace {
 
@@ -46,6 +47,33 @@ TEST(lp_roads, the_fuzz_seeds_found_inputs_and_check_instances_read_alike_on_bot
         }
     }
     EXPECT_GT(texts, 50u);
+}
+
+// Every reading the comparison takes as read apart is a row of the road table, and its text is
+// read apart by the two roads, which the comparison lets through.
+TEST(lp_roads, every_reading_taken_as_apart_is_a_row_of_the_road_table_and_read_apart) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    lp_roads::roads roads;
+    ASSERT_TRUE(roads.init());
+    const std::vector<std::string> table = peer_texts::road_table_rows(std::string(TVX_SOURCE_DIR) + "/docs/model-files.md");
+    for (const lp_roads::stated_reading& s : lp_roads::c_stated_readings) {
+        SCOPED_TRACE(std::string(s.row) + ":\n" + s.text);
+        EXPECT_TRUE(peer_texts::table_lists(table, {s.row})) << "the road table lists no such row";
+        const std::string file = s.mps ? "t.mps" : "t.lp";
+        reader_test::write_text(file, s.text);
+        bool apart = false;
+        env.lines([&] {
+            const lp_roads::reading system = lp_roads::read_by_system(roads, file, s.text);
+            apart = lp_roads::roads_apart(system, lp_roads::read_by_highs(roads, file, true));
+        });
+        EXPECT_TRUE(apart) << "the roads read the text alike";
+        reader_test::write_text("both.mps", s.text);
+        reader_test::write_text("both.lp", s.text);
+        std::string d;
+        env.lines([&] { d = lp_roads::compare_roads(roads, s.text, "both.mps", "both.lp"); });
+        EXPECT_EQ(d, "");
+    }
 }
 
 } // namespace

@@ -240,6 +240,17 @@ const std::vector<form_case>& forms() {
         // A bracket that encloses nothing, as a name's part (glpsol takes no brackets in names).
         {"empty_brackets.lp", "Maximize\n obj: x[] + y\nSubject To\n c1: x[] + y <= 4\n c2: x[] <= 1.5\nEnd\n", 4,
          peers::cbc, {"`x[]`"}},
+        // An integer marker where its columns already stand so (an INTEND outside a block, a
+        // second INTORG) changes nothing: min -x - y, x + y <= 4.5, y <= 3: -4.5; x and y
+        // integers in [0, 3]: -4.
+        {"marker_intend.mps",
+         "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj -1 c1 1\n M1 'MARKER' 'INTEND'\n y obj -1 c1 1\nRHS\n"
+         " rhs c1 4.5\nBOUNDS\n UP BOUND y 3\nENDATA\n",
+         -4.5, peers::both, {}},
+        {"marker_intorg.mps",
+         "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n M1 'MARKER' 'INTORG'\n x obj -1 c1 1\n M1 'MARKER' 'INTORG'\n"
+         " y obj -1 c1 1\n M2 'MARKER' 'INTEND'\nRHS\n rhs c1 4.5\nBOUNDS\n UP BOUND y 3\n UP BOUND x 3\nENDATA\n",
+         -4, peers::both, {}},
         // A cost of 2^-51 or less is a cost as written (min 1e-300 x + y, x + y >= 4, x <= 1.5:
         // 2.5, and 1e-20 x), as glpsol reads LP text; cbc reads 1e-300 as 0, and both peers read an
         // MPS cost below 1e-13 as 0.

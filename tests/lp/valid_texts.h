@@ -90,6 +90,9 @@ inline const std::vector<form>& forms() {
         {"MPS marker line off the fields of the fixed layout", no, yes, {"wherever they stand"}},
         {"LP number without its leading zero (.5)", yes, maybe, {"LP number without its leading zero"}},
         {"LP section words int, gen, bin", yes, maybe, {"`maximum`, `minimum`, `such that`, `int`, `gen`, `bin`"}},
+        {"LP line beginning at its first column with a name that begins a section word", maybe, yes,
+         {"begins a section word"}},
+        {"MPS marker where its columns already stand so", yes, yes, {}},
     };
     return table;
 }
@@ -103,7 +106,7 @@ enum f : size_t {
     lp_other_words, lp_bounds_twice, lp_subject_twice, lp_comments, lp_keyword_line, number_forms, mps_names,
     mps_tabs, mps_objsense_max, mps_objsense_min, mps_offset, mps_ranged, mps_bound_types, mps_markers,
     mps_comments, mps_fixed, mps_sequence, lp_tiny_cost, mps_tiny_cost, mps_leading_tab, mps_fixed_tool_marker,
-    lp_no_leading_zero, lp_short_words, form_count
+    lp_no_leading_zero, lp_short_words, lp_keyword_prefix, mps_marker_again, form_count
 };
 
 // A model: columns of a kind (0 continuous, 1 integer, 2 binary, 3 semi-continuous), rows with
@@ -687,6 +690,25 @@ private:
         }
         if (!types_first) lines.insert(lines.end(), types.begin(), types.end());
         lines.push_back(keyword({"End", "end", "END"}, {}));
+        // glpsol takes a word at a line's first column that begins a section word (`maxi`, `gene`,
+        // `IN`, `bo`) for that section word: such a line is indented in a text of common forms.
+        static const std::vector<std::string> c_section_words = {
+            "maximize", "minimize", "maximum", "minimum", "subject", "such", "s.t.", "bounds", "generals",
+            "integers", "binaries", "semi-continuous", "semis", "end"};
+        for (std::string& l : lines) {
+            if (l.empty() || l[0] == ' ' || l[0] == '\t' || l[0] == '\\') continue;
+            std::string word = l.substr(0, l.find_first_of(" \t:+-<>=\n"));
+            if (word.size() < 2) continue;
+            for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            bool prefix = false;
+            for (const std::string& w : c_section_words) prefix = prefix || (w.compare(0, word.size(), word) == 0 && w != word);
+            if (!prefix || is_word(word, {"max", "min", "st", "bound", "general", "integer", "binary", "semi"})) continue;
+            if (may(f::lp_keyword_prefix)) {
+                hold(f::lp_keyword_prefix);
+            } else {
+                l = " " + l;
+            }
+        }
         return join(lines);
     }
 
@@ -810,6 +832,10 @@ private:
             if (marked != integers) {
                 marker(marked);
                 integers = marked;
+            } else if (chance(5)) {
+                // An INTEND outside a block, or a second INTORG, changes nothing.
+                hold(f::mps_marker_again);
+                marker(marked);
             }
             std::vector<std::pair<std::string, double>> entries;
             if (c.cost != 0.0 || chance(50)) entries.emplace_back(m.objective, c.cost);
