@@ -251,6 +251,12 @@ const std::vector<form_case>& forms() {
          "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n M1 'MARKER' 'INTORG'\n x obj -1 c1 1\n M1 'MARKER' 'INTORG'\n"
          " y obj -1 c1 1\n M2 'MARKER' 'INTEND'\nRHS\n rhs c1 4.5\nBOUNDS\n UP BOUND y 3\n UP BOUND x 3\nENDATA\n",
          -4, peers::both, {}},
+        // A comment in a bound's value place, or after its value: min -x - y, x + y <= 5, x free,
+        // y <= 4: -5 (cbc refuses a comment on a bound line).
+        {"bound_comment.mps",
+         "NAME m FREE\nROWS\n N obj\n L c1\nCOLUMNS\n x obj -1 c1 1\n y obj -1 c1 1\nRHS\n RHS c1 5\nBOUNDS\n"
+         " FR BOUND x $ 1+e30\n UP BOUND y 4 $ a note\nENDATA\n",
+         -5, peers::glpsol, {"in a bound's value place"}},
         // A cost of 2^-51 or less is a cost as written (min 1e-300 x + y, x + y >= 4, x <= 1.5:
         // 2.5, and 1e-20 x), as glpsol reads LP text; cbc reads 1e-300 as 0, and both peers read an
         // MPS cost below 1e-13 as 0.

@@ -728,11 +728,15 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     }
     // A word after the value (a comment aside; for FR, MI, PL and BV after a value that is not
     // read) would be lost: the line is refused, as HiGHS's reader refuses it, in a later set too.
+    // A comment may stand in the value's place too ("FR BND x $ note"), as HiGHS's reader reads it.
+    bool comment_value = false;
     {
         uint64_t after = pos;
         name_t value_word;
         name_t extra;
-        if (get_word(value_word, line, after) && get_word(extra, line, after) &&
+        const bool has_word = get_word(value_word, line, after);
+        comment_value = has_word && is_trailing_comment(value_word, line, after);
+        if (has_word && !comment_value && get_word(extra, line, after) &&
             !is_trailing_comment(extra, line, after)) {
             line_pos_ = after;
             note_refused_line(zt::ssb("the bound <%s> of column <%s> holds the word <%s> after its value", type,
@@ -744,7 +748,7 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     if (!in_first_set(bounds_set, std::string(set_word))) return;
     if (!name_fits(column_word.data(), column_word.size())) return;
     double value = 0.0;
-    const bool has_value = read_value(value, line, pos);
+    const bool has_value = !comment_value && read_value(value, line, pos);
     line_pos_ = pos;
     if (!has_value && mps_bound_takes_value(kind)) {
         note_refused_line(zt::ssb("the bound <%s> of column <%s> has no value", type, column).c_str());
