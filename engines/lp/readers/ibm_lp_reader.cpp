@@ -283,6 +283,12 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                 // A keyword alone on its line whose colon begins the next line is a label.
                 if (found != nullptr && trimmed(line, e, line.size()).empty() && colon_opens_next_line(offset))
                     found = nullptr;
+                // A section keyword after End is text after End too (read as a section, it
+                // would leave the text without its End).
+                if (found != nullptr && current_section_ == section::end) {
+                    refuse_text_after_end();
+                    break;
+                }
                 if (found != nullptr) {
                     // The text after the keyword (and after "to" of "subject to", "that" of
                     // "such that") is the section's first line; after an objective keyword, one
