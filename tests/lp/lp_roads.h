@@ -407,13 +407,15 @@ inline bool system_refusal_stated(const std::string& fault, const std::string& t
 
 // Whether a CPLEX LP text the system's reader reads holds a form that HiGHS's reader refuses and the
 // road table lists: a `*` between a coefficient and its name (`2 * y`; no name holds `*` on the
-// system's road, and a quadratic part is refused there), or a `:` in a type section's line
-// (`General: x`, `x:y`), where the system's reader takes it for a blank. `\` comments aside.
+// system's road, and a quadratic part is refused there), or a `:` in a line of a type section or
+// of Bounds (`General: x`, `x:y`, a label `b1: x >= -3`), where the system's reader skips the
+// label. `\` comments aside.
 inline bool holds_system_lp_form(const std::string& text) {
     static const char* const c_types[] = {"general", "generals", "gen", "integer", "integers", "int",
-                                          "binary", "binaries", "bin", "semi-continuous", "semis", "semi"};
+                                          "binary", "binaries", "bin", "semi-continuous", "semis", "semi",
+                                          "bounds", "bound"};
     static const char* const c_others[] = {"minimize", "maximize", "minimum", "maximum", "min", "max",
-                                           "subject", "such", "st", "s.t.", "st.", "bounds", "bound", "end"};
+                                           "subject", "such", "st", "s.t.", "st.", "end"};
     bool in_types = false;
     for (size_t b = 0; b < text.size();) {
         size_t e = text.find_first_of("\r\n", b);
@@ -597,6 +599,8 @@ struct stated_reading {
 inline const stated_reading c_stated_readings[] = {
     {"LP `*` between a coefficient and its name", false,
      "Maximize\n obj: 2 * y\nSubject To\n c1: y <= 4\nEnd\n"},
+    {"LP label on a line of Bounds or of a type section", false,
+     "Minimize\n obj: x + y\nSubject To\n c1: x + y >= -4\nBounds\n b1: x >= -3\n y >= -1\nEnd\n"},
     {"LP `:` in a line of a type section", false,
      "Maximize\n obj: x + y\nSubject To\n c1: x + y <= 4.5\nGeneral\n x:y\nEnd\n"},
     {"MPS `UP` below 0 without a lower bound", true,
