@@ -202,8 +202,8 @@ inline std::string difference(const HighsLp& system, const HighsLp& highs, bool 
 // Whether the text stands in the fixed layout, where the fixed-format reader reads the words the
 // free-format readers read: no tabs; section lines at the first column; in the ROWS section the type
 // in columns 2-3 and the name in 5-12, in COLUMNS, RHS and RANGES fields in columns 5-12, 15-22,
-// 25-36, 40-47 and 50-61, in BOUNDS also the type in 2-3, each field one word, blanks elsewhere (a
-// field 5 beginning with '$' begins a comment). With `values_read_whole`, as HiGHS's fixed-format
+// 25-36, 40-47 and 50-61, in BOUNDS also the type in 2-3, each field one word, the words filling
+// the fields from the first, blanks elsewhere (a field 5 beginning with '$' begins a comment). With `values_read_whole`, as HiGHS's fixed-format
 // reader reads them: a value beginning in columns 25-36 may run past its field, and one that
 // reaches field 5 ends a line of one entry (glpsol --mps refuses such lines).
 inline bool in_fixed_layout(const std::string& given, bool values_read_whole = false) {
@@ -263,11 +263,20 @@ inline bool in_fixed_layout(const std::string& given, bool values_read_whole = f
             for (const auto& [from, to] : fields) inside = inside || (k >= from && k < to);
             if (!inside) return false;
         }
+        // The words fill the fields from the first: a blank field before a word (a blank set name,
+        // a value in field 5 with field 4 blank) is read apart by the layouts' readers; a marker line
+        // stands with field 4 blank.
+        const bool marker_line = line.find("'MARKER'") != std::string::npos;
+        bool blank_field = false;
         for (const auto& [from, to] : fields) {
             if (from >= end) break;
             std::string f = line.substr(from, std::min(to, end) - from);
             const size_t first = f.find_first_not_of(' ');
-            if (first == std::string::npos) continue;
+            if (first == std::string::npos) {
+                blank_field = true;
+                continue;
+            }
+            if (blank_field && !marker_line) return false;
             f = f.substr(first, f.find_last_not_of(' ') + 1 - first);
             if (f.find(' ') != std::string::npos) return false;
         }
