@@ -472,6 +472,7 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
          0},
         {"objective_labels.lp", "Maximize\n obj: x + y\n c2: z\nSubject To\n c1: x + y + z <= 3\nBounds\n z <= 1\nEnd\n",
          101, 0},
+        {"objective_label_labels.lp", "Minimize\n e:\n n: x\nSubject To\n c1: x >= 1\nEnd\n", 101, 0},
         // A bound is one name, its senses and numbers, a bound a line; a term's name begins with no
         // digit (the system's reader dropped the other words, or read a column "", "2" or "8x1").
         {"bound_words.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n o y <= 2\nEnd\n", 101, 0},

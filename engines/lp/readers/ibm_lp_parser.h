@@ -155,6 +155,8 @@ private:
     bool pending_labelled_ = false;
     // A constraint's label stood alone on its line, its terms still to come.
     bool label_waiting_ = false;
+    // Whether the objective section read its label (a second one is refused).
+    bool objective_labelled_ = false;
     // Set by a row or bound the model cannot hold as stated (a ranged row with its sides crossed,
     // an unknown sense).
     bool refused_ = false;

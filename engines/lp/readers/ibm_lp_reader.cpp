@@ -211,6 +211,7 @@ void ibm_lp_parser::set_new_data_section(const std::string& keyword, lp_data_sec
     current_section_ = code;
     section_line_ = line_number_;
     sos_refused_ = false;
+    objective_labelled_ = false;
 }
 
 bool ibm_lp_parser::parse_file_data(const std::string& path) {
@@ -226,6 +227,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     typing_ = false;
     pending_labelled_ = false;
     label_waiting_ = false;
+    objective_labelled_ = false;
     pending_.clear();
     pending_bound_.clear();
     pending_bound_whole_ = false;
@@ -396,10 +398,10 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
             labelled = true;
             pending_.clear();
             current_row_.clear();
-        } else if (current_section_ == section::objective && held_text && line.find(':', first) != std::string::npos &&
-                   line.find_first_of("<=>", first) == std::string::npos) {
-            // A second label would drop the objective's terms before it (a line with a sense is
-            // told as a row in the objective, below).
+        } else if (current_section_ == section::objective && (held_text || objective_labelled_) &&
+                   line.find(':', first) != std::string::npos && line.find_first_of("<=>", first) == std::string::npos) {
+            // A second label would drop the objective's terms before it, or its label (a line
+            // with a sense is told as a row in the objective, below).
             note_refused_line("a label stands inside the objective, which holds one (is a section keyword missing "
                               "or misspelt?)");
             continue;
@@ -519,6 +521,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
 void ibm_lp_parser::objective_line(const std::string& line, bool labelled, const std::string& label) {
     if (labelled || pending_.empty()) pending_labelled_ = labelled;
     if (labelled) {
+        objective_labelled_ = true;
         storage_->set_objective_name(label);
         log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
             return zt::ssb("   %s file : Objective function name = <%s> in line %d", format_name_, label,
