@@ -402,8 +402,8 @@ TEST(lp_peer_texts, generated_valid_texts_read_as_their_model_on_both_roads_and_
         }
     }
     std::set<size_t> met;
-    // Seeds 1 to 60; TVX_TEXT_SEEDS=first:last runs others on demand.
-    unsigned first = 1, last = 60;
+    // Seeds 1 to 100; TVX_TEXT_SEEDS=first:last runs others on demand.
+    unsigned first = 1, last = 100;
     if (const char* seeds = std::getenv("TVX_TEXT_SEEDS")) std::sscanf(seeds, "%u:%u", &first, &last);
     size_t texts = 0, read_by_glpsol = 0, read_by_cbc = 0;
     for (unsigned seed = first; seed <= last; ++seed) {

@@ -1268,7 +1268,9 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
         if (refuse_operator_in_name(line.substr(p, e - p))) return false;
         std::string rest = trimmed(line, e, n);
         zt::str_util::do_lower_case_string(rest);
-        if (rest == "free" && add_bound_info(ineq_type::unknown, name, 0.0)) return true;
+        // A name begins with no digit (`2 free` frees no column, as in a row's terms).
+        const bool number_first = cform::is_digit(line[p]) || (line[p] == '.' && p + 1 < n && cform::is_digit(line[p + 1]));
+        if (rest == "free" && !number_first && add_bound_info(ineq_type::unknown, name, 0.0)) return true;
         note_refused_line("the line is no bound (a sense and a number, or free)");
         return false;
     }
