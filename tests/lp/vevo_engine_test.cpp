@@ -503,6 +503,7 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"bracket_label.lp", "Minimize\n obj: x\nSubject To\n c]1: x >= 1\nEnd\n", 101, 0},
         {"star_label.lp", "Minimize\n o*bj: x\nSubject To\n c1: x >= 1\nEnd\n", 101, 0},
         {"bound_digit.lp", "Maximize\n obj: x\nSubject To\n c1: x <= 4\nBounds\n 8x1 <= 3\nEnd\n", 101, 0},
+        {"number_freed.lp", "Maximize\n obj: x\nSubject To\n c1: x <= 4\nBounds\n 2 free\nEnd\n", 101, 0},
         // A second bound on a bound line, in every form (HiGHS's reader read both, a new column too);
         // a bound may still run over lines.
         {"two_bounds.lp", "Maximize\n obj: a + b\nSubject To\n c1: a + b <= 10\nBounds\n a <= 3 b <= 2\nEnd\n", 101,
