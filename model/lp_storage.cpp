@@ -479,7 +479,10 @@ void lp_storage::reset_data() {
 bool lp_storage::validate_data(bool keep_crossed_bounds) {
     bool valid = true;
     for (column_info& c : columns_) {
-        c.validate_integer();
+        // An integer column whose bounds cross ([1, 0]) keeps them for the bound's own reading (kept
+        // or the lower lowered): made a binary fixed at 1, an infeasible model would read as a
+        // feasible one, apart from HiGHS's reading.
+        if (c.get_lower_var_bound() <= c.get_upper_var_bound()) c.validate_integer();
         const bool binary_ok = c.validate_binary();
         const bool bound_ok = keep_crossed_bounds || c.validate_bound();
         valid = valid && binary_ok && bound_ok;

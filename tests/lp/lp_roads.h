@@ -202,8 +202,8 @@ inline std::string difference(const HighsLp& system, const HighsLp& highs, bool 
 // Whether the text stands in the fixed layout, where the fixed-format reader reads the words the
 // free-format readers read: no tabs; section lines at the first column; in the ROWS section the type
 // in columns 2-3 and the name in 5-12, in COLUMNS, RHS and RANGES fields in columns 5-12, 15-22,
-// 25-36, 40-47 and 50-61, in BOUNDS also the type in 2-3, each field one word, blanks elsewhere (a
-// field 5 beginning with '$' begins a comment). With `values_read_whole`, as HiGHS's fixed-format
+// 25-36, 40-47 and 50-61, in BOUNDS also the type in 2-3, each field one word, the words filling
+// the fields from the first, blanks elsewhere (a field 5 beginning with '$' begins a comment). With `values_read_whole`, as HiGHS's fixed-format
 // reader reads them: a value beginning in columns 25-36 may run past its field, and one that
 // reaches field 5 ends a line of one entry (glpsol --mps refuses such lines).
 inline bool in_fixed_layout(const std::string& given, bool values_read_whole = false) {
@@ -263,11 +263,20 @@ inline bool in_fixed_layout(const std::string& given, bool values_read_whole = f
             for (const auto& [from, to] : fields) inside = inside || (k >= from && k < to);
             if (!inside) return false;
         }
+        // The words fill the fields from the first: a blank field before a word (a blank set name,
+        // a value in field 5 with field 4 blank) is read apart by the layouts' readers; a marker line
+        // stands with field 4 blank.
+        const bool marker_line = line.find("'MARKER'") != std::string::npos;
+        bool blank_field = false;
         for (const auto& [from, to] : fields) {
             if (from >= end) break;
             std::string f = line.substr(from, std::min(to, end) - from);
             const size_t first = f.find_first_not_of(' ');
-            if (first == std::string::npos) continue;
+            if (first == std::string::npos) {
+                blank_field = true;
+                continue;
+            }
+            if (blank_field && !marker_line) return false;
             f = f.substr(first, f.find_last_not_of(' ') + 1 - first);
             if (f.find(' ') != std::string::npos) return false;
         }
@@ -334,14 +343,6 @@ inline bool holds_valueless_bound_with_word(const std::string& text) {
     });
 }
 
-// Whether the system's reader refuses a text for a form the road table lists as read by HiGHS's
-// reader alone: a message that names HiGHS's road (quadratic objectives, a name of more than 122
-// bytes), a `nan` token or an exponent written with D, names with blanks (HiGHS's free-format
-// reader hands the text to its fixed-format reader), an RHS or BOUNDS line without a set name, a
-// bound of a type that takes no value with a word that is no number after it, a later RHS or
-// RANGES set's line whose value is no number, and in CPLEX LP a
-// `;` that ends a line; and a model without columns, which the system's readers
-// refuse and HiGHS's reads as the empty model.
 // Whether an MPS text holds an RHS or RANGES line of a set after the first (or without a set name
 // after a named set) whose value is no number (` RHS1row 1 r` after the set RHS1's lines): the
 // system's reader refuses it, HiGHS's skips the later set's line unread (the road table).
@@ -363,6 +364,36 @@ inline bool holds_later_set_word(const std::string& text) {
     });
 }
 
+// Whether a CPLEX LP text holds a `;` that ends a line, blanks aside (the last line too): HiGHS's
+// reader takes a `;` that begins a word there for the line's end, the system's reader for a name's
+// character (so `4;` is no right side).
+inline bool holds_semicolon_line_end(const std::string& text) {
+    for (size_t b = 0; b < text.size();) {
+        size_t e = text.find_first_of("\r\n", b);
+        if (e == std::string::npos) e = text.size();
+        size_t last = e;
+        while (last > b && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+        const std::string line = text.substr(b, last - b);
+        if (!line.empty() && line.back() == ';' && line.find('\\') == std::string::npos) return true;
+        b = e + 1;
+    }
+    return false;
+}
+
+// Whether a CPLEX LP text holds `/*`: HiGHS's reader reads a `/* … */` comment, the system's reader
+// none (a name holds no '*').
+inline bool holds_slash_star(const std::string& text) {
+    return text.find("/*") != std::string::npos;
+}
+
+// Whether the system's reader refuses a text for a form the road table lists as read by HiGHS's
+// reader alone: a message that names HiGHS's road (quadratic objectives, a name of more than 122
+// bytes), a `nan` token or an exponent written with D, names with blanks (HiGHS's free-format
+// reader hands the text to its fixed-format reader), an RHS or BOUNDS line without a set name, a
+// bound of a type that takes no value with a word that is no number after it, a later RHS or
+// RANGES set's line whose value is no number, and in CPLEX LP a `;` that ends a line and a
+// `/* … */` comment; and a model without columns, which the system's readers refuse and HiGHS's
+// reads as the empty model.
 inline bool system_refusal_stated(const std::string& fault, const std::string& text, bool mps, bool fixed_fallback) {
     if (fault.find("HiGHS's reader") != std::string::npos) return true;
     if (fault.find("the text holds no columns") != std::string::npos) return true;
@@ -380,23 +411,20 @@ inline bool system_refusal_stated(const std::string& fault, const std::string& t
     if (mps)
         return fixed_fallback || holds_line_without_set_name(text) || holds_valueless_bound_with_word(text) ||
                holds_later_set_word(text);
-    for (size_t e = text.find_first_of("\r\n"); e != std::string::npos; e = text.find_first_of("\r\n", e + 1)) {
-        size_t last = e;
-        while (last > 0 && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
-        if (last > 0 && text[last - 1] == ';') return true;
-    }
-    return false;
+    return holds_semicolon_line_end(text) || holds_slash_star(text);
 }
 
 // Whether a CPLEX LP text the system's reader reads holds a form that HiGHS's reader refuses and the
 // road table lists: a `*` between a coefficient and its name (`2 * y`; no name holds `*` on the
-// system's road, and a quadratic part is refused there), or a `:` in a type section's line
-// (`General: x`, `x:y`), where the system's reader takes it for a blank. `\` comments aside.
+// system's road, and a quadratic part is refused there), or a `:` in a line of a type section or
+// of Bounds (`General: x`, `x:y`, a label `b1: x >= -3`), where the system's reader skips the
+// label. `\` comments aside.
 inline bool holds_system_lp_form(const std::string& text) {
     static const char* const c_types[] = {"general", "generals", "gen", "integer", "integers", "int",
-                                          "binary", "binaries", "bin", "semi-continuous", "semis", "semi"};
+                                          "binary", "binaries", "bin", "semi-continuous", "semis", "semi",
+                                          "bounds", "bound"};
     static const char* const c_others[] = {"minimize", "maximize", "minimum", "maximum", "min", "max",
-                                           "subject", "such", "st", "s.t.", "st.", "bounds", "bound", "end"};
+                                           "subject", "such", "st", "s.t.", "st.", "end"};
     bool in_types = false;
     for (size_t b = 0; b < text.size();) {
         size_t e = text.find_first_of("\r\n", b);
@@ -551,7 +579,9 @@ inline std::string compare_roads(roads& r, const std::string& text, const std::s
     const std::string system_lp_fault = r.sys.last_fault();
     const bool highs_lp_stated = system_lp.read && highs_refusal_stated(r.sys, lp_path, text);
     const reading highs_lp = read_by_highs(r, lp_path, true);
-    if (system_lp.read && highs_lp.read) d = difference(system_lp.lp, highs_lp.lp, false);
+    // The road table's readings of a `;` at a line's end and of `/* … */` leave the two models apart.
+    const bool lp_forms_apart = holds_semicolon_line_end(text) || holds_slash_star(text);
+    if (system_lp.read && highs_lp.read && !lp_forms_apart) d = difference(system_lp.lp, highs_lp.lp, false);
     if (!d.empty()) return "LP, the system's reader and HiGHS's: " + d;
     d = one_road_refusal(system_lp, highs_lp, system_lp_fault,
                          system_refusal_stated(system_lp_fault, text, false, false), highs_lp_stated);
@@ -561,6 +591,74 @@ inline std::string compare_roads(roads& r, const std::string& text, const std::s
                                   lp_path + ".w.lp");
     if (!d.empty()) return "LP, " + d;
     return "";
+}
+
+// The rows of the road table (docs/model-files.md, "The two roads") where the two roads read a text
+// apart, each with words of its row and a text that shows it (as MPS or as CPLEX LP): the
+// comparison above takes each as read apart, as stated (c_conventions, made_up_row_names, the
+// fixed layout, system_refusal_stated, highs_refusal_stated, the columns matched by name, the LP
+// forms that leave the models apart), and lp_roads_test checks every row against the table and
+// its text against both roads.
+struct stated_reading {
+    const char* row;
+    bool mps;
+    const char* text;
+};
+
+inline const stated_reading c_stated_readings[] = {
+    {"LP `*` between a coefficient and its name", false,
+     "Maximize\n obj: 2 * y\nSubject To\n c1: y <= 4\nEnd\n"},
+    {"LP label on a line of Bounds or of a type section", false,
+     "Minimize\n obj: x + y\nSubject To\n c1: x + y >= -4\nBounds\n b1: x >= -3\n y >= -1\nEnd\n"},
+    {"LP `:` in a line of a type section", false,
+     "Maximize\n obj: x + y\nSubject To\n c1: x + y <= 4.5\nGeneral\n x:y\nEnd\n"},
+    {"MPS `UP` below 0 without a lower bound", true,
+     "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj 1 c1 1\nRHS\n rhs c1 4\nBOUNDS\n UP bnd x -1\nENDATA\n"},
+    {"MPS integer column without bounds", true,
+     "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n M1 'MARKER' 'INTORG'\n x obj 1 c1 1\n M2 'MARKER' 'INTEND'\nRHS\n"
+     " rhs c1 4\nENDATA\n"},
+    {"MPS `MI` bound", true,
+     "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj 1 c1 1\nRHS\n rhs c1 4\nBOUNDS\n MI bnd x\nENDATA\n"},
+    {"the exponent `1.0D3`", true, "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj 1.0D0 c1 1\nRHS\n rhs c1 4\nENDATA\n"},
+    {"quadratic objectives", false, "Maximize\n obj: x + [ - x ^ 2 ] / 2\nSubject To\n c1: x <= 4\nEnd\n"},
+    {"model name on the objective line", false, "Maximize m\n obj: x\nSubject To\n c1: x <= 4\nEnd\n"},
+    {"MPS line of a second RHS or RANGES set", true,
+     "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj 1 c1 1\nRHS\n rhs c1 4\n rhs2 c1 r\nENDATA\n"},
+    {"a model file without any column", true, "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\nRHS\n rhs c1 4\nENDATA\n"},
+    {"MPS bound of a type that takes no value", true,
+     "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj 1 c1 1\nRHS\n rhs c1 4\nBOUNDS\n FR BND x 1+e30\nENDATA\n"},
+    {"MPS RHS line of SIF", true, "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj 1 c1 1\nRHS\n rhs m c1 4\nENDATA\n"},
+    {"LP `/* … */` comment", false, "Maximize\n obj: x /* c */ + y\nSubject To\n c1: x + y <= 4\nEnd\n"},
+    {"LP `;`", false, "Maximize\n obj: x + y\nSubject To\n c1: x + y <= 4;\nEnd\n"},
+    {"LP row without a label", false, "Maximize\n obj: x\nSubject To\n x <= 4\nEnd\n"},
+    {"LP columns' order", false, "Maximize\n obj: x\nSubject To\n c1: x <= 4\nGeneral\n z\nBounds\n y <= 3\nEnd\n"},
+    {"free MPS `RHS` or `BOUNDS` lines without a set name", true,
+     "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj 1 c1 1\nRHS\n c1 4\nENDATA\n"},
+    {"MPS names with blanks (fixed format)", true,
+     "NAME          m\nROWS\n N  obj\n L  c 1\nCOLUMNS\n    x         obj       1              c 1       1\nRHS\n"
+     "    rhs       c 1       4\nENDATA\n"},
+    {"a row's or column's name of more than 122 bytes", false,
+     "Maximize\n obj: x\nSubject To\n c1: x <= 4\n c123456789012345678901234567890123456789012345678901234567890"
+     "1234567890123456789012345678901234567890123456789012345678901234567890: x <= 5\nEnd\n"},
+};
+
+// Whether the system's reading and HiGHS's of a format part: one reads the text and the other
+// refuses it, or their models differ in any way (names, order, bounds, types, costs, rows, entries).
+inline bool roads_apart(const reading& system, const reading& highs) {
+    if (system.read != highs.read) return true;
+    if (!system.read) return false;
+    HighsLp a = system.lp, b = highs.lp;
+    a.ensureColwise();
+    b.ensureColwise();
+    const auto types = [](const HighsLp& lp) {
+        return lp.integrality_.empty() ? std::vector<HighsVarType>(size_t(lp.num_col_), HighsVarType::kContinuous)
+                                       : lp.integrality_;
+    };
+    return a.col_names_ != b.col_names_ || a.row_names_ != b.row_names_ || a.col_lower_ != b.col_lower_ ||
+           a.col_upper_ != b.col_upper_ || a.col_cost_ != b.col_cost_ || types(a) != types(b) ||
+           a.row_lower_ != b.row_lower_ || a.row_upper_ != b.row_upper_ || a.a_matrix_.start_ != b.a_matrix_.start_ ||
+           a.a_matrix_.index_ != b.a_matrix_.index_ || a.a_matrix_.value_ != b.a_matrix_.value_ ||
+           a.sense_ != b.sense_ || a.offset_ != b.offset_;
 }
 
 } // namespace lp_roads

@@ -472,6 +472,7 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
          0},
         {"objective_labels.lp", "Maximize\n obj: x + y\n c2: z\nSubject To\n c1: x + y + z <= 3\nBounds\n z <= 1\nEnd\n",
          101, 0},
+        {"objective_label_labels.lp", "Minimize\n e:\n n: x\nSubject To\n c1: x >= 1\nEnd\n", 101, 0},
         // A bound is one name, its senses and numbers, a bound a line; a term's name begins with no
         // digit (the system's reader dropped the other words, or read a column "", "2" or "8x1").
         {"bound_words.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nBounds\n o y <= 2\nEnd\n", 101, 0},
@@ -494,13 +495,15 @@ TEST(vevo_engine, lp_files_read_as_written_by_both_roads) {
         {"integers_together.lp", "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 1.5\nGeneral\n x\nIntegers\n y\nEnd\n",
          30, 2},
         {"empty_objective_again.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nMinimize\nEnd\n", 30, 1},
-        {"slash_name.lp", "Minimize\n obj: /x\nSubject To\n c1: /x >= 1\nEnd\n", 101, 0},
-        {"slash_type_name.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nGenerals\n /x\nEnd\n", 101, 0},
+        // A name may begin with '/', as glpsol writes and reads it: min /x, /x >= 1: 1.
+        {"slash_name.lp", "Minimize\n obj: /x\nSubject To\n c1: /x >= 1\nEnd\n", 30, 1},
+        {"slash_type_name.lp", "Minimize\n obj: x\nSubject To\n c1: x >= 1\nGenerals\n /x\nEnd\n", 30, 1},
         {"open_bracket_name.lp", "Minimize\n obj: x\nSubject To\n c1: x + a[b >= 1\nEnd\n", 101, 0},
         {"close_bracket_name.lp", "Minimize\n obj: x\nSubject To\n c1: x + a]b >= 1\nEnd\n", 101, 0},
         {"bracket_label.lp", "Minimize\n obj: x\nSubject To\n c]1: x >= 1\nEnd\n", 101, 0},
         {"star_label.lp", "Minimize\n o*bj: x\nSubject To\n c1: x >= 1\nEnd\n", 101, 0},
         {"bound_digit.lp", "Maximize\n obj: x\nSubject To\n c1: x <= 4\nBounds\n 8x1 <= 3\nEnd\n", 101, 0},
+        {"number_freed.lp", "Maximize\n obj: x\nSubject To\n c1: x <= 4\nBounds\n 2 free\nEnd\n", 101, 0},
         // A second bound on a bound line, in every form (HiGHS's reader read both, a new column too);
         // a bound may still run over lines.
         {"two_bounds.lp", "Maximize\n obj: a + b\nSubject To\n c1: a + b <= 10\nBounds\n a <= 3 b <= 2\nEnd\n", 101,

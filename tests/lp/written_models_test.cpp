@@ -33,6 +33,7 @@
 #include "tests/app/subprocess.h"
 #include "tests/lp/lp_roads.h"
 #include "tests/lp/model_roads.h"
+#include "tests/lp/seed_range.h"
 #include "tests/math/shortest_text_oracle.h"
 
 namespace {
@@ -1232,20 +1233,8 @@ void expect_solution_files_read_back(lp_test::env& env, const HighsModel& model,
     ++read_back["basis"];
 }
 
-// The seeds of the generator of name and value forms: 1 to 200, or the range the environment
-// variable TVX_WRITTEN_SEEDS gives ("first-last" or one seed), as a search beyond CI's seeds takes.
-std::pair<uint32_t, uint32_t> written_seeds() {
-    const char* range = std::getenv("TVX_WRITTEN_SEEDS");
-    if (range == nullptr || *range == 0) return {1, 200};
-    char* end = nullptr;
-    const unsigned long first = std::strtoul(range, &end, 10);
-    const unsigned long last = *end == '-' ? std::strtoul(end + 1, &end, 10) : first;
-    if (*end != 0 || first == 0 || last < first || last > UINT32_MAX) {
-        ADD_FAILURE() << "TVX_WRITTEN_SEEDS=" << range << " is no seed range (first-last, from 1)";
-        return {1, 0};
-    }
-    return {static_cast<uint32_t>(first), static_cast<uint32_t>(last)};
-}
+// The seeds of the generator of name and value forms: 1 to 200, or the range TVX_WRITTEN_SEEDS gives.
+std::pair<uint32_t, uint32_t> written_seeds() { return lp_test::seed_range("TVX_WRITTEN_SEEDS", 1, 200); }
 
 // Every generated model is written by every writer and read back by every reader of the file's
 // format (HiGHS's fixed-format reader too for a file in the fixed layout) as the model written,

@@ -82,10 +82,15 @@ private:
     void parse_quad_function(const std::string& text, const name_t& row);
     bool add_new_objective_item(const name_t& name, double value);
     bool add_new_cell(size_t row, const name_t& name, double value);
-    // A bound line that ends in a sign or a sense goes on in the next line: it is held until then.
+    // A bound may run over lines: a line that ends in a sign or a sense, or holds no sense and is
+    // no `name free`, goes on in the next line, and a whole bound with its number first
+    // (`-3 <= y`) takes a second sense from a next line that begins with one. Such text is held.
     void bound_line(const std::string& line, uint64_t pos);
-    // A held bound line that the section or the text ends: refused, naming its line.
+    // A held bound that the section or the text ends: a whole one is read, another refused,
+    // naming its line.
     void drop_pending_bound();
+    // Reads the held bound, naming its first line in its messages.
+    void parse_held_bound();
     // Logs a sense the format does not have, or senses that make no ranged row, and refuses the
     // model.
     void refuse_sign(const char* function, const name_t& sign);
@@ -109,6 +114,12 @@ private:
     // text before it.
     bool section_has_text_ = false;
     std::array<bool, 16> sections_with_text_{};
+    // The sections that held text, counted in their order: per kind the count of its last one,
+    // and that of the last section holding text that is no type section (a type section may
+    // come back after type sections only).
+    std::array<uint32_t, 16> text_order_{};
+    uint32_t texts_ = 0;
+    uint32_t last_untyped_text_ = 0;
     static lp_data_section section_kind(lp_data_section code);
     std::string pending_;
     // Where each line of the pending text begins in it, its number and where its held part begins
@@ -125,6 +136,8 @@ private:
     // A bound line waiting for the rest of its bound, and its line.
     std::string pending_bound_;
     int32_t pending_bound_line_ = 0;
+    // Whether the held bound is whole, waiting only for a second sense.
+    bool pending_bound_whole_ = false;
     // Per row name, the line of the first row of that name: a name used again is told, and both
     // rows are kept.
     std::unordered_map<name_t, int32_t> row_map_;
@@ -142,6 +155,8 @@ private:
     bool pending_labelled_ = false;
     // A constraint's label stood alone on its line, its terms still to come.
     bool label_waiting_ = false;
+    // Whether the objective section read its label (a second one is refused).
+    bool objective_labelled_ = false;
     // Set by a row or bound the model cannot hold as stated (a ranged row with its sides crossed,
     // an unknown sense).
     bool refused_ = false;

@@ -51,20 +51,47 @@ std::string trimmed(const std::string& s, size_t b, size_t e) {
 }
 
 // A number text of the format (see read_number_token); a sign may stand apart from its number
-// ("- 5").
+// ("- 5"), and a second sign multiplies the first ("-+4", "- - 4"), as HiGHS's reader reads a
+// side.
 number_token lp_number(const std::string& text, double& value) {
     value = 0.0;
-    if (text.size() > 1 && (text[0] == '+' || text[0] == '-') && is_blank(text[1])) {
-        size_t b = 1;
+    const bool apart = text.size() > 1 && (text[0] == '+' || text[0] == '-') && is_blank(text[1]);
+    const bool second = text.size() > 1 && (text[0] == '+' || text[0] == '-') &&
+                        text.find_first_of("+-", 1) == text.find_first_not_of(" \t", 1);
+    if (!apart && !second) return read_number_token(text.c_str(), text.size(), value);
+    bool negative = false;
+    size_t b = 0;
+    for (int signs = 0; signs < 2 && b < text.size() && (text[b] == '+' || text[b] == '-'); ++signs) {
+        negative = negative != (text[b] == '-');
+        ++b;
         while (b < text.size() && is_blank(text[b])) ++b;
-        const std::string joined = text.substr(0, 1) + text.substr(b);
-        return read_number_token(joined.c_str(), joined.size(), value);
     }
-    return read_number_token(text.c_str(), text.size(), value);
+    const std::string joined = (negative ? "-" : "+") + text.substr(b);
+    if (b < text.size() && (text[b] == '+' || text[b] == '-')) return number_token::not_a_number;
+    return read_number_token(joined.c_str(), joined.size(), value);
 }
 
 bool whole_number(const std::string& text, double& value) {
     return lp_number(text, value) == number_token::number;
+}
+
+// Whether the '[' at `at` of a text opens a part of a name: a ']' closes it before any blank,
+// operator, colon or other bracket (x[1], x[], bin[1,2]), as HiGHS's reader reads a name.
+bool closes_bracket(const std::string& text, size_t at) {
+    const size_t close = text.find_first_of("[]+-*^<>=: \t\\", at + 1);
+    return close != std::string::npos && text[close] == ']';
+}
+
+// Whether every bracket of a text encloses a part of a name (closes_bracket); one that closes
+// none, or a ']' that no '[' opens, makes no name.
+bool brackets_enclose_parts(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ']') return false;
+        if (text[i] != '[') continue;
+        if (!closes_bracket(text, i)) return false;
+        i = text.find(']', i + 1);
+    }
+    return true;
 }
 
 // The text of a run of comparison characters [at, end), at most 4 of them.
@@ -184,6 +211,7 @@ void ibm_lp_parser::set_new_data_section(const std::string& keyword, lp_data_sec
     current_section_ = code;
     section_line_ = line_number_;
     sos_refused_ = false;
+    objective_labelled_ = false;
 }
 
 bool ibm_lp_parser::parse_file_data(const std::string& path) {
@@ -199,12 +227,17 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     typing_ = false;
     pending_labelled_ = false;
     label_waiting_ = false;
+    objective_labelled_ = false;
     pending_.clear();
     pending_bound_.clear();
+    pending_bound_whole_ = false;
     current_row_.clear();
     current_section_ = section::none;
     section_has_text_ = false;
     sections_with_text_.fill(false);
+    text_order_.fill(0);
+    texts_ = 0;
+    last_untyped_text_ = 0;
     refused_ = false;
 
     const std::string& text = file_text_;
@@ -236,10 +269,12 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                 const keyword* found = nullptr;
                 for (const keyword& k : c_keywords)
                     if (word == k.word) found = &k;
-                // A keyword ends where its letters end: a sign or bracket right after it
-                // (`Maximize+ x`) begins the section's first line.
+                // A keyword ends where its letters end: a sign right after it (`Maximize+ x`)
+                // begins the section's first line. A bracketed part right after its letters
+                // belongs to a name (`bin[1]`, `st[1]`), as a name holds x[1]: the line is data.
                 const size_t sign = word.find_first_of("+-<>=[]*^");
-                if (found == nullptr && sign != std::string::npos && sign > 0) {
+                const bool bracketed = sign != std::string::npos && word[sign] == '[' && closes_bracket(word, sign);
+                if (found == nullptr && sign != std::string::npos && sign > 0 && !bracketed) {
                     for (const keyword& k : c_keywords)
                         if (word.compare(0, sign, k.word) == 0 && std::strlen(k.word) == sign) found = &k;
                     if (found != nullptr) {
@@ -250,6 +285,12 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
                 // A keyword alone on its line whose colon begins the next line is a label.
                 if (found != nullptr && trimmed(line, e, line.size()).empty() && colon_opens_next_line(offset))
                     found = nullptr;
+                // A section keyword after End is text after End too (read as a section, it
+                // would leave the text without its End).
+                if (found != nullptr && current_section_ == section::end) {
+                    refuse_text_after_end();
+                    break;
+                }
                 if (found != nullptr) {
                     // The text after the keyword (and after "to" of "subject to", "that" of
                     // "such that") is the section's first line; after an objective keyword, one
@@ -308,15 +349,25 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
 
         // A section's kind holds text once: its keywords may repeat together (General over
         // Integers), but one that comes back with text after other sections would be read
-        // into one section by some readers and refused by others.
+        // into one section by some readers and refused by others. A type section may come back
+        // after other type sections (General, Binary, General: a list per family), each list
+        // naming more columns of its type, as glpsol and cbc read it.
         if (current_section_ != section::none && current_section_ != section::end && !section_has_text_) {
             section_has_text_ = true;
             const auto kind = static_cast<size_t>(section_kind(current_section_));
-            if (kind < sections_with_text_.size() && sections_with_text_[kind])
-                note_refused_line(zt::ssb("the %s section holds text a second time, after other sections: each "
-                                          "section stands once",
-                                          get_section_name(current_section_))
-                                      .c_str());
+            const bool type_kind = current_section_ == section::integers || current_section_ == section::generals ||
+                                   current_section_ == section::binaries || current_section_ == section::semis;
+            ++texts_;
+            if (kind < sections_with_text_.size()) {
+                const bool among_types = type_kind && last_untyped_text_ < text_order_[kind];
+                if (sections_with_text_[kind] && !among_types)
+                    note_refused_line(zt::ssb("the %s section holds text a second time, after other sections: each "
+                                              "section stands once",
+                                              get_section_name(current_section_))
+                                          .c_str());
+                text_order_[kind] = texts_;
+            }
+            if (!type_kind) last_untyped_text_ = texts_;
         }
 
         bool labelled = false;
@@ -332,8 +383,9 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
         if (terms_section && line[first] == ':') {
             const std::string held =
                 held_text && !pending_labelled_ ? trimmed(pending_, 0, pending_.size()) : std::string();
-            if (held.empty() || held.find_first_of(" \t:+-<>=[]*^") != std::string::npos ||
-                cform::is_digit(held[0]) || held[0] == '.') {
+            if (held.empty() || held.find_first_of(" \t:+-<>=*^") != std::string::npos ||
+                !brackets_enclose_parts(held) || cform::is_digit(held[0]) ||
+                (held[0] == '.' && held.size() > 1 && cform::is_digit(held[1]))) {
                 // Read as a label of its own, the colon would drop the text before it.
                 note_refused_line("the line begins with ':', and no label stands before it");
                 continue;
@@ -346,10 +398,10 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
             labelled = true;
             pending_.clear();
             current_row_.clear();
-        } else if (current_section_ == section::objective && held_text && line.find(':', first) != std::string::npos &&
-                   line.find_first_of("<=>", first) == std::string::npos) {
-            // A second label would drop the objective's terms before it (a line with a sense is
-            // told as a row in the objective, below).
+        } else if (current_section_ == section::objective && (held_text || objective_labelled_) &&
+                   line.find(':', first) != std::string::npos && line.find_first_of("<=>", first) == std::string::npos) {
+            // A second label would drop the objective's terms before it, or its label (a line
+            // with a sense is told as a row in the objective, below).
             note_refused_line("a label stands inside the objective, which holds one (is a section keyword missing "
                               "or misspelt?)");
             continue;
@@ -469,6 +521,7 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
 void ibm_lp_parser::objective_line(const std::string& line, bool labelled, const std::string& label) {
     if (labelled || pending_.empty()) pending_labelled_ = labelled;
     if (labelled) {
+        objective_labelled_ = true;
         storage_->set_objective_name(label);
         log_keld(level_type::info, "parse_file_data", __LINE__, [&] {
             return zt::ssb("   %s file : Objective function name = <%s> in line %d", format_name_, label,
@@ -923,15 +976,11 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
 }
 
 bool ibm_lp_parser::check_name(const char* kind, const std::string& text) const {
-    // A name begins with no '/', which the LP writers cannot write and HiGHS's reader refuses.
-    if (!text.empty() && text[0] == '/') {
-        note_refused_line(zt::ssb("the %s name <%s> begins with '/', which no name here begins with", kind, text).c_str());
-        return false;
-    }
+    // A name may begin with '/' (`/x`), as the format allows and glpsol writes and reads it.
     // '*' and '^' stand in quadratic parts only, and a sign or sense between terms (a label
-    // `lr+w:` is no name HiGHS's reader or glpsol reads); a bracket in a name encloses a part
-    // (x[1]), and another one ("a[b", "a]b") begins or ends a quadratic part on HiGHS's reader,
-    // which refuses it.
+    // `lr+w:` is no name HiGHS's reader or glpsol reads); a bracket in a name encloses a part,
+    // empty or not (x[1], x[]), and another one ("a[b", "a]b") begins or ends a quadratic part on
+    // HiGHS's reader, which refuses it.
     for (size_t i = 0; i < text.size(); ++i) {
         if (std::string_view("*^+-<>=").find(text[i]) != std::string_view::npos) {
             note_refused_line(zt::ssb("the %s name <%s> holds '%c', which no name here holds", kind, text, text[i]).c_str());
@@ -939,7 +988,7 @@ bool ibm_lp_parser::check_name(const char* kind, const std::string& text) const 
         }
         if (text[i] != '[' && text[i] != ']') continue;
         const size_t close = text[i] == '[' ? text.find_first_of("[]", i + 1) : std::string::npos;
-        if (close == std::string::npos || text[close] != ']' || close == i + 1) {
+        if (close == std::string::npos || text[close] != ']') {
             note_refused_line(
                 zt::ssb("the %s name <%s> holds a bracket that encloses no part (a name holds x[1])", kind, text).c_str());
             return false;
@@ -1013,7 +1062,10 @@ bool ibm_lp_parser::add_new_objective_item(const name_t& name, double value) {
     const double sum = objective[column] + value;
     objective[column] = 0.0;
     if (sum == 0.0) return false;
-    return storage_->add_objective_item(column, sum);
+    // A cost of 2^-51 or less is a cost as written, as HiGHS's reader and the peers keep it (the
+    // storage's add leaves it out).
+    if (!storage_->add_objective_item(column, sum)) objective[column] = sum;
+    return true;
 }
 
 bool ibm_lp_parser::add_new_cell(size_t row, const name_t& name, double value) {
@@ -1129,30 +1181,79 @@ void ibm_lp_parser::refuse_sign(const char* function, const name_t& sign) {
 }
 
 void ibm_lp_parser::bound_line(const std::string& line, uint64_t pos) {
+    const std::string part = line.substr(pos);
+    // A whole bound held for a second sense goes on only with a line that begins with one.
+    if (!pending_bound_.empty() && pending_bound_whole_ && !is_cmp(part[0])) {
+        parse_held_bound();
+        pending_bound_.clear();
+    }
     std::string text;
     if (pending_bound_.empty()) {
         pending_bound_line_ = line_number_;
-        text = line.substr(pos);
+        text = part;
     } else {
-        text = pending_bound_ + ' ' + line.substr(pos);
+        text = pending_bound_ + ' ' + part;
         pending_bound_.clear();
     }
+    pending_bound_whole_ = false;
     size_t e = text.size();
     while (e > 0 && is_blank(text[e - 1])) --e;
+    // A bound may run over lines, as a constraint does: a line that ends in a sign or a sense, or
+    // holds no sense (a name or a number alone, `x` over `<= 8`, `-3` over `<= y <= 4`; `x` over
+    // `free`), goes on in the next line.
     if (e > 0 && (text[e - 1] == '-' || text[e - 1] == '+' || is_cmp(text[e - 1]))) {
         pending_bound_ = text;
         return;
     }
+    const size_t sign = text.find_first_of("<=>");
+    if (sign == std::string::npos) {
+        std::string rest = trimmed(text, 0, e);
+        const size_t blank = rest.find_first_of(" \t");
+        std::string last = blank == std::string::npos ? std::string() : trimmed(rest, blank, rest.size());
+        zt::str_util::do_lower_case_string(last);
+        if (last != "free" || last.empty()) {
+            pending_bound_ = text;
+            return;
+        }
+    } else {
+        // "number sense name" takes a second sense and number from the next line (`-3 <= y` over
+        // `<= 4`): held whole until a line that does not begin with a sense.
+        size_t run = sign;
+        while (run < text.size() && is_cmp(text[run])) ++run;
+        double value = 0.0;
+        const std::string right = trimmed(text, run, e);
+        if (text.find_first_of("<=>", run) == std::string::npos && whole_number(trimmed(text, 0, sign), value) &&
+            !right.empty() && lp_number(right, value) == number_token::not_a_number) {
+            pending_bound_ = text;
+            pending_bound_whole_ = true;
+            return;
+        }
+    }
     parse_bound(text, 0);
+}
+
+void ibm_lp_parser::parse_held_bound() {
+    const int32_t current = line_number_;
+    line_number_ = pending_bound_line_;
+    parse_bound(pending_bound_, 0);
+    line_number_ = current;
 }
 
 void ibm_lp_parser::drop_pending_bound() {
     if (pending_bound_.empty()) return;
-    const int32_t current = line_number_;
-    line_number_ = pending_bound_line_;
-    note_refused_line(zt::ssb("the bound <%s> ends before its number", pending_bound_).c_str());
-    line_number_ = current;
+    if (pending_bound_whole_) {
+        parse_held_bound();
+    } else {
+        const int32_t current = line_number_;
+        line_number_ = pending_bound_line_;
+        if (pending_bound_.find_first_of("<=>") == std::string::npos)
+            note_refused_line("the line is no bound (a sense and a number, or free)");
+        else
+            note_refused_line(zt::ssb("the bound <%s> ends before its number", pending_bound_).c_str());
+        line_number_ = current;
+    }
     pending_bound_.clear();
+    pending_bound_whole_ = false;
 }
 
 bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
@@ -1167,7 +1268,9 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
         if (refuse_operator_in_name(line.substr(p, e - p))) return false;
         std::string rest = trimmed(line, e, n);
         zt::str_util::do_lower_case_string(rest);
-        if (rest == "free" && add_bound_info(ineq_type::unknown, name, 0.0)) return true;
+        // A name begins with no digit (`2 free` frees no column, as in a row's terms).
+        const bool number_first = cform::is_digit(line[p]) || (line[p] == '.' && p + 1 < n && cform::is_digit(line[p + 1]));
+        if (rest == "free" && !number_first && add_bound_info(ineq_type::unknown, name, 0.0)) return true;
         note_refused_line("the line is no bound (a sense and a number, or free)");
         return false;
     }
@@ -1194,10 +1297,13 @@ bool ibm_lp_parser::parse_bound(const std::string& line, uint64_t p) {
             return e;
         };
         size_t e = run(b);
-        if (e == b + 1 && (line[b] == '+' || line[b] == '-')) {
+        // A lone sign takes the token after its blanks ("- 5"), a second lone sign too ("- + 5").
+        for (int signs = 0; signs < 2 && e == b + 1 && (line[b] == '+' || line[b] == '-'); ++signs) {
             size_t k = e;
             while (k < n && is_blank(line[k])) ++k;
-            if (k < n && !is_cmp(line[k])) e = run(k);
+            if (k >= n || is_cmp(line[k])) break;
+            b = k;
+            e = run(k);
         }
         return e;
     };

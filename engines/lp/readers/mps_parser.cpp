@@ -278,7 +278,10 @@ bool mps_parser::add_new_cell(const name_t& row_name, const name_t& column_name,
     } else {
         column = found->second;
     }
-    const bool zero = std::fabs(value) <= c_zero;
+    // A cost of 2^-51 or less is a cost as written, as HiGHS's reader and the peers keep it; a cell
+    // that small counts as zero.
+    const bool objective_row = row_name.compare(storage_->get_objective_name()) == 0;
+    const bool zero = objective_row ? value == 0.0 : std::fabs(value) <= c_zero;
     if (zero && verbose_) {
         ++zero_cell_count;
         log_keld(level_type::warning, "add_new_cell", __LINE__, [&] {
@@ -289,7 +292,7 @@ bool mps_parser::add_new_cell(const name_t& row_name, const name_t& column_name,
         });
         return false;
     }
-    if (row_name.compare(storage_->get_objective_name()) == 0) {
+    if (objective_row) {
         auto& objective = storage_->get_objective();
         if (objective.size() < column + 1) objective.resize(column + 1, 0.0);
         if (zero) return false;
@@ -298,7 +301,9 @@ bool mps_parser::add_new_cell(const name_t& row_name, const name_t& column_name,
                 zt::ssb("the column <%s> has a second entry in row <%s>", column_name, row_name).c_str());
             return false;
         }
-        return storage_->add_objective_item(column, value);
+        // The storage's add leaves out a magnitude of 2^-51 or less.
+        if (!storage_->add_objective_item(column, value)) objective[column] = value;
+        return true;
     }
     const auto row = row_name_map.find(row_name);
     if (row == row_name_map.end()) {

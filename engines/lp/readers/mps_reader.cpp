@@ -7,6 +7,7 @@
 #include "core/text_forms.h"
 #include "core/string_utils.h"
 #include "engines/lp/readers/mps_parser.h"
+#include "math/mps_sequence.h"
 
 namespace zt::keld {
 
@@ -127,6 +128,9 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
         line_start_ = offset;
         offset = zt::str_util::get_next_line(text, offset, line, '\0', false);
         ++line_number_;
+        // A card sequence number in columns 73-80 of a fixed-layout line is no data: not read, as
+        // HiGHS's fixed-format reader leaves it.
+        line.resize(zt::math::mps_data_length(line));
         current_line_ = line;
         size_t first = 0;
         while (first < line.size() && is_blank(line[first])) ++first;
@@ -599,6 +603,16 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
         return;
     }
     line_pos_ = pos;
+    // A word after the second pair (a comment aside) would be lost: refused, as on an RHS or
+    // RANGES line (the format holds two pairs a line).
+    {
+        uint64_t after = pos;
+        name_t extra;
+        if (get_word(extra, line, after) && !is_trailing_comment(extra, line, after)) {
+            note_refused_line(zt::ssb("the COLUMNS line holds the word <%s> after its second pair", extra).c_str());
+            return;
+        }
+    }
     if (add_new_cell(row2, column, value, state.integer)) {
         ++state.accepted;
     } else if (value != 0.0 && free_row_names.count(row2) == 0) {
@@ -714,11 +728,15 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     }
     // A word after the value (a comment aside; for FR, MI, PL and BV after a value that is not
     // read) would be lost: the line is refused, as HiGHS's reader refuses it, in a later set too.
+    // A comment may stand in the value's place too ("FR BND x $ note"), as HiGHS's reader reads it.
+    bool comment_value = false;
     {
         uint64_t after = pos;
         name_t value_word;
         name_t extra;
-        if (get_word(value_word, line, after) && get_word(extra, line, after) &&
+        const bool has_word = get_word(value_word, line, after);
+        comment_value = has_word && is_trailing_comment(value_word, line, after);
+        if (has_word && !comment_value && get_word(extra, line, after) &&
             !is_trailing_comment(extra, line, after)) {
             line_pos_ = after;
             note_refused_line(zt::ssb("the bound <%s> of column <%s> holds the word <%s> after its value", type,
@@ -730,7 +748,7 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     if (!in_first_set(bounds_set, std::string(set_word))) return;
     if (!name_fits(column_word.data(), column_word.size())) return;
     double value = 0.0;
-    const bool has_value = read_value(value, line, pos);
+    const bool has_value = !comment_value && read_value(value, line, pos);
     line_pos_ = pos;
     if (!has_value && mps_bound_takes_value(kind)) {
         note_refused_line(zt::ssb("the bound <%s> of column <%s> has no value", type, column).c_str());
