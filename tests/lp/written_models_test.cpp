@@ -1251,16 +1251,8 @@ TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_r
         const road_read back = r.read(env, probe);
         return back.ok && back.model.lp_.num_col_ == 1;
     });
-    // Whether the readers read an LP name that begins with '/' (the format allows it, and glpsol
-    // writes such names); where they do not yet, the LP files of the models with one are not read.
-    const std::string lp_probe =
-        write_text("probe.lp", "Minimize\n obj: /x + y\nSubject To\n /c1: /x + y >= 1\nEnd\n");
-    const bool lp_slash_names = std::all_of(std::begin(c_roads), std::end(c_roads), [&](const road& r) {
-        const road_read back = r.read(env, lp_probe);
-        return back.ok && back.model.lp_.num_col_ == 2 && back.model.lp_.col_names_[0] == "/x";
-    });
     const auto slash_first = [](const zt::lp::name_t& name) { return name.c_str()[0] == '/'; };
-    std::map<std::string, size_t> written, refused, read_back, unread, forms;
+    std::map<std::string, size_t> written, refused, read_back, forms;
     const auto [first_seed, last_seed] = written_seeds();
     for (uint32_t seed = first_seed; seed <= last_seed && seed >= first_seed; ++seed) {
         const auto s = generated_edges(seed);
@@ -1282,10 +1274,6 @@ TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_r
         for (const writer& w : c_writers) {
             // A run's input is HiGHS's MPS file of the model; a run per model of every fourth.
             if (is_engine(w) && (!highs_mps_writes || seed % 4 != 0)) continue;
-            if (is(w, "lp") && !lp_slash_names && has_name(*s, slash_first)) {
-                ++unread[w.name];
-                continue;
-            }
             const bool mps_held = is(w, "mps") || is_engine(w);
             const std::string stem = "e" + std::to_string(seed) + "_" + std::to_string(&w - c_writers);
             std::string log;
@@ -1350,10 +1338,6 @@ TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_r
         }
         table += zt::ssb("models of %s: %zd\n", form, static_cast<int64_t>(n)).c_str();
     }
-    for (const auto& [w, n] : unread)
-        table += zt::ssb("%s: %zd files not read back (the readers take no LP name that begins with '/' yet)\n", w,
-                         static_cast<int64_t>(n))
-                     .c_str();
     for (const writer& w : c_writers) {
         table += zt::ssb("%s: written %zd, refused %zd, read back %zd\n", w.name, static_cast<int64_t>(written[w.name]),
                          static_cast<int64_t>(refused[w.name]), static_cast<int64_t>(read_back[w.name]))
@@ -1838,9 +1822,8 @@ TEST(lp_written_models, number_word_columns_are_written_with_their_coefficient_o
 }
 
 // Names beginning with '/' (a column /x, a column //y, a row /c1), which the LP format allows
-// (glpsol writes them with --wlp and reads them back): every writer writes them, and glpsol reads
-// the LP files as the model; both roads read every file back once their LP readers take such a
-// name (until then the LP files are read by glpsol only).
+// (glpsol writes them with --wlp and reads them back): every writer writes them, glpsol reads
+// the LP files as the model, and both roads read every file back.
 TEST(lp_written_models, names_beginning_with_a_slash_are_written_by_every_writer) {
     app_test::scratch_dir dir;
     lp_test::env env;
@@ -1851,12 +1834,6 @@ TEST(lp_written_models, names_beginning_with_a_slash_are_written_by_every_writer
                          {"/x", "//y"}, {"/c1", "c2"});
     const HighsModel original = highs_model(*s);
     const outcome optimum = solve(original);
-    const std::string probe =
-        write_text("probe.lp", "Minimize\n obj: /x + y\nSubject To\n /c1: /x + y >= 1\nEnd\n");
-    const bool roads_read_lp = std::all_of(std::begin(c_roads), std::end(c_roads), [&](const road& r) {
-        const road_read back = r.read(env, probe);
-        return back.ok && back.model.lp_.num_col_ == 2 && back.model.lp_.col_names_[0] == "/x";
-    });
     size_t lp_files = 0;
     for (const writer& w : c_writers) {
         if (!once_each(w)) continue;
@@ -1870,7 +1847,6 @@ TEST(lp_written_models, names_beginning_with_a_slash_are_written_by_every_writer
                 const peer_reading got = glpsol_reads_as("--lp", file);
                 EXPECT_TRUE(got.verdict == peer_verdict::answered && same_outcome(got.answer, optimum)) << got.output;
             }
-            if (!roads_read_lp) continue;
         }
         for (const road& r : c_roads) {
             if (is(w, "ems") && r.read == read_by_system) continue;
@@ -1880,7 +1856,6 @@ TEST(lp_written_models, names_beginning_with_a_slash_are_written_by_every_writer
         }
     }
     EXPECT_EQ(lp_files, 2u);
-    testing::Test::RecordProperty("roads read LP names beginning with '/'", roads_read_lp ? "yes" : "not yet");
 }
 
 // A ranged row whose sides no RHS and RANGES pair gives exactly (-2 <= x + y <= 0.3: from 0.3 and
