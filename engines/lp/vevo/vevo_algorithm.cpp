@@ -557,6 +557,9 @@ int vevo_algorithm_impl::solve_model() {
     if (zt::run_stop_requested() && (model_set || from_file)) {
         log_vevo(level_type::notice, "app_main", __LINE__, [] { return zt::c_loading_stopped_text; });
         status = zt::result_status::timeout;
+        // The model is whole: its solution file is that of a run stopped before it found a point
+        // (the model status and no values), so no earlier run's file stands as this run's.
+        if (model_set) write_unsolved_solution_file(solver);
         return static_cast<int>(status);
     }
     if (!model_set) return fail("LP storage is empty or invalid.");
@@ -635,6 +638,8 @@ int vevo_algorithm_impl::solve_model() {
                        zt::events::timer::get_flex(watch.elapsed_time))
             .c_str();
     });
+    // Ended at its time limit: the files written from here are those of the run's end.
+    if (status == zt::result_status::timeout) zt::note_run_time_limit();
     const std::string solution_file = param_string(vevo_param::write_solution_file);
     const std::string path = solution_file_path(lp.model_name_, solution_file);
     if (!solution_file.empty() && path.empty()) {
@@ -703,6 +708,17 @@ int vevo_algorithm_impl::solve_model() {
         return static_cast<int>(status);
     }
     return code;
+}
+
+void vevo_algorithm_impl::write_unsolved_solution_file(Highs& solver) {
+    const std::string solution_file = param_string(vevo_param::write_solution_file);
+    if (solution_file.empty()) return;
+    const std::string path = solution_file_path(solver.getLp().model_name_, solution_file);
+    if (path.empty()) return;
+    if (!write_solution_with_status(solver, path, solver.modelStatusToString(HighsModelStatus::kInterrupt))) {
+        log_vevo(level_type::error, "app_main", __LINE__,
+                 [&] { return zt::ssb("Solution file <%s> was not written.", path).c_str(); });
+    }
 }
 
 void vevo_algorithm_impl::destroy() {

@@ -40,6 +40,9 @@ public:
 private:
     bool init_engine();
     int solve_model();
+    // The solution file (vevo.write_solution_file) of a run stopped once its model was read and
+    // before its solve: the status "Interrupted by user" and no point; its line when not written.
+    void write_unsolved_solution_file(Highs& solver);
     // Ends the run after an allocation failure or a thread that could not start: status 101, the
     // error line `text`, and a fresh HiGHS solver object for the next run.
     void end_with_failure(const char* function, const char* text);
