@@ -179,7 +179,7 @@ struct pipe_cookie {
     // own descriptor could not be made) each read waits for text first.
     bool nonblocking = false;
     std::shared_ptr<delivery> delivered{};
-    // The read stream's buffer: its size is what a read asks for (it goes with the stream).
+    // The stream's buffer (for reads, its size is what a read asks for); it goes with the stream.
     std::unique_ptr<char[]> buffer{};
     // Recursive: a line that a failure logs may reach this very stream (a log file that is this FIFO).
     std::recursive_mutex lock{};
@@ -303,8 +303,9 @@ bool set_blocking(int fd) {
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-// The most a pipe stream's read asks for at once.
+// The most a pipe stream's read asks for at once, and the buffer of a stream that writes.
 constexpr size_t c_pipe_read_piece = size_t{1} << 20;
+constexpr size_t c_pipe_write_buffer = size_t{1} << 16;
 
 bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -546,12 +547,14 @@ std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
             errno = reason;
         }
     }
-    // Reads ask for large pieces: the stream's buffer (8 KiB by default) sets their size. The
-    // stream leaves a buffer it is given to its owner: the cookie frees it at the close.
-    if (!writing) {
-        pipe->buffer.reset(new (std::nothrow) char[c_pipe_read_piece]);
-        if (pipe->buffer) ::setvbuf(stream, pipe->buffer.get(), _IOFBF, c_pipe_read_piece);
-    }
+    // The stream's buffer is the cookie's own, made here (the stream leaves a buffer it is given to
+    // its owner: the cookie frees it at the close): reads ask for large pieces, as its size sets
+    // theirs. Made before the cookie's lock is first taken, so that a thread checker sees every
+    // thread that later hands the buffer to the cookie (a flush from another thread) come after.
+    const size_t buffer_size = writing ? c_pipe_write_buffer : c_pipe_read_piece;
+    pipe->buffer.reset(new (std::nothrow) char[buffer_size]);
+    if (pipe->buffer) ::setvbuf(stream, pipe->buffer.get(), _IOFBF, buffer_size);
+    { const std::lock_guard<std::recursive_mutex> published(pipe->lock); }
     return stream;
 }
 
