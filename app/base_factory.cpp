@@ -165,6 +165,8 @@ int base_factory::run_all_solvers() {
         // SAT engine's record says so.
         if (run_stop_requested()) {
             if (!handle->is_enabled()) continue;
+            // It knows its inputs, for the files of its end.
+            attach_inputs(*handle);
             handle->end_unstarted();
             if (sat_engine) handle->settle_witness_record();
             continue;

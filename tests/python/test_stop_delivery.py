@@ -92,7 +92,7 @@ def ask():
     if REQUEST.startswith("Ctrl-C"):
         note("asked", time.monotonic())
         os.kill(os.getpid(), signal.SIGINT)
-    elif REQUEST != "the time limit":
+    elif REQUEST not in ("the time limit", "none"):
         stop_now()
 
 
@@ -198,6 +198,9 @@ CASES = (
     + [case(reader="never reads", request="Ctrl-C", after="exits")]
     + [case(reader=r, run_on=t, after="exits") for r in ("never reads", "1 KB/s")
        for t in ("a daemon thread", "an ordinary thread")]
+    # The interpreter's end while a daemon thread's run, not asked to stop, writes its model file
+    # to a reader that never reads: the write is given up and the process ends at once.
+    + [case(file="model", reader="never reads", request="none", run_on="a daemon thread", after="exits")]
     # zavi_result.w (longer than a page: its "v" line holds 5000 values) and the model file.
     + [case(file="zavi_result.w", reader=r, then="a second stop()" if r == "never reads" else "nothing")
        for r in ("full speed", "SIGSTOP then SIGCONT", "pager on a pty", "never reads", "closes early")]
@@ -403,7 +406,7 @@ def test_a_stop_ends_the_run_whatever_its_readers_do(c, outcomes):
 
 
 EARLY = r"""
-import json, sys, threading, time
+import json, os, sys, threading, time
 sys.path.insert(0, %(here)r)
 import dulmet.talvex as tx
 import stop_instances
@@ -437,7 +440,30 @@ for delay_us in (50, 100, 150, 200) * 3:
     go.set()
     status = m.run()
     stopper.join()
-    seen.append([delay_us, status, earlier, open("zavi_result.w").read()])
+    seen.append(["zavi_result.w", delay_us, status, earlier, open("zavi_result.w").read()])
+    m.stop()
+# vevo: the solution file of an earlier run of the same model (its name is the model's).
+stop_instances.knapsack("k.lp", items=2000)
+vevo = {"log_file_enable": "false", "log_console_enable": "false", "vevo.algorithm_enable": "true",
+        "vevo.write_solution_file": "q.sol", "zavi.algorithm_enable": "false"}
+for delay_us in (50, 100, 150, 200) * 2:
+    assert m.init(dict(vevo, **{"vevo.time_limit": "0.5"}))
+    m.set_lp_file("k.lp")
+    assert m.run() == 102
+    m.stop()
+    earlier = open("k_q.sol").read()
+    assert m.init(dict(vevo, **{"vevo.time_limit": "1e300"}))
+    m.set_lp_file("k.lp")
+    go = threading.Event()
+    begin = []
+    stopper = threading.Thread(target=stop_soon)
+    stopper.start()
+    begin.append(time.perf_counter())
+    go.set()
+    status = m.run()
+    stopper.join()
+    seen.append(["k_q.sol", delay_us, status, earlier, open("k_q.sol").read() if os.path.exists("k_q.sol") else None])
+    m.stop()
 print(json.dumps(seen))
 """
 
@@ -446,17 +472,26 @@ print(json.dumps(seen))
 def test_a_run_stopped_as_it_begins_writes_its_own_result_file(tmp_path):
     """A run solved to its optimum leaves zavi_result.w ("s OPTIMUM_FOUND" and its model); the next
     run, on another formula, stopped 50-200 us after run() began, writes its own file: "s TIMEOUT",
-    or the model it found for its own formula, never the earlier run's."""
+    or the model it found for its own formula, never the earlier run's. Likewise vevo's solution
+    file (named after its model) of an earlier run of the same model: removed by a run stopped
+    before it read the model, or that run's own file ("Interrupted by user")."""
     done = subprocess.run([sys.executable, "-c", EARLY % {"here": HERE}], cwd=tmp_path, capture_output=True,
                           text=True, env=child_env(), timeout=120 * TIME_SCALE)
     assert done.returncode == 0, done.stderr[-3000:]
     rounds = json.loads(done.stdout.splitlines()[-1])
-    assert any(status == 103 for _, status, _, _ in rounds), "no run was stopped: each was refused"
-    for delay_us, status, earlier, text in rounds:
-        assert earlier.startswith("s OPTIMUM_FOUND\nv "), earlier
+    for name in ("zavi_result.w", "k_q.sol"):
+        assert any(r[0] == name and r[2] == 103 for r in rounds), "no run was stopped: each was refused"
+    for name, delay_us, status, earlier, text in rounds:
         # A stop() done before the run began refuses the run (-5): no run, no file of its own.
         if status == -5:
             continue
         assert status == 103, (delay_us, status)
-        assert text != earlier, "the run stopped %d us in left the earlier run's result file" % delay_us
-        assert text == "s TIMEOUT\n" or (text.startswith("s SATISFIABLE\nv ") and len(text.split("\n")[1]) == 5002), text
+        assert text != earlier, "the run stopped %d us in left the earlier run's %s" % (delay_us, name)
+        if name == "zavi_result.w":
+            assert earlier.startswith("s OPTIMUM_FOUND\nv "), earlier
+            assert text == "s TIMEOUT\n" or (text.startswith("s SATISFIABLE\nv ") and
+                                             len(text.split("\n")[1]) == 5002), text
+        else:
+            # Removed (the run had not read its model), or the file of this stopped run.
+            assert earlier.startswith("Model status\nTime limit reached\n"), earlier[:100]
+            assert text is None or text.startswith("Model status\nInterrupted by user\n"), text[:100]
