@@ -116,11 +116,16 @@ void after_fork_in_parent() {
     state().mutex.unlock();
 }
 
-// The child has no delivery thread and none of the parent's deliveries: their descriptors close.
+// The child has no delivery thread and none of the parent's deliveries: their descriptors close,
+// and a stream of the parent's that the child flushes at its end finds its delivery given up.
 void after_fork_in_child() {
     delivery_state& s = state();
-    for (const std::shared_ptr<delivery>& d : s.list)
+    for (const std::shared_ptr<delivery>& d : s.list) {
         if (d->fd >= 0) ::close(d->fd);
+        d->fd = -1;
+        d->given_up = true;
+        d->ended = true;
+    }
     s.list.clear();
     s.running = false;
     s_files_pending.store(0);

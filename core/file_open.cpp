@@ -4,6 +4,7 @@
 #include <linux/magic.h>
 #include <linux/sockios.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -160,6 +161,30 @@ void log_given_up(const char* function, int line, const std::string& path, bool 
     });
 }
 
+// Counts the forks this process came from (a child's handler counts one more).
+std::atomic<unsigned> s_fork_generation{0};
+
+// The lock of a pipe stream's calls. Recursive: a line that a failure logs may reach this very
+// stream (a log file that is this FIFO). A child forked while another thread held it (a write that
+// waited for its reader) has none of the parent's other threads: its first use there starts the
+// lock afresh, so the child's end, which flushes every stream, does not wait for it.
+class cookie_lock {
+public:
+    void lock() {
+        const unsigned now = s_fork_generation.load(std::memory_order_relaxed);
+        if (generation_ != now) {
+            new (&mutex_) std::recursive_mutex();
+            generation_ = now;
+        }
+        mutex_.lock();
+    }
+    void unlock() { mutex_.unlock(); }
+
+private:
+    std::recursive_mutex mutex_;
+    unsigned generation_ = s_fork_generation.load(std::memory_order_relaxed);
+};
+
 // The state of a pipe stream: its descriptor, its name for the lines, the bytes moved so far, and
 // how it was given up (a stream given up fails every later read or write at once, without a line).
 // A stream a run writes into a pipe hands its text to a delivery instead (core/file_delivery.h),
@@ -181,8 +206,7 @@ struct pipe_cookie {
     std::shared_ptr<delivery> delivered{};
     // The stream's buffer (for reads, its size is what a read asks for); it goes with the stream.
     std::unique_ptr<char[]> buffer{};
-    // Recursive: a line that a failure logs may reach this very stream (a log file that is this FIFO).
-    std::recursive_mutex lock{};
+    cookie_lock lock{};
 };
 
 void count_moved(pipe_cookie& pipe, ssize_t bytes) {
@@ -233,7 +257,7 @@ bool was_given_up(const pipe_cookie& pipe) {
 
 ssize_t pipe_read(void* cookie, char* data, size_t size) {
     pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
-    const std::lock_guard<std::recursive_mutex> hold(pipe.lock);
+    const std::lock_guard<cookie_lock> hold(pipe.lock);
     if (was_given_up(pipe)) return -1;
     for (bool empty = !pipe.nonblocking;;) {
         // Looked at before every read: a writer that keeps the pipe full never lets a poll find it
@@ -260,7 +284,7 @@ ssize_t pipe_read(void* cookie, char* data, size_t size) {
 
 ssize_t pipe_write(void* cookie, const char* data, size_t size) {
     pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
-    const std::lock_guard<std::recursive_mutex> hold(pipe.lock);
+    const std::lock_guard<cookie_lock> hold(pipe.lock);
     if (pipe.delivered != nullptr) return delivery_write(*pipe.delivered, data, size);
     if (was_given_up(pipe)) return -1;
     // A pipe that a run's delivery uses takes this text behind it, without waiting on its reader.
@@ -291,7 +315,7 @@ int pipe_close(void* cookie) {
     pipe_cookie* pipe = static_cast<pipe_cookie*>(cookie);
     int rc = 0;
     {
-        const std::lock_guard<std::recursive_mutex> hold(pipe->lock);
+        const std::lock_guard<cookie_lock> hold(pipe->lock);
         rc = pipe->delivered != nullptr ? delivery_close(*pipe->delivered) : ::close(pipe->fd);
     }
     delete pipe;
@@ -518,6 +542,9 @@ bool call_stop_requested() noexcept {
 }
 
 std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
+    static const bool counting_forks =
+        ::pthread_atfork(nullptr, nullptr, [] { s_fork_generation.fetch_add(1, std::memory_order_relaxed); }) == 0;
+    (void)counting_forks;
     pipe_cookie* pipe = new (std::nothrow) pipe_cookie{fd, path};
     if (pipe == nullptr) {
         errno = ENOMEM;
@@ -554,7 +581,7 @@ std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
     const size_t buffer_size = writing ? c_pipe_write_buffer : c_pipe_read_piece;
     pipe->buffer.reset(new (std::nothrow) char[buffer_size]);
     if (pipe->buffer) ::setvbuf(stream, pipe->buffer.get(), _IOFBF, buffer_size);
-    { const std::lock_guard<std::recursive_mutex> published(pipe->lock); }
+    { const std::lock_guard<cookie_lock> published(pipe->lock); }
     return stream;
 }
 

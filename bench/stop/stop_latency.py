@@ -136,10 +136,10 @@ def one_case(build, kind, limit, tvx):
     write_model("model.lp")
     reader = start_reader(kind)
     if tvx:
+        console = open("console.txt", "w")
         child = subprocess.Popen([os.path.join(build, "tvx"), "-c=(no)", "-log_file_enable=false",
-                                  "-log_console_enable=false", "-vevo.algorithm_enable=true", "-lp=model.lp",
-                                  "-vevo.write_solution_file=q.sol"], stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
+                                  "-vevo.algorithm_enable=true", "-lp=model.lp",
+                                  "-vevo.write_solution_file=q.sol"], stdout=console, stderr=subprocess.STDOUT)
     else:
         child = subprocess.Popen([sys.executable, "-c", CHILD % {"build": build, "kind": kind, "delay": DELAY}],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -166,7 +166,14 @@ def one_case(build, kind, limit, tvx):
         time.sleep(0.02)
     result = {"kind": kind}
     if tvx:
-        result["end after request"] = None if ended is None else ended - asked[-1]
+        # The run's end: its "Application exit code" line, stamped with the time since tvx began.
+        stamp = None
+        for line in open("console.txt", errors="replace"):
+            if "Application exit code" in line:
+                h, m, sec = line[1:line.index(")")].split(":")
+                stamp = int(h) * 3600 + int(m) * 60 + float(sec)
+        result["run's end after request"] = None if stamp is None else stamp - (asked[0] - start)
+        result["tvx's end after last signal"] = None if ended is None else ended - asked[-1]
         result["status"] = child.returncode
     else:
         lines = notes()
