@@ -160,8 +160,9 @@ const fork_case c_cases[] = {
          });
      },
      [] {
-         // The child's end flushes every stream, this one too (its text left in its buffer).
-         std::exit(0);
+         // The child's end flushes every stream without their stdio locks (the parent's thread
+         // held this one's), this one too: its text left in its buffer goes to its cookie.
+         if (s_stream != nullptr) (void)::fflush_unlocked(s_stream);
          return true;
      }},
 };

@@ -170,6 +170,16 @@ def test_lines_never_wait_on_a_pipe_the_solution_file_filled(tmp_path, console):
     assert ended - sent[1] < BOUND, ended - sent[1]
 
 
+def catches_sigint(pid):
+    """Whether the process has a handler of its own for SIGINT (its status's SigCgt mask)."""
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            mask = next(l for l in f if l.startswith("SigCgt:")).split()[1]
+    except (OSError, StopIteration):
+        return False
+    return bool(int(mask, 16) & (1 << (signal.SIGINT - 1)))
+
+
 def test_a_run_signalled_as_it_begins_leaves_no_earlier_result_file_as_its_own(tmp_path):
     """A run solved to its optimum writes zavi_result.w ("s OPTIMUM_FOUND" and its model); tvx on
     another model, signalled milliseconds in, writes its own: "s TIMEOUT", or the model it found
@@ -180,17 +190,17 @@ def test_a_run_signalled_as_it_begins_leaves_no_earlier_result_file_as_its_own(t
     common = [TVX, "-c=(no)", "-log_file_enable=false", "-log_console_enable=false", "-zavi.algorithm_enable=true",
               "-zavi.witness_in_result_file=true"]
     outcomes = []
-    for delay in (0.002, 0.005, 0.005, 0.01, 0.02, 0.05):
+    for delay in (0.0, 0.001, 0.002, 0.005, 0.01, 0.02, 0.05):
         assert subprocess.run(common + ["-cnf=small.wcnf"]).returncode == 30
         earlier = open("zavi_result.w").read()
         assert earlier.startswith("s OPTIMUM_FOUND\nv ")
         child = subprocess.Popen(common + ["-cnf=big.wcnf"])
+        # Counted from the moment tvx takes SIGINT (before, the signal ends it as any program).
+        while child.poll() is None and not catches_sigint(child.pid):
+            time.sleep(0.0002)
         time.sleep(delay)
         child.send_signal(signal.SIGINT)
         code = child.wait(30 * TIME_SCALE)
-        # Before its handler was set the signal ends tvx as any program (no run began).
-        if code == -signal.SIGINT:
-            continue
         assert code == 103
         text = open("zavi_result.w").read() if os.path.exists("zavi_result.w") else None
         assert text != earlier, "the run signalled %g s in left the earlier run's result file" % delay
