@@ -113,13 +113,19 @@ if RUN_ON != "main":
     note("exit", time.monotonic())
     sys.exit(7)
 
+requester = None
 if REQUEST.startswith("stop() from a timer at "):
-    threading.Timer(float(REQUEST.split()[-2]), ask).start()
+    requester = threading.Timer(float(REQUEST.split()[-2]), ask)
 elif REQUEST != "the time limit":
-    threading.Thread(target=lambda: (time.sleep(DELAY), ask()), daemon=True).start()
+    requester = threading.Thread(target=lambda: (time.sleep(DELAY), ask()), daemon=True)
+if requester is not None:
+    requester.start()
 note("run", time.monotonic())
 status = m.run()
 note("returned", time.monotonic(), status)
+# The answer is read once stop() returned (a call made while another goes on is refused).
+if requester is not None:
+    requester.join()
 note("answer", json.dumps(answer_of()))
 
 if THEN in ("a second stop()", "a third stop()"):
