@@ -56,6 +56,7 @@ public:
     std::string path;
     pipe_key key{};
     std::shared_ptr<const run_stop_state> run;
+    uint64_t start = 0;   // the run's start (run_stop_state::starts) that wrote the file
 
     std::string queue{};  // the text handed over; `head` bytes of it were written
     size_t head = 0;
@@ -78,6 +79,13 @@ struct delivery_state {
     std::condition_variable progress;  // for writers and waiters: the thread went on
     std::deque<std::shared_ptr<delivery>> list;
     std::vector<pipe_key> used;        // the pipes deliveries went to
+    // The runs (by their start) whose deliveries a request gave up: a file such a run delivers
+    // later is given up too.
+    struct given_up_run {
+        std::weak_ptr<const run_stop_state> run;
+        uint64_t start;
+    };
+    std::vector<given_up_run> given_up_runs;
     bool running = false;
     bool abandoned = false;
     uint64_t passes = 0;
@@ -247,6 +255,31 @@ bool first_of_its_pipe(const delivery_state& s, const delivery& d) {
     return false;
 }
 
+// The delivery's run gave up its deliveries: its later ones go too (under the mutex).
+void note_given_up_run(delivery_state& s, const delivery& d) {
+    auto& runs = s.given_up_runs;
+    runs.erase(std::remove_if(runs.begin(), runs.end(),
+                              [](const delivery_state::given_up_run& r) {
+                                  const std::shared_ptr<const run_stop_state> run = r.run.lock();
+                                  return run == nullptr || run->starts() != r.start;
+                              }),
+               runs.end());
+    for (const delivery_state::given_up_run& r : runs)
+        if (r.run.lock() == d.run && r.start == d.start) return;
+    try {
+        runs.push_back(delivery_state::given_up_run{d.run, d.start});
+    } catch (const std::bad_alloc&) {
+        // A later file of the run then goes on as one of its own.
+    }
+}
+
+// Whether a request gave up the deliveries of the run that delivers `d` (under the mutex).
+bool run_gave_up(const delivery_state& s, const delivery& d) {
+    for (const delivery_state::given_up_run& r : s.given_up_runs)
+        if (r.start == d.start && r.run.lock() == d.run) return true;
+    return false;
+}
+
 void run_deliveries() {
     delivery_state& s = state();
     std::vector<std::string> lines;
@@ -263,6 +296,7 @@ void run_deliveries() {
             } else if (!d->lines && (d->give_up_now || (d->handed_over && d->run->requested_since(d->marks)))) {
                 d->given_up = true;
                 lines.push_back(given_up_line(*d));
+                note_given_up_run(s, *d);
             }
         }
         // Their lines first, then they end: whoever waits for them finds the lines logged.
@@ -400,7 +434,10 @@ std::shared_ptr<delivery> begin_delivery(int fd, const std::string& path, std::s
         return nullptr;
     }
     take_descriptor(*d, fd, info, true);
+    d->start = d->run->starts();
     hand_over_if_at_end(*d);
+    // A run whose deliveries a request gave up delivers no later file either.
+    if (run_gave_up(s, *d)) d->give_up_now = true;
     s_files_pending.fetch_add(1);
     s_any_pipe_used.store(true);
     return d;

@@ -19,6 +19,7 @@ thread_local uint64_t t_origin = c_no_origin;
 run_stop_state::run_stop_state() noexcept : generation_at_start_(s_requests.load(std::memory_order_relaxed)) {}
 
 void run_stop_state::restart() noexcept {
+    starts_.fetch_add(1, std::memory_order_relaxed);
     time_limit_.store(false, std::memory_order_relaxed);
     generation_at_start_.store(s_requests.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }

@@ -45,6 +45,8 @@ public:
     bool time_limit_noted() const noexcept { return time_limit_.load(std::memory_order_relaxed); }
     // Asked to stop, or at its time limit: the files the run writes from now on are those of its end.
     bool at_its_end() const noexcept { return stop_requested() || time_limit_noted(); }
+    // How many times the state restarted: a run of its owner is one start. Lock-free.
+    uint64_t starts() const noexcept { return starts_.load(std::memory_order_relaxed); }
 
 private:
     friend class run_stop_scope;
@@ -52,6 +54,7 @@ private:
     std::atomic<uint64_t> own_requests_{0};
     std::atomic<uint64_t> generation_at_start_{0};
     mutable std::atomic<bool> time_limit_{false};
+    std::atomic<uint64_t> starts_{0};
 };
 
 using run_stop_handle = std::shared_ptr<run_stop_state>;

@@ -225,6 +225,50 @@ TEST_F(file_delivery_test, a_runs_file_goes_on_beside_it_until_a_request_after_i
     }
 }
 
+// A second request gives up every delivery of the run: the file under way and every later one the
+// same run writes (ZAVI's witness file, then zavi_result.w); the owner's next run delivers again.
+TEST_F(file_delivery_test, a_second_request_gives_up_the_runs_later_files_too) {
+    const std::string later = dir / "later.w";
+    ASSERT_EQ(::mkfifo(later.c_str(), 0600), 0);
+    fifo_reader stalled{fifo_reader::stalled, fifo};
+    stalled.start();
+    fifo_reader steady{fifo_reader::steady, later};
+    steady.start();
+    const std::string text = text_of(200000);
+    auto state = std::make_shared<zt::run_stop_state>();
+    std::string out = capture_console([&] {
+        const sigpipe_blocked blocked;
+        {
+            const zt::run_stop_scope run(state);
+            run.state()->request();
+            EXPECT_TRUE(zt::fs::service().write_str_to_file(fifo, text));
+            run.state()->request();
+            zt::fs::settle_deliveries();
+            (void)zt::fs::service().write_str_to_file(later, text);
+            zt::fs::wait_for_deliveries();
+        }
+        stalled.release();
+        steady.release();
+        // The next run of the same owner delivers its file whole.
+        fifo_reader next{fifo_reader::steady, later};
+        next.start();
+        {
+            const zt::run_stop_scope run(state);
+            run.state()->request();
+            EXPECT_TRUE(zt::fs::service().write_str_to_file(later, text));
+        }
+        next.release();
+        EXPECT_TRUE(next.read == text) << next.read.size() << " of " << text.size() << " bytes";
+    });
+    EXPECT_LT(steady.read.size(), text.size());
+    EXPECT_NE(out.find("a delivery under way was given up at a second stop request: <" + fifo + "> took "),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("a delivery under way was given up at a second stop request: <" + later + "> took "),
+              std::string::npos)
+        << out;
+}
+
 // One pipe's files and lines follow each other whole, in the order they were handed over, never
 // interleaved: a stopped run's file, a line written behind it, and a later run's file, which a run
 // without a request writes once the earlier ones are through.
