@@ -282,9 +282,7 @@ ssize_t pipe_read(void* cookie, char* data, size_t size) {
     }
 }
 
-ssize_t pipe_write(void* cookie, const char* data, size_t size) {
-    pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
-    const std::lock_guard<cookie_lock> hold(pipe.lock);
+ssize_t write_to_pipe(pipe_cookie& pipe, const char* data, size_t size) {
     if (pipe.delivered != nullptr) return delivery_write(*pipe.delivered, data, size);
     if (was_given_up(pipe)) return -1;
     // A pipe that a run's delivery uses takes this text behind it, without waiting on its reader.
@@ -309,6 +307,15 @@ ssize_t pipe_write(void* cookie, const char* data, size_t size) {
         }
     }
     return static_cast<ssize_t>(size);
+}
+
+// A stream's write fails with 0 and errno, never a negative count: stdio takes the count as unsigned
+// in a write that passes its buffer by, and would copy past the caller's text after a -1.
+ssize_t pipe_write(void* cookie, const char* data, size_t size) {
+    pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
+    const std::lock_guard<cookie_lock> hold(pipe.lock);
+    const ssize_t put = write_to_pipe(pipe, data, size);
+    return put < 0 ? 0 : put;
 }
 
 int pipe_close(void* cookie) {

@@ -8,12 +8,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -330,6 +333,46 @@ TEST_F(file_delivery_test, a_line_to_a_pipe_a_delivery_filled_never_waits) {
     ::close(ends[0]);
     ::close(ends[1]);
     EXPECT_NE(out.find("a delivery under way was given up at a second stop request"), std::string::npos) << out;
+}
+
+// A write that fails (the reader gone, a delivery given up) reports the failure, and stdio never
+// copies past the caller's text: the stream's write gives 0, not -1, which stdio would take for a
+// count as large as its type in a write that passes the stream's buffer by. The text ends right
+// before a page that may not be read, so a copy past it ends the process.
+TEST_F(file_delivery_test, a_failed_write_past_the_streams_buffer_stays_within_the_text) {
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t size = size_t{1} << 17;  // two buffers' worth
+    char* area = static_cast<char*>(::mmap(nullptr, size + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(area, MAP_FAILED);
+    ASSERT_EQ(::mprotect(area + size, page, PROT_NONE), 0);
+    std::fill(area, area + size, 'w');
+    for (const bool in_run : {false, true}) {
+        SCOPED_TRACE(in_run ? "a run's file, given up" : "outside any run, its reader gone");
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const std::string path = "/proc/self/fd/" + std::to_string(ends[1]);
+        const sigpipe_blocked blocked;
+        std::unique_ptr<zt::run_stop_scope> run;
+        if (in_run) {
+            run = std::make_unique<zt::run_stop_scope>();
+            run->state()->request();
+        } else {
+            ::close(ends[0]);
+        }
+        std::FILE* stream = zt::fs::open_pipe_stream(ends[1], path, true);
+        ASSERT_NE(stream, nullptr);
+        if (in_run) {
+            run->state()->request();
+            zt::fs::settle_deliveries();
+            std::fwrite(area, 1, 1, stream);
+            std::fflush(stream);
+        }
+        const std::string out = capture_console([&] { EXPECT_LT(std::fwrite(area, 1, size, stream), size); });
+        EXPECT_NE(std::ferror(stream), 0);
+        std::fclose(stream);
+        if (in_run) ::close(ends[0]);
+    }
+    ::munmap(area, size + page);
 }
 
 // A pipe stream used by two threads, as the end of the process flushes every stream while a thread
