@@ -72,7 +72,7 @@ void algorithm_base::reset_result() {
 }
 
 void algorithm_base::end_unstarted() {
-    if (impl_ != nullptr) impl_->status = result_status::abort;
+    if (impl_ != nullptr) impl_->end_unstarted();
 }
 
 void algorithm_base::settle_witness_record(bool keeps_best_model) {

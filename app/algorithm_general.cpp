@@ -70,4 +70,8 @@ void algorithm_general::reset_result() {
     lp_solution.reset();
 }
 
+void algorithm_general::end_unstarted() {
+    status = result_status::abort;
+}
+
 } // namespace zt

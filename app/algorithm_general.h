@@ -52,6 +52,11 @@ public:
     // holder elsewhere keeps its object untouched).
     void reset_result();
 
+    // For an enabled engine that a stop request kept from starting in this run: it ends as stopped
+    // (103). An engine that writes result files of fixed names overrides it to write those of a run
+    // at its time limit that holds no answer, so that no earlier run's file stands as this run's.
+    virtual void end_unstarted();
+
     const std::string& get_name() const { return name_; }
     bool is_initialised() const { return initialised_.load(); }
 

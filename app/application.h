@@ -135,6 +135,8 @@ public:
     // Runs one engine on the application's inputs: 0 when disabled, -1 when it cannot reserve
     // memory or initialise, else its app_main().
     int run_algorithm_solvers(algorithm_base& engine);
+    // Hands the application's inputs to the engine: its CNF and LP storages, else the file names.
+    void attach_inputs(algorithm_base& engine);
 
     // Parameters named in a JSON object; false for an empty text or when any member was not set
     // (the others are set all the same).

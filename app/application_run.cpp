@@ -127,6 +127,11 @@ int application::run_algorithm_solvers(algorithm_base& engine) {
                  [&] { return ssb("%s algorithm cannot be initialized", engine.get_algorithm_name()).c_str(); });
         return -1;
     }
+    attach_inputs(engine);
+    return engine.app_main();
+}
+
+void application::attach_inputs(algorithm_base& engine) {
     store::i_param_manager* params = root_ != nullptr ? root_->param_manager() : nullptr;
     // An engine keeps the model it read from a file as its storage: with a file as the input the
     // storage is dropped, so the file is read again at every run.
@@ -146,7 +151,6 @@ int application::run_algorithm_solvers(algorithm_base& engine) {
         engine.set_lp_storage(nullptr);
         engine.set_lp_file_name(name);
     }
-    return engine.app_main();
 }
 
 void application::stop() {

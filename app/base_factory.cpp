@@ -8,6 +8,7 @@
 
 #include "app/core_param.h"
 #include "app/model_bridge.h"
+#include "core/file_delivery.h"
 #include "core/file_open.h"
 #include "core/input_cache.h"
 #include "core/memory_release.h"
@@ -48,6 +49,9 @@ base_factory::base_factory() {
 }
 
 base_factory::~base_factory() {
+    // The deliveries of this manager's runs still going to their readers need its log for their
+    // lines: they are given up while it stands.
+    fs::give_up_deliveries(run_stop_.get());
     base_factory::stop();
     encoders_.clear();
     interpreter_.reset();
@@ -161,6 +165,8 @@ int base_factory::run_all_solvers() {
         // SAT engine's record says so.
         if (run_stop_requested()) {
             if (!handle->is_enabled()) continue;
+            // It knows its inputs, for the files of its end.
+            attach_inputs(*handle);
             handle->end_unstarted();
             if (sat_engine) handle->settle_witness_record();
             continue;

@@ -43,7 +43,8 @@ const char* algorithm_type_tag(algorithm_type type);
 class base_factory : public application {
 public:
     base_factory();
-    // stop(), then encoders, interpreter, registry and the application part are released.
+    // Gives up the deliveries of its runs' files still going to their readers (their lines logged),
+    // then stop(); then encoders, interpreter, registry and the application part are released.
     ~base_factory() override;
 
     // One-time set-up: services, core parameters, engines, encoder parameters, the map. True at

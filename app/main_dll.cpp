@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/base_factory.h"
+#include "core/file_delivery.h"
 #include "core/log_manager.h"
 #include "core/root.h"
 #include "core/run_stop.h"
@@ -54,6 +55,8 @@ int factory_create() {
 void factory_destroy() {
     if (!s_factory) return;
     try {
+        // Before the closing lines: the lines of the deliveries it gives up come first.
+        zt::fs::give_up_deliveries(s_factory->stop_state().get());
         s_factory->stop();
         s_factory.reset();
     } catch (const std::exception& e) {

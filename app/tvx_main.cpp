@@ -1,10 +1,10 @@
 // tvx: runs the enabled engines of the library on the inputs named on the command line and exits
 // with the run's result status. The first SIGINT, SIGTERM or SIGHUP stops the engines as at their
-// time limits (the run ends with its answer, its log and 103); a second one a second or more later
-// gives up the files still going to readers that hold them open, when the run waits for one, and
-// ends the process at once otherwise (or at a third); under nohup SIGHUP stays ignored. SIGPIPE is
-// ignored: a console whose reader has gone loses its lines, and the run goes on to its files, its
-// log and its own status.
+// time limits (the run ends with its answer, its log and 103); the files the run still delivers to
+// their readers go on (the process ends once they are whole), and a second signal a second or more
+// later gives them up, or ends the process at once when none goes on (or at a third); under nohup
+// SIGHUP stays ignored. SIGPIPE is ignored: a console whose reader has gone loses its lines, and the
+// run goes on to its files, its log and its own status.
 // A standard descriptor (0, 1, 2) closed at start is opened on /dev/null, so that no file the run
 // opens takes its number.
 #include <fcntl.h>
@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "app/main_dll.h"
+#include "core/file_delivery.h"
 #include "core/run_stop.h"
 
 namespace {
@@ -74,9 +75,9 @@ std::atomic<bool> s_run_over{false};
 std::atomic<bool> s_deliveries_given_up{false};
 
 // Signals within this interval after the first are the same request (`timeout` sends its signal to
-// the process and then to its process group); a later one gives up the deliveries of a stopped
-// run's files to slow readers (a request made during a delivery ends it, with its line), or, when
-// the run waits for no reader, ends the process at once.
+// the process and then to its process group); a later one gives up the deliveries of the run's
+// files to their readers (a request made during a delivery ends it, with its line), or, when none
+// goes on, ends the process at once.
 constexpr int64_t c_repeat_interval_ns = 1'000'000'000;
 
 int64_t monotonic_ns() {
@@ -94,7 +95,7 @@ extern "C" void on_stop_signal(int signal_number) {
             errno = saved_errno;
             return;
         }
-        if (zt::any_run_waits_on_reader() && !s_deliveries_given_up.exchange(true)) {
+        if (zt::fs::deliveries_pending() && !s_deliveries_given_up.exchange(true)) {
             request_stop();
             errno = saved_errno;
             return;
@@ -176,6 +177,9 @@ int main(int argc, char** argv) {
         const int result = run();
         status = result >= 0 && result <= 255 ? result : c_internal_failure;
     }
+    // The files still going to their readers are whole before the process ends (a second signal
+    // gives them up); the lines after them never wait on a reader.
+    zt::fs::wait_for_deliveries();
     end_signal_watch(watcher);
     factory_exit_after_stop();
     factory_stop();

@@ -4,6 +4,7 @@
 #include <linux/magic.h>
 #include <linux/sockios.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -21,6 +22,7 @@
 #include <new>
 #include <system_error>
 
+#include "core/file_delivery.h"
 #include "core/input_cache.h"
 #include "core/log_manager.h"
 #include "core/run_stop.h"
@@ -120,16 +122,10 @@ constexpr auto c_moving_window = std::chrono::milliseconds(200);
 // pieces, while this end made or used the text).
 enum class other_end : uint8_t { stalled, moving, unknown };
 
-// The error line of a read or write of a pipe given up after `moved` bytes; `second_request` for the
-// delivery of a stopped run's file given up at a request made after it began.
+// The error line of a read or write of a pipe given up after `moved` bytes.
 void log_given_up(const char* function, int line, const std::string& path, bool writing, pipe_wait why,
-                  uint64_t moved, int64_t wait_ms, other_end end = other_end::stalled, bool second_request = false) {
+                  uint64_t moved, int64_t wait_ms, other_end end = other_end::stalled) {
     log_error(function, line, [&] {
-        if (second_request)
-            return ssb("a delivery under way was given up at a second stop request: <%s> took %s bytes; the text is "
-                       "not written whole",
-                       path, std::to_string(moved))
-                .c_str();
         if (end != other_end::stalled) {
             // Nothing moved yet: no transfer was under way.
             if (moved == 0 && writing)
@@ -165,8 +161,36 @@ void log_given_up(const char* function, int line, const std::string& path, bool 
     });
 }
 
+// Counts the forks this process came from (a child's handler counts one more).
+std::atomic<unsigned> s_fork_generation{0};
+
+// The lock of a pipe stream's calls. Recursive: a line that a failure logs may reach this very
+// stream (a log file that is this FIFO). A child forked while another thread held it (a write that
+// waited for its reader) has none of the parent's other threads: its first use there starts the
+// lock afresh, so the child's end, which flushes every stream, does not wait for it.
+class cookie_lock {
+public:
+    void lock() {
+        const unsigned now = s_fork_generation.load(std::memory_order_relaxed);
+        if (generation_ != now) {
+            new (&mutex_) std::recursive_mutex();
+            generation_ = now;
+        }
+        mutex_.lock();
+    }
+    void unlock() { mutex_.unlock(); }
+
+private:
+    std::recursive_mutex mutex_;
+    unsigned generation_ = s_fork_generation.load(std::memory_order_relaxed);
+};
+
 // The state of a pipe stream: its descriptor, its name for the lines, the bytes moved so far, and
 // how it was given up (a stream given up fails every later read or write at once, without a line).
+// A stream a run writes into a pipe hands its text to a delivery instead (core/file_delivery.h),
+// which owns the descriptor. The stream's functions hold `lock`: stdio serialises the calls of one
+// stream with a lock of its own, which a thread checker does not see (the end of the process
+// flushes every stream from its own thread).
 struct pipe_cookie {
     int fd;
     std::string path;
@@ -179,12 +203,10 @@ struct pipe_cookie {
     // Reads that never block: a socket, or a non-blocking pipe descriptor. Otherwise (a pipe whose
     // own descriptor could not be made) each read waits for text first.
     bool nonblocking = false;
-    // A write stream opened after the stop request: a stopped run's file, which the stop does not end;
-    // a request made after it opened (more than `requests_at_open`) does.
-    bool after_stop = false;
-    uint64_t requests_at_open = 0;
-    // The read stream's buffer: its size is what a read asks for (it goes with the stream).
+    std::shared_ptr<delivery> delivered{};
+    // The stream's buffer (for reads, its size is what a read asks for); it goes with the stream.
     std::unique_ptr<char[]> buffer{};
+    cookie_lock lock{};
 };
 
 void count_moved(pipe_cookie& pipe, ssize_t bytes) {
@@ -221,49 +243,9 @@ int given_up(pipe_cookie& pipe, bool writing, pipe_wait why,
         const int64_t left = bytes_not_taken(pipe);
         if (left < 0 || static_cast<uint64_t>(left) < pipe.moved) end = other_end::unknown;
     }
-    log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved, c_fifo_writer_wait_ms, end,
-                 pipe.after_stop && why == pipe_wait::stopped);
+    log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved, c_fifo_writer_wait_ms, end);
     errno = pipe.given_up;
     return -1;
-}
-
-// The requests that reached the calling thread's run and its stoppable_call so far.
-uint64_t requests_made_here() noexcept {
-    const stoppable_call* call = t_stoppable_call;
-    const uint64_t of_call = call != nullptr ? call->requests_made() : 0;
-    return run_stop_requests_made() + of_call;
-}
-
-// Marks the calling thread's run as waiting for a reader for the object's life (run_stop_state).
-class reader_wait_mark {
-public:
-    reader_wait_mark() : run_(current_run_stop()) {
-        if (run_ != nullptr) run_->begin_reader_wait();
-    }
-    ~reader_wait_mark() {
-        if (run_ != nullptr) run_->end_reader_wait();
-    }
-    reader_wait_mark(const reader_wait_mark&) = delete;
-    reader_wait_mark& operator=(const reader_wait_mark&) = delete;
-
-private:
-    std::shared_ptr<const run_stop_state> run_;
-};
-
-// The wait for room of a write that began after the stop request: it ends when the pipe has room
-// (or its reader left), at the process's hurried end, or at a request made after the write's
-// stream opened. A reader that holds its end open is waited for however long it pauses, as any
-// program writing into a pipe waits.
-pipe_wait wait_for_room_after_stop(pipe_cookie& pipe) {
-    for (;;) {
-        struct pollfd p {
-            pipe.fd, POLLOUT, 0
-        };
-        const int ready = ::poll(&p, 1, 20);
-        if (ready > 0 || (ready < 0 && errno != EINTR)) return pipe_wait::ready;
-        if (g_transfers_abandoned.load(std::memory_order_relaxed)) return pipe_wait::abandoned;
-        if (requests_made_here() > pipe.requests_at_open) return stopped_here();
-    }
 }
 
 // True, with errno as when the stream was given up, for a stream given up before.
@@ -275,6 +257,7 @@ bool was_given_up(const pipe_cookie& pipe) {
 
 ssize_t pipe_read(void* cookie, char* data, size_t size) {
     pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
+    const std::lock_guard<cookie_lock> hold(pipe.lock);
     if (was_given_up(pipe)) return -1;
     for (bool empty = !pipe.nonblocking;;) {
         // Looked at before every read: a writer that keeps the pipe full never lets a poll find it
@@ -299,26 +282,20 @@ ssize_t pipe_read(void* cookie, char* data, size_t size) {
     }
 }
 
-ssize_t pipe_write(void* cookie, const char* data, size_t size) {
-    pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
+ssize_t write_to_pipe(pipe_cookie& pipe, const char* data, size_t size) {
+    if (pipe.delivered != nullptr) return delivery_write(*pipe.delivered, data, size);
     if (was_given_up(pipe)) return -1;
+    // A pipe that a run's delivery uses takes this text behind it, without waiting on its reader.
+    if (deliver_behind(pipe.fd, data, size)) {
+        count_moved(pipe, static_cast<ssize_t>(size));
+        return static_cast<ssize_t>(size);
+    }
     for (size_t done = 0; done < size;) {
         const auto from = std::chrono::steady_clock::now();
-        pipe_wait waited = pipe_wait::ready;
-        if (pipe.after_stop) {
-            // A stopped run's file: the stop that came before it does not end it; the process's
-            // hurried end and a later request do.
-            if (g_transfers_abandoned.load(std::memory_order_relaxed)) return given_up(pipe, true, pipe_wait::abandoned);
-            if (requests_made_here() > pipe.requests_at_open) return given_up(pipe, true, stopped_here());
-            const reader_wait_mark mark;
-            waited = wait_for_room_after_stop(pipe);
-        } else {
-            // As for reads: a reader that keeps taking the text never lets a poll find the pipe full.
-            const pipe_wait ended = transfer_end();
-            if (ended != pipe_wait::ready) return given_up(pipe, true, ended);
-            const reader_wait_mark mark;
-            waited = wait_for_pipe(pipe.fd, POLLOUT, c_fifo_writer_wait_ms);
-        }
+        // As for reads: a reader that keeps taking the text never lets a poll find the pipe full.
+        const pipe_wait ended = transfer_end();
+        if (ended != pipe_wait::ready) return given_up(pipe, true, ended);
+        const pipe_wait waited = wait_for_pipe(pipe.fd, POLLOUT, c_fifo_writer_wait_ms);
         if (waited != pipe_wait::ready) return given_up(pipe, true, waited, from);
         // A pipe that polls writable takes PIPE_BUF bytes at once: a write of that many never blocks.
         const ssize_t put = ::write(pipe.fd, data + done, std::min<size_t>(size - done, PIPE_BUF));
@@ -332,9 +309,22 @@ ssize_t pipe_write(void* cookie, const char* data, size_t size) {
     return static_cast<ssize_t>(size);
 }
 
+// A stream's write fails with 0 and errno, never a negative count: stdio takes the count as unsigned
+// in a write that passes its buffer by, and would copy past the caller's text after a -1.
+ssize_t pipe_write(void* cookie, const char* data, size_t size) {
+    pipe_cookie& pipe = *static_cast<pipe_cookie*>(cookie);
+    const std::lock_guard<cookie_lock> hold(pipe.lock);
+    const ssize_t put = write_to_pipe(pipe, data, size);
+    return put < 0 ? 0 : put;
+}
+
 int pipe_close(void* cookie) {
     pipe_cookie* pipe = static_cast<pipe_cookie*>(cookie);
-    const int rc = ::close(pipe->fd);
+    int rc = 0;
+    {
+        const std::lock_guard<cookie_lock> hold(pipe->lock);
+        rc = pipe->delivered != nullptr ? delivery_close(*pipe->delivered) : ::close(pipe->fd);
+    }
     delete pipe;
     return rc;
 }
@@ -344,8 +334,9 @@ bool set_blocking(int fd) {
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-// The most a pipe stream's read asks for at once.
+// The most a pipe stream's read asks for at once, and the buffer of a stream that writes.
 constexpr size_t c_pipe_read_piece = size_t{1} << 20;
+constexpr size_t c_pipe_write_buffer = size_t{1} << 16;
 
 bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -546,10 +537,6 @@ bool stoppable_call::stop_requested() const noexcept {
     return state_ != nullptr && state_->stop_requested();
 }
 
-uint64_t stoppable_call::requests_made() const noexcept {
-    return state_ != nullptr ? state_->requests_made() : 0;
-}
-
 pipe_wait stopped_here() noexcept {
     if (stoppable_call* call = t_stoppable_call) call->ended_ = true;
     return pipe_wait::stopped;
@@ -562,6 +549,9 @@ bool call_stop_requested() noexcept {
 }
 
 std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
+    static const bool counting_forks =
+        ::pthread_atfork(nullptr, nullptr, [] { s_fork_generation.fetch_add(1, std::memory_order_relaxed); }) == 0;
+    (void)counting_forks;
     pipe_cookie* pipe = new (std::nothrow) pipe_cookie{fd, path};
     if (pipe == nullptr) {
         errno = ENOMEM;
@@ -570,8 +560,6 @@ std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
     const int own = writing ? -1 : own_reader_descriptor(fd);
     if (own >= 0) pipe->fd = own;
     set_stream_mode(*pipe);
-    pipe->after_stop = writing && call_stop_requested();
-    pipe->requests_at_open = requests_made_here();
     cookie_io_functions_t io{};
     io.read = writing ? nullptr : &pipe_read;
     io.write = writing ? &pipe_write : nullptr;
@@ -583,12 +571,24 @@ std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
         return nullptr;
     }
     if (own >= 0) ::close(fd);
-    // Reads ask for large pieces: the stream's buffer (8 KiB by default) sets their size. The
-    // stream leaves a buffer it is given to its owner: the cookie frees it at the close.
-    if (!writing) {
-        pipe->buffer.reset(new (std::nothrow) char[c_pipe_read_piece]);
-        if (pipe->buffer) ::setvbuf(stream, pipe->buffer.get(), _IOFBF, c_pipe_read_piece);
+    // A file a run writes into a pipe is delivered (core/file_delivery.h): the delivery takes the
+    // descriptor over. Without one (none could be made) the stream writes into the pipe itself.
+    if (writing) {
+        if (std::shared_ptr<const run_stop_state> run = current_run_stop()) {
+            const int reason = errno;
+            pipe->delivered = begin_delivery(fd, path, std::move(run));
+            if (pipe->delivered != nullptr) pipe->fd = -1;
+            errno = reason;
+        }
     }
+    // The stream's buffer is the cookie's own, made here (the stream leaves a buffer it is given to
+    // its owner: the cookie frees it at the close): reads ask for large pieces, as its size sets
+    // theirs. Made before the cookie's lock is first taken, so that a thread checker sees every
+    // thread that later hands the buffer to the cookie (a flush from another thread) come after.
+    const size_t buffer_size = writing ? c_pipe_write_buffer : c_pipe_read_piece;
+    pipe->buffer.reset(new (std::nothrow) char[buffer_size]);
+    if (pipe->buffer) ::setvbuf(stream, pipe->buffer.get(), _IOFBF, buffer_size);
+    { const std::lock_guard<cookie_lock> published(pipe->lock); }
     return stream;
 }
 

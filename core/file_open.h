@@ -93,8 +93,6 @@ public:
     bool stop_requested() const noexcept;
     // Whether a wait or a transfer of the call ended at the request (what it read is not whole).
     bool ended() const noexcept { return ended_; }
-    // How many requests reached the call's state so far (run_stop_state::requests_made).
-    uint64_t requests_made() const noexcept;
 
 private:
     friend bool call_stop_requested() noexcept;
@@ -140,16 +138,14 @@ private:
 // looked at before every piece moved (transfer_end), so they end a transfer however steadily the
 // other end moves; its line then says "a transfer under way was ended at the stop request: ...", and
 // says that the other end "holds it open and sends (reads) nothing" only of one that moved nothing
-// for a while before (a reader: that took none of the text). A stream opened for writing once its
-// run (or call) was asked to stop carries a stopped run's files: the stop does not end it, and it
-// waits for a reader that holds its end open however long the reader pauses, until a request made
-// after it opened (a second stop, a second signal) gives it up at once, with the line "a delivery
-// under way was given up at a second stop request: ...". While a write waits for room, its run is
-// marked as waiting for a reader (run_stop_state::begin_reader_wait). A read ends only at the end
-// of the pipe or on a failure. Reads go in pieces of up to 1 MiB, without blocking (a pipe is read through a descriptor
-// of its own, made non-blocking, so the flags of a descriptor shared with others stay as they are);
-// only a read that finds the pipe empty waits, in polls. Nullptr (fd left open) when no stream can be
-// made.
+// for a while before (a reader: that took none of the text). A stream opened for writing within a
+// run is a delivery instead (core/file_delivery.h): its text goes to the reader whole, beside the
+// program once the run is at its end, and a request after that gives it up. A write outside any run
+// to a pipe that a delivery uses goes behind it without waiting. A read ends only at the end of the
+// pipe or on a failure. Reads go in pieces of up to 1 MiB, without blocking (a pipe is read through
+// a descriptor of its own, made non-blocking, so the flags of a descriptor shared with others stay
+// as they are); only a read that finds the pipe empty waits, in polls. The stream's functions may be
+// called from any thread, one at a time. Nullptr (fd left open) when no stream can be made.
 std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing);
 
 // For the hurried end of the process (the interpreter's end with native calls under way): every read

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "core/base_time.h"
+#include "core/file_delivery.h"
 #include "core/file_system.h"
 #include "core/fork_registry.h"
 #include "core/param_manager.h"
@@ -141,8 +143,13 @@ void format_file_line(static_string_t<2042>& out, bool with_time, const line_sta
 // Writes one console line and flushes it, so that a console that is a file or a pipe gets each line
 // as it is logged (a terminal's line buffering does the same). A write that fails (a pipe whose
 // reader has gone, SIGPIPE being ignored; a closed terminal) is dropped: the run goes on without
-// its console.
+// its console. A console that is a pipe a run's file was delivered to gets the line behind that
+// file, and never waits on its reader (core/file_delivery.h).
 void write_console_line(const char* line) {
+    if (fs::any_pipe_delivered()) {
+        const std::string text = std::string(line) + "\n";
+        if (fs::deliver_behind(STDOUT_FILENO, text.data(), text.size())) return;
+    }
     std::fputs(line, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

@@ -1,7 +1,5 @@
 #include "core/run_stop.h"
 
-#include <time.h>
-
 namespace zt {
 
 namespace {
@@ -21,6 +19,8 @@ thread_local uint64_t t_origin = c_no_origin;
 run_stop_state::run_stop_state() noexcept : generation_at_start_(s_requests.load(std::memory_order_relaxed)) {}
 
 void run_stop_state::restart() noexcept {
+    starts_.fetch_add(1, std::memory_order_relaxed);
+    time_limit_.store(false, std::memory_order_relaxed);
     generation_at_start_.store(s_requests.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
@@ -29,39 +29,13 @@ bool run_stop_state::stop_requested() const noexcept {
            s_requests.load(std::memory_order_relaxed) > generation_at_start_.load(std::memory_order_relaxed);
 }
 
-uint64_t run_stop_state::requests_made() const noexcept {
-    const uint64_t process_wide = s_requests.load(std::memory_order_relaxed);
-    const uint64_t at_start = generation_at_start_.load(std::memory_order_relaxed);
-    return own_requests_.load(std::memory_order_relaxed) + (process_wide > at_start ? process_wide - at_start : 0);
+run_stop_state::request_marks run_stop_state::marks() const noexcept {
+    return request_marks{own_requests_.load(std::memory_order_relaxed), s_requests.load(std::memory_order_relaxed)};
 }
 
-namespace {
-// The writes of every run that wait for their readers now.
-std::atomic<int> s_reader_waits{0};
-
-// clock_gettime, unlike the steady clock's wrapper, is on the list of calls safe in a signal handler.
-int64_t monotonic_ns() noexcept {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-} // namespace
-
-void run_stop_state::begin_reader_wait() const noexcept {
-    s_reader_waits.fetch_add(1, std::memory_order_relaxed);
-    if (reader_waits_.fetch_add(1, std::memory_order_acq_rel) == 0)
-        reader_wait_since_ns_.store(monotonic_ns(), std::memory_order_release);
-}
-
-void run_stop_state::end_reader_wait() const noexcept {
-    s_reader_waits.fetch_sub(1, std::memory_order_relaxed);
-    if (reader_waits_.fetch_sub(1, std::memory_order_acq_rel) == 1) reader_wait_since_ns_.store(0, std::memory_order_release);
-}
-
-bool run_stop_state::waits_on_reader(int64_t ns) const noexcept {
-    if (reader_waits_.load(std::memory_order_acquire) <= 0) return false;
-    const int64_t since = reader_wait_since_ns_.load(std::memory_order_acquire);
-    return since != 0 && monotonic_ns() - since >= ns;
+bool run_stop_state::requested_since(const request_marks& since) const noexcept {
+    return own_requests_.load(std::memory_order_relaxed) > since.own ||
+           s_requests.load(std::memory_order_relaxed) > since.process_wide;
 }
 
 run_stop_scope::run_stop_scope(counting from) : run_stop_scope(std::make_shared<run_stop_state>()) {
@@ -120,13 +94,8 @@ bool run_stop_requested() noexcept {
     return s != nullptr && s->stop_requested();
 }
 
-uint64_t run_stop_requests_made() noexcept {
-    const run_stop_state* s = t_current;
-    return s != nullptr ? s->requests_made() : 0;
-}
-
-bool any_run_waits_on_reader() noexcept {
-    return s_reader_waits.load(std::memory_order_relaxed) > 0;
+void note_run_time_limit() noexcept {
+    if (const run_stop_state* s = t_current) s->note_time_limit();
 }
 
 } // namespace zt

@@ -28,27 +28,33 @@ public:
     }
     void clear() noexcept { requested_.store(false, std::memory_order_relaxed); }
     bool stop_requested() const noexcept;
-    // How many requests reached the run so far (its own and the process-wide ones since it
-    // started); only grows, clear() included: a delivery of a stopped run's file is given up by a
-    // request made after it began. Lock-free.
-    uint64_t requests_made() const noexcept;
+    // The requests counted so far, each count only growing (restart() and clear() included): a
+    // delivery of a file the run wrote after its end began is given up by a request made after it.
+    struct request_marks {
+        uint64_t own = 0;
+        uint64_t process_wide = 0;
+    };
+    request_marks marks() const noexcept;
+    // Whether a request (of the run, or process-wide) was made after `since` was taken.
+    bool requested_since(const request_marks& since) const noexcept;
 
-    // A write of the run's files waits for its reader to take text, from begin to end (pairs, any
-    // thread of the run). Lock-free, also from a signal handler: a stop waits for the search, not
-    // for a reader.
-    void begin_reader_wait() const noexcept;
-    void end_reader_wait() const noexcept;
-    // Whether a write has waited for its reader for `ns` nanoseconds or more without a break.
-    bool waits_on_reader(int64_t ns) const noexcept;
+    // The run's search ended at a time limit of its own (an engine says so before it writes the
+    // files of that end): the run is at its end as a stopped run is, without a request. Cleared
+    // when the run restarts. Lock-free.
+    void note_time_limit() const noexcept { time_limit_.store(true, std::memory_order_relaxed); }
+    bool time_limit_noted() const noexcept { return time_limit_.load(std::memory_order_relaxed); }
+    // Asked to stop, or at its time limit: the files the run writes from now on are those of its end.
+    bool at_its_end() const noexcept { return stop_requested() || time_limit_noted(); }
+    // How many times the state restarted: a run of its owner is one start. Lock-free.
+    uint64_t starts() const noexcept { return starts_.load(std::memory_order_relaxed); }
 
 private:
     friend class run_stop_scope;
     std::atomic<bool> requested_{false};
     std::atomic<uint64_t> own_requests_{0};
     std::atomic<uint64_t> generation_at_start_{0};
-    mutable std::atomic<int> reader_waits_{0};
-    // When the writes began waiting (steady clock, ns), while reader_waits_ > 0.
-    mutable std::atomic<int64_t> reader_wait_since_ns_{0};
+    mutable std::atomic<bool> time_limit_{false};
+    std::atomic<uint64_t> starts_{0};
 };
 
 using run_stop_handle = std::shared_ptr<run_stop_state>;
@@ -112,11 +118,9 @@ std::shared_ptr<const run_stop_state> current_run_stop();
 void request_run_stop() noexcept;
 // Whether the run the calling thread works for was asked to stop (false outside any run).
 bool run_stop_requested() noexcept;
-// The requests_made() of the run the calling thread works for (0 outside any run).
-uint64_t run_stop_requests_made() noexcept;
-// Whether a write of any run's files waits for its reader now (run_stop_state::begin_reader_wait).
-// Lock-free: safe from a signal handler.
-bool any_run_waits_on_reader() noexcept;
+// For an engine whose search ended at its own time limit, before it writes its result files: the
+// run the calling thread works for is at its end (run_stop_state::note_time_limit; none: nothing).
+void note_run_time_limit() noexcept;
 
 // The status a run ends with when a file its parameters name is not written: ERROR (101), or ABORT
 // (103) once the run was asked to stop, since a stopped run ends as stopped unless its answer is

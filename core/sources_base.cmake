@@ -3,6 +3,7 @@ list(APPEND CORE_BASE_SOURCES
     base_time.cpp
     file_system.cpp
     file_open.cpp
+    file_delivery.cpp
     input_cache.cpp
     file_rights.cpp
     standard_streams.cpp

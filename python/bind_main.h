@@ -81,9 +81,6 @@ public:
     service_teardown& operator=(const service_teardown&) = delete;
     // Returns once none of those uses is held; releases the GIL while it waits.
     void wait_for_users();
-    // The same, but gives up once `way_out` holds (service_gate::wait_for_users): true when none
-    // of those uses is held.
-    bool wait_for_users(const std::function<bool()>& way_out);
 
 private:
     service_need scope_;

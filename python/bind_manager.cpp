@@ -4,6 +4,7 @@
 // root, so a second manager while one is alive is refused (it would take over the first one's
 // parameters and logs). Texts from Python always travel as the argument of "%s", never as a format.
 #include "app/base_factory.h"
+#include "core/file_delivery.h"
 #include "core/file_open.h"
 #include "core/log_manager.h"
 #include "core/root.h"
@@ -24,7 +25,6 @@
 #include <pybind11/stl.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -56,19 +56,19 @@ void finish_manager_left_alive() {
     if (base_factory* f = s_live_manager.load()) f->finish_log_at_process_end();
 }
 
-// A stop() that returned while its run delivered a stopped run's file to a slow reader left the
-// teardown to that run's end (run_manager).
-std::atomic<bool> s_teardown_left_to_run{false};
-
 struct manager_deleter {
     void operator()(base_factory* f) const {
         s_live_manager.store(nullptr);
         service_teardown teardown(service_need::root);
-        // A request made during a delivery gives it up: the deletion waits for no reader.
+        // The deletion is a request too: a delivery of the last run's files is given up (by the
+        // manager's own teardown, with its line), and the deletion waits for no reader.
         f->request_stop();
         enc::request_encodings_stop();
         teardown.wait_for_users();
-        s_teardown_left_to_run.store(false);
+        {
+            gil_released nogil;
+            fs::give_up_deliveries(f->stop_state().get());
+        }
         f->stop_keeping_memory();
         release_free_memory_without_gil();
         delete f;
@@ -109,7 +109,6 @@ bool init_manager(base_factory& f, const base_factory::string_map& values) {
 // that began before it), the engines go and their memory goes back without the GIL.
 void tear_down_after_stop(base_factory& f, service_teardown& teardown) {
     teardown.wait_for_users();
-    s_teardown_left_to_run.store(false);
     f.stop_keeping_memory();
     release_free_memory_without_gil();
 }
@@ -134,42 +133,25 @@ int run_manager(base_factory& f) {
         // Ends the use before the lock is taken back: a stop holding it may be waiting.
         use.end();
     }
-    // A stop() that did not wait for this run's delivery left its teardown to the run's end.
-    if (s_teardown_left_to_run.exchange(false)) {
-        service_teardown teardown(service_need::run);
-        tear_down_after_stop(f, teardown);
-    }
     interrupt.end();
     return result;
 }
 
-// How long a stop waits before it may leave a run that waits for a reader, and how long that wait
-// must have gone on: a file that goes steadily to its reader is written before the stop returns.
-constexpr int64_t c_reader_wait_before_leaving_ns = 250'000'000;
-
 // stop(): the run of this manager, going on or about to begin, ends as at its time limits before
 // the teardown, and so do the encodings going on. The request is made whether or not the run
 // counts as running yet, and a run that begins while the stop goes on waits for it (and is
-// refused): no stop is lost between the two. The engines' memory goes back without the GIL. The
-// stop waits for the search, not for a reader: a stopped run then delivers its files to a reader
-// that holds its end open however slowly it reads, so once the run has waited for a reader a while,
-// stop() returns and the run tears down at its end. A stop during such a delivery gives it up.
+// refused): no stop is lost between the two. The engines' memory goes back without the GIL. A run
+// waits for the search, not for a reader: its files still going to their readers are delivered
+// beside the program (core/file_delivery.h), so the run returns within about a second and so does
+// the stop. The stop is a request to those deliveries too: one that went on from an earlier
+// request or a time limit is given up, its line logged before stop() returns.
 void stop_manager(base_factory& f) {
     service_teardown teardown(service_need::run);
     f.request_stop();
     enc::request_encodings_stop();
-    const run_stop_handle state = f.stop_state();
-    const auto called = std::chrono::steady_clock::now();
-    // Looked at under the gate's lock while the run still holds its use: the run, which ends its use
-    // under that lock, then finds the teardown left to it.
-    const auto leaves = [&state, called] {
-        const bool leaving =
-            std::chrono::steady_clock::now() - called >= std::chrono::nanoseconds(c_reader_wait_before_leaving_ns) &&
-            state->waits_on_reader(c_reader_wait_before_leaving_ns);
-        if (leaving) s_teardown_left_to_run.store(true);
-        return leaving;
-    };
-    if (teardown.wait_for_users(leaves)) tear_down_after_stop(f, teardown);
+    tear_down_after_stop(f, teardown);
+    gil_released nogil;
+    fs::settle_deliveries();
 }
 
 // The rules of a manager's calls: a refused call returns False or -5 (other results raise); a second

@@ -11,6 +11,7 @@
 #include <new>
 #include <thread>
 
+#include "core/file_delivery.h"
 #include "core/file_open.h"
 #include "core/output_file.h"
 
@@ -115,13 +116,18 @@ void (*s_normal_end_step)() = nullptr;
 // The first handler exit() runs (registered last, at the end of finalisation): with native calls
 // still under way, the process ends here with exit()'s status, before the static objects go. The
 // files those calls are writing are left whole: the old text, or the new one in full. A transfer
-// into or out of a pipe is abandoned first: its stream's lock, which the flush of every stream
-// takes, would otherwise stay held for as long as the other end of the pipe takes nothing.
+// into or out of a pipe, and every delivery of a file to its reader, is abandoned first: a
+// stream's lock, which the flush of every stream takes, would otherwise stay held for as long as
+// the other end of the pipe takes nothing. So the end comes at once whatever the readers do.
 void end_before_static_destruction(int status, void*) {
     if (state().under_way.load() == 0) {
         if (s_normal_end_step != nullptr) s_normal_end_step();
+        // The files still going to their readers are given up (a manager's deletion gave up its
+        // own with their lines), and the delivery thread ends before the static objects go.
+        zt::fs::abandon_deliveries(true);
         return;
     }
+    zt::fs::abandon_deliveries(false);
     zt::fs::abandon_pipe_transfers();
     zt::fs::end_writes_under_way();
     std::fflush(nullptr);

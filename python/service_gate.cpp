@@ -1,6 +1,5 @@
 #include "python/service_gate.h"
 
-#include <chrono>
 #include <new>
 
 namespace zt::pyb {
@@ -92,17 +91,6 @@ void service_gate::wait_for_users(service_need scope) {
         if (idle(scope)) return;
     }
     wait_until([this, scope] { return idle(scope); });
-}
-
-bool service_gate::wait_for_users(service_need scope, const std::function<bool()>& way_out) {
-    bool done = false;
-    const std::function<void()> wait = [&] {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!(done = idle(scope)) && !way_out()) changed_.wait_for(lock, std::chrono::milliseconds(20));
-    };
-    if (runner_ != nullptr) runner_(wait);
-    else wait();
-    return done;
 }
 
 void service_gate::forget_other_threads_after_fork() noexcept {

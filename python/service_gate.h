@@ -45,9 +45,6 @@ public:
     void end_teardown(service_need scope);
     // Returns once no use that `scope` covers is held.
     void wait_for_users(service_need scope);
-    // The same, but gives the wait up once `way_out` holds (looked at every 20 ms, under the gate's
-    // lock: it must not use the gate): true when no such use is held, false when given up.
-    bool wait_for_users(service_need scope, const std::function<bool()>& way_out);
 
     // In a child just forked (from a fork handler, on the forking thread): the child has none of the
     // parent's other threads, so only the uses of the forking thread stay counted and no teardown

@@ -75,10 +75,6 @@ void service_teardown::wait_for_users() {
     gate().wait_for_users(scope_);
 }
 
-bool service_teardown::wait_for_users(const std::function<bool()>& way_out) {
-    return gate().wait_for_users(scope_, way_out);
-}
-
 void release_free_memory_without_gil() noexcept {
     std::optional<gil_released> nogil;
     if (PyGILState_Check() != 0) nogil.emplace();

@@ -41,6 +41,9 @@ public:
     int app_main() override;
     // Releases formula and algorithm (and the run's global timer when it is still registered).
     void destroy() override;
+    // Kept from starting by a stop request: the answer of a run at its time limit that holds no
+    // model yet ("s TIMEOUT", and so zavi_result.w with zavi.witness_in_result_file), then 103.
+    void end_unstarted() override;
     // 10 is only the best model found so far: a stopped run that holds one is reported as stopped.
     bool is_complete_answer(zt::result_status s) const override {
         return s == zt::result_status::optimum || s == zt::result_status::unsat;

@@ -242,12 +242,17 @@ struct far_end {
                 }
             }
             while (stalls && !release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (!writer)
-                while (wait(fd, POLLIN)) {
-                    const size_t before = read.size();
-                    take(fd);
-                    if (read.size() == before) break; // the end of the text
-                }
+            // A reader takes the rest to the end of the text: its writer closes the FIFO (or a bound).
+            const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!writer && std::chrono::steady_clock::now() < bound) {
+                struct pollfd p {
+                    fd, POLLIN, 0
+                };
+                if (::poll(&p, 1, 10) <= 0) continue;
+                const size_t before = read.size();
+                take(fd);
+                if (read.size() == before) break;  // the end of the text
+            }
             ::close(fd);
         });
     }
@@ -257,8 +262,9 @@ struct far_end {
     }
 };
 
-// Pipe streams read and write through signals to the end, and a stalled other end gives way to
-// the stop request (with the line that says so); for reads and writes alike.
+// Pipe streams read and write through signals to the end. A stalled writer gives way to the stop
+// request (with the line that says so); a run's write to a stalled reader gives way too, but its
+// text goes on beside the run (a delivery) and reaches the reader whole once it reads.
 TEST_F(file_open_test, pipe_streams_go_on_through_signals_and_stop_on_request) {
     std::string text;
     for (int line = 0; text.size() < 100000; ++line) text += "line " + std::to_string(line) + "\n";
@@ -305,15 +311,16 @@ TEST_F(file_open_test, pipe_streams_go_on_through_signals_and_stop_on_request) {
             EXPECT_TRUE(moved == text) << moved.size() << " of " << text.size() << " bytes";
             continue;
         }
-        EXPECT_FALSE(done);
         EXPECT_GE(took, 0.6);
         EXPECT_LT(took, 2.0);
-        // A reader that took some of the text and then none is, when the stop comes, one that pauses
-        // as well as one that stopped reading: it is not told to read nothing.
-        const std::string line = r.writing ? "a transfer under way was ended at the stop request: <" + fifo + "> took "
-                                           : "no more text on <" + fifo + "> before the stop request, after";
-        EXPECT_NE(out.find(line), std::string::npos) << out;
-        EXPECT_EQ(out.find("reads nothing"), std::string::npos) << out;
+        if (r.writing) {
+            EXPECT_TRUE(done) << out;
+            EXPECT_TRUE(other.read == text) << other.read.size() << " of " << text.size() << " bytes";
+            EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << out;
+            continue;
+        }
+        EXPECT_FALSE(done);
+        EXPECT_NE(out.find("no more text on <" + fifo + "> before the stop request, after"), std::string::npos) << out;
     }
 }
 
@@ -636,200 +643,8 @@ TEST_F(file_open_test, an_input_time_limit_ends_the_waits_for_an_input) {
     }
 }
 
-// A reader of the FIFO in a thread, for the files a stopped run writes, through a pipe of one page:
-// it takes the text at once (`steady`), 256 bytes every 125 ms (`slow`), a page and then a pause of
-// 1.5 s (`pausing`, as a pager), holds the FIFO open and reads nothing (`stalled`), or takes 100
-// bytes and closes its end (`closing`).
-struct fifo_reader {
-    enum kind_t { steady, slow, pausing, stalled, closing } kind;
-    std::string fifo;
-    std::atomic<bool> opened{false};
-    std::atomic<bool> release{false};
-    std::string read{};
-    std::thread thread{};
-
-    void start() {
-        thread = std::thread([this] {
-            const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-            if (fd < 0) return;
-            ::fcntl(fd, F_SETPIPE_SZ, 4096);
-            opened.store(true);
-            char buffer[65536];
-            for (;;) {
-                if (kind == stalled) {
-                    if (release.load()) break;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    continue;
-                }
-                struct pollfd p {
-                    fd, POLLIN, 0
-                };
-                if (::poll(&p, 1, 10) <= 0) {
-                    if (release.load()) break;
-                    continue;
-                }
-                const size_t piece = kind == slow ? 256 : kind == pausing ? 4096 : kind == closing ? 100 : sizeof buffer;
-                const ssize_t got = ::read(fd, buffer, piece);
-                if (got == 0) break;  // the writer closed it: the text is whole
-                if (got > 0) read.append(buffer, static_cast<size_t>(got));
-                if (kind == closing && read.size() >= 100) break;
-                if (kind == slow) std::this_thread::sleep_for(std::chrono::milliseconds(125));
-                if (kind == pausing) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            }
-            ::close(fd);
-        });
-        while (!opened.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    void finish() {
-        release.store(true);
-        thread.join();
-    }
-};
-
-// SIGPIPE blocked on the calling thread for the object's life (a write whose reader left: EPIPE);
-// one that came meanwhile is taken before the mask goes back.
-struct sigpipe_blocked {
-    sigset_t pipe_signal{};
-    sigset_t before{};
-    sigpipe_blocked() {
-        sigemptyset(&pipe_signal);
-        sigaddset(&pipe_signal, SIGPIPE);
-        ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
-    }
-    ~sigpipe_blocked() {
-        const timespec none{};
-        while (::sigtimedwait(&pipe_signal, nullptr, &none) == SIGPIPE) {
-        }
-        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    }
-};
-
-// The files a run writes once it was asked to stop go through whole to a reader that holds its end
-// open, however slowly it reads or long it pauses (the write waits, and the run is marked as
-// waiting for a reader meanwhile), and to a pipe of this process. A reader that closes its end ends
-// the write at once; a request made after the write began (a second stop, of the run or the
-// process) gives it up within a moment, with the line that says so. A stream opened before the
-// stop is ended by it as before (pipe_streams_go_on_through_signals_and_stop_on_request).
-TEST_F(file_open_test, a_stopped_runs_files_go_to_a_reader_that_holds_them_open_until_a_second_request) {
-    enum class second { none, of_the_run, process_wide };
-    const struct {
-        const char* name;
-        fifo_reader::kind_t kind;
-        size_t size;
-        second request;
-    } table[] = {{"steady reader", fifo_reader::steady, 300000, second::none},
-                 {"slow reader", fifo_reader::slow, 6000, second::none},
-                 {"reader pausing 1.5 s after each page", fifo_reader::pausing, 14000, second::none},
-                 {"slow reader, a second stop of the run", fifo_reader::slow, 300000, second::of_the_run},
-                 {"stalled reader, a second stop of the run", fifo_reader::stalled, 300000, second::of_the_run},
-                 {"stalled reader, a second process-wide stop", fifo_reader::stalled, 300000, second::process_wide},
-                 {"reader that closes early", fifo_reader::closing, 300000, second::none}};
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.name);
-        std::string text;
-        for (int line = 0; text.size() < row.size; ++line) text += "line " + std::to_string(line) + "\n";
-        const zt::run_stop_scope run;
-        run.state()->request();
-        fifo_reader reader{row.kind, fifo};
-        reader.start();
-        std::atomic<bool> waited_for_reader{false};
-        clock_type::time_point asked{};
-        std::thread asker;
-        if (row.request != second::none) {
-            asker = std::thread([&] {
-                // The first wait for the reader is seen by whoever watches the run, then the request.
-                const auto begin = clock_type::now();
-                while (!run.state()->waits_on_reader(200'000'000) && seconds_since(begin) < 10)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                waited_for_reader.store(run.state()->waits_on_reader(0));
-                asked = clock_type::now();
-                if (row.request == second::of_the_run) run.state()->request();
-                else zt::request_run_stop();
-            });
-        }
-        bool written = false;
-        const auto start = clock_type::now();
-        std::string out;
-        {
-            const sigpipe_blocked blocked;
-            out = capture_console([&] { written = zt::fs::service().write_str_to_file(fifo, text); });
-        }
-        const auto ended = clock_type::now();
-        if (asker.joinable()) asker.join();
-        reader.finish();
-        EXPECT_FALSE(run.state()->waits_on_reader(0));
-        if (row.request == second::none && row.kind != fifo_reader::closing) {
-            EXPECT_TRUE(written) << out;
-            EXPECT_TRUE(reader.read == text) << reader.read.size() << " of " << text.size() << " bytes";
-            EXPECT_EQ(out.find("{ERROR}"), std::string::npos) << out;
-            if (row.kind == fifo_reader::pausing) {
-                EXPECT_GE(seconds_since(start), 2.5);
-            }
-            continue;
-        }
-        EXPECT_FALSE(written);
-        EXPECT_TRUE(text.compare(0, reader.read.size(), reader.read) == 0) << "the reader got another text";
-        if (row.kind == fifo_reader::closing) {
-            EXPECT_LT(seconds_since(start), 2.0);
-            continue;
-        }
-        EXPECT_TRUE(waited_for_reader.load());
-        EXPECT_LT(std::chrono::duration<double>(ended - asked).count(), 1.0);
-        EXPECT_NE(out.find("a delivery under way was given up at a second stop request: <" + fifo + "> took "),
-                  std::string::npos)
-            << out;
-        EXPECT_EQ(out.find("reads nothing"), std::string::npos) << out;
-    }
-    // A pipe of this process, reached through /proc as /dev/stdout is: the same.
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    std::string got;
-    std::thread drain([&] { got = read_all(ends[0]); });
-    const std::string text(200000, 'p');
-    {
-        const zt::run_stop_scope run;
-        run.state()->request();
-        EXPECT_TRUE(zt::fs::service().write_str_to_file("/proc/self/fd/" + std::to_string(ends[1]), text));
-    }
-    ::close(ends[1]);
-    drain.join();
-    ::close(ends[0]);
-    EXPECT_TRUE(got == text) << got.size() << " of " << text.size() << " bytes";
-}
-
-// A transfer that the stop ends says what its other end did: one that moved nothing for a while
-// is told to hold the pipe open and move nothing; one that took or gave the text up to the stop,
-// or that waited on this end (the stop came between two pieces), is told as a transfer under way,
-// never as one that moves nothing.
-TEST_F(file_open_test, a_transfer_given_up_says_what_its_other_end_did) {
-    const zt::run_stop_scope run;
-    fifo_reader reader{fifo_reader::steady, fifo};
-    reader.start();
-    const int fd = zt::fs::open_for_writing(fifo, true);
-    ASSERT_GE(fd, 0);
-    std::FILE* stream = zt::fs::open_pipe_stream(fd, fifo, true);
-    ASSERT_NE(stream, nullptr);
-    const std::string piece(1000, 'w');
-    ASSERT_EQ(std::fwrite(piece.data(), 1, piece.size(), stream), piece.size());
-    ASSERT_EQ(std::fflush(stream), 0);
-    // The reader took the piece and waits; this end works on the next one when the stop comes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    run.state()->request();
-    const std::string out = capture_console([&] {
-        std::fwrite(piece.data(), 1, piece.size(), stream);
-        EXPECT_NE(std::fflush(stream), 0);
-    });
-    std::fclose(stream);
-    reader.finish();
-    EXPECT_NE(out.find("a transfer under way was ended at the stop request: <" + fifo +
-                       "> took 1000 bytes; the text is not written whole"),
-              std::string::npos)
-        << out;
-    EXPECT_EQ(out.find("reads nothing"), std::string::npos) << out;
-}
-
-// A transfer the stop ends before any byte moved is not told as one under way, and a reader that
-// took some of the text and pauses (a pager) is not told as one that reads nothing.
+// A read the stop ends before any byte moved is not told as one under way. (A run's writes are
+// deliveries, which the stop does not end: tests/core/file_delivery_test.cpp.)
 TEST_F(file_open_test, a_transfer_given_up_is_told_by_what_moved) {
     {
         SCOPED_TRACE("a read stopped before its first byte");
@@ -850,27 +665,6 @@ TEST_F(file_open_test, a_transfer_given_up_is_told_by_what_moved) {
                   std::string::npos)
             << out;
         EXPECT_EQ(out.find("transfer under way"), std::string::npos) << out;
-    }
-    {
-        SCOPED_TRACE("a write stopped while its reader pauses after a page");
-        const zt::run_stop_scope run;
-        fifo_reader reader{fifo_reader::pausing, fifo};
-        reader.start();
-        std::thread stopper([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2200));
-            run.state()->request();
-        });
-        bool written = true;
-        const std::string out =
-            capture_console([&] { written = zt::fs::service().write_str_to_file(fifo, std::string(40000, 'w')); });
-        stopper.join();
-        reader.finish();
-        EXPECT_FALSE(written);
-        EXPECT_GE(reader.read.size(), 8192u);
-        EXPECT_NE(out.find("a transfer under way was ended at the stop request: <" + fifo + "> took "),
-                  std::string::npos)
-            << out;
-        EXPECT_EQ(out.find("reads nothing"), std::string::npos) << out;
     }
 }
 

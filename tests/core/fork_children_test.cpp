@@ -3,7 +3,9 @@
 // that holds threads or locks across the fork; every child runs under an alarm, so a child that
 // waits for the parent's thread fails the case instead of hanging it.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +20,9 @@
 #include <vector>
 
 #include "core/base_time.h"
+#include "core/file_open.h"
 #include "core/log_manager.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "core/thread_manager.h"
 #include "test_support.h"
@@ -37,6 +41,7 @@ struct fork_case {
 
 std::unique_ptr<zt::logs::log_manager> s_log;
 std::unique_ptr<zt::threads::thread_manager> s_threads;
+std::FILE* s_stream = nullptr;
 
 const fork_case c_cases[] = {
     {"log_manager",
@@ -122,6 +127,43 @@ const fork_case c_cases[] = {
          pool->wait_all();
          pool->destroy();
          return done.load() == 4;
+     }},
+    {"pipe_stream_of_a_run",
+     [](const core_test::temp_dir& dir) {
+         // A run writes its file into a FIFO whose reader holds it open and reads nothing: the
+         // writing thread waits inside the stream's write, holding its locks, its buffer full.
+         auto fifo = std::make_shared<std::string>(dir / "q.sol");
+         ::mkfifo(fifo->c_str(), 0600);
+         auto reader = std::make_shared<int>(::open(fifo->c_str(), O_RDONLY | O_NONBLOCK));
+         auto stop = std::make_shared<std::atomic<bool>>(false);
+         auto state = std::make_shared<zt::run_stop_state>();
+         auto busy = std::make_shared<std::thread>([stop, fifo, state] {
+             const zt::run_stop_scope run(state);
+             const int fd = zt::fs::open_for_writing(*fifo, true);
+             s_stream = fd >= 0 ? zt::fs::open_pipe_stream(fd, *fifo, true) : nullptr;
+             const std::string piece(4096, 'p');
+             while (s_stream != nullptr && !stop->load())
+                 if (std::fwrite(piece.data(), 1, piece.size(), s_stream) != piece.size()) break;
+         });
+         // The stream is full and its writer waits.
+         std::this_thread::sleep_for(300ms);
+         return std::function<void()>([stop, busy, reader, state] {
+             // Asked to stop, its run is at its end: the write no longer waits; a second request
+             // gives the delivery up.
+             stop->store(true);
+             state->request();
+             busy->join();
+             state->request();
+             if (s_stream != nullptr) std::fclose(s_stream);
+             s_stream = nullptr;
+             ::close(*reader);
+         });
+     },
+     [] {
+         // The child's end flushes every stream without their stdio locks (the parent's thread
+         // held this one's), this one too: its text left in its buffer goes to its cookie.
+         if (s_stream != nullptr) (void)::fflush_unlocked(s_stream);
+         return true;
      }},
 };
 

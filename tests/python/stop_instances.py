@@ -36,8 +36,10 @@ def set_cover(path, elements=90, sets=60, density=0.08, seed=7):
     return hard, [(w, -c[0]) for w, c in soft]
 
 
-def knapsack(path, items=60, rows=6, seed=3):
-    """max sum p x s.t. sum w_k x <= c_k (k < rows), x binary; returns (profits, weights, capacities)."""
+def knapsack(path, items=60, rows=6, seed=3, padding=0):
+    """max sum p x s.t. sum w_k x <= c_k (k < rows), x binary; returns (profits, weights, capacities).
+    `padding` columns more, in [0, 1] and in no row (presolve removes them; a solution file lists
+    them after the items, which makes it that much longer)."""
     rng = random.Random(seed)
     weights = [[rng.randint(10, 1000) for _ in range(items)] for _ in range(rows)]
     capacities = [sum(w) // 2 for w in weights]
@@ -48,5 +50,7 @@ def knapsack(path, items=60, rows=6, seed=3):
         for k in range(rows):
             f.write(" c%d: " % k + " + ".join("%d x%d" % (w, i) for i, w in enumerate(weights[k])))
             f.write(" <= %d\n" % capacities[k])
+        if padding:
+            f.write("Bounds\n" + "".join(" 0 <= padding_column_of_the_file_%05d <= 1\n" % k for k in range(padding)))
         f.write("Binary\n " + " ".join("x%d" % i for i in range(items)) + "\nEnd\n")
     return profits, weights, capacities

@@ -125,11 +125,15 @@ def hold_open(name, text="", reading=False):
     """Another process that opens the FIFO, sends `text` (or, as its reader, reads nothing) and holds
     it open for 30 seconds: a pipe that stalls."""
     script = ('exec < "$1"; sleep 30' if reading else 'exec > "$1"; printf %s "$2"; sleep 30')
-    return subprocess.Popen(["timeout", "30", "sh", "-c", script, "sh", name, text])
+    return subprocess.Popen(["timeout", "30", "sh", "-c", script, "sh", name, text], start_new_session=True)
 
 
 def end(process):
-    process.kill()
+    """Ends the process and what it started (the shell that holds the FIFO open, its sleep)."""
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except (ProcessLookupError, PermissionError):
+        process.kill()
     process.wait(30)
 
 
@@ -178,17 +182,30 @@ def test_an_output_fifo_whose_reader_stalls_or_leaves_ends_the_run(param, args, 
     if reader == "stalls":
         other = hold_open(name, reading=True)
     else:
-        other = subprocess.Popen(["timeout", "30", "sh", "-c", 'head -c 100 < "$1" > /dev/null', "sh", name])
+        other = subprocess.Popen(["timeout", "30", "sh", "-c", 'head -c 100 < "$1" > /dev/null', "sh", name],
+                                 start_new_session=True)
+    # A stalled reader leaves 2 s after the signal: tvx, whose run ended at the signal, ends with it.
+    leaves = threading.Timer(5 * TIME_SCALE, end, [other]) if reader == "stalls" else None
     try:
         time.sleep(0.3)  # the reader holds the FIFO open before the write begins
+        if leaves is not None:
+            leaves.start()
         done, took = tvx(args, timeout=(3 if reader == "stalls" else 20) * TIME_SCALE)
     finally:
+        if leaves is not None:
+            leaves.join()
         end(other)
-    if reader == "stalls":  # SIGTERM at 3 s ends the write and the run as stopped
+    if reader == "stalls":
+        # SIGTERM at 3 s ends the run within about a second: as stopped (103) while it writes its
+        # model, with its own optimum (30) while it writes the files of that answer; its file goes
+        # on to the reader, and tvx ends once the reader left, with the line that says so.
         assert done.returncode == 124, done.stdout[-3000:]
-        assert took < 5.5 * TIME_SCALE, took
-        assert f"<{name}> takes no more text before the stop request" in done.stdout, done.stdout[-3000:]
-        assert "Application exit code = 103" in done.stdout
+        assert 5 * TIME_SCALE <= took < 7.5 * TIME_SCALE, took
+        status = 103 if param == "vevo.write_model_file" else 30
+        line = next(l for l in done.stdout.splitlines() if "Application exit code = %d" % status in l)
+        h, m, sec = line[1:line.index(")")].split(":")
+        assert int(h) * 3600 + int(m) * 60 + float(sec) < 4.5 * TIME_SCALE, line
+        assert f"<{name}> was closed by its reader after it took " in done.stdout, done.stdout[-3000:]
     else:  # the text is not written whole: 101 at once
         assert done.returncode == 101, done.stdout[-3000:]
         assert took < 5 * TIME_SCALE, took

@@ -493,8 +493,9 @@ STEADY_CASES = [("stop()", "read", "one"), ("Ctrl-C", "read", "one"), ("time lim
                          ids=[f"{e}, {d}, {n} engine{'s' if n != 'one' else ''}" for e, d, n in STEADY_CASES])
 def test_a_stop_ends_a_transfer_that_keeps_moving(event, direction, engines):
     """The text keeps coming (or going) at a steady rate for far longer than the test: the stop, a
-    Ctrl-C or the engine's time limit ends the run within about a second, its line saying that a
-    transfer under way was ended, with one engine on the input or three."""
+    Ctrl-C or the engine's time limit ends the run within about a second, with one engine on the
+    input or three. A read's line says that a transfer under way was ended; a written model goes
+    on to its reader beside the run, whole (no line)."""
     code, lines, err = run_child(STEADY.replace("sys.argv[1], sys.argv[2], sys.argv[3]",
                                                 ", ".join(map(repr, (event, direction, engines)))),
                                  60 * TIME_SCALE)
@@ -505,7 +506,10 @@ def test_a_stop_ends_a_transfer_that_keeps_moving(event, direction, engines):
     status, after = result[0][1], float(result[0][3])
     assert after < 1.5 * TIME_SCALE, out[-3000:]
     assert status in ("103", "KeyboardInterrupt"), out[-3000:]
-    assert "a transfer under way was ended at " in out, out[-3000:]
+    if direction == "write":
+        assert "a transfer under way was ended at " not in out and "was not written" not in out, out[-3000:]
+    else:
+        assert "a transfer under way was ended at " in out, out[-3000:]
     assert "sends nothing" not in out and "reads nothing" not in out
 
 
@@ -544,8 +548,9 @@ def steady_feed(stream, seconds, rate=4 << 20):
 @pytest.mark.parametrize("event, direction", TVX_STEADY_CASES, ids=[f"{e}, {d}" for e, d in TVX_STEADY_CASES])
 def test_tvx_ends_a_transfer_that_keeps_moving(event, direction):
     """tvx takes SIGINT and zavi.global_time_limit within about a second while its standard input
-    keeps coming, and SIGINT while its model file goes to a FIFO whose reader keeps taking it; it
-    ends as stopped (103), its line saying that a transfer under way was ended."""
+    keeps coming, its line saying that a transfer under way was ended, and SIGINT while its model
+    file goes to a FIFO whose reader keeps taking it: the run ends within about a second and tvx
+    once its reader has the model whole. It ends as stopped (103)."""
     args = [TVX] + QUIET
     reader = None
     if direction == "read":
@@ -563,6 +568,7 @@ def test_tvx_ends_a_transfer_that_keeps_moving(event, direction):
         args += ["-vevo.algorithm_enable=true", "-lp=big.lp", "-vevo.write_model_file=q.mps"]
     child = subprocess.Popen(args, stdin=subprocess.PIPE if direction == "read" else subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    start = time.monotonic()
     out = []
     drain = threading.Thread(target=lambda: out.append(child.stdout.read()), daemon=True)
     drain.start()
@@ -591,9 +597,17 @@ def test_tvx_ends_a_transfer_that_keeps_moving(event, direction):
     drain.join(10)
     text = out[0].decode(errors="replace") if out else ""
     assert code == 103, text[-3000:]
-    if event == "SIGINT":
-        assert after < 1.5 * TIME_SCALE, (after, text[-3000:])
-    assert "a transfer under way was ended at " in text, text[-3000:]
+    if direction == "write":
+        # The run's end: its exit code line, stamped with the time since tvx began.
+        line = next(l for l in text.splitlines() if "Application exit code = 103" in l)
+        h, m, sec = line[1:line.index(")")].split(":")
+        ended = int(h) * 3600 + int(m) * 60 + float(sec)
+        assert ended - (at - start) < 1.5 * TIME_SCALE, (ended - (at - start), text[-3000:])
+        assert "a transfer under way was ended at " not in text and "was not written" not in text, text[-3000:]
+    else:
+        if event == "SIGINT":
+            assert after < 1.5 * TIME_SCALE, (after, text[-3000:])
+        assert "a transfer under way was ended at " in text, text[-3000:]
     assert "sends nothing" not in text and "reads nothing" not in text
 
 

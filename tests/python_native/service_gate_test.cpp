@@ -170,35 +170,3 @@ TEST(service_gate, a_use_paused_and_resumed_on_another_thread_stays_the_use_of_t
     done = true;
     solve.join();
 }
-
-// A stop's wait with a way out (the run waits only for a reader) returns as soon as the way out
-// holds, and as soon as the uses end when it never does; either way it says which.
-TEST(service_gate, a_wait_with_a_way_out_ends_at_the_way_out_or_at_the_last_use) {
-    for (const bool way_out : {true, false}) {
-        SCOPED_TRACE(way_out ? "the way out comes first" : "the uses end first");
-        service_gate gate;
-        std::atomic<bool> release{false};
-        std::thread run([&] {
-            gate.begin_use(service_need::run);
-            while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            gate.end_use(service_need::run);
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const auto start = clock_type::now();
-        std::thread releaser([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(way_out ? 2000 : 200));
-            release = true;
-        });
-        gate.begin_teardown(service_need::run);
-        const bool idle = gate.wait_for_users(service_need::run, [&] {
-            return way_out && clock_type::now() - start >= std::chrono::milliseconds(200);
-        });
-        const double took = std::chrono::duration<double>(clock_type::now() - start).count();
-        gate.end_teardown(service_need::run);
-        EXPECT_EQ(idle, !way_out);
-        EXPECT_GE(took, 0.19);
-        EXPECT_LT(took, way_out ? 1.5 : 3.0);
-        releaser.join();
-        run.join();
-    }
-}

@@ -1,13 +1,17 @@
 #include "engines/lp/vevo/vevo_algorithm.h"
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <new>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "core/dispatcher.h"
 #include "core/file_open.h"
+#include "core/output_file.h"
 #include "core/file_system.h"
 #include "core/param_manager.h"
 #include "core/param_text.h"
@@ -47,6 +51,31 @@ bool write_solution_with_status(Highs& writer, const std::string& path, const st
 }
 
 constexpr double c_zero = 4.440892098500626e-16; // 2^-51
+
+// The regular solution file (named after its model) that the last run of the process wrote, with
+// the input it solved and the value of vevo.write_solution_file: a later run of that input stopped
+// before it read its model takes that file away rather than leave it standing as its own.
+struct written_solution {
+    std::string input;
+    std::string value;
+    std::string path;
+};
+
+std::mutex& written_solution_mutex() {
+    static std::mutex m;
+    return m;
+}
+
+written_solution& last_written_solution() {
+    static written_solution last;
+    return last;
+}
+
+void note_written_solution(const std::string& input, const std::string& value, const std::string& path) {
+    if (zt::fs::written_as_named(path)) return;
+    const std::lock_guard<std::mutex> hold(written_solution_mutex());
+    last_written_solution() = written_solution{input, value, path};
+}
 
 zt::store::i_param_manager* params() {
     zt::global_root* root = zt::global_root::s_instance;
@@ -518,6 +547,8 @@ int vevo_algorithm_impl::solve_model() {
 
     bool model_set = false;
     const bool from_file = !lp_storage;
+    // Taken before the read: a model read from a file becomes the engine's storage.
+    input_key_ = input_key();
     if (from_file) {
         // The model file is HiGHS's text of the model: written over the input, it would replace
         // the user's file and lose what the writer does not keep.
@@ -557,6 +588,10 @@ int vevo_algorithm_impl::solve_model() {
     if (zt::run_stop_requested() && (model_set || from_file)) {
         log_vevo(level_type::notice, "app_main", __LINE__, [] { return zt::c_loading_stopped_text; });
         status = zt::result_status::timeout;
+        // The model is whole: its solution file is that of a run stopped before it found a point
+        // (the model status and no values), so no earlier run's file stands as this run's.
+        if (model_set) write_unsolved_solution_file(solver);
+        else remove_earlier_solution_file();
         return static_cast<int>(status);
     }
     if (!model_set) return fail("LP storage is empty or invalid.");
@@ -635,6 +670,8 @@ int vevo_algorithm_impl::solve_model() {
                        zt::events::timer::get_flex(watch.elapsed_time))
             .c_str();
     });
+    // Ended at its time limit: the files written from here are those of the run's end.
+    if (status == zt::result_status::timeout) zt::note_run_time_limit();
     const std::string solution_file = param_string(vevo_param::write_solution_file);
     const std::string path = solution_file_path(lp.model_name_, solution_file);
     if (!solution_file.empty() && path.empty()) {
@@ -681,6 +718,8 @@ int vevo_algorithm_impl::solve_model() {
             log_vevo(level_type::error, "app_main", __LINE__,
                      [&] { return zt::ssb("Solution file <%s> was not written.", path).c_str(); });
             file_unwritten_ = true;
+        } else {
+            note_written_solution(input_key_, solution_file, path);
         }
     }
     // The answer stays logged and stored; a file that a parameter asks for and that is missing makes
@@ -703,6 +742,54 @@ int vevo_algorithm_impl::solve_model() {
         return static_cast<int>(status);
     }
     return code;
+}
+
+void vevo_algorithm_impl::write_unsolved_solution_file(Highs& solver) {
+    const std::string solution_file = param_string(vevo_param::write_solution_file);
+    if (solution_file.empty()) return;
+    const std::string path = solution_file_path(solver.getLp().model_name_, solution_file);
+    if (path.empty()) return;
+    if (!write_solution_with_status(solver, path, solver.modelStatusToString(HighsModelStatus::kInterrupt))) {
+        log_vevo(level_type::error, "app_main", __LINE__,
+                 [&] { return zt::ssb("Solution file <%s> was not written.", path).c_str(); });
+        return;
+    }
+    note_written_solution(input_key_, solution_file, path);
+}
+
+std::string vevo_algorithm_impl::input_key() const {
+    if (lp_storage)
+        return "storage " + std::to_string(reinterpret_cast<uintptr_t>(lp_storage.get())) + " " +
+               lp_storage->get_model_name();
+    return "file " + lp_file_name;
+}
+
+void vevo_algorithm_impl::remove_earlier_solution_file() {
+    const std::string solution_file = param_string(vevo_param::write_solution_file);
+    if (solution_file.empty()) return;
+    std::string path;
+    {
+        const std::lock_guard<std::mutex> hold(written_solution_mutex());
+        const written_solution& last = last_written_solution();
+        if (last.input != input_key_ || last.value != solution_file) return;
+        path = last.path;
+        last_written_solution() = written_solution{};
+    }
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::regular) return;
+    if (!std::filesystem::remove(path, ec) || ec) return;
+    log_vevo(level_type::notice, "app_main", __LINE__, [&] {
+        return zt::ssb("Solution file <%s> of an earlier run of this input is removed: the run was stopped before "
+                       "it read its model, and has no solution file of its own.",
+                       path)
+            .c_str();
+    });
+}
+
+void vevo_algorithm_impl::end_unstarted() {
+    input_key_ = input_key();
+    remove_earlier_solution_file();
+    status = zt::result_status::abort;
 }
 
 void vevo_algorithm_impl::destroy() {

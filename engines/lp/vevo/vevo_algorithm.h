@@ -20,6 +20,9 @@ public:
     bool init_memory() override;
     bool init() override;
     int app_main() override;
+    // Kept from starting by a stop request: an earlier run's solution file of its input goes
+    // (remove_earlier_solution_file), and the run ends as stopped.
+    void end_unstarted() override;
     void destroy() override;
     // 30 and 20 only: a 10 of the parallel MIP is an incumbent not proven optimal.
     bool is_complete_answer(zt::result_status s) const override {
@@ -40,6 +43,16 @@ public:
 private:
     bool init_engine();
     int solve_model();
+    // The solution file (vevo.write_solution_file) of a run stopped once its model was read and
+    // before its solve: the status "Interrupted by user" and no point; its line when not written.
+    void write_unsolved_solution_file(Highs& solver);
+    // For a run stopped before it read its model (whose name names a solution file): the regular
+    // solution file that the last run of the same input and parameter value wrote in this process
+    // is removed, with a line, so that no earlier run's file stands as this run's.
+    void remove_earlier_solution_file();
+    // What this run solves, as the solution file record keeps it: the LP storage, else the file.
+    std::string input_key() const;
+    std::string input_key_;  // this run's, taken before its model is read
     // Ends the run after an allocation failure or a thread that could not start: status 101, the
     // error line `text`, and a fresh HiGHS solver object for the next run.
     void end_with_failure(const char* function, const char* text);
