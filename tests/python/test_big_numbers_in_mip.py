@@ -27,6 +27,15 @@ from exact_mip import INF, Model, lp_text, optimum, pass_model, violation
 from reader_roads import QUIET, TVX
 
 UNCHECKED = "their feasibility cannot be checked, so the model status is Unknown, not Optimal"
+# Where a row holds a coefficient of 1e6 or more and terms over its columns' bounds that double
+# precision cannot check, an optimum or an infeasibility found is no proof either.
+NO_PROOF = ("the optimality cannot be checked, so the model status is Unknown, not Optimal",
+            "the infeasibility cannot be checked, so the model status is Unknown, not Infeasible")
+
+
+def warned(out):
+    """Whether the run's output says why its status is Unknown."""
+    return any(text in out for text in (UNCHECKED,) + NO_PROOF)
 
 
 def big_m(c, y, sense):
@@ -128,13 +137,13 @@ def judged(m, status, objective, x, out):
     the run's output), or None. An objective better than the optimum is one the tolerances allow
     (a bound met within 1e-6 times a coefficient of 1e9 moves a row by 1e3): only a point shows it;
     without one the objective is the optimum's."""
+    if status == "Unknown" and not warned(out):
+        return "Unknown without the warning"
     if OPTIMA[m.name] is None:
-        return None if status == "Infeasible" else "status %s of an infeasible model" % status
+        return None if status in ("Infeasible", "Unknown") else "status %s of an infeasible model" % status
     opt = float(OPTIMA[m.name])
     if status not in ("Optimal", "Unknown"):
         return "status %s" % status
-    if status == "Unknown" and UNCHECKED not in out:
-        return "Unknown without the warning"
     worse = (objective - opt) * m.sense
     if worse > 1e-4 * abs(opt) + 1e-5 or (x is None and m.name not in TOLERATED and -worse > 1e-4 * abs(opt) + 1e-5):
         return "objective %r, not the optimum %r" % (objective, opt)
@@ -210,8 +219,9 @@ def test_a_mip_start_of_the_big_m_model_is_improved_to_the_optimum(manager):
     h = vevo.LinearSolver()
     assert pass_model(h, m) == vevo.VevoStatus.kOk
     assert h.setSolution2([2.0, 10 / 3, -2000000001.0]) == vevo.VevoStatus.kOk
-    assert h.run() == vevo.VevoStatus.kOk
-    assert h.getModelStatus() == vevo.VevoModelStatus.kOptimal
+    h.run()
+    # Terms of 1e10 at s near 10: the optimum is no proof, and the run says so.
+    assert h.getModelStatus() in (vevo.VevoModelStatus.kOptimal, vevo.VevoModelStatus.kUnknown)
     assert h.getInfo().objective_function_value == pytest.approx(float(OPTIMA[m.name]), abs=1e-6)
 
 
@@ -242,7 +252,7 @@ def test_the_big_m_model_as_cbc_exports_it_is_answered_with_its_optimum(tmp_path
     text = open(glob.glob(str(tmp_path / "*.sol"))[0]).read()
     objective = float(re.search(r"^Objective (\S+)", text, re.M).group(1))
     assert objective == pytest.approx(float(optimum(m)), rel=1e-9), out[-3000:]
-    assert (done.returncode == 0) == (UNCHECKED in out), out[-3000:]
+    assert (done.returncode == 0) == warned(out), out[-3000:]
 
 
 @pytest.mark.skipif(shutil.which("glpsol") is None, reason="glpsol (Debian's glpk-utils) is not installed")

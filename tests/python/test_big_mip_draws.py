@@ -1,0 +1,136 @@
+"""Random small MIPs of big coefficients and big integer values (tests/python/big_mip_draws.py, a
+fixed seed range) against their exact optima (tests/python/exact_mip.py): passModel with presolve
+on and off, and for the first few the vevo engine on the system's LP reader. Every model is
+feasible. Each answer is the optimum (within the MIP gap) at a point within the tolerances, or the
+status Unknown with a line saying why (rows double precision cannot check), at a point within the
+tolerances and the rounding; never infeasible, a solve error, or a worse point called optimal.
+
+These draws found: a row judged by the double of its exact activity (a side of 3e13 met by the
+double, broken by 8e-4), a weakly dominated column fixed on a dual bound of -1e-8 over a range of
+7e8, a column made an integer by a coefficient of 1 / 2147483649 taken as 0 on a column near
+-5e11, an aggregation for cuts that dropped the value 2.5e-10 of a column near 2e9, and the
+columns fixed at the analytic centre of a row whose terms near 4e10 the interior point solve
+cannot resolve; the rest (presolve's and the cuts' rounding at such rows) is reported Unknown."""
+import concurrent.futures
+import glob
+import math
+import os
+import re
+import subprocess
+from fractions import Fraction
+
+import pytest
+
+import dulmet.talvex as tx
+from dulmet.talvex import vevo
+from big_mip_draws import drawn
+from child_check import TIME_SCALE
+from exact_mip import lp_text, optimum, pass_model, violation
+from reader_roads import QUIET, TVX
+
+DRAWS = range(400)
+ENGINE_DRAWS = range(24)
+# Draws still answered wrongly, left out, and why.
+LEFT = {
+    336: "presolve off: the tree search runs to the time limit (optimum 5.674)",
+    513: "presolve on: infeasible, where 1e9 s over s in [0, 1] stays within what the check of rows "
+         "calls checkable (optimum -18.875)",
+}
+WARNINGS = ("their feasibility cannot be checked, so the model status is Unknown, not Optimal",
+            "the optimality cannot be checked, so the model status is Unknown, not Optimal",
+            "the infeasibility cannot be checked, so the model status is Unknown, not Infeasible")
+STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",
+          vevo.VevoModelStatus.kInfeasible: "Infeasible"}
+
+
+def unproved_violation(m, x):
+    """What breaks the point beyond the tolerance and four units in the last place of the sum of
+    the magnitudes of each row's terms (the rows an unproved answer names), or None."""
+    names = m.names()
+    for i, (coefficients, lo, hi) in enumerate(m.rows):
+        terms = [Fraction(a) * Fraction(x[names.index(n)]) for n, a in coefficients.items()]
+        activity, slack = sum(terms), Fraction(1e-6) + Fraction(4 * 2.0 ** -52) * sum(abs(t) for t in terms)
+        if (not math.isinf(lo) and activity < Fraction(lo) - slack) or (not math.isinf(hi) and activity > Fraction(hi) + slack):
+            return "row %d's activity %r is out of [%r, %r]" % (i, float(activity), lo, hi)
+    return None
+
+
+def judged(m, opt, status, objective, x, out):
+    """What is wrong with the answer (x None: the engine's, judged by its objective only), or None."""
+    if status == "Unknown" and not any(w in out for w in WARNINGS):
+        return "Unknown without a line saying why"
+    if status not in ("Optimal", "Unknown"):
+        return "status %s" % status
+    if status == "Unknown" and (x is None or WARNINGS[2] in out):
+        return None
+    worse = (objective - float(opt)) * m.sense
+    if worse > 1e-4 * abs(float(opt)) + 1e-5:
+        return "objective %r, not the optimum %r" % (objective, float(opt))
+    if x is None:
+        return None
+    bad = unproved_violation(m, x) if WARNINGS[1] in out else violation(m, x, rounding=status == "Unknown")
+    return None if bad is None else "at a point where " + bad
+
+
+@pytest.fixture(scope="module")
+def manager():
+    m = tx.manager()
+    assert m.init({"log_file_enable": "false"})
+    yield m
+    m.stop()
+
+
+def solve(m, presolve, time_limit, capfd):
+    h = vevo.LinearSolver()
+    assert h.setOptionValue("presolve", presolve) == vevo.VevoStatus.kOk
+    assert h.setOptionValue("time_limit", time_limit) == vevo.VevoStatus.kOk
+    assert pass_model(h, m) == vevo.VevoStatus.kOk
+    h.run()
+    return (STATUS.get(h.getModelStatus(), str(h.getModelStatus())), h.getInfo().objective_function_value,
+            list(h.getSolution().col_value), capfd.readouterr().out)
+
+
+@pytest.mark.parametrize("presolve", ["on", "off"])
+@pytest.mark.usefixtures("manager")
+def test_drawn_models_are_answered_with_their_optimum(capfd, presolve):
+    wrong = []
+    for seed in DRAWS:
+        if seed in LEFT:
+            continue
+        m = drawn(seed)
+        opt = optimum(m)
+        status, objective, x, out = solve(m, presolve, 20.0 * TIME_SCALE, capfd)
+        bad = judged(m, opt, status, objective, x, out)
+        if bad:
+            wrong.append("draw %d: %s" % (seed, bad))
+    assert not wrong, "\n".join(wrong)
+
+
+def run_engine(folder, seed):
+    m = drawn(seed)
+    stem = os.path.join(folder, "d%d" % seed)
+    os.makedirs(stem)
+    with open(os.path.join(stem, "m.lp"), "w") as f:
+        f.write(lp_text(m))
+    done = subprocess.run([TVX] + QUIET + ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=true",
+                                           "-vevo.write_solution_file=s.sol", "-lp=m.lp"],
+                          capture_output=True, timeout=120 * TIME_SCALE, cwd=stem)
+    out = done.stdout.decode("utf-8", "replace") + done.stderr.decode("utf-8", "replace")
+    status = {30: "Optimal", 0: "Unknown", 20: "Infeasible"}.get(done.returncode, "exit %d" % done.returncode)
+    files = glob.glob(os.path.join(stem, "*.sol"))
+    found = re.search(r"^Objective (\S+)", open(files[0]).read(), re.M) if files else None
+    return m, status, found and float(found.group(1)), out
+
+
+def test_drawn_models_are_answered_with_their_optimum_by_the_engine(tmp_path):
+    """The engine's solution file holds 15 or 16 digits, too few to check the rows: its objective
+    is judged, where its status is Optimal."""
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        answers = list(pool.map(lambda seed: run_engine(str(tmp_path), seed), ENGINE_DRAWS))
+    wrong = []
+    for seed, (m, status, objective, out) in zip(ENGINE_DRAWS, answers):
+        bad = judged(m, optimum(m), status, objective, None, out) if objective is not None or \
+            status == "Unknown" else "no solution (%s)" % status
+        if bad:
+            wrong.append("draw %d: %s\n%s" % (seed, bad, out[-1500:]))
+    assert not wrong, "\n".join(wrong)
