@@ -181,7 +181,9 @@ bool InternalState::reset_solving() {
     const bool was = terminate_requested.load(std::memory_order_seq_cst);
     if (was) {
         terminate_requested.store(false, std::memory_order_seq_cst);
+#ifndef __SANITIZE_THREAD__  // the thread sanitizer models no fences; the store above is seq_cst
         std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
     }
     return was;
 }

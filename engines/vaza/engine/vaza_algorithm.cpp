@@ -61,14 +61,18 @@ bool vaza_algorithm_impl::init() {
     m_strictness = 1;
     const bool ok = m_cd_solver ? m_cd_solver->init() : false;
     initialised_.store(true);
+#ifndef __SANITIZE_THREAD__  // the thread sanitizer models no fences; the store above is seq_cst
     std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
     return ok;
 }
 
 void vaza_algorithm_impl::destroy() {
     m_cd_solver.reset();
     initialised_.store(false);
+#ifndef __SANITIZE_THREAD__  // the thread sanitizer models no fences; the store above is seq_cst
     std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
 }
 
 const char* vaza_algorithm_impl::get_full_name() const { return "VAZA Radically Simplified CDCL SAT Solver"; }
