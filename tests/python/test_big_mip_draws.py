@@ -33,9 +33,15 @@ ENGINE_DRAWS = range(24)
 # Draws still answered wrongly, left out, and why.
 LEFT = {
     336: "presolve off: the tree search runs to the time limit (optimum 5.674)",
-    513: "presolve on: infeasible, where 1e9 s over s in [0, 1] stays within what the check of rows "
-         "calls checkable (optimum -18.875)",
 }
+# Draws beyond DRAWS that were answered infeasible or with a worse point called optimal, each with
+# the step that did it: a bound of a singleton column implied within the tolerance taken as
+# redundant beside 1e9 s (513), a column of a range below the tolerance fixed whatever its cost
+# (513), a doubleton substitution moving a side by 5e16 (2769), a coefficient strengthened on an
+# integer column's fractional implied bound (3134), a tableau cut from an aggregation double
+# precision cannot hold (1454, 2590), a kept point short of the proved bound (1913). Each is
+# answered with a claim that holds: the optimum, or Unknown with the line saying why.
+FOUND = (513, 611, 717, 1454, 1913, 2590, 2769, 3134)
 WARNINGS = ("their feasibility cannot be checked, so the model status is Unknown, not Optimal",
             "the optimality cannot be checked, so the model status is Unknown, not Optimal",
             "the infeasibility cannot be checked, so the model status is Unknown, not Infeasible")
@@ -104,6 +110,40 @@ def test_drawn_models_are_answered_with_their_optimum(capfd, presolve):
         if bad:
             wrong.append("draw %d: %s" % (seed, bad))
     assert not wrong, "\n".join(wrong)
+
+
+def claim_judged(m, opt, status, objective, x, out):
+    """What is wrong with the answer's claim, or None: an Unknown answer names why, and holds no
+    proof, so only its point is checked (within the tolerance and the rounding)."""
+    if status != "Unknown":
+        return judged(m, opt, status, objective, x, out)
+    if not any(w in out for w in WARNINGS):
+        return "Unknown without a line saying why"
+    bad = None if x is None or WARNINGS[2] in out else unproved_violation(m, x)
+    return None if bad is None else "at a point where " + bad
+
+
+@pytest.mark.parametrize("presolve", ["on", "off"])
+@pytest.mark.usefixtures("manager")
+def test_draws_found_beyond_the_range_make_no_false_claim(capfd, presolve):
+    wrong = []
+    for seed in FOUND:
+        m = drawn(seed)
+        status, objective, x, out = solve(m, presolve, 20.0 * TIME_SCALE, capfd)
+        bad = claim_judged(m, optimum(m), status, objective, x, out)
+        if bad:
+            wrong.append("draw %d: %s" % (seed, bad))
+    assert not wrong, "\n".join(wrong)
+
+
+@pytest.mark.xfail(strict=True, reason="presolve off: the root LP is optimal within the dual "
+                   "tolerance at a point 747 short of its optimum (a dual infeasibility of 5e-10 "
+                   "over a row range of 1.5e12); a worse point is called optimal")
+@pytest.mark.usefixtures("manager")
+def test_a_root_lp_within_the_dual_tolerance_far_from_its_optimum(capfd):
+    m = drawn(660)
+    status, objective, x, out = solve(m, "off", 20.0 * TIME_SCALE, capfd)
+    assert claim_judged(m, optimum(m), status, objective, x, out) is None
 
 
 def run_engine(folder, seed):
