@@ -114,12 +114,15 @@ struct child {
 };
 
 // Starts a program with its console output (stdout and stderr) sent to `output_fd` and SIGPIPE at
-// its default, whatever the test runner set: the program must ignore it itself.
+// its default, whatever the test runner set: the program must ignore it itself. SIGHUP is at its
+// default too: tvx keeps it ignored where it starts so (a test run under nohup), and the cases of a
+// hang-up start it under nohup themselves.
 child start_program(const std::vector<std::string>& words, int output_fd) {
     child c;
     c.pid = fork();
     if (c.pid == 0) {
         signal(SIGPIPE, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
         dup2(output_fd, 1);
         dup2(output_fd, 2);
         std::vector<char*> argv;

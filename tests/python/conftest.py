@@ -1,3 +1,6 @@
+import gc
+import sys
+
 import pytest
 
 from child_check import take_ctrl_c_as_a_terminal_gives_it
@@ -15,3 +18,25 @@ def _run_in_tmp_dir(tmp_path, monkeypatch):
     """Every test runs in its own empty working directory, so no logs/ lands in the repository."""
     monkeypatch.chdir(tmp_path)
     yield
+
+
+# A test that raised (failed or xfailed) leaves its traceback in sys.last_* and in reference cycles
+# of its frames, and with them the test's fixtures, a manager among them: they are released once
+# the test is over, so that a failing test leaves no manager alive for the next module its worker
+# runs ("a manager already exists" there would hide the first failure).
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    yield
+    if call.excinfo is not None:
+        item.stash[_RAISED] = True
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_protocol(item, nextitem):
+    yield
+    if item.stash.get(_RAISED, False):
+        sys.last_type = sys.last_value = sys.last_traceback = None
+        gc.collect()
+
+
+_RAISED = pytest.StashKey[bool]()

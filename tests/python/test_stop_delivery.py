@@ -17,6 +17,8 @@ second request, the kept answer a point of its model, the next run's answer the 
 force."""
 import json
 import os
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -241,14 +243,22 @@ def run_case(c):
     except subprocess.TimeoutExpired:
         os.killpg(child.pid, 9)
         out, err = child.communicate()
+        shutil.rmtree(folder, ignore_errors=True)
         return {"hung": True, "out": out, "err": err}
     ended = time.monotonic()
     notes = open(os.path.join(folder, "notes")).read().splitlines() if os.path.exists(
         os.path.join(folder, "notes")) else []
     got_path = os.path.join(folder, "got")
     got = open(got_path, "rb").read() if os.path.exists(got_path) else b""
+    # A reader the child left (one that never reads, after the child's own end) goes with its
+    # session, and the folder with it.
+    try:
+        os.killpg(child.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    shutil.rmtree(folder, ignore_errors=True)
     return {"hung": False, "code": child.returncode, "out": out, "err": err, "notes": notes, "got": got,
-            "ended": ended, "folder": folder}
+            "ended": ended}
 
 
 @pytest.fixture(scope="module")

@@ -45,6 +45,15 @@ def solution_values(text):
     return [float(l.split()[1]) for l in lines[at + 1:at + 1 + int(lines[at].split()[2])]]
 
 
+@pytest.fixture(autouse=True)
+def hang_up_at_its_default():
+    """tvx keeps SIGHUP ignored where it starts so (a test run under nohup): each case starts it with
+    SIGHUP at its default."""
+    previous = signal.signal(signal.SIGHUP, signal.SIG_DFL)
+    yield
+    signal.signal(signal.SIGHUP, previous)
+
+
 def run_tvx(tmp_path, kind, signals, extra=(), speed_up_after=None):
     """tvx on the knapsack writing its solution file into a FIFO read by `kind`; `signals` is
     [(seconds after the start, signal)]; the reader is sped up `speed_up_after` seconds after the last
