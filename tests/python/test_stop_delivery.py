@@ -433,14 +433,10 @@ params = {"log_file_enable": "false", "log_console_enable": "false", "zavi.algor
           "zavi.witness_in_result_file": "true"}
 m = tx.manager()
 seen = []
-for delay_us in (50, 100, 150, 200) * 3:
-    assert m.init(params)
-    m.set_cnf_file("small.wcnf")
-    assert m.run() == 30
-    m.stop()
-    earlier = open("zavi_result.w").read()
-    assert m.init(params)
-    m.set_cnf_file("big.wcnf")
+
+
+# m.run() with stop() from another thread delay_us microseconds after the run began.
+def run_stopped_after(delay_us):
     go = threading.Event()
     begin = []
 
@@ -456,6 +452,18 @@ for delay_us in (50, 100, 150, 200) * 3:
     go.set()
     status = m.run()
     stopper.join()
+    return status
+
+
+for delay_us in (50, 100, 150, 200) * 3:
+    assert m.init(params)
+    m.set_cnf_file("small.wcnf")
+    assert m.run() == 30
+    m.stop()
+    earlier = open("zavi_result.w").read()
+    assert m.init(params)
+    m.set_cnf_file("big.wcnf")
+    status = run_stopped_after(delay_us)
     seen.append(["zavi_result.w", delay_us, status, earlier, open("zavi_result.w").read()])
     m.stop()
 # vevo: the solution file of an earlier run of the same model (its name is the model's).
@@ -470,14 +478,7 @@ for delay_us in (50, 100, 150, 200) * 2:
     earlier = open("k_q.sol").read()
     assert m.init(dict(vevo, **{"vevo.time_limit": "1e300"}))
     m.set_lp_file("k.lp")
-    go = threading.Event()
-    begin = []
-    stopper = threading.Thread(target=stop_soon)
-    stopper.start()
-    begin.append(time.perf_counter())
-    go.set()
-    status = m.run()
-    stopper.join()
+    status = run_stopped_after(delay_us)
     seen.append(["k_q.sol", delay_us, status, earlier, open("k_q.sol").read() if os.path.exists("k_q.sol") else None])
     m.stop()
 print(json.dumps(seen))
