@@ -102,10 +102,12 @@ void forget_filling(const std::string& name, bool keep) {
     if (!keep) ::unlink(name.c_str());
 }
 
-// From begin_commit to its end the finished temporary `name` is put in place; an end of the process
-// waits for it. Once that end has begun, a write that finishes waits for the process to end.
+// From its start to its end the finished temporary `name` is put in place; an end of the process
+// waits for it. Once that end has begun, a write that finishes waits for the process to end. The
+// temporary that outlives the step (copied into the target, or not put in place at all) is removed
+// by the step itself, unless `keep` asks for it: the process may end as soon as the step does.
 struct commit_scope {
-    explicit commit_scope(const std::string& name) {
+    commit_scope(std::string& name, const bool& keep) : name_(name), keep_(keep) {
         writes_state& s = writes();
         std::unique_lock<std::mutex> lock(s.mutex);
         if (s.ending) {
@@ -120,12 +122,20 @@ struct commit_scope {
         writes_state& s = writes();
         {
             const std::lock_guard<std::mutex> lock(s.mutex);
+            if (!name_.empty() && !keep_) {
+                ::unlink(name_.c_str());
+                name_.clear();
+            }
             --s.committing;
         }
         s.committed.notify_all();
     }
     commit_scope(const commit_scope&) = delete;
     commit_scope& operator=(const commit_scope&) = delete;
+
+private:
+    std::string& name_;
+    const bool& keep_;
 };
 
 // A name in `folder` (empty, or ending in '/') for a temporary of the file named `own`: that name,
@@ -355,7 +365,7 @@ write_result output_file::finish(bool written) {
 }
 
 write_result output_file::commit(std::string& failure) {
-    const commit_scope scope(temp_);
+    const commit_scope scope(temp_, kept_);
     // The rights and links of the file as they stand now, after the text was written (a write
     // drops a file's capabilities), whatever changed during the write: a new hard link keeps the
     // file's inode, and so do rights the temporary could not take over; other rights it takes over.
