@@ -138,6 +138,16 @@ void check_case(lp_roads::roads& roads, lp_test::env& env, const std::vector<std
     }
 }
 
+// Reads each case everywhere and checks it, in a scratch folder of its own.
+void check_cases(const std::vector<form_case>& cases) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    lp_roads::roads roads;
+    ASSERT_TRUE(roads.init());
+    const std::vector<std::string> table = peer_texts::road_table_rows(docs_file());
+    for (const form_case& c : cases) check_case(roads, env, table, c);
+}
+
 // A name that begins with a section word and holds a bracketed part, at a line's first column in
 // each section where a name begins a line (the objective, a row, Bounds and each type section).
 std::vector<form_case> section_word_names() {
@@ -171,12 +181,7 @@ std::vector<form_case> section_word_names() {
 }
 
 TEST(lp_peer_texts, names_beginning_with_a_section_word_read_as_names_at_a_lines_first_column) {
-    app_test::scratch_dir dir;
-    lp_test::env env;
-    lp_roads::roads roads;
-    ASSERT_TRUE(roads.init());
-    const std::vector<std::string> table = peer_texts::road_table_rows(docs_file());
-    for (const form_case& c : section_word_names()) check_case(roads, env, table, c);
+    check_cases(section_word_names());
 }
 
 // The forms both roads read as the peers read them (each worked out by hand).
@@ -272,12 +277,7 @@ const std::vector<form_case>& forms() {
 }
 
 TEST(lp_peer_texts, forms_the_peers_read_read_alike_on_both_roads) {
-    app_test::scratch_dir dir;
-    lp_test::env env;
-    lp_roads::roads roads;
-    ASSERT_TRUE(roads.init());
-    const std::vector<std::string> table = peer_texts::road_table_rows(docs_file());
-    for (const form_case& c : forms()) check_case(roads, env, table, c);
+    check_cases(forms());
 }
 
 // A fixed-format MPS text with card sequence numbers in columns 73-80 (after blanks in 62-72), on
@@ -324,12 +324,7 @@ std::vector<form_case> sequence_numbered() {
 }
 
 TEST(lp_peer_texts, card_sequence_numbers_of_a_fixed_format_text_are_not_read) {
-    app_test::scratch_dir dir;
-    lp_test::env env;
-    lp_roads::roads roads;
-    ASSERT_TRUE(roads.init());
-    const std::vector<std::string> table = peer_texts::road_table_rows(docs_file());
-    for (const form_case& c : sequence_numbered()) check_case(roads, env, table, c);
+    check_cases(sequence_numbered());
 }
 
 // A free MPS COLUMNS line of three pairs is refused on every road, naming its line, as a third
