@@ -61,7 +61,7 @@ FUZZ_SECONDS ?= 60
 fuzz: setup
 	@command -v clang++ >/dev/null || (apt-get update -q && apt-get install -y -q --no-install-recommends clang)
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-	    -DTVX_FUZZ=ON -DTVX_SANITIZE=ON -DTVX_PYTHON=OFF
+	    -DTVX_FUZZ=ON -DTVX_SANITIZE=ON -DTVX_PYTHON=OFF $(CMAKE_OPTS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dimacs_fuzz wcnf_fuzz dade_dimacs_fuzz opb_fuzz rure_dimacs_fuzz lp_reader_fuzz vaza_dimacs_fuzz \
 	    zavi_opb_fuzz highs_reader_fuzz highs_files_fuzz lp_roads_fuzz
 	bash scripts/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -181,3 +181,88 @@ def test_links_reach_their_page_and_heading(path):
         elif anchor and page.endswith(".md") and anchor not in anchors(page):
             broken.append(target)
     assert not broken, broken
+
+
+
+PARAM_LINE = re.compile(r"\[ *\d+\] (\S+) += (\S*) +(?:\((\S*)\)\*)? *(?:\[([^\],]+), ([^\]]+)\])?\s*$")
+TABLE_HEAD = "| parameter | default | range | meaning |"
+
+
+def defined_parameters():
+    """name -> (default text, (min, max) or None) of every parameter, as the running program defines
+    them (what -show_parameters=true logs)."""
+    with tempfile.TemporaryDirectory() as folder:
+        proc = subprocess.run([os.path.join(BUILD, "tvx"), "-c=(no)", "-show_parameters=true",
+                               "-log_file_enable=false"], cwd=folder, capture_output=True, text=True,
+                              timeout=60)
+    found = {}
+    for line in proc.stdout.split("\n"):
+        m = PARAM_LINE.search(line)
+        if m and "[core] [" in line:
+            name, value, default, low, high = m.groups()
+            found[name] = (value if default is None else default,
+                           (float(low), float(high)) if low is not None else None)
+    assert len(found) > 500, proc.stdout[-3000:]
+    return found
+
+
+def parameter_rows():
+    """(page, line, names, default cell, range cell) of every row of the pages' parameter tables."""
+    rows = []
+    for path in DOCS:
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        inside = False
+        for k, line in enumerate(lines, start=1):
+            if line == TABLE_HEAD:
+                inside = True
+            elif inside and line.startswith("| `"):
+                cells = line.split("|")
+                rows.append((os.path.relpath(path, ROOT), k, re.findall(r"`([a-z_0-9.]+)`", cells[1]),
+                             cells[2].strip(), cells[3].strip()))
+            elif not line.startswith("|"):
+                inside = False
+    return rows
+
+
+def same_value(stated, defined):
+    """A default as a page states it (quoted text, a number, a flag, a number with its meaning in
+    brackets) against the defined default text."""
+    stated = re.sub(r" \(.*\)$", "", stated).strip()
+    if stated.startswith('"') and stated.endswith('"'):
+        return stated[1:-1] == defined
+    try:
+        return float(stated) == float(defined)
+    except ValueError:
+        return stated == defined
+
+
+def test_parameter_tables_give_each_default_and_range_as_defined():
+    """Each parameter table gives, for every parameter of a row in order, its default (one for all
+    where they share it) and the [min, max] a value outside is raised or lowered to, or — for one of
+    no range (a flag, a text; a row of no number parameter gives one —). A default that HiGHS
+    chooses is named as such."""
+    defined = defined_parameters()
+    rows = parameter_rows()
+    assert len({page for page, *_ in rows}) >= 7
+    wrong = []
+    for page, line, names, default, cell in rows:
+        where = "%s:%d %s" % (page, line, names)
+        missing = [n for n in names if n not in defined]
+        if missing:
+            wrong.append("%s: %s not defined" % (where, missing))
+            continue
+        given = re.findall(r"\[([^\],]+), ([^\]]+)\]|—", cell)
+        ranges = [defined[n][1] for n in names]
+        if not (given == [("", "")] and all(r is None for r in ranges)):
+            stated = [None if a == "" else (float(a), float(b)) for a, b in given]
+            if stated != ranges:
+                wrong.append("%s: range %s, defined %s" % (where, cell, ranges))
+        if default.startswith("HiGHS's"):
+            continue
+        values = [v.strip() for v in re.split(r",(?![^(]*\))", default)]
+        if len(values) == 1:
+            values *= len(names)
+        if len(values) != len(names) or not all(same_value(v, defined[n][0]) for v, n in zip(values, names)):
+            wrong.append("%s: default %s, defined %s" % (where, default, [defined[n][0] for n in names]))
+    assert not wrong, "\n".join(wrong)
