@@ -779,6 +779,8 @@ class Model(object):
         if self._use_formula_encoder:
             storage = self.__generate_with_encoder(bound)
         else:
+            # A model without constraints builds, as in encoder mode: every assignment is a model.
+            self.__init_formula_container()
             if self._formula_container is None:
                 _refuse(BuildError, "The model doesn't contain any formula container")
             build_in_container()

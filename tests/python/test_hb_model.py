@@ -300,7 +300,6 @@ REFUSALS = [
      "Target is not a pseudo-boolean function without border"),
     ("wcnf_without_soft", lambda m: m.build_wcnf(), BuildError,
      "Unable to build WCNF storage because this model has CNF format"),
-    ("no_container", lambda m: m.build_cnf(), BuildError, "The model doesn't contain any formula container"),
 ]
 
 

@@ -123,6 +123,7 @@ HARD = [
      lambda a: a.x[1] or a.x[2]),
     ("index_arithmetic", lambda m, x, y, i, j, k: m.add_constraint(y[j, 1 - k] | ~x[2 * j + k], j=range(2), k=range(2)),
      lambda a: all(a.y[p][1 - q] or not a.x[2 * p + q] for p in range(2) for q in range(2))),
+    ("no_constraints", lambda m, x, y, i, j, k: None, lambda a: True),
 ]
 
 # Optimisation: (name, add(model, x, y, i, j, k) with its hard constraints, holds(cells), kind, objective(cells)).
