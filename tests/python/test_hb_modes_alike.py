@@ -123,8 +123,65 @@ HARD = [
      lambda a: a.x[1] or a.x[2]),
     ("index_arithmetic", lambda m, x, y, i, j, k: m.add_constraint(y[j, 1 - k] | ~x[2 * j + k], j=range(2), k=range(2)),
      lambda a: all(a.y[p][1 - q] or not a.x[2 * p + q] for p in range(2) for q in range(2))),
+    # The docs' board diagonals, on the 2 x 2 family: a string range over built-ins and the for-all indexes.
+    ("diagonals", lambda m, x, y, i, j, k: m.add_constraint(~(y[i, j] & y[i + k, j + k]), i=range(2), j=range(2),
+                                                            k="range(1, 2 - max(i, j))"),
+     lambda a: not (a.y[0][0] and a.y[1][1])),
     ("no_constraints", lambda m, x, y, i, j, k: None, lambda a: True),
+    ("string_range_of_no_index", lambda m, x, y, i, j, k: (m.add_constraint(Sum(x[j], j="range(0, 4, 2)") == 1),
+                                                           m.add_constraint(Or(y[j, 1], j="range(1, -1, -1)")),
+                                                           m.add_constraint(Xor(x[j], j="[1, 3]") | y[0, 0])),
+     lambda a: a.x[0] + a.x[2] == 1 and (a.y[1][1] or a.y[0][1]) and (a.x[1] != a.x[3] or a.y[0][0])),
 ]
+
+
+# Every sequence of ints the docs name as the range of a for-all and of each sum or connective: (name, the
+# range, its values). The same model in both modes, counted against brute force.
+SEQUENCES = [
+    ("list", lambda: [1, 3], [1, 3]),
+    ("tuple", lambda: (0, 2, 3), [0, 2, 3]),
+    ("range", lambda: range(1, 4), [1, 2, 3]),
+    ("stepped_range", lambda: range(0, 4, 3), [0, 3]),
+    ("reversed_range", lambda: range(3, -1, -2), [3, 1]),
+    ("empty_range", lambda: range(2, 2), []),
+    ("repeated_list", lambda: [2, 2, 0], [2, 2, 0]),
+    ("np_array", lambda: np.array([1, 3]), [1, 3]),
+    ("np_arange", lambda: np.arange(2, 4), [2, 3]),
+    ("np_arange_stepped", lambda: np.arange(3, -1, -3), [3, 0]),
+    ("np_flatnonzero", lambda: np.flatnonzero([0, 1, 1, 0]), [1, 2]),
+    ("np_uint8", lambda: np.array([3, 0], dtype=np.uint8), [3, 0]),
+    ("np_int32", lambda: np.array([2], dtype=np.int32), [2]),
+    ("np_empty", lambda: np.array([], dtype=np.int64), []),
+    ("np_empty_default", lambda: np.array([]), []),
+    ("np_flatnonzero_empty", lambda: np.flatnonzero([0, 0]), []),
+]
+
+# Each place a range stands: (name, add(model, x, y, k, the range), holds(cells, values)). No form is a constant
+# contradiction over an empty range (container mode refuses those where they are added, encoder mode at the
+# build, as the docs tell).
+PLACES = [
+    ("forall", lambda m, x, y, k, r: m.add_constraint(~x[k] | y[0, 0], k=r),
+     lambda a, v: all(not a.x[n] or a.y[0][0] for n in v)),
+    ("sum", lambda m, x, y, k, r: m.add_constraint(Sum(x[k], k=r) + y[1, 1] == 1),
+     lambda a, v: sum(a.x[n] for n in v) + a.y[1][1] == 1),
+    ("weighted_sum", lambda m, x, y, k, r: m.add_constraint(Sum(2 * x[k], k=r) - y[0, 1] >= 0),
+     lambda a, v: 2 * sum(a.x[n] for n in v) - a.y[0][1] >= 0),
+    ("and", lambda m, x, y, k, r: m.add_constraint(And(~x[k], k=r) | y[1, 0]),
+     lambda a, v: all(not a.x[n] for n in v) or a.y[1][0]),
+    ("or", lambda m, x, y, k, r: m.add_constraint(Or(x[k], k=r) | y[0, 1]),
+     lambda a, v: any(a.x[n] for n in v) or a.y[0][1]),
+    ("xor", lambda m, x, y, k, r: m.add_constraint(Xor(x[k], k=r) ^ y[1, 0]),
+     lambda a, v: (sum(a.x[n] for n in v) + a.y[1][0]) % 2 == 1),
+]
+
+
+def _sequence_row(place, sequence):
+    (place_name, add, holds), (sequence_name, values, kept) = place, sequence
+    return (place_name + "_" + sequence_name, lambda m, x, y, i, j, k: add(m, x, y, k, values()),
+            lambda a: holds(a, kept))
+
+
+HARD += [_sequence_row(place, sequence) for place in PLACES for sequence in SEQUENCES]
 
 # Optimisation: (name, add(model, x, y, i, j, k) with its hard constraints, holds(cells), kind, objective(cells)).
 # A target is bounded by the border loop, minimised or maximised; a soft sum is solved by ZAVI.
@@ -162,6 +219,9 @@ OPTIMA = [
                                m.add_soft_constraint(x[i] + x[j], 1, True, i=[1], j="range(i + 1, 3)")),
      lambda a: a.x[0] or a.x[1] or a.y[1][1], "min",
      lambda a: 3 * (sum(a.y[0]) + sum(a.y[1])) + 2 * (a.x[0] + a.x[3]) + a.x[1] + a.x[2]),
+    ("target_numpy_ranges_alone",
+     lambda m, x, y, i, j, k: m.add_target(Sum(3 * x[k], k=np.arange(2)) + Sum(y[j, 1], j=np.array([1, 0]))),
+     lambda a: True, "max", lambda a: 3 * (a.x[0] + a.x[1]) + a.y[0][1] + a.y[1][1]),
     ("soft_mixed_signs",
      lambda m, x, y, i, j, k: (m.add_constraint(x[0] | x[1]),
                                m.add_soft_constraint(3 * x[0] - x[1] + SumIt([2 * x[2], 2 * y[0, 1]]), 1, True)),
@@ -290,7 +350,8 @@ def test_optima_are_the_brute_force_optima_in_both_modes(manager, use_encoder, n
 
 
 # Forms refused where they are added: (name, add, {mode: (exception, message or None for Python's own)}); a mode
-# absent from the dict takes the form and builds it. One pair stands for both modes when they refuse alike.
+# absent from the dict takes the form and builds the models of BUILT[name]. One pair stands for both modes when
+# they refuse alike.
 ENCODER_RANGE = (" is refused in encoder mode: the formula encoder reads the ranges of sums and connectives as "
                  "range(a, b) or a list of integers, fixed when the formula is written")
 REFUSED = [
@@ -300,8 +361,12 @@ REFUSED = [
      (TypeError, "The values of index i must be a range, a list of ints or a string, int 3 given")),
     ("soft_forall_none", lambda m, x, y, i, j, k: m.add_soft_constraint(x[i], 1, True, i=None),
      (TypeError, "The values of index i must be a range, a list of ints or a string, NoneType None given")),
+    ("soft_forall_np_bool", lambda m, x, y, i, j, k: m.add_soft_constraint(x[i], 1, True, i=np.array([True])),
+     (TypeError, "The values of index i must be ints, ndarray of bools given")),
     ("target_comparison", lambda m, x, y, i, j, k: m.add_target(SumIt([x[0], x[1]]) <= 1),
      (TargetError, "Target is not a pseudo-boolean function without border")),
+    ("target_np_float", lambda m, x, y, i, j, k: m.add_target(Sum(x[k], k=np.arange(2.0))),
+     (TypeError, "The values of index k must be ints, float 0.0 given")),
     ("string_forall_of_floats", lambda m, x, y, i, j, k: m.add_constraint(~x[i], i="[0.5]"),
      (TypeError, "The values of index i must be ints, float 0.5 given")),
     # A sum's range that names an earlier index of the sum (a triangle): container mode evaluates it.
@@ -309,19 +374,49 @@ REFUSED = [
      lambda m, x, y, i, j, k: m.add_constraint(Sum(y[j, k], j=range(2), k="range(j, 2)") <= 1),
      {True: (TypeError, "Range <range(j, 2)> of formula FormulaPB(Sum(*[y(j,k).to_pb() for j in range(0, 2) for k "
                         "in range(j, 2)]), pb.Comparator_type.LEQ, 1).to_bx(manager)" + ENCODER_RANGE)}),
+    ("aggregate_conditional_range_of_its_index",
+     lambda m, x, y, i, j, k: m.add_constraint(Sum(y[j, k], j=range(2), k="[0] if j == 0 else [1]") <= 1),
+     {True: (TypeError, "Range <[0] if j == 0 else [1]> of formula FormulaPB(Sum(*[y(j,k).to_pb() for j in "
+                        "range(0, 2) for k in ([0] if j == 0 else [1])]), pb.Comparator_type.LEQ, 1).to_bx(manager)"
+                        + ENCODER_RANGE)}),
     ("target_range_of_its_index",
      lambda m, x, y, i, j, k: m.add_target(Sum(y[j, k], j=range(2), k="range(0, j + 1)")),
      {True: (TypeError, "Range <range(0, j + 1)> of formula Sum(*[y(j,k).to_pb() for j in range(0, 2) for k in "
                         "range(0, j + 1)])" + ENCODER_RANGE)}),
-    # A sum's range that names a for-all index, and one that does not iterate: no mode can expand them.
+    # A sum's range that names a for-all index: no mode can expand it.
     ("aggregate_range_of_a_forall", lambda m, x, y, i, j, k: m.add_constraint(Or(x[i + k], k="range(0, 3 - i)"),
                                                                                 i=range(3)),
      {False: (TypeError, None), True: (TypeError, "Range <range(0, 3 - i)> of formula bx.or_s([x(i + k).to_bx() "
                                                   "for k in range(0, 3 - i)])" + ENCODER_RANGE)}),
-    ("aggregate_int", lambda m, x, y, i, j, k: m.add_constraint(Or(x[k], k=3)),
-     {False: (TypeError, None), True: (TypeError, "Range <3> of formula bx.or_s([x(k).to_bx() for k in 3])"
-                                                  + ENCODER_RANGE)}),
 ]
+BUILT = {
+    "aggregate_range_of_its_index": lambda a: a.y[0][0] + a.y[0][1] + a.y[1][1] <= 1,
+    "aggregate_conditional_range_of_its_index": lambda a: a.y[0][0] + a.y[1][1] <= 1,
+    "target_range_of_its_index": lambda a: True,
+}
+
+# Each value no place takes as its range, refused alike in both modes (TypeError; a string that is no Python
+# expression raises Python's SyntaxError): (name, value, message).
+BAD_RANGES = [
+    ("int", 3, "The values of index k must be a range, a list of ints or a string, int 3 given"),
+    ("none", None, "The values of index k must be a range, a list of ints or a string, NoneType None given"),
+    ("np_int_scalar", np.int64(2), "The values of index k must be a range, a list of ints or a string, int 2 given"),
+    ("list_of_float", [0, 1.5], "The values of index k must be ints, float 1.5 given"),
+    ("list_of_str", [0, "1"], "The values of index k must be ints, str '1' given"),
+    ("np_float", np.array([0.0, 1.0]), "The values of index k must be ints, float 0.0 given"),
+    ("np_bool", np.array([True, False]), "The values of index k must be ints, ndarray of bools given"),
+    ("np_empty_bool", np.array([], dtype=bool), "The values of index k must be ints, ndarray of bools given"),
+    ("np_2d", np.array([[0, 1]]), "The values of index k must be a range, a list of ints or a string, ndarray of "
+     "shape (1, 2) given"),
+    ("np_0d", np.array(1), "The values of index k must be a range, a list of ints or a string, int 1 given"),
+    ("string_of_floats", "[0.5]", "The values of index k must be ints, float 0.5 given"),
+    ("string_of_a_string", "'ab'", "The values of index k must be ints, str 'ab' given"),
+    ("string_not_python", "range(", None),
+]
+
+REFUSED += [(place_name + "_" + bad_name, lambda m, x, y, i, j, k, add=add, value=value: add(m, x, y, k, value),
+             (SyntaxError if message is None else TypeError, message))
+            for place_name, add, _ in PLACES for bad_name, value, message in BAD_RANGES]
 
 
 @pytest.mark.parametrize("use_encoder", MODES, ids=MODE_IDS)
@@ -331,6 +426,8 @@ def test_forms_are_refused_where_they_are_added(manager, use_encoder, name, add,
     if refusal is None:
         model = new_model(manager, name, use_encoder, add)
         assert (model.build_cnf(1, True) if name.startswith("target") else model.build_cnf()) is True
+        if not name.startswith("target"):
+            assert clause_models(model) == [bool(BUILT[name](a)) for a in ALL]
         return
     error, message = refusal
     with pytest.raises(error) as raised:
