@@ -6,7 +6,8 @@
 # range(a, b) with two fixed bounds and non-empty lists of integers, so a range of another step is written
 # as its values, an empty range or list as range(0, 0), and a string range is evaluated here, at each point
 # of the ranges before it, into constraints over fixed values. A sum's or connective's range is written into
-# its formula text as its values when it is built, a string among them when it names no index.
+# its formula text as its values when it is built, a string among them when it names no index; one that
+# names an index of the constraint's for-alls is written as its values at each point of those for-alls.
 import ast
 import typing as tp
 from numbers import Integral
@@ -214,6 +215,105 @@ def foralls_texts(foralls: tp.Dict[str, tp.Any], builtins: tp.Dict[str, tp.Any])
 def _foralls_text(items: tp.List[tp.Tuple[str, str]]) -> str:
     # As Python prints the dict of the for-alls: quoted names, the values' texts.
     return "Foralls: {" + ", ".join(repr(name) + ": " + text for name, text in items) + "}"
+
+
+class _ForallRange(object):
+    """A comprehension range of a formula text that names for-all indexes: its place in the text's UTF-8 bytes,
+    the comprehension index it ranges, whether it names nothing else but built-ins (then it is written as
+    its values at a point) and, otherwise, the places of the for-all names it reads (then written there)."""
+    __slots__ = ("start", "end", "index", "names", "evaluated")
+
+    def __init__(self, start: int, end: int, index: str, names: tp.List[tp.Tuple[int, int, str]],
+                 evaluated: bool) -> None:
+        self.start, self.end, self.index, self.names, self.evaluated = start, end, index, names, evaluated
+
+
+def forall_ranges(text: str, foralls: tp.Iterable[str], builtins: tp.Dict[str, tp.Any]) -> tp.List[_ForallRange]:
+    """The comprehension ranges of the formula text that read an index of the for-alls (a name no comprehension
+    of the text binds there), outermost ones only, in the order they stand; none for a text that does not
+    parse (its evaluation tells why)."""
+    foralls = set(foralls)
+    if not foralls or "for " not in text:
+        return []
+    try:
+        tree = ast.parse(text, mode="eval")
+    except (SyntaxError, ValueError, RecursionError, MemoryError):
+        return []
+    data = text.encode()
+    starts = [0]
+    for line in data.splitlines(keepends=True):
+        starts.append(starts[-1] + len(line))
+
+    def place(line: int, column: int) -> int:
+        return starts[line - 1] + column
+
+    found = []
+    stack = [(tree.body, frozenset())]
+    while stack:
+        node, bound = stack.pop()
+        if not isinstance(node, _COMPREHENSIONS):
+            stack.extend((child, bound) for child in ast.iter_child_nodes(node))
+            continue
+        parts = _comprehension_parts(node, bound)
+        stack.extend(parts)
+        for generator in node.generators:
+            iter_bound = next(b for part, b in parts if part is generator.iter)
+            # The range's own reads; an index of a comprehension around it hides a for-all of its name.
+            reads = _free_names(generator.iter, frozenset())
+            named = [n for n in reads if n.id in foralls and n.id not in iter_bound]
+            if not named:
+                continue
+            evaluated = all(n.id in builtins or (n.id in foralls and n.id not in iter_bound) for n in reads)
+            names = sorted((place(n.lineno, n.col_offset), place(n.end_lineno, n.end_col_offset), n.id)
+                           for n in named)
+            found.append(_ForallRange(place(generator.iter.lineno, generator.iter.col_offset),
+                                      place(generator.iter.end_lineno, generator.iter.end_col_offset),
+                                      ast.unparse(generator.target), names, evaluated))
+    found.sort(key=lambda r: (r.start, -r.end))
+    outermost = []
+    for found_range in found:
+        if not outermost or found_range.start >= outermost[-1].end:
+            outermost.append(found_range)
+    return outermost
+
+
+def _number_text(value: int) -> str:
+    return str(value) if value >= 0 else "(" + str(value) + ")"
+
+
+def point_constraints(text: str, ranges: tp.List[_ForallRange], foralls: tp.Dict[str, tp.Any],
+                      builtins: tp.Dict[str, tp.Any]) -> tp.List[tp.Tuple[str, tp.Dict[str, tp.Any]]]:
+    """The constraints that together state the formula text over the for-alls (values as index_values keeps
+    them) when its comprehension ranges `ranges` (forall_ranges) read for-all indexes: one per point of the
+    for-alls up to the last index they read, its text with each such range written at the point (as its
+    values where it reads nothing else, else with the point's values in place of the indexes) and its
+    for-alls with those indexes fixed at the point. TypeError for a string whose values at a point are not
+    ints, and for a range whose values are not."""
+    order = list(foralls)
+    count = 1 + max(order.index(name) for found in ranges for _, _, name in found.names)
+    namespace = {"__builtins__": builtins}
+    data = text.encode()
+    result = []
+    for point in _points(foralls, namespace, count):
+        pieces, at = [], 0
+        for found in ranges:
+            pieces.append(data[at:found.start])
+            source = data[found.start:found.end]
+            if found.evaluated:
+                values = eval("(" + source.decode() + ")", {**namespace, **point})
+                pieces.append(values_text(_evaluated_values(found.index, values)).encode())
+            else:
+                inner = found.start
+                for start, end, name in found.names:
+                    pieces.append(data[inner:start])
+                    pieces.append(_number_text(point[name]).encode())
+                    inner = end
+                pieces.append(data[inner:found.end])
+            at = found.end
+        pieces.append(data[at:])
+        fixed = {name: ([point[name]] if k < count else foralls[name]) for k, name in enumerate(order)}
+        result.append((b"".join(pieces).decode(), fixed))
+    return result
 
 
 def _fixed_number(node: ast.AST, numbers: tp.Callable[[str], bool]) -> bool:

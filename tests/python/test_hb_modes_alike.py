@@ -10,7 +10,7 @@ import pytest
 
 import dulmet.talvex as tx
 from hb_encoder import (And, AndIt, Equiv, IfThenElse, Implication, Model, Or, OrIt, Sum, SumIt, Xor, XorIt)
-from hb_encoder._exceptions import FormulaError, TargetError
+from hb_encoder._exceptions import BuildError, FormulaError, TargetError
 from hb_check import hard_clauses, soft_clauses
 from pb_check import satisfiable
 
@@ -128,6 +128,29 @@ HARD = [
                                                             k="range(1, 2 - max(i, j))"),
      lambda a: not (a.y[0][0] and a.y[1][1])),
     ("no_constraints", lambda m, x, y, i, j, k: None, lambda a: True),
+    # A sum's or connective's string range that names a for-all index: written at each point of the for-alls.
+    ("forall_index_in_sum_range", lambda m, x, y, i, j, k: m.add_constraint(Sum(x[j], j="range(i, 4)") == 1,
+                                                                            i=range(2, 4)),
+     lambda a: a.x[2] + a.x[3] == 1 and a.x[3] == 1),
+    ("forall_index_in_weighted_sum_range",
+     lambda m, x, y, i, j, k: m.add_constraint(Sum(2 * x[j], j="range(0, i)") - x[i] >= 0, i=np.array([3, 1])),
+     lambda a: all(2 * sum(a.x[:p]) - a.x[p] >= 0 for p in (3, 1))),
+    ("forall_index_in_stepped_range", lambda m, x, y, i, j, k: m.add_constraint(Or(x[j], j="range(i, 4, 2)"),
+                                                                                i=range(2)),
+     lambda a: (a.x[0] or a.x[2]) and (a.x[1] or a.x[3])),
+    ("forall_index_in_element_and_range",
+     lambda m, x, y, i, j, k: m.add_constraint(Or(x[i + k], k="range(0, 3 - i)"), i=range(3)),
+     lambda a: all(any(a.x[p + q] for q in range(3 - p)) for p in range(3))),
+    ("forall_index_ranges_empty_at_points",
+     lambda m, x, y, i, j, k: m.add_constraint(And(~x[j], j="range(i, 2)") | y[1, 0], i=range(3, -1, -1)),
+     lambda a: all(not any(a.x[p:2]) or a.y[1][0] for p in range(4))),
+    ("forall_indexes_of_string_foralls_in_range",
+     lambda m, x, y, i, j, k: m.add_constraint(Xor(x[k], k="[i, j]") | y[0, 1], i=range(3), j="range(i + 1, 4)"),
+     lambda a: all(a.x[p] != a.x[q] or a.y[0][1] for p in range(3) for q in range(p + 1, 4))),
+    ("forall_index_beside_a_later_forall",
+     lambda m, x, y, i, j, k: m.add_constraint(Implication(y[i, k], Or(x[j], j="range(2 * i, 2 * i + 2)")),
+                                               i=range(2), k=[1, 0]),
+     lambda a: all(not a.y[p][q] or a.x[2 * p] or a.x[2 * p + 1] for p in range(2) for q in range(2))),
     ("string_range_of_no_index", lambda m, x, y, i, j, k: (m.add_constraint(Sum(x[j], j="range(0, 4, 2)") == 1),
                                                            m.add_constraint(Or(y[j, 1], j="range(1, -1, -1)")),
                                                            m.add_constraint(Xor(x[j], j="[1, 3]") | y[0, 0])),
@@ -219,6 +242,10 @@ OPTIMA = [
                                m.add_soft_constraint(x[i] + x[j], 1, True, i=[1], j="range(i + 1, 3)")),
      lambda a: a.x[0] or a.x[1] or a.y[1][1], "min",
      lambda a: 3 * (sum(a.y[0]) + sum(a.y[1])) + 2 * (a.x[0] + a.x[3]) + a.x[1] + a.x[2]),
+    ("soft_forall_index_in_range",
+     lambda m, x, y, i, j, k: (m.add_constraint(x[2] | x[3]),
+                               m.add_soft_constraint(Sum(x[j], j="range(i, 4)"), 1, True, i=np.arange(2, 4))),
+     lambda a: a.x[2] or a.x[3], "min", lambda a: a.x[2] + 2 * a.x[3]),
     ("target_numpy_ranges_alone",
      lambda m, x, y, i, j, k: m.add_target(Sum(3 * x[k], k=np.arange(2)) + Sum(y[j, 1], j=np.array([1, 0]))),
      lambda a: True, "max", lambda a: 3 * (a.x[0] + a.x[1]) + a.y[0][1] + a.y[1][1]),
@@ -354,6 +381,8 @@ def test_optima_are_the_brute_force_optima_in_both_modes(manager, use_encoder, n
 # they refuse alike.
 ENCODER_RANGE = (" is refused in encoder mode: the formula encoder reads the ranges of sums and connectives as "
                  "range(a, b) or a list of integers, fixed when the formula is written")
+NO_VALUE = ("Index i has no value here: a range that depends on an index is written as a string (\"range(i, 6)\") and "
+            "the index is given values by a for-all of its constraint or an earlier index of its sum or connective")
 REFUSED = [
     ("forall_float", lambda m, x, y, i, j, k: m.add_constraint(~x[i], i=[0, 1.5]),
      (TypeError, "The values of index i must be ints, float 1.5 given")),
@@ -383,16 +412,23 @@ REFUSED = [
      lambda m, x, y, i, j, k: m.add_target(Sum(y[j, k], j=range(2), k="range(0, j + 1)")),
      {True: (TypeError, "Range <range(0, j + 1)> of formula Sum(*[y(j,k).to_pb() for j in range(0, 2) for k in "
                         "range(0, j + 1)])" + ENCODER_RANGE)}),
-    # A sum's range that names a for-all index: no mode can expand it.
-    ("aggregate_range_of_a_forall", lambda m, x, y, i, j, k: m.add_constraint(Or(x[i + k], k="range(0, 3 - i)"),
-                                                                                i=range(3)),
-     {False: (TypeError, None), True: (TypeError, "Range <range(0, 3 - i)> of formula bx.or_s([x(i + k).to_bx() "
-                                                  "for k in range(0, 3 - i)])" + ENCODER_RANGE)}),
+    # ... and one that names a for-all index beside it: written at each point, then as above.
+    ("aggregate_range_of_a_forall_and_its_index",
+     lambda m, x, y, i, j, k: m.add_constraint(Sum(y[j, k], j=range(2), k="range(j, i + 1)") <= 1, i=range(2)),
+     {True: (TypeError, "Range <range(j, 0 + 1)> of formula FormulaPB(Sum(*[y(j,k).to_pb() for j in range(0, 2) for "
+                        "k in range(j, 0 + 1)]), pb.Comparator_type.LEQ, 1).to_bx(manager)" + ENCODER_RANGE)}),
+    # A string range that names an index no for-all of its constraint gives values.
+    ("aggregate_range_of_an_index_without_values",
+     lambda m, x, y, i, j, k: m.add_constraint(Or(x[k], k="range(i, 4)")),
+     {False: (TypeError, NO_VALUE),
+      True: (TypeError, "Range <range(i, 4)> of formula bx.or_s([x(k).to_bx() for k in range(i, 4)])"
+                        + ENCODER_RANGE)}),
 ]
 BUILT = {
     "aggregate_range_of_its_index": lambda a: a.y[0][0] + a.y[0][1] + a.y[1][1] <= 1,
     "aggregate_conditional_range_of_its_index": lambda a: a.y[0][0] + a.y[1][1] <= 1,
     "target_range_of_its_index": lambda a: True,
+    "aggregate_range_of_a_forall_and_its_index": lambda a: a.y[0][0] + a.y[0][1] + a.y[1][1] <= 1,
 }
 
 # Each value no place takes as its range, refused alike in both modes (TypeError; a string that is no Python
@@ -433,6 +469,49 @@ def test_forms_are_refused_where_they_are_added(manager, use_encoder, name, add,
     with pytest.raises(error) as raised:
         new_model(manager, name, use_encoder, add)
     assert message is None or str(raised.value) == message
+
+
+# A constraint of many points refused at one of them adds none of them: the model builds with what it held
+# before. (name, add, {mode: (exception, where: "add" or "build")}); encoder mode hands a constant
+# contradiction over unevaluated, and its build refuses it.
+PARTLY_REFUSED = [
+    ("element_outside_at_the_last_point",
+     lambda m, x, y, i, j, k: m.add_constraint(Or(x[j], j="range(i, i + 2)"), i=range(4)),
+     {False: (IndexError, "add"), True: (IndexError, "add")}),
+    ("later_forall_of_floats_at_a_point",
+     lambda m, x, y, i, j, k: m.add_constraint(Or(x[j], j="range(i, 4)") | ~y[k, 0], i=range(2),
+                                               k="[0] if i == 0 else [0.5]"),
+     {False: (TypeError, "add"), True: (TypeError, "add")}),
+    ("soft_element_outside_at_the_last_point",
+     lambda m, x, y, i, j, k: m.add_soft_constraint(Sum(x[j], j="range(i, i + 2)"), 1, True, i=range(4)),
+     {False: (IndexError, "add"), True: (IndexError, "add")}),
+    ("contradiction_at_the_last_point",
+     lambda m, x, y, i, j, k: m.add_constraint(Or(x[j], j="range(i, 2)"), i=range(3)),
+     {False: (FormulaError, "add"), True: (BuildError, "build")}),
+]
+
+
+@pytest.mark.parametrize("use_encoder", MODES, ids=MODE_IDS)
+@pytest.mark.parametrize("name,add,refusal", PARTLY_REFUSED, ids=[c[0] for c in PARTLY_REFUSED])
+def test_a_constraint_refused_at_one_point_adds_none(manager, use_encoder, name, add, refusal):
+    error, where = refusal[use_encoder]
+
+    def before_and_refused(m, x, y, i, j, k):
+        m.add_constraint(AndIt([~x[0], ~x[1], ~x[2], ~x[3]]))     # any point of the refused one would cut
+        if where == "add":
+            with pytest.raises(error):
+                add(m, x, y, i, j, k)
+        else:
+            add(m, x, y, i, j, k)
+
+    model = new_model(manager, name, use_encoder, before_and_refused)
+    if where == "build":
+        with pytest.raises(error):
+            model.build_cnf()
+        return
+    assert model.build_cnf() is True
+    assert clause_models(model) == [not any(a.x) for a in ALL]
+    assert soft_clauses(model.get_cnf_storage()) == []
 
 
 # A border the target can never meet is one error in both modes, raised by the build before anything is
