@@ -168,6 +168,8 @@ SEQUENCES = [
     ("reversed_range", lambda: range(3, -1, -2), [3, 1]),
     ("empty_range", lambda: range(2, 2), []),
     ("repeated_list", lambda: [2, 2, 0], [2, 2, 0]),
+    # A bool or a numpy integer in a list counts as the int it holds (a numpy array of bools is refused).
+    ("list_of_bool_and_numpy_ints", lambda: [True, np.int64(3), np.uint8(0)], [1, 3, 0]),
     ("np_array", lambda: np.array([1, 3]), [1, 3]),
     ("np_arange", lambda: np.arange(2, 4), [2, 3]),
     ("np_arange_stepped", lambda: np.arange(3, -1, -3), [3, 0]),
