@@ -843,11 +843,13 @@ class Model(object):
         # In encoder mode `bound` is the target's bound of this build, a hard constraint of this build only.
         log_i(_label(kind + " build", "started. Model <" + self._model_name + ">; Target variables = "
                      + str(self._shift_target_variable - 1)))
+        # A model to which nothing was added (no constraint, soft constraint or target) is refused alike in
+        # both modes: in container mode it has no formula container.
         if self._use_formula_encoder:
+            if self._template_target is None and all(method == "create_variables" for method, _ in self._encoder_calls):
+                _refuse(BuildError, "The model doesn't contain any formula container")
             storage = self.__generate_with_encoder(bound)
         else:
-            # A model without constraints builds, as in encoder mode: every assignment is a model.
-            self.__init_formula_container()
             if self._formula_container is None:
                 _refuse(BuildError, "The model doesn't contain any formula container")
             build_in_container()

@@ -127,7 +127,6 @@ HARD = [
     ("diagonals", lambda m, x, y, i, j, k: m.add_constraint(~(y[i, j] & y[i + k, j + k]), i=range(2), j=range(2),
                                                             k="range(1, 2 - max(i, j))"),
      lambda a: not (a.y[0][0] and a.y[1][1])),
-    ("no_constraints", lambda m, x, y, i, j, k: None, lambda a: True),
     # A sum's or connective's string range that names a for-all index: written at each point of the for-alls.
     ("forall_index_in_sum_range", lambda m, x, y, i, j, k: m.add_constraint(Sum(x[j], j="range(i, 4)") == 1,
                                                                             i=range(2, 4)),
@@ -554,3 +553,34 @@ def test_a_border_the_target_never_meets_is_one_error_in_both_modes(manager, use
         total = sum(w * v for w, v in zip(weights, a))
         meets = (a[0] or a[3]) and (total <= border if minimization else total >= border)
         assert satisfiable(clauses, {n: bool(v) for n, v in zip(numbers, a)}) == bool(meets), a
+
+
+
+# A model to which nothing was added is refused alike at its build; its neighbours, a model of one constraint
+# over an empty range (which states nothing), of a constraint that always holds, or of a target alone, build in
+# both modes as a model that allows every assignment. (name, add, builds)
+NOTHING_ADDED = [
+    ("no_constraints", lambda m, x, i: None, False),
+    ("empty_forall", lambda m, x, i: m.add_constraint(x[i], i=np.arange(0)), True),
+    ("constraint_always_true", lambda m, x, i: m.add_constraint(x[0] | ~x[0]), True),
+    ("target_alone", lambda m, x, i: m.add_target(Sum(x[i], i=np.arange(4))), True),
+]
+
+
+@pytest.mark.parametrize("use_encoder", MODES, ids=MODE_IDS)
+@pytest.mark.parametrize("name,add,builds", NOTHING_ADDED, ids=[c[0] for c in NOTHING_ADDED])
+def test_a_model_of_nothing_added_is_refused_alike(manager, use_encoder, name, add, builds):
+    model = Model(manager, ("enc_" if use_encoder else "box_") + name, use_formula_encoder=use_encoder)
+    x = model.create_variables("x", i=4)
+    add(model, x, model.get_indexes(["i"]))
+    build = (lambda: model.build_cnf(4, True)) if name.startswith("target") else model.build_cnf
+    if not builds:
+        with pytest.raises(BuildError) as raised:
+            build()
+        assert str(raised.value) == "The model doesn't contain any formula container"
+        return
+    assert build() is True
+    numbers = [model.get_var_mapping().get_var_map()["x[%d]" % n] for n in range(4)]
+    clauses = hard_clauses(model.get_cnf_storage())
+    assert all(satisfiable(clauses, {n: bool(v) for n, v in zip(numbers, a)})
+               for a in itertools.product([0, 1], repeat=4))
