@@ -131,10 +131,14 @@ def pow_expression(base: int, exp) -> Expression:
 
 def _aggregate(opening: str, operand: tp.Callable[[Expression], str], expr, indexes: dict) -> str:
     # One term repeated over keyword index ranges, written as a single list comprehension. The ranges are
-    # written as both back ends read them: a range of another step than 1 as its values, none as range(0, 0).
+    # written as both back ends read them: a sequence of ints (a numpy array among them) or a string that
+    # names no index as its values (a range of another step than 1 as its values, none as range(0, 0)).
     if not isinstance(expr, Expression):
         _refuse("Type 'Expression' is expected for variable 'expression'")
-    clauses = " ".join("for " + name + " in " + aggregate_text(values) for name, values in indexes.items())
+    # Imported here so that the package's modules keep their import order.
+    from hb_encoder.core.dumper import _FORMULA_BUILTINS
+    clauses = " ".join("for " + name + " in " + aggregate_text(name, values, _FORMULA_BUILTINS)
+                       for name, values in indexes.items())
     return opening + operand(expr) + " " + clauses + "])"
 
 

@@ -1,3 +1,4 @@
+import copy
 import typing as tp
 import keyword
 import os
@@ -18,7 +19,8 @@ from hb_encoder.encode.expressions import Comparison, Expression
 from hb_encoder.core.formula_container import FormulaContainer
 from hb_encoder.core.dumper import _FORMULA_BUILTINS
 from hb_encoder.core.text_forms import evaluate_text, number_position, split_numbers, form_text
-from hb_encoder.core.range_forms import foralls_texts, index_values, unfixed_range
+from hb_encoder.core.range_forms import count_points, forall_ranges, foralls_texts, index_values, \
+    point_constraints, unfixed_range
 from hb_encoder.core import pboperations, formulapb, manager, variable
 from hb_encoder._exceptions import VariableError, FormulaError, TargetError, BuildError
 from hb_encoder.core.hb_logger import *
@@ -257,6 +259,8 @@ class Model(object):
         # and the analyses of the comprehension ranges of formula texts, by form.
         self._encoder_families = {}
         self._range_forms = {}
+        # Whether a form's sums or connectives range over an index of the for-alls, by form and for-all names.
+        self._forall_range_forms = {}
         self._used_vars = set()
         self._manager = manager.Manager()
         self._variables = {}
@@ -373,14 +377,22 @@ class Model(object):
         foralls = self.__index_values(foralls)
         if debug_wanted():
             log_d(_label("constraint", str(constraint) + "___" + str(foralls)))
+        points = self.__points(constraint, foralls)
         if self._use_formula_encoder:
-            self.__check_elements(constraint, foralls)
-            text = str(constraint)
-            self.__check_fixed_ranges(text)
-            for foralls_text in foralls_texts(foralls, _FORMULA_BUILTINS):
+            # Every part is checked before the first is handed over, so a refused constraint adds nothing.
+            calls = []
+            for point_constraint, point_foralls in points:
+                self.__check_elements(point_constraint, point_foralls)
+                text = str(point_constraint)
+                self.__check_fixed_ranges(text)
+                calls.extend((text, foralls_text) for foralls_text in foralls_texts(point_foralls, _FORMULA_BUILTINS))
+            for text, foralls_text in calls:
                 self.__to_encoder("add_constraint", text, foralls_text)
         else:
-            self.__fill_hard_constraint(constraint, foralls)
+            if points and points[0][0] is not constraint:
+                self.__check_points(points, lambda point_constraint: point_constraint, True)
+            for point_constraint, point_foralls in points:
+                self.__fill_hard_constraint(point_constraint, point_foralls)
 
     def add_soft_constraint(self, constraint: Expression, weight: int = 1, minimization: bool = False,
                             **foralls: tp.Sequence[int]) -> None:
@@ -400,13 +412,19 @@ class Model(object):
             _refuse(TypeError, "The weight of a soft constraint must be an int, " + type(weight).__name__ + " " +
                     repr(weight) + " given")
         foralls = self.__index_values(foralls)
-        self.__check_elements(constraint, foralls)
+        points = self.__points(constraint, foralls)
+        for point_constraint, point_foralls in points:
+            self.__check_elements(point_constraint, point_foralls)
         if self._use_formula_encoder:
             self.__init_formula_encoder()
             self._is_wcnf = True
-            self.__soft_to_encoder(constraint, weight, minimization, foralls)
+            self.__soft_to_encoder(constraint, weight, minimization, points)
         else:
-            self.__fill_soft_constraint(constraint, weight, minimization, foralls)
+            if points and points[0][0] is not constraint:
+                self.__check_points(points, lambda point_constraint: (weight * point_constraint).maxsat(minimization),
+                                    False)
+            for point_constraint, point_foralls in points:
+                self.__fill_soft_constraint(point_constraint, weight, minimization, point_foralls)
 
     @property
     def use_target(self) -> bool:
@@ -443,6 +461,50 @@ class Model(object):
         # Ranges and strings as given, any other sequence as its list of ints (TypeError for other values).
         return {name: index_values(name, values) for name, values in foralls.items()}
 
+    def __points(self, constraint, foralls: tp.Dict[str, tp.Any]) -> tp.List[tp.Tuple[Expression, tp.Dict]]:
+        # The constraint over its for-alls as both back ends take it: itself, or, where a range of its sums or
+        # connectives reads a for-all index (Sum(x[j], j="range(i, 6)") over i), one constraint per point of
+        # the for-alls up to that index, the range written at the point (no constraint where they have none).
+        text = str(constraint)
+        if not foralls or "for " not in text:
+            return [(constraint, foralls)]
+        form = split_numbers(text)[0]
+        key = (form, tuple(foralls))
+        reads = self._forall_range_forms.get(key)
+        if reads is None:
+            reads = bool(forall_ranges(form_text(form), foralls, _FORMULA_BUILTINS))
+            if len(self._forall_range_forms) >= 4096:
+                self._forall_range_forms.clear()
+            self._forall_range_forms[key] = reads
+        if not reads:
+            return [(constraint, foralls)]
+        ranges = forall_ranges(text, foralls, _FORMULA_BUILTINS)
+        points = []
+        for point_text, point_foralls in point_constraints(text, ranges, foralls, _FORMULA_BUILTINS):
+            point_constraint = copy.copy(constraint)
+            point_constraint._expr = point_text
+            points.append((point_constraint, point_foralls))
+        return points
+
+    def __check_points(self, points, formula: tp.Callable[[Expression], Expression], hard: bool) -> None:
+        # Container mode adds a constraint's points one by one: what adding one of them can refuse (an element
+        # outside its family, a string range of another for-all that gives no ints, the evaluation, a
+        # contradiction) is found for all of them first, so a refused constraint adds nothing.
+        namespace = {"__builtins__": _FORMULA_BUILTINS, **self._variables}
+        for point_constraint, point_foralls in points:
+            self.__check_elements(point_constraint, point_foralls)
+            count_points(point_foralls, namespace)
+            try:
+                if hard:
+                    template = self.__evaluate(formula(point_constraint))[0]
+                    if isinstance(template, bx.Zero):
+                        source, line = self.__caller_line()
+                        _refuse(FormulaError, "Contradiction was detected in formula " + source + ", line " + line)
+                else:
+                    _evaluate(str(formula(point_constraint)), self.__namespace())
+            finally:
+                self._manager.reset()
+
     def __check_fixed_ranges(self, text: str) -> None:
         # The formula encoder reads the ranges of a text's comprehensions (sums and connectives over keyword
         # ranges) only as range(a, b) or a list of fixed numbers. Any other range (a string naming an index,
@@ -463,29 +525,34 @@ class Model(object):
                     "formula encoder reads the ranges of sums and connectives as range(a, b) or a list of "
                     "integers, fixed when the formula is written")
 
-    def __soft_to_encoder(self, constraint, weight: int, minimization: bool, foralls) -> None:
+    def __soft_to_encoder(self, constraint, weight: int, minimization: bool, points) -> None:
         # The encoder takes a soft sum of plain elements, each term a soft clause of the constraint's weight.
         # The sum is read here as the container reads it (for-all indexes as written, its own ranges
         # evaluated) and handed over as one plain sum per coefficient, of weight |coefficient * weight| and
-        # the other direction for a negative product, which gives the soft clauses the container makes.
+        # the other direction for a negative product, which gives the soft clauses the container makes; a
+        # constraint of several points (__points) gives those sums at each.
         if weight < 0:
             # The encoder refuses a negative weight with its own message, before anything is added.
             self.__to_encoder("add_soft_constraint", str(constraint), "Foralls: {}", weight, minimization)
             return
-        texts = foralls_texts(foralls, _FORMULA_BUILTINS)
         namespace = {"__builtins__": _FORMULA_BUILTINS, **self._formulas_dir, **self._indexes}
         for name in self._shapes:
             namespace[name] = _text_element(name)
-        groups = {}
-        for term, coefficient in _evaluate(str(constraint), namespace).to_maxsat():
-            groups.setdefault(coefficient, []).append(term)
+        calls = []
+        for point_constraint, point_foralls in points:
+            texts = foralls_texts(point_foralls, _FORMULA_BUILTINS)
+            groups = {}
+            for term, coefficient in _evaluate(str(point_constraint), namespace).to_maxsat():
+                groups.setdefault(coefficient, []).append(term)
+            for coefficient, terms in groups.items():
+                total = coefficient * weight
+                text = "Sum(*[" + ", ".join(term + ".to_pb()" for term in terms) + "])"
+                calls.extend((abs(total), abs(coefficient), text, foralls_text,
+                              minimization if total >= 0 else not minimization) for foralls_text in texts)
         # The largest weight first: a weight the encoder cannot hold is refused before any part is added.
-        for coefficient, terms in sorted(groups.items(), key=lambda item: -abs(item[0])):
-            total = coefficient * weight
-            text = "Sum(*[" + ", ".join(term + ".to_pb()" for term in terms) + "])"
-            for foralls_text in texts:
-                self.__to_encoder("add_soft_constraint", text, foralls_text, abs(total),
-                                  minimization if total >= 0 else not minimization)
+        calls.sort(key=lambda call: (-call[0], -call[1]))
+        for total, _, text, foralls_text, direction in calls:
+            self.__to_encoder("add_soft_constraint", text, foralls_text, total, direction)
 
     def __target_state(self, bound) -> tp.Optional[int]:
         # What the bound is over the target's own elements, read as container mode reads it: 0 when no
@@ -776,7 +843,11 @@ class Model(object):
         # In encoder mode `bound` is the target's bound of this build, a hard constraint of this build only.
         log_i(_label(kind + " build", "started. Model <" + self._model_name + ">; Target variables = "
                      + str(self._shift_target_variable - 1)))
+        # A model to which nothing was added (no constraint, soft constraint or target) is refused alike in
+        # both modes: in container mode it has no formula container.
         if self._use_formula_encoder:
+            if self._template_target is None and all(method == "create_variables" for method, _ in self._encoder_calls):
+                _refuse(BuildError, "The model doesn't contain any formula container")
             storage = self.__generate_with_encoder(bound)
         else:
             if self._formula_container is None:

@@ -99,6 +99,14 @@ class Index(object):
         from hb_encoder._exceptions import FormulaError
         raise FormulaError(message)
 
+    def __index__(self) -> int:
+        # An index has values only within the ranges of its constraint: range(i, 6) with i an Index, or a
+        # string range naming an index its constraint gives no values, has none to take. Python's own
+        # protocol asks, and a model's roads that try a text may ask and go on, so nothing is logged.
+        raise TypeError("Index " + self.expression + " has no value here: a range that depends on an index is "
+                        "written as a string (\"range(i, 6)\") and the index is given values by a for-all of its "
+                        "constraint or an earlier index of its sum or connective")
+
     def __str__(self) -> str:
         return self.expression
 

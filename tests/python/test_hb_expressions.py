@@ -270,6 +270,8 @@ LOGGED = [
     ("ne_none", lambda: x != None, "Type 'int' is expected for left side of expression"),  # noqa: E711
     ("sum_int", lambda: Sum(3, i=range(2)), "Type 'Expression' is expected for variable 'expression'"),
     ("and_str", lambda: And("x", i=range(2)), "Type 'Expression' is expected for variable 'expression'"),
+    ("sum_range_int", lambda: Sum(x, i=3), "The values of index i must be a range, a list of ints or a string, "
+     "int 3 given"),
     ("sumit_generator", lambda: SumIt(e for e in [x0]), "Use an iterable sequence as SumIt input argument"),
     ("sumit_item", lambda: SumIt([x0, 1]), "Variable 'expressions' must contain only objects of type 'Expression'"),
     ("andit_str", lambda: AndIt("ab"), "Variable 'expressions' must contain only objects of type 'Expression'"),
@@ -319,9 +321,3 @@ def test_empty_sequences_warn_and_are_built(log):
     Equiv()
     assert log.lines() == []
 
-
-def test_aggregate_with_unusable_range_is_built_and_fails_when_evaluated():
-    text = str(Sum(x, i=3))
-    assert text == "Sum(*[x(i).to_pb() for i in 3])"
-    with pytest.raises(TypeError):
-        evaluate(text)

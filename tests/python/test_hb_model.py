@@ -726,7 +726,8 @@ def test_missing_storage_or_mapping_from_the_encoder(log):
         def get_var_mapping(self):
             return None
 
-    for build, message in ((lambda m: m.build_cnf(), "CNF storage is empty"),
+    for build, message in ((lambda m: (m.add_constraint(m.create_variables("x")[0]), m.build_cnf()),
+                            "CNF storage is empty"),
                            (lambda m: (m.add_soft_constraint(m.create_variables("x")[0]), m.build_wcnf()),
                             "WCNF storage is empty")):
         with pytest.raises(BuildError) as caught:
@@ -734,6 +735,7 @@ def test_missing_storage_or_mapping_from_the_encoder(log):
         assert str(caught.value) == message and log.lines("error") == [message]
     manager = StandInManager(NoMapping())
     model = Model(manager, "enc", use_formula_encoder=True)
+    model.add_constraint(model.create_variables("x")[0])
     assert model.build_cnf() is False
     assert log.lines("error") == ["Variable mapping is empty"]
     assert [c[0] for c in manager.calls] == ["create_formula_encoder", "set_input_cnf_storage"]
