@@ -281,7 +281,9 @@ TEST(lp_peer_texts, forms_the_peers_read_read_alike_on_both_roads) {
 }
 
 // A fixed-format MPS text with card sequence numbers in columns 73-80 (after blanks in 62-72), on
-// the lines of each section: no reader reads them (glpsol --mps does not; cbc refuses the text).
+// the lines of each section, in each form old card decks hold them (8 digits, right-aligned,
+// 7 digits from column 74, left-aligned): no reader reads them (glpsol --mps does not; cbc
+// refuses the text).
 std::vector<form_case> sequence_numbered() {
     const std::vector<std::string> lines = {
         "NAME          SEQ",
@@ -300,9 +302,10 @@ std::vector<form_case> sequence_numbered() {
         "BOUNDS",
         " UP bnd       x         4",
         " UP bnd       y         2",
+        " MI bnd       y",
         "ENDATA"};
-    // min -x - y, x + y <= 10, -1 <= x <= 4, x <= 4, y <= 2: -6.
-    const auto text = [&lines](const std::string& sections) {
+    // min -x - y, x + y <= 10, -1 <= x <= 4, x <= 4, y <= 2 (no lower bound): -6.
+    const auto text = [&lines](const std::string& sections, const char* form) {
         std::string t, section;
         for (size_t k = 0; k < lines.size(); ++k) {
             std::string line = lines[k];
@@ -310,21 +313,64 @@ std::vector<form_case> sequence_numbered() {
             if (sections == "all" || (line[0] == ' ' && section == sections)) {
                 line.resize(72, ' ');
                 char number[16];
-                std::snprintf(number, sizeof number, "%08d", int(k + 1) * 10);
+                std::snprintf(number, sizeof number, form, int(k + 1) * 10);
                 line += number;
             }
             t += line + "\n";
         }
         return t;
     };
+    const struct {
+        const char* id;
+        const char* form;
+    } forms[] = {{"", "%08d"}, {"_right", "%8d"}, {"_seven", " %07d"}, {"_left", "%d"}};
     std::vector<form_case> cases;
-    for (const char* s : {"ROWS", "COLUMNS", "RHS", "RANGES", "BOUNDS", "all"})
-        cases.push_back({std::string("sequence_fixed_") + s + ".mps", text(s), -6, peers::glpsol, {"73-80"}});
+    for (const auto& f : forms)
+        for (const char* s : {"ROWS", "COLUMNS", "RHS", "RANGES", "BOUNDS", "all"})
+            cases.push_back({std::string("sequence_fixed_") + s + f.id + ".mps", text(s, f.form), -6, peers::glpsol,
+                             {"73-80"}});
     return cases;
 }
 
 TEST(lp_peer_texts, card_sequence_numbers_of_a_fixed_format_text_are_not_read) {
     check_cases(sequence_numbered());
+}
+
+// The neighbours: a free-layout line whose last word, one the line needs (a row's name, a value,
+// a bound's value), stands in columns 73-80 after blanks (at column 73, or ending at column 80)
+// is read by its words, as glpsol --freemps reads it (cbc reads such a line by its columns and
+// refuses it).
+std::vector<form_case> free_words_at_column_73() {
+    const std::vector<std::string> lines = {"NAME m",  "ROWS",         " N obj",       " L c1",        " G c2",
+                                            "COLUMNS", " x obj -1 c1 1", " x c2 1",     " y obj -1 c1 1", "RHS",
+                                            " rhs c1 10 c2 -1",          "RANGES",      " rng c2 5",    "BOUNDS",
+                                            " UP bnd x 4", " UP bnd y 2", "ENDATA"};
+    std::vector<form_case> cases;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k][0] != ' ') continue;
+        for (const bool right : {false, true}) {
+            std::string t;
+            for (size_t j = 0; j < lines.size(); ++j) {
+                std::string line = lines[j];
+                if (j == k) {
+                    const size_t last = line.rfind(' ') + 1;
+                    const std::string word = line.substr(last);
+                    line.resize(last);
+                    line.resize(right ? 80 - word.size() : 72, ' ');
+                    line += word;
+                }
+                t += line + "\n";
+            }
+            // min -x - y, x + y <= 10, -1 <= x + 0 <= 4, x <= 4, y <= 2: -6.
+            cases.push_back({"column_73_line" + std::to_string(k + 1) + (right ? "_right" : "") + ".mps", t, -6,
+                             peers::glpsol, {"73-80", "a word a free line needs"}});
+        }
+    }
+    return cases;
+}
+
+TEST(lp_peer_texts, a_free_lines_word_in_columns_73_to_80_is_read) {
+    check_cases(free_words_at_column_73());
 }
 
 // A free MPS COLUMNS line of three pairs is refused on every road, naming its line, as a third
