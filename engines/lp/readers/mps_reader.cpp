@@ -128,6 +128,8 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
         line_start_ = offset;
         offset = zt::str_util::get_next_line(text, offset, line, '\0', false);
         ++line_number_;
+        // A stop request or the time limit ends the read; the caller reports it.
+        if (read_ends_now()) return false;
         current_line_ = line;
         size_t first = 0;
         while (first < line.size() && is_blank(line[first])) ++first;
