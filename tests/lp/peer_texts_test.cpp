@@ -263,6 +263,13 @@ const std::vector<form_case>& forms() {
          "NAME m FREE\nROWS\n N obj\n L c1\nCOLUMNS\n x obj -1 c1 1\n y obj -1 c1 1\nRHS\n RHS c1 5\nBOUNDS\n"
          " FR BOUND x $ 1+e30\n UP BOUND y 4 $ a note\nENDATA\n",
          -5, peers::glpsol, {"in a bound's value place"}},
+        // Vertical tabs before a fixed-layout value, in its field (min -x, x <= 6: -6): a blank on
+        // every reader, HiGHS's fixed-format reader too, as between words (it refused the file);
+        // glpsol --mps and cbc refuse the text.
+        {"vt_value_fixed.mps",
+         "NAME          VT\nROWS\n N  obj\n L  c1\nCOLUMNS\n    x         obj       -1             c1        1\n"
+         "RHS\n    rhs       c1        \v\v\v6\nENDATA\n",
+         -6, peers::neither, {"vertical tab", "fixed-layout field"}},
         // A cost of 2^-51 or less is a cost as written (min 1e-300 x + y, x + y >= 4, x <= 1.5:
         // 2.5, and 1e-20 x), as glpsol reads LP text; cbc reads 1e-300 as 0, and both peers read an
         // MPS cost below 1e-13 as 0.
@@ -431,6 +438,48 @@ TEST(lp_peer_texts, a_columns_line_of_three_pairs_is_refused_naming_its_line) {
 // reads each text as its model, row by row, and lp_roads_fuzz's comparison finds no difference in
 // it; each peer reads it as written exactly where its forms say so; a form one peer does not read
 // is listed in the road table; and the seeds meet every form.
+// An LP comment that no "*/" closes takes the rest of the text: HiGHS's reader refuses it naming
+// the line the comment opens in (it said the text ends without its End keyword, naming the line
+// before), wherever the comment opens; the same comments closed are comments. glpsol refuses both,
+// cbc reads them (the road table lists the form); the system's road refuses every such comment.
+TEST(lp_peer_texts, an_lp_comment_that_is_not_closed_is_refused_naming_its_line) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    EXPECT_TRUE(peer_texts::table_lists(peer_texts::road_table_rows(docs_file()), {"/* … */", "not closed"}));
+    // min x + y, x + y >= 2, x >= 0.5: 2, the comment opened at `line`.
+    const struct {
+        int line;
+        const char* text;
+    } cases[] = {
+        {2, "Minimize\n obj: x + y /* the cost\nSubject To\n c1: x + y >= 2\n c2: x >= 0.5\nEnd\n"},
+        {4, "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 2 /* a note\n c2: x >= 0.5\nEnd\n"},
+        {6, "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 2\n c2: x >= 0.5\n/*\nEnd\n"},
+        {7, "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 2\n c2: x >= 0.5\nEnd\n/* after End"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        reader_test::write_text("open.lp", c.text);
+        const model_roads::road_read r = model_roads::read_by_highs(env, "open.lp");
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.log.find("LP file: line " + std::to_string(c.line) +
+                             ": the comment /* opened here is not closed by */, so it takes the rest of the text; "
+                             "the model is refused"),
+                  std::string::npos)
+            << r.log;
+        EXPECT_EQ(r.log.find("without its End keyword"), std::string::npos) << r.log;
+        // Closed where it opens, the comment is one: the model reads.
+        std::string closed = c.text;
+        const size_t open = closed.find("/*");
+        const size_t end = closed.find('\n', open);
+        closed.insert(end == std::string::npos ? closed.size() : end, " */");
+        if (c.line == 7) closed.resize(closed.find("/*"));
+        reader_test::write_text("closed.lp", closed);
+        const model_roads::road_read back = model_roads::read_by_highs(env, "closed.lp");
+        ASSERT_TRUE(back.ok) << back.log;
+        EXPECT_NEAR(model_roads::solve(back.model).objective, 2, 1e-9);
+    }
+}
+
 TEST(lp_peer_texts, generated_valid_texts_read_as_their_model_on_both_roads_and_as_the_peers_read_them) {
     app_test::scratch_dir dir;
     lp_test::env env;

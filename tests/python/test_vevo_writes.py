@@ -317,3 +317,51 @@ def test_a_solvers_warnings_and_highs_lines_follow_its_options_with_a_manager_or
              "run VevoStatus.kOk"], out
         for line in LINES:
             assert (line in out) == shown, (manager, line, out)
+
+
+def long_names_model(h, length):
+    """min a + 2 b, a + b >= 1.5, a <= 1: 2.0, where a and b are names of `length` characters alike
+    but for the last; one column of both would answer 1.5."""
+    a, b = "x" * (length - 1) + "a", "x" * (length - 1) + "b"
+    assert pass_dense(h, [1, 2], [0, 0], [1, INF], [[1, 1]], [1.5], [INF]) == OK
+    assert h.passColName(0, a) == OK and h.passColName(1, b) == OK
+    assert h.passRowName(0, "c1") == OK
+    return [a, b]
+
+
+@pytest.mark.parametrize("length", [559, 560, 561, 2000])
+def test_every_writer_writes_every_name_whole(length, tmp_path):
+    # HiGHS's LP writer cut every token to 559 characters: two columns alike that far became one,
+    # and the file read back was another model. Each writer, by writeModel and by
+    # vevo.write_model_file, writes both names whole, and each file reads back as the model.
+    h = quiet_solver()
+    names = long_names_model(h, length)
+    written = []
+    for ext in ("lp", "mps", "ems"):
+        path = str(tmp_path / ("w." + ext))
+        assert h.writeModel(path) == OK, ext
+        written.append(path)
+    # vevo.write_model_file writes the model HiGHS's road read (here from the EMS file written).
+    for ext in ("lp", "mps", "ems"):
+        path = str(tmp_path / ("v." + ext))
+        m = tx.manager()
+        assert m.init({"vevo.algorithm_enable": "true", "vevo.use_zt_reader": "false", "log_file_enable": "false",
+                       "vevo.write_model_file": path})
+        m.set_lp_file(str(tmp_path / "w.ems"))
+        assert m.run() == 30, ext
+        m.stop()
+        del m
+        gc.collect()
+        written.append(path)
+    for path in written:
+        back = quiet_solver()
+        assert back.readModel(path) == OK, path
+        assert back.getLp().col_names_ == names, path
+        assert solved(back).col_value == pytest.approx([1, 0.5]), path
+        assert back.getObjectiveValue() == pytest.approx(2.0), path
+
+
+def solved(h):
+    assert h.run() == OK
+    assert h.getModelStatus() == vevo.VevoModelStatus.kOptimal
+    return h.getSolution()
