@@ -503,12 +503,7 @@ pipe_wait wait_for_pipe(int fd, short events, int64_t wait_ms) {
 pipe_wait transfer_end() noexcept {
     if (g_transfers_abandoned.load(std::memory_order_relaxed)) return pipe_wait::abandoned;
     if (call_stop_requested()) return stopped_here();
-    input_time_limit* limit = t_input_limit;
-    if (limit != nullptr && std::chrono::steady_clock::now() >= limit->deadline_) {
-        limit->reached_ = true;
-        return pipe_wait::time_limit;
-    }
-    return pipe_wait::ready;
+    return input_time_limit_passed() ? pipe_wait::time_limit : pipe_wait::ready;
 }
 
 input_time_limit::input_time_limit(std::string name, double seconds) : outer_(t_input_limit) {
@@ -522,6 +517,17 @@ input_time_limit::input_time_limit(std::string name, double seconds) : outer_(t_
 
 input_time_limit::~input_time_limit() {
     t_input_limit = outer_;
+}
+
+bool input_time_limit_passed() noexcept {
+    input_time_limit* limit = t_input_limit;
+    if (limit == nullptr || std::chrono::steady_clock::now() < limit->deadline_) return false;
+    limit->reached_ = true;
+    return true;
+}
+
+bool read_to_end_now() noexcept {
+    return run_stop_requested() || input_time_limit_passed();
 }
 
 stoppable_call::stoppable_call(std::shared_ptr<const run_stop_state> state)

@@ -123,12 +123,21 @@ public:
 
 private:
     friend pipe_wait wait_for_pipe(int, short, int64_t);
-    friend pipe_wait transfer_end() noexcept;
     std::chrono::steady_clock::time_point deadline_;
     std::string text_;  // "zavi.global_time_limit (1 s)"
     bool reached_ = false;
     input_time_limit* outer_;
+    friend bool input_time_limit_passed() noexcept;
 };
+
+// Whether the calling thread's input_time_limit has passed (then marked reached; false without
+// one): a reader's loop asks it beside the run's stop request, so that a read ends at the limit
+// as a wait for its text does. One clock read: ask it once in many lines.
+bool input_time_limit_passed() noexcept;
+
+// Whether a reader's loop is to end now: the calling thread's run was asked to stop, or its
+// input_time_limit passed.
+bool read_to_end_now() noexcept;
 
 // A stdio stream over a pipe or socket descriptor (taken over: the stream closes it) whose reads and
 // writes are never cut short by a signal and take the stop request: each read waits for text and

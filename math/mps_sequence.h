@@ -1,34 +1,51 @@
 #pragma once
-// Card sequence numbers of a fixed-layout MPS line, which every MPS reader leaves unread.
+// Card sequence numbers of an MPS line (columns 73-80 of a card), which the readers leave unread
+// where the line holds no place for them.
 #include <cstddef>
 #include <string>
 
 namespace zt::math {
 
-// The fixed layout's fields hold columns 2-3, 5-12, 15-22, 25-36, 40-47 and 50-61 of a line;
-// columns 73-80 of a card held its sequence number, which is no data. A line holds one when it
-// runs past column 72 and at most to column 80, its columns 62-72 are blank, columns 73 on hold one
-// word, and every word before column 62 begins in the first column (a section line) or within a
-// field. The length of the line the readers read: up to column 61 for such a line (so the number
-// is not read), the whole line otherwise. Line-end characters and blanks at the end do not count;
-// a line that holds a tab is no fixed-layout line.
-inline size_t mps_data_length(const std::string& line) {
+// Where the card sequence number of a line begins: its last word, alone in columns 73-80
+// (right-aligned or not: `00000030`, `      30`, ` 0000030`), after blank columns 62-72, in a
+// line of at most 80 columns that holds no tab, vertical tab or form feed (whose columns no
+// reader can count). Line-end characters and blanks at the end do not count. std::string::npos
+// for a line that ends in none.
+inline size_t mps_card_number_at(const std::string& line) {
     size_t n = line.size();
     while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\r' || line[n - 1] == '\n')) --n;
-    if (n <= 72 || n > 80 || line.find('\t') < n) return line.size();
+    if (n <= 72 || n > 80 || line.find_first_of("\t\v\f") < n) return std::string::npos;
     for (size_t k = 61; k < 72; ++k)
-        if (line[k] != ' ') return line.size();
-    for (size_t k = 72; k < n; ++k)
-        if (line[k] == ' ') return line.size();
-    // Where a word may begin (0-based columns): field starts through their ends.
-    static const size_t c_fields[][2] = {{1, 3}, {4, 12}, {14, 22}, {24, 36}, {39, 47}, {49, 61}};
-    for (size_t k = 0; k < 61; ++k) {
-        if (line[k] == ' ' || (k > 0 && line[k - 1] != ' ')) continue;
-        bool in_field = k == 0;
-        for (const auto& f : c_fields) in_field = in_field || (k >= f[0] && k < f[1]);
-        if (!in_field) return line.size();
-    }
-    return 61;
+        if (line[k] != ' ') return std::string::npos;
+    size_t b = 72;
+    while (line[b] == ' ') ++b;
+    for (size_t k = b; k < n; ++k)
+        if (line[k] == ' ') return std::string::npos;
+    return b;
+}
+
+// The length of a fixed-layout line the fixed-format reader reads: its fields end at column 61,
+// so a card number is never a field's and is cut; the whole line otherwise.
+inline size_t mps_data_length(const std::string& line) {
+    return mps_card_number_at(line) == std::string::npos ? line.size() : 61;
+}
+
+// A reader that reads a line by its words cuts the card number only where the line holds a word
+// too many for its section: `whole(n)` says whether the section reads a line of n words whole, and
+// a line of `words` words holds one too many when it is not whole and its first `words - 1` are.
+// A value or name that a line needs is read wherever it stands (a free line's value at column 73).
+template <class Whole> bool mps_word_too_many(size_t words, const Whole& whole) {
+    return words != 0 && !whole(words) && whole(words - 1);
+}
+
+// Cuts a line's card number where the line, of `words` words, holds a word too many; true when it
+// was cut.
+template <class Whole> bool mps_cut_card_number(std::string& line, size_t words, const Whole& whole) {
+    if (!mps_word_too_many(words, whole)) return false;
+    const size_t at = mps_card_number_at(line);
+    if (at == std::string::npos) return false;
+    line.resize(at);
+    return true;
 }
 
 } // namespace zt::math

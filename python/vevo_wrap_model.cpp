@@ -165,9 +165,29 @@ bool refuses_offset(Highs& h, const char* method, const char* arg, double offset
     return true;
 }
 
+// A cost is refused when it is not a finite number too, as a model file holding one is refused on
+// both roads and by readModel: HiGHS took an infinite cost in and solved with its column fixed, or
+// ended Unknown. A cost of 1e20 or more that is finite is taken (infinite_cost decides how it is
+// solved), as in a file.
+bool refuses_cost(Highs& h, const char* method, const char* arg, const double* p, size_t n) {
+    if (refuses_nan(h, method, arg, p, n)) return true;
+    for (size_t k = 0; k < n; ++k) {
+        if (std::isfinite(p[k])) continue;
+        highsLogUser(h.getOptions().log_options, HighsLogType::kError,
+                     "%s: argument <%s> holds %s at position %lld, not a finite number: refused\n", method, arg,
+                     p[k] > 0 ? "inf" : "-inf", static_cast<long long>(k));
+        return true;
+    }
+    return false;
+}
+
+bool refuses_cost(Highs& h, const char* method, const char* arg, const std::vector<double>& v) {
+    return refuses_cost(h, method, arg, v.data(), v.size());
+}
+
 // The numbers of an LP record: costs, offset and matrix values.
 bool lp_refuses_nan(Highs& h, const char* method, const HighsLp& lp) {
-    return refuses_nan(h, method, "col_cost_", lp.col_cost_) || refuses_offset(h, method, "offset_", lp.offset_) ||
+    return refuses_cost(h, method, "col_cost_", lp.col_cost_) || refuses_offset(h, method, "offset_", lp.offset_) ||
            refuses_nan(h, method, "a_matrix_.value_", lp.a_matrix_.value_);
 }
 
@@ -198,7 +218,7 @@ HighsStatus vevo_passModelPointers(Highs& h, int32_t num_col, int32_t num_row, i
         check_indices(m, "q_start", q_start, int64_t{q_num_nz} + 1);
         check_indices(m, "q_index", q_index, num_col);
     }
-    if (refuses_nan(h, m, "col_cost", col_cost.data(), static_cast<size_t>(num_col)) || refuses_offset(h, m, "offset", offset) ||
+    if (refuses_cost(h, m, "col_cost", col_cost.data(), static_cast<size_t>(num_col)) || refuses_offset(h, m, "offset", offset) ||
         (num_nz > 0 && refuses_nan(h, m, "a_value", a_value.data(), static_cast<size_t>(num_nz))) ||
         (q_num_nz > 0 && refuses_nan(h, m, "q_value", q_value.data(), static_cast<size_t>(q_num_nz))))
         return HighsStatus::kError;
@@ -222,7 +242,7 @@ HighsStatus vevo_passLpPointers(Highs& h, int32_t num_col, int32_t num_row, int3
     check_lp_pointers(num_col, num_row, num_nz, a_format, col_cost, col_lower, col_upper, row_lower, row_upper,
                       a_start, a_index, a_value, integrality);
     const char* m = "passModel";
-    if (refuses_nan(h, m, "col_cost", col_cost.data(), static_cast<size_t>(num_col)) || refuses_offset(h, m, "offset", offset) ||
+    if (refuses_cost(h, m, "col_cost", col_cost.data(), static_cast<size_t>(num_col)) || refuses_offset(h, m, "offset", offset) ||
         (num_nz > 0 && refuses_nan(h, m, "a_value", a_value.data(), static_cast<size_t>(num_nz))))
         return HighsStatus::kError;
     return h.passModel(num_col, num_row, num_nz, a_format, sense, offset, col_cost.data(), col_lower.data(),
@@ -253,7 +273,7 @@ HighsStatus vevo_passHessianPointers(Highs& h, int32_t dim, int32_t num_nz, int3
 HighsStatus vevo_addLinearObjective(Highs& h, const HighsLinearObjective& objective) {
     const char* m = "addLinearObjective";
     if (refuses_nan(h, m, "weight", objective.weight) || refuses_offset(h, m, "offset", objective.offset) ||
-        refuses_nan(h, m, "coefficients", objective.coefficients) ||
+        refuses_cost(h, m, "coefficients", objective.coefficients) ||
         refuses_nan(h, m, "abs_tolerance", objective.abs_tolerance) ||
         refuses_nan(h, m, "rel_tolerance", objective.rel_tolerance))
         return HighsStatus::kError;
@@ -274,7 +294,7 @@ HighsStatus vevo_addCol(Highs& h, double cost, double lower, double upper, int32
     check_count("addCol", "num_nz", num_nz);
     check_size("addCol", "indices", index, num_nz);
     check_size("addCol", "values", value, num_nz);
-    if (refuses_nan(h, "addCol", "cost", cost) || refuses_nan(h, "addCol", "values", value.data(), value.size()))
+    if (refuses_cost(h, "addCol", "cost", &cost, 1) || refuses_nan(h, "addCol", "values", value.data(), value.size()))
         return HighsStatus::kError;
     return h.addCol(cost, lower, upper, num_nz, index.data(), value.data());
 }
@@ -291,7 +311,7 @@ HighsStatus vevo_addCols(Highs& h, int32_t count, const f64_array& cost, const f
     if (num_nz > 0) check_size(m, "starts", start, count);
     check_size(m, "indices", index, num_nz);
     check_size(m, "values", value, num_nz);
-    if (refuses_nan(h, m, "costs", cost.data(), cost.size()) || refuses_nan(h, m, "values", value.data(), value.size()))
+    if (refuses_cost(h, m, "costs", cost.data(), cost.size()) || refuses_nan(h, m, "values", value.data(), value.size()))
         return HighsStatus::kError;
     return h.addCols(count, cost.data(), lower.data(), upper.data(), num_nz, start.data(), index.data(),
                      value.data());
@@ -324,12 +344,12 @@ HighsStatus vevo_changeColsCost(Highs& h, int32_t count, const i32_array& index,
     check_count("changeColsCost", "count", count);
     check_size("changeColsCost", "indices", index, count);
     check_size("changeColsCost", "costs", cost, count);
-    if (refuses_nan(h, "changeColsCost", "costs", cost.data(), cost.size())) return HighsStatus::kError;
+    if (refuses_cost(h, "changeColsCost", "costs", cost.data(), cost.size())) return HighsStatus::kError;
     return h.changeColsCost(count, index.data(), cost.data());
 }
 
 HighsStatus vevo_changeColCost(Highs& h, int32_t col, double cost) {
-    if (refuses_nan(h, "changeColCost", "cost", cost)) return HighsStatus::kError;
+    if (refuses_cost(h, "changeColCost", "cost", &cost, 1)) return HighsStatus::kError;
     return h.changeColCost(col, cost);
 }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "core/file_open.h"
 #include "core/log_manager.h"
 #include "core/output_file.h"
 #include "core/run_stop.h"
@@ -20,8 +21,12 @@ namespace linhg {
 
 namespace {
 
+// Without a manager HiGHS's lines go to the console as its errors do (HiGHS hands over only the
+// lines output_flag and log_to_console let through).
 void sink_to_log_manager(int level, const char* function, int line, const char* text) {
-    log_vevo(static_cast<zt::logs::level_type>(level), function, line, [&text] { return zt::ssb("%s", text).c_str(); });
+    log_vevo(
+        static_cast<zt::logs::level_type>(level), function, line, [&text] { return zt::ssb("%s", text).c_str(); },
+        true);
 }
 
 int run_launcher(const HighsLp* model, const local_mip_request& request, double& obj_value,
@@ -82,7 +87,8 @@ bool close_output(FILE* file, bool keep) {
 void route_highs_log() {
     set_highs_log_sink(&sink_to_log_manager);
     set_local_mip_runner(&run_launcher);
-    set_stop_check([] { return zt::run_stop_requested(); });
+    // A read ends at the run's stop request or at the time limit its engine gave it.
+    set_stop_check([] { return zt::fs::read_to_end_now(); });
     set_write_file_hooks(&open_output, &close_output);
 }
 

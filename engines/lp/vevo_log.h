@@ -13,16 +13,17 @@ namespace linhg {
 // A line goes to the system log while a manager (the service root) is alive, held for the line:
 // another thread may delete the manager meanwhile. Without one an error line goes to the console
 // all the same, so that a refused call of a LinearSolver never passes unseen; lines of other
-// levels are dropped then.
+// levels are dropped then, but for HiGHS's own lines (`highs_line`: its warnings and infos, which
+// HiGHS hands over only where output_flag and log_to_console say), which go to the console too.
 inline void log_vevo(zt::logs::level_type level, const char* function, int line,
-                     const std::function<const char*()>& text) {
+                     const std::function<const char*()>& text, bool highs_line = false) {
     const zt::global_root::hold held;
     if (zt::global_root* root = held.get()) {
         if (zt::logs::i_log_manager* lm = root->log_manager())
             lm->print_log(level, zt::logs::module_type::vevo, 0, function, line, text);
         return;
     }
-    if (level > zt::logs::level_type::error) return;
+    if (level > zt::logs::level_type::error && !highs_line) return;
     const char* t = text();
     if (t == nullptr) return;
     std::string safe;

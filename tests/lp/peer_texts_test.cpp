@@ -263,6 +263,13 @@ const std::vector<form_case>& forms() {
          "NAME m FREE\nROWS\n N obj\n L c1\nCOLUMNS\n x obj -1 c1 1\n y obj -1 c1 1\nRHS\n RHS c1 5\nBOUNDS\n"
          " FR BOUND x $ 1+e30\n UP BOUND y 4 $ a note\nENDATA\n",
          -5, peers::glpsol, {"in a bound's value place"}},
+        // Vertical tabs before a fixed-layout value, in its field (min -x, x <= 6: -6): a blank on
+        // every reader, HiGHS's fixed-format reader too, as between words (it refused the file);
+        // glpsol --mps and cbc refuse the text.
+        {"vt_value_fixed.mps",
+         "NAME          VT\nROWS\n N  obj\n L  c1\nCOLUMNS\n    x         obj       -1             c1        1\n"
+         "RHS\n    rhs       c1        \v\v\v6\nENDATA\n",
+         -6, peers::neither, {"vertical tab", "fixed-layout field"}},
         // A cost of 2^-51 or less is a cost as written (min 1e-300 x + y, x + y >= 4, x <= 1.5:
         // 2.5, and 1e-20 x), as glpsol reads LP text; cbc reads 1e-300 as 0, and both peers read an
         // MPS cost below 1e-13 as 0.
@@ -281,7 +288,9 @@ TEST(lp_peer_texts, forms_the_peers_read_read_alike_on_both_roads) {
 }
 
 // A fixed-format MPS text with card sequence numbers in columns 73-80 (after blanks in 62-72), on
-// the lines of each section: no reader reads them (glpsol --mps does not; cbc refuses the text).
+// the lines of each section, in each form old card decks hold them (8 digits, right-aligned,
+// 7 digits from column 74, left-aligned): no reader reads them (glpsol --mps does not; cbc
+// refuses the text).
 std::vector<form_case> sequence_numbered() {
     const std::vector<std::string> lines = {
         "NAME          SEQ",
@@ -300,9 +309,10 @@ std::vector<form_case> sequence_numbered() {
         "BOUNDS",
         " UP bnd       x         4",
         " UP bnd       y         2",
+        " MI bnd       y",
         "ENDATA"};
-    // min -x - y, x + y <= 10, -1 <= x <= 4, x <= 4, y <= 2: -6.
-    const auto text = [&lines](const std::string& sections) {
+    // min -x - y, x + y <= 10, -1 <= x <= 4, x <= 4, y <= 2 (no lower bound): -6.
+    const auto text = [&lines](const std::string& sections, const char* form) {
         std::string t, section;
         for (size_t k = 0; k < lines.size(); ++k) {
             std::string line = lines[k];
@@ -310,21 +320,64 @@ std::vector<form_case> sequence_numbered() {
             if (sections == "all" || (line[0] == ' ' && section == sections)) {
                 line.resize(72, ' ');
                 char number[16];
-                std::snprintf(number, sizeof number, "%08d", int(k + 1) * 10);
+                std::snprintf(number, sizeof number, form, int(k + 1) * 10);
                 line += number;
             }
             t += line + "\n";
         }
         return t;
     };
+    const struct {
+        const char* id;
+        const char* form;
+    } forms[] = {{"", "%08d"}, {"_right", "%8d"}, {"_seven", " %07d"}, {"_left", "%d"}};
     std::vector<form_case> cases;
-    for (const char* s : {"ROWS", "COLUMNS", "RHS", "RANGES", "BOUNDS", "all"})
-        cases.push_back({std::string("sequence_fixed_") + s + ".mps", text(s), -6, peers::glpsol, {"73-80"}});
+    for (const auto& f : forms)
+        for (const char* s : {"ROWS", "COLUMNS", "RHS", "RANGES", "BOUNDS", "all"})
+            cases.push_back({std::string("sequence_fixed_") + s + f.id + ".mps", text(s, f.form), -6, peers::glpsol,
+                             {"73-80"}});
     return cases;
 }
 
 TEST(lp_peer_texts, card_sequence_numbers_of_a_fixed_format_text_are_not_read) {
     check_cases(sequence_numbered());
+}
+
+// The neighbours: a free-layout line whose last word, one the line needs (a row's name, a value,
+// a bound's value), stands in columns 73-80 after blanks (at column 73, or ending at column 80)
+// is read by its words, as glpsol --freemps reads it (cbc reads such a line by its columns and
+// refuses it).
+std::vector<form_case> free_words_at_column_73() {
+    const std::vector<std::string> lines = {"NAME m",  "ROWS",         " N obj",       " L c1",        " G c2",
+                                            "COLUMNS", " x obj -1 c1 1", " x c2 1",     " y obj -1 c1 1", "RHS",
+                                            " rhs c1 10 c2 -1",          "RANGES",      " rng c2 5",    "BOUNDS",
+                                            " UP bnd x 4", " UP bnd y 2", "ENDATA"};
+    std::vector<form_case> cases;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k][0] != ' ') continue;
+        for (const bool right : {false, true}) {
+            std::string t;
+            for (size_t j = 0; j < lines.size(); ++j) {
+                std::string line = lines[j];
+                if (j == k) {
+                    const size_t last = line.rfind(' ') + 1;
+                    const std::string word = line.substr(last);
+                    line.resize(last);
+                    line.resize(right ? 80 - word.size() : 72, ' ');
+                    line += word;
+                }
+                t += line + "\n";
+            }
+            // min -x - y, x + y <= 10, -1 <= x + 0 <= 4, x <= 4, y <= 2: -6.
+            cases.push_back({"column_73_line" + std::to_string(k + 1) + (right ? "_right" : "") + ".mps", t, -6,
+                             peers::glpsol, {"73-80", "a word a free line needs"}});
+        }
+    }
+    return cases;
+}
+
+TEST(lp_peer_texts, a_free_lines_word_in_columns_73_to_80_is_read) {
+    check_cases(free_words_at_column_73());
 }
 
 // A free MPS COLUMNS line of three pairs is refused on every road, naming its line, as a third
@@ -385,6 +438,48 @@ TEST(lp_peer_texts, a_columns_line_of_three_pairs_is_refused_naming_its_line) {
 // reads each text as its model, row by row, and lp_roads_fuzz's comparison finds no difference in
 // it; each peer reads it as written exactly where its forms say so; a form one peer does not read
 // is listed in the road table; and the seeds meet every form.
+// An LP comment that no "*/" closes takes the rest of the text: HiGHS's reader refuses it naming
+// the line the comment opens in (it said the text ends without its End keyword, naming the line
+// before), wherever the comment opens; the same comments closed are comments. glpsol refuses both,
+// cbc reads them (the road table lists the form); the system's road refuses every such comment.
+TEST(lp_peer_texts, an_lp_comment_that_is_not_closed_is_refused_naming_its_line) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    EXPECT_TRUE(peer_texts::table_lists(peer_texts::road_table_rows(docs_file()), {"/* … */", "not closed"}));
+    // min x + y, x + y >= 2, x >= 0.5: 2, the comment opened at `line`.
+    const struct {
+        int line;
+        const char* text;
+    } cases[] = {
+        {2, "Minimize\n obj: x + y /* the cost\nSubject To\n c1: x + y >= 2\n c2: x >= 0.5\nEnd\n"},
+        {4, "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 2 /* a note\n c2: x >= 0.5\nEnd\n"},
+        {6, "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 2\n c2: x >= 0.5\n/*\nEnd\n"},
+        {7, "Minimize\n obj: x + y\nSubject To\n c1: x + y >= 2\n c2: x >= 0.5\nEnd\n/* after End"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        reader_test::write_text("open.lp", c.text);
+        const model_roads::road_read r = model_roads::read_by_highs(env, "open.lp");
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.log.find("LP file: line " + std::to_string(c.line) +
+                             ": the comment /* opened here is not closed by */, so it takes the rest of the text; "
+                             "the model is refused"),
+                  std::string::npos)
+            << r.log;
+        EXPECT_EQ(r.log.find("without its End keyword"), std::string::npos) << r.log;
+        // Closed where it opens, the comment is one: the model reads.
+        std::string closed = c.text;
+        const size_t open = closed.find("/*");
+        const size_t end = closed.find('\n', open);
+        closed.insert(end == std::string::npos ? closed.size() : end, " */");
+        if (c.line == 7) closed.resize(closed.find("/*"));
+        reader_test::write_text("closed.lp", closed);
+        const model_roads::road_read back = model_roads::read_by_highs(env, "closed.lp");
+        ASSERT_TRUE(back.ok) << back.log;
+        EXPECT_NEAR(model_roads::solve(back.model).objective, 2, 1e-9);
+    }
+}
+
 TEST(lp_peer_texts, generated_valid_texts_read_as_their_model_on_both_roads_and_as_the_peers_read_them) {
     app_test::scratch_dir dir;
     lp_test::env env;

@@ -924,10 +924,13 @@ private:
         lines.push_back("ENDATA");
         if (fixed && chance(30) && may(f::mps_sequence)) {
             hold(f::mps_sequence);
+            // Eight digits, right-aligned, or seven digits from column 74, as card decks hold them.
+            static const char* const c_forms[] = {"%08d", "%8d", " %07d"};
+            const char* form = c_forms[pick(0, 2)];
             for (size_t k = 0; k < lines.size(); ++k) {
                 if (!chance(70) || lines[k].size() > 61) continue;
                 char number[16];
-                std::snprintf(number, sizeof number, "%08d", static_cast<int>(k + 1) * 10);
+                std::snprintf(number, sizeof number, form, static_cast<int>(k + 1) * 10);
                 lines[k].resize(72, ' ');
                 lines[k] += number;
             }

@@ -42,6 +42,7 @@ using namespace reader_test;
 using namespace model_roads;
 using zt::lp::c_infinity;
 using zt::lp::var_type;
+using zt::lp::ineq_type;
 
 
 const char* const c_column_names[] = {"x", "y", "a/b", "x[1]", "free", "st", "nan", "inf", "Infinity", "q.7"};
@@ -1387,6 +1388,63 @@ TEST(lp_written_models, infinite_costs_are_written_as_numbers_that_read_back_as_
                 EXPECT_EQ(got.status, optimum.status);
                 if (got.objective != optimum.objective) expect_same_outcome(got, optimum);
             }
+        }
+    }
+}
+
+// Rows whose type would write an infinite side (an L row without a finite right border, a G row
+// without a left one, an E or L row of no finite border): every writer writes them in a form both
+// peers read (the system's MPS writer wrote `+inf`, which cbc and glpsol refuse), each file reads
+// back on every road as the model, and the peers answer its optimum.
+TEST(lp_written_models, rows_of_an_infinite_side_are_written_in_a_form_the_peers_read) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    // min x0 + 2 x1, x0 in [0, 1.5]: r0 (L) 2 <= x0 + x1, r1 (G) x1 <= 3, r2 (E) and r3 (L) free:
+    // 2.5 at (1.5, 0.5).
+    const struct {
+        ineq_type type;
+        double l, u;
+    } rows[] = {{ineq_type::less_equal, 2, c_infinity},
+                {ineq_type::greater_equal, -c_infinity, 3},
+                {ineq_type::equality, -c_infinity, c_infinity},
+                {ineq_type::less_equal, -c_infinity, c_infinity}};
+    const auto s = lp_test::make_storage({{0, 1.5, var_type::floating}, {0, c_infinity, var_type::floating}},
+                                         {{0, 0}, {0, 0}, {0, 0}, {0, 0}},
+                                         {{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {2, 0, 1}, {3, 1, 1}}, {1, 2});
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        s->get_row_infos()[i].set_ineq_type(rows[i].type);
+        s->get_row_infos()[i].set_left_border(rows[i].l);
+        s->get_row_infos()[i].set_right_border(rows[i].u);
+    }
+    const std::optional<model_form> want = held_form(highs_model(*s));
+    ASSERT_TRUE(want.has_value());
+    for (const writer& w : c_writers) {
+        std::string log;
+        const std::string file = write(w, env, s, "sides", log);
+        const std::string text = read_text(file);
+        SCOPED_TRACE(std::string(w.name) + "\n" + text + log);
+        ASSERT_FALSE(file.empty());
+        if (!is(w, "ems")) {
+            EXPECT_EQ(text.find("inf"), std::string::npos);
+        }
+        for (const road& r : c_roads) {
+            if (is(w, "ems") && r.read == read_by_system) continue;
+            const road_read back = r.read(env, file);
+            ASSERT_TRUE(back.ok) << r.name << back.log;
+            const std::optional<model_form> got = held_form(back.model);
+            EXPECT_TRUE(got && *got == *want) << r.name << ": " << (got ? difference(*got, *want) : "");
+            EXPECT_NEAR(solve(back.model).objective, 2.5, 1e-9) << r.name;
+        }
+        if (is(w, "ems")) continue;
+        const bool fixed = w.kind == writer_kind::highs_fixed;
+        const peer_reading peers[] = {
+            on_path("glpsol") ? glpsol_reads_as(is(w, "lp") ? "--lp" : fixed ? "--mps" : "--freemps", file)
+                              : peer_reading{peer_verdict::no_answer, {}, "not installed"},
+            on_path("cbc") ? cbc_reads(file, is(w, "lp")) : peer_reading{peer_verdict::no_answer, {}, "not installed"}};
+        for (const peer_reading& p : peers) {
+            if (p.output == "not installed") continue;
+            ASSERT_EQ(p.verdict, peer_verdict::answered) << p.output;
+            EXPECT_NEAR(p.answer.objective, 2.5, 1e-9) << p.output;
         }
     }
 }

@@ -209,12 +209,9 @@ READER_ROADS = [road for road in ROADS if "writer" not in road]
 
 def expected(m, road):
     """The answer the road is to give: passModel's, with the rules of the files' roads. A cost that
-    is infinite in a file's text is refused by every reader ("the cost of column <x> is inf, not a
-    finite number"), while the writers write an infinite cost as the number the readers take as
-    infinite again; the system's MPS road lowers a lower bound above the upper bound to the upper
-    bound."""
-    if road in READER_ROADS and any(number(m[p]) in (math.inf, -math.inf) for p in ("cost of x", "cost of y")):
-        return None
+    is not a finite number has one verdict on every road: every reader refuses the file ("the cost
+    of column <x> is inf, not a finite number"), as passModel and the calls that take costs refuse
+    it; the system's MPS road lowers a lower bound above the upper bound to the upper bound."""
     if road == "system MPS reader":
         m = dict(m)
         for col in ("x", "y"):
@@ -354,6 +351,7 @@ def test_a_denormal_value_is_solved_with_a_finite_scaling_advice(capfd, logged_s
 # and writeModel wrote a file that no reader takes.)
 CHANGES = {"changeCoeff": ("matrix value", lambda h, v: h.changeCoeff(0, 0, v)),
            "changeColCost": ("cost of x", lambda h, v: h.changeColCost(0, v)),
+           "changeColsCost": ("cost of x", lambda h, v: h.changeColsCost(1, [0], [v])),
            "changeColBounds lower": ("lower of x", lambda h, v: h.changeColBounds(0, v, 10.0)),
            "changeColBounds upper": ("upper of x", lambda h, v: h.changeColBounds(0, 0.0, v))}
 

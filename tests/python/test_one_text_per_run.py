@@ -362,15 +362,16 @@ def test_a_later_run_on_a_pipe_already_read_is_refused(kind):
         assert "File size = 0 bytes" not in done.stdout
 
 
-# (limit, engine options, FIFO name, whether the limit counts from the reading)
+# (limit, engine options, FIFO name, whether the limit counts from the reading): those that do first,
+# since each run's time is taken when the runs before it in this list have ended.
 LIMITS = [
     ("zavi.global_time_limit, wcnf", ["-zavi.algorithm_enable=true", "-zavi.global_time_limit=1"], "q.wcnf", True),
     ("zavi.global_time_limit, opb", ["-zavi.algorithm_enable=true", "-zavi.global_time_limit=1"] + OPB, "q.opb",
      True),
+    ("vevo.time_limit", ["-vevo.algorithm_enable=true", "-vevo.time_limit=1"], "q.lp", True),
     ("dade.search_time_limit", ["-dade.algorithm_enable=true", "-dade.search_time_limit=1"], "q.cnf", False),
     ("vaza.search_time_limit", ["-vaza.algorithm_enable=true", "-vaza.search_time_limit=1"], "q.cnf", False),
     ("rure.search_time_limit", ["-rure.algorithm_enable=true", "-rure.search_time_limit=1"], "q.cnf", False),
-    ("vevo.time_limit", ["-vevo.algorithm_enable=true", "-vevo.time_limit=1"], "q.lp", False),
     ("vevo.pmip_time_limit", ["-vevo.algorithm_enable=true", "-vevo.pmip_use=true", "-vevo.pmip_time_limit=1"],
      "q.lp", False),
 ]
@@ -380,8 +381,9 @@ LIMITS = [
 def test_each_engines_time_limit_against_an_input_that_never_comes(stalls, tmp_path):
     """Every engine's time limit of 1 s with a FIFO that gets no writer (or one that sends part of
     the text and holds it open), all at once under `timeout 3`: a limit that counts from the
-    reading ends the wait at 1 s as a stop does (103, the line naming it); the others wait on
-    until the signal."""
+    reading ends the wait at 1 s, as a stop does (103, the line naming it) or, vevo's, as its time
+    limit does (102, "The model file <q.lp> was not read whole within vevo.time_limit (1 s)"); the
+    others wait on until the signal."""
     runs = []
     for name, args, fifo, _ in LIMITS:
         folder = tmp_path / name.replace(" ", "_").replace(",", "")
@@ -402,11 +404,13 @@ def test_each_engines_time_limit_against_an_input_that_never_comes(stalls, tmp_p
             holder.kill()
             holder.wait(30)
         limit = name.split(",")[0]
-        assert "Application exit code = 103" in out, (name, out[-3000:])
+        code = 102 if limit == "vevo.time_limit" else 103
+        assert "Application exit code = %d" % code in out, (name, out[-3000:])
         if from_reading:
-            assert tvx_run.returncode == 103, (name, out[-3000:])
+            assert tvx_run.returncode == code, (name, out[-3000:])
             assert took < 2.8, (name, took)
-            line = (f"no more text on <{fifo}> within {limit} (1 s), after 2 bytes" if stalls
+            line = (f"The model file <{fifo}> was not read whole within {limit} (1 s): the run ends at its time limit."
+                    if code == 102 else f"no more text on <{fifo}> within {limit} (1 s), after 2 bytes" if stalls
                     else f"no writer on <{fifo}> within {limit} (1 s)")
             assert line in out, (name, out[-3000:])
         else:

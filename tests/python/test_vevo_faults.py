@@ -142,7 +142,8 @@ def test_runs_in_another_thread_outlive_stopped_and_deleted_managers():
         worker.join(30)
         print(worker.is_alive(), sorted(results))
     """, timeout=60).splitlines()
-    assert out == ["False [('VevoStatus.kOk', 2.8)]"]
+    # While no manager is alive HiGHS's lines go to the console ({INFOR}|[vevo] …); the answers are the rest.
+    assert [line for line in out if not line.startswith("{")] == ["False [('VevoStatus.kOk', 2.8)]"]
 
 
 def test_a_callback_that_stops_and_deletes_the_manager_lets_its_run_go_on():
@@ -171,4 +172,6 @@ def test_a_callback_that_stops_and_deletes_the_manager_lets_its_run_go_on():
         m = tx.manager()
         print(m.init({"log_file_enable": "false", "log_console_enable": "false"}))
     """, timeout=30).splitlines()
-    assert out == ["VevoStatus.kOk VevoModelStatus.kOptimal 2.8 []", "True"]
+    # Once the manager is gone the run's HiGHS lines go to the console ({INFOR}|[vevo] …).
+    assert [line for line in out if not line.startswith("{")] == ["VevoStatus.kOk VevoModelStatus.kOptimal 2.8 []",
+                                                                  "True"]

@@ -639,6 +639,92 @@ def test_an_edit_with_a_nan_is_refused_and_leaves_the_model_as_it_was():
     assert solved(h).col_value == pytest.approx([1.6, 1.2])
 
 
+def cost_calls(value):
+    """Each way to hand the small LP's solver a cost: (name, call, argument, position, whether the call
+    passes a whole model). The cost is `value`, of column 1 where the call takes several."""
+    def with_cost(lp):
+        lp.col_cost_ = [1.0, value]
+        return lp
+
+    def model(h):
+        m = vevo.VevoModel()
+        m.lp_ = with_cost(small_lp_record())
+        return h.passModel(m)
+
+    def objective(h):
+        o = vevo.VevoLinearObjective()
+        o.weight, o.coefficients = 1.0, [1.0, value]
+        return h.addLinearObjective(o)
+
+    return [
+        ("record", lambda h: h.passModel(with_cost(small_lp_record())), "col_cost_", 1, True),
+        ("model record", model, "col_cost_", 1, True),
+        ("pointers", lambda h: pass_dense(h, [1, value], [0, 0], [1, 1], LP_A, [-INF, -INF], [4, 6]), "col_cost", 1,
+         True),
+        ("qp pointers", lambda h: h.passModel(2, 0, 0, 1, 1, 1, 1, 0.0, [-2, value], [0, 0], [1, 1], [], [], [], [],
+                                              [], [0, 1], [0], [2.0], []), "col_cost", 1, True),
+        ("addCol", lambda h: h.addCol(value, 0, 1, 0, [], []), "cost", 0, False),
+        ("addCols", lambda h: h.addCols(2, [1.0, value], [0, 0], [1, 1], 0, [], [], []), "costs", 1, False),
+        ("changeColCost", lambda h: h.changeColCost(1, value), "cost", 0, False),
+        ("changeColsCost", lambda h: h.changeColsCost(2, [0, 1], [1.0, value]), "costs", 1, False),
+        ("addLinearObjective", objective, "coefficients", 1, False),
+    ]
+
+
+COST_CALLS = [c[0] for c in cost_calls(0.0)]
+NOT_FINITE = [("nan", NAN, "NaN at position %d"), ("inf", INF, "inf at position %d, not a finite number"),
+              ("-inf", -INF, "-inf at position %d, not a finite number")]
+
+
+@pytest.mark.parametrize("kind, value, held", NOT_FINITE, ids=[n[0] for n in NOT_FINITE])
+def test_a_cost_that_is_not_a_finite_number_is_refused_by_every_call_and_file(kind, value, held, tmp_path, capfd):
+    # One verdict on every road: each call that takes costs refuses it with kError and a line naming
+    # the argument and position (a pass leaves no model, an edit the model as it was), and readModel
+    # refuses an MPS or LP file holding it, as both file roads of tvx refuse it.
+    m = tx.manager()            # HiGHS's log lines reach the console through the manager's log
+    try:
+        assert m.init({"log_file_enable": "false"})
+        for name, call, arg, position, passes in cost_calls(value):
+            h = vevo.LinearSolver()
+            small_lp(h)
+            before = lp_arrays(h)
+            capfd.readouterr()
+            assert call(h) == ERR, name
+            assert "%s> holds %s" % (arg, held % position) in capfd.readouterr().out, name
+            if passes:
+                assert (h.getNumCol(), h.run()) == (0, ERR), name
+            else:
+                assert lp_arrays(h) == before, name
+        text = {"nan": "nan", "inf": "1e309", "-inf": "-1e309"}[kind]
+        files = {"n.mps": "NAME n\nROWS\n N obj\n G c1\nCOLUMNS\n    x obj %s c1 1\n    y obj 1 c1 1\nRHS\n"
+                          "    rhs c1 4\nENDATA\n",
+                 "n.lp": "Minimize\n obj: %s x + y\nSubject To\n c1: x + y >= 4\nEnd\n"}
+        for file, form in files.items():
+            (tmp_path / file).write_text(form % text)
+            h = vevo.LinearSolver()
+            small_lp(h)
+            assert h.readModel(str(tmp_path / file)) == ERR, file
+            assert (h.getNumCol(), h.run()) == (0, ERR), file
+    finally:
+        m.stop()
+        del m
+        gc.collect()
+
+
+@pytest.mark.parametrize("name", COST_CALLS)
+def test_a_big_finite_cost_is_taken_by_every_call_as_a_file_holds_it(name, tmp_path):
+    # The valid neighbours: 1e300 and the largest double are costs every call takes, as readModel
+    # takes a file holding them (infinite_cost decides how such a column is solved).
+    for value in (1e300, -1.7976931348623157e308):
+        h = quiet_solver()
+        small_lp(h)
+        _, call, _, _, _ = next(c for c in cost_calls(value) if c[0] == name)
+        assert call(h) == OK, value
+        path = tmp_path / "big.lp"
+        path.write_text("Minimize\n obj: %r x + y\nSubject To\n c1: x + y >= 4\nEnd\n" % value)
+        assert quiet_solver().readModel(str(path)) == OK
+
+
 def test_wrong_types_raise_and_bad_indices_come_back_as_errors():
     h = quiet_solver()
     small_lp(h)

@@ -270,3 +270,98 @@ def test_a_writer_that_makes_up_some_names_warns_with_its_reason(capfd):
     del h, m
     gc.collect()
     assert vevo_run("m.mps", "true") == (30, pytest.approx(2.8))
+
+
+# A LinearSolver's warnings and HiGHS's own lines, made with a manager or without one: its writers'
+# warnings (names made up for a partly named model, on each writer; a ranged row the MPS writer
+# cannot hold exactly) and a run's lines, written where output_flag and log_to_console say.
+CONSOLE_LINES = """
+import sys
+import dulmet.talvex as tx
+from dulmet.talvex import vevo
+from vevo_check import INF, pass_dense
+manager, output_flag, log_to_console = sys.argv[1] == "manager", sys.argv[2] == "on", sys.argv[3] == "on"
+if manager:
+    m = tx.manager()
+    assert m.init({"log_file_enable": "false"})
+h = vevo.LinearSolver()
+h.setOptionValue("output_flag", output_flag)
+h.setOptionValue("log_to_console", log_to_console)
+# min -x - y, x + 2y <= 4, -2 <= 3x + y <= 0.3: the second row's sides no RHS and RANGES pair holds.
+assert pass_dense(h, [-1, -1], [0, 0], [INF, INF], [[1, 2], [3, 1]], [-INF, -2], [4, 0.3]) == vevo.VevoStatus.kOk
+assert h.passColName(0, "x") == vevo.VevoStatus.kOk
+for name in ("m.mps", "m.lp", "m.ems"):
+    print("write", name, h.writeModel(name), flush=True)
+print("run", h.run(), flush=True)
+if manager:
+    m.stop()
+"""
+LINES = ['There are empty or excessively-long column names: using constructed names with prefix "c"',
+         'There are empty column names: using constructed names with prefix "x" for them',
+         'There are empty column names: using constructed names with prefix "c" for them',
+         "since no RHS and RANGES pair gives both its sides",
+         "Presolving model", "Model status        : Optimal"]
+
+
+@pytest.mark.parametrize("output_flag, log_to_console", [("on", "on"), ("off", "on"), ("on", "off")])
+def test_a_solvers_warnings_and_highs_lines_follow_its_options_with_a_manager_or_without(output_flag,
+                                                                                       log_to_console):
+    from child_check import run_python
+    shown = output_flag == "on" and log_to_console == "on"
+    for manager in ("manager", "none"):
+        out = run_python("import sys; sys.argv = ['c', %r, %r, %r]\n" % (manager, output_flag, log_to_console) +
+                         CONSOLE_LINES)
+        # The writes are answered alike either way; the lines stand on the console where the options say.
+        assert [line for line in out.splitlines() if line.startswith(("write", "run"))] == \
+            ["write m.mps VevoStatus.kWarning", "write m.lp VevoStatus.kWarning", "write m.ems VevoStatus.kWarning",
+             "run VevoStatus.kOk"], out
+        for line in LINES:
+            assert (line in out) == shown, (manager, line, out)
+
+
+def long_names_model(h, length):
+    """min a + 2 b, a + b >= 1.5, a <= 1: 2.0, where a and b are names of `length` characters alike
+    but for the last; one column of both would answer 1.5."""
+    a, b = "x" * (length - 1) + "a", "x" * (length - 1) + "b"
+    assert pass_dense(h, [1, 2], [0, 0], [1, INF], [[1, 1]], [1.5], [INF]) == OK
+    assert h.passColName(0, a) == OK and h.passColName(1, b) == OK
+    assert h.passRowName(0, "c1") == OK
+    return [a, b]
+
+
+@pytest.mark.parametrize("length", [559, 560, 561, 2000])
+def test_every_writer_writes_every_name_whole(length, tmp_path):
+    # HiGHS's LP writer cut every token to 559 characters: two columns alike that far became one,
+    # and the file read back was another model. Each writer, by writeModel and by
+    # vevo.write_model_file, writes both names whole, and each file reads back as the model.
+    h = quiet_solver()
+    names = long_names_model(h, length)
+    written = []
+    for ext in ("lp", "mps", "ems"):
+        path = str(tmp_path / ("w." + ext))
+        assert h.writeModel(path) == OK, ext
+        written.append(path)
+    # vevo.write_model_file writes the model HiGHS's road read (here from the EMS file written).
+    for ext in ("lp", "mps", "ems"):
+        path = str(tmp_path / ("v." + ext))
+        m = tx.manager()
+        assert m.init({"vevo.algorithm_enable": "true", "vevo.use_zt_reader": "false", "log_file_enable": "false",
+                       "vevo.write_model_file": path})
+        m.set_lp_file(str(tmp_path / "w.ems"))
+        assert m.run() == 30, ext
+        m.stop()
+        del m
+        gc.collect()
+        written.append(path)
+    for path in written:
+        back = quiet_solver()
+        assert back.readModel(path) == OK, path
+        assert back.getLp().col_names_ == names, path
+        assert solved(back).col_value == pytest.approx([1, 0.5]), path
+        assert back.getObjectiveValue() == pytest.approx(2.0), path
+
+
+def solved(h):
+    assert h.run() == OK
+    assert h.getModelStatus() == vevo.VevoModelStatus.kOptimal
+    return h.getSolution()

@@ -47,6 +47,21 @@ void set_highs_log_sink(highs_log_sink sink);
 /* Hands one line to the installed sink, if any. */
 void forward_highs_log(int level, const char* function, int line, const char* text);
 
+/* For a read whose reader logs through log_i and log_w itself (HiGHS's LP file reader, which has no
+ * log options): for the scope's life the calling thread's info and warning lines pass only where
+ * `shown` says (output_flag and log_to_console of the read's options, as highsLogUser judges
+ * them); errors always pass. Scopes nest; one thread. */
+class read_log_gate {
+public:
+    explicit read_log_gate(bool shown);
+    ~read_log_gate();
+    read_log_gate(const read_log_gate&) = delete;
+    read_log_gate& operator=(const read_log_gate&) = delete;
+
+private:
+    int previous_;
+};
+
 } /* namespace linhg */
 }
 #endif

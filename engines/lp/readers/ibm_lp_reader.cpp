@@ -243,13 +243,12 @@ bool ibm_lp_parser::parse_file_data(const std::string& path) {
     const std::string& text = file_text_;
     size_t offset = 0;
     std::string line;
-    uint64_t lines_read = 0;
     while (offset < text.size()) {
         line_start_ = offset;
         offset = next_text_line(text, offset, line);
-        // A stop request ends the read as it ends a search (looked at once in 1024 lines); the
-        // caller reports a stopped load, not a refused file.
-        if ((++lines_read & 1023) == 0 && zt::run_stop_requested()) return false;
+        // A stop request or the time limit ends the read as it ends a search; the caller reports a
+        // stopped load, not a refused file.
+        if (read_ends_now()) return false;
         current_line_ = line;
         size_t first = 0;
         while (first < line.size() && is_blank(line[first])) ++first;
@@ -871,6 +870,8 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
     size_t p = 0;
     bool result = true;
     while (true) {
+        // A row of many terms is as long as many lines: the read may end inside it.
+        if (read_ends_now()) return false;
         while (p < n && is_blank(text[p])) ++p;
         if (p >= n) return false;
         double sign = 1.0;

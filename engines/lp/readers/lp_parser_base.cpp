@@ -60,6 +60,8 @@ void lp_parser_base::reset_position() {
     first_fault_.clear();
     line_ends_ = 0;
     line_ends_to_ = 0;
+    read_polls_ = 0;
+    read_ended_ = false;
 }
 
 size_t lp_parser_base::next_text_line(const std::string& text, size_t offset, std::string& line) {
@@ -71,6 +73,11 @@ size_t lp_parser_base::next_text_line(const std::string& text, size_t offset, st
     line_ends_to_ = std::max(line_ends_to_, first);
     line_number_ = line_ends_ + 1;
     return zt::str_util::get_next_line(text, offset, line, '\0', false);
+}
+
+bool lp_parser_base::read_ends_now() noexcept {
+    if (!read_ended_ && (++read_polls_ & 1023u) == 0 && zt::fs::read_to_end_now()) read_ended_ = true;
+    return read_ended_;
 }
 
 void lp_parser_base::release_file_text() {

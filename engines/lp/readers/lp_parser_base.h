@@ -79,6 +79,11 @@ protected:
     // and a lone "\r" end a line). Returns the offset after it; lines are read in order from a
     // reset_position.
     size_t next_text_line(const std::string& text, size_t offset, std::string& line);
+    // Whether the read is to end now, asked once in 1024 calls (a call per line or term): the run
+    // was asked to stop, or the time limit of the engine that reads passed
+    // (zt::fs::read_to_end_now); once true, true until the next reset_position (read_ended_). The
+    // caller reports a stopped load or the time limit, not a refused file.
+    bool read_ends_now() noexcept;
     void release_file_text();
     static const char* duration_text(const zt::events::timer& t);
     // Logs a token of the current line that should be a number and is none, or is out of range
@@ -151,6 +156,8 @@ protected:
     // Line ends before the last line next_text_line read, and the offset they are counted to.
     int32_t line_ends_ = 0;
     size_t line_ends_to_ = 0;
+    uint32_t read_polls_ = 0;
+    bool read_ended_ = false;
 };
 
 } // namespace zt::keld

@@ -1,5 +1,6 @@
 #include "engines/lp/readers/lp_parser_system.h"
 
+#include "core/file_open.h"
 #include "core/file_system.h"
 #include "core/run_stop.h"
 #include "core/static_string.h"
@@ -120,8 +121,8 @@ bool lp_parser_system::load_file_data(const std::string& file_name, const std::s
         // A model needs columns only: an LP without constraints, or without an objective, is one.
         return storage_->get_col_count() != 0;
     }
-    // A read abandoned on a stop request is no fault of the file.
-    if (zt::run_stop_requested()) return false;
+    // A read abandoned on a stop request or at the time limit is no fault of the file.
+    if (zt::fs::read_to_end_now()) return false;
     if (storage_) {
         log_keld(level_type::notice, "load_file_data", __LINE__,
                  [&] { return zt::ssb("     LP storage : %s", storage_->to_string_ex()).c_str(); });

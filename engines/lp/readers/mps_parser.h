@@ -169,7 +169,7 @@ private:
         int32_t sos_line = 0;
         bool sos_refused = false;
     };
-    void read_data_line(read_state& state, const std::string& line, uint64_t pos);
+    void read_data_line(read_state& state, std::string& line, uint64_t pos);
     // A section line of tag `tag`: false (a refused line) when it stands out of the sections'
     // order or is given twice.
     bool section_in_order(read_state& state, mps_data_section section, const std::string& tag);

@@ -128,9 +128,8 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
         line_start_ = offset;
         offset = zt::str_util::get_next_line(text, offset, line, '\0', false);
         ++line_number_;
-        // A card sequence number in columns 73-80 of a fixed-layout line is no data: not read, as
-        // HiGHS's fixed-format reader leaves it.
-        line.resize(zt::math::mps_data_length(line));
+        // A stop request or the time limit ends the read; the caller reports it.
+        if (read_ends_now()) return false;
         current_line_ = line;
         size_t first = 0;
         while (first < line.size() && is_blank(line[first])) ++first;
@@ -190,7 +189,23 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
                 in_unknown_section = false;
                 // The sense may stand on the OBJSENSE line itself (OBJSENSE MAX), and the
                 // objective's name on the OBJNAME line (OBJNAME obj), read as on the next line.
-                if (data_section == mps_data_section::objsense) read_objective_sense(line, e);
+                if (data_section == mps_data_section::objsense) {
+                    // A card sequence number after OBJSENSE is no sense on its line.
+                    std::string second;
+                    size_t words = 1;
+                    for (size_t p = e; p < line.size();) {
+                        while (p < line.size() && is_blank(line[p])) ++p;
+                        if (p >= line.size()) break;
+                        const size_t b = p;
+                        while (p < line.size() && !is_blank(line[p])) ++p;
+                        if (++words == 2) second = line.substr(b, p - b);
+                    }
+                    cform::upper_in_place(second);
+                    zt::math::mps_cut_card_number(line, words, [&](size_t n) {
+                        return n == 1 || (n == 2 && is_sense_word(second));
+                    });
+                    read_objective_sense(line, e);
+                }
                 if (data_section == mps_data_section::objname) read_objective_name(state, line, e);
                 if (data_section == mps_data_section::sos) {
                     state.sos_line = line_number_;
@@ -349,20 +364,33 @@ void mps_parser::report_text_after_end(size_t offset) {
     line_number_ = end_line;
 }
 
-void mps_parser::read_data_line(read_state& state, const std::string& line, uint64_t pos) {
+void mps_parser::read_data_line(read_state& state, std::string& line, uint64_t pos) {
     // The free format's word counts per section; another count marks a fixed-format line.
-    size_t words = 0;
-    for (size_t p = pos; p < line.size();) {
-        while (p < line.size() && is_blank(line[p])) ++p;
-        if (p >= line.size()) break;
-        ++words;
-        while (p < line.size() && !is_blank(line[p])) ++p;
-    }
-    const bool odd = (data_section == mps_data_section::rows && words != 2) ||
-                     ((data_section == mps_data_section::columns || data_section == mps_data_section::rhs ||
-                       data_section == mps_data_section::ranges) &&
-                      words != 3 && words != 5) ||
-                     (data_section == mps_data_section::bounds && words != 3 && words != 4);
+    const auto count_words = [&] {
+        size_t words = 0;
+        for (size_t p = pos; p < line.size();) {
+            while (p < line.size() && is_blank(line[p])) ++p;
+            if (p >= line.size()) break;
+            ++words;
+            while (p < line.size() && !is_blank(line[p])) ++p;
+        }
+        return words;
+    };
+    const auto whole = [this](size_t words) {
+        switch (data_section) {
+        case mps_data_section::rows: return words == 2;
+        case mps_data_section::columns:
+        case mps_data_section::rhs:
+        case mps_data_section::ranges: return words == 3 || words == 5;
+        case mps_data_section::bounds: return words == 3 || words == 4;
+        default: return true;
+        }
+    };
+    size_t words = count_words();
+    // A card sequence number in columns 73-80 is no data where the line holds a word too many
+    // without it (as glpsol reads a fixed-layout card); a value standing there is read.
+    if (zt::math::mps_cut_card_number(line, words, whole)) --words;
+    const bool odd = !whole(words);
     if (odd && odd_word_lines++ == 0) {
         first_odd_word_line = line_number_;
         first_odd_word_count = words;

@@ -81,6 +81,27 @@ bool ranged_form(const zt::lp::row_info& r, zt::math::mps_range& form) {
     return true;
 }
 
+// The type an L, G or E row is written as: its own while both its borders are finite (or stand at
+// an infinity that makes it infeasible); a row of one infinite border is written as the row of its
+// other (G for a finite left border, L for a finite right one), and a row of none as a free row,
+// since no reader takes an infinite right-hand side (cbc and glpsol refuse `+inf`).
+ineq_type written_type(const zt::lp::row_info& r) {
+    const ineq_type type = r.get_ineq_type();
+    if (type != ineq_type::less_equal && type != ineq_type::greater_equal && type != ineq_type::equality) return type;
+    const bool has_left = r.get_left_border() != -c_infinity, has_right = r.get_right_border() != c_infinity;
+    if (has_left && has_right) return type;
+    if (has_left) return ineq_type::greater_equal;
+    if (has_right) return ineq_type::less_equal;
+    return ineq_type::unknown;
+}
+
+// A value of an RHS or RANGES line: an infinite one (of a row no type writes otherwise) as 1e+30,
+// which both peers and every reader here read (cbc and the readers here as infinite).
+std::string side_text(double v) {
+    if (std::isinf(v)) return v > 0 ? "1e+30" : "-1e+30";
+    return zt::math::value_to_string(v).c_str();
+}
+
 } // namespace
 
 bool mps_parser::free_format_holds_names(const std::string& path) const {
@@ -157,7 +178,7 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
         if (ranged_form(r, form)) {
             letter = form.g_row ? "G" : "L";
         } else {
-            switch (r.get_ineq_type()) {
+            switch (written_type(r)) {
             case ineq_type::equality: letter = "E"; break;
             case ineq_type::less_equal: letter = "L"; break;
             case ineq_type::greater_equal: letter = "G"; break;
@@ -243,7 +264,7 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
         out += "    rhs       ";
         put_padded(out, name.c_str(), name.size(), 16);
         out += "    ";
-        out += zt::math::value_to_string(v).c_str();
+        out += side_text(v);
         out += '\n';
     };
     size_t inexact_ranged_rows = 0;
@@ -276,7 +297,7 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
             }
             continue;
         }
-        switch (r.get_ineq_type()) {
+        switch (written_type(r)) {
         case ineq_type::equality:
             if (l != 0.0) rhs_line(r.get_name(), l);
             if (u != l && std::fabs(u - l) > c_zero) ranges[r.get_name()] = u - l;
@@ -321,7 +342,7 @@ bool mps_parser::save_data_to_file(const std::string& file_name) {
             out += "    rng       ";
             put_padded(out, name.c_str(), name.size(), 16);
             out += "    ";
-            out += zt::math::value_to_string(v).c_str();
+            out += side_text(v);
             out += '\n';
         }
     }

@@ -90,6 +90,7 @@ void mpsc_parser::reset_check_state() {
 }
 
 void mpsc_parser::scream(const std::string& message) {
+    if (read_ended_) return;
     note_code_error();
     log_keld(level_type::error, "scream", __LINE__,
              [&] { return zt::ssb("%s %s", message, parse_report()).c_str(); });
@@ -113,6 +114,12 @@ std::string& mpsc_parser::read_line() {
     current_line_.clear();
     const std::string& text = file_text_;
     while (line_start_ < text.size()) {
+        // Ended at a stop request or the time limit: the rest of the text is not read, and what
+        // is missing for it is not reported.
+        if (read_ends_now()) {
+            line_start_ = text.size();
+            break;
+        }
         line_start_ = zt::str_util::get_next_line(text, line_start_, current_line_, '\0', false);
         ++line_number_;
         if (current_line_.size() < 2 || current_line_[0] == ':') {

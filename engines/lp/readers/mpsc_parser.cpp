@@ -253,6 +253,8 @@ bool mpsc_parser::parse_file_data(const std::string& file_name) {
                  [&] { return zt::ssb("Data after <END DATA>: %s", code_line).c_str(); });
     }
     watch.stop();
+    // Ended at a stop request or the time limit: the caller reports it.
+    if (read_ended_) return false;
 
     auto& objective = storage_->get_objective();
     if (objective.size() < storage_->get_col_count()) objective.resize(storage_->get_col_count(), 0.0);

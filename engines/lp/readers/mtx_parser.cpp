@@ -79,6 +79,7 @@ bool mtx_parser::parse_file_data(const std::string& file_name) {
         line_start_ = cursor;
         cursor = zt::str_util::get_next_line(text, cursor, line, 0, true);
         ++line_number_;
+        if (read_ends_now()) return false;  // a stop request or the time limit; the caller says so
         if (line.size() <= 2) continue;
         current_line_ = line;
         line_pos_ = 0;

@@ -415,6 +415,16 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
     zt::events::timer watch;
     watch.start();
     bool loaded = false;
+    // Every reader ends its read at vevo.time_limit, counted from here, as at a stop request.
+    read_time_limit_.clear();
+    const double time_limit = wrapper_.get_solver()->getOptions().time_limit;
+    std::optional<zt::fs::input_time_limit> read_limit;
+    if (time_limit > 0 && time_limit < kHighsInf) read_limit.emplace("vevo.time_limit", time_limit);
+    const auto out_of_time = [&] {
+        if (!read_limit || !zt::fs::input_time_limit_passed()) return false;
+        read_time_limit_ = read_limit->text();
+        return true;
+    };
     if (use_zt_reader) {
         if (!parser_system_) {
             log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
@@ -422,8 +432,8 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
             return false;
         }
         loaded = parser_system_->load_file_data(file);
-        // The system's reader, too, abandons the file on a stop request.
-        if (!loaded && zt::run_stop_requested()) return false;
+        // The system's reader, too, abandons the file on a stop request or at the time limit.
+        if (!loaded && (zt::run_stop_requested() || out_of_time())) return false;
         // An EMS file, as vevo.write_model_file writes one, is read by HiGHS's reader only.
         std::string extension;
         if (!loaded && zt::str_util::get_file_extension(file, extension)) zt::str_util::do_lower_case_string(extension);
@@ -449,15 +459,16 @@ bool vevo_algorithm_impl::load_file_data_to_storage(bool use_zt_reader) {
         // A pipe is read once: HiGHS's reader and the explanation of a refusal both read its text.
         std::optional<std::string> pipe_text;
         if (zt::fs::is_pipe(file) && !read_pipe_text(file, pipe_text.emplace())) {
-            if (zt::run_stop_requested()) return false;
+            if (zt::run_stop_requested() || out_of_time()) return false;
             pipe_text.reset();
             log_vevo(level_type::error, "load_file_data_to_storage", __LINE__,
                      [&] { return zt::ssb("Model file <%s> cannot be read.", file).c_str(); });
         } else {
             loaded = wrapper_.load_model_from_file(file, pipe_text ? &*pipe_text : nullptr);
         }
-        // HiGHS's reader abandons the file on a stop request: the run reports a stopped load.
-        if (!loaded && zt::run_stop_requested()) return false;
+        // HiGHS's reader abandons the file on a stop request or at the time limit: the run reports
+        // a stopped load, or its time limit, and the file is not read again to explain a refusal.
+        if (!loaded && (zt::run_stop_requested() || out_of_time())) return false;
         warn_about_highs_bound_readings(file, pipe_text ? &*pipe_text : nullptr);
         if (loaded) {
             lp_storage = wrapper_.get_main_lp_storage();
@@ -592,6 +603,18 @@ int vevo_algorithm_impl::solve_model() {
         // (the model status and no values), so no earlier run's file stands as this run's.
         if (model_set) write_unsolved_solution_file(solver);
         else remove_earlier_solution_file();
+        return static_cast<int>(status);
+    }
+    // The read ran out of the time limit: the run ends at it.
+    if (!model_set && !read_time_limit_.empty()) {
+        log_vevo(level_type::notice, "app_main", __LINE__, [&] {
+            return zt::ssb("The model file <%s> was not read whole within %s: the run ends at its time limit.",
+                           lp_file_name, read_time_limit_)
+                .c_str();
+        });
+        status = zt::result_status::timeout;
+        zt::note_run_time_limit();
+        remove_earlier_solution_file();
         return static_cast<int>(status);
     }
     if (!model_set) return fail("LP storage is empty or invalid.");

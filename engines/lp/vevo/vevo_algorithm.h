@@ -70,6 +70,9 @@ private:
     // A model or solution file that the parameters name was not written in this run: the run's
     // status becomes 101 (ERROR) after the answer is logged and stored.
     bool file_unwritten_ = false;
+    // The model file was still being read when vevo.time_limit ran out (its text, "vevo.time_limit
+    // (1 s)"): the run ends at its time limit, the file neither refused nor read again.
+    std::string read_time_limit_;
 };
 
 class vevo_algorithm : public zt::algorithm_base {
