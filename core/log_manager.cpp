@@ -728,4 +728,11 @@ bool takes_line(level_type level, module_type module, int verbose) {
     return lm != nullptr && lm->takes_line(level, module, verbose);
 }
 
+bool flush_log_file() {
+    const global_root::hold held;
+    global_root* root = held.get();
+    i_log_manager* lm = root ? root->log_manager() : nullptr;
+    return lm != nullptr && lm->flush_log_file();
+}
+
 } // namespace zt::logs
