@@ -5,8 +5,9 @@
 // later gives them up, or ends the process at once when none goes on (or at a third). After SIGTERM
 // or SIGHUP (`timeout`, a batch scheduler, a closed terminal), which ask the program to end, a
 // delivery whose reader takes nothing for about a second is given up too; after SIGINT (Ctrl-C, a
-// pager holding the pipe) it waits however long the reader pauses. Under nohup SIGHUP stays ignored. SIGPIPE is ignored: a console whose reader has gone loses its lines, and the
-// run goes on to its files, its log and its own status.
+// pager holding the pipe) it waits however long the reader pauses. Under nohup SIGHUP stays
+// ignored. SIGPIPE is ignored: a console whose reader has gone loses its lines, and the run goes on
+// to its files, its log and its own status.
 // A standard descriptor (0, 1, 2) closed at start is opened on /dev/null, so that no file the run
 // opens takes its number.
 #include <fcntl.h>

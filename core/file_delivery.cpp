@@ -152,10 +152,11 @@ delivery_state& state() {
     return *s;
 }
 
-// The fork handlers are registered before any other of the process's (as the program is loaded):
-// prepare handlers run in the reverse order of registration, so the delivery's mutex is taken after
-// every other handler's locks, as on every other path (a console line holds the log's locks when it
-// reaches the mutex). A fork beside a console line, a log line or a delivery never deadlocks.
+// The fork handlers are registered before any other of the process's (as the program is loaded,
+// the logs' next: core/log_manager.cpp): prepare handlers run in the reverse order of registration,
+// so the delivery's mutex is taken after every other handler's locks, as on every other path (a
+// console line holds the log's locks when it reaches the mutex). A fork beside a console line, a
+// log line or a delivery never deadlocks.
 [[gnu::constructor(101)]] void register_fork_handlers() {
     ::pthread_atfork(&prepare_fork, &after_fork_in_parent, &after_fork_in_child);
 }
@@ -271,19 +272,19 @@ void log_line(int line, const std::string& text) {
 }
 
 std::string given_up_line(const delivery& d) {
-    const std::string took = "<" + d.path + "> took " + std::to_string(d.moved) + " bytes; the text is not written whole";
+    const std::string took =
+        "<" + d.path + "> took " + std::to_string(d.moved) + " bytes; the text is not written whole";
+    const std::string under_way = "a delivery under way was given up ";
     switch (d.cause) {
-    case give_up_cause::later_request: return "a delivery under way was given up at a second stop request: " + took;
-    case give_up_cause::deletion: return "a delivery under way was given up at the manager's deletion: " + took;
-    case give_up_cause::program_end: return "a delivery under way was given up at the program's end: " + took;
-    case give_up_cause::request_at_end:
-        return "a delivery under way was given up at a stop request as the program ended: " + took;
+    case give_up_cause::later_request: return under_way + "at a second stop request: " + took;
+    case give_up_cause::deletion: return under_way + "at the manager's deletion: " + took;
+    case give_up_cause::program_end: return under_way + "at the program's end: " + took;
+    case give_up_cause::request_at_end: return under_way + "at a stop request as the program ended: " + took;
     case give_up_cause::stalled:
-        return "a delivery under way was given up after the stop signal, its reader having taken nothing for a "
-               "second: " + took;
+        return under_way + "after the stop signal, its reader having taken nothing for a second: " + took;
     case give_up_cause::behind_stalled:
-        return "a delivery was given up at the stop request: it would wait behind an earlier file whose reader has "
-               "taken nothing since its own stop; " + took;
+        return "a delivery was given up at the stop request: it would wait behind an earlier file whose reader "
+               "has taken nothing since its own stop; " + took;
     }
     return took;
 }
@@ -736,7 +737,8 @@ void wait_for_lines(const run_stop_state& run) {
         }
         return false;
     };
-    while (s.running && !s.abandoned && !run.stop_requested() && lines_to_wait_for()) s.progress.wait_for(lock, c_tick);
+    while (s.running && !s.abandoned && !run.stop_requested() && lines_to_wait_for())
+        s.progress.wait_for(lock, c_tick);
 }
 
 bool deliveries_pending() noexcept {
@@ -827,7 +829,8 @@ void abandon_deliveries(bool wait) noexcept {
                 if (!d->lines) return true;
             return false;
         };
-        while (wait && s.running && files_listed() && steady::now() < until) s.progress.wait_for(lock, c_tick);
+        while (wait && s.running && files_listed() && steady::now() < until)
+            s.progress.wait_for(lock, c_tick);
         s.abandoned = true;
         // The lines behind the deliveries (given up with them) get what their pipes take now.
         for (const std::shared_ptr<delivery>& d : s.list) {

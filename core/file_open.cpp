@@ -304,7 +304,8 @@ pipe_wait wait_behind_deliveries(const pipe_cookie& pipe, std::chrono::steady_cl
             seen = moved;
             from = now;
         }
-        if (!in_run && now - from >= std::chrono::milliseconds(c_fifo_writer_wait_ms)) return pipe_wait::timed_out;
+        if (!in_run && now - from >= std::chrono::milliseconds(c_fifo_writer_wait_ms))
+            return pipe_wait::timed_out;
     }
 }
 

@@ -150,10 +150,11 @@ private:
 
 // The first handler exit() runs (registered last, at the end of finalisation): with native calls
 // still under way, the process ends here with exit()'s status, before the static objects go. The
-// files those calls are writing are left whole: the old text, or the new one in full. A transfer
-// into or out of a pipe, and every delivery of a file to its reader, is abandoned first: a
-// stream's lock, which the flush of every stream takes, would otherwise stay held for as long as
-// the other end of the pipe takes nothing. So the end comes at once whatever the readers do.
+// files those calls are writing are left whole: the old text, or the new one in full. A file of a
+// run no request reached that is being delivered into a pipe goes through whole first (it is no
+// less the program's output than what it printed); then every other delivery, and every transfer
+// into or out of a pipe, is abandoned: a stream's lock, which the flush of every stream takes,
+// would otherwise stay held for as long as the other end of the pipe takes nothing.
 void end_before_static_destruction(int status, void*) {
     if (state().under_way.load() == 0) {
         if (s_normal_end_step != nullptr) s_normal_end_step();

@@ -84,6 +84,7 @@ struct place_reader {
     std::string place;
     std::atomic<bool> opened{false};
     std::atomic<bool> released{false};
+    std::atomic<size_t> taken{0};  // the size of `read`, for other threads
     std::string read{};
     std::thread thread{};
     int master = -1;
@@ -125,7 +126,10 @@ struct place_reader {
                 const size_t piece = fast ? sizeof buffer : kind == slow ? 256 : kind == closing ? 100 : 4096;
                 const ssize_t got = ::read(fd, buffer, piece);
                 if (got == 0 || (got < 0 && kind == terminal && errno == EIO)) break;  // every writer closed it
-                if (got > 0) read.append(buffer, static_cast<size_t>(got));
+                if (got > 0) {
+                    read.append(buffer, static_cast<size_t>(got));
+                    taken.store(read.size());
+                }
                 if (kind == closing && read.size() >= 100) break;
                 if (fast) continue;
                 if (kind == slow) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -255,9 +259,10 @@ TEST_F(file_delivery_test, a_runs_file_goes_on_beside_it_once_a_request_reached_
             const auto asked = clock_type::now();
             if (row.after == then::own_request) run.state()->request();
             if (row.after == then::process_wide_request) zt::request_run_stop();
-            if (row.after == then::deletion) zt::fs::give_up_deliveries(run.state().get(), zt::fs::owner_end::deletion);
+            using zt::fs::owner_end;
+            if (row.after == then::deletion) zt::fs::give_up_deliveries(run.state().get(), owner_end::deletion);
             else if (row.after == then::program_end)
-                zt::fs::give_up_deliveries(run.state().get(), zt::fs::owner_end::program_end);
+                zt::fs::give_up_deliveries(run.state().get(), owner_end::program_end);
             else zt::fs::settle_deliveries();
             EXPECT_LT(seconds_since(asked), 1.0 * c_time_scale);
             EXPECT_FALSE(zt::fs::deliveries_pending());
@@ -267,7 +272,8 @@ TEST_F(file_delivery_test, a_runs_file_goes_on_beside_it_once_a_request_reached_
         if (row.kind == place_reader::closing) {
             // The reader left before or after the writer handed the text over: the writer's own
             // failure, or the delivery's line, which counts the pipe's bytes, not the reader's 100.
-            const bool told = out.find("<" + fifo + "> was closed by its reader after the pipe took ") != std::string::npos;
+            const bool told =
+                out.find("<" + fifo + "> was closed by its reader after the pipe took ") != std::string::npos;
             EXPECT_TRUE(!written || told) << out;
             EXPECT_EQ(out.find("after the pipe took 100 bytes"), std::string::npos) << out;
             EXPECT_LT(write_took, 1.0 * c_time_scale);
@@ -275,7 +281,8 @@ TEST_F(file_delivery_test, a_runs_file_goes_on_beside_it_once_a_request_reached_
             continue;
         }
         EXPECT_TRUE(written) << out;
-        if (row.asked != request::none) EXPECT_LT(returned_after_request, 0.5 * c_time_scale) << "the writer waited on its reader";
+        if (row.asked != request::none)
+            EXPECT_LT(returned_after_request, 0.5 * c_time_scale) << "the writer waited on its reader";
         else EXPECT_GE(write_took, 0.5) << "a run without a request waits for its reader";
         EXPECT_TRUE(text.compare(0, reader.read.size(), reader.read) == 0) << "the reader got another text";
         if (row.line == nullptr) {
@@ -519,13 +526,8 @@ TEST_F(file_delivery_test, stopped_runs_into_a_pipe_nobody_reads_hold_one_more_r
             run.state()->request();
             EXPECT_TRUE(zt::fs::service().write_str_to_file(fifo2, first));
         }
-        // The pager has taken its first page of the stopped run's file: the pipe moved.
-        const int fd = ::open(fifo2.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        uint64_t moved = 0;
-        while (zt::fs::delivery_ahead(fd, 20, moved) && moved == 0) {
-        }
-        ::close(fd);
+        // The pager has taken its first page of the stopped run's file.
+        while (pausing.taken.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const zt::run_stop_scope run;
         run.state()->request();
         EXPECT_TRUE(zt::fs::service().write_str_to_file(fifo2, second));
@@ -541,6 +543,11 @@ TEST_F(file_delivery_test, stopped_runs_into_a_pipe_nobody_reads_hold_one_more_r
 // delivery's, as a console line does, so neither the parent nor a child ever waits for ever (a
 // thread checker sees one lock order). A fork that hangs ends the test after a minute.
 TEST_F(file_delivery_test, a_fork_beside_console_lines_and_a_delivery_never_deadlocks) {
+#if defined(__SANITIZE_ADDRESS__)
+    // GCC 12's AddressSanitizer does not hold its allocator's lock across fork: a child forked while
+    // another thread allocates waits for it for ever once it frees (as the fork handlers do).
+    GTEST_SKIP() << "ASan's allocator lock is not held across fork";
+#endif
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     ::fcntl(ends[0], F_SETPIPE_SZ, 4096);
@@ -763,7 +770,8 @@ TEST_F(file_delivery_test, the_end_of_the_process_lets_a_file_no_request_reached
     late.release();
     EXPECT_TRUE(brisk.read == text) << brisk.read.size() << " of " << text.size();
     EXPECT_EQ(late.read.find("file " + std::to_string(attempts - 1) + "\n"), std::string::npos) << late.read;
-    EXPECT_NE(out.find("a delivery under way was given up at a stop request as the program ended: <" + fifo + "> took "),
+    EXPECT_NE(out.find("a delivery under way was given up at a stop request as the program ended: <" + fifo +
+                       "> took "),
               std::string::npos)
         << out;
 }

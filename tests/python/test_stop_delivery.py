@@ -30,7 +30,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 
-from child_check import SANITIZER, TIME_SCALE, child_env
+from child_check import SANITIZER, TIME_SCALE, child_env, skip_fork_beside_threads_under_asan
 from fifo_readers import KINDS, pager_available
 from stdout_reader import run_reading_stdout
 
@@ -807,7 +807,8 @@ class _ReferenceOnceWritten:
 @pytest.fixture(scope="module")
 def goes_on_outcomes(request):
     selected = [item.callspec.params["g"] for item in request.session.items
-                if item.module.__name__ == __name__ and hasattr(item, "callspec") and "g" in item.callspec.params]
+                if item.module.__name__ == __name__ and hasattr(item, "callspec") and "g" in item.callspec.params
+                and not any(m.name == "skipif" and m.args[0] for m in item.iter_markers())]
     with ThreadPoolExecutor(max_workers=2 if SANITIZER else 4) as pool:
         futures = {goes_on_id(c): pool.submit(run_goes_on_case, c) for c in selected}
         return {k: f.result() for k, f in futures.items()}
@@ -837,11 +838,15 @@ def file_part_holds_the_answer(c, text, answer, status):
             "the file holds another model"
 
 
-@pytest.mark.parametrize("g", GOES_ON_CASES, ids=[goes_on_id(c) for c in GOES_ON_CASES])
-def test_a_file_reaches_its_reader_whole_and_what_the_program_writes_after_follows(g, goes_on_outcomes, request):
+# The forks beside a delivery and the console's lines run in the thread sanitizer's job too.
+FORKS = [pytest.mark.threads, skip_fork_beside_threads_under_asan]
+GOES_ON_PARAMS = [pytest.param(c, id=goes_on_id(c), marks=FORKS if c["goes_on"] == "forks a pool" else [])
+                  for c in GOES_ON_CASES]
+
+
+@pytest.mark.parametrize("g", GOES_ON_PARAMS)
+def test_a_file_reaches_its_reader_whole_and_what_the_program_writes_after_follows(g, goes_on_outcomes):
     c = g
-    if c["goes_on"] == "forks a pool" and SANITIZER == "address":
-        pytest.skip("ASan's allocator lock is not held across fork: a child forked beside threads may wait for ever")
     r = goes_on_outcomes[goes_on_id(c)]
     tail = (r["err"][-2000:], r["notes"], r["log"][-3000:])
     assert r["status"] is not None, ("the child hung", tail)
@@ -933,6 +938,7 @@ sys.exit(7)
 """
 
 
+@pytest.mark.threads
 def test_the_programs_end_lets_a_daemon_threads_file_through_whole(tmp_path):
     """The program ends (sys.exit(7)) while a daemon thread's run, which no request reached, writes
     its model file to the standard output, whose reader takes it only once the interpreter ends: the

@@ -164,9 +164,11 @@ def test_a_run_at_its_time_limit_waits_for_its_reader_until_a_signal(tmp_path):
     later, with its line."""
     code, out, sent, _, ended, start, _ = run_tvx(tmp_path, "never reads", [(2 * DELAY, signal.SIGTERM)],
                                                   ["-vevo.time_limit=%g" % DELAY])
+    # Both on tvx's own clock: the exit code line comes once the signal came, within about a second.
     exit_line = elapsed_of(out, "Application exit code = 103")
-    assert exit_line is not None and sent[0] - start <= exit_line + 0.1 < sent[0] - start + BOUND, (exit_line,
-                                                                                                    out[-3000:])
+    signalled = elapsed_of(out, "SIGTERM (15) received")
+    assert exit_line is not None and signalled is not None and 0 <= exit_line - signalled < BOUND, (exit_line,
+                                                                                                   out[-3000:])
     assert "VEVO algorithm was stopped on request (result = 102): result = 103 (ABORT)" in out, out[-3000:]
     assert ended - sent[0] < 1 + BOUND, (ended - sent[0], out[-3000:])
     assert code == 103, out[-3000:]
