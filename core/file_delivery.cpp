@@ -152,11 +152,11 @@ delivery_state& state() {
     return *s;
 }
 
-// The fork handlers are registered before any other of the process's (as the program is loaded,
-// the logs' next: core/log_manager.cpp): prepare handlers run in the reverse order of registration,
-// so the delivery's mutex is taken after every other handler's locks, as on every other path (a
-// console line holds the log's locks when it reaches the mutex). A fork beside a console line, a
-// log line or a delivery never deadlocks.
+// The fork handlers are registered before any other of the process's, as the library is loaded:
+// prepare handlers run in the reverse order of registration, so the delivery's mutex is taken after
+// every other handler's locks (the logs' among them, core/log_manager.cpp), as on every other path
+// (a console line holds the log's locks when it reaches the mutex). A fork beside a console line, a
+// log line or a delivery never deadlocks. Each copy of the library has a state of its own.
 [[gnu::constructor(101)]] void register_fork_handlers() {
     ::pthread_atfork(&prepare_fork, &after_fork_in_parent, &after_fork_in_child);
 }

@@ -182,9 +182,10 @@ void release_logs_in_child() {
 // Registered as the program is loaded, right after the deliveries' (core/file_delivery.cpp) and
 // before any other: prepare handlers run in the reverse order of registration, so a fork takes the
 // locks of every other part first, then the logs', then the deliveries', the order in which a line
-// logged under another part's lock reaches them.
+// logged under another part's lock reaches them. Only the first copy of the library in the process
+// registers them (the registry of logs is shared by every copy).
 [[gnu::constructor(102)]] void register_fork_handlers() {
-    ::pthread_atfork(&hold_logs, &release_logs, &release_logs_in_child);
+    if (live_logs::first_to_register()) ::pthread_atfork(&hold_logs, &release_logs, &release_logs_in_child);
 }
 
 } // namespace
