@@ -94,6 +94,9 @@ int run() {
     }
     zt::logs::print_log(zt::logs::level_type::notice, zt::logs::module_type::appt, 0, "run", __LINE__,
                         [&] { return zt::ssb("Application exit code = %d", result).c_str(); });
+    // The log file has the run's result lines now, whatever the process waits for next (a reader of
+    // a file still going to it) and however it then ends.
+    zt::logs::flush_log_file();
     return result;
 }
 

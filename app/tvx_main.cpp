@@ -2,9 +2,12 @@
 // with the run's result status. The first SIGINT, SIGTERM or SIGHUP stops the engines as at their
 // time limits (the run ends with its answer, its log and 103); the files the run still delivers to
 // their readers go on (the process ends once they are whole), and a second signal a second or more
-// later gives them up, or ends the process at once when none goes on (or at a third); under nohup
-// SIGHUP stays ignored. SIGPIPE is ignored: a console whose reader has gone loses its lines, and the
-// run goes on to its files, its log and its own status.
+// later gives them up, or ends the process at once when none goes on (or at a third). After SIGTERM
+// or SIGHUP (`timeout`, a batch scheduler, a closed terminal), which ask the program to end, a
+// delivery whose reader takes nothing for about a second is given up too; after SIGINT (Ctrl-C, a
+// pager holding the pipe) it waits however long the reader pauses. Under nohup SIGHUP stays
+// ignored. SIGPIPE is ignored: a console whose reader has gone loses its lines, and the run goes on
+// to its files, its log and its own status.
 // A standard descriptor (0, 1, 2) closed at start is opened on /dev/null, so that no file the run
 // opens takes its number.
 #include <fcntl.h>
@@ -88,6 +91,7 @@ int64_t monotonic_ns() {
 
 extern "C" void on_stop_signal(int signal_number) {
     const int saved_errno = errno;
+    if (signal_number != SIGINT) zt::fs::give_up_stalled_deliveries();
     int none = 0;
     if (!s_first_signal.compare_exchange_strong(none, signal_number)) {
         const int64_t first = s_first_signal_ns.load();
@@ -178,7 +182,9 @@ int main(int argc, char** argv) {
         status = result >= 0 && result <= 255 ? result : c_internal_failure;
     }
     // The files still going to their readers are whole before the process ends (a second signal
-    // gives them up); the lines after them never wait on a reader.
+    // gives them up, and so does a reader that takes nothing after SIGTERM or SIGHUP); the lines
+    // after them never wait on a reader. The log file has the run's result and exit-code lines
+    // before this wait (run() writes them out).
     zt::fs::wait_for_deliveries();
     end_signal_watch(watcher);
     factory_exit_after_stop();

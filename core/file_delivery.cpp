@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/file_open.h"
 #include "core/log_manager.h"
 #include "core/run_stop.h"
 
@@ -29,23 +32,39 @@ namespace zt::fs {
 
 namespace {
 
-// A pipe (or socket) by its inode: two descriptors of one pipe are one target.
+using steady = std::chrono::steady_clock;
+
+// A pipe (or socket, or device) by its inode: two descriptors of one pipe are one target.
 struct pipe_key {
     dev_t dev = 0;
     ino_t ino = 0;
     bool operator==(const pipe_key& other) const { return dev == other.dev && ino == other.ino; }
 };
 
-// How much text a writer of a run going on without a request may hand over beyond what its reader
-// took before it waits (about a pipe's worth, as when it wrote into the pipe itself), and the most
-// the thread writes at once.
+// How much text a writer of a run no request reached may hand over beyond what its reader took
+// before it waits (about a pipe's worth, as when it wrote into the pipe itself), and the most the
+// thread writes at once.
 constexpr size_t c_queue_bound = size_t{1} << 16;
 constexpr size_t c_write_piece = size_t{1} << 16;
 constexpr auto c_tick = std::chrono::milliseconds(20);
+// How long a pipe may take nothing, after give_up_stalled_deliveries, before its deliveries go.
+constexpr auto c_stall_bound = std::chrono::seconds(1);
+// The most text the lines behind one delivery hold.
+constexpr size_t c_lines_bound = size_t{1} << 20;
+
+// What gave a delivery up, for its line.
+enum class give_up_cause : uint8_t {
+    later_request,     // a request after its run's first one
+    deletion,          // the teardown of the run's owner
+    program_end,       // the end of the process
+    request_at_end,    // a request while the ending process waited for the file
+    stalled,           // its pipe took nothing for a second after give_up_stalled_deliveries
+    behind_stalled,    // it would wait behind an earlier file whose reader took nothing since its stop
+};
 
 } // namespace
 
-// One file (or the lines behind one) on its way into a pipe. The fields after `run` are the
+// One file (or the lines behind one) on its way into a pipe. The fields after `start` are the
 // delivery state's, under its mutex; the ones before are set before the delivery is listed.
 class delivery {
 public:
@@ -53,32 +72,45 @@ public:
     bool own = false;     // a non-blocking descriptor of the delivery's own
     bool socket = false;  // written with send, without blocking
     bool lines = false;   // console or log lines written behind a delivery
+    bool device = false;  // a terminal or another character device
     std::string path;
     pipe_key key{};
+    size_t place = 0;     // its pipe's record (delivery_state::used)
     std::shared_ptr<const run_stop_state> run;
     uint64_t start = 0;   // the run's start (run_stop_state::starts) that wrote the file
 
     std::string queue{};  // the text handed over; `head` bytes of it were written
     size_t head = 0;
-    uint64_t moved = 0;   // bytes the reader took
+    uint64_t moved = 0;   // bytes the pipe took
     bool writer_closed = false;
-    bool handed_over = false;  // the run was at its end: its writer no longer waits
+    bool handed_over = false;  // a request reached the run: its writer no longer waits
     run_stop_state::request_marks marks{};
+    uint64_t taken_at_hand_over = 0;  // by the reader of its place, when a request reached the run
     int failed = 0;            // errno of the write that failed (EPIPE: the reader closed its end)
     bool writing = false;      // the thread writes a piece of it, without the mutex
     bool given_up = false;
-    bool give_up_now = false;  // asked by the teardown of the run's owner
-    bool ended = false;        // out of the list, its descriptor closed
+    bool give_up_now = false;  // asked by the teardown of the run's owner, a rule or the process's end
+    give_up_cause cause = give_up_cause::later_request;
+    bool waited_at_end = false;  // no request had reached it when the process began to end
+    bool ended = false;          // out of the list, its descriptor closed
 };
 
 namespace {
+
+// A place deliveries went to, kept for the process's life (a later line or file to it follows them).
+struct place_record {
+    pipe_key key;
+    uint64_t moved = 0;  // bytes it took from every delivery
+    // The last moment it took text, or held none waiting: since then text waits there untaken.
+    steady::time_point waiting_since{};
+};
 
 struct delivery_state {
     std::mutex mutex;
     std::condition_variable wake;      // for the thread: text came, a give-up was asked
     std::condition_variable progress;  // for writers and waiters: the thread went on
     std::deque<std::shared_ptr<delivery>> list;
-    std::vector<pipe_key> used;        // the pipes deliveries went to
+    std::vector<place_record> used;
     // The runs (by their start) whose deliveries a request gave up: a file such a run delivers
     // later is given up too.
     struct given_up_run {
@@ -87,7 +119,9 @@ struct delivery_state {
     };
     std::vector<given_up_run> given_up_runs;
     bool running = false;
-    bool abandoned = false;
+    bool ending = false;     // the process ends: no file begins
+    bool abandoned = false;  // and nothing more is written but one last write of the lines
+    uint64_t requests_at_ending = 0;
     uint64_t passes = 0;
 };
 
@@ -95,20 +129,22 @@ struct delivery_state {
 std::atomic<int> s_files_pending{0};
 // Whether any delivery was ever made: a line to a pipe looks no further otherwise.
 std::atomic<bool> s_any_pipe_used{false};
+// Since when (steady clock, ns; 0: never) a delivery whose pipe takes nothing is given up.
+std::atomic<int64_t> s_stall_from_ns{0};
+static_assert(std::atomic<int64_t>::is_always_lock_free, "set from signal handlers");
 
 void prepare_fork();
 void after_fork_in_parent();
 void after_fork_in_child();
 void at_process_exit();
 
-// Made at the first delivery, never destroyed: the thread and the process's end use it while the
-// static objects go.
+// Made at the first use, never destroyed: the thread and the process's end use it while the static
+// objects go.
 std::atomic<delivery_state*> s_made{nullptr};
 
 delivery_state& state() {
     static delivery_state* s = [] {
         delivery_state* made = new delivery_state();
-        ::pthread_atfork(&prepare_fork, &after_fork_in_parent, &after_fork_in_child);
         std::atexit(&at_process_exit);
         s_made.store(made);
         return made;
@@ -116,17 +152,33 @@ delivery_state& state() {
     return *s;
 }
 
+// The fork handlers are registered before any other of the process's, as the library is loaded:
+// prepare handlers run in the reverse order of registration, so the delivery's mutex is taken after
+// every other handler's locks (the logs' among them, core/log_manager.cpp), as on every other path
+// (a console line holds the log's locks when it reaches the mutex). A fork beside a console line, a
+// log line or a delivery never deadlocks. Each copy of the library has a state of its own.
+[[gnu::constructor(101)]] void register_fork_handlers() {
+    ::pthread_atfork(&prepare_fork, &after_fork_in_parent, &after_fork_in_child);
+}
+
+// Whether the forking thread's prepare handler took the mutex (the state may be made meanwhile).
+thread_local bool t_held_for_fork = false;
+
 void prepare_fork() {
-    state().mutex.lock();
+    t_held_for_fork = s_made.load() != nullptr;
+    if (t_held_for_fork) state().mutex.lock();
 }
 
 void after_fork_in_parent() {
-    state().mutex.unlock();
+    if (t_held_for_fork) state().mutex.unlock();
+    t_held_for_fork = false;
 }
 
 // The child has no delivery thread and none of the parent's deliveries: their descriptors close,
 // and a stream of the parent's that the child flushes at its end finds its delivery given up.
 void after_fork_in_child() {
+    if (!t_held_for_fork) return;
+    t_held_for_fork = false;
     delivery_state& s = state();
     for (const std::shared_ptr<delivery>& d : s.list) {
         if (d->fd >= 0) ::close(d->fd);
@@ -146,16 +198,13 @@ void at_process_exit() {
     abandon_deliveries(true);
 }
 
-bool pipe_like(mode_t mode) {
-    return S_ISFIFO(mode) || S_ISSOCK(mode);
-}
-
-// A non-blocking descriptor of the pipe `fd` leads to that is the delivery's alone (its flags are
+// A non-blocking descriptor of what `fd` leads to that is the delivery's alone (its flags are
 // shared with no one, such as a duplicate of the standard output), or -1: a socket, or no reopening.
+// A terminal reopened so never becomes the process's controlling terminal.
 int own_descriptor(int fd, const struct stat& info) {
     if (S_ISSOCK(info.st_mode)) return -1;
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    const int own = ::open(link.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int own = ::open(link.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat reached {};
     if (own >= 0 && (::fstat(own, &reached) != 0 || reached.st_dev != info.st_dev || reached.st_ino != info.st_ino)) {
         ::close(own);
@@ -167,6 +216,7 @@ int own_descriptor(int fd, const struct stat& info) {
 // The delivery's descriptor made from `fd` (taken over when a descriptor of its own replaces it).
 void take_descriptor(delivery& d, int fd, const struct stat& info, bool close_given) {
     d.socket = S_ISSOCK(info.st_mode);
+    d.device = S_ISCHR(info.st_mode);
     d.key = pipe_key{info.st_dev, info.st_ino};
     const int own = own_descriptor(fd, info);
     if (own >= 0) {
@@ -222,28 +272,38 @@ void log_line(int line, const std::string& text) {
 }
 
 std::string given_up_line(const delivery& d) {
-    return "a delivery under way was given up at a second stop request: <" + d.path + "> took " +
-           std::to_string(d.moved) + " bytes; the text is not written whole";
+    const std::string took =
+        "<" + d.path + "> took " + std::to_string(d.moved) + " bytes; the text is not written whole";
+    const std::string under_way = "a delivery under way was given up ";
+    switch (d.cause) {
+    case give_up_cause::later_request: return under_way + "at a second stop request: " + took;
+    case give_up_cause::deletion: return under_way + "at the manager's deletion: " + took;
+    case give_up_cause::program_end: return under_way + "at the program's end: " + took;
+    case give_up_cause::request_at_end: return under_way + "at a stop request as the program ended: " + took;
+    case give_up_cause::stalled:
+        return under_way + "after the stop signal, its reader having taken nothing for a second: " + took;
+    case give_up_cause::behind_stalled:
+        return "a delivery was given up at the stop request: it would wait behind an earlier file whose reader "
+               "has taken nothing since its own stop; " + took;
+    }
+    return took;
 }
 
+// The bytes the pipe took, not the reader: what the pipe held when its reader left is lost with it.
 std::string closed_line(const delivery& d) {
-    return "<" + d.path + "> was closed by its reader after it took " + std::to_string(d.moved) +
+    return "<" + d.path + "> was closed by its reader after the pipe took " + std::to_string(d.moved) +
            " bytes: the text is not written whole";
-}
-
-// Where the writer of a run that is at its end stops waiting (on the writer's thread, under the
-// mutex): the requests made so far are the delivery's marks.
-void hand_over_if_at_end(delivery& d) {
-    if (d.handed_over || d.run == nullptr || !d.run->at_its_end()) return;
-    d.handed_over = true;
-    d.marks = d.run->marks();
 }
 
 // The errno of a delivery that can take no more text, or 0.
 int end_reason(const delivery_state& s, const delivery& d) {
     if (d.failed != 0) return d.failed;
-    if (d.given_up || s.abandoned) return ECANCELED;
+    if (d.given_up || d.give_up_now || s.abandoned) return ECANCELED;
     return 0;
+}
+
+bool still_going(const delivery& d) {
+    return !d.given_up && !d.give_up_now && d.failed == 0 && !d.ended;
 }
 
 // Whether `d` is the first delivery of its pipe in the list (the one that writes).
@@ -253,6 +313,46 @@ bool first_of_its_pipe(const delivery_state& s, const delivery& d) {
         if (other->key == d.key) return false;
     }
     return false;
+}
+
+// The bytes the reader of `d`'s place took so far (under the mutex): what the place took less what
+// it still holds (text a pseudo-terminal passed on to its other side counts as taken).
+uint64_t taken_by_reader(const delivery_state& s, const delivery& d) {
+    const uint64_t moved = s.used[d.place].moved;
+    int held = 0;
+    const unsigned long what = d.socket ? SIOCOUTQ : d.device ? TIOCOUTQ : FIONREAD;
+    if (d.fd < 0 || ::ioctl(d.fd, what, &held) != 0 || held < 0) return moved;
+    return moved >= static_cast<uint64_t>(held) ? moved - static_cast<uint64_t>(held) : 0;
+}
+
+// Whether an earlier file of another run waits in the list before `d` for its pipe, a request
+// reached that run, and its reader has taken nothing since (under the mutex). One that a later
+// request gives up (the thread has yet to see it) is no longer waited behind.
+bool behind_a_stalled_file(const delivery_state& s, const delivery& d) {
+    for (const std::shared_ptr<delivery>& other : s.list) {
+        if (other.get() == &d) return false;
+        if (other->key != d.key || other->lines || !still_going(*other) || !other->handed_over) continue;
+        if (other->run == d.run && other->start == d.start) continue;
+        if (other->run->requested_since(other->marks)) continue;
+        if (taken_by_reader(s, *other) == other->taken_at_hand_over) return true;
+    }
+    return false;
+}
+
+// Where the writer of a run that a request reached stops waiting (on the writer's thread, under
+// the mutex): the requests made so far are the delivery's marks. A file that would wait behind an
+// earlier one whose reader takes nothing is given up instead of held (memory stays bounded however
+// many stopped runs write there).
+void hand_over_if_requested(delivery_state& s, delivery& d) {
+    if (d.handed_over || d.run == nullptr || !d.run->stop_requested()) return;
+    d.handed_over = true;
+    d.marks = d.run->marks();
+    d.taken_at_hand_over = taken_by_reader(s, d);
+    if (!d.lines && !d.give_up_now && behind_a_stalled_file(s, d)) {
+        d.give_up_now = true;
+        d.cause = give_up_cause::behind_stalled;
+        s.wake.notify_all();
+    }
 }
 
 // The delivery's run gave up its deliveries: its later ones go too (under the mutex).
@@ -280,6 +380,22 @@ bool run_gave_up(const delivery_state& s, const delivery& d) {
     return false;
 }
 
+// After give_up_stalled_deliveries: the places that took nothing for the bound while a delivery a
+// request reached waits there lose every such delivery (under the mutex).
+void give_up_stalled(delivery_state& s) {
+    const int64_t from_ns = s_stall_from_ns.load();
+    if (from_ns == 0) return;
+    const steady::time_point from{steady::duration(from_ns)};
+    const steady::time_point now = steady::now();
+    for (const std::shared_ptr<delivery>& d : s.list) {
+        if (d->lines || !still_going(*d) || !d->handed_over) continue;
+        const place_record& place = s.used[d->place];
+        if (now - std::max(from, place.waiting_since) < c_stall_bound) continue;
+        d->give_up_now = true;
+        d->cause = give_up_cause::stalled;
+    }
+}
+
 void run_deliveries() {
     delivery_state& s = state();
     std::vector<std::string> lines;
@@ -288,7 +404,9 @@ void run_deliveries() {
     std::string piece;
     std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {
-        // The deliveries a request (made after their run reached its end) or a teardown gives up.
+        give_up_stalled(s);
+        // The deliveries a request (made after their run's first), a teardown, a rule or the
+        // process's end gives up.
         for (const std::shared_ptr<delivery>& d : s.list) {
             if (d->given_up || d->failed != 0) continue;
             if (s.abandoned) {
@@ -329,11 +447,15 @@ void run_deliveries() {
         }
         polls.clear();
         heads.clear();
+        const steady::time_point now = steady::now();
         for (const std::shared_ptr<delivery>& d : s.list) {
-            if (d->head < d->queue.size() && d->failed == 0 && !d->given_up && first_of_its_pipe(s, *d)) {
-                polls.push_back(pollfd{d->fd, POLLOUT, 0});
-                heads.push_back(d.get());
+            if (d->failed != 0 || d->given_up || !first_of_its_pipe(s, *d)) continue;
+            if (d->head == d->queue.size()) {
+                s.used[d->place].waiting_since = now;  // nothing waits there: the writer is at work
+                continue;
             }
+            polls.push_back(pollfd{d->fd, POLLOUT, 0});
+            heads.push_back(d.get());
         }
         if (polls.empty()) {
             s.wake.wait_for(lock, c_tick);
@@ -358,6 +480,9 @@ void run_deliveries() {
             if (put > 0) {
                 d.head += static_cast<size_t>(put);
                 d.moved += static_cast<uint64_t>(put);
+                place_record& place = s.used[d.place];
+                place.moved += static_cast<uint64_t>(put);
+                place.waiting_since = steady::now();
                 if (d.head > c_queue_bound && d.head * 2 > d.queue.size()) {
                     d.queue.erase(0, d.head);
                     d.head = 0;
@@ -397,8 +522,30 @@ bool start_thread(delivery_state& s) {
     return started;
 }
 
-bool pipe_used(const delivery_state& s, const pipe_key& key) {
-    return std::find(s.used.begin(), s.used.end(), key) != s.used.end();
+// The record of the place `key` names, or -1 (under the mutex).
+ptrdiff_t place_of(const delivery_state& s, const pipe_key& key) {
+    for (size_t k = 0; k < s.used.size(); ++k)
+        if (s.used[k].key == key) return static_cast<ptrdiff_t>(k);
+    return -1;
+}
+
+// The record of `key`, made when missing (under the mutex); -1 for want of memory.
+ptrdiff_t record_place(delivery_state& s, const pipe_key& key) {
+    const ptrdiff_t found = place_of(s, key);
+    if (found >= 0) return found;
+    try {
+        s.used.push_back(place_record{key});
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return static_cast<ptrdiff_t>(s.used.size() - 1);
+}
+
+// The place `fd` leads to when deliveries went there (-1 otherwise), its key in `key`.
+bool key_of_written_place(int fd, pipe_key& key, struct stat& info) {
+    if (::fstat(fd, &info) != 0 || !writes_may_wait(info)) return false;
+    key = pipe_key{info.st_dev, info.st_ino};
+    return true;
 }
 
 } // namespace
@@ -417,12 +564,17 @@ std::shared_ptr<delivery> begin_delivery(int fd, const std::string& path, std::s
     d->run = std::move(run);
     delivery_state& s = state();
     const std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.abandoned) {
+    if (s.abandoned || s.ending) {
         errno = ECANCELED;
         return nullptr;
     }
+    const ptrdiff_t place = record_place(s, pipe_key{info.st_dev, info.st_ino});
+    if (place < 0) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    d->place = static_cast<size_t>(place);
     try {
-        if (!pipe_used(s, pipe_key{info.st_dev, info.st_ino})) s.used.push_back(pipe_key{info.st_dev, info.st_ino});
         s.list.push_back(d);
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
@@ -435,9 +587,9 @@ std::shared_ptr<delivery> begin_delivery(int fd, const std::string& path, std::s
     }
     take_descriptor(*d, fd, info, true);
     d->start = d->run->starts();
-    hand_over_if_at_end(*d);
     // A run whose deliveries a request gave up delivers no later file either.
     if (run_gave_up(s, *d)) d->give_up_now = true;
+    hand_over_if_requested(s, *d);
     s_files_pending.fetch_add(1);
     s_any_pipe_used.store(true);
     return d;
@@ -457,14 +609,18 @@ ssize_t delivery_write(delivery& d, const char* data, size_t size) {
         return -1;
     }
     s.wake.notify_all();
-    hand_over_if_at_end(d);
+    hand_over_if_requested(s, d);
     while (!d.handed_over && d.queue.size() - d.head > c_queue_bound) {
         s.progress.wait_for(lock, c_tick);
         if (const int reason = end_reason(s, d)) {
             errno = reason;
             return -1;
         }
-        hand_over_if_at_end(d);
+        hand_over_if_requested(s, d);
+    }
+    if (const int reason = end_reason(s, d)) {
+        errno = reason;
+        return -1;
     }
     return static_cast<ssize_t>(size);
 }
@@ -474,11 +630,11 @@ int delivery_close(delivery& d) {
     std::unique_lock<std::mutex> lock(s.mutex);
     d.writer_closed = true;
     s.wake.notify_all();
-    hand_over_if_at_end(d);
+    hand_over_if_requested(s, d);
     while (!d.handed_over && !d.ended && end_reason(s, d) == 0) {
         s.progress.wait_for(lock, c_tick);
         if (end_reason(s, d) != 0) break;
-        hand_over_if_at_end(d);
+        hand_over_if_requested(s, d);
     }
     if (d.ended && d.failed == 0 && !d.given_up) return 0;
     if (const int reason = end_reason(s, d)) {
@@ -491,11 +647,12 @@ int delivery_close(delivery& d) {
 bool deliver_behind(int fd, const char* data, size_t size) {
     if (!s_any_pipe_used.load()) return false;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !pipe_like(info.st_mode)) return false;
-    const pipe_key key{info.st_dev, info.st_ino};
+    pipe_key key{};
+    if (!key_of_written_place(fd, key, info)) return false;
     delivery_state& s = state();
     const std::lock_guard<std::mutex> lock(s.mutex);
-    if (!pipe_used(s, key)) return false;
+    const ptrdiff_t place = place_of(s, key);
+    if (place < 0) return false;
     delivery* last = nullptr;
     for (const std::shared_ptr<delivery>& d : s.list)
         if (d->key == key) last = d.get();
@@ -511,6 +668,7 @@ bool deliver_behind(int fd, const char* data, size_t size) {
             while (put < 0 && errno == EINTR);
             if (put < 0) return true;  // a reader that has gone: the text is dropped, as by a console
             done = static_cast<size_t>(put);
+            s.used[static_cast<size_t>(place)].moved += done;
         }
         if (done == size) return true;
     }
@@ -520,6 +678,7 @@ bool deliver_behind(int fd, const char* data, size_t size) {
             auto lines = std::make_shared<delivery>();
             lines->lines = true;
             lines->writer_closed = true;
+            lines->place = static_cast<size_t>(place);
             lines->path = "/proc/self/fd/" + std::to_string(fd);
             take_descriptor(*lines, fd, info, false);
             if (lines->fd < 0) return true;
@@ -531,6 +690,8 @@ bool deliver_behind(int fd, const char* data, size_t size) {
             }
             last = lines.get();
         }
+        // Lines held behind a reader that takes nothing are bounded: the rest is dropped.
+        if (last->queue.size() - last->head + (size - done) > c_lines_bound) return true;
         last->queue.append(data + done, size - done);
     } catch (const std::bad_alloc&) {
         return true;
@@ -541,6 +702,43 @@ bool deliver_behind(int fd, const char* data, size_t size) {
 
 bool any_pipe_delivered() noexcept {
     return s_any_pipe_used.load();
+}
+
+bool delivery_ahead(int fd, int64_t wait_ms, uint64_t& moved) {
+    if (!s_any_pipe_used.load()) return false;
+    struct stat info {};
+    pipe_key key{};
+    if (!key_of_written_place(fd, key, info)) return false;
+    delivery_state& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    const auto listed = [&s, &key] {
+        for (const std::shared_ptr<delivery>& d : s.list)
+            if (d->key == key) return true;
+        return false;
+    };
+    if (!listed()) return false;
+    s.progress.wait_for(lock, std::chrono::milliseconds(wait_ms));
+    const ptrdiff_t place = place_of(s, key);
+    moved = place >= 0 ? s.used[static_cast<size_t>(place)].moved : 0;
+    return listed();
+}
+
+void wait_for_lines(const run_stop_state& run) {
+    if (s_made.load() == nullptr) return;
+    delivery_state& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    std::vector<pipe_key> held;  // places where a delivery a request reached stands first
+    const auto lines_to_wait_for = [&s, &held] {
+        held.clear();
+        for (const std::shared_ptr<delivery>& d : s.list) {
+            const bool behind_held = std::find(held.begin(), held.end(), d->key) != held.end();
+            if (d->lines && !behind_held && d->head < d->queue.size() && d->failed == 0) return true;
+            if (!d->lines && d->handed_over && !behind_held) held.push_back(d->key);
+        }
+        return false;
+    };
+    while (s.running && !s.abandoned && !run.stop_requested() && lines_to_wait_for())
+        s.progress.wait_for(lock, c_tick);
 }
 
 bool deliveries_pending() noexcept {
@@ -564,7 +762,7 @@ void settle_deliveries() {
     while (s.running && s.passes < until) s.progress.wait_for(lock, c_tick);
 }
 
-void give_up_deliveries(const run_stop_state* run) {
+void give_up_deliveries(const run_stop_state* run, owner_end why) {
     if (run == nullptr || s_made.load() == nullptr) return;
     delivery_state& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
@@ -573,17 +771,66 @@ void give_up_deliveries(const run_stop_state* run) {
             if (!d->lines && d->run.get() == run) return true;
         return false;
     };
-    for (const std::shared_ptr<delivery>& d : s.list)
-        if (!d->lines && d->run.get() == run) d->give_up_now = true;
+    for (const std::shared_ptr<delivery>& d : s.list) {
+        if (d->lines || d->run.get() != run || d->give_up_now) continue;
+        d->give_up_now = true;
+        d->cause = why == owner_end::deletion ? give_up_cause::deletion : give_up_cause::program_end;
+    }
     s.wake.notify_all();
     while (s.running && any_of_run()) s.progress.wait_for(lock, c_tick);
+}
+
+void give_up_stalled_deliveries() noexcept {
+    int64_t none = 0;
+    const int64_t now = steady::now().time_since_epoch().count();
+    s_stall_from_ns.compare_exchange_strong(none, now != 0 ? now : 1);
+}
+
+void finish_unrequested_deliveries() noexcept {
+    if (s_made.load() == nullptr) return;
+    delivery_state& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (!s.ending) {
+        s.ending = true;
+        s.requests_at_ending = process_stop_requests();
+    }
+    for (const std::shared_ptr<delivery>& d : s.list)
+        if (!d->lines && !d->handed_over) d->waited_at_end = true;
+    for (;;) {
+        bool waiting = false;
+        for (const std::shared_ptr<delivery>& d : s.list)
+            if (!d->lines && still_going(*d) && !d->handed_over && !d->run->stop_requested()) waiting = true;
+        if (!waiting || !s.running) return;
+        s.progress.wait_for(lock, c_tick);
+    }
 }
 
 void abandon_deliveries(bool wait) noexcept {
     if (s_made.load() == nullptr) return;
     delivery_state& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
+    const auto until = steady::now() + std::chrono::milliseconds(500);
     if (!s.abandoned) {
+        if (!s.ending) {
+            s.ending = true;
+            s.requests_at_ending = process_stop_requests();
+        }
+        // Every file still going is given up, with its line: the thread logs them, and the wait
+        // below lets it (a request while the process waited for its files names itself).
+        const bool asked = process_stop_requests() != s.requests_at_ending;
+        for (const std::shared_ptr<delivery>& d : s.list) {
+            if (d->lines || !still_going(*d)) continue;
+            d->give_up_now = true;
+            d->cause = asked && d->waited_at_end ? give_up_cause::request_at_end : give_up_cause::program_end;
+        }
+        s.wake.notify_all();
+        const auto files_listed = [&s] {
+            for (const std::shared_ptr<delivery>& d : s.list)
+                if (!d->lines) return true;
+            return false;
+        };
+        while (wait && s.running && files_listed() && steady::now() < until)
+            s.progress.wait_for(lock, c_tick);
         s.abandoned = true;
         // The lines behind the deliveries (given up with them) get what their pipes take now.
         for (const std::shared_ptr<delivery>& d : s.list) {
@@ -594,8 +841,7 @@ void abandon_deliveries(bool wait) noexcept {
     }
     s.wake.notify_all();
     if (!wait) return;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (s.running && std::chrono::steady_clock::now() < until) s.progress.wait_for(lock, c_tick);
+    while (s.running && steady::now() < until) s.progress.wait_for(lock, c_tick);
 }
 
 } // namespace zt::fs

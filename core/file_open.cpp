@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,10 +123,12 @@ constexpr auto c_moving_window = std::chrono::milliseconds(200);
 // pieces, while this end made or used the text).
 enum class other_end : uint8_t { stalled, moving, unknown };
 
-// The error line of a read or write of a pipe given up after `moved` bytes.
+// The line of a read or write of a pipe given up after `moved` bytes: an error, but for a read a
+// stop ended, which is how a stopped run ends, no failure.
 void log_given_up(const char* function, int line, const std::string& path, bool writing, pipe_wait why,
                   uint64_t moved, int64_t wait_ms, other_end end = other_end::stalled) {
-    log_error(function, line, [&] {
+    const logs::level_type level = why == pipe_wait::stopped && !writing ? logs::notice : logs::error;
+    logs::print_log(level, logs::core, 0, function, line, [&] {
         if (end != other_end::stalled) {
             // Nothing moved yet: no transfer was under way.
             if (moved == 0 && writing)
@@ -204,6 +207,8 @@ struct pipe_cookie {
     // own descriptor could not be made) each read waits for text first.
     bool nonblocking = false;
     std::shared_ptr<delivery> delivered{};
+    // Lines (a log file): outside any run they go behind a delivery to the same place, never waiting.
+    bool lines = false;
     // The stream's buffer (for reads, its size is what a read asks for); it goes with the stream.
     std::unique_ptr<char[]> buffer{};
     cookie_lock lock{};
@@ -282,13 +287,40 @@ ssize_t pipe_read(void* cookie, char* data, size_t size) {
     }
 }
 
+// A file written where a delivery still goes (or lines behind one) follows what they hold: it waits
+// for them to be taken as a write waits for room, with the same ends (the stop, the bound of a wait
+// outside any run, counted from the last byte the place took, the hurried end of the process).
+// `from` is then when the wait that ended began.
+pipe_wait wait_behind_deliveries(const pipe_cookie& pipe, std::chrono::steady_clock::time_point& from) {
+    const bool in_run = current_run_stop() != nullptr;
+    uint64_t seen = UINT64_MAX;
+    for (;;) {
+        const pipe_wait ended = transfer_end();
+        if (ended != pipe_wait::ready) return ended;
+        uint64_t moved = 0;
+        if (!delivery_ahead(pipe.fd, 20, moved)) return pipe_wait::ready;
+        const auto now = std::chrono::steady_clock::now();
+        if (moved != seen) {
+            seen = moved;
+            from = now;
+        }
+        if (!in_run && now - from >= std::chrono::milliseconds(c_fifo_writer_wait_ms))
+            return pipe_wait::timed_out;
+    }
+}
+
 ssize_t write_to_pipe(pipe_cookie& pipe, const char* data, size_t size) {
     if (pipe.delivered != nullptr) return delivery_write(*pipe.delivered, data, size);
     if (was_given_up(pipe)) return -1;
-    // A pipe that a run's delivery uses takes this text behind it, without waiting on its reader.
-    if (deliver_behind(pipe.fd, data, size)) {
+    // Lines to a place a run's delivery uses go behind it, without waiting on its reader.
+    if (pipe.lines && deliver_behind(pipe.fd, data, size)) {
         count_moved(pipe, static_cast<ssize_t>(size));
         return static_cast<ssize_t>(size);
+    }
+    if (!pipe.lines && any_pipe_delivered()) {
+        auto from = std::chrono::steady_clock::now();
+        const pipe_wait waited = wait_behind_deliveries(pipe, from);
+        if (waited != pipe_wait::ready) return given_up(pipe, true, waited, from);
     }
     for (size_t done = 0; done < size;) {
         const auto from = std::chrono::steady_clock::now();
@@ -554,7 +586,7 @@ bool call_stop_requested() noexcept {
     return call != nullptr && call->stop_requested();
 }
 
-std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
+std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing, bool lines) {
     static const bool counting_forks =
         ::pthread_atfork(nullptr, nullptr, [] { s_fork_generation.fetch_add(1, std::memory_order_relaxed); }) == 0;
     (void)counting_forks;
@@ -565,6 +597,7 @@ std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
     }
     const int own = writing ? -1 : own_reader_descriptor(fd);
     if (own >= 0) pipe->fd = own;
+    pipe->lines = lines;
     set_stream_mode(*pipe);
     cookie_io_functions_t io{};
     io.read = writing ? nullptr : &pipe_read;
@@ -584,6 +617,8 @@ std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing) {
             const int reason = errno;
             pipe->delivered = begin_delivery(fd, path, std::move(run));
             if (pipe->delivered != nullptr) pipe->fd = -1;
+            // At the end of the process no file begins: none is left cut where it goes.
+            else if (errno == ECANCELED) pipe->given_up = ECANCELED;
             errno = reason;
         }
     }
@@ -605,6 +640,16 @@ void abandon_pipe_transfers() noexcept {
 bool is_pipe_descriptor(int fd) {
     struct stat info {};
     return ::fstat(fd, &info) == 0 && pipe_like(info.st_mode);
+}
+
+bool writes_may_wait(const struct stat& info) {
+    // The memory devices (major 1: /dev/null, /dev/zero, /dev/full, ...) take or refuse at once.
+    return pipe_like(info.st_mode) || (S_ISCHR(info.st_mode) && major(info.st_rdev) != 1);
+}
+
+bool writes_may_wait(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && writes_may_wait(info);
 }
 
 bool is_pipe(const std::string& path) {

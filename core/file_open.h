@@ -139,23 +139,28 @@ bool input_time_limit_passed() noexcept;
 // input_time_limit passed.
 bool read_to_end_now() noexcept;
 
-// A stdio stream over a pipe or socket descriptor (taken over: the stream closes it) whose reads and
+// A stdio stream over a pipe or socket descriptor, or for writing over any descriptor whose writes
+// may wait (writes_may_wait: a terminal too), taken over (the stream closes it), whose reads and
 // writes are never cut short by a signal and take the stop request: each read waits for text and
 // each write for room as wait_for_pipe does (`c_fifo_writer_wait_ms` outside any run), and a read or
-// write given up so fails (the stream's error flag, errno ECANCELED or ETIMEDOUT) with an error line
-// naming `path` and what happened. The stop, the time limit and the process's hurried end are also
+// write given up so fails (the stream's error flag, errno ECANCELED or ETIMEDOUT) with a line naming
+// `path` and what happened (an error line; a notice for a read a stop ended, a stop being no
+// failure). The stop, the time limit and the process's hurried end are also
 // looked at before every piece moved (transfer_end), so they end a transfer however steadily the
 // other end moves; its line then says "a transfer under way was ended at the stop request: ...", and
 // says that the other end "holds it open and sends (reads) nothing" only of one that moved nothing
 // for a while before (a reader: that took none of the text). A stream opened for writing within a
 // run is a delivery instead (core/file_delivery.h): its text goes to the reader whole, beside the
-// program once the run is at its end, and a request after that gives it up. A write outside any run
-// to a pipe that a delivery uses goes behind it without waiting. A read ends only at the end of the
+// program once a request reached the run, and what comes after that gives it up. A write outside
+// any run to a place a delivery uses follows what the deliveries still hold: a stream of `lines` (a
+// log file) goes behind them without waiting; any other (a model or solution file) waits for them to
+// be through as it waits for room, and then writes itself, so it returns once its text is in the
+// pipe, or fails with its line at the stop or the bound. A read ends only at the end of the
 // pipe or on a failure. Reads go in pieces of up to 1 MiB, without blocking (a pipe is read through
 // a descriptor of its own, made non-blocking, so the flags of a descriptor shared with others stay
 // as they are); only a read that finds the pipe empty waits, in polls. The stream's functions may be
 // called from any thread, one at a time. Nullptr (fd left open) when no stream can be made.
-std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing);
+std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing, bool lines = false);
 
 // For the hurried end of the process (the interpreter's end with native calls under way): every read
 // and write of a pipe stream, and every wait for a pipe, ends at once as given up (errno ECANCELED,
@@ -164,6 +169,12 @@ void abandon_pipe_transfers() noexcept;
 
 // Whether the descriptor is a pipe, a FIFO or a socket.
 bool is_pipe_descriptor(int fd);
+
+// Whether a write to what `info` describes can wait on another party: a pipe, a FIFO, a socket, a
+// terminal or another character device; not a memory device (/dev/null, /dev/zero, /dev/full),
+// whose writes never wait. Such a file is written through a pipe stream (open_pipe_stream).
+bool writes_may_wait(const struct stat& info);
+bool writes_may_wait(int fd);
 
 // Whether `path` (links followed) names a FIFO or a pipe: its text has no size and is read to its end.
 bool is_pipe(const std::string& path);

@@ -173,6 +173,7 @@ std::shared_ptr<i_file> file_system::open_log_file(const std::string& name) {
     try {
         auto file = std::make_shared<stdio_file>();
         file->set_silent_logging(true);
+        file->set_line_output(true);
         if (file->open(root_dir_ + name, append_mode)) return file;
         const int reason = errno;
         file.reset();

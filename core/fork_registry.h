@@ -2,6 +2,7 @@
 // The live objects of one class, for the process's fork handlers, which have no other way to reach
 // them: an object adds itself at construction and removes itself at destruction. Thread-safe.
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -39,10 +40,16 @@ public:
         else s.mutex.unlock();
     }
 
+    // True for the first caller in the process only. The registry is one per process even where
+    // the library is loaded twice (its statics are unique symbols), so a fork handler that holds it
+    // is registered by one copy alone: two would take its mutex twice.
+    static bool first_to_register() noexcept { return !get().registered.exchange(true); }
+
 private:
     struct state {
         std::mutex mutex;
         std::vector<T*> objects;
+        std::atomic<bool> registered{false};
     };
     // Never destroyed: an object may outlive the static destructors.
     static state& get() {

@@ -9,6 +9,7 @@
 #include "core/log_manager.h"
 #include "core/param_manager.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "core/string_utils.h"
 #include "core/text_forms.h"
@@ -51,7 +52,9 @@ bool read_whole_file(const char* function, const std::string& path, std::string&
     log_core(logs::notice, function, __LINE__, [&] { return ssb(words.opened, path).c_str(); });
     const fs::input_read read = fs::read_input_text(*file, path, target);
     if (read == fs::input_read::short_read) {
-        log_core(logs::warning, function, __LINE__, [&] { return ssb(words.short_read, path).c_str(); });
+        // A read a stop request ended is the stop, whose line the read logged: no more is said.
+        if (!run_stop_requested())
+            log_core(logs::warning, function, __LINE__, [&] { return ssb(words.short_read, path).c_str(); });
         return false;
     }
     if (read != fs::input_read::text) return cannot_open();

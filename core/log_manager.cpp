@@ -179,14 +179,21 @@ void release_logs_in_child() {
     live_logs::after_fork(true, [](log_manager& log) { log.release_after_fork(true); });
 }
 
+// Registered as the program is loaded, right after the deliveries' (core/file_delivery.cpp) and
+// before any other: prepare handlers run in the reverse order of registration, so a fork takes the
+// locks of every other part first, then the logs', then the deliveries', the order in which a line
+// logged under another part's lock reaches them. Only the first copy of the library in the process
+// registers them (the registry of logs is shared by every copy).
+[[gnu::constructor(102)]] void register_fork_handlers() {
+    if (live_logs::first_to_register()) ::pthread_atfork(&hold_logs, &release_logs, &release_logs_in_child);
+}
+
 } // namespace
 
 log_manager::log_manager(fs::i_file_system* files) : files_(files) {
     start_time_ = get_system_time();
     for (auto& v : module_verbose_) v = 0;
     syslog_sender_ = std::make_shared<syslog_sender>();
-    static const bool handler = pthread_atfork(&hold_logs, &release_logs, &release_logs_in_child) == 0;
-    (void)handler;
     live_logs::add(this);
 }
 
@@ -726,6 +733,13 @@ bool takes_line(level_type level, module_type module, int verbose) {
     global_root* root = held.get();
     i_log_manager* lm = root ? root->log_manager() : nullptr;
     return lm != nullptr && lm->takes_line(level, module, verbose);
+}
+
+bool flush_log_file() {
+    const global_root::hold held;
+    global_root* root = held.get();
+    i_log_manager* lm = root ? root->log_manager() : nullptr;
+    return lm != nullptr && lm->flush_log_file();
 }
 
 } // namespace zt::logs

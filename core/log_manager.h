@@ -265,5 +265,7 @@ void print_log(level_type level, module_type module, int verbose, const char* fu
                const std::function<const char*()>& text);
 bool filter_log(level_type level, module_type module, int verbose);
 bool takes_line(level_type level, module_type module, int verbose);
+// Writes the lines the log file still buffers out to it (false without a root or a log file).
+bool flush_log_file();
 
 } // namespace zt::logs

@@ -20,7 +20,6 @@ run_stop_state::run_stop_state() noexcept : generation_at_start_(s_requests.load
 
 void run_stop_state::restart() noexcept {
     starts_.fetch_add(1, std::memory_order_relaxed);
-    time_limit_.store(false, std::memory_order_relaxed);
     generation_at_start_.store(s_requests.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
@@ -94,8 +93,8 @@ bool run_stop_requested() noexcept {
     return s != nullptr && s->stop_requested();
 }
 
-void note_run_time_limit() noexcept {
-    if (const run_stop_state* s = t_current) s->note_time_limit();
+uint64_t process_stop_requests() noexcept {
+    return s_requests.load(std::memory_order_relaxed);
 }
 
 } // namespace zt

@@ -38,13 +38,6 @@ public:
     // Whether a request (of the run, or process-wide) was made after `since` was taken.
     bool requested_since(const request_marks& since) const noexcept;
 
-    // The run's search ended at a time limit of its own (an engine says so before it writes the
-    // files of that end): the run is at its end as a stopped run is, without a request. Cleared
-    // when the run restarts. Lock-free.
-    void note_time_limit() const noexcept { time_limit_.store(true, std::memory_order_relaxed); }
-    bool time_limit_noted() const noexcept { return time_limit_.load(std::memory_order_relaxed); }
-    // Asked to stop, or at its time limit: the files the run writes from now on are those of its end.
-    bool at_its_end() const noexcept { return stop_requested() || time_limit_noted(); }
     // How many times the state restarted: a run of its owner is one start. Lock-free.
     uint64_t starts() const noexcept { return starts_.load(std::memory_order_relaxed); }
 
@@ -53,7 +46,6 @@ private:
     std::atomic<bool> requested_{false};
     std::atomic<uint64_t> own_requests_{0};
     std::atomic<uint64_t> generation_at_start_{0};
-    mutable std::atomic<bool> time_limit_{false};
     std::atomic<uint64_t> starts_{0};
 };
 
@@ -118,9 +110,8 @@ std::shared_ptr<const run_stop_state> current_run_stop();
 void request_run_stop() noexcept;
 // Whether the run the calling thread works for was asked to stop (false outside any run).
 bool run_stop_requested() noexcept;
-// For an engine whose search ended at its own time limit, before it writes its result files: the
-// run the calling thread works for is at its end (run_stop_state::note_time_limit; none: nothing).
-void note_run_time_limit() noexcept;
+// How many process-wide requests were made so far (request_run_stop); only grows. Lock-free.
+uint64_t process_stop_requests() noexcept;
 
 // The status a run ends with when a file its parameters name is not written: ERROR (101), or ABORT
 // (103) once the run was asked to stop, since a stopped run ends as stopped unless its answer is

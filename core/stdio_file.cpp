@@ -16,9 +16,11 @@ void log_line(int level, const char* function, int line, const std::function<con
     logs::print_log(static_cast<logs::level_type>(level), logs::core, 0, function, line, text);
 }
 
-// A pipe's stream waits for text or room with the stop request and is never cut short by a signal.
-std::FILE* stream_of(int fd, const std::string& name, file_mode mode) {
-    if (is_pipe_descriptor(fd)) return open_pipe_stream(fd, name, mode != read_mode);
+// A pipe's stream waits for text or room with the stop request and is never cut short by a signal;
+// so does one that writes to a terminal or another device whose writes may wait.
+std::FILE* stream_of(int fd, const std::string& name, file_mode mode, bool lines) {
+    if (mode == read_mode ? is_pipe_descriptor(fd) : writes_may_wait(fd))
+        return open_pipe_stream(fd, name, mode != read_mode, lines);
     return ::fdopen(fd, mode == read_mode ? "rb" : "wb");
 }
 
@@ -59,7 +61,7 @@ bool stdio_file::inner_fopen(const std::string& name, file_mode mode) {
     case append_mode: fd = open_for_writing(name, false); break;
     }
     // The descriptor was opened with the flags it needs: the stream adds no truncation or append.
-    handle_ = fd >= 0 ? stream_of(fd, name, mode) : nullptr;
+    handle_ = fd >= 0 ? stream_of(fd, name, mode, line_output_) : nullptr;
     if (handle_ == nullptr) {
         // The caller may tell a lasting failure from a want of memory by errno: the line keeps it.
         const int reason = errno;
@@ -83,7 +85,7 @@ bool stdio_file::open(const std::string& name, file_mode mode) {
 
 bool stdio_file::attach(int fd, const std::string& name, file_mode mode) {
     close();
-    handle_ = fd >= 0 ? stream_of(fd, name, mode) : nullptr;
+    handle_ = fd >= 0 ? stream_of(fd, name, mode, line_output_) : nullptr;
     if (handle_ == nullptr) return false;
     mode_ = mode;
     file_name_ = name;

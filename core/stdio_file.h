@@ -45,8 +45,9 @@ public:
     ~stdio_file() override;
 
     // Opens by what the name leads to (see core/file_open.h): a descriptor of this process is shared,
-    // a FIFO does not block, a device is not truncated. A pipe's stream (FIFO, pipe, socket) is
-    // open_pipe_stream's: its reads and writes wait with the stop request, whatever signals come.
+    // a FIFO does not block, a device is not truncated. A pipe's stream (FIFO, pipe, socket; for
+    // writing a terminal or any device whose writes may wait) is open_pipe_stream's: its reads and
+    // writes wait with the stop request, whatever signals come.
     bool open(const std::string& name, file_mode mode) override;
     // Takes an open descriptor (closed with the handle) under `name`; false (fd left open) when no
     // stream can be made.
@@ -66,6 +67,9 @@ public:
     size_t read_buf(void* data, size_t size) const override;
     bool failed() const override;
     void set_silent_logging(bool on) override { silent_ = on; }
+    // For a log file, before it is opened: lines written outside any run to a pipe or terminal that
+    // a run's delivery uses go behind the delivery and never wait (core/file_delivery.h).
+    void set_line_output(bool on) { line_output_ = on; }
 
 private:
     bool inner_fopen(const std::string& name, file_mode mode);
@@ -77,6 +81,7 @@ private:
     std::FILE* handle_ = nullptr;
     file_mode mode_ = read_mode;
     bool silent_ = false;
+    bool line_output_ = false;
     mutable uint64_t file_size_ = 0;
     std::string file_name_;
 };

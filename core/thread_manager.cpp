@@ -45,7 +45,9 @@ void forget_parent_threads() {
 } // namespace
 
 thread_manager::thread_manager() {
-    static const bool handler = pthread_atfork(&hold_managers, &release_managers, &forget_parent_threads) == 0;
+    // One copy of the library registers the handlers: the registry of managers is the process's.
+    static const bool handler = live_managers::first_to_register() &&
+                                pthread_atfork(&hold_managers, &release_managers, &forget_parent_threads) == 0;
     (void)handler;
     live_managers::add(this);
 }

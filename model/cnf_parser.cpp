@@ -235,13 +235,18 @@ std::shared_ptr<wcnf_storage> cnf_parser::create_wcnf_storage() {
 
 namespace {
 
-// Reads a whole input text unless it is loaded already and logs its beginning.
+// Reads a whole input text unless it is loaded already and logs its beginning. A read that a stop
+// request ended (a text still coming through a pipe) is the stop, with the read's own line:
+// `stopped` then says so, and no failure is logged.
 bool load_text(const char* function, const std::string& path, std::string& text, bool (zt::input_data::*read)(),
-               zt::input_data& input, const char* error_format, const char* info_format, size_t head_size) {
+               zt::input_data& input, const char* error_format, const char* info_format, size_t head_size,
+               bool& stopped) {
     if (path.empty()) return false;
     // A read that succeeds with an empty text (a zero-byte CNF file) leaves the empty formula.
     if (text.empty() && !(input.*read)()) {
-        log_core(level_type::error, function, __LINE__, [&] { return zt::ssb(error_format, path).c_str(); });
+        stopped = zt::run_stop_requested();
+        if (!stopped)
+            log_core(level_type::error, function, __LINE__, [&] { return zt::ssb(error_format, path).c_str(); });
         return false;
     }
     const std::string head = visible_text(std::string_view(text).substr(0, head_size));
@@ -253,19 +258,23 @@ bool load_text(const char* function, const std::string& path, std::string& text,
 } // namespace
 
 bool cnf_parser::load_cnf_data() {
+    stopped_ = false;
     if (!load_text("load_cnf_data", input_.cnf_file_name, input_.cnf_data, &zt::input_data::read_cnf_data_from_file,
                    input_, "Unable to read (W)CNF data from file: <%s>",
-                   "Reading DIMACS data from (W)CNF file: <%s>. File size = %zu bytes. Begin data: %s", 128))
+                   "Reading DIMACS data from (W)CNF file: <%s>. File size = %zu bytes. Begin data: %s", 128,
+                   stopped_))
         return false;
     create_cnf_storage();
     return storage_ != nullptr;
 }
 
 bool cnf_parser::load_slt_data() {
+    bool stopped = false;
     return load_text("load_slt_data", input_.solution_file_name, input_.solution_data,
                      &zt::input_data::read_solution_from_file, input_,
                      "Unable to read Solution (witness) data from file: <%s>",
-                     "Reading Witness data from file: <%s>. File size = %zu bytes. Begin data: %s", 64);
+                     "Reading Witness data from file: <%s>. File size = %zu bytes. Begin data: %s", 64,
+                     stopped);
 }
 
 bool cnf_parser::parse_separated_integers(std::string_view line, size_t start) {

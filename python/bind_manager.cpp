@@ -59,15 +59,23 @@ void finish_manager_left_alive() {
 struct manager_deleter {
     void operator()(base_factory* f) const {
         s_live_manager.store(nullptr);
+        // The deliveries still going from earlier runs (a request reached them: a run no request
+        // reached returned with its files whole) are given up first, with the line that names the
+        // deletion, or the program's end when the interpreter ends: not the request that follows.
+        const fs::owner_end why = interpreter_ending() ? fs::owner_end::program_end : fs::owner_end::deletion;
+        {
+            gil_released nogil;
+            fs::give_up_deliveries(f->stop_state().get(), why);
+        }
         service_teardown teardown(service_need::root);
-        // The deletion is a request too: a delivery of the last run's files is given up (by the
-        // manager's own teardown, with its line), and the deletion waits for no reader.
+        // The deletion is a request too: a run going on ends, its deliveries are given up (by the
+        // manager's own teardown, with their line), and the deletion waits for no reader.
         f->request_stop();
         enc::request_encodings_stop();
         teardown.wait_for_users();
         {
             gil_released nogil;
-            fs::give_up_deliveries(f->stop_state().get());
+            fs::give_up_deliveries(f->stop_state().get(), why);
         }
         f->stop_keeping_memory();
         release_free_memory_without_gil();
@@ -130,6 +138,9 @@ int run_manager(base_factory& f) {
     {
         gil_released nogil;
         result = f.run();
+        // A run no request reached has its files whole in their pipes by now; the console lines it
+        // wrote behind them come before whatever the program writes next too.
+        fs::wait_for_lines(*f.stop_state());
         // Ends the use before the lock is taken back: a stop holding it may be waiting.
         use.end();
     }
@@ -144,7 +155,7 @@ int run_manager(base_factory& f) {
 // waits for the search, not for a reader: its files still going to their readers are delivered
 // beside the program (core/file_delivery.h), so the run returns within about a second and so does
 // the stop. The stop is a request to those deliveries too: one that went on from an earlier
-// request or a time limit is given up, its line logged before stop() returns.
+// request is given up, its line logged, and in the log file, before stop() returns.
 void stop_manager(base_factory& f) {
     service_teardown teardown(service_need::run);
     f.request_stop();
@@ -152,6 +163,7 @@ void stop_manager(base_factory& f) {
     tear_down_after_stop(f, teardown);
     gil_released nogil;
     fs::settle_deliveries();
+    logs::flush_log_file();
 }
 
 // The rules of a manager's calls: a refused call returns False or -5 (other results raise); a second

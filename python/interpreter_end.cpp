@@ -1,5 +1,6 @@
 #include "python/interpreter_end.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "core/file_delivery.h"
 #include "core/file_open.h"
 #include "core/output_file.h"
+#include "core/run_stop.h"
 
 namespace py = pybind11;
 
@@ -113,21 +115,63 @@ void on_exit_handlers_released(PyObject*) {
 // Set once by the module's registration (at_normal_end).
 void (*s_normal_end_step)() = nullptr;
 
+extern "C" void on_end_signal(int) {
+    zt::request_run_stop();
+}
+
+// For the wait of an ending process: SIGINT, SIGTERM and SIGHUP, where they are at their default,
+// make a stop request instead of ending the process (its lines then say so); put back at the end.
+class end_signal_watch {
+public:
+    end_signal_watch() {
+        struct sigaction action {};
+        action.sa_handler = &on_end_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (size_t k = 0; k < c_count; ++k) {
+            struct sigaction now {};
+            taken_[k] = ::sigaction(c_signals[k], nullptr, &now) == 0 && now.sa_handler == SIG_DFL &&
+                        ::sigaction(c_signals[k], &action, &before_[k]) == 0;
+        }
+    }
+    ~end_signal_watch() {
+        for (size_t k = 0; k < c_count; ++k)
+            if (taken_[k]) ::sigaction(c_signals[k], &before_[k], nullptr);
+    }
+    end_signal_watch(const end_signal_watch&) = delete;
+    end_signal_watch& operator=(const end_signal_watch&) = delete;
+
+private:
+    static constexpr int c_signals[] = {SIGINT, SIGTERM, SIGHUP};
+    static constexpr size_t c_count = sizeof(c_signals) / sizeof(c_signals[0]);
+    struct sigaction before_[c_count] {};
+    bool taken_[c_count] = {};
+};
+
 // The first handler exit() runs (registered last, at the end of finalisation): with native calls
 // still under way, the process ends here with exit()'s status, before the static objects go. The
-// files those calls are writing are left whole: the old text, or the new one in full. A transfer
-// into or out of a pipe, and every delivery of a file to its reader, is abandoned first: a
-// stream's lock, which the flush of every stream takes, would otherwise stay held for as long as
-// the other end of the pipe takes nothing. So the end comes at once whatever the readers do.
+// files those calls are writing are left whole: the old text, or the new one in full. A file of a
+// run no request reached that is being delivered into a pipe goes through whole first (it is no
+// less the program's output than what it printed); then every other delivery, and every transfer
+// into or out of a pipe, is abandoned: a stream's lock, which the flush of every stream takes,
+// would otherwise stay held for as long as the other end of the pipe takes nothing.
 void end_before_static_destruction(int status, void*) {
     if (state().under_way.load() == 0) {
         if (s_normal_end_step != nullptr) s_normal_end_step();
-        // The files still going to their readers are given up (a manager's deletion gave up its
-        // own with their lines), and the delivery thread ends before the static objects go.
+        // The files still going to their readers (of runs a request reached: the others returned
+        // with their files whole) are given up with their lines (a manager's deletion gave up its
+        // own), and the delivery thread ends before the static objects go.
         zt::fs::abandon_deliveries(true);
         return;
     }
-    zt::fs::abandon_deliveries(false);
+    // A file a run no request reached is delivering goes through whole first, as any program's
+    // writes do at its end; a signal meanwhile asks to end at once (Python has left these signals
+    // at their default by now) and gives it up, with its line.
+    {
+        const end_signal_watch signals;
+        zt::fs::finish_unrequested_deliveries();
+    }
+    zt::fs::abandon_deliveries(true);
     zt::fs::abandon_pipe_transfers();
     zt::fs::end_writes_under_way();
     std::fflush(nullptr);
@@ -149,6 +193,12 @@ void forget_parent_threads_after_fork() noexcept {
     // The calls other threads of the parent were making do not go on here: the child's end is that
     // of a process with only this thread's calls under way.
     s.under_way.store(t_under_way);
+}
+
+bool interpreter_ending() noexcept {
+    end_state& s = state();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    return s.ending;
 }
 
 void at_normal_end(void (*step)()) noexcept {

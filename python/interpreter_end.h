@@ -16,10 +16,12 @@
 // the unwinding there, and the thread waits for the end of the process.
 //
 // The process ends with the status the interpreter gives exit(). When native calls made without
-// the lock are still under way then, it ends at once after flushing stdio, before the static
-// objects those calls use are destroyed, and the files they were writing keep their old text or
-// get the new one whole (end_writes_under_way); a read or write of a pipe under way is abandoned
-// (abandon_pipe_transfers). Otherwise every exit handler of the process runs.
+// the lock are still under way then, it ends right after flushing stdio, before the static objects
+// those calls use are destroyed, and the files they were writing keep their old text or get the new
+// one whole (end_writes_under_way); a file a run no request reached is delivering into a pipe is
+// first let through whole (a SIGINT, SIGTERM or SIGHUP meanwhile gives it up, with its line), and a
+// read or write of a pipe under way is abandoned (abandon_pipe_transfers). Otherwise every exit
+// handler of the process runs.
 #include <pybind11/pybind11.h>
 
 #include <optional>
@@ -29,6 +31,9 @@ namespace zt::pyb {
 
 // Sets up the end of the interpreter; called once by the module's registration, with the lock.
 void watch_interpreter_end();
+
+// Whether the interpreter's true finalisation has begun (see above). Any thread.
+bool interpreter_ending() noexcept;
 
 // At the normal end of the process (no native call under way), after the interpreter's finalisation
 // and before the static objects go, step runs (without the lock; it must not call Python). Set once

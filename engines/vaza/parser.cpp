@@ -55,8 +55,10 @@ bool Parser::init_text(std::string& text, bool (zt::sat::cnf_parser::*load)(), c
     line_ = 1;
     error_.clear();
     if (!((*reader_).*load)()) {
-        log_line(log_warning, "init_text", __LINE__,
-                 [failure, &file_name] { return zt::ssb(failure, file_name.c_str()).c_str(); });
+        // A read a stop request ended is the stop (the reader logged it), no failure.
+        if (!reader_->stopped())
+            log_line(log_warning, "init_text", __LINE__,
+                     [failure, &file_name] { return zt::ssb(failure, file_name.c_str()).c_str(); });
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 
 #include "core/file_system.h"
 #include "core/root.h"
+#include "core/run_stop.h"
 #include "core/static_string.h"
 #include "core/stdio_file.h"
 #include "core/text_forms.h"
@@ -481,8 +482,10 @@ bool ParserPB::parse(const std::string& name) {
     position = 0;
     if (read == zt::fs::input_read::no_text) return false;  // its line is logged
     if (read == zt::fs::input_read::short_read) {
-        log_line(log_warning, "parse", __LINE__,
-                 [&name] { return zt::ssb("Unable to read all data from file: <%s>", name).c_str(); });
+        // A read a stop request ended is the stop, whose line the read logged: no more is said.
+        if (!zt::run_stop_requested())
+            log_line(log_warning, "parse", __LINE__,
+                     [&name] { return zt::ssb("Unable to read all data from file: <%s>", name).c_str(); });
         return false;
     }
     // The text in its one reading of the byte-order mark, NUL padding and line ends.

@@ -226,7 +226,6 @@ int zavi_algorithm_impl::run_main() {
     if (!formula_made) {
         // The input did not come within the limit: the run ends as a stopped one.
         if (input_late) {
-            zt::note_run_time_limit();
             log_text(log_notice, "app_main", __LINE__,
                      "The input did not come within zavi.global_time_limit: the run ends as stopped.");
             return unanswered(result_status::abort);
@@ -269,8 +268,6 @@ int zavi_algorithm_impl::run_main() {
     log_line(log_info, "app_main", __LINE__, [&took] { return zt::ssb("Preprocessing duration = %s", took).c_str(); });
     status = a.search();
     if (a.solver_refused) status = result_status::error;
-    // Ended at zavi.global_time_limit: the files written from here are those of the run's end.
-    if (a.global_time_up()) zt::note_run_time_limit();
     log_text(log_notice, "app_main", __LINE__, c_section_result);
     const int value = static_cast<int>(status);
     log_result_line(status);

@@ -184,7 +184,7 @@ def test_an_output_fifo_whose_reader_stalls_or_leaves_ends_the_run(param, args, 
     else:
         other = subprocess.Popen(["timeout", "30", "sh", "-c", 'head -c 100 < "$1" > /dev/null', "sh", name],
                                  start_new_session=True)
-    # A stalled reader leaves 2 s after the signal: tvx, whose run ended at the signal, ends with it.
+    # A stalled reader leaves 2 s after the signal; tvx gives its delivery up before.
     leaves = threading.Timer(5 * TIME_SCALE, end, [other]) if reader == "stalls" else None
     try:
         time.sleep(0.3)  # the reader holds the FIFO open before the write begins
@@ -198,14 +198,16 @@ def test_an_output_fifo_whose_reader_stalls_or_leaves_ends_the_run(param, args, 
     if reader == "stalls":
         # SIGTERM at 3 s ends the run within about a second: as stopped (103) while it writes its
         # model, with its own optimum (30) while it writes the files of that answer; its file goes
-        # on to the reader, and tvx ends once the reader left, with the line that says so.
+        # on to the reader, which takes nothing: a second later the delivery is given up with its
+        # line and tvx ends, before the reader leaves.
         assert done.returncode == 124, done.stdout[-3000:]
-        assert 5 * TIME_SCALE <= took < 7.5 * TIME_SCALE, took
+        assert 3 * TIME_SCALE <= took < 4.5 * TIME_SCALE + 1, took
         status = 103 if param == "vevo.write_model_file" else 30
         line = next(l for l in done.stdout.splitlines() if "Application exit code = %d" % status in l)
         h, m, sec = line[1:line.index(")")].split(":")
         assert int(h) * 3600 + int(m) * 60 + float(sec) < 4.5 * TIME_SCALE, line
-        assert f"<{name}> was closed by its reader after it took " in done.stdout, done.stdout[-3000:]
+        assert (f"a delivery under way was given up after the stop signal, its reader having taken nothing for a "
+                f"second: <{name}> took ") in done.stdout, done.stdout[-3000:]
     else:  # the text is not written whole: 101 at once
         assert done.returncode == 101, done.stdout[-3000:]
         assert took < 5 * TIME_SCALE, took

@@ -646,16 +646,50 @@ sys.exit(7)
 """
 
 
+def catches(pid, number):
+    """Whether the process has a handler of its own for the signal (its status's SigCgt mask)."""
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            mask = next(l for l in f if l.startswith("SigCgt:")).split()[1]
+    except (OSError, StopIteration):
+        return False
+    return bool(int(mask, 16) & (1 << (number - 1)))
+
+
 @pytest.mark.parametrize("direction", ["write", "read"])
 def test_the_interpreters_end_abandons_a_transfer_into_a_pipe(direction):
-    """The main thread ends while a daemon thread's run writes into (or reads from) a FIFO whose
-    other end holds it open and moves nothing: the process ends at once with its status."""
+    """The main thread ends while a daemon thread's run reads from a FIFO whose other end holds it
+    open and sends nothing: the process ends at once with its status. One that writes its model
+    into such a FIFO, a file no request reached, is not cut by the end: the process waits for the
+    reader as any program writing there does, and SIGTERM during that wait gives the file up with
+    its line; the process then ends with its status."""
     start = time.monotonic()
-    code, lines, err = run_child(ENDING.replace("sys.argv[1]", repr(direction)), 30 * TIME_SCALE)
-    took = time.monotonic() - start
-    assert code == 7, (lines[-20:], err[-3000:])
-    assert "main ends" in lines
-    assert took < 8 * TIME_SCALE, took
+    if direction == "read":
+        code, lines, err = run_child(ENDING.replace("sys.argv[1]", repr(direction)), 30 * TIME_SCALE)
+        took = time.monotonic() - start
+        assert code == 7, (lines[-20:], err[-3000:])
+        assert "main ends" in lines
+        assert took < 8 * TIME_SCALE, took
+        return
+    child = subprocess.Popen([sys.executable, "-c", textwrap.dedent(ENDING.replace("sys.argv[1]", repr(direction)))],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=child_env(),
+                             start_new_session=True)
+    try:
+        # The end waits for the file once it takes SIGTERM (Python leaves SIGTERM at its default).
+        bound = time.monotonic() + 20 * TIME_SCALE
+        while not catches(child.pid, signal.SIGTERM) and child.poll() is None and time.monotonic() < bound:
+            time.sleep(0.01)
+        assert child.poll() is None, "the process ended without waiting for the file"
+        child.send_signal(signal.SIGTERM)
+        out, err = child.communicate(timeout=10 * TIME_SCALE)
+    finally:
+        if child.poll() is None:
+            os.killpg(child.pid, signal.SIGKILL)
+            child.communicate()
+    assert child.returncode == 7, (out[-3000:], err[-3000:])
+    assert "main ends" in out
+    assert "a delivery under way was given up at a stop request as the program ended: <q.mps> took " in out, \
+        out[-3000:]
 
 
 # ---- The advice for an input named without the extension its reader needs -------------------------

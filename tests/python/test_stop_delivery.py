@@ -4,9 +4,10 @@ request; the answer is readable, the manager can be deleted and made again, init
 work. A result file whose reader has not taken it whole goes on being written beside the program,
 whole and in order, however the reader reads; a reader that closes its end ends it with its line; a
 later run's file to the same FIFO follows it whole. A request after the run's end (a second and a
-third stop(), a stop() after a time limit, the manager's deletion) gives the delivery up with its
-line, and the interpreter's end gives it up at once (sys.exit after stop() ends with its status,
-the run's thread a daemon or not).
+third stop(), the manager's deletion) gives the delivery up with the line that names it, and the
+interpreter's end gives it up at once with its own (sys.exit after stop() ends with its status,
+the run's thread a daemon or not). A run that ends by itself (its time limit) writes as any
+program does: run() returns once its file is in the pipe.
 
 The table: result files (vevo's solution file, zavi_result.w, vevo's model file) x readers of the
 FIFO through a pipe of one page (tests/python/fifo_readers.py) x requests x what the program does
@@ -15,8 +16,10 @@ several at once; the checks: the times of run() and stop(), the file whole where
 (sped up once the times are taken, so the test need not wait for a reader of 1 KB/s), given up at a
 second request, the kept answer a point of its model, the next run's answer the optimum by brute
 force."""
+import glob
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -27,8 +30,9 @@ from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 
-from child_check import SANITIZER, TIME_SCALE, child_env
+from child_check import SANITIZER, TIME_SCALE, child_env, skip_fork_beside_threads_under_asan
 from fifo_readers import KINDS, pager_available
+from stdout_reader import run_reading_stdout
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -40,7 +44,7 @@ DELAY = 1.5 * TIME_SCALE
 BOUND = 1.5 * TIME_SCALE
 ITEMS = 2000
 PADDING = 8000  # a solution file of about 300 KB: more than a pager reads ahead
-GIVEN_UP = "a delivery under way was given up at a second stop request: <%s> took "
+GIVEN_UP = "a delivery under way was given up at %s: <%s> took "
 
 CHILD = r"""
 import json, os, signal, sys, threading, time
@@ -156,7 +160,17 @@ if AFTER == "writes its next solution to the same FIFO":
     # At once, while the first file still goes to its reader: the next run's file follows it.
     assert m.init(dict(small, **{"vevo.write_solution_file": name}))
     m.set_lp_file("small.lp")
-    threading.Timer(0.5, reader.speed_up).start()
+
+    def speed_up_once_the_next_file_is_open():
+        # Two descriptors of the FIFO: the first file's delivery and the next run's file. Sped up
+        # sooner, the reader could take the first file's end before the next file opens, and leave.
+        fifo = os.path.realpath(name)
+        while sum(os.path.realpath("/proc/self/fd/" + fd) == fifo for fd in os.listdir("/proc/self/fd")) < 2:
+            time.sleep(0.005)
+        reader.speed_up()
+
+    speeder = threading.Thread(target=speed_up_once_the_next_file_is_open, daemon=True)
+    speeder.start()
     status = m.run()
     note("next", status, json.dumps(list(m.get_lp_solution(tx.algorithm_type.vevo).get_full_x())))
     note("reader ended", reader.finish(60))
@@ -187,28 +201,23 @@ def case(file="solution", reader="20 KB/s", request="stop() from a thread", then
             "console": console}
 
 
-# A reader that never reads always gets a second request: nothing else ends its delivery.
+# A reader that never reads always gets a second request: nothing else ends its delivery. (A run
+# at its time limit waits for its reader: see the table of how the program goes on below.)
 CASES = (
     # Every reader, stop() from a thread, then init and the next run.
     [case(reader=r, then="a second stop()" if r == "never reads" else "nothing") for r in KINDS]
     # Every request, to a steady reader.
     + [case(request=q) for q in ("stop() from a timer at 0 s", "stop() from a timer at 0.5 s",
-                                 "stop() from a timer at 2 s", "Ctrl-C", "Ctrl-C, the program's handler",
-                                 "the time limit")]
+                                 "stop() from a timer at 2 s", "Ctrl-C", "Ctrl-C, the program's handler")]
     # Second and third requests, and the manager's deletion, to a reader that never reads.
-    + [case(reader="never reads", request=q, then="a second stop()")
-       for q in ("Ctrl-C", "Ctrl-C, the program's handler", "the time limit")]
-    + [case(reader="never reads", then="a third stop()"), case(reader="never reads", then="the manager's deletion"),
-       case(reader="1 KB/s", request="the time limit", then="the manager's deletion")]
+    + [case(reader="never reads", request=q, then="a second stop()") for q in ("Ctrl-C", "Ctrl-C, the program's handler")]
+    + [case(reader="never reads", then="a third stop()"), case(reader="never reads", then="the manager's deletion")]
     # What the program does once stop() returned.
     + [case(after=a) for a in ("deletes the manager and makes another", "writes its next solution to the same FIFO",
                                "exits")]
     + [case(reader="never reads", request="Ctrl-C", after="exits")]
     + [case(reader=r, run_on=t, after="exits") for r in ("never reads", "1 KB/s")
        for t in ("a daemon thread", "an ordinary thread")]
-    # The interpreter's end while a daemon thread's run, not asked to stop, writes its model file
-    # to a reader that never reads: the write is given up and the process ends at once.
-    + [case(file="model", reader="never reads", request="none", run_on="a daemon thread", after="exits")]
     # zavi_result.w (longer than a page: its "v" line holds 5000 values) and the model file.
     + [case(file="zavi_result.w", reader=r, then="a second stop()" if r == "never reads" else "nothing")
        for r in ("full speed", "SIGSTOP then SIGCONT", "pager on a pty", "never reads", "closes early")]
@@ -393,10 +402,12 @@ def test_a_stop_ends_the_run_whatever_its_readers_do(c, outcomes):
     if c["reader"] == "closes early":
         # The delivery's line, or (the reader gone while the run still wrote) the writer's own.
         assert len(text) <= 100 and n["reader ended"], tail
-        assert "<%s> was closed by its reader after it took " % name in out or "was not written" in out, tail
+        assert "<%s> was closed by its reader after the pipe took " % name in out or "was not written" in out, tail
     elif given_up:
-        # Given up at the second request, with its line (there being a console to show it).
-        assert c["console"] == "false" or GIVEN_UP % name in out, tail
+        # Given up with the line that names what gave it up (there being a console to show it).
+        cause = ("a second stop request" if c["then"] in ("a second stop()", "a third stop()")
+                 else "the manager's deletion" if c["then"] == "the manager's deletion" else "the program's end")
+        assert c["console"] == "false" or GIVEN_UP % (cause, name) in out, tail
         if c["then"] == "the manager's deletion":
             assert n["deleted"] < BOUND, tail
     elif c["after"] == "writes its next solution to the same FIFO":
@@ -512,3 +523,472 @@ def test_a_run_stopped_as_it_begins_writes_its_own_result_file(tmp_path):
             # Removed (the run had not read its model), or the file of this stopped run.
             assert earlier.startswith("Model status\nTime limit reached\n"), earlier[:100]
             assert text is None or text.startswith("Model status\nInterrupted by user\n"), text[:100]
+
+
+# How the run ends x how the program goes on x reader x file, for files written to the program's
+# own standard output (a pipe of one page, or a terminal nobody reads), as `python solve.py | ssh
+# host 'cat > sol'` writes them. A run no request reached (its answer, its time limit) writes as any
+# program does: the reader gets the file whole, followed by exactly what the program wrote after
+# (prints, a model file, a child's output). A request while the writer waits for its reader (stop(),
+# Ctrl-C) lets run() and stop() return within about a second: a reader that then takes the rest
+# before the program goes on gets the same whole text; one that takes nothing more loses the rest
+# at the program's end or the manager's deletion, whose line names it. Each case's file is checked
+# against the same run's file written to a regular file first (a time-limited run's, whose point
+# varies, against the answer it kept).
+GOES_ON_CHILD = r"""
+import glob, json, multiprocessing, os, select, shutil, signal, subprocess, sys, threading, time
+sys.path.insert(0, %(here)r)
+import dulmet.talvex as tx
+from dulmet.talvex import vevo
+import stop_instances
+CASE = json.loads(%(case)r)
+FILE, END, GOES_ON, CONSOLE = CASE["file"], CASE["end"], CASE["goes_on"], CASE["console"]
+HARD = END == "its time limit"
+
+
+def note(*words):
+    with open("notes", "a") as f:
+        f.write(" ".join(map(str, words)) + "\n")
+
+
+def wait_for(name):
+    while not os.path.exists(name):
+        time.sleep(0.005)
+
+
+def stdout_full():
+    p = select.poll()
+    p.register(1, select.POLLOUT)
+    return not p.poll(0)
+
+
+to_stdout = lambda name: os.symlink("/proc/self/fd/1", name)
+params = {"log_file_enable": "true", "log_file_folder": "logs", "log_console_enable": "false"}
+big = CASE["big"]
+if FILE in ("solution", "model"):
+    if HARD:
+        stop_instances.knapsack("in.lp", items=2000)
+    else:
+        stop_instances.knapsack("in.lp", items=10, rows=2, padding=6000 if big else 1500)
+    name = "out.sol" if FILE == "solution" else "out.mps"
+    params.update({"vevo.algorithm_enable": "true",
+                   "vevo.write_solution_file" if FILE == "solution" else "vevo.write_model_file": name})
+    if HARD:
+        params["vevo.time_limit"] = str(CASE["delay"])
+elif HARD:
+    stop_instances.set_cover("in.wcnf", elements=300, sets=5000, density=0.01)
+    params.update({"zavi.algorithm_enable": "true", "zavi.global_time_limit": str(CASE["delay"])})
+    params["zavi.witness_in_result_file" if FILE == "zavi_result.w" else "zavi.witness_in_file"] = "true"
+elif FILE == "zavi_result.w":
+    n = 4500
+    with open("in.wcnf", "w") as f:
+        f.write("p wcnf %%d %%d 100000\n" %% (n, n + 10))
+        f.write("".join("100000 %%d %%d 0\n" %% (i, i + 1) for i in range(1, 21, 2)))
+        f.write("".join("1 %%d 0\n" %% -i for i in range(1, n + 1)))
+    params.update({"zavi.algorithm_enable": "true", "zavi.witness_in_result_file": "true",
+                   "zavi.zavi_algorithm_type": "5", "zavi.use_c_solver": "false"})
+else:
+    n = 6000
+    with open("in.cnf", "w") as f:
+        f.write("p cnf %%d %%d\n" %% (n, n) + "".join("%%d 0\n" %% (i if i %% 3 else -i) for i in range(1, n + 1)))
+    params.update({"dade.algorithm_enable": "true", "dade.witness_in_file": "true"})
+engine = "vevo" if FILE in ("solution", "model") else "zavi" if HARD or FILE == "zavi_result.w" else "dade"
+
+
+def written_place():
+    # Where the run writes its file, once the manager is initialised (a witness file is named after
+    # the log file).
+    if FILE == "solution":
+        return glob.glob("*_out.sol")[0] if glob.glob("*_out.sol") else "out.sol"
+    if FILE == "model":
+        return "out.mps"
+    if FILE == "zavi_result.w":
+        return "zavi_result.w"
+    return glob.glob("logs/*.log")[0][:-4] + ("_(zavi)_in.wd" if engine == "zavi" else "_(dade)_in.cnf.wd")
+
+
+def set_input(m):
+    (m.set_lp_file("in.lp") if engine == "vevo" else m.set_cnf_file("in.wcnf" if engine == "zavi" else "in.cnf"))
+
+
+def answer_of(m):
+    if engine == "vevo":
+        s = m.get_lp_solution(tx.algorithm_type.vevo)
+        return list(s.get_full_x()) if s is not None else []
+    return list(m.get_witness_data(getattr(tx.algorithm_type, engine)).get_witness())
+
+
+def ask(m):
+    # Once the writer waits for its reader: the pipe (or the terminal) takes no more.
+    while not stdout_full():
+        time.sleep(0.002)
+    note("asked", time.monotonic())
+    if END == "stop()":
+        begin = time.monotonic()
+        m.stop()
+        note("stop took", round(time.monotonic() - begin, 3))
+        note("stopped", time.monotonic())
+    else:
+        os.kill(os.getpid(), signal.SIGINT)
+
+
+def solve():
+    m = tx.manager()
+    if not HARD:
+        # The same run's file on a regular file system first.
+        assert m.init(params)
+        set_input(m)
+        note("reference status", m.run())
+        shutil.move(written_place(), "reference")
+        m.stop()
+    assert m.init(dict(params, **{"log_console_enable": CONSOLE}))
+    set_input(m)
+    if not glob.glob("logs/*.log"):
+        # The log file is made at its first batch of lines: a witness file is named after it.
+        for k in range(30):
+            tx.log("a line before the run")
+    to_stdout("out.sol" if FILE == "solution" else written_place())
+    asker = threading.Thread(target=ask, args=(m,), daemon=True) if END in ("stop()", "Ctrl-C") else None
+    if asker is not None:
+        asker.start()
+    note("run", time.monotonic())
+    status = m.run()
+    note("returned", time.monotonic(), status)
+    if END == "Ctrl-C":
+        note("stopped", time.monotonic())
+    if asker is not None:
+        asker.join()
+    note("answer", json.dumps(answer_of(m)))
+    if CASE["then"] == "the reader takes the rest":
+        wait_for("reader has the file")
+    return m, status
+
+
+def out(text):
+    # What the program writes after the run: to the pipe, or (a program that must not wait on a
+    # reader that takes nothing) to its notes.
+    if CASE["then"] == "the program goes on at once":
+        note("wrote", json.dumps(text))
+    else:
+        print(text, flush=True)
+
+
+def go_on(status):
+    if GOES_ON == "prints and ends":
+        out("printed after the run")
+    elif GOES_ON == "raises":
+        note("ends", time.monotonic())
+        raise RuntimeError("raised after the run")
+    elif GOES_ON == "writes a model to the same pipe":
+        # Larger than the pipe: the write waits for the reader.
+        stop_instances.knapsack("small.lp", items=10, rows=2, padding=800)
+        h = vevo.LinearSolver()
+        h.readModel("small.lp")
+        to_stdout("after.lp")
+        note("model written", h.writeModel("after_reference.lp") == vevo.VevoStatus.kOk,
+             h.writeModel("after.lp") == vevo.VevoStatus.kOk, time.monotonic())
+    elif GOES_ON == "forks a pool":
+        with multiprocessing.get_context("fork").Pool(2) as pool:
+            squares = pool.map(abs, range(-3, 3))
+        out(str(squares))
+    elif GOES_ON == "starts a child that writes to the same stdout":
+        subprocess.run([sys.executable, "-c", "print('written by a child process')"], check=True)
+    note("ends", time.monotonic())
+
+
+if GOES_ON == "makes the manager in a function":
+    def in_a_function():
+        m, status = solve()
+        return status
+    go_on(in_a_function())
+    out("printed after the function returned")
+    note("ends", time.monotonic())
+elif GOES_ON == "sys.exit from a thread":
+    def worker():
+        m, status = solve()
+        note("ends", time.monotonic())
+        sys.exit(3)
+    threading.Thread(target=worker).start()
+else:
+    kept = solve()
+    go_on(kept[1])
+"""
+
+TABLE_FILES = ["solution", "zavi_result.w", "witness", "model"]
+GOES_ON = ["prints and ends", "ends at once", "sys.exit from a thread", "raises", "makes the manager in a function",
+           "writes a model to the same pipe", "forks a pool", "starts a child that writes to the same stdout"]
+AFTER = {"prints and ends": b"printed after the run\n", "makes the manager in a function":
+         b"printed after the function returned\n", "forks a pool": b"[3, 2, 1, 0, 1, 2]\n",
+         "starts a child that writes to the same stdout": b"written by a child process\n"}
+# The requests whose delivery the program goes on beside, and what gives it up then.
+GIVEN_UP_AT = {"makes the manager in a function": "the manager's deletion",
+               "sys.exit from a thread": "the manager's deletion"}
+
+
+def goes_on_case(end, goes_on, reader, file, then="", console="false", big=False):
+    return {"end": end, "goes_on": goes_on, "reader": reader, "file": file, "then": then, "console": console,
+            "big": big}
+
+
+GOES_ON_CASES = (
+    # A run that ends by itself: each way the program goes on, at its answer (a reader that begins
+    # once the writer waits) and at its time limit (a reader of 20 KB/s), the files in turn.
+    # With the console on (a fork beside its lines, as under `| tee`), the reader reads from the
+    # start: the console's first lines go straight into the pipe, before any file.
+    # A model written at once to the same pipe meets a reader of 20 KB/s: it returns once its text
+    # is in the pipe, whole.
+    [goes_on_case("its answer", g, "20 KB/s" if g in ("forks a pool", "writes a model to the same pipe") else "late",
+                  TABLE_FILES[k % 4],
+                  console="true" if g == "forks a pool" else "false")
+     for k, g in enumerate(GOES_ON)]
+    + [goes_on_case("its time limit", g, "late" if TABLE_FILES[(k + 2) % 4] == "model" else "20 KB/s",
+                    TABLE_FILES[(k + 2) % 4], console="true" if g == "forks a pool" else "false")
+       for k, g in enumerate(GOES_ON)]
+    # stop() while the writer waits; the reader takes the rest (after stop() returned) before the
+    # program goes on, but for the model written at once to the same pipe, which waits behind.
+    + [goes_on_case("stop()", g, "late", TABLE_FILES[(k + 1) % 4],
+                    then="" if g == "writes a model to the same pipe" else "the reader takes the rest")
+       for k, g in enumerate(GOES_ON)]
+    # Ctrl-C while the writer waits; the reader takes nothing more, the program goes on at once and
+    # writes nothing more to the pipe: the program's end (or the manager's deletion) gives the rest up.
+    + [goes_on_case("Ctrl-C", g, "20 KB/s", TABLE_FILES[(k + 3) % 4], then="the program goes on at once")
+       for k, g in enumerate(["ends at once", "raises", "makes the manager in a function", "forks a pool"])]
+    # (Ctrl-C while the main thread waits in a join raises KeyboardInterrupt there: the run on
+    # another thread is stopped from the program.)
+    + [goes_on_case("stop()", "sys.exit from a thread", "20 KB/s", "solution", then="the program goes on at once")]
+    # The other readers.
+    + [goes_on_case("stop()", "ends at once", "never reads", "solution", then="the program goes on at once"),
+       goes_on_case("Ctrl-C", "ends at once", "closes early", "zavi_result.w", then="the program goes on at once"),
+       goes_on_case("stop()", "ends at once", "a pseudo-terminal not read", "solution", big=True,
+                    then="the program goes on at once"),
+       goes_on_case("Ctrl-C", "makes the manager in a function", "a pseudo-terminal not read", "model", big=True,
+                    then="the program goes on at once")]
+)
+
+
+def goes_on_id(c):
+    words = [c["end"], c["goes_on"], c["reader"], c["file"]]
+    words += ["console on"] if c["console"] == "true" else []
+    return ", ".join(words)
+
+
+def run_goes_on_case(c):
+    folder = tempfile.mkdtemp(prefix="stop_delivery_stdout_")
+    try:
+        code = GOES_ON_CHILD % {"here": HERE, "case": json.dumps(dict(c, delay=DELAY))}
+        expected = None
+        if c["then"] == "the reader takes the rest":
+            # The reader tells the child once it has the whole file: known from the reference file,
+            # which the child writes before its run.
+            expected = _ReferenceOnceWritten(folder)
+        status, got, err, notes = run_reading_stdout(code, folder, c["reader"], expected=expected,
+                                                     requested=c["end"] in ("stop()", "Ctrl-C"))
+        reference = open(os.path.join(folder, "reference"), "rb").read() if os.path.exists(
+            os.path.join(folder, "reference")) else None
+        after_model = open(os.path.join(folder, "after_reference.lp"), "rb").read() if os.path.exists(
+            os.path.join(folder, "after_reference.lp")) else b""
+        logs = "".join(open(p).read() for p in glob.glob(os.path.join(folder, "logs", "*.log")))
+        return {"status": status, "got": got, "err": err, "notes": notes, "reference": reference,
+                "after_model": after_model, "log": logs}
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+class _ReferenceOnceWritten:
+    """The length of the child's reference file, read once it exists (before it, a length no text has)."""
+
+    def __init__(self, folder):
+        self.path = os.path.join(folder, "reference")
+
+    def __len__(self):
+        return os.path.getsize(self.path) if os.path.exists(self.path) else 1 << 62
+
+
+@pytest.fixture(scope="module")
+def goes_on_outcomes(request):
+    selected = [item.callspec.params["g"] for item in request.session.items
+                if item.module.__name__ == __name__ and hasattr(item, "callspec") and "g" in item.callspec.params
+                and not any(m.name == "skipif" and m.args[0] for m in item.iter_markers())]
+    with ThreadPoolExecutor(max_workers=2 if SANITIZER else 4) as pool:
+        futures = {goes_on_id(c): pool.submit(run_goes_on_case, c) for c in selected}
+        return {k: f.result() for k, f in futures.items()}
+
+
+# Where a file begins and ends, to find it among console lines.
+FILE_STARTS = {"solution": b"Model status\n", "model": b"NAME", "zavi_result.w": b"s SATISFIABLE\n", "witness": b"c name "}
+FILE_ENDS = {"solution": b"\n# Basis\nHiGHS v1\nNone\n", "model": b"ENDATA\n"}
+
+
+def file_part_holds_the_answer(c, text, answer, status):
+    """A time-limited run's file (its point varies from run to run) is whole and holds the answer the
+    run kept."""
+    if c["file"] == "solution":
+        assert text.startswith(b"Model status\nTime limit reached\n") and text.endswith(b"\n# Basis\nHiGHS v1\nNone\n"), \
+            (text[:200], text[-200:])
+        assert solution_values(text.decode()) == pytest.approx(answer)
+    elif c["file"] == "model":
+        assert text.startswith(b"NAME") and text.endswith(b"ENDATA\n"), (text[:200], text[-200:])
+        assert text.count(b"\n") > 2000
+    else:
+        # zavi_result.w ("s SATISFIABLE", one "v" line) or the witness file (lines of 100 values).
+        lines = text.decode().split("\n")
+        assert "s SATISFIABLE" in lines, text[:300]
+        bits = "".join(line[2:] for line in lines if line.startswith("v "))
+        assert answer and bits == "".join("1" if v > 0 else "0" for v in sorted(answer, key=abs)), \
+            "the file holds another model"
+
+
+# The forks beside a delivery and the console's lines run in the thread sanitizer's job too.
+FORKS = [pytest.mark.threads, skip_fork_beside_threads_under_asan]
+GOES_ON_PARAMS = [pytest.param(c, id=goes_on_id(c), marks=FORKS if c["goes_on"] == "forks a pool" else [])
+                  for c in GOES_ON_CASES]
+
+
+@pytest.mark.parametrize("g", GOES_ON_PARAMS)
+def test_a_file_reaches_its_reader_whole_and_what_the_program_writes_after_follows(g, goes_on_outcomes):
+    c = g
+    r = goes_on_outcomes[goes_on_id(c)]
+    tail = (r["err"][-2000:], r["notes"], r["log"][-3000:])
+    assert r["status"] is not None, ("the child hung", tail)
+    n = {line.split(" ", 1)[0]: line.split(" ", 1)[1] if " " in line else "" for line in r["notes"]}
+    assert r["status"] == (1 if c["goes_on"] == "raises" else 0), tail
+    if c["goes_on"] == "raises":
+        assert "RuntimeError: raised after the run" in r["err"], tail
+    got = r["got"]
+    returned, status = n["returned"].split()
+    answer = json.loads(n["answer"])
+    requested = c["end"] in ("stop()", "Ctrl-C")
+    if requested:
+        # Back within about a second of the request, though the reader had not taken the file.
+        asked = float(n["asked"].split()[0])
+        assert float(returned) - asked < BOUND, ("run() returned %.2f s after the request" % (float(returned) - asked),
+                                                 tail)
+        assert "stop" not in n or float(n["stop"].split()[-1]) < BOUND, tail
+    after = AFTER.get(c["goes_on"], b"") if c["then"] != "the program goes on at once" else b""
+    if c["goes_on"] == "writes a model to the same pipe":
+        assert n["model"].split()[1:3] == ["True", "True"], ("writeModel did not return kOk", tail)
+        after = r["after_model"]
+        assert after.startswith(b"\\") or after.startswith(b"Max") or len(after) > 100, after[:200]
+    if c["then"] == "the program goes on at once":
+        # The reader took part of the file; the rest was given up at the program's end, with its line.
+        reference = r["reference"]
+        if c["reader"] == "closes early":
+            assert got == reference[:100], got[:200]
+            closed = re.search(r"was closed by its reader after the pipe took (\d+) bytes", r["log"])
+            assert closed and int(closed.group(1)) >= 4096, ("the line counts the reader's bytes", tail)
+            return
+        assert len(got) < len(reference) and reference.startswith(got), (len(got), len(reference))
+        cause = GIVEN_UP_AT.get(c["goes_on"], "the program's end")
+        assert "a delivery under way was given up at %s: <" % cause in r["log"], tail
+        assert float(n["ends"].split()[0]) - float(returned) < BOUND + 1, tail
+        return
+    # The file whole, then exactly what the program wrote after, in the order written. With the
+    # console on, its lines stand before and after the file, never inside it.
+    if c["console"] == "true":
+        begin = got.find(FILE_STARTS[c["file"]])
+        end = begin + len(r["reference"]) if r["reference"] is not None else got.find(FILE_ENDS[c["file"]], begin) + \
+            len(FILE_ENDS[c["file"]])
+        assert begin >= 0 and end >= begin, got[:300]
+        file_text, rest = got[begin:end], got[end:]
+        assert rest.find(after) >= 0, (rest[:300], after)
+    else:
+        assert got.endswith(after), (got[-300:], after[-300:])
+        file_text = got[:len(got) - len(after)]
+    if r["reference"] is not None:
+        assert file_text == r["reference"], (len(file_text), len(r["reference"]), file_text[-200:],
+                                             r["reference"][-200:])
+    else:
+        file_part_holds_the_answer(c, file_text, answer, status)
+    assert "given up" not in r["log"] and "was not written" not in r["log"], tail
+
+
+DAEMON_CHILD = r"""
+import atexit, os, select, shutil, sys, threading, time
+sys.path.insert(0, %(here)r)
+import dulmet.talvex as tx
+import stop_instances
+
+
+def note(*words):
+    with open("notes", "a") as f:
+        f.write(" ".join(map(str, words)) + "\n")
+
+
+stop_instances.knapsack("in.lp", items=2000, padding=2000)
+params = {"log_file_enable": "false", "log_console_enable": "false", "vevo.algorithm_enable": "true",
+          "vevo.write_model_file": "out.mps", "vevo.time_limit": "0.01"}
+m = tx.manager()
+assert m.init(params)
+m.set_lp_file("in.lp")
+m.run()
+shutil.move("out.mps", "reference")
+m.stop()
+assert m.init(dict(params, **{"vevo.time_limit": "1e300"}))
+m.set_lp_file("in.lp")
+os.symlink("/proc/self/fd/1", "out.mps")
+atexit.register(lambda: note("exit handlers", time.monotonic()))
+threading.Thread(target=m.run, daemon=True).start()
+# The daemon's run writes its model file: the pipe takes no more, the writer waits for its reader.
+p = select.poll()
+p.register(1, select.POLLOUT)
+while p.poll(0):
+    time.sleep(0.002)
+note("exits", time.monotonic())
+sys.exit(7)
+"""
+
+
+@pytest.mark.threads
+def test_the_programs_end_lets_a_daemon_threads_file_through_whole(tmp_path):
+    """The program ends (sys.exit(7)) while a daemon thread's run, which no request reached, writes
+    its model file to the standard output, whose reader takes it only once the interpreter ends: the
+    end waits until the file is whole, then the process exits with 7 (the run itself is cut short,
+    as any daemon thread's work is)."""
+    status, got, err, notes = run_reading_stdout(DAEMON_CHILD % {"here": HERE}, str(tmp_path),
+                                                 "from the program's exit handlers")
+    reference = (tmp_path / "reference").read_bytes()
+    assert status == 7, (err[-2000:], notes)
+    assert got == reference, (len(got), len(reference), got[-200:])
+
+
+SECOND_STOP_CHILD = r"""
+import glob, json, os, sys, threading, time
+sys.path.insert(0, %(here)r)
+import dulmet.talvex as tx
+import stop_instances
+from fifo_readers import fifo_reader
+DELAY = %(delay)r
+stop_instances.knapsack("in.lp", items=2000, padding=8000)
+reader = fifo_reader("q.sol", "never reads")
+runs = %(runs)d
+m = tx.manager()
+seen = []
+for k in range(runs):
+    assert m.init({"log_file_folder": "logs", "log_console_enable": "false", "vevo.algorithm_enable": "true",
+                   "vevo.write_solution_file": "q.sol"})
+    m.set_lp_file("in.lp")
+    threading.Timer(DELAY, m.stop).start()
+    seen.append(m.run())
+    time.sleep(0.1)
+if runs == 1:
+    m.stop()
+log = "".join(open(p).read() for p in glob.glob("logs/*.log"))
+print(json.dumps([seen, log]))
+reader.kill()
+"""
+
+
+@pytest.mark.parametrize("runs", [1, 4], ids=["a second stop()", "runs stopped one after another"])
+def test_lines_of_a_given_up_delivery_are_in_the_log_file_when_the_call_returns(tmp_path, runs):
+    """A second stop() gives up the delivery of the stopped run's file to a reader that never
+    reads: its line is in the log file when stop() returns. Runs stopped one after another into that
+    pipe hold one file at a time: each run's stop gives up the file of the run before, with its
+    line, and the last one goes at the program's end."""
+    done = subprocess.run([sys.executable, "-c", SECOND_STOP_CHILD % {"here": HERE, "delay": DELAY, "runs": runs}],
+                          cwd=tmp_path, capture_output=True, text=True, env=child_env(), timeout=120 * TIME_SCALE,
+                          start_new_session=True)
+    assert done.returncode == 0, done.stderr[-3000:]
+    statuses, log = json.loads(done.stdout.splitlines()[-1])
+    assert statuses == [103] * runs, statuses
+    assert log.count(GIVEN_UP % ("a second stop request", "q.sol")) == (1 if runs == 1 else runs - 1), log[-4000:]
+    assert "would wait behind an earlier file" not in log, log[-4000:]

@@ -1,18 +1,26 @@
 """tvx and a signal: the first SIGINT, SIGTERM or SIGHUP stops the run, whose answer, lines and
 "Application exit code" come within about a second, whatever the reader of its solution file does;
-the file goes on to its reader beside the run, and tvx ends once it is whole; a second signal a
-second or more later gives the delivery up with its line, and tvx ends within about a second with
-its closing lines where they can be written. A console that shares its pipe with the solution file
+the file goes on to its reader beside the run. After SIGINT tvx ends once it is whole, however long
+the reader pauses, and a second signal a second or more later gives the delivery up with its line;
+after SIGTERM or SIGHUP (`timeout`, a scheduler, a closed terminal) a reader that takes nothing for
+about a second loses it, with its line, so tvx ends within a few seconds. tvx ends with its closing
+lines, and its log file holds the result and exit-code lines before it waits for any reader. A
+terminal nobody reads holds tvx no longer than a pipe does. A run that ends by itself writes as any
+program does. A console that shares its pipe with the solution file
 (`-vevo.write_solution_file=/dev/stdout | less`) never holds tvx up. A run signalled as it begins
-writes its own zavi_result.w, never the one of the run before. The readers are those of
-tests/python/fifo_readers.py; each case runs tvx in a folder of its own."""
+writes its own zavi_result.w, never the one of the run before; one signalled while its input still
+arrives through a pipe ends as stopped on every engine, without an error line. The readers are
+those of tests/python/fifo_readers.py; each case runs tvx in a folder of its own."""
+import glob
 import os
 import pty
 import re
+import shutil
 import signal
 import subprocess
 import sys
 import time
+import tty
 
 import pytest
 
@@ -28,6 +36,7 @@ DELAY = 1.5 * TIME_SCALE
 BOUND = 1.5 * TIME_SCALE
 ITEMS, PADDING = 2000, 8000
 GIVEN_UP = "a delivery under way was given up at a second stop request: <%s> took "
+STALLED = "a delivery under way was given up after the stop signal, its reader having taken nothing for a second: <%s> took "
 
 
 def elapsed_of(out, text):
@@ -101,12 +110,24 @@ CASES = [(n, r) for n in SIGNALS for r in READERS]
 @pytest.mark.threads
 @pytest.mark.parametrize("number, kind", CASES, ids=["%s, %s" % (n.name, k) for n, k in CASES])
 def test_a_signal_ends_the_run_at_once_and_tvx_once_the_file_is_whole(tmp_path, number, kind):
+    """The reader pauses some seconds after the signal (held by SIGSTOP, a pager waiting for its key), then
+    takes the rest. After SIGINT tvx waits for it however long it pauses; after SIGTERM or SIGHUP
+    the pause of more than a second gives the delivery up, and tvx ends before the reader goes on.
+    A reader that keeps taking text (20 KB/s) gets the file whole after every signal."""
     if kind == "pager on a pty" and not pager_available():
         pytest.skip("no pager (less) installed")
-    code, out, sent, reader_end, ended, start, got = run_tvx(tmp_path, kind, [(DELAY, number)], speed_up_after=2.0)
+    # Paused longer than a signalled run takes to stop and its stalled delivery to go.
+    code, out, sent, reader_end, ended, start, got = run_tvx(tmp_path, kind, [(DELAY, number)],
+                                                             speed_up_after=2.0 + BOUND)
     assert code == 103, out[-3000:]
     exit_line = elapsed_of(out, "Application exit code = 103")
     assert exit_line is not None and exit_line < (sent[0] - start) + BOUND, (exit_line, out[-3000:])
+    if number != signal.SIGINT and kind != "20 KB/s":
+        # Its last line (the console's stamp) before the reader went on, within a few seconds.
+        assert STALLED % "q.sol" in out, out[-3000:]
+        last = elapsed_of(out, "finished. Pid")
+        assert last is not None and last < min((sent[0] - start) + 1 + BOUND, reader_end - start), (last, out[-3000:])
+        return
     # tvx waited for its reader: it ended once the file was whole, not before.
     assert ended >= reader_end - 0.1 and ended - reader_end < BOUND, (ended - reader_end, out[-3000:])
     assert "was not written" not in out and "given up" not in out, out[-3000:]
@@ -114,26 +135,44 @@ def test_a_signal_ends_the_run_at_once_and_tvx_once_the_file_is_whole(tmp_path, 
 
 
 @pytest.mark.threads
-@pytest.mark.parametrize("number", SIGNALS, ids=[s.name for s in SIGNALS])
-def test_a_second_signal_gives_up_a_delivery_to_a_reader_that_never_reads(tmp_path, number):
-    code, out, sent, _, ended, start, _ = run_tvx(tmp_path, "never reads", [(DELAY, number), (DELAY + 1.5, number)])
+def test_a_second_sigint_gives_up_a_delivery_to_a_reader_that_never_reads(tmp_path):
+    code, out, sent, _, ended, start, _ = run_tvx(tmp_path, "never reads", [(DELAY, signal.SIGINT),
+                                                                           (DELAY + 1.5, signal.SIGINT)])
     assert code == 103, out[-3000:]
     assert ended - sent[1] < BOUND, (ended - sent[1], out[-3000:])
     assert GIVEN_UP % "q.sol" in out, out[-3000:]
     assert "Application exit code = 103" in out and "finished. Pid" in out, out[-3000:]
 
 
-def test_a_signal_after_the_time_limit_gives_up_its_delivery(tmp_path):
-    """At its time limit the run ends (its exit code line comes at once) and writes its solution
-    file to a FIFO whose reader never reads: tvx waits for the delivery, and SIGTERM gives it up
-    within about a second, with its line; tvx ends with the run's status."""
+@pytest.mark.threads
+@pytest.mark.parametrize("number", SIGNALS[1:], ids=[s.name for s in SIGNALS[1:]])
+def test_after_sigterm_or_sighup_a_reader_that_takes_nothing_loses_the_file_within_a_second(tmp_path, number):
+    """No second signal: the delivery whose reader takes nothing goes about a second after the
+    first, with its line, and tvx ends with its closing lines."""
+    code, out, sent, _, ended, start, _ = run_tvx(tmp_path, "never reads", [(DELAY, number)])
+    assert code == 103, out[-3000:]
+    assert ended - sent[0] < 1 + BOUND, (ended - sent[0], out[-3000:])
+    assert STALLED % "q.sol" in out, out[-3000:]
+    assert "Application exit code = 103" in out and "finished. Pid" in out, out[-3000:]
+
+
+def test_a_run_at_its_time_limit_waits_for_its_reader_until_a_signal(tmp_path):
+    """At its time limit the run writes its solution file to a FIFO whose reader never reads as any
+    program does: it waits for the reader, and its exit code line waits too. SIGTERM during that
+    wait is a request like any other: the run ends within about a second as stopped ("stopped on
+    request (result = 102)", 103), and the reader that takes nothing loses the file about a second
+    later, with its line."""
     code, out, sent, _, ended, start, _ = run_tvx(tmp_path, "never reads", [(2 * DELAY, signal.SIGTERM)],
                                                   ["-vevo.time_limit=%g" % DELAY])
-    exit_line = elapsed_of(out, "Application exit code = 102")
-    assert exit_line is not None and exit_line < DELAY + BOUND, out[-3000:]
-    assert ended - sent[0] < BOUND, (ended - sent[0], out[-3000:])
-    assert code == 102, out[-3000:]
-    assert GIVEN_UP % "q.sol" in out, out[-3000:]
+    # Both on tvx's own clock: the exit code line comes once the signal came, within about a second.
+    exit_line = elapsed_of(out, "Application exit code = 103")
+    signalled = elapsed_of(out, "SIGTERM (15) received")
+    assert exit_line is not None and signalled is not None and 0 <= exit_line - signalled < BOUND, (exit_line,
+                                                                                                   out[-3000:])
+    assert "VEVO algorithm was stopped on request (result = 102): result = 103 (ABORT)" in out, out[-3000:]
+    assert ended - sent[0] < 1 + BOUND, (ended - sent[0], out[-3000:])
+    assert code == 103, out[-3000:]
+    assert STALLED % "q.sol" in out, out[-3000:]
 
 
 @pytest.mark.threads
@@ -216,3 +255,179 @@ def test_a_run_signalled_as_it_begins_leaves_no_earlier_result_file_as_its_own(t
         assert text == "s TIMEOUT\n" or (text.startswith("s SATISFIABLE\nv ") and len(text.split("\n")[1]) == 5002), text
         outcomes.append(text.split("\n")[0])
     assert "s TIMEOUT" in outcomes, outcomes
+
+
+def log_text(folder):
+    return "".join(open(p).read() for p in glob.glob(os.path.join(folder, "logs", "*.log")))
+
+
+def test_timeout_ends_tvx_within_a_few_seconds_whatever_its_reader(tmp_path):
+    """`timeout 3 tvx …` writing a model file of a megabyte into a FIFO whose reader takes nothing:
+    the run waits for the reader as any program does until SIGTERM comes at 3 s; the delivery goes
+    about a second later, with its line, and tvx ends with 103; timeout with 124."""
+    if shutil.which("timeout") is None:
+        pytest.skip("no timeout program installed")
+    os.chdir(tmp_path)
+    stop_instances.knapsack("knapsack.lp", items=ITEMS, padding=PADDING)
+    reader = fifo_reader("q.mps", "never reads")
+    start = time.monotonic()
+    try:
+        done = subprocess.run(["timeout", str(3 * TIME_SCALE), TVX, "-c=(no)", "-log_file_folder=logs",
+                               "-log_console_enable=false", "-vevo.algorithm_enable=true", "-lp=knapsack.lp",
+                               "-vevo.write_model_file=q.mps"], timeout=60 * TIME_SCALE)
+    finally:
+        reader.kill()
+    took = time.monotonic() - start
+    log = log_text(str(tmp_path))
+    assert done.returncode == 124, log[-3000:]
+    assert took < 3 * TIME_SCALE + 1 + BOUND, took
+    assert STALLED % "q.mps" in log, log[-3000:]
+    assert "Application exit code = 103" in log and "finished. Pid" in log, log[-3000:]
+
+
+@pytest.mark.parametrize("number", [signal.SIGINT, signal.SIGTERM], ids=["SIGINT", "SIGTERM"])
+def test_the_log_holds_the_result_before_tvx_waits_for_a_reader(tmp_path, number):
+    """A signalled run whose solution file goes to a reader that takes nothing: its result and
+    exit-code lines are in the log file while tvx still waits (a scheduler's SIGKILL then leaves a
+    log that says how the run ended). After SIGINT it waits until a second SIGINT; after SIGTERM
+    until the reader has taken nothing for about a second. Either way it ends with its closing
+    lines in the log."""
+    os.chdir(tmp_path)
+    stop_instances.knapsack("knapsack.lp", items=ITEMS, padding=PADDING)
+    reader = fifo_reader("q.sol", "never reads")
+    child = subprocess.Popen([TVX, "-c=(no)", "-log_file_folder=logs", "-log_console_enable=false",
+                              "-vevo.algorithm_enable=true", "-lp=knapsack.lp", "-vevo.write_solution_file=q.sol"])
+    try:
+        # During the search, which has an incumbent by then: its file is written after the signal.
+        time.sleep(DELAY)
+        child.send_signal(number)
+        first = time.monotonic()
+        bound = time.monotonic() + 10 * TIME_SCALE
+        while "Application exit code = 103" not in log_text(str(tmp_path)) and time.monotonic() < bound:
+            time.sleep(0.02)
+        waiting = child.poll() is None
+        log = log_text(str(tmp_path))
+        if number == signal.SIGINT:
+            assert waiting, "tvx did not wait for the reader after SIGINT"
+            # A second signal counts as one only a second or more after the first.
+            time.sleep(max(0.0, first + 1.1 - time.monotonic()))
+            child.send_signal(number)
+        code = child.wait(30 * TIME_SCALE)
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+        reader.kill()
+    assert "Application exit code = 103" in log and "VEVO algorithm" in log, log[-3000:]
+    assert code == 103
+    final = log_text(str(tmp_path))
+    assert "finished. Pid" in final and "a delivery under way was given up " in final, final[-3000:]
+
+
+@pytest.mark.parametrize("number", [signal.SIGINT, signal.SIGTERM], ids=["SIGINT", "SIGTERM"])
+def test_a_terminal_nobody_reads_holds_tvx_no_longer_than_a_pipe(tmp_path, number):
+    """The solution file goes to tvx's standard output, a terminal nobody reads (a hung ssh
+    connection). The signal ends the run within about a second; after SIGTERM the delivery goes a
+    second later with its line, after SIGINT at a second SIGINT, and tvx ends with its closing lines
+    in the log file."""
+    os.chdir(tmp_path)
+    stop_instances.knapsack("knapsack.lp", items=ITEMS, padding=PADDING)
+    master, slave = pty.openpty()
+    tty.setraw(slave)
+    child = subprocess.Popen([TVX, "-c=(no)", "-log_file_folder=logs", "-log_console_enable=false",
+                              "-vevo.algorithm_enable=true", "-lp=knapsack.lp",
+                              "-vevo.write_solution_file=/proc/self/fd/1"], stdout=slave, stderr=subprocess.DEVNULL)
+    os.close(slave)
+    try:
+        # During the search, which has an incumbent by then: its file is written after the signal.
+        time.sleep(DELAY)
+        child.send_signal(number)
+        sent = time.monotonic()
+        bound = sent + BOUND
+        while "Application exit code = 103" not in log_text(str(tmp_path)) and time.monotonic() < bound:
+            time.sleep(0.02)
+        assert "Application exit code = 103" in log_text(str(tmp_path)), log_text(str(tmp_path))[-3000:]
+        if number == signal.SIGINT:
+            time.sleep(max(0.0, sent + 1.1 - time.monotonic()))
+            child.send_signal(number)
+            sent = time.monotonic()
+        code = child.wait(30 * TIME_SCALE)
+        ended = time.monotonic()
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+        os.close(master)
+    log = log_text(str(tmp_path))
+    assert code == 103, log[-3000:]
+    assert ended - sent < (1 if number == signal.SIGTERM else 0) + BOUND, ended - sent
+    line = STALLED if number == signal.SIGTERM else GIVEN_UP
+    assert line % "/proc/self/fd/1" in log and "finished. Pid" in log, log[-3000:]
+
+
+# Each engine's road through the input: the framework's reader and the engine's own.
+LOADING = [("dade", "true"), ("dade", "false"), ("rure", "true"), ("rure", "false"), ("vaza", None),
+           ("zavi", "true"), ("zavi", "false"), ("vevo", None), ("keld", None)]
+ROAD_PARAMETER = {"dade": "dade.univ_cnf_parser_use", "rure": "rure.univ_cnf_parser_use",
+                  "zavi": "zavi.univ_wcnf_parser_use"}
+GENERATOR = r"""
+import os, sys, time
+kind, out = sys.argv[1], sys.argv[2]
+f = sys.stdout if out == "-" else open(out, "w")
+if kind == "cnf":
+    f.write("p cnf 1000 400000\n")
+    lines = ("%d %d 0\n" % (i % 1000 + 1, -((i * 7) % 1000 + 1)) for i in range(400000))
+else:
+    f.write("Maximize\n obj: " + " + ".join("x%d" % i for i in range(200000)) + "\nSubject To\n")
+    lines = (" c%d: x%d + x%d <= 1\n" % (i, i, i + 1) for i in range(200000))
+sent = 0
+for line in lines:
+    f.write(line)
+    sent += len(line)
+    if sent > 300000 and not os.path.exists("half sent"):
+        f.flush()
+        open("half sent", "w").close()
+    if sent > 300000:
+        time.sleep(0.0002)
+f.flush()
+"""
+
+
+@pytest.mark.parametrize("engine, road", LOADING, ids=["%s%s" % (e, "" if r is None else ", framework reader " + r)
+                                                     for e, r in LOADING])
+def test_a_stop_while_the_input_still_arrives_ends_the_run_as_stopped(tmp_path, engine, road):
+    """`gen | tvx -cnf=/dev/stdin` (an LP through a FIFO), and Ctrl-C while the text still arrives:
+    the run ends as a stopped one on every engine and road, without an error line: "Loading
+    stopped on request …" and "stopped on request (result = 102)", 103."""
+    os.chdir(tmp_path)
+    lp = engine in ("vevo", "keld")
+    args = [TVX, "-c=(no)", "-log_file_enable=false", "-%s.algorithm_enable=true" % engine]
+    if road is not None:
+        args.append("-%s=%s" % (ROAD_PARAMETER[engine], road))
+    if lp:
+        os.mkfifo("in.lp")
+        generator = subprocess.Popen([sys.executable, "-c", GENERATOR, "lp", "in.lp"])
+        child = subprocess.Popen(args + ["-lp=in.lp"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    else:
+        generator = subprocess.Popen([sys.executable, "-c", GENERATOR, "cnf", "-"], stdout=subprocess.PIPE)
+        child = subprocess.Popen(args + ["-cnf=/dev/stdin"], stdin=generator.stdout, stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT)
+        generator.stdout.close()
+    try:
+        # tvx reads the text: more than a pipe's worth of it has gone.
+        while not os.path.exists("half sent") and generator.poll() is None:
+            time.sleep(0.005)
+        assert generator.poll() is None, "the generator ended before half its text"
+        child.send_signal(signal.SIGINT)
+        out, _ = child.communicate(timeout=30 * TIME_SCALE)
+    finally:
+        for p in (child, generator):
+            if p.poll() is None:
+                p.kill()
+            p.wait()
+    out = out.decode()
+    assert child.returncode == 103, out[-3000:]
+    assert "{ERROR}" not in out, [l for l in out.splitlines() if "{ERROR}" in l]
+    assert "Loading stopped on request: the run ends as at its time limit." in out, out[-3000:]
+    assert "%s algorithm was stopped on request (result = 102): result = 103 (ABORT)" % engine.upper() in out, \
+        out[-3000:]

@@ -121,6 +121,7 @@ bool dade_algorithm_impl::parse_input() {
         return zt::ssb("Parsing is finished. Parsing duration = %s", duration_text(elapsed)).c_str();
     });
     if (!read) {
+        if (cnf_parser->stopped()) return false;  // the reader logged the stop
         log_line(log_error, "parse_input", __LINE__,
                  [this] { return zt::ssb("Parsing DIMACS file failed: <%s>", cnf_file_name).c_str(); });
         return false;
@@ -266,12 +267,13 @@ int dade_algorithm_impl::app_main() {
             log_out_of_memory();
             return fail();
         }
+        // Stopped while the input was read or parsed: no storage may stand yet.
+        if (!parsed && cnf_parser && cnf_parser->stopped()) return stopped_while_loading();
         if (cnf_parser) storage = cnf_parser->get_storage();
         if (!storage) {
             log_line(log_error, "app_main", __LINE__, [] { return zt::ssb("CNF storage is empty. (%d)", 101).c_str(); });
             return fail();
         }
-        if (!parsed && cnf_parser && cnf_parser->stopped()) return stopped_while_loading();
         if (!parsed) {
             log_line(log_error, "app_main", __LINE__, [this] {
                 return zt::ssb("Failed to parse input CNF file <%s>. (%d)", cnf_file_name, 101).c_str();

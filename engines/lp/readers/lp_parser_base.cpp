@@ -9,6 +9,7 @@
 
 #include "core/c_locale.h"
 #include "core/file_open.h"
+#include "core/run_stop.h"
 #include "core/file_system.h"
 #include "core/root.h"
 #include "core/static_string.h"
@@ -127,8 +128,10 @@ bool lp_parser_base::load_data(const std::string& path) {
     }
     const size_t size = file_text_.size();
     if (read == zt::fs::input_read::short_read || size == 0) {
-        log_keld(level_type::warning, "load_data", __LINE__,
-                 [&] { return zt::ssb("Unable to read all data from file: <%s>", path).c_str(); });
+        // A read a stop request ended is the stop, whose line the read logged: no more is said.
+        if (read != zt::fs::input_read::short_read || !zt::run_stop_requested())
+            log_keld(level_type::warning, "load_data", __LINE__,
+                     [&] { return zt::ssb("Unable to read all data from file: <%s>", path).c_str(); });
         error_description_ = "Unable to read all data from file";
         return false;
     }

@@ -693,8 +693,6 @@ int vevo_algorithm_impl::solve_model() {
                        zt::events::timer::get_flex(watch.elapsed_time))
             .c_str();
     });
-    // Ended at its time limit: the files written from here are those of the run's end.
-    if (status == zt::result_status::timeout) zt::note_run_time_limit();
     const std::string solution_file = param_string(vevo_param::write_solution_file);
     const std::string path = solution_file_path(lp.model_name_, solution_file);
     if (!solution_file.empty() && path.empty()) {

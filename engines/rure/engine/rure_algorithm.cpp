@@ -177,7 +177,7 @@ bool rure_algorithm_impl::parse_dimacs() {
             warn(zt::ssb("wrong number of clauses: clauses from header(%d) != received clause count(%zd).",
                          int(storage->get_clause_count()), storage->get_received_clauses_count()).c_str());
         }
-    } else {
+    } else if (!cnf_parser->stopped()) {  // a stopped read logged the stop
         rlog(l_error, "parse_dimacs", __LINE__, [&] {
             const std::string info =
                 zt::ssb("{Line number <%d>; pos in line <%zd>; file global pos <%zd>; line data \"%s\"; err desc <%s> }",
