@@ -613,7 +613,6 @@ int vevo_algorithm_impl::solve_model() {
                 .c_str();
         });
         status = zt::result_status::timeout;
-        zt::note_run_time_limit();
         remove_earlier_solution_file();
         return static_cast<int>(status);
     }
