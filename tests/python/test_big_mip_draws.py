@@ -1,23 +1,26 @@
 """Random small MIPs of big coefficients and big integer values (tests/python/big_mip_draws.py, a
-fixed seed range) against their exact optima (tests/python/exact_mip.py): passModel with presolve
-on and off, and for the first few the vevo engine on the system's LP reader. Every model is
-feasible. Each answer is the optimum (within the MIP gap) at a point within the tolerances, or the
-status Unknown with a line saying why (rows double precision cannot check), at a point within the
-tolerances and the rounding; never infeasible, a solve error, or a worse point called optimal.
+fixed seed range, or TVX_DRAW_SEEDS "first-last" or one seed for a wider draw on demand) against
+their exact optima (tests/python/exact_mip.py): passModel with presolve on and off, and for the
+first few the vevo engine on the system's LP reader. Every model is feasible. An answer makes no
+false claim: Optimal with the optimum (within the MIP gap) at a point that meets every row within
+the tolerance in exact arithmetic once its integer columns are whole, or Unknown with the line
+saying why (the point kept breaks a row by what double precision left, and no repaired point
+meets it; or the infeasibility found cannot be checked); never infeasible, a solve error, or a
+worse point called optimal.
 
 These draws found: a row judged by the double of its exact activity (a side of 3e13 met by the
 double, broken by 8e-4), a weakly dominated column fixed on a dual bound of -1e-8 over a range of
 7e8, a column made an integer by a coefficient of 1 / 2147483649 taken as 0 on a column near
--5e11, an aggregation for cuts that dropped the value 2.5e-10 of a column near 2e9, and the
-columns fixed at the analytic centre of a row whose terms near 4e10 the interior point solve
-cannot resolve; the rest (presolve's and the cuts' rounding at such rows) is reported Unknown."""
+-5e11, an aggregation for cuts that dropped the value 2.5e-10 of a column near 2e9, the columns
+fixed at the analytic centre of a row whose terms near 4e10 the interior point solve cannot
+resolve, an LP point taken as integral whose binary 1.9e-12 from 0 moved a row of 7e11 by 1.33, a
+node closed at an LP point broken by 15 in its row of 1e9 (the LP's tolerance on the scaled row)
+whose repair was worse, and a cost of 1e-9 lost with a parallel column merged into it."""
 import concurrent.futures
 import glob
-import math
 import os
 import re
 import subprocess
-from fractions import Fraction
 
 import pytest
 
@@ -28,53 +31,48 @@ from child_check import TIME_SCALE
 from exact_mip import lp_text, optimum, pass_model, violation
 from reader_roads import QUIET, TVX
 
-DRAWS = range(400)
+def seed_range(variable, first, last):
+    """The seeds TVX_DRAW_SEEDS gives ("first-last" or one seed), or first to last."""
+    text = os.environ.get(variable, "").strip()
+    if not text:
+        return range(first, last + 1)
+    low, _, high = text.partition("-")
+    return range(int(low), int(high or low) + 1)
+
+
+DRAWS = seed_range("TVX_DRAW_SEEDS", 0, 479)
 ENGINE_DRAWS = range(24)
-# Draws still answered wrongly, left out, and why.
-LEFT = {
-    336: "presolve off: the tree search runs to the time limit (optimum 5.674)",
-}
-# Draws beyond DRAWS that were answered infeasible or with a worse point called optimal, each with
-# the step that did it: a bound of a singleton column implied within the tolerance taken as
-# redundant beside 1e9 s (513), a column of a range below the tolerance fixed whatever its cost
+# Draws beyond the first range that were answered infeasible or with a worse point called optimal,
+# each with the step that did it: a bound of a singleton column implied within the tolerance taken
+# as redundant beside 1e9 s (513), a column of a range below the tolerance fixed whatever its cost
 # (513), a doubleton substitution moving a side by 5e16 (2769), a coefficient strengthened on an
 # integer column's fractional implied bound (3134), a tableau cut from an aggregation double
-# precision cannot hold (1454, 2590), a kept point short of the proved bound (1913). Each is
-# answered with a claim that holds: the optimum, or Unknown with the line saying why.
-FOUND = (513, 611, 717, 1454, 1913, 2590, 2769, 3134)
-WARNINGS = ("their feasibility cannot be checked, so the model status is Unknown, not Optimal",
-            "the optimality cannot be checked, so the model status is Unknown, not Optimal",
-            "the infeasibility cannot be checked, so the model status is Unknown, not Infeasible")
+# precision cannot hold (1454, 2590), a kept point short of the proved bound (1913), a cost of 1e-9
+# on a column of a range of 6e12 merged with a parallel column of cost 0 (3663), a semi-integer
+# column's LP value 3.6e-13 from a whole number beside 7e11 (3647, presolve on).
+FOUND = (513, 611, 717, 1454, 1913, 2590, 2769, 3134, 3647, 3663)
+# Draws still answered with a worse point called optimal under one presolve setting, and why.
+OPEN = {
+    (3647, "off"): "the root's propagation of y near -2.1e12 in a row of 7y tight at the optimum "
+                   "cuts off the only whole u1 (4.5 called optimal, the optimum 4.75)",
+}
+# The lines of an Unknown answer.
+WARNINGS = ("cannot be checked, so the model status is Unknown",)
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",
           vevo.VevoModelStatus.kInfeasible: "Infeasible"}
 
 
-def unproved_violation(m, x):
-    """What breaks the point beyond the tolerance and four units in the last place of the sum of
-    the magnitudes of each row's terms (the rows an unproved answer names), or None."""
-    names = m.names()
-    for i, (coefficients, lo, hi) in enumerate(m.rows):
-        terms = [Fraction(a) * Fraction(x[names.index(n)]) for n, a in coefficients.items()]
-        activity, slack = sum(terms), Fraction(1e-6) + Fraction(4 * 2.0 ** -52) * sum(abs(t) for t in terms)
-        if (not math.isinf(lo) and activity < Fraction(lo) - slack) or (not math.isinf(hi) and activity > Fraction(hi) + slack):
-            return "row %d's activity %r is out of [%r, %r]" % (i, float(activity), lo, hi)
-    return None
-
-
 def judged(m, opt, status, objective, x, out):
-    """What is wrong with the answer (x None: the engine's, judged by its objective only), or None."""
-    if status == "Unknown" and not any(w in out for w in WARNINGS):
-        return "Unknown without a line saying why"
-    if status not in ("Optimal", "Unknown"):
+    """What is wrong with the answer's claim (x None: the engine's, judged by its objective only), or
+    None: an Unknown answer names why and claims nothing."""
+    if status == "Unknown":
+        return None if any(w in out for w in WARNINGS) else "Unknown without a line saying why"
+    if status != "Optimal":
         return "status %s" % status
-    if status == "Unknown" and (x is None or WARNINGS[2] in out):
-        return None
     worse = (objective - float(opt)) * m.sense
     if worse > 1e-4 * abs(float(opt)) + 1e-5:
         return "objective %r, not the optimum %r" % (objective, float(opt))
-    if x is None:
-        return None
-    bad = unproved_violation(m, x) if WARNINGS[1] in out else violation(m, x, rounding=status == "Unknown")
+    bad = None if x is None else violation(m, x)
     return None if bad is None else "at a point where " + bad
 
 
@@ -98,29 +96,15 @@ def solve(m, presolve, time_limit, capfd):
 
 @pytest.mark.parametrize("presolve", ["on", "off"])
 @pytest.mark.usefixtures("manager")
-def test_drawn_models_are_answered_with_their_optimum(capfd, presolve):
+def test_drawn_models_make_no_false_claim(capfd, presolve):
     wrong = []
     for seed in DRAWS:
-        if seed in LEFT:
-            continue
         m = drawn(seed)
-        opt = optimum(m)
         status, objective, x, out = solve(m, presolve, 20.0 * TIME_SCALE, capfd)
-        bad = judged(m, opt, status, objective, x, out)
+        bad = judged(m, optimum(m), status, objective, x, out)
         if bad:
             wrong.append("draw %d: %s" % (seed, bad))
     assert not wrong, "\n".join(wrong)
-
-
-def claim_judged(m, opt, status, objective, x, out):
-    """What is wrong with the answer's claim, or None: an Unknown answer names why, and holds no
-    proof, so only its point is checked (within the tolerance and the rounding)."""
-    if status != "Unknown":
-        return judged(m, opt, status, objective, x, out)
-    if not any(w in out for w in WARNINGS):
-        return "Unknown without a line saying why"
-    bad = None if x is None or WARNINGS[2] in out else unproved_violation(m, x)
-    return None if bad is None else "at a point where " + bad
 
 
 @pytest.mark.parametrize("presolve", ["on", "off"])
@@ -128,12 +112,22 @@ def claim_judged(m, opt, status, objective, x, out):
 def test_draws_found_beyond_the_range_make_no_false_claim(capfd, presolve):
     wrong = []
     for seed in FOUND:
+        if (seed, presolve) in OPEN:
+            continue
         m = drawn(seed)
         status, objective, x, out = solve(m, presolve, 20.0 * TIME_SCALE, capfd)
-        bad = claim_judged(m, optimum(m), status, objective, x, out)
+        bad = judged(m, optimum(m), status, objective, x, out)
         if bad:
             wrong.append("draw %d: %s" % (seed, bad))
     assert not wrong, "\n".join(wrong)
+
+
+@pytest.mark.xfail(strict=True, reason=OPEN[(3647, "off")])
+@pytest.mark.usefixtures("manager")
+def test_a_propagation_tight_at_the_optimum_beside_big_terms(capfd):
+    m = drawn(3647)
+    status, objective, x, out = solve(m, "off", 20.0 * TIME_SCALE, capfd)
+    assert judged(m, optimum(m), status, objective, x, out) is None
 
 
 @pytest.mark.xfail(strict=True, reason="presolve off: the root LP is optimal within the dual "
@@ -143,7 +137,7 @@ def test_draws_found_beyond_the_range_make_no_false_claim(capfd, presolve):
 def test_a_root_lp_within_the_dual_tolerance_far_from_its_optimum(capfd):
     m = drawn(660)
     status, objective, x, out = solve(m, "off", 20.0 * TIME_SCALE, capfd)
-    assert claim_judged(m, optimum(m), status, objective, x, out) is None
+    assert judged(m, optimum(m), status, objective, x, out) is None
 
 
 def run_engine(folder, seed):

@@ -3,13 +3,12 @@ and of integer values near 2^31 and 2^53, in both senses, on every road into the
 passModel with presolve on and off, and the vevo engine on the system's LP reader and on HiGHS's,
 presolve on and off. Each optimum is the exact one (tests/python/exact_mip.py, by enumeration).
 
-Each road answers with the optimum (within the MIP gap, 1e-4), at a point within the solver's
-tolerances; or, where the point's rows cannot be checked in double precision (the rounding of their
-terms exceeds the tolerance), with the warning below and the model status Unknown, at a point
-within the tolerances and that rounding. None answers infeasible, a solve error, or a worse
-point called optimal: the big-M model below was answered infeasible on every road (the MIP scaling
-dropped the entries of t and y from its row, which then said 1e9 s = 0), and the others by the
-steps named beside them."""
+Each road gives the oracle's one answer: Optimal with the optimum (within the MIP gap, 1e-4), at a
+point that meets every row within the tolerance in exact arithmetic once its integer columns are
+whole, or Infeasible where the enumeration finds no point. None answers Unknown (the big-M model
+below was answered Unknown at 1e9, 2^31 and 1e10 from its rows' magnitudes, though its point meets
+the row), infeasible (its scaled row lost the entries of t and y and said 1e9 s = 0), a solve error
+or a worse point called optimal (the others, by the steps named beside them)."""
 import concurrent.futures
 import glob
 import os
@@ -26,16 +25,13 @@ from child_check import TIME_SCALE
 from exact_mip import INF, Model, lp_text, optimum, pass_model, violation
 from reader_roads import QUIET, TVX
 
-UNCHECKED = "their feasibility cannot be checked, so the model status is Unknown, not Optimal"
-# Where a row holds a coefficient of 1e6 or more and terms over its columns' bounds that double
-# precision cannot check, an optimum or an infeasibility found is no proof either.
-NO_PROOF = ("the optimality cannot be checked, so the model status is Unknown, not Optimal",
-            "the infeasibility cannot be checked, so the model status is Unknown, not Infeasible")
+# The lines of an answer whose status is Unknown: none of these models gives one.
+UNKNOWN_LINES = ("cannot be checked, so the model status is Unknown",)
 
 
 def warned(out):
-    """Whether the run's output says why its status is Unknown."""
-    return any(text in out for text in (UNCHECKED,) + NO_PROOF)
+    """Whether the run's output says that its status is Unknown, and why."""
+    return any(text in out for text in UNKNOWN_LINES)
 
 
 def big_m(c, y, sense):
@@ -133,21 +129,19 @@ OPTIMA = {m.name: optimum(m) for m in MODELS}
 
 
 def judged(m, status, objective, x, out):
-    """What is wrong with the answer (status Optimal or Unknown, its objective, its point or None,
-    the run's output), or None. An objective better than the optimum is one the tolerances allow
-    (a bound met within 1e-6 times a coefficient of 1e9 moves a row by 1e3): only a point shows it;
-    without one the objective is the optimum's."""
-    if status == "Unknown" and not warned(out):
-        return "Unknown without the warning"
+    """What is wrong with the answer (its status, objective, its point or None, the run's output),
+    or None. An objective better than the optimum is one the tolerances allow (a bound met within
+    1e-6 times a coefficient of 1e9 moves a row by 1e3): only a point shows it; without one the
+    objective is the optimum's."""
     if OPTIMA[m.name] is None:
-        return None if status in ("Infeasible", "Unknown") else "status %s of an infeasible model" % status
+        return None if status == "Infeasible" else "status %s of an infeasible model" % status
     opt = float(OPTIMA[m.name])
-    if status not in ("Optimal", "Unknown"):
-        return "status %s" % status
+    if status != "Optimal":
+        return "status %s%s, not Optimal" % (status, " (with its line)" if warned(out) else "")
     worse = (objective - opt) * m.sense
     if worse > 1e-4 * abs(opt) + 1e-5 or (x is None and m.name not in TOLERATED and -worse > 1e-4 * abs(opt) + 1e-5):
         return "objective %r, not the optimum %r" % (objective, opt)
-    bad = None if x is None else violation(m, x, rounding=status == "Unknown")
+    bad = None if x is None else violation(m, x)
     return None if bad is None else "at a point where " + bad
 
 
@@ -220,9 +214,9 @@ def test_a_mip_start_of_the_big_m_model_is_improved_to_the_optimum(manager):
     assert pass_model(h, m) == vevo.VevoStatus.kOk
     assert h.setSolution2([2.0, 10 / 3, -2000000001.0]) == vevo.VevoStatus.kOk
     h.run()
-    # Terms of 1e10 at s near 10: the optimum is no proof, and the run says so.
-    assert h.getModelStatus() in (vevo.VevoModelStatus.kOptimal, vevo.VevoModelStatus.kUnknown)
+    assert h.getModelStatus() == vevo.VevoModelStatus.kOptimal
     assert h.getInfo().objective_function_value == pytest.approx(float(OPTIMA[m.name]), abs=1e-6)
+    assert violation(m, list(h.getSolution().col_value)) is None
 
 
 CBC_EXPORT = os.path.join(os.path.dirname(__file__), "..", "data", "lp", "big_m_cbc_export.mps.bin")
@@ -239,8 +233,8 @@ def cbc_export_model():
 
 @pytest.mark.parametrize("zt", ["true", "false"], ids=["system reader", "HiGHS reader"])
 def test_the_big_m_model_as_cbc_exports_it_is_answered_with_its_optimum(tmp_path, zt):
-    """Coefficients 1e6 and 1e10 beside a free integer column: answered infeasible on both roads. Its
-    optimum's row holds terms near 1e11, so the answer may be Unknown with the warning."""
+    """Coefficients 1e6 and 1e10 beside a free integer column: answered infeasible on both roads, and
+    then Unknown from the row's magnitudes; its optimum's point meets the row."""
     m = cbc_export_model()
     path = tmp_path / "cbc.mps"
     shutil.copy(CBC_EXPORT, path)
@@ -248,11 +242,10 @@ def test_the_big_m_model_as_cbc_exports_it_is_answered_with_its_optimum(tmp_path
                                            "-vevo.write_solution_file=s.sol", "-lp=" + str(path)],
                           capture_output=True, timeout=60 * TIME_SCALE, cwd=str(tmp_path))
     out = done.stdout.decode("utf-8", "replace")
-    assert done.returncode in (0, 30), out[-3000:]
+    assert done.returncode == 30, out[-3000:]
     text = open(glob.glob(str(tmp_path / "*.sol"))[0]).read()
     objective = float(re.search(r"^Objective (\S+)", text, re.M).group(1))
     assert objective == pytest.approx(float(optimum(m)), rel=1e-9), out[-3000:]
-    assert (done.returncode == 0) == warned(out), out[-3000:]
 
 
 @pytest.mark.skipif(shutil.which("glpsol") is None, reason="glpsol (Debian's glpk-utils) is not installed")
