@@ -179,21 +179,19 @@ void release_logs_in_child() {
     live_logs::after_fork(true, [](log_manager& log) { log.release_after_fork(true); });
 }
 
-// Registered as the program is loaded, right after the deliveries' (core/file_delivery.cpp) and
-// before any other: prepare handlers run in the reverse order of registration, so a fork takes the
-// locks of every other part first, then the logs', then the deliveries', the order in which a line
-// logged under another part's lock reaches them. Only the first copy of the library in the process
-// registers them (the registry of logs is shared by every copy).
-[[gnu::constructor(102)]] void register_fork_handlers() {
-    if (live_logs::first_to_register()) ::pthread_atfork(&hold_logs, &release_logs, &release_logs_in_child);
-}
-
 } // namespace
 
 log_manager::log_manager(fs::i_file_system* files) : files_(files) {
     start_time_ = get_system_time();
     for (auto& v : module_verbose_) v = 0;
     syslog_sender_ = std::make_shared<syslog_sender>();
+    // Registered with the first log, after the deliveries' handlers (registered as the library is
+    // loaded): prepare handlers run in the reverse order of registration, so a fork takes the logs'
+    // locks before the deliveries' lock, as a console line does. The registry of logs is one per
+    // process, even where the library is loaded twice: the first copy that makes a log registers.
+    static const bool handler =
+        live_logs::first_to_register() && pthread_atfork(&hold_logs, &release_logs, &release_logs_in_child) == 0;
+    (void)handler;
     live_logs::add(this);
 }
 
