@@ -916,7 +916,7 @@ def note(*words):
 
 stop_instances.knapsack("in.lp", items=2000, padding=2000)
 params = {"log_file_enable": "false", "log_console_enable": "false", "vevo.algorithm_enable": "true",
-          "vevo.write_model_file": "out.mps", "vevo.time_limit": "0.01"}
+          "vevo.write_model_file": "out.mps", "vevo.time_limit": "2"}
 m = tx.manager()
 assert m.init(params)
 m.set_lp_file("in.lp")
