@@ -33,7 +33,10 @@ int main(int argc, char** argv) {
     h.getOptionValue("output_flag", output);
     if (output) linhg::set_highs_log_sink([](int, const char*, int, const char* text) { std::printf("%s\n", text); });
 #endif
-    if (h.readModel(argv[1]) == HighsStatus::kError) return 1;
+    if (h.readModel(argv[1]) == HighsStatus::kError) {
+        std::fprintf(stderr, "highs_plain: model file <%s> not read.\n", argv[1]);
+        return 1;
+    }
     const auto start = std::chrono::steady_clock::now();
     h.run();
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
