@@ -16,7 +16,8 @@ fixed at the analytic centre of a row whose terms near 4e10 the interior point s
 resolve, an LP point taken as integral whose binary 1.9e-12 from 0 moved a row of 7e11 by 1.33, a
 node closed at an LP point broken by 15 in its row of 1e9 (the LP's tolerance on the scaled row)
 whose repair was worse, a cost of 1e-9 lost with a parallel column merged into it, and an LP's
-proof of infeasibility that dropped the value 1.4e-12 of a free column near -2.1e12."""
+proof of infeasibility, and one of a degenerate basic column's bound, that dropped values near
+1e-12 of columns near 1e12."""
 import concurrent.futures
 import glob
 import os
@@ -52,8 +53,11 @@ ENGINE_DRAWS = range(24)
 # on a column of a range of 6e12 merged with a parallel column of cost 0 (3663), a semi-integer
 # column's LP value 3.6e-13 from a whole number beside 7e11 (3647, presolve on), an LP's proof of
 # infeasibility that dropped the value 1.4e-12 of a free y near -2.1e12 and so proved s <= 8e-4
-# beside 7e11 s, the MIP then infeasible at the optimum (3647, presolve off).
-FOUND = (513, 611, 717, 1454, 1913, 2590, 2769, 3134, 3647, 3663)
+# beside 7e11 s, the MIP then infeasible at the optimum (3647, presolve off), the proof of a
+# degenerate basic column's bound that dropped values of 1e-10 to 3e-12 on columns near 9e10 to
+# 1.2e12 and so proved the big coefficient's column below every feasible value (1148 presolve off,
+# 3634).
+FOUND = (513, 611, 717, 1148, 1454, 1913, 2590, 2769, 3134, 3634, 3647, 3663)
 # The lines of an Unknown answer.
 WARNINGS = ("cannot be checked, so the model status is Unknown",)
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",
