@@ -7,8 +7,7 @@ big M, machine scheduling with disjunctive big-M rows, set cover and bin packing
 Each generator takes a seed and its parameters and gives an exact_mip.Model (its name says them
 all); `loose` writes a bound that no solution reaches (an amount's upper bound of 1e9, a slack's
 of 1e12), `form` "infeasible" a model no point meets (a budget too small for what the model must
-buy, a count no set of binaries reaches). FAMILIES lists the models of the table and the benchmark
-by family."""
+buy, a count no set of binaries reaches). The table and the benchmark each list the calls they make."""
 import random
 
 from exact_mip import INF, Model

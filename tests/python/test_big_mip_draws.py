@@ -15,7 +15,9 @@ double, broken by 8e-4), a weakly dominated column fixed on a dual bound of -1e-
 fixed at the analytic centre of a row whose terms near 4e10 the interior point solve cannot
 resolve, an LP point taken as integral whose binary 1.9e-12 from 0 moved a row of 7e11 by 1.33, a
 node closed at an LP point broken by 15 in its row of 1e9 (the LP's tolerance on the scaled row)
-whose repair was worse, and a cost of 1e-9 lost with a parallel column merged into it."""
+whose repair was worse, a cost of 1e-9 lost with a parallel column merged into it, and an LP's
+proof of infeasibility, and one of a degenerate basic column's bound, that dropped values near
+1e-12 of columns near 1e12."""
 import concurrent.futures
 import glob
 import os
@@ -49,13 +51,14 @@ ENGINE_DRAWS = range(24)
 # integer column's fractional implied bound (3134), a tableau cut from an aggregation double
 # precision cannot hold (1454, 2590), a kept point short of the proved bound (1913), a cost of 1e-9
 # on a column of a range of 6e12 merged with a parallel column of cost 0 (3663), a semi-integer
-# column's LP value 3.6e-13 from a whole number beside 7e11 (3647, presolve on).
-FOUND = (513, 611, 717, 1454, 1913, 2590, 2769, 3134, 3647, 3663)
-# Draws still answered with a worse point called optimal under one presolve setting, and why.
-OPEN = {
-    (3647, "off"): "the root's propagation of y near -2.1e12 in a row of 7y tight at the optimum "
-                   "cuts off the only whole u1 (4.5 called optimal, the optimum 4.75)",
-}
+# column's LP value 3.6e-13 from a whole number beside 7e11 (3647, presolve on), an LP's proof of
+# infeasibility that dropped the value 1.4e-12 of a free y near -2.1e12 and so proved s <= 8e-4
+# beside 7e11 s, the MIP then infeasible at the optimum (3647, presolve off), the proof of a
+# degenerate basic column's bound that dropped values of 1e-10 to 3e-12 on columns near 9e10 to
+# 1.2e12 and so proved the big coefficient's column below every feasible value (1148 presolve off,
+# 3634), a root LP found infeasible beside terms near 9e15 over bounds that hold the incumbent (773
+# presolve off: 160 was called optimal, the optimum 70; now Unknown).
+FOUND = (513, 611, 717, 773, 1148, 1454, 1913, 2590, 2769, 3134, 3634, 3647, 3663)
 # The lines of an Unknown answer.
 WARNINGS = ("cannot be checked, so the model status is Unknown",)
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",
@@ -112,22 +115,12 @@ def test_drawn_models_make_no_false_claim(capfd, presolve):
 def test_draws_found_beyond_the_range_make_no_false_claim(capfd, presolve):
     wrong = []
     for seed in FOUND:
-        if (seed, presolve) in OPEN:
-            continue
         m = drawn(seed)
         status, objective, x, out = solve(m, presolve, 20.0 * TIME_SCALE, capfd)
         bad = judged(m, optimum(m), status, objective, x, out)
         if bad:
             wrong.append("draw %d: %s" % (seed, bad))
     assert not wrong, "\n".join(wrong)
-
-
-@pytest.mark.xfail(strict=True, reason=OPEN[(3647, "off")])
-@pytest.mark.usefixtures("manager")
-def test_a_propagation_tight_at_the_optimum_beside_big_terms(capfd):
-    m = drawn(3647)
-    status, objective, x, out = solve(m, "off", 20.0 * TIME_SCALE, capfd)
-    assert judged(m, optimum(m), status, objective, x, out) is None
 
 
 @pytest.mark.xfail(strict=True, reason="presolve off: the root LP is optimal within the dual "

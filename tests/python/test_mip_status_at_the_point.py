@@ -154,6 +154,15 @@ TABLE = [
     ('scheduling(3, jobs=6, machines=2, big_m=1000)', 'Optimal', 550.0),
     ('scheduling(3, jobs=6, machines=2, big_m=1e+06)', 'Optimal', 550.0),
     ('scheduling(3, jobs=6, machines=2, big_m=1e+07)', 'Optimal', 550.00000006),
+    # Three machines: the double of an exact row activity read 1.0000076e-6 past a side met within
+    # 1e-6 (a solve error after the report's Optimal, seed 22 at 1e6), and an integral LP point whose
+    # postsolved binaries lay 1e-6 off a whole value closed its node (Unknown, seed 1 at 1e7).
+    ('scheduling(1, jobs=5, machines=3, big_m=1000)', 'Optimal', 336.0),
+    ('scheduling(1, jobs=5, machines=3, big_m=1e+06)', 'Optimal', 336.0),
+    ('scheduling(1, jobs=5, machines=3, big_m=1e+07)', 'Optimal', 336.00000003),
+    ('scheduling(22, jobs=5, machines=3, big_m=1000)', 'Optimal', 149.0),
+    ('scheduling(22, jobs=5, machines=3, big_m=1e+06)', 'Optimal', 149.0),
+    ('scheduling(22, jobs=5, machines=3, big_m=1e+07)', 'Optimal', 149.00000001),
 ]
 MODELS = {call: eval("om." + call) for call, status, objective in TABLE}
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kInfeasible: "Infeasible",
@@ -264,8 +273,9 @@ def test_schedules_answer_alike_at_every_big_m():
     """Machine scheduling of disjunctive rows relaxed by M = 1e3, 1e6 and 1e7: one optimum, where a
     binary 1e-6 from a whole number, taken as integral, moved a row of M = 1e7 by 10 (and 1.11.0
     and the previous release called a worse schedule optimal)."""
-    for seed in (1, 2, 3):
-        answers = {c: solve(c) for c, o in SCHEDULES if c.startswith("scheduling(%d," % seed)}
+    for model in sorted({c.split(", big_m=")[0] for c, o in SCHEDULES}):
+        answers = {c: solve(c) for c, o in SCHEDULES if c.split(", big_m=")[0] == model}
+        assert len(answers) == 3, answers
         assert len({round(a[1], 3) for a in answers.values()}) == 1, answers
         assert all(a[0] == "Optimal" for a in answers.values()), answers
 
