@@ -233,7 +233,15 @@ void take_descriptor(delivery& d, int fd, const struct stat& info, bool close_gi
 bool start_thread(delivery_state& s);
 
 // Writes what the pipe takes now: the whole piece or part of it, without blocking. -1 with errno.
+// SIGPIPE is held back on the calling thread meanwhile: the delivery thread blocks every signal, and
+// a program thread that writes what a pipe takes as the deliveries are abandoned (the program's end)
+// must not be ended by it where the program left SIGPIPE at its default.
 ssize_t write_piece(const delivery& d, const char* data, size_t size) {
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
     ssize_t put = -1;
     do {
         if (d.socket) {
@@ -247,23 +255,22 @@ ssize_t write_piece(const delivery& d, const char* data, size_t size) {
                 d.fd, POLLOUT, 0
             };
             if (::poll(&p, 1, 0) != 1) {
+                ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
                 errno = EAGAIN;
                 return -1;
             }
             put = ::write(d.fd, data, std::min<size_t>(size, PIPE_BUF));
         }
     } while (put < 0 && errno == EINTR);
-    if (put < 0 && errno == EPIPE) {
-        // The SIGPIPE of that write, pending on this thread (which blocks every signal), is taken.
-        const int reason = errno;
-        sigset_t pipe_signal;
-        sigemptyset(&pipe_signal);
-        sigaddset(&pipe_signal, SIGPIPE);
+    const int reason = errno;
+    if (put < 0 && reason == EPIPE) {
+        // The SIGPIPE of that write, pending on this thread, is taken.
         const timespec none{};
         while (::sigtimedwait(&pipe_signal, nullptr, &none) == SIGPIPE) {
         }
-        errno = reason;
     }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = reason;
     return put;
 }
 

@@ -777,3 +777,40 @@ TEST_F(file_delivery_test, the_end_of_the_process_lets_a_file_no_request_reached
 }
 
 } // namespace
+
+// The program's end writes what the pipe takes of the lines behind a delivery from the program's own
+// thread: a pipe whose reader has gone must not end a program that left SIGPIPE at its default (a
+// C++ host of the library; Python and tvx ignore it). Run in a child, whose end it is.
+TEST_F(file_delivery_test, the_programs_end_beside_a_pipe_whose_reader_left_is_no_sigpipe) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The child starts the delivery thread after a fork of a process that has threads, which the
+    // sanitizers' runtimes do not take (ASan's allocator lock, TSan's threads after fork).
+    GTEST_SKIP() << "a thread started after a multi-threaded fork";
+#endif
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGPIPE, SIG_DFL);
+        int ends[2];
+        if (::pipe(ends) != 0) ::_exit(2);
+        ::fcntl(ends[0], F_SETPIPE_SZ, 4096);
+        const auto run_state = std::make_shared<zt::run_stop_state>();
+        {
+            // A stopped run's file, which nobody reads, and lines behind it.
+            const zt::run_stop_scope run(run_state);
+            run.state()->request();
+            zt::fs::service().write_str_to_file("/proc/self/fd/" + std::to_string(ends[1]), text_of(200000));
+        }
+        const std::string line = "a line behind the file\n";
+        for (int k = 0; k < 100; ++k)
+            if (!zt::fs::deliver_behind(ends[1], line.data(), line.size())) ::_exit(4);
+        ::close(ends[0]);
+        zt::fs::abandon_deliveries(false);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
