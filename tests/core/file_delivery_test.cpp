@@ -521,13 +521,16 @@ TEST_F(file_delivery_test, stopped_runs_into_a_pipe_nobody_reads_hold_one_more_r
     const std::string first = text_of(100000, "first");
     const std::string second = text_of(100000, "second");
     out = capture_console([&] {
+        size_t at_hand_over = 0;
         {
             const zt::run_stop_scope run;
             run.state()->request();
             EXPECT_TRUE(zt::fs::service().write_str_to_file(fifo2, first));
+            at_hand_over = pausing.taken.load();
         }
-        // The pager has taken its first page of the stopped run's file.
-        while (pausing.taken.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // The pager has taken a page of the stopped run's file since the file was handed over (the
+        // write returns once it is): a page it took while the write went on is no take since.
+        while (pausing.taken.load() <= at_hand_over) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const zt::run_stop_scope run;
         run.state()->request();
         EXPECT_TRUE(zt::fs::service().write_str_to_file(fifo2, second));
