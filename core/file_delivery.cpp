@@ -233,15 +233,9 @@ void take_descriptor(delivery& d, int fd, const struct stat& info, bool close_gi
 bool start_thread(delivery_state& s);
 
 // Writes what the pipe takes now: the whole piece or part of it, without blocking. -1 with errno.
-// SIGPIPE is held back on the calling thread meanwhile: the delivery thread blocks every signal, and
-// a program thread that writes what a pipe takes as the deliveries are abandoned (the program's end)
-// must not be ended by it where the program left SIGPIPE at its default.
+// The calling thread blocks SIGPIPE (the delivery thread blocks every signal; abandon_deliveries
+// blocks it around its writes): the SIGPIPE of a write into a pipe whose reader has gone is taken.
 ssize_t write_piece(const delivery& d, const char* data, size_t size) {
-    sigset_t pipe_signal;
-    sigemptyset(&pipe_signal);
-    sigaddset(&pipe_signal, SIGPIPE);
-    sigset_t before;
-    ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
     ssize_t put = -1;
     do {
         if (d.socket) {
@@ -255,22 +249,23 @@ ssize_t write_piece(const delivery& d, const char* data, size_t size) {
                 d.fd, POLLOUT, 0
             };
             if (::poll(&p, 1, 0) != 1) {
-                ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
                 errno = EAGAIN;
                 return -1;
             }
             put = ::write(d.fd, data, std::min<size_t>(size, PIPE_BUF));
         }
     } while (put < 0 && errno == EINTR);
-    const int reason = errno;
-    if (put < 0 && reason == EPIPE) {
+    if (put < 0 && errno == EPIPE) {
         // The SIGPIPE of that write, pending on this thread, is taken.
+        const int reason = errno;
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
         const timespec none{};
         while (::sigtimedwait(&pipe_signal, nullptr, &none) == SIGPIPE) {
         }
+        errno = reason;
     }
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    errno = reason;
     return put;
 }
 
@@ -839,12 +834,20 @@ void abandon_deliveries(bool wait) noexcept {
         while (wait && s.running && files_listed() && steady::now() < until)
             s.progress.wait_for(lock, c_tick);
         s.abandoned = true;
-        // The lines behind the deliveries (given up with them) get what their pipes take now.
+        // The lines behind the deliveries (given up with them) get what their pipes take now, from
+        // the program's own thread: SIGPIPE is blocked meanwhile, so that a pipe whose reader has
+        // gone does not end a program that left it at its default.
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        sigset_t before;
+        ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
         for (const std::shared_ptr<delivery>& d : s.list) {
             if (!d->lines || d->fd < 0 || d->writing) continue;
             const ssize_t put = write_piece(*d, d->queue.data() + d->head, d->queue.size() - d->head);
             if (put > 0) d->head += static_cast<size_t>(put);
         }
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
     s.wake.notify_all();
     if (!wait) return;
