@@ -595,16 +595,17 @@ else:
 engine = "vevo" if FILE in ("solution", "model") else "zavi" if HARD or FILE == "zavi_result.w" else "dade"
 
 
-def written_place():
+def written_place(logs="logs"):
     # Where the run writes its file, once the manager is initialised (a witness file is named after
-    # the log file).
+    # the log file, whose name holds the second the manager was initialised: the reference run logs
+    # into a folder of its own, so that each folder holds the one log file its run names).
     if FILE == "solution":
         return glob.glob("*_out.sol")[0] if glob.glob("*_out.sol") else "out.sol"
     if FILE == "model":
         return "out.mps"
     if FILE == "zavi_result.w":
         return "zavi_result.w"
-    return glob.glob("logs/*.log")[0][:-4] + ("_(zavi)_in.wd" if engine == "zavi" else "_(dade)_in.cnf.wd")
+    return glob.glob(logs + "/*.log")[0][:-4] + ("_(zavi)_in.wd" if engine == "zavi" else "_(dade)_in.cnf.wd")
 
 
 def set_input(m):
@@ -636,10 +637,10 @@ def solve():
     m = tx.manager()
     if not HARD:
         # The same run's file on a regular file system first.
-        assert m.init(params)
+        assert m.init(dict(params, log_file_folder="reference_logs"))
         set_input(m)
         note("reference status", m.run())
-        shutil.move(written_place(), "reference")
+        shutil.move(written_place("reference_logs"), "reference")
         m.stop()
     assert m.init(dict(params, **{"log_console_enable": CONSOLE}))
     set_input(m)
