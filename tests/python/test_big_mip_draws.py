@@ -57,8 +57,11 @@ ENGINE_DRAWS = range(24)
 # degenerate basic column's bound that dropped values of 1e-10 to 3e-12 on columns near 9e10 to
 # 1.2e12 and so proved the big coefficient's column below every feasible value (1148 presolve off,
 # 3634), a root LP found infeasible beside terms near 9e15 over bounds that hold the incumbent (773
-# presolve off: 160 was called optimal, the optimum 70; now Unknown).
-FOUND = (513, 611, 717, 773, 1148, 1454, 1913, 2590, 2769, 3134, 3634, 3647, 3663)
+# presolve off: 160 was called optimal, the optimum 70; now Unknown), an inequality taken as an
+# equation on its dual implied >= -1e-11 beside 1e11 s, whose activity ranges over 6e11, and a
+# column substituted out of it (487, 1008, 3358, presolve on: 3.875 was called optimal, the optimum
+# 7.875).
+FOUND = (487, 513, 611, 717, 773, 1008, 1148, 1454, 1913, 2590, 2769, 3134, 3358, 3634, 3647, 3663)
 # The lines of an Unknown answer.
 WARNINGS = ("cannot be checked, so the model status is Unknown",)
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",
