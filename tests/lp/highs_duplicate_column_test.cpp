@@ -137,4 +137,48 @@ TEST(highs_duplicate_column, wide_integral_ranges_are_split_at_once) {
     }
 }
 
+// The whole undo, with no basis, as the MIP's postsolve runs it: an integral x beside a continuous y
+// that does not fit with x at its first value is split with y put at the bound it passed, and x
+// rounded the way that moves y back inside.
+TEST(highs_duplicate_column, a_continuous_partner_at_a_bound_is_split_inside_it) {
+    const struct {
+        double xl, xu, a, merged;
+    } cases[] = {
+        // y at its lower bound -5: x = V + 1.5 rounds down for a > 0, up for a < 0.
+        {-kHighsInf, 250002, 0.3, -2.75},
+        {-kHighsInf, 250002, 0.3, -11999749999.25},
+        {-kHighsInf, 250002, -0.3, 7.75},
+        {0, kHighsInf, -0.3, 1e10 + 0.25},
+        {-kHighsInf, 0, 2, -20.5},
+        // y at its upper bound 5: x rounds up for a > 0, down for a < 0.
+        {0, kHighsInf, 0.3, 2.75},
+        {0, kHighsInf, 0.3, 1e10 + 0.25},
+        {-kHighsInf, 0, -0.3, -2.75},
+        {-kHighsInf, 250002, -2, -30.5},
+    };
+    for (const auto& t : cases) {
+        Column c{};
+        c.col = 0;
+        c.duplicateCol = 1;
+        c.colIntegral = true;
+        c.duplicateColIntegral = false;
+        c.colLower = t.xl, c.colUpper = t.xu, c.duplicateColLower = -5, c.duplicateColUpper = 5;
+        c.colScale = t.a;
+        SCOPED_TRACE("a = " + std::to_string(t.a) + ", V = " + std::to_string(t.merged));
+        HighsOptions options;
+        HighsSolution solution;
+        HighsBasis basis;
+        basis.valid = false;
+        solution.col_value = {t.merged, NAN};
+        c.undo(options, solution, basis);
+        const double x = solution.col_value[0], y = solution.col_value[1];
+        EXPECT_TRUE(integral(x)) << x;
+        EXPECT_GE(x, t.xl);
+        EXPECT_LE(x, t.xu);
+        EXPECT_GE(y, -5 - 1e-7) << "x = " << x;
+        EXPECT_LE(y, 5 + 1e-7) << "x = " << x;
+        EXPECT_NEAR(x + t.a * y, t.merged, 1e-6);
+    }
+}
+
 }  // namespace

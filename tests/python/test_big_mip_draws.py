@@ -60,8 +60,10 @@ ENGINE_DRAWS = range(24)
 # presolve off: 160 was called optimal, the optimum 70; now Unknown), an inequality taken as an
 # equation on its dual implied >= -1e-11 beside 1e11 s, whose activity ranges over 6e11, and a
 # column substituted out of it (487, 1008, 3358, presolve on: 3.875 was called optimal, the optimum
-# 7.875).
-FOUND = (487, 513, 611, 717, 773, 1008, 1148, 1454, 1913, 2590, 2769, 3134, 3358, 3634, 3647, 3663)
+# 7.875), and the split of a merged integer y and continuous u0 that rounded y the wrong way and put
+# u0 beyond its bound (1405, presolve on: a solve error).
+FOUND = (487, 513, 611, 717, 773, 1008, 1148, 1405, 1454, 1913, 2590, 2769, 3134, 3358, 3634, 3647,
+         3663)
 # The lines of an Unknown answer.
 WARNINGS = ("cannot be checked, so the model status is Unknown",)
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",
