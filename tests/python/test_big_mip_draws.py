@@ -57,8 +57,13 @@ ENGINE_DRAWS = range(24)
 # degenerate basic column's bound that dropped values of 1e-10 to 3e-12 on columns near 9e10 to
 # 1.2e12 and so proved the big coefficient's column below every feasible value (1148 presolve off,
 # 3634), a root LP found infeasible beside terms near 9e15 over bounds that hold the incumbent (773
-# presolve off: 160 was called optimal, the optimum 70; now Unknown).
-FOUND = (513, 611, 717, 773, 1148, 1454, 1913, 2590, 2769, 3134, 3634, 3647, 3663)
+# presolve off: 160 was called optimal, the optimum 70; now Unknown), a row forcing within the
+# tolerance that fixed its columns where one stands beside 5e8 in another row (3042) or has a cost
+# of -7.5e8 (3345), a continuous column taken as an implied integer beside 2.5e11 s, its side over
+# the coefficient fractional by 2e-12 (2632), and once that was mended a column of a range of
+# 9.4e-10 fixed at a bound beside 1e11 s (2687, answered right before by the implied integer).
+FOUND = (513, 611, 717, 773, 1148, 1454, 1913, 2590, 2632, 2687, 2769, 3042, 3134, 3345, 3634, 3647,
+         3663)
 # The lines of an Unknown answer.
 WARNINGS = ("cannot be checked, so the model status is Unknown",)
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",
