@@ -60,9 +60,14 @@ ENGINE_DRAWS = range(24)
 # presolve off: 160 was called optimal, the optimum 70; now Unknown), an inequality taken as an
 # equation on its dual implied >= -1e-11 beside 1e11 s, whose activity ranges over 6e11, and a
 # column substituted out of it (487, 1008, 3358, presolve on: 3.875 was called optimal, the optimum
-# 7.875), and the split of a merged integer y and continuous u0 that rounded y the wrong way and put
-# u0 beyond its bound (1405, presolve on: a solve error).
-FOUND = (487, 513, 611, 717, 773, 1008, 1148, 1405, 1454, 1913, 2590, 2769, 3134, 3358, 3634, 3647,
+# 7.875), the split of a merged integer y and continuous u0 that rounded y the wrong way and put u0
+# beyond its bound (1405, presolve on: a solve error), a row forcing within the tolerance that fixed
+# its columns where one stands beside 5e8 in another row (3042) or has a cost of -7.5e8 (3345), a
+# continuous column taken as an implied integer beside 2.5e11 s, its side over the coefficient
+# fractional by 2e-12 (2632), and once that was mended a column of a range of 9.4e-10 fixed at a
+# bound beside 1e11 s (2687, answered right before by the implied integer).
+FOUND = (487, 513, 611, 717, 773, 1008, 1148, 1405, 1454, 1913, 2590, 2632, 2687, 2769, 3042, 3134, 3345,
+         3358, 3634, 3647,
          3663)
 # The lines of an Unknown answer.
 WARNINGS = ("cannot be checked, so the model status is Unknown",)
