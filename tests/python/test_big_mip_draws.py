@@ -57,8 +57,11 @@ ENGINE_DRAWS = range(24)
 # degenerate basic column's bound that dropped values of 1e-10 to 3e-12 on columns near 9e10 to
 # 1.2e12 and so proved the big coefficient's column below every feasible value (1148 presolve off,
 # 3634), a root LP found infeasible beside terms near 9e15 over bounds that hold the incumbent (773
-# presolve off: 160 was called optimal, the optimum 70; now Unknown).
-FOUND = (513, 611, 717, 773, 1148, 1454, 1913, 2590, 2769, 3134, 3634, 3647, 3663)
+# presolve off: 160 was called optimal, the optimum 70; now Unknown), an LP taken as optimal at a
+# reduced cost within the dual tolerance that over its column's or row's range weighs (presolve
+# off: 2.5e-12 on a free y movable by 6.75e11 beside a row scaled to 1.5e-8, 593; -5e-10 on a row
+# free to move by 1.5e12, 660; 1.4e-12 on a y of a range of 4.3e9, 3566 both ways).
+FOUND = (513, 593, 611, 660, 717, 773, 1148, 1454, 1913, 2590, 2769, 3134, 3566, 3634, 3647, 3663)
 # The lines of an Unknown answer.
 WARNINGS = ("cannot be checked, so the model status is Unknown",)
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",
@@ -121,16 +124,6 @@ def test_draws_found_beyond_the_range_make_no_false_claim(capfd, presolve):
         if bad:
             wrong.append("draw %d: %s" % (seed, bad))
     assert not wrong, "\n".join(wrong)
-
-
-@pytest.mark.xfail(strict=True, reason="presolve off: the root LP is optimal within the dual "
-                   "tolerance at a point 747 short of its optimum (a dual infeasibility of 5e-10 "
-                   "over a row range of 1.5e12); a worse point is called optimal")
-@pytest.mark.usefixtures("manager")
-def test_a_root_lp_within_the_dual_tolerance_far_from_its_optimum(capfd):
-    m = drawn(660)
-    status, objective, x, out = solve(m, "off", 20.0 * TIME_SCALE, capfd)
-    assert judged(m, optimum(m), status, objective, x, out) is None
 
 
 def run_engine(folder, seed):
