@@ -60,8 +60,14 @@ ENGINE_DRAWS = range(24)
 # presolve off: 160 was called optimal, the optimum 70; now Unknown), an LP taken as optimal at a
 # reduced cost within the dual tolerance that over its column's or row's range weighs (presolve
 # off: 2.5e-12 on a free y movable by 6.75e11 beside a row scaled to 1.5e-8, 593; -5e-10 on a row
-# free to move by 1.5e12, 660; 1.4e-12 on a y of a range of 4.3e9, 3566 both ways).
-FOUND = (513, 593, 611, 660, 717, 773, 1148, 1454, 1913, 2590, 2769, 3134, 3566, 3634, 3647, 3663)
+# free to move by 1.5e12, 660; 1.4e-12 on a y of a range of 4.3e9, 3566 both ways), a point kept
+# with a semi-integer column at 7.99999995 beside 1e7 whose row was judged at 8 (1732 presolve off,
+# a solve error), a dive at y = 2^53 - 200 that branched without end, lower + 0.5 rounding to the
+# lower bound (972 and 1412 presolve off, the time limit), and a column fixed at its lower bound by
+# an analytic centre beside 1e9 s + y, y near -4e10, after the reduced costs had moved the column's
+# lower bound above it: the root then infeasible (1948 presolve off).
+FOUND = (513, 593, 611, 660, 717, 773, 972, 1148, 1412, 1454, 1732, 1913, 1948, 2590, 2769, 3134, 3566,
+         3634, 3647, 3663)
 # The lines of an Unknown answer.
 WARNINGS = ("cannot be checked, so the model status is Unknown",)
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",
