@@ -65,10 +65,17 @@ ENGINE_DRAWS = range(24)
 # its columns where one stands beside 5e8 in another row (3042) or has a cost of -7.5e8 (3345), a
 # continuous column taken as an implied integer beside 2.5e11 s, its side over the coefficient
 # fractional by 2e-12 (2632), and once that was mended a column of a range of 9.4e-10 fixed at a
-# bound beside 1e11 s (2687, answered right before by the implied integer).
-FOUND = (487, 513, 611, 717, 773, 1008, 1148, 1405, 1454, 1913, 2590, 2632, 2687, 2769, 3042, 3134, 3345,
-         3358, 3634, 3647,
-         3663)
+# bound beside 1e11 s (2687, answered right before by the implied integer), an LP taken as optimal
+# at a reduced cost within the dual tolerance that over its column's or row's range weighs (presolve
+# off: 2.5e-12 on a free y movable by 6.75e11 beside a row scaled to 1.5e-8, 593; -5e-10 on a row
+# free to move by 1.5e12, 660; 1.4e-12 on a y of a range of 4.3e9, 3566 both ways), a point kept
+# with a semi-integer column at 7.99999995 beside 1e7 whose row was judged at 8 (1732 presolve off,
+# a solve error), a dive at y = 2^53 - 200 that branched without end, lower + 0.5 rounding to the
+# lower bound (972 and 1412 presolve off, the time limit), and a column fixed at its lower bound by
+# an analytic centre beside 1e9 s + y, y near -4e10, after the reduced costs had moved the column's
+# lower bound above it: the root then infeasible (1948 presolve off).
+FOUND = (487, 513, 593, 611, 660, 717, 773, 972, 1008, 1148, 1405, 1412, 1454, 1732, 1913, 1948, 2590,
+         2632, 2687, 2769, 3042, 3134, 3345, 3358, 3566, 3634, 3647, 3663)
 # The lines of an Unknown answer.
 WARNINGS = ("cannot be checked, so the model status is Unknown",)
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",
@@ -131,16 +138,6 @@ def test_draws_found_beyond_the_range_make_no_false_claim(capfd, presolve):
         if bad:
             wrong.append("draw %d: %s" % (seed, bad))
     assert not wrong, "\n".join(wrong)
-
-
-@pytest.mark.xfail(strict=True, reason="presolve off: the root LP is optimal within the dual "
-                   "tolerance at a point 747 short of its optimum (a dual infeasibility of 5e-10 "
-                   "over a row range of 1.5e12); a worse point is called optimal")
-@pytest.mark.usefixtures("manager")
-def test_a_root_lp_within_the_dual_tolerance_far_from_its_optimum(capfd):
-    m = drawn(660)
-    status, objective, x, out = solve(m, "off", 20.0 * TIME_SCALE, capfd)
-    assert judged(m, optimum(m), status, objective, x, out) is None
 
 
 def run_engine(folder, seed):
