@@ -13,6 +13,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <ctime>
 #include <random>
 #include <sstream>
@@ -148,9 +149,33 @@ std::vector<std::string> tvx_words(const std::string& arguments) {
     return words;
 }
 
-// Starts tvx with its console output (stdout and stderr) sent to `output`.
+// True once the process catches SIGTERM (its handlers are installed): the mask "SigCgt" of
+// /proc/<pid>/status.
+bool catches_sigterm(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        return (mask >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
+// Starts tvx with its console output (stdout and stderr) sent to `output`, and returns once tvx
+// catches its stop signals (or has ended): a signal the test sends "while the input is read" must
+// not reach a program still being loaded, which a loaded machine or a sanitizer's start makes take
+// longer than the delay before the signal.
 child start_tvx(const std::string& arguments, const std::string& output) {
-    return start_with_output(tvx_words(arguments), output);
+    child c = start_with_output(tvx_words(arguments), output);
+    const auto start = clock_type::now();
+    while (!catches_sigterm(c.pid) && seconds_since(start) < 30.0) {
+        if (waitpid(c.pid, &c.raw_status, WNOHANG) == c.pid) {
+            c.ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return c;
 }
 
 // Starts `sh -c command` with its console output sent to `output`.
@@ -160,6 +185,7 @@ child start_shell(const std::string& command, const std::string& output) {
 
 // Waits up to `limit` seconds; true when the child ended.
 bool wait_for(child& c, double limit) {
+    if (c.ended) return true;
     const auto start = clock_type::now();
     while (seconds_since(start) < limit) {
         if (waitpid(c.pid, &c.raw_status, WNOHANG) == c.pid) return c.ended = true;
