@@ -20,9 +20,10 @@ TIME_SCALE = 4 if SANITIZER else 1
 # another thread of the parent allocates waits for that lock for ever (no fault of the module).
 skip_fork_beside_threads_under_asan = pytest.mark.skipif(
     SANITIZER == "address", reason="ASan's allocator lock is not held across fork: the child may wait for it for ever")
-# GCC 12's ThreadSanitizer likewise: its allocator's lock of the metadata of heap blocks, held by a
-# thread that allocates or frees at the fork, stays held in the child, whose next free then waits
-# for ever (seen with gdb in about 1 of 90 children forked beside an encoding).
+# GCC 12's ThreadSanitizer likewise: the lock of a size class of its allocator, held by a thread
+# that allocates or frees at the fork, stays held in the child, whose next free then waits for ever
+# (seen with gdb in about 1 of 90 children forked beside an encoding, and in children forked beside
+# LinearSolver runs, whose interpreter's end waits in TSan's free).
 skip_fork_beside_allocating_threads_under_tsan = pytest.mark.skipif(
     SANITIZER == "thread", reason="TSan's lock of its heap metadata is not held across fork: a child forked while "
                                   "another thread allocates may wait for it for ever")

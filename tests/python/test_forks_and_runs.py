@@ -7,7 +7,7 @@ import os
 import pytest
 
 import stop_instances
-from child_check import run_child, skip_fork_beside_threads_under_asan
+from child_check import run_child, skip_fork_beside_allocating_threads_under_tsan, skip_fork_beside_threads_under_asan
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -205,6 +205,7 @@ os._exit(0)
 
 
 @skip_fork_beside_threads_under_asan
+@skip_fork_beside_allocating_threads_under_tsan
 @pytest.mark.threads
 def test_children_forked_while_threads_wait_for_the_lock_end_with_their_status(models):
     code, lines, err = run_child(FORKS_BESIDE_LOCK_WAITS, deadline=200)
