@@ -256,12 +256,13 @@ def test_stop_ends_a_run_that_waits_for_a_writer(capfd):
     result = []
     runner = threading.Thread(target=lambda: result.append(m.run()))
     runner.start()
-    time.sleep(0.5)
+    wait_until_opened("q.cnf")
+    time.sleep(0.2)
     start = time.monotonic()
     m.stop()
     runner.join(30)
     assert not runner.is_alive()
-    assert time.monotonic() - start < 5
+    assert time.monotonic() - start < 5 * TIME_SCALE
     assert "no writer on <q.cnf>" in capfd.readouterr().out
     del m
     gc.collect()
@@ -418,6 +419,23 @@ class Ticker:
         self.thread.join(10)
         self.ticks.append(time.monotonic())
         return max(b - a for a, b in zip(self.ticks, self.ticks[1:]))
+
+
+def wait_until_opened(name, deadline=30):
+    """Waits until a descriptor of this process names the FIFO: the run under test has opened it to
+    read (a writer's open of a FIFO returns only once a reader is there). A stop sent before the run
+    began would end no run: the run would then be refused, as any after a stop."""
+    path = os.path.abspath(name)
+    begin = time.monotonic()
+    while time.monotonic() - begin < deadline:
+        for fd in os.listdir("/proc/self/fd"):
+            try:
+                if os.readlink("/proc/self/fd/" + fd) == path:
+                    return
+            except OSError:
+                pass
+        time.sleep(0.01)
+    pytest.fail(f"no run opened <{name}> within {deadline} s")
 
 
 def write_from_thread(name, text, late=0.3, pieces=2, gap=0.3, hold=0.0):
@@ -593,7 +611,8 @@ def test_stop_ends_a_run_whose_fifo_stalls_mid_text(road, read, name, text, answ
     managers, result = [], []
     runner = threading.Thread(target=lambda: result.append(read(name, managers.append)))
     runner.start()
-    time.sleep(0.5)
+    wait_until_opened(name)
+    time.sleep(0.2)
     start = time.monotonic()
     managers[0].stop()
     runner.join(30)
@@ -602,7 +621,7 @@ def test_stop_ends_a_run_whose_fifo_stalls_mid_text(road, read, name, text, answ
     writer.released.set()
     writer.join(30)
     assert result == [103]
-    assert took < 2, took
+    assert took < 2 * TIME_SCALE, took
     assert pause < 0.5 * TIME_SCALE, pause
 
 
