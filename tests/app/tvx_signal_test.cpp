@@ -13,8 +13,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <ctime>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
