@@ -38,6 +38,25 @@ def take_ctrl_c_as_a_terminal_gives_it():
         signal.signal(signal.SIGINT, signal.default_int_handler)
 
 
+def catches(pid, number):
+    """Whether the process has a handler of its own for the signal (its status's SigCgt mask)."""
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            mask = next(l for l in f if l.startswith("SigCgt:")).split()[1]
+    except (OSError, StopIteration):
+        return False
+    return bool(int(mask, 16) & (1 << (number - 1)))
+
+
+def wait_until_catching(process, number, bound=30):
+    """Waits until the process (a Popen) catches the signal, or has ended. A signal sent sooner, while
+    the program starts and has not yet installed its handlers, ends it by the signal's default
+    action instead of asking it to stop: a loaded machine or a sanitizer build can take that long."""
+    deadline = time.monotonic() + bound * TIME_SCALE
+    while process.poll() is None and not catches(process.pid, number) and time.monotonic() < deadline:
+        time.sleep(0.001)
+
+
 def child_env():
     """The environment of a child interpreter: the test's import path and the sanitizer's variables."""
     env = {k: os.environ[k] for k in SANITIZER_VARIABLES if k in os.environ}

@@ -17,7 +17,7 @@ import time
 
 import pytest
 
-from child_check import SANITIZER, TIME_SCALE, child_env, run_child
+from child_check import SANITIZER, TIME_SCALE, catches, child_env, run_child, wait_until_catching
 from reader_roads import ROADS, reader, write
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -390,6 +390,7 @@ def test_a_configuration_pipe_given_up_at_a_signal(label, sent, code, line):
     try:
         child = subprocess.Popen([TVX, "-c=q.cfg", "-log_file_enable=false", "-dade.algorithm_enable=true",
                                   "-cnf=a.cnf"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        wait_until_catching(child, signal.SIGINT)
         time.sleep(1.0)
         child.send_signal(signal.SIGINT)
         out, _ = child.communicate(timeout=30 * TIME_SCALE)
@@ -462,6 +463,19 @@ def event():
             time.sleep(0.01)
         time.sleep(0.5)
     else:
+        # Once the run has opened the pipe (a descriptor of its own beside its two ends), and a
+        # moment more: a stop before the run began reading would fall on no transfer.
+        pipe = os.readlink("/proc/self/fd/%d" % r)
+        def ends():
+            count = 0
+            for fd in os.listdir("/proc/self/fd"):
+                try:
+                    count += os.readlink("/proc/self/fd/" + fd) == pipe
+                except OSError:
+                    pass
+            return count
+        while ends() < 3:
+            time.sleep(0.01)
         time.sleep(1.0)
     at["t"] = time.monotonic()
     if EVENT == "stop()":
@@ -573,6 +587,7 @@ def test_tvx_ends_a_transfer_that_keeps_moving(event, direction):
     drain = threading.Thread(target=lambda: out.append(child.stdout.read()), daemon=True)
     drain.start()
     try:
+        wait_until_catching(child, signal.SIGINT)
         if direction == "read":
             child.stdin.write(b"p wcnf 3 100000000 10\n")
             threading.Thread(target=steady_feed, args=(child.stdin, 60), daemon=True).start()
@@ -614,8 +629,9 @@ def test_tvx_ends_a_transfer_that_keeps_moving(event, direction):
 # ---- The interpreter's end during a transfer ----------------------------------------------------
 
 ENDING = """
-import os, subprocess, sys, threading, time
+import fcntl, os, subprocess, sys, termios, threading, time
 import dulmet.talvex as tx
+from child_check import TIME_SCALE
 DIRECTION = sys.argv[1]
 params = {"log_file_enable": "false", "c": "(no)"}
 if DIRECTION == "write":
@@ -640,20 +656,30 @@ def work():
     (m.set_lp_file("m.lp") if DIRECTION == "write" else m.set_cnf_file("q.cnf"))
     m.run()
 threading.Thread(target=work, daemon=True).start()
-time.sleep(2.0)
+# The main thread ends once the run is in its transfer: it has the FIFO open (a read waits there
+# for the rest of the text) and, writing, has filled the pipe its reader does not empty. A fixed
+# pause could end sooner, while the run still loads its model, with no transfer to wait for.
+def transferring():
+    path = os.path.abspath("q.mps" if DIRECTION == "write" else "q.cnf")
+    for fd in os.listdir("/proc/self/fd"):
+        try:
+            if os.readlink("/proc/self/fd/" + fd) != path:
+                continue
+            if DIRECTION == "read":
+                return True
+            held = bytearray(4)
+            fcntl.ioctl(int(fd), termios.FIONREAD, held)
+            return int.from_bytes(held, "little") >= fcntl.fcntl(int(fd), fcntl.F_GETPIPE_SZ) // 2
+        except OSError:
+            pass
+    return False
+bound = time.monotonic() + 30 * TIME_SCALE
+while not transferring() and time.monotonic() < bound:
+    time.sleep(0.01)
+time.sleep(0.3)
 print("main ends", flush=True)
 sys.exit(7)
 """
-
-
-def catches(pid, number):
-    """Whether the process has a handler of its own for the signal (its status's SigCgt mask)."""
-    try:
-        with open("/proc/%d/status" % pid) as f:
-            mask = next(l for l in f if l.startswith("SigCgt:")).split()[1]
-    except (OSError, StopIteration):
-        return False
-    return bool(int(mask, 16) & (1 << (number - 1)))
 
 
 @pytest.mark.parametrize("direction", ["write", "read"])
@@ -676,7 +702,7 @@ def test_the_interpreters_end_abandons_a_transfer_into_a_pipe(direction):
                              start_new_session=True)
     try:
         # The end waits for the file once it takes SIGTERM (Python leaves SIGTERM at its default).
-        bound = time.monotonic() + 20 * TIME_SCALE
+        bound = time.monotonic() + 40 * TIME_SCALE
         while not catches(child.pid, signal.SIGTERM) and child.poll() is None and time.monotonic() < bound:
             time.sleep(0.01)
         assert child.poll() is None, "the process ended without waiting for the file"

@@ -24,7 +24,7 @@ import tty
 
 import pytest
 
-from child_check import TIME_SCALE
+from child_check import TIME_SCALE, wait_until_catching
 from fifo_readers import fifo_reader, pager_available
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -75,6 +75,7 @@ def run_tvx(tmp_path, kind, signals, extra=(), speed_up_after=None):
                               "-lp=knapsack.lp", "-vevo.write_solution_file=q.sol"] + list(extra),
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     start = time.monotonic()
+    wait_until_catching(child, signal.SIGINT)
     sent = []
     for at, number in signals:
         time.sleep(max(0.0, start + at - time.monotonic()))
@@ -199,6 +200,7 @@ def test_lines_never_wait_on_a_pipe_the_solution_file_filled(tmp_path, console):
                              stdout=write_end, stderr=subprocess.DEVNULL)
     os.close(write_end)
     start = time.monotonic()
+    wait_until_catching(child, signal.SIGINT)
     sent = []
     for at in (DELAY, DELAY + 1.5):
         time.sleep(max(0.0, start + at - time.monotonic()))
@@ -218,16 +220,6 @@ def test_lines_never_wait_on_a_pipe_the_solution_file_filled(tmp_path, console):
     assert ended - sent[1] < BOUND, ended - sent[1]
 
 
-def catches_sigint(pid):
-    """Whether the process has a handler of its own for SIGINT (its status's SigCgt mask)."""
-    try:
-        with open("/proc/%d/status" % pid) as f:
-            mask = next(l for l in f if l.startswith("SigCgt:")).split()[1]
-    except (OSError, StopIteration):
-        return False
-    return bool(int(mask, 16) & (1 << (signal.SIGINT - 1)))
-
-
 def test_a_run_signalled_as_it_begins_leaves_no_earlier_result_file_as_its_own(tmp_path):
     """A run solved to its optimum writes zavi_result.w ("s OPTIMUM_FOUND" and its model); tvx on
     another model, signalled milliseconds in, writes its own: "s TIMEOUT", or the model it found
@@ -244,8 +236,7 @@ def test_a_run_signalled_as_it_begins_leaves_no_earlier_result_file_as_its_own(t
         assert earlier.startswith("s OPTIMUM_FOUND\nv ")
         child = subprocess.Popen(common + ["-cnf=big.wcnf"])
         # Counted from the moment tvx takes SIGINT (before, the signal ends it as any program).
-        while child.poll() is None and not catches_sigint(child.pid):
-            time.sleep(0.0002)
+        wait_until_catching(child, signal.SIGINT)
         time.sleep(delay)
         child.send_signal(signal.SIGINT)
         code = child.wait(30 * TIME_SCALE)
@@ -299,6 +290,7 @@ def test_the_log_holds_the_result_before_tvx_waits_for_a_reader(tmp_path, number
                               "-vevo.algorithm_enable=true", "-lp=knapsack.lp", "-vevo.write_solution_file=q.sol"])
     try:
         # During the search, which has an incumbent by then: its file is written after the signal.
+        wait_until_catching(child, number)
         time.sleep(DELAY)
         child.send_signal(number)
         first = time.monotonic()
@@ -340,6 +332,7 @@ def test_a_terminal_nobody_reads_holds_tvx_no_longer_than_a_pipe(tmp_path, numbe
     os.close(slave)
     try:
         # During the search, which has an incumbent by then: its file is written after the signal.
+        wait_until_catching(child, number)
         time.sleep(DELAY)
         child.send_signal(number)
         sent = time.monotonic()
@@ -418,6 +411,7 @@ def test_a_stop_while_the_input_still_arrives_ends_the_run_as_stopped(tmp_path, 
         while not os.path.exists("half sent") and generator.poll() is None:
             time.sleep(0.005)
         assert generator.poll() is None, "the generator ended before half its text"
+        wait_until_catching(child, signal.SIGINT)
         child.send_signal(signal.SIGINT)
         out, _ = child.communicate(timeout=30 * TIME_SCALE)
     finally:

@@ -15,7 +15,7 @@ import time
 
 import pytest
 
-from child_check import SANITIZER, TIME_SCALE, run_child
+from child_check import SANITIZER, TIME_SCALE, run_child, wait_until_catching
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -457,6 +457,7 @@ def test_tvx_writes_a_stopped_runs_solution_into_a_pipe():
                                       "-vevo.algorithm_enable=true", "-lp=knapsack.lp",
                                       "-vevo.write_solution_file=/dev/stdout"],
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    wait_until_catching(child_process, signal.SIGINT)
     time.sleep(1.5)
     child_process.send_signal(signal.SIGINT)
     sent = time.monotonic()
