@@ -306,6 +306,9 @@ private:
     uint32_t abstractLevel(int v) const { return 1u << (level(v) & 31); }
 
     // --- learnt-clause simplification (gs_solver_lcm.cpp) ---
+    // False when the clauses are found unsatisfiable. A stop request or a reached time limit ends
+    // the pass early, the clauses not yet visited kept as they are, and makes the search's next
+    // step check its limits (a pass over many learnt clauses can take most of a second).
     bool simplifyAll();
     void sortLearnts();
     void simplifyLearnt(Clause& c);
@@ -324,6 +327,9 @@ private:
     double progressEstimate() const;
     bool withinBudget() const;
     bool search_timed_out();
+    // Whether a stop was requested or a time limit of the search is reached (no line, no state
+    // changed: search_timed_out then ends the search with its line).
+    bool search_must_end() const;
     // Bounds the arena by what max_memory leaves after the variables; false (with the memory
     // error line) when the variables alone exceed it.
     bool apply_memory_limit();

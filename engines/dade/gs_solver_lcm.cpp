@@ -18,10 +18,19 @@ bool gs_solver::simplifyAll() {
         sortLearnts();
         const size_t n = learnt_clauses_.size();
         size_t k = 0;
+        size_t visited = 0;
         for (size_t i = 0; i < n; ++i) {
             const CRef cr = learnt_clauses_[i];
             Clause& c = arena_[cr];
             if (c.mark() == 1) continue;
+            // The clock is read once per 32 shortened clauses. At a stop or a limit the rest stay
+            // attached as they are, and the search checks its limits at its first step.
+            if (++visited % 32 == 0 && i >= n / 2 && search_must_end()) {
+                for (; i < n; ++i)
+                    if (arena_[learnt_clauses_[i]].mark() != 1) learnt_clauses_[k++] = learnt_clauses_[i];
+                next_time_check_ = ticks_;
+                break;
+            }
 
             bool sat = false, false_lit = false;
             for (uint32_t m = 0; m < c.size(); ++m) {

@@ -173,6 +173,15 @@ bool gs_solver::withinBudget() const {
     return true;
 }
 
+namespace {
+bool reached(const stop_watch& w) { return w.limit != 0 && w.running && measured(w) >= static_cast<int64_t>(w.limit); }
+} // namespace
+
+bool gs_solver::search_must_end() const {
+    return zt::run_stop_requested() || (global_timer_ && reached(*global_timer_)) || reached(solve_watch_) ||
+           reached(search_watch_);
+}
+
 // The pass's own limit, the solve's deadline and the global timer; the line states the time really
 // spent since the solve (or the global timer) started.
 bool gs_solver::search_timed_out() {
@@ -183,9 +192,6 @@ bool gs_solver::search_timed_out() {
                  [] { return zt::ssb("%s search stopped on request", get_algorithm_name()).c_str(); });
         return true;
     }
-    const auto reached = [](const stop_watch& w) {
-        return w.limit != 0 && w.running && measured(w) >= static_cast<int64_t>(w.limit);
-    };
     const bool global = global_timer_ && reached(*global_timer_);
     const bool solve = !global && reached(solve_watch_);
     const bool local = !global && !solve && reached(search_watch_);

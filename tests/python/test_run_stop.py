@@ -16,9 +16,10 @@ import pytest
 
 import dulmet.talvex as tx
 import stop_instances
-from child_check import TIME_SCALE, child_env, run_child
+from child_check import TIME_SCALE, child_env, run_child, wait_until_catching
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+TVX = os.path.join(os.environ.get("TVX_BUILD", os.path.join(HERE, "..", "..", "build")), "tvx")
 
 # A child prints "ready" just before the solve and one result line after it.
 CHILD_HEAD = """
@@ -139,6 +140,55 @@ def test_ctrl_c_stops_a_manager_run_with_its_answer(instances, engine, params, i
     assert logs, "no log file"
     text = open(logs[0]).read()
     assert "[solving finished]" in text and "stopped on request" in text
+
+
+# Moments of a search: each falls on another of its phases (a search pass, a restart, a reduction
+# of the learnt clauses, their simplification after it, which on the pigeonhole instance lasts most
+# of a second), and Ctrl-C must reach every one. They are not scaled under a
+# sanitizer: there they fall on other phases, which must be reached as well.
+MOMENTS = [round(0.1 * k, 1) for k in range(1, 31)]
+
+
+# (engine, input, bound in seconds): the SAT engines and HiGHS take a stop within milliseconds;
+# ZAVI's SAT calls sort their clauses for a vivification round (up to about 0.35 s here) before
+# they look at the stop again.
+EVERY_MOMENT = [("vaza", "-cnf=php.cnf", 0.5), ("dade", "-cnf=php.cnf", 0.5), ("rure", "-cnf=php.cnf", 0.5),
+                ("zavi", "-cnf=cover.wcnf", 1.5), ("vevo", "-lp=knapsack.lp", 0.5)]
+
+
+@pytest.mark.parametrize("engine, given, bound", EVERY_MOMENT, ids=[e[0] for e in EVERY_MOMENT])
+def test_ctrl_c_reaches_the_search_at_every_moment(instances, engine, given, bound):
+    """tvx gets SIGINT at each moment of its first three seconds: the run ends as stopped within
+    the engine's bound every time (a few milliseconds is usual), whatever phase the signal falls on."""
+    took = {}
+
+    def at(moment):
+        child = subprocess.Popen([TVX, "-c=(no)", "-log_file_enable=false", "-log_console_enable=false",
+                                  "-%s.algorithm_enable=true" % engine, given], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            wait_until_catching(child, signal.SIGINT)
+            time.sleep(moment)
+            if child.poll() is not None:
+                took[moment] = ("ended before the signal", child.returncode)
+                return
+            child.send_signal(signal.SIGINT)
+            sent = time.monotonic()
+            code = child.wait(30 * TIME_SCALE)
+            took[moment] = (round(time.monotonic() - sent, 3), code)
+        finally:
+            if child.poll() is None:
+                child.kill()
+                child.wait()
+
+    for first in range(0, len(MOMENTS), 6):
+        batch = [threading.Thread(target=at, args=(m,)) for m in MOMENTS[first:first + 6]]
+        for thread in batch:
+            thread.start()
+        for thread in batch:
+            thread.join()
+    late = {m: t for m, t in sorted(took.items()) if t[1] != 103 or not t[0] < bound * TIME_SCALE}
+    assert len(took) == len(MOMENTS) and not late, late
 
 
 @pytest.mark.threads
