@@ -380,6 +380,11 @@ write_result output_file::commit(std::string& failure) {
         (void)::fchown(temp_fd_, replaced_->st_uid, replaced_->st_gid);
         (void)::fchmod(temp_fd_, replaced_->st_mode & 07777);
     }
+    // The file and the temporary change names in one step; a file system that cannot exchange
+    // names takes the rename below.
+    if (!in_place_ && now &&
+        ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0)
+        return settle_replaced(*now);
     if (!in_place_) {
         if (::rename(temp_.c_str(), target_.c_str()) == 0) {
             temp_.clear();
@@ -419,6 +424,30 @@ write_result output_file::commit(std::string& failure) {
         break;
     }
     return write_result::write_failed;
+}
+
+// After the exchange the old file has the temporary's name, which goes. A name the old file was
+// given after the look at its links (a hard link made meanwhile) keeps it: that name would show the
+// old text, so the file gets the new text in place and takes its name back, and every name shows
+// the new text in one file. A link still under way when the old file's last name went fails, as it
+// would at a rename (the file has no name left to be linked).
+write_result output_file::settle_replaced(const struct stat& old) {
+    const int fd = open_in_place(temp_, old);
+    const bool unnamed = ::unlink(temp_.c_str()) == 0;
+    struct stat left {};
+    bool named_again = false;
+    if (fd >= 0 && ::fstat(fd, &left) == 0 && left.st_nlink > 0 &&
+        copy_over(temp_fd_, fd) == copy_result::copied) {
+        char own[32];
+        std::snprintf(own, sizeof own, "/proc/self/fd/%d", fd);
+        // The new file, under the temporary's name after the second exchange, goes as the scope ends.
+        named_again = ::linkat(AT_FDCWD, own, AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        if (named_again)
+            (void)::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE);
+    }
+    if (fd >= 0) ::close(fd);
+    if (unnamed && !named_again) temp_.clear();
+    return write_result::written;
 }
 
 void output_file::discard() {

@@ -49,6 +49,9 @@ private:
     // target keeps its inode. Calls nothing but the system (an end of the process waits for it);
     // the line of a failure goes to `failure`.
     write_result commit(std::string& failure);
+    // After the temporary and the target exchanged names: the old file's name goes, and a file
+    // linked meanwhile gets the new text and its name back.
+    write_result settle_replaced(const struct stat& old);
 
     std::string path_;       // as the caller named it
     std::string target_;     // the file that gets the text

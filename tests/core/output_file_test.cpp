@@ -174,6 +174,47 @@ TEST_F(write_fixture, rights_changed_during_a_write_are_kept) {
     }
 }
 
+// A hard link made at any moment of the write's end (its close, the look at the file's rights and
+// links, the exchange of names) shows the new text and is the same file: another thread links the
+// file a growing number of steps after the text was handed over, so the moments sweep across the
+// commit. A link still under way as the old file lost its last name fails (ENOENT), as at a rename.
+TEST_F(write_fixture, a_hard_link_made_at_any_moment_of_the_commit_shows_the_new_text) {
+    const std::string path = dir / "t.txt";
+    const std::string late = dir / "late";
+    int stale = 0;
+    for (int round = 0; round < 3000; ++round) {
+        SCOPED_TRACE(round);
+        write_file(path, "old text");
+        std::atomic<bool> handed{false};
+        int linked = 0, reason = 0;
+        std::thread linker([&] {
+            while (!handed.load(std::memory_order_acquire)) {
+            }
+            for (volatile int spin = 0; spin < (round % 300) * 40;) spin = spin + 1;
+            linked = ::link(path.c_str(), late.c_str());
+            reason = errno;
+        });
+        const auto written = zt::fs::write_whole_file(path, [&](zt::fs::i_file& file) {
+            const bool put = file.write_buf("new text", 8) == 8;
+            handed.store(true, std::memory_order_release);
+            return put;
+        });
+        linker.join();
+        ASSERT_EQ(written, zt::fs::write_result::written);
+        ASSERT_EQ(read_file(path), "new text");
+        if (linked != 0) {
+            ASSERT_EQ(reason, ENOENT);
+            ASSERT_EQ(names_in(dir.path()), std::set<std::string>{"t.txt"});
+        } else {
+            ASSERT_EQ(names_in(dir.path()), (std::set<std::string>{"t.txt", "late"}));
+            if (!sf::equivalent(path, late) || read_file(late) != "new text") ++stale;
+            sf::remove(late);
+        }
+        sf::remove(path);
+    }
+    EXPECT_EQ(stale, 0) << "rounds whose link kept the old text in another file";
+}
+
 // Every extended attribute of a replaced file is kept (user.*, trusted.* for root), and none is
 // gained: a folder's default ACL does not reach a file that had no ACL.
 TEST_F(write_fixture, every_attribute_is_kept_and_no_acl_is_gained) {

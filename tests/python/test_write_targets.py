@@ -857,13 +857,19 @@ def meanwhile_child(case_job):
         sys.exit(5)
     if event == "a mode change":
         os.chmod(os.path.join(case, gets[0]), 0o600)
+    linked = None
     if event == "a new hard link":
-        os.link(os.path.join(case, gets[0]), os.path.join(case, "newlink"))
+        # A link still under way as the replaced file lost its last name fails, as at any rename.
+        try:
+            os.link(os.path.join(case, gets[0]), os.path.join(case, "newlink"))
+            linked = True
+        except FileNotFoundError:
+            linked = False
     worker.join(60)
     _LIBC.fflush(None)
     with open(case_job["report"], "w") as f:
-        json.dump({"written": result.get("written"), "seen": seen, "before": before, "after": _tree(case),
-                   "temporaries": _temporaries(case)}, f)
+        json.dump({"written": result.get("written"), "seen": seen, "linked": linked, "before": before,
+                   "after": _tree(case), "temporaries": _temporaries(case)}, f)
 
 
 MEANWHILE_CODE = "import json, sys\nimport test_write_targets as t\nt.meanwhile_child(json.loads(sys.argv[1]))\n"
@@ -950,7 +956,8 @@ def test_a_write_stays_whole_whatever_happens_meanwhile(meanwhile, writer, road,
     if room is None and writer not in SHORT_WRITES:
         assert report["seen"], "the write ended before the main thread saw it"
     expected = new_digest if written else old_digest
-    changed = set(gets) | ({"newlink"} if event == "a new hard link" else set())
+    linked = report["linked"] is True
+    changed = set(gets) | ({"newlink"} if linked else set())
     assert set(after) == set(before) | changed, (set(after) ^ set(before))
     for key in after:
         if key not in changed:
@@ -961,7 +968,7 @@ def test_a_write_stays_whole_whatever_happens_meanwhile(meanwhile, writer, road,
         assert after[key]["uid"] == before[gets[0]]["uid"]
         mode = 0o600 if event == "a mode change" else before[gets[0]]["mode"]
         assert after[key]["mode"] == mode, (key, oct(after[key]["mode"]))
-    if event == "a new hard link":
+    if linked:
         # The new name shows the same file: the text went into it, not beside it.
         assert after["newlink"]["inode"] == after[gets[0]]["inode"]
         assert after[gets[0]]["links"] == before[gets[0]]["links"] + 1
