@@ -23,8 +23,9 @@ bool gs_solver::simplifyAll() {
             const CRef cr = learnt_clauses_[i];
             Clause& c = arena_[cr];
             if (c.mark() == 1) continue;
-            // The clock is read once per 32 shortened clauses. At a stop or a limit the rest stay
-            // attached as they are, and the search checks its limits at its first step.
+            // In the half that is shortened the clock is read once per 32 clauses. At a stop or a
+            // limit the rest stay attached as they are, and the search checks its limits at its
+            // first step.
             if (++visited % 32 == 0 && i >= n / 2 && search_must_end()) {
                 for (; i < n; ++i)
                     if (arena_[learnt_clauses_[i]].mark() != 1) learnt_clauses_[k++] = learnt_clauses_[i];

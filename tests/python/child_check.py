@@ -48,6 +48,19 @@ def catches(pid, number):
     return bool(int(mask, 16) & (1 << (number - 1)))
 
 
+def descriptors_naming(target):
+    """The descriptors of this process whose link in /proc names `target`: a file's path, or a
+    pipe's "pipe:[inode]"."""
+    found = []
+    for fd in os.listdir("/proc/self/fd"):
+        try:
+            if os.readlink("/proc/self/fd/" + fd) == target:
+                found.append(int(fd))
+        except OSError:
+            pass
+    return found
+
+
 def wait_until_catching(process, number, bound=30):
     """Waits until the process (a Popen) catches the signal, or has ended. A signal sent sooner, while
     the program starts and has not yet installed its handlers, ends it by the signal's default

@@ -52,8 +52,8 @@ def test_lines_carry_the_tag_of_the_engine_that_runs_them(name, road, tmp_path):
         assert "[keld]" not in out, out[-3000:]
     if road == "vevo, parallel MIP" and name == "mip.lp":   # the workers' lines too
         assert re.search(r"\|\[vevo\] +MIP node worker = <\d+>", out), out[-3000:]
-    # A MIP worker stopped before it found a point reports its primal bound as HiGHS does, "-inf"
-    # (a maximum): that line is the solve's, not a figure of the reading.
+    # A MIP worker stopped before it found a point reports its primal bound as HiGHS does, "inf":
+    # that line is the solve's, not a figure of the reading.
     figures = "\n".join(line for line in out.split("\n") if "Primal bound = " not in line)
     found = re.search(r"\bnan\b|\binf;|=-?inf\b", figures, re.I)
     assert found is None, figures[max(0, found.start() - 1500):found.end() + 300]

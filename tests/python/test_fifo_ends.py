@@ -19,7 +19,7 @@ import pytest
 
 import dulmet.talvex as tx
 from dulmet.talvex import vevo
-from child_check import TIME_SCALE
+from child_check import TIME_SCALE, descriptors_naming
 from vevo_check import quiet_solver
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -428,12 +428,8 @@ def wait_until_opened(name, deadline=30):
     path = os.path.abspath(name)
     begin = time.monotonic()
     while time.monotonic() - begin < deadline:
-        for fd in os.listdir("/proc/self/fd"):
-            try:
-                if os.readlink("/proc/self/fd/" + fd) == path:
-                    return
-            except OSError:
-                pass
+        if descriptors_naming(path):
+            return
         time.sleep(0.01)
     pytest.fail(f"no run opened <{name}> within {deadline} s")
 

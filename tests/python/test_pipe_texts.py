@@ -17,7 +17,7 @@ import time
 
 import pytest
 
-from child_check import SANITIZER, TIME_SCALE, catches, child_env, run_child, wait_until_catching
+from child_check import SANITIZER, TIME_SCALE, child_env, run_child, wait_until_catching
 from reader_roads import ROADS, reader, write
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -406,6 +406,7 @@ def test_a_configuration_pipe_given_up_at_a_signal(label, sent, code, line):
 STEADY = """
 import os, signal, subprocess, sys, threading, time
 import dulmet.talvex as tx
+from child_check import descriptors_naming
 EVENT, DIRECTION, ENGINES = sys.argv[1], sys.argv[2], sys.argv[3]
 RATE = 4 << 20
 
@@ -466,15 +467,7 @@ def event():
         # Once the run has opened the pipe (a descriptor of its own beside its two ends), and a
         # moment more: a stop before the run began reading would fall on no transfer.
         pipe = os.readlink("/proc/self/fd/%d" % r)
-        def ends():
-            count = 0
-            for fd in os.listdir("/proc/self/fd"):
-                try:
-                    count += os.readlink("/proc/self/fd/" + fd) == pipe
-                except OSError:
-                    pass
-            return count
-        while ends() < 3:
+        while len(descriptors_naming(pipe)) < 3:
             time.sleep(0.01)
         time.sleep(1.0)
     at["t"] = time.monotonic()
@@ -631,7 +624,7 @@ def test_tvx_ends_a_transfer_that_keeps_moving(event, direction):
 ENDING = """
 import fcntl, os, subprocess, sys, termios, threading, time
 import dulmet.talvex as tx
-from child_check import TIME_SCALE
+from child_check import TIME_SCALE, descriptors_naming
 DIRECTION = sys.argv[1]
 params = {"log_file_enable": "false", "c": "(no)"}
 if DIRECTION == "write":
@@ -660,19 +653,15 @@ threading.Thread(target=work, daemon=True).start()
 # for the rest of the text) and, writing, has filled the pipe its reader does not empty. A fixed
 # pause could end sooner, while the run still loads its model, with no transfer to wait for.
 def transferring():
-    path = os.path.abspath("q.mps" if DIRECTION == "write" else "q.cnf")
-    for fd in os.listdir("/proc/self/fd"):
-        try:
-            if os.readlink("/proc/self/fd/" + fd) != path:
-                continue
-            if DIRECTION == "read":
-                return True
-            held = bytearray(4)
-            fcntl.ioctl(int(fd), termios.FIONREAD, held)
-            return int.from_bytes(held, "little") >= fcntl.fcntl(int(fd), fcntl.F_GETPIPE_SZ) // 2
-        except OSError:
-            pass
-    return False
+    fds = descriptors_naming(os.path.abspath("q.mps" if DIRECTION == "write" else "q.cnf"))
+    if not fds or DIRECTION == "read":
+        return bool(fds)
+    held = bytearray(4)
+    try:
+        fcntl.ioctl(fds[0], termios.FIONREAD, held)
+        return int.from_bytes(held, "little") >= fcntl.fcntl(fds[0], fcntl.F_GETPIPE_SZ) // 2
+    except OSError:
+        return False
 bound = time.monotonic() + 30 * TIME_SCALE
 while not transferring() and time.monotonic() < bound:
     time.sleep(0.01)
@@ -702,9 +691,7 @@ def test_the_interpreters_end_abandons_a_transfer_into_a_pipe(direction):
                              start_new_session=True)
     try:
         # The end waits for the file once it takes SIGTERM (Python leaves SIGTERM at its default).
-        bound = time.monotonic() + 40 * TIME_SCALE
-        while not catches(child.pid, signal.SIGTERM) and child.poll() is None and time.monotonic() < bound:
-            time.sleep(0.01)
+        wait_until_catching(child, signal.SIGTERM, bound=40)
         assert child.poll() is None, "the process ended without waiting for the file"
         child.send_signal(signal.SIGTERM)
         out, err = child.communicate(timeout=10 * TIME_SCALE)

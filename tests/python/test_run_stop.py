@@ -144,8 +144,8 @@ def test_ctrl_c_stops_a_manager_run_with_its_answer(instances, engine, params, i
 
 # Moments of a search: each falls on another of its phases (a search pass, a restart, a reduction
 # of the learnt clauses, their simplification after it, which on the pigeonhole instance lasts most
-# of a second), and Ctrl-C must reach every one. They are not scaled under a
-# sanitizer: there they fall on other phases, which must be reached as well.
+# of a second), and Ctrl-C must reach every one. They are not scaled under a sanitizer: there they
+# fall on other phases, which must be reached as well.
 MOMENTS = [round(0.1 * k, 1) for k in range(1, 31)]
 
 
