@@ -494,9 +494,14 @@ const named_refusal c_named_refusals[] = {
      "the file may be in fixed format (names with blanks, or an empty set name), which HiGHS's reader reads "
      "(-vevo.use_zt_reader=false)",
      true, ""},
+    // A fixed-layout line whose set-name field is blank is read by its fields; a free line without
+    // a set name reads on HiGHS's road alone.
     {"an empty RHS set name", "f.mps",
      "NAME          m\nROWS\n N  obj\n L  c1\nCOLUMNS\n    x         obj       -1             c1        1\n"
      "RHS\n              c1        4\nENDATA\n",
+     "", true, ""},
+    {"a free RHS line without a set name", "f.mps",
+     "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj -1 c1 1\nRHS\n c1 4\nENDATA\n",
      "line 8 holds 2 words, which no free-format line of its section holds", true, ""},
     {"the free-format neighbour", "f.mps",
      "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj -1 c1 1\nRHS\n rhs c1 4\nENDATA\n", "", true, ""},

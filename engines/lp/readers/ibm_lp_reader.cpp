@@ -829,22 +829,30 @@ bool ibm_lp_parser::parse_function(const std::string& input, const name_t& row, 
                     .c_str();
             });
         } else {
-            if (close - open - 1 >= 3) {
-                const std::string quad = text.substr(open + 1, close - open - 1);
-                parse_quad_function(quad, row);
-                // The storage's model has no quadratic part: solved without it, the answer is
-                // another model's.
-                at_pending_line(base + open, [&] {
-                    note_refused_line(
-                        (objective ? zt::ssb("the objective has a quadratic part [%s]; quadratic objectives are read "
-                                             "by HiGHS's reader (-vevo.use_zt_reader=false)",
-                                             quad)
-                                   : zt::ssb("row <%s> has a quadratic part [%s]; no reader here takes quadratic "
-                                             "constraints",
-                                             row, quad))
-                            .c_str());
-                });
-            }
+            // Whatever it holds (`[x ^ 2]`, `[a]`, `[]`), the part is no term of a linear model:
+            // solved without it, the answer is another model's.
+            const std::string quad = text.substr(open + 1, close - open - 1);
+            const bool quadratic = quad.find_first_of("^*") != std::string::npos;
+            // An objective's empty quadratic part (`[ ] / 2`) holds nothing to refuse.
+            const bool empty_part = objective && quad.find_first_not_of(" \t") == std::string::npos &&
+                                    text.find_first_not_of(" \t", close + 1) != std::string::npos &&
+                                    text[text.find_first_not_of(" \t", close + 1)] == '/';
+            parse_quad_function(quad, row);
+            if (!empty_part) at_pending_line(base + open, [&] {
+                note_refused_line(
+                    (!quadratic ? zt::ssb("the %s holds the bracketed word <[%s]> where a term stands: a '[' there "
+                                          "opens a quadratic part ([ x ^ 2 ]), and a name's bracketed part follows "
+                                          "its characters (x[1])",
+                                          objective ? std::string("objective") : "row <" + std::string(row.c_str()) + ">",
+                                          quad)
+                     : objective ? zt::ssb("the objective has a quadratic part [%s]; quadratic objectives are read "
+                                           "by HiGHS's reader (-vevo.use_zt_reader=false)",
+                                           quad)
+                                 : zt::ssb("row <%s> has a quadratic part [%s]; no reader here takes quadratic "
+                                           "constraints",
+                                           row, quad))
+                        .c_str());
+            });
             size_t cut = close + 1;
             const size_t slash = text.find('/', close);
             if (slash != std::string::npos) {
@@ -982,6 +990,15 @@ bool ibm_lp_parser::check_name(const char* kind, const std::string& text) const 
     // `lr+w:` is no name HiGHS's reader or glpsol reads); a bracket in a name encloses a part,
     // empty or not (x[1], x[]), and another one ("a[b", "a]b") begins or ends a quadratic part on
     // HiGHS's reader, which refuses it.
+    // A name's bracketed part follows its characters: a '[' first opens a quadratic part, which no
+    // name is (a bound's `[4,5] <= 3` names no column).
+    if (!text.empty() && text[0] == '[') {
+        note_refused_line(zt::ssb("the %s name <%s> begins with '[', which opens a quadratic part (a name's bracketed "
+                                  "part follows its characters: x[1])",
+                                  kind, text)
+                              .c_str());
+        return false;
+    }
     for (size_t i = 0; i < text.size(); ++i) {
         if (std::string_view("*^+-<>=").find(text[i]) != std::string_view::npos) {
             note_refused_line(zt::ssb("the %s name <%s> holds '%c', which no name here holds", kind, text, text[i]).c_str());

@@ -185,8 +185,10 @@ private:
     void check_objective_declared(read_state& state);
     void read_rows_line(read_state& state, const std::string& line, uint64_t pos);
     void read_columns_line(read_state& state, const std::string& line, uint64_t pos);
-    void read_rhs_line(bool ranges, const std::string& line, uint64_t pos);
-    void read_bounds_line(const std::string& line, uint64_t pos);
+    // An RHS, RANGES or BOUNDS line from pos; `no_set` for a fixed-layout line whose set name is
+    // blank (its fields give a row or column first, after a bound's type).
+    void read_rhs_line(bool ranges, const std::string& line, uint64_t pos, bool no_set);
+    void read_bounds_line(const std::string& line, uint64_t pos, bool no_set);
     // A COLUMNS, RHS or RANGES line of one word (`word`): refused, naming what a line gives.
     void refuse_one_word_line(const char* section, const name_t& word, const char* entry);
     // An entry of a COLUMNS, RHS or RANGES line without its value: the line is refused.

@@ -376,7 +376,15 @@ void mps_parser::read_data_line(read_state& state, std::string& line, uint64_t p
         }
         return words;
     };
-    const auto whole = [this](size_t words) {
+    // A bound line's words by its type: FR, MI, PL and BV take no value, SC may give none.
+    mps_bound_type bound = mps_bound_type::up;
+    if (data_section == mps_data_section::bounds) {
+        name_t type;
+        uint64_t at = pos;
+        get_word(type, line, at);
+        find_mps_bound_type(type.c_str(), bound);
+    }
+    const auto whole = [&](size_t words) {
         switch (data_section) {
         case mps_data_section::rows: return words == 2;
         case mps_data_section::columns:
@@ -386,11 +394,26 @@ void mps_parser::read_data_line(read_state& state, std::string& line, uint64_t p
         default: return true;
         }
     };
+    // The words a bound line's type takes, for its card number.
+    const auto whole_bound = [&](size_t words) {
+        if (data_section != mps_data_section::bounds) return whole(words);
+        return words == 3 ? bound == mps_bound_type::sc || !mps_bound_takes_value(bound)
+                          : words == 4 && mps_bound_takes_value(bound);
+    };
+    // A fixed-layout RHS, RANGES or BOUNDS line is read by its fields (a blank set name is none);
+    // its card number, in columns 73-80, is never a value.
+    const bool sides = data_section == mps_data_section::rhs || data_section == mps_data_section::ranges;
+    std::array<std::string, 6> fields;
+    const bool by_fields = (sides || data_section == mps_data_section::bounds) &&
+                           zt::math::mps_fixed_fields(line, !sides, fields);
+    if (by_fields && zt::math::mps_card_number_at(line) != std::string::npos) line.resize(61);
+    const bool no_set = by_fields && fields[1].empty();
     size_t words = count_words();
     // A card sequence number in columns 73-80 is no data where the line holds a word too many
-    // without it (as glpsol reads a fixed-layout card); a value standing there is read.
-    if (zt::math::mps_cut_card_number(line, words, whole)) --words;
-    const bool odd = !whole(words);
+    // without it (as glpsol reads a fixed-layout card), or the value an SC bound may leave out;
+    // a value a line needs standing there is read.
+    if (!by_fields && zt::math::mps_cut_card_number(line, words, whole_bound, bound == mps_bound_type::sc)) --words;
+    const bool odd = !by_fields && !whole(words);
     if (odd && odd_word_lines++ == 0) {
         first_odd_word_line = line_number_;
         first_odd_word_count = words;
@@ -412,9 +435,9 @@ void mps_parser::read_data_line(read_state& state, std::string& line, uint64_t p
         return;
     case mps_data_section::rows: read_rows_line(state, line, pos); return;
     case mps_data_section::columns: read_columns_line(state, line, pos); return;
-    case mps_data_section::rhs: read_rhs_line(false, line, pos); return;
-    case mps_data_section::ranges: read_rhs_line(true, line, pos); return;
-    case mps_data_section::bounds: read_bounds_line(line, pos); return;
+    case mps_data_section::rhs: read_rhs_line(false, line, pos, no_set); return;
+    case mps_data_section::ranges: read_rhs_line(true, line, pos, no_set); return;
+    case mps_data_section::bounds: read_bounds_line(line, pos, no_set); return;
     default: return;
     }
 }
@@ -652,12 +675,12 @@ void mps_parser::read_columns_line(read_state& state, const std::string& line, u
     }
 }
 
-void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t pos) {
+void mps_parser::read_rhs_line(bool ranges, const std::string& line, uint64_t pos, bool no_set) {
     const char* section = ranges ? "RANGES" : "RHS";
     name_t set_word;
     name_t row;
     std::string_view whole;
-    get_word(set_word, line, pos, &whole);
+    if (!no_set) get_word(set_word, line, pos, &whole);
     // A set's name is kept nowhere: any length, compared whole.
     const std::string set_name(whole);
     // An entry of the objective (an RHS entry is its constant) or of a free row is no row's side;
@@ -733,7 +756,7 @@ bool mps_parser::read_value(double& value, const std::string& line, uint64_t& po
     return true;
 }
 
-void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
+void mps_parser::read_bounds_line(const std::string& line, uint64_t pos, bool no_set) {
     name_t type;
     name_t set_name;
     name_t column;
@@ -749,7 +772,7 @@ void mps_parser::read_bounds_line(const std::string& line, uint64_t pos) {
     }
     // A bound line names its type, its set and its column; without the column it says nothing
     // this reader could apply.
-    if (!get_word(set_name, line, pos, &set_word) || !get_word(column, line, pos, &column_word)) {
+    if ((!no_set && !get_word(set_name, line, pos, &set_word)) || !get_word(column, line, pos, &column_word)) {
         line_pos_ = pos;
         note_refused_line(zt::ssb("the bound <%s> names no column", type).c_str());
         return;
