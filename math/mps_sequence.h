@@ -31,9 +31,11 @@ inline size_t mps_card_number_at(const std::string& line) {
 // 5-12, a row or column in 15-22, its value in 25-36, and on an RHS or RANGES line a second row in
 // 40-47 and its value in 50-61; one word a field, blanks between the fields, no tab, vertical tab
 // or form feed, and after column 61 nothing but a card number (mps_card_number_at). The set's
-// name may be blank, and a bound's value (a type that takes none, or a value-less SC line); a row
-// or column and a value stand in each pair. Such a line is read by its fields, as the fixed-format
-// reader reads it: a blank set name is no word, and its card number is never a value.
+// name may be blank, and a bound's value where its type takes none (FR, MI, PL, BV) or may leave
+// it out (SC); a row or column and a value stand in each pair. Such a line is read by its fields,
+// as the fixed-format reader reads it: a blank set name is no word, and its card number is never
+// a value (a value-less SC line whose card number is a number gives no value). A line whose
+// needed value stands in columns 73-80 is no such line: it is read by its words.
 inline bool mps_fixed_fields(const std::string& line, bool bounds, std::array<std::string, 6>& fields) {
     size_t n = line.size();
     while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\r' || line[n - 1] == '\n')) --n;
@@ -59,7 +61,13 @@ inline bool mps_fixed_fields(const std::string& line, bool bounds, std::array<st
         if (text.find(' ', b) < e) return false;
         fields[f] = text.substr(b, e - b);
     }
-    if (bounds) return !fields[0].empty() && !fields[2].empty();
+    if (bounds) {
+        // A value is left out by a type that takes none, or by SC.
+        std::string type = fields[0];
+        for (char& c : type) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        const bool valueless = type == "FR" || type == "MI" || type == "PL" || type == "BV" || type == "SC";
+        return !fields[0].empty() && !fields[2].empty() && (valueless || !fields[3].empty());
+    }
     return fields[0].empty() && !fields[2].empty() && !fields[3].empty() && fields[4].empty() == fields[5].empty();
 }
 

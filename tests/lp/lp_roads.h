@@ -29,6 +29,7 @@
 #include "engines/lp/readers/lp_parser_system.h"
 #include "engines/lp/vevo_log.h"
 #include "engines/lp/vevo_wrapper.h"
+#include "math/mps_sequence.h"
 
 namespace lp_roads {
 
@@ -203,7 +204,8 @@ inline std::string difference(const HighsLp& system, const HighsLp& highs, bool 
 // free-format readers read: no tabs; section lines at the first column; in the ROWS section the type
 // in columns 2-3 and the name in 5-12, in COLUMNS, RHS and RANGES fields in columns 5-12, 15-22,
 // 25-36, 40-47 and 50-61, in BOUNDS also the type in 2-3, each field one word, the words filling
-// the fields from the first, blanks elsewhere (a field 5 beginning with '$' begins a comment). With `values_read_whole`, as HiGHS's fixed-format
+// the fields from the first (an RHS, RANGES or BOUNDS set name may be blank), a card number in
+// columns 73-80 aside, blanks elsewhere (a field 5 beginning with '$' begins a comment). With `values_read_whole`, as HiGHS's fixed-format
 // reader reads them: a value beginning in columns 25-36 may run past its field, and one that
 // reaches field 5 ends a line of one entry (glpsol --mps refuses such lines).
 inline bool in_fixed_layout(const std::string& given, bool values_read_whole = false) {
@@ -224,6 +226,8 @@ inline bool in_fixed_layout(const std::string& given, bool values_read_whole = f
         if (e == std::string::npos) e = text.size();
         std::string line = text.substr(b, e - b);
         b = e + 1;
+        // A card number in columns 73-80 is no field's.
+        if (zt::math::mps_card_number_at(line) != std::string::npos) line.resize(61);
         while (!line.empty() && line.back() == ' ') line.pop_back();
         if (line.empty() || line[0] == '*') continue;
         if (line[0] != ' ') {
@@ -263,17 +267,20 @@ inline bool in_fixed_layout(const std::string& given, bool values_read_whole = f
             for (const auto& [from, to] : fields) inside = inside || (k >= from && k < to);
             if (!inside) return false;
         }
-        // The words fill the fields from the first: a blank field before a word (a blank set name,
-        // a value in field 5 with field 4 blank) is read apart by the layouts' readers; a marker line
-        // stands with field 4 blank.
+        // The words fill the fields from the first: a blank field before a word (a value in field
+        // 5 with field 4 blank) is read apart by the layouts' readers; a marker line stands with
+        // field 4 blank, and an RHS, RANGES or BOUNDS line with a blank set name, which every
+        // reader reads by its fields.
         const bool marker_line = line.find("'MARKER'") != std::string::npos;
+        const size_t set_field = bounds ? 1 : rows || section == "COLUMNS" ? fields.size() : 0;
         bool blank_field = false;
-        for (const auto& [from, to] : fields) {
+        for (size_t k = 0; k < fields.size(); ++k) {
+            const auto& [from, to] = fields[k];
             if (from >= end) break;
             std::string f = line.substr(from, std::min(to, end) - from);
             const size_t first = f.find_first_not_of(' ');
             if (first == std::string::npos) {
-                blank_field = true;
+                blank_field = blank_field || k != set_field;
                 continue;
             }
             if (blank_field && !marker_line) return false;

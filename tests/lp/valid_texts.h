@@ -83,7 +83,7 @@ inline const std::vector<form>& forms() {
         {"MPS integer markers", yes, yes, {}},
         {"MPS comment lines", yes, yes, {}},
         {"MPS fixed layout", yes, yes, {}},
-        {"MPS card sequence numbers", yes, maybe, {"73-80"}},
+        {"MPS card sequence numbers", yes, no, {"73-80"}},
         {"LP cost of 2^-51 or less", yes, no, {"2^-51"}},
         {"MPS cost of 2^-51 or less", no, no, {"2^-51"}},
         {"MPS data line beginning with a tab", yes, no, {"MPS tab between words"}},
@@ -93,6 +93,8 @@ inline const std::vector<form>& forms() {
         {"LP line beginning at its first column with a name that begins a section word", maybe, yes,
          {"begins a section word"}},
         {"MPS marker where its columns already stand so", yes, yes, {}},
+        {"free MPS card sequence numbers", no, no, {"73-80"}},
+        {"MPS fixed layout with blank set names", yes, yes, {}},
     };
     return table;
 }
@@ -106,7 +108,8 @@ enum f : size_t {
     lp_other_words, lp_bounds_twice, lp_subject_twice, lp_comments, lp_keyword_line, number_forms, mps_names,
     mps_tabs, mps_objsense_max, mps_objsense_min, mps_offset, mps_ranged, mps_bound_types, mps_markers,
     mps_comments, mps_fixed, mps_sequence, lp_tiny_cost, mps_tiny_cost, mps_leading_tab, mps_fixed_tool_marker,
-    lp_no_leading_zero, lp_short_words, lp_keyword_prefix, mps_marker_again, form_count
+    lp_no_leading_zero, lp_short_words, lp_keyword_prefix, mps_marker_again, mps_free_sequence, mps_blank_set,
+    form_count
 };
 
 // A model: columns of a kind (0 continuous, 1 integer, 2 binary, 3 semi-continuous), rows with
@@ -879,13 +882,22 @@ private:
         }
         // An RHS section stands in every text (cbc refuses a fixed-format one without).
         if (sides.empty()) sides.push_back(rhs.front());
-        const std::string set = one_of(std::vector<std::string>{"rhs", "RHS", "B", "set1"});
+        // A fixed-layout set's name may be blank (its field, columns 5-12, empty), as old decks
+        // leave it.
+        const auto set_name = [&](const std::vector<std::string>& names) {
+            if (fixed && chance(25) && may(f::mps_blank_set)) {
+                hold(f::mps_blank_set);
+                return std::string();
+            }
+            return one_of(names);
+        };
+        const std::string set = set_name({"rhs", "RHS", "B", "set1"});
         pairs("RHS", set, sides);
-        if (!ranges.empty()) pairs("RANGES", one_of(std::vector<std::string>{"rng", "RANGE", "R1"}), ranges);
+        if (!ranges.empty()) pairs("RANGES", set_name({"rng", "RANGE", "R1"}), ranges);
         // Bounds: the types for each form (MI only before an UP line, where every reader reads it
         // alike).
         std::vector<std::string> bounds;
-        const std::string bset = one_of(std::vector<std::string>{"bnd", "BOUND", "BND1"});
+        const std::string bset = set_name({"bnd", "BOUND", "BND1"});
         const double inf = kHighsInf;
         for (size_t j = 0; j < m.cols.size(); ++j) {
             const column& c = m.cols[j];
@@ -922,15 +934,23 @@ private:
             lines.insert(lines.end(), bounds.begin(), bounds.end());
         }
         lines.push_back("ENDATA");
-        if (fixed && chance(30) && may(f::mps_sequence)) {
-            hold(f::mps_sequence);
-            // Eight digits, right-aligned, or seven digits from column 74, as card decks hold them.
-            static const char* const c_forms[] = {"%08d", "%8d", " %07d"};
-            const char* form = c_forms[pick(0, 2)];
+        const size_t numbered = fixed ? f::mps_sequence : f::mps_free_sequence;
+        if (chance(30) && may(numbered)) {
+            hold(numbered);
+            // Card sequence numbers on every line that ends by column 61 and holds no tab, as card
+            // decks hold them: eight digits, right-aligned digits, seven digits from column 74,
+            // letters and digits, or letters and digits right-aligned.
+            static const char* const c_forms[] = {"%08d", "%8d", " %07d", "SEQ%05d", "%8s"};
+            const int form = pick(0, 4);
             for (size_t k = 0; k < lines.size(); ++k) {
-                if (!chance(70) || lines[k].size() > 61) continue;
+                if (lines[k].size() > 61 || lines[k].find('\t') != std::string::npos) continue;
                 char number[16];
-                std::snprintf(number, sizeof number, form, static_cast<int>(k + 1) * 10);
+                const int n = static_cast<int>(k + 1) * 10;
+                if (form == 4) {
+                    std::snprintf(number, sizeof number, c_forms[form], ("A" + std::to_string(n)).c_str());
+                } else {
+                    std::snprintf(number, sizeof number, c_forms[form], n);
+                }
                 lines[k].resize(72, ' ');
                 lines[k] += number;
             }
