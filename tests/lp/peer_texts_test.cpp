@@ -289,8 +289,11 @@ TEST(lp_peer_texts, forms_the_peers_read_read_alike_on_both_roads) {
 
 // A fixed-format MPS text with card sequence numbers in columns 73-80 (after blanks in 62-72), on
 // the lines of each section, in each form old card decks hold them (8 digits, right-aligned,
-// 7 digits from column 74, left-aligned): no reader reads them (glpsol --mps does not; cbc
-// refuses the text).
+// 7 digits from column 74, left-aligned, letters and digits, right-aligned or not): no reader reads
+// them (glpsol --mps does not; cbc refuses the text), on the value-less bound lines (MI, FR) too.
+// The same text with its RHS, RANGES and BOUNDS set names blank (their field, columns 5-12, empty)
+// reads by its fields on every road, with its numbers or without (glpsol --mps and cbc read it
+// without them).
 std::vector<form_case> sequence_numbered() {
     const std::vector<std::string> lines = {
         "NAME          SEQ",
@@ -302,6 +305,7 @@ std::vector<form_case> sequence_numbered() {
         "    x         obj       -1             c1        1",
         "    x         c2        1",
         "    y         obj       -1             c1        1",
+        "    z         c1        1",
         "RHS",
         "    rhs       c1        10             c2        -1",
         "RANGES",
@@ -310,37 +314,98 @@ std::vector<form_case> sequence_numbered() {
         " UP bnd       x         4",
         " UP bnd       y         2",
         " MI bnd       y",
+        " FR bnd       z",
         "ENDATA"};
-    // min -x - y, x + y <= 10, -1 <= x <= 4, x <= 4, y <= 2 (no lower bound): -6.
-    const auto text = [&lines](const std::string& sections, const char* form) {
+    // min -x - y, x + y + z <= 10, -1 <= x <= 4, x <= 4, y <= 2 (no lower bound), z free: -6.
+    const auto text = [](const std::vector<std::string>& given, const std::string& sections, const char* form) {
         std::string t, section;
-        for (size_t k = 0; k < lines.size(); ++k) {
-            std::string line = lines[k];
+        for (size_t k = 0; k < given.size(); ++k) {
+            std::string line = given[k];
             if (line[0] != ' ') section = line;
-            if (sections == "all" || (line[0] == ' ' && section == sections)) {
+            if (*form != '\0' && (sections == "all" || (line[0] == ' ' && section == sections))) {
                 line.resize(72, ' ');
                 char number[16];
-                std::snprintf(number, sizeof number, form, int(k + 1) * 10);
+                const int n = int(k + 1) * 10;
+                if (std::string(form).find('s') != std::string::npos) {
+                    std::snprintf(number, sizeof number, form, ("A" + std::to_string(n)).c_str());
+                } else {
+                    std::snprintf(number, sizeof number, form, n);
+                }
                 line += number;
             }
             t += line + "\n";
         }
         return t;
     };
+    std::vector<std::string> blank_sets = lines;
+    for (std::string& l : blank_sets)
+        for (const char* set : {"    rhs   ", "    rng   ", " UP bnd   ", " MI bnd   ", " FR bnd   "})
+            if (l.compare(0, 10, set) == 0) l.replace(4, 3, "   ");
     const struct {
         const char* id;
         const char* form;
-    } forms[] = {{"", "%08d"}, {"_right", "%8d"}, {"_seven", " %07d"}, {"_left", "%d"}};
+    } forms[] = {{"", "%08d"},           {"_right", "%8d"},          {"_seven", " %07d"},
+                 {"_left", "%d"},        {"_letters", "SEQ%05d"}, {"_right_letters", "%8s"}};
     std::vector<form_case> cases;
-    for (const auto& f : forms)
+    for (const auto& f : forms) {
         for (const char* s : {"ROWS", "COLUMNS", "RHS", "RANGES", "BOUNDS", "all"})
-            cases.push_back({std::string("sequence_fixed_") + s + f.id + ".mps", text(s, f.form), -6, peers::glpsol,
-                             {"73-80"}});
+            cases.push_back({std::string("sequence_fixed_") + s + f.id + ".mps", text(lines, s, f.form), -6,
+                             peers::glpsol, {"73-80"}});
+        cases.push_back({std::string("sequence_fixed_blank_sets") + f.id + ".mps", text(blank_sets, "all", f.form), -6,
+                         peers::glpsol, {"73-80"}});
+    }
+    cases.push_back({"blank_sets_fixed.mps", text(blank_sets, "all", ""), -6, peers::both, {}});
     return cases;
 }
 
 TEST(lp_peer_texts, card_sequence_numbers_of_a_fixed_format_text_are_not_read) {
     check_cases(sequence_numbered());
+}
+
+// The one reading of an ambiguous line: an SC bound line that gives no value, whose card number is
+// a number (` SC bnd       w`, then `     100` in columns 73-80), gives no value, as without the
+// number, and is refused on every road naming its line (the system's reader and HiGHS's took the
+// number for the bound: a model the text without its numbers is not); so is a free line's number
+// there. With its value in its field, the number is not read either. (glpsol takes no SC bound,
+// cbc no card number.)
+TEST(lp_peer_texts, an_sc_bound_line_without_its_value_reads_no_card_number_as_its_value) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    lp_roads::roads roads;
+    ASSERT_TRUE(roads.init());
+    EXPECT_TRUE(peer_texts::table_lists(peer_texts::road_table_rows(docs_file()), {"73-80", "SC"}));
+    // min -w, w <= 500, w semi-continuous from 1 to the SC value (50): -50.
+    const auto text = [](const std::string& sc_line) {
+        return "NAME          SC\nROWS\n N  obj\n L  c1\nCOLUMNS\n    w         obj       -1             c1        1\n"
+               "RHS\n    rhs       c1        500\nBOUNDS\n LO bnd       w         1\n" +
+               sc_line + "\nENDATA\n";
+    };
+    const std::string card = std::string(72 - 15, ' ') + "     100";
+    const struct {
+        const char* file;
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"sc_valueless_fixed.mps", text(" SC bnd       w" + card), false},
+        {"sc_valueless_no_number_fixed.mps", text(" SC bnd       w"), false},
+        {"sc_valueless_free.mps", text(" SC bnd w" + std::string(72 - 9, ' ') + "     100"), false},
+        {"sc_value_fixed.mps", text(" SC bnd       w         50" + std::string(72 - 26, ' ') + "     100"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ":\n" + c.text);
+        reader_test::write_text(c.file, c.text);
+        const road_readings ours = read_on_every_road(roads, env, c.file);
+        for (const auto& [road, r] : ours.by_road) {
+            EXPECT_EQ(r.read, c.read) << road;
+            if (r.read) {
+                EXPECT_NEAR(optimum_of(r.lp), -50, 1e-9) << road;
+            }
+        }
+        if (!c.read) {
+            EXPECT_EQ(ours.system_fault.find("line 11: the bound <SC> of column <w> has no value"), 0u)
+                << ours.system_fault;
+        }
+    }
 }
 
 // The neighbours: a free-layout line whose last word, one the line needs (a row's name, a value,
@@ -495,7 +560,7 @@ TEST(lp_peer_texts, generated_valid_texts_read_as_their_model_on_both_roads_and_
     std::set<size_t> met;
     // Seeds 1 to 100; TVX_TEXT_SEEDS ("first-last" or one seed) runs others on demand.
     const auto [first, last] = lp_test::seed_range("TVX_TEXT_SEEDS", 1, 100);
-    size_t texts = 0, read_by_glpsol = 0, read_by_cbc = 0;
+    size_t texts = 0, read_by_glpsol = 0, read_by_cbc = 0, bracketed = 0;
     for (uint32_t seed = first; seed <= last && seed >= first; ++seed) {
         for (const valid_texts::format kind :
              {valid_texts::format::lp, valid_texts::format::free_mps, valid_texts::format::fixed_mps}) {
@@ -554,8 +619,26 @@ TEST(lp_peer_texts, generated_valid_texts_read_as_their_model_on_both_roads_and_
                 }
                 read_by_cbc += cd.empty() ? 1 : 0;
             }
+            // The text with a bracketed word where the format holds none: refused on every road,
+            // the system's naming its line, and by glpsol (cbc reads it as if the word were absent).
+            if (!t.bracketed.empty()) {
+                ++bracketed;
+                SCOPED_TRACE("with a bracketed word, line " + std::to_string(t.bracketed_line) + ":\n" + t.bracketed);
+                const std::string file = "bracketed" + std::to_string(seed) + ".lp";
+                reader_test::write_text(file, t.bracketed);
+                const road_readings refused = read_on_every_road(roads, env, file);
+                for (const auto& [road, r] : refused.by_road) EXPECT_FALSE(r.read) << road;
+                EXPECT_NE(refused.system_fault.find("line " + std::to_string(t.bracketed_line) + ": "),
+                          std::string::npos)
+                    << refused.system_fault;
+                const peer_texts::peer_reading glpsol_refusal = peer_texts::glpsol_reads(file, "--lp");
+                if (glpsol_refusal.installed) {
+                    EXPECT_FALSE(glpsol_refusal.read) << glpsol_refusal.output;
+                }
+            }
         }
     }
+    EXPECT_GT(bracketed, 0u) << "no seed draws a text with a bracketed word";
     for (size_t k = 0; k < valid_texts::forms().size(); ++k) {
         EXPECT_EQ(met.count(k), 1u) << "no seed holds the form " << valid_texts::forms()[k].name;
     }

@@ -6,10 +6,12 @@
 // word, bracketed parts and '/'; the section words of each format in their spellings and cases;
 // sections repeated in the orders the format allows; rows, objectives and bounds over lines;
 // labels with their colon apart; every sense and bound form; numbers in their forms; tabs, CRLF,
-// comments and blank lines; integer markers and every bound type; fixed-layout files with card
-// sequence numbers. Each text names the forms it holds; each form says which peers (glpsol, cbc)
+// comments and blank lines; integer markers and every bound type; MPS files with card sequence
+// numbers and fixed-layout files with blank set names; and for some LP texts, the text with a
+// bracketed word where the format holds none (refused). Each text names the forms it holds; each form says which peers (glpsol, cbc)
 // read it as written, and a form one of them does not read names the road table's row that lists
 // it (docs/model-files.md).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -165,6 +167,10 @@ struct text {
     std::string body;
     model m;
     std::set<size_t> held;
+    // For some LP texts, the text with a bracketed word where the format holds none, which every
+    // road refuses naming its line (bracketed_line), as glpsol does; empty for the others.
+    std::string bracketed;
+    size_t bracketed_line = 0;
     // How a peer reads the text: not where one of its forms is not read, else at times where one
     // is read at times, else as written.
     reads read_by(reads form::*peer) const {
@@ -195,12 +201,41 @@ public:
         t.m = make_model();
         t.file = stem + (kind_ == format::lp ? ".lp" : kind_ == format::free_mps ? ".mps" : "_fixed.mps");
         t.body = kind_ == format::lp ? lp_text(t.m) : mps_text(t.m, kind_ == format::fixed_mps);
+        if (kind_ == format::lp && chance(12)) bracketed(t);
         return t;
     }
 
 private:
     std::mt19937 random_;
     format kind_;
+    // The LP text's lines, and where its constraints and Bounds keywords stand in them.
+    std::vector<std::string> lp_lines_;
+    size_t rows_at_ = 0;
+    size_t bounds_at_ = 0;
+
+    // The text with a bracketed word where the format holds none: a term's (`x + [a]`, `[ab] x`,
+    // of any length, `[]` too) in a row of its own after the constraints keyword, or a bound's name
+    // (`[4,5] <= 3`) after the Bounds keyword; the line it stands in.
+    void bracketed(text& t) {
+        static const std::vector<std::string> c_words = {"[a]", "[ab]", "[]", "[abc]", "[1,2]", "[4,5]"};
+        const std::string word = one_of(c_words);
+        const std::string& x = t.m.cols[0].name;
+        std::vector<std::string> lines = lp_lines_;
+        size_t at = rows_at_;
+        std::string line;
+        if (bounds_at_ != 0 && chance(35)) {
+            at = bounds_at_;
+            line = " " + word + (chance(50) ? " <= 3" : " >= -1");
+        } else {
+            const std::string label = unique("qb");
+            line = " " + label + ": " + (chance(50) ? x + " + " + word : word + " " + x) + " <= 4";
+        }
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at) + 1, line);
+        size_t number = 1;
+        for (size_t k = 0; k <= at; ++k) number += 1 + static_cast<size_t>(std::count(lines[k].begin(), lines[k].end(), '\n'));
+        t.bracketed = join(lines);
+        t.bracketed_line = number;
+    }
     std::set<size_t>* held_ = nullptr;
     std::set<std::string> used_;
     // Whether the text's blanks may be tabs, and whether it holds only forms both peers read.
@@ -604,6 +639,7 @@ private:
                            {"such that"});
         };
         lines.push_back(subject_to());
+        rows_at_ = lines.size() - 1;
         for (size_t i = 0; i < m.rows.size(); ++i) {
             const row& r = m.rows[i];
             if (i > 0 && chance(4) && may(f::lp_subject_twice)) {
@@ -683,6 +719,7 @@ private:
         if (!bounds.empty()) {
             const auto bounds_word = [&]() { return keyword({"Bounds", "BOUNDS", "bounds", "Bound", "bound"}, {}); };
             lines.push_back(bounds_word());
+            bounds_at_ = lines.size() - 1;
             for (size_t k = 0; k < bounds.size(); ++k) {
                 if (k > 0 && chance(5) && may(f::lp_bounds_twice)) {
                     hold(f::lp_bounds_twice);
@@ -712,6 +749,7 @@ private:
                 l = " " + l;
             }
         }
+        lp_lines_ = lines;
         return join(lines);
     }
 
