@@ -1,9 +1,10 @@
 """Text forms on every reader of each format and on the configuration reader: CR LF, CR line ends, a
 CR alone inside a line (a line end there, as LF), a UTF-8 byte-order mark, tabs for blanks, NUL
-padding at the end, no last line end, a NUL or a 0xFF byte inside a token, and a Latin-1 byte in a
-name (formats with names). Every reader of a format gives the plain text's answer (with the CR
-alone, the answer of the text with LF for it), or every one refuses the file with an error line
-naming the line; every log line is printable ASCII (a name's byte 0xE9 is shown as \\xE9)."""
+padding at the end, no last line end, a NUL or a 0xFF byte inside a token, a Latin-1 byte in a
+name (formats with names), and MPS card sequence numbers. Every reader of a format gives the plain
+text's answer (with the CR alone, the answer of the text with LF for it), or every one refuses the
+file with an error line naming the line; every log line is printable ASCII (a name's byte 0xE9 is
+shown as \\xE9)."""
 import re
 
 import pytest
@@ -22,7 +23,7 @@ MODELS = {
     "lp": ("m.lp", "Minimize\n obj:^x\nSubject To\n c1: x >= 1\n c2: x >= @5\nEnd\n"),
     # (A CR inside an MPS data line would start a line at column 1, which names a section.)
     "mps": ("m.mps", "NAME m\nROWS\n N obj\n G c1\n G c2\nCOLUMNS\n x obj 1 c1 1\n^ x c2 1\nRHS\n"
-                     " rhs c1 1 c2 @5\nENDATA\n"),
+                     " rhs c1 1 c2 @5\nBOUNDS\n FR bnd x\nENDATA\n"),
     "ztlp": ("m.ztlp", "p rows=2  columns=1  cells=2  objectives=1  lhs=2 \nt 0 1\nc 0  \t\"x\"\n"
                        "r 0 [1 G +inf] \t\"c1\"\na 0 0 1\nr 1 [@5 G +inf] \t\"c2\"\na 1^0 1\n"),
     "cfg": ("m.cfg", "# settings\nzavi.global_time_limit = 31\ndade.verbose_level = @2\nlog_file_folder =^\"logs_x\"\n"),
@@ -40,6 +41,9 @@ FORMS = {
     "0xFF inside a token": lambda t: t.replace("@", "@\udcff"),
     # The models name their one column x (and nothing else holds an x).
     "a Latin-1 byte in a name": lambda t: t.replace("x", "x\udce9"),
+    # MPS: letters and digits in columns 73-80 of every line, right-aligned, as card decks hold them.
+    "card sequence numbers": lambda t: "".join(
+        line.ljust(72) + ("A%d" % (10 * k + 10)).rjust(8) + "\n" for k, line in enumerate(t.split("\n")[:-1])),
 }
 # The formats whose models hold names.
 NAMED = {"lp", "mps", "ztlp"}
@@ -47,7 +51,8 @@ REFUSED = {"NUL inside a token", "0xFF inside a token"}
 
 
 @pytest.mark.parametrize("fmt,form", [(fmt, form) for fmt in MODELS for form in FORMS
-                                      if form != "a Latin-1 byte in a name" or fmt in NAMED])
+                                      if (form != "a Latin-1 byte in a name" or fmt in NAMED)
+                                      and (form != "card sequence numbers" or fmt == "mps")])
 def test_each_text_form_reads_alike_on_every_reader(fmt, form, capfd):
     name, model = MODELS[fmt]
     plain = model.replace("@", "").replace("^", " ")
