@@ -408,6 +408,30 @@ TEST(lp_peer_texts, an_sc_bound_line_without_its_value_reads_no_card_number_as_i
     }
 }
 
+// A card number on a NAME line is no model name, where the line gives no name or one: no road names
+// the model after the number, and a name given stands (the free-format readers took the number for
+// the name of a NAME line without one).
+TEST(lp_peer_texts, a_card_number_on_the_name_line_is_no_model_name) {
+    app_test::scratch_dir dir;
+    lp_test::env env;
+    lp_roads::roads roads;
+    ASSERT_TRUE(roads.init());
+    const std::string body = "ROWS\n N  obj\n L  c1\nCOLUMNS\n    x         obj       -1             c1        1\n"
+                             "RHS\n    rhs       c1        4\nENDATA\n";
+    for (const std::string name_line : {"NAME", "NAME          nm"}) {
+        SCOPED_TRACE(name_line);
+        reader_test::write_text("numbered_fixed.mps", name_line + std::string(72 - name_line.size(), ' ') + "00000010\n" + body);
+        const road_readings numbered = read_on_every_road(roads, env, "numbered_fixed.mps");
+        for (const auto& [road, r] : numbered.by_road) {
+            ASSERT_TRUE(r.read) << road;
+            EXPECT_EQ(r.lp.model_name_.find("00000010"), std::string::npos) << road << ": " << r.lp.model_name_;
+            if (name_line.size() > 4) {
+                EXPECT_EQ(r.lp.model_name_, "nm") << road;
+            }
+        }
+    }
+}
+
 // The neighbours: a free-layout line whose last word, one the line needs (a row's name, a value,
 // a bound's value), stands in columns 73-80 after blanks (at column 73, or ending at column 80)
 // is read by its words, as glpsol --freemps reads it (cbc reads such a line by its columns and

@@ -20,6 +20,18 @@ bool is_blank(char c) {
     return is_mps_blank(c);
 }
 
+// The words of a line from `from`, blanks between them.
+size_t word_count(const std::string& line, size_t from) {
+    size_t words = 0;
+    for (size_t p = from; p < line.size();) {
+        while (p < line.size() && is_blank(line[p])) ++p;
+        if (p >= line.size()) break;
+        ++words;
+        while (p < line.size() && !is_blank(line[p])) ++p;
+    }
+    return words;
+}
+
 size_t count_line_feeds(const std::string& text, size_t from, const char* until) {
     size_t end = text.find(until, from);
     if (end == std::string::npos) end = text.size();
@@ -166,7 +178,10 @@ bool mps_parser::parse_file_data(const std::string& file_name) {
                 }
                 if (found->section == mps_data_section::none) { // NAME
                     // The model's name is the word after NAME: a word after it (FREE, as cbc's
-                    // free MPS writes `NAME d3 FREE`) is no part of it.
+                    // free MPS writes `NAME d3 FREE`) is no part of it, and a card number is no
+                    // name (the name may be left out).
+                    zt::math::mps_cut_card_number(line, word_count(line, 0),
+                                                  [](size_t n) { return n == 1 || n == 2; }, true);
                     size_t b = 4;
                     while (b < line.size() && is_blank(line[b])) ++b;
                     size_t t = b;
@@ -365,17 +380,6 @@ void mps_parser::report_text_after_end(size_t offset) {
 }
 
 void mps_parser::read_data_line(read_state& state, std::string& line, uint64_t pos) {
-    // The free format's word counts per section; another count marks a fixed-format line.
-    const auto count_words = [&] {
-        size_t words = 0;
-        for (size_t p = pos; p < line.size();) {
-            while (p < line.size() && is_blank(line[p])) ++p;
-            if (p >= line.size()) break;
-            ++words;
-            while (p < line.size() && !is_blank(line[p])) ++p;
-        }
-        return words;
-    };
     // A bound line's words by its type: FR, MI, PL and BV take no value, SC may give none.
     mps_bound_type bound = mps_bound_type::up;
     if (data_section == mps_data_section::bounds) {
@@ -384,6 +388,7 @@ void mps_parser::read_data_line(read_state& state, std::string& line, uint64_t p
         get_word(type, line, at);
         find_mps_bound_type(type.c_str(), bound);
     }
+    // The free format's word counts per section; another count marks a fixed-format line.
     const auto whole = [&](size_t words) {
         switch (data_section) {
         case mps_data_section::rows: return words == 2;
@@ -408,7 +413,7 @@ void mps_parser::read_data_line(read_state& state, std::string& line, uint64_t p
                            zt::math::mps_fixed_fields(line, !sides, fields);
     if (by_fields && zt::math::mps_card_number_at(line) != std::string::npos) line.resize(61);
     const bool no_set = by_fields && fields[1].empty();
-    size_t words = count_words();
+    size_t words = word_count(line, pos);
     // A card sequence number in columns 73-80 is no data where the line holds a word too many
     // without it (as glpsol reads a fixed-layout card), or the value an SC bound may leave out;
     // a value a line needs standing there is read.
