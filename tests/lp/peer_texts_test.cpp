@@ -666,7 +666,8 @@ TEST(lp_peer_texts, generated_valid_texts_read_as_their_model_on_both_roads_and_
     for (size_t k = 0; k < valid_texts::forms().size(); ++k) {
         EXPECT_EQ(met.count(k), 1u) << "no seed holds the form " << valid_texts::forms()[k].name;
     }
-    std::printf("%zu texts: glpsol read %zu of them as written, cbc %zu\n", texts, read_by_glpsol, read_by_cbc);
+    std::printf("%zu texts: glpsol read %zu of them as written, cbc %zu; %zu with a bracketed word\n", texts,
+                read_by_glpsol, read_by_cbc, bracketed);
 }
 
 } // namespace
