@@ -292,7 +292,7 @@ inline bool in_fixed_layout(const std::string& given, bool values_read_whole = f
 }
 
 // Whether an MPS text holds a data line for which `holds(section, words)` is true: the section
-// word above it (in capitals) and its words up to a '$' comment.
+// word above it (in capitals) and its words up to a '$' comment, also without its card number.
 template <class Holds>
 bool holds_mps_line(const std::string& text, Holds holds) {
     std::string section;
@@ -318,6 +318,11 @@ bool holds_mps_line(const std::string& text, Holds holds) {
             continue;
         }
         if (holds(section, words)) return true;
+        // A line's card number may be none of its words (mps_sequence.h): the line without it too.
+        if (words.size() > 1 && zt::math::mps_card_number_at(line) != std::string::npos) {
+            words.pop_back();
+            if (holds(section, words)) return true;
+        }
     }
     return false;
 }
@@ -635,6 +640,10 @@ inline const stated_reading c_stated_readings[] = {
     {"MPS bound of a type that takes no value", true,
      "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj 1 c1 1\nRHS\n rhs c1 4\nBOUNDS\n FR BND x 1+e30\nENDATA\n"},
     {"MPS RHS line of SIF", true, "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj 1 c1 1\nRHS\n rhs m c1 4\nENDATA\n"},
+    // The same with a card number after the line's words.
+    {"MPS RHS line of SIF", true,
+     "NAME m\nROWS\n N obj\n L c1\nCOLUMNS\n x obj 1 c1 1\nRHS\n"
+     " rhs m c1 4                                                             00000080\nENDATA\n"},
     {"LP `/* … */` comment", false, "Maximize\n obj: x /* c */ + y\nSubject To\n c1: x + y <= 4\nEnd\n"},
     {"LP `;`", false, "Maximize\n obj: x + y\nSubject To\n c1: x + y <= 4;\nEnd\n"},
     {"LP row without a label", false, "Maximize\n obj: x\nSubject To\n x <= 4\nEnd\n"},
