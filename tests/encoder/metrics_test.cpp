@@ -114,7 +114,8 @@ const char* const k_example_json = R"({
         "finish_time": "DATE",
         "duration_ms": MS
     }
-})";
+}
+)";
 
 TEST_F(metrics_env, WorkedExampleMatchesByteForByte) {
     auto store = example(metrics_level::generation_info);
@@ -199,7 +200,7 @@ TEST_F(metrics_env, LevelsGateMembersAndCells) {
 TEST_F(metrics_env, LevelNoneAndEmptyStores) {
     metrics_store none(metrics_level::none);
     none.create_constraint_metric("c", "f");
-    EXPECT_EQ(save_json(none), "null");
+    EXPECT_EQ(save_json(none), "null\n");
     EXPECT_EQ(save_csv(none), "\n");
 
     // No constraint: "constraints_info" is null and the text holds the header line only.
