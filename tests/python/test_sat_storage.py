@@ -404,3 +404,38 @@ def test_witness_index_node():
     del m
     gc.collect()
     assert list(idx) == [2, 5]
+
+
+# Objects made between a manager's construction and its init read the flags of tables not merged yet as
+# their defaults, without a line: a service loop of many managers printed four warnings per manager
+# ("Unregistered parameter: <22>", "This parameter <un-known>(22) is missing ...") even with the console
+# off. A storage made after init reads the flag set there (show_var_mapping: the names beside the clauses).
+BEFORE_INIT = """
+import dulmet.talvex as tx
+from dulmet.talvex import vevo
+from hb_encoder import Model
+for k in range(3):
+    m = tx.manager()
+    made = [tx.cnf_storage(), tx.wcnf_storage(), tx.lp_storage(), tx.var_mapping(), vevo.LinearSolver()]
+    assert m.init({"log_file_enable": "false", "log_console_enable": "false", "witness_interpreter_use": "true",
+                   "show_var_mapping": "true"})
+    model = Model(m, "named")
+    x = model.create_variables("x", i=2)
+    model.add_constraint(x[0] | ~x[1])
+    assert model.build_cnf() and model.save_to_file("named%d" % k)
+    m.stop()
+    del m, made, model
+print("done")
+"""
+
+
+def test_objects_made_before_init_print_no_parameter_warning(tmp_path):
+    import subprocess
+    import sys
+    from child_check import child_env
+    done = subprocess.run([sys.executable, "-c", BEFORE_INIT], cwd=tmp_path, capture_output=True, text=True,
+                          env=child_env(), timeout=120)
+    assert done.returncode == 0, done.stderr[-3000:]
+    assert done.stdout.splitlines() == ["done"] and done.stderr == "", (done.stdout[-3000:], done.stderr[-3000:])
+    for k in range(3):
+        assert "1 -2 0 \t# x[0] ~x[1]" in open(tmp_path / ("named%d.cnf" % k)).read()
