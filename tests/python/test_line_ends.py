@@ -76,6 +76,9 @@ TVX_WRITERS = [_witness(e, b) for e in ("vaza", "rure", "dade") for b in (True, 
      for kind in ("lp", "mps") for zt, road in (("true", "system's writer"), ("false", "HiGHS's writer"))] + [
     ("vevo.write_solution_file", LP + ["-vevo.write_solution_file=sol.txt"], 30, "*_sol.txt",
      lambda text: text.startswith("Model status\nOptimal\n")),
+    # The parallel MIP writes its solution through a solver of its own.
+    ("vevo.write_solution_file, the parallel MIP", LP + ["-vevo.pmip_use=true", "-vevo.write_solution_file=sol.txt"],
+     30, "*_sol.txt", lambda text: text.startswith("Model status\nOptimal\n")),
 ]
 
 # ---- Python writers, all in one child: label, the file, a check of its text
