@@ -445,7 +445,7 @@ TEST_F(metrics_run, MetricsOffWritesNothing) {
     EXPECT_TRUE(store->constraint_metrics.empty());
     EXPECT_TRUE(store->variable_metrics.empty());
     lines([&] { EXPECT_TRUE(encoder_->save_metrics_json(path("none.json"))); });
-    EXPECT_EQ(read_file(path("none.json")), "null");
+    EXPECT_EQ(read_file(path("none.json")), "null\n");
     auto plain = new_encoder("plain");
     lines([&] {
         plain->create_variables("x", {2});
