@@ -123,10 +123,10 @@ constexpr auto c_moving_window = std::chrono::milliseconds(200);
 // pieces, while this end made or used the text).
 enum class other_end : uint8_t { stalled, moving, unknown };
 
-// The line of a read or write of a pipe given up after `moved` bytes: an error, but for a read a
-// stop ended, which is how a stopped run ends, no failure.
+// The line of a read or write of a pipe given up after `moved` bytes, the last `idle_ms` before: an
+// error, but for a read a stop ended, which is how a stopped run ends, no failure.
 void log_given_up(const char* function, int line, const std::string& path, bool writing, pipe_wait why,
-                  uint64_t moved, int64_t wait_ms, other_end end = other_end::stalled) {
+                  uint64_t moved, int64_t wait_ms, other_end end = other_end::stalled, int64_t idle_ms = 0) {
     const logs::level_type level = why == pipe_wait::stopped && !writing ? logs::notice : logs::error;
     logs::print_log(level, logs::core, 0, function, line, [&] {
         if (end != other_end::stalled) {
@@ -158,8 +158,11 @@ void log_given_up(const char* function, int line, const std::string& path, bool 
                 .c_str();
         if (moved == 0)
             return ssb("no text on <%s> %s: its writer holds it open and sends nothing", path, when).c_str();
-        return ssb("no more text on <%s> %s%s: its writer holds it open and sends nothing; the text is not read whole",
-                   path, when, after)
+        // What the writer did: its bytes, then a pause (of a writer that stalled, or of one that sends
+        // its text in pieces, the end falling between two of them).
+        return ssb("no more text on <%s> %s%s: its writer holds it open and has sent nothing for %s ms; the text "
+                   "is not read whole",
+                   path, when, after, std::to_string(idle_ms))
             .c_str();
     });
 }
@@ -248,7 +251,9 @@ int given_up(pipe_cookie& pipe, bool writing, pipe_wait why,
         const int64_t left = bytes_not_taken(pipe);
         if (left < 0 || static_cast<uint64_t>(left) < pipe.moved) end = other_end::unknown;
     }
-    log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved, c_fifo_writer_wait_ms, end);
+    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - pipe.last_moved).count();
+    log_given_up(writing ? "write" : "read", __LINE__, pipe.path, writing, why, pipe.moved, c_fifo_writer_wait_ms, end,
+                 pipe.moved > 0 ? static_cast<int64_t>(idle) : 0);
     errno = pipe.given_up;
     return -1;
 }

@@ -129,6 +129,12 @@ param param_manager::get_inverse_param(const std::string& name) const {
 }
 
 bool param_manager::check_param(param id, value_type type, bool quiet) const {
+    if (quiet) {
+        // No line: a parameter of a table not merged yet (a storage made before init) is one that is
+        // not there.
+        const auto found = params_.find(id);
+        return id != 0 && found != params_.end() && found->second.type == type && found->second.name != fallback_name;
+    }
     const param_desc& desc = get_param_desc(id);
     if (desc.type == type && desc.name != fallback_name) return true;
     if (!quiet) {

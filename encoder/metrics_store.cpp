@@ -122,6 +122,7 @@ bool metrics_store::save_json(const std::string& path) {
     }
     std::string text;
     document.get_dump(text);
+    text.push_back('\n'); // the dump's last line ends as every line of a text file does
     info_line("save_json", __LINE__, [&] {
         return ssb("End generate metrics tree, time: %s", util::duration_text(get_system_time() - start)).c_str();
     });

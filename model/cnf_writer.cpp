@@ -172,7 +172,9 @@ bool cnf_storage::save_to_file(const std::string& name, input_sat_format format,
                           (soft_storage != nullptr ? soft_storage->get_soft_clauses_count() : 0);
     const uint64_t clauses = clause_count_ != 0 ? clause_count_ : held;
     const uint64_t variables = variable_count_ != 0 ? variable_count_ : received_variable_max_;
-    if (held == 0) {
+    // A storage of variables without a clause (a model whose constraints all hold at every point) is
+    // the formula of no clauses, written as such ("p cnf 2 0"); one of neither is refused.
+    if (held == 0 && variables == 0) {
         const uint64_t lits = input_lits_.size();
         log_core(level_type::warning, "save_to_file", __LINE__, [&] {
             return zt::ssb("CNF storage is empty {vars(%zu) or clauses(%zu), or input_lits(%zu) is zero}.",

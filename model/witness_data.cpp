@@ -131,8 +131,8 @@ bool witness_data::witness_to_string(std::string& out, const line_sink& sink, co
         }
     }
     // A binary model of a multiple of 100 values ends with its last full line (no line break after
-    // it, as after any last line); the empty model keeps its one line without values, and the
-    // decimal form its closing 0.
+    // it, as after any last line: the writer of a file ends it); the empty model keeps its one line
+    // without values, and the decimal form its closing 0.
     if (binary_format_ && n > 0 && (line.empty() || line == prefix)) {
         if (split_lines) out.pop_back();
         return true;
@@ -198,6 +198,9 @@ bool witness_data::print(const line_sink& sink) const {
     std::string text;
     const bool produced = witness_to_string(text, sink, "v ", true);
     if (file_name.empty()) return false;
+    // The file's last line ends as every other does, so a text that follows it (a pipe's next
+    // writer, a file appended) starts a line of its own.
+    if (produced && !text.empty()) text.push_back('\n');
     // Only a proved optimum is named one; the cost of a model found by a run stopped or cut short
     // is a bound.
     const std::string optimum = optimum_value == -1 ? std::string()

@@ -39,13 +39,6 @@ void finish_integrality(HighsLp& lp) {
     if (!any) lp.integrality_.clear();
 }
 
-void refuse_number(const std::string& source, const std::string& what, double value) {
-    log_vevo(level_type::error, "model_values_are_numbers", __LINE__, [&] {
-        return zt::ssb("Model <%s>: %s is %g, not a finite number: the model is refused.", source, what, value)
-            .c_str();
-    });
-}
-
 std::string item_name(const std::vector<std::string>& names, HighsInt k, const char* kind) {
     if (k >= 0 && static_cast<size_t>(k) < names.size() && !names[k].empty()) return names[k];
     return std::string(kind) + " " + std::to_string(k);
@@ -53,18 +46,17 @@ std::string item_name(const std::vector<std::string>& names, HighsInt k, const c
 
 } // namespace
 
-bool model_values_are_numbers(const HighsModel& model, const std::string& source) {
+std::string first_non_finite_value(const HighsModel& model) {
     const HighsLp& lp = model.lp_;
+    const auto told = [](const std::string& what, double value) {
+        return what + " is " + zt::ssb("%g", value).c_str() + ", not a finite number";
+    };
     for (size_t j = 0; j < lp.col_cost_.size(); ++j) {
         if (std::isfinite(lp.col_cost_[j])) continue;
-        refuse_number(source, "the cost of column <" + item_name(lp.col_names_, static_cast<HighsInt>(j), "column") + ">",
-                      lp.col_cost_[j]);
-        return false;
+        return told("the cost of column <" + item_name(lp.col_names_, static_cast<HighsInt>(j), "column") + ">",
+                    lp.col_cost_[j]);
     }
-    if (!std::isfinite(lp.offset_)) {
-        refuse_number(source, "the objective offset", lp.offset_);
-        return false;
-    }
+    if (!std::isfinite(lp.offset_)) return told("the objective offset", lp.offset_);
     const HighsSparseMatrix& a = lp.a_matrix_;
     const bool rowwise = a.format_ == MatrixFormat::kRowwise;
     for (size_t v = 0; v + 1 < a.start_.size(); ++v) {
@@ -72,11 +64,9 @@ bool model_values_are_numbers(const HighsModel& model, const std::string& source
             if (std::isfinite(a.value_[k])) continue;
             const HighsInt major = static_cast<HighsInt>(v);
             const HighsInt minor = static_cast<size_t>(k) < a.index_.size() ? a.index_[k] : -1;
-            refuse_number(source,
-                          "the matrix value of column <" + item_name(lp.col_names_, rowwise ? minor : major, "column") +
-                              "> in row <" + item_name(lp.row_names_, rowwise ? major : minor, "row") + ">",
-                          a.value_[k]);
-            return false;
+            return told("the matrix value of column <" + item_name(lp.col_names_, rowwise ? minor : major, "column") +
+                            "> in row <" + item_name(lp.row_names_, rowwise ? major : minor, "row") + ">",
+                        a.value_[k]);
         }
     }
     const HighsHessian& q = model.hessian_;
@@ -84,15 +74,22 @@ bool model_values_are_numbers(const HighsModel& model, const std::string& source
         for (HighsInt k = q.start_[v]; k < q.start_[v + 1] && static_cast<size_t>(k) < q.value_.size(); ++k) {
             if (std::isfinite(q.value_[k])) continue;
             const HighsInt other = static_cast<size_t>(k) < q.index_.size() ? q.index_[k] : -1;
-            refuse_number(source,
-                          "the quadratic objective value of columns <" +
-                              item_name(lp.col_names_, static_cast<HighsInt>(v), "column") + "> and <" +
-                              item_name(lp.col_names_, other, "column") + ">",
-                          q.value_[k]);
-            return false;
+            return told("the quadratic objective value of columns <" +
+                            item_name(lp.col_names_, static_cast<HighsInt>(v), "column") + "> and <" +
+                            item_name(lp.col_names_, other, "column") + ">",
+                        q.value_[k]);
         }
     }
-    return true;
+    return std::string();
+}
+
+bool model_values_are_numbers(const HighsModel& model, const std::string& source) {
+    const std::string fault = first_non_finite_value(model);
+    if (fault.empty()) return true;
+    log_vevo(level_type::error, "model_values_are_numbers", __LINE__, [&] {
+        return zt::ssb("Model <%s>: %s: the model is refused.", source, fault).c_str();
+    });
+    return false;
 }
 
 HighsVarType convert_var_type(zt::lp::var_type type) {

@@ -21,6 +21,9 @@ zt::lp::var_type convert_hg_var_type(HighsVarType type);
 // objective offset is not a finite number, or a matrix or Hessian value is NaN or infinite: HiGHS
 // takes such numbers and solves with them (a NaN matrix or Hessian value silently as 0).
 bool model_values_are_numbers(const HighsModel& model, const std::string& source);
+// The first such item as model_values_are_numbers names it ("the cost of column <x> is inf, not a
+// finite number"), without a line; "" when every value is a number.
+std::string first_non_finite_value(const HighsModel& model);
 
 class hg_zt_converter {
 public:

@@ -21,12 +21,15 @@ namespace linhg {
 
 namespace {
 
-// Without a manager HiGHS's lines go to the console as its errors do (HiGHS hands over only the
-// lines output_flag and log_to_console let through).
+// Without a manager HiGHS's lines go where the options of the call that logs them say (HiGHS hands
+// over only the lines output_flag, log_to_console and log_file let through): the console in the
+// form of its errors, the log file in the same form.
 void sink_to_log_manager(int level, const char* function, int line, const char* text) {
+    const highs_log_places where = current_log_places();
+    const highs_line_places places{where.console, where.file};
     log_vevo(
         static_cast<zt::logs::level_type>(level), function, line, [&text] { return zt::ssb("%s", text).c_str(); },
-        true);
+        &places);
 }
 
 int run_launcher(const HighsLp* model, const local_mip_request& request, double& obj_value,

@@ -10,20 +10,28 @@
 
 namespace linhg {
 
+// Where a line of HiGHS goes without a manager: the console where log_to_console says, and the
+// log file's stream (log_file) when one is open.
+struct highs_line_places {
+    bool console = true;
+    std::FILE* file = nullptr;
+};
+
 // A line goes to the system log while a manager (the service root) is alive, held for the line:
 // another thread may delete the manager meanwhile. Without one an error line goes to the console
 // all the same, so that a refused call of a LinearSolver never passes unseen; lines of other
-// levels are dropped then, but for HiGHS's own lines (`highs_line`: its warnings and infos, which
-// HiGHS hands over only where output_flag and log_to_console say), which go to the console too.
+// levels are dropped then, but for HiGHS's own lines (`highs`: its errors, warnings and infos,
+// which HiGHS hands over only where output_flag, log_to_console and log_file say), which go where
+// `highs` says: the console, the log file, both, in the same form.
 inline void log_vevo(zt::logs::level_type level, const char* function, int line,
-                     const std::function<const char*()>& text, bool highs_line = false) {
+                     const std::function<const char*()>& text, const highs_line_places* highs = nullptr) {
     const zt::global_root::hold held;
     if (zt::global_root* root = held.get()) {
         if (zt::logs::i_log_manager* lm = root->log_manager())
             lm->print_log(level, zt::logs::module_type::vevo, 0, function, line, text);
         return;
     }
-    if (level > zt::logs::level_type::error && !highs_line) return;
+    if (level > zt::logs::level_type::error && highs == nullptr) return;
     const char* t = text();
     if (t == nullptr) return;
     std::string safe;
@@ -31,8 +39,14 @@ inline void log_vevo(zt::logs::level_type level, const char* function, int line,
     // One write per line, so that lines of several threads do not mix.
     const std::string out = std::string("{") + zt::logs::level_tag(level) + "}|[" +
                             zt::logs::module_tag(zt::logs::module_type::vevo) + "] " + safe + "\n";
-    std::fputs(out.c_str(), stdout);
-    std::fflush(stdout);
+    if (highs == nullptr || highs->console) {
+        std::fputs(out.c_str(), stdout);
+        std::fflush(stdout);
+    }
+    if (highs != nullptr && highs->file != nullptr && highs->file != stdout) {
+        std::fputs(out.c_str(), highs->file);
+        std::fflush(highs->file);
+    }
 }
 
 // Installs the hooks HiGHS calls: the sink through which its log lines reach the system log and

@@ -131,6 +131,21 @@ def _comprehension_parts(node, bound: tp.FrozenSet[str]) -> tp.List[tp.Tuple[ast
     return parts + [(element, bound) for element in elements]
 
 
+def _comprehension_ranges(tree: ast.AST) -> tp.Iterator[tp.Tuple[ast.comprehension, tp.FrozenSet[str]]]:
+    # Every comprehension range of the tree with the names bound where it is evaluated. An explicit stack:
+    # formula texts nest deeply.
+    stack = [(tree, frozenset())]
+    while stack:
+        node, bound = stack.pop()
+        if not isinstance(node, _COMPREHENSIONS):
+            stack.extend((child, bound) for child in ast.iter_child_nodes(node))
+            continue
+        parts = _comprehension_parts(node, bound)
+        stack.extend(parts)
+        for generator in node.generators:
+            yield generator, next(b for part, b in parts if part is generator.iter)
+
+
 def _values_at(name: str, values, namespace: tp.Dict[str, tp.Any], point: tp.Dict[str, int]):
     # The values of a for-all at a point of the indexes before it: a string range evaluated there.
     if isinstance(values, str):
@@ -248,27 +263,18 @@ def forall_ranges(text: str, foralls: tp.Iterable[str], builtins: tp.Dict[str, t
         return starts[line - 1] + column
 
     found = []
-    stack = [(tree.body, frozenset())]
-    while stack:
-        node, bound = stack.pop()
-        if not isinstance(node, _COMPREHENSIONS):
-            stack.extend((child, bound) for child in ast.iter_child_nodes(node))
+    for generator, iter_bound in _comprehension_ranges(tree.body):
+        # The range's own reads; an index of a comprehension around it hides a for-all of its name.
+        reads = _free_names(generator.iter, frozenset())
+        named = [n for n in reads if n.id in foralls and n.id not in iter_bound]
+        if not named:
             continue
-        parts = _comprehension_parts(node, bound)
-        stack.extend(parts)
-        for generator in node.generators:
-            iter_bound = next(b for part, b in parts if part is generator.iter)
-            # The range's own reads; an index of a comprehension around it hides a for-all of its name.
-            reads = _free_names(generator.iter, frozenset())
-            named = [n for n in reads if n.id in foralls and n.id not in iter_bound]
-            if not named:
-                continue
-            evaluated = all(n.id in builtins or (n.id in foralls and n.id not in iter_bound) for n in reads)
-            names = sorted((place(n.lineno, n.col_offset), place(n.end_lineno, n.end_col_offset), n.id)
-                           for n in named)
-            found.append(_ForallRange(place(generator.iter.lineno, generator.iter.col_offset),
-                                      place(generator.iter.end_lineno, generator.iter.end_col_offset),
-                                      ast.unparse(generator.target), names, evaluated))
+        evaluated = all(n.id in builtins or (n.id in foralls and n.id not in iter_bound) for n in reads)
+        names = sorted((place(n.lineno, n.col_offset), place(n.end_lineno, n.end_col_offset), n.id)
+                       for n in named)
+        found.append(_ForallRange(place(generator.iter.lineno, generator.iter.col_offset),
+                                  place(generator.iter.end_lineno, generator.iter.end_col_offset),
+                                  ast.unparse(generator.target), names, evaluated))
     found.sort(key=lambda r: (r.start, -r.end))
     outermost = []
     for found_range in found:
@@ -351,3 +357,42 @@ def unfixed_range(text: str, numbers: tp.Callable[[str], bool]) -> tp.Optional[s
         if isinstance(node, ast.comprehension) and not _fixed_range(node.iter, numbers):
             return ast.unparse(node.iter)
     return None
+
+
+
+def refuse_unknown_range_name(index: str, values: str, name: str) -> tp.NoReturn:
+    """NameError for a string range that reads a name a model does not bind (a variable of the script): the
+    same refusal in both modes, naming the name and the form that gives those values."""
+    _refuse(NameError, "Range <" + values + "> of index " + index + " names " + name + ", which the model does "
+            "not know: a string range reads only the model's indexes and families and plain built-in names; "
+            "give the range itself (" + values + " without the quotes)")
+
+
+def range_reads(text: str) -> tp.List[tp.Tuple[str, str, str]]:
+    """What the comprehension ranges of a formula text read (a sum's or connective's string range stands
+    there as one): (the index a range ranges, the range as written, a name it reads that no comprehension
+    around it binds), in the order they stand; none for a text that does not parse (its evaluation tells
+    why)."""
+    if "for " not in text:
+        return []
+    try:
+        tree = ast.parse(text, mode="eval")
+    except (SyntaxError, ValueError, RecursionError, MemoryError):
+        return []
+    reads = []
+    for generator, iter_bound in _comprehension_ranges(tree.body):
+        shown = None
+        for read in _free_names(generator.iter, iter_bound):
+            shown = shown or (ast.unparse(generator.target), ast.unparse(generator.iter))
+            reads.append(shown + (read.id,))
+    return reads
+
+
+def forall_reads(values: str) -> tp.List[str]:
+    """The names a for-all's string range reads that no comprehension of it binds; none for a text that does
+    not parse (its evaluation tells why)."""
+    try:
+        tree = ast.parse(values.strip(), mode="eval")
+    except (SyntaxError, ValueError, RecursionError, MemoryError):
+        return []
+    return [read.id for read in _free_names(tree.body, frozenset())]

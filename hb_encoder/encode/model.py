@@ -19,8 +19,8 @@ from hb_encoder.encode.expressions import Comparison, Expression
 from hb_encoder.core.formula_container import FormulaContainer
 from hb_encoder.core.dumper import _FORMULA_BUILTINS
 from hb_encoder.core.text_forms import evaluate_text, number_position, split_numbers, form_text
-from hb_encoder.core.range_forms import count_points, forall_ranges, foralls_texts, index_values, \
-    point_constraints, unfixed_range
+from hb_encoder.core.range_forms import count_points, forall_reads, forall_ranges, foralls_texts, index_values, \
+    point_constraints, range_reads, refuse_unknown_range_name, unfixed_range
 from hb_encoder.core import pboperations, formulapb, manager, variable
 from hb_encoder._exceptions import VariableError, FormulaError, TargetError, BuildError
 from hb_encoder.core.hb_logger import *
@@ -261,6 +261,8 @@ class Model(object):
         self._range_forms = {}
         # Whether a form's sums or connectives range over an index of the for-alls, by form and for-all names.
         self._forall_range_forms = {}
+        # The names the ranges of a form's comprehensions read, by form, and those of for-all string ranges.
+        self._range_reads = {}
         self._used_vars = set()
         self._manager = manager.Manager()
         self._variables = {}
@@ -375,6 +377,7 @@ class Model(object):
             _refuse(TargetError, " - Soft constraint has already been defined." if self._is_wcnf
                     else "Target has already been defined ")
         foralls = self.__index_values(foralls)
+        self.__check_range_names(str(constraint), foralls)
         if debug_wanted():
             log_d(_label("constraint", str(constraint) + "___" + str(foralls)))
         points = self.__points(constraint, foralls)
@@ -412,6 +415,7 @@ class Model(object):
             _refuse(TypeError, "The weight of a soft constraint must be an int, " + type(weight).__name__ + " " +
                     repr(weight) + " given")
         foralls = self.__index_values(foralls)
+        self.__check_range_names(str(constraint), foralls)
         points = self.__points(constraint, foralls)
         for point_constraint, point_foralls in points:
             self.__check_elements(point_constraint, point_foralls)
@@ -438,6 +442,7 @@ class Model(object):
         """
         if self._is_wcnf is not None and self._is_wcnf:
             _refuse(FormulaError, "Current model already works with WCNF")
+        self.__check_range_names(str(target), {})
         self.__check_elements(target, {})
         if self._use_formula_encoder:
             # The encoder's own target adds no clauses and takes no weights: each CNF build hands it the bound
@@ -451,6 +456,36 @@ class Model(object):
             self._template_target = target
         else:
             self.__fill_target(target)
+
+    def __known_name(self, name: str) -> bool:
+        # The names a string range may read: what the model binds where it evaluates one.
+        return name in _FORMULA_BUILTINS or name in self._indexes or name in self._shapes or \
+            name in _NAMESPACE_NAMES or number_position(name) is not None
+
+    def __check_range_names(self, text: str, foralls: tp.Dict[str, tp.Any]) -> None:
+        # A string range is evaluated with the model's names alone, in both modes: one that reads another name
+        # (a variable of the script, "range(n)") is refused alike in both, naming it, before anything is added.
+        if len(self._range_reads) >= 4096:
+            self._range_reads.clear()
+        for index, values in foralls.items():
+            if isinstance(values, str):
+                reads = self._range_reads.get(values)
+                if reads is None:
+                    reads = self._range_reads[values] = forall_reads(values)
+                for name in reads:
+                    if not self.__known_name(name):
+                        refuse_unknown_range_name(index, values, name)
+        if "for " not in text:
+            return
+        form = split_numbers(text)[0]
+        reads = self._range_reads.get(form)
+        if reads is None:
+            reads = self._range_reads[form] = range_reads(form_text(form))
+        for _, _, name in reads:
+            if not self.__known_name(name):
+                # Shown with its numbers, as it was written.
+                index, values, name = next(read for read in range_reads(text) if read[2] == name)
+                refuse_unknown_range_name(index, values, name)
 
     def __check_elements(self, formula, foralls) -> None:
         # Both back ends number elements by position: an index outside its family's shape is refused here.

@@ -132,4 +132,8 @@ class LinearModel:
         res = wi.get_lp_var_values(var_name)
         if res is None or res.get_item_count() == 0:
             return None
-        return res.get_ndarray()
+        values = res.get_ndarray()
+        # In the shape the array was made with: a shape of [1] is one value in a 1-D array, [2, 1] a
+        # column, where the storage's shape gave a 0-d array and a row.
+        array = self._variables.get(var_name)
+        return values.reshape(array._shape) if array is not None and values.size == array._item_count else values

@@ -45,6 +45,8 @@ class VariableArray:
         self._name = name
         self._lp_storage = storage
         _check_shape(name, shape)
+        # The shape as given, which get_result keeps: the storage's own drops trailing extents of 1.
+        self._shape = tuple(int(extent) for extent in shape)
         self._var_block_index = storage.create_variable_block(name, shape, variable_type, lower_bound, upper_bound)
         if self._var_block_index >= storage.get_var_block_info_count():
             # The storage's own line says why (an empty name, say).

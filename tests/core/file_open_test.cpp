@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -39,6 +40,15 @@ using clock_type = std::chrono::steady_clock;
 
 double seconds_since(clock_type::time_point start) {
     return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
+// A read given up after some bytes says what its writer did, its bytes and then a pause of so many
+// ms (a writer that sends its text in pieces is paused between two of them), never that it "sends
+// nothing".
+void expect_pause_told(const std::string& out) {
+    const std::regex told(": its writer holds it open and has sent nothing for [0-9]+ ms; the text is not read whole");
+    EXPECT_TRUE(std::regex_search(out, told)) << out;
+    EXPECT_EQ(out.find("sends nothing"), std::string::npos) << out;
 }
 
 std::string read_all(int fd) {
@@ -321,6 +331,7 @@ TEST_F(file_open_test, pipe_streams_go_on_through_signals_and_stop_on_request) {
         }
         EXPECT_FALSE(done);
         EXPECT_NE(out.find("no more text on <" + fifo + "> before the stop request, after"), std::string::npos) << out;
+        expect_pause_told(out);
     }
 }
 
@@ -603,6 +614,7 @@ TEST_F(file_open_test, a_pipe_read_in_part_is_refused_afterwards) {
         stopper.join();
         EXPECT_NE(out.find("no more text on <" + path + "> before the stop request, after 12 bytes"), std::string::npos)
             << out;
+        expect_pause_told(out);
     }
     ASSERT_EQ(::write(ends[1], "2 0\n-1 0\n", 9), 9);
     ::close(ends[1]);
@@ -640,6 +652,7 @@ TEST_F(file_open_test, an_input_time_limit_ends_the_waits_for_an_input) {
         const std::string line = stalls ? "no more text on <" + fifo + "> within test.time_limit (0.4 s), after 5 bytes"
                                         : "no writer on <" + fifo + "> within test.time_limit (0.4 s)";
         EXPECT_NE(out.find(line), std::string::npos) << out;
+        if (stalls) expect_pause_told(out);
     }
 }
 

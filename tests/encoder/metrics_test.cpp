@@ -114,7 +114,8 @@ const char* const k_example_json = R"({
         "finish_time": "DATE",
         "duration_ms": MS
     }
-})";
+}
+)";
 
 TEST_F(metrics_env, WorkedExampleMatchesByteForByte) {
     auto store = example(metrics_level::generation_info);
@@ -199,7 +200,7 @@ TEST_F(metrics_env, LevelsGateMembersAndCells) {
 TEST_F(metrics_env, LevelNoneAndEmptyStores) {
     metrics_store none(metrics_level::none);
     none.create_constraint_metric("c", "f");
-    EXPECT_EQ(save_json(none), "null");
+    EXPECT_EQ(save_json(none), "null\n");
     EXPECT_EQ(save_csv(none), "\n");
 
     // No constraint: "constraints_info" is null and the text holds the header line only.
@@ -444,7 +445,7 @@ TEST_F(metrics_run, MetricsOffWritesNothing) {
     EXPECT_TRUE(store->constraint_metrics.empty());
     EXPECT_TRUE(store->variable_metrics.empty());
     lines([&] { EXPECT_TRUE(encoder_->save_metrics_json(path("none.json"))); });
-    EXPECT_EQ(read_file(path("none.json")), "null");
+    EXPECT_EQ(read_file(path("none.json")), "null\n");
     auto plain = new_encoder("plain");
     lines([&] {
         plain->create_variables("x", {2});

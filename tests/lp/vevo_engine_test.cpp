@@ -651,6 +651,15 @@ TEST(vevo_engine, highs_reader_refusals_name_the_line_or_the_other_road) {
         {"named.lp", "Maximize m\n obj: x\nSubject To\n c1: x <= 4\nEnd\n",
          "HiGHS's reader refuses <named.lp>, which the system's reader reads as a model: run with "
          "-vevo.use_zt_reader=true to solve it."},
+        // Files both readers read whose model both roads refuse: no road is advised.
+        {"inf_cost.mps",
+         "NAME M\nROWS\n N COST\n L C1\nCOLUMNS\n X COST Inf C1 1\n Y COST 1 C1 1\nRHS\n RHS C1 4\nENDATA\n",
+         "HiGHS's reader refuses <inf_cost.mps>; the system's reader reads it, but the cost of column <X> is inf, "
+         "not a finite number: its road refuses it too."},
+        {"inf_cell.mps",
+         "NAME M\nROWS\n N COST\n L C1\nCOLUMNS\n X COST 1 C1 -Inf\n Y COST 1 C1 1\nRHS\n RHS C1 4\nENDATA\n",
+         "HiGHS's reader refuses <inf_cell.mps>; the system's reader reads it, but the matrix value of column <X> "
+         "in row <C1> is -inf, not a finite number: its road refuses it too."},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.file);
@@ -658,6 +667,13 @@ TEST(vevo_engine, highs_reader_refusals_name_the_line_or_the_other_road) {
         vevo_run r({{"input_lp_file", t.file}, {"vevo.use_zt_reader", "false"}}, nullptr);
         EXPECT_EQ(r.status, 101) << r.log;
         EXPECT_NE(r.log.find(t.line), std::string::npos) << r.log;
+        // The road advised reads the file and solves it.
+        if (std::string(t.line).find("-vevo.use_zt_reader=true") == std::string::npos) {
+            EXPECT_EQ(r.log.find("-vevo.use_zt_reader=true"), std::string::npos) << r.log;
+            continue;
+        }
+        vevo_run advised({{"input_lp_file", t.file}, {"vevo.use_zt_reader", "true"}}, nullptr);
+        EXPECT_EQ(advised.status, 30) << advised.log;
     }
 }
 

@@ -168,26 +168,26 @@ TEST_F(witness_data_env, witness_files_beside_the_log) {
     };
     const std::vector<row> rows = {
         {"decimal", "x.cnf", -1, result_status::sat, false, "L_(dade)_x.cnf.wd",
-         "c name x.cnf \nc vars 3\ns SATISFIABLE\nv 1 -2 3 0"},
+         "c name x.cnf \nc vars 3\ns SATISFIABLE\nv 1 -2 3 0\n"},
         {"binary", "x.cnf", -1, result_status::sat, true, "L_(dade)_x.cnf.wd",
-         "c name x.cnf \nc vars 3\ns SATISFIABLE\nv 101"},
+         "c name x.cnf \nc vars 3\ns SATISFIABLE\nv 101\n"},
         {"optimum", "x.cnf", 17, result_status::optimum, false, "L_(dade)_x.cnf@optim=17.wd",
-         "c name x.cnf \nc optimum 17\nc vars 3\ns OPTIMUM_FOUND\nv 1 -2 3 0"},
+         "c name x.cnf \nc optimum 17\nc vars 3\ns OPTIMUM_FOUND\nv 1 -2 3 0\n"},
         {"optimum zero", "x.cnf", 0, result_status::optimum, false, "L_(dade)_x.cnf@optim=0.wd",
-         "c name x.cnf \nc optimum 0\nc vars 3\ns OPTIMUM_FOUND\nv 1 -2 3 0"},
+         "c name x.cnf \nc optimum 0\nc vars 3\ns OPTIMUM_FOUND\nv 1 -2 3 0\n"},
         // The cost of a model that is not proved optimal (a run stopped or cut short) is a bound.
         {"bound of a stopped run", "x.cnf", 1640, result_status::sat, false, "L_(dade)_x.cnf.wd",
-         "c name x.cnf \nc bound 1640\nc vars 3\ns SATISFIABLE\nv 1 -2 3 0"},
+         "c name x.cnf \nc bound 1640\nc vars 3\ns SATISFIABLE\nv 1 -2 3 0\n"},
         {"bound zero", "x.cnf", 0, result_status::sat, true, "L_(dade)_x.cnf.wd",
-         "c name x.cnf \nc bound 0\nc vars 3\ns SATISFIABLE\nv 101"},
+         "c name x.cnf \nc bound 0\nc vars 3\ns SATISFIABLE\nv 101\n"},
         {"empty input", "", -1, result_status::sat, false, "L_(dade)_.wd",
-         "c name  \nc vars 3\ns SATISFIABLE\nv 1 -2 3 0"},
+         "c name  \nc vars 3\ns SATISFIABLE\nv 1 -2 3 0\n"},
         {"folders and dots", "../a/x.cnf", -1, result_status::sat, false, "L_(dade)_x.cnf.wd",
-         "c name ../a/x.cnf \nc vars 3\ns SATISFIABLE\nv 1 -2 3 0"},
+         "c name ../a/x.cnf \nc vars 3\ns SATISFIABLE\nv 1 -2 3 0\n"},
         {"dots alone", "a/..", -1, result_status::sat, false, "L_(dade)_.wd",
-         "c name a/.. \nc vars 3\ns SATISFIABLE\nv 1 -2 3 0"},
+         "c name a/.. \nc vars 3\ns SATISFIABLE\nv 1 -2 3 0\n"},
         {"control characters", "x\ny.cnf", -1, result_status::sat, false, "L_(dade)_x_y.cnf.wd",
-         "c name x_y.cnf \nc vars 3\ns SATISFIABLE\nv 1 -2 3 0"},
+         "c name x_y.cnf \nc vars 3\ns SATISFIABLE\nv 1 -2 3 0\n"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.label);
@@ -221,7 +221,7 @@ TEST_F(witness_data_env, witness_files_beside_the_log) {
     none.set_res_status(result_status::sat);
     none.set_file_output(true);
     EXPECT_TRUE(none.print(sink()));
-    EXPECT_EQ(read_file(path("logs/L_(dade)_e.cnf.wd")), "c name e.cnf \nc vars 0\ns SATISFIABLE\nv 0");
+    EXPECT_EQ(read_file(path("logs/L_(dade)_e.cnf.wd")), "c name e.cnf \nc vars 0\ns SATISFIABLE\nv 0\n");
 }
 
 TEST_F(witness_data_env, file_failures_keep_the_answer_lines) {

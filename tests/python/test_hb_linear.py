@@ -41,6 +41,28 @@ def test_typical_program(manager):
     assert lm.get_objective_value() == lm.get_vevo_solution().get_objective_value()
 
 
+# get_result gives every family in the shape it was made with, extents of 1 among them (first, inner,
+# last, all): each element k is fixed to k + 1 by its bounds, so the values are np.arange in that shape.
+SHAPES = [[1], [3], [1, 1], [2, 1], [1, 2], [2, 1, 3], [1, 1, 1], [3, 1, 1]]
+
+
+def test_get_result_gives_each_family_in_its_shape(manager):
+    lm = LinearModel(manager, "shapes")
+    arrays = []
+    for number, shape in enumerate(SHAPES):
+        array = lm.create_variable("v%d" % number, tx.var_type.floating, shape, 0, 100)
+        count = int(np.prod(shape))
+        for k in range(count):
+            lm.add_constraint(array[k] == k + 1)
+        arrays.append((number, shape, count))
+    lm.apply_storage()
+    assert manager.run() == 30
+    for number, shape, count in arrays:
+        got = lm.get_result("v%d" % number)
+        assert got.shape == tuple(shape), (shape, got.shape)
+        assert got.tolist() == np.arange(1.0, count + 1).reshape(shape).tolist(), shape
+
+
 def test_a_model_runs_again_after_stop_and_a_new_init(manager):
     lm = LinearModel(manager, "again")
     x = lm.create_variable("x", tx.var_type.integer, [2], 0, 10)

@@ -455,6 +455,24 @@ REFUSED += [(place_name + "_" + bad_name, lambda m, x, y, i, j, k, add=add, valu
              (SyntaxError if message is None else TypeError, message))
             for place_name, add, _ in PLACES for bad_name, value, message in BAD_RANGES]
 
+# A string range that names a variable of the script (these two stand beside the table): the model evaluates a
+# range with its own names alone, so both modes refuse it alike where it is added, naming the name, at every
+# place a range stands (a soft constraint's and a target's sum too). Container mode raised Python's bare
+# NameError; encoder mode one too for a for-all, and for a sum a TypeError that asked for the form it had.
+n = 3
+np_array = np.array([1, 2, 3])
+SCRIPT_RANGES = [("script_int", "range(n)", "n"), ("script_array", "range(len(np_array))", "np_array"),
+                 ("script_name_in_a_comprehension", "[v for v in range(n)]", "n")]
+RANGE_PLACES = [(name, add) for name, add, _ in PLACES] + [
+    ("soft_sum", lambda m, x, y, k, r: m.add_soft_constraint(Sum(x[k], k=r), 1, True)),
+    ("target_sum", lambda m, x, y, k, r: m.add_target(Sum(x[k], k=r))),
+]
+REFUSED += [(place_name + "_" + range_name, lambda m, x, y, i, j, k, add=add, text=text: add(m, x, y, k, text),
+             (NameError, "Range <" + text + "> of index k names " + read + ", which the model does not know: a "
+              "string range reads only the model's indexes and families and plain built-in names; give the range "
+              "itself (" + text + " without the quotes)"))
+            for place_name, add in RANGE_PLACES for range_name, text, read in SCRIPT_RANGES]
+
 
 @pytest.mark.parametrize("use_encoder", MODES, ids=MODE_IDS)
 @pytest.mark.parametrize("name,add,refusal", REFUSED, ids=[c[0] for c in REFUSED])

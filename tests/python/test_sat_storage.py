@@ -218,6 +218,50 @@ def test_wcnf_save_to_file(manager):
     assert not tx.cnf_storage().save_to_file("x.cnf", tx.input_sat_format.cnf, None)
 
 
+def _tautology_model(manager, encoder):
+    from hb_encoder import Model
+    model = Model(manager, "m", use_formula_encoder=encoder)
+    x = model.create_variables("x", i=2)
+    model.add_constraint(x[0] | ~x[0])  # holds at every point: no clause left
+    assert model.build_cnf()
+    return model
+
+
+def _variables_only(storage, count):
+    storage.set_variable_count(count)
+    return storage
+
+
+# Each way to a storage of variables without a clause (a model whose constraints all hold at every point,
+# in both modes; a storage of each kind): the file is written, the formula of no clauses, and reads back as
+# one every assignment satisfies. It was written nothing and refused with False. A storage of neither variables nor clauses is refused, with its line.
+NO_CLAUSE_LEFT = [
+    ("model, container mode", lambda m: _tautology_model(m, False).save_to_file("out"), "out.cnf", "p cnf 2 0"),
+    ("model, encoder mode", lambda m: _tautology_model(m, True).save_to_file("out"), "out.cnf", "p cnf 2 0"),
+    ("cnf_storage", lambda m: _variables_only(tx.cnf_storage(), 3).save_to_file("out", tx.input_sat_format.cnf,
+                                                                                None), "out.cnf", "p cnf 3 0"),
+    ("wcnf_storage", lambda m: _variables_only(tx.wcnf_storage(), 2).save_to_file("out", tx.input_sat_format.wcnf,
+                                                                                  None), "out.wcnf", "p wcnf 2 0"),
+    ("nothing at all", lambda m: tx.cnf_storage().save_to_file("out", tx.input_sat_format.cnf, None), None,
+     "CNF storage is empty {vars(0) or clauses(0), or input_lits(0) is zero}."),
+]
+
+
+@pytest.mark.parametrize("name, save, path, header", NO_CLAUSE_LEFT, ids=[c[0] for c in NO_CLAUSE_LEFT])
+def test_a_storage_of_no_clause_is_written_as_the_formula_of_none(manager, dade, capfd, name, save, path, header):
+    written = save(manager)
+    if path is None:
+        assert written is False and not [f for f in os.listdir(".") if f.startswith("out")]
+        assert header in capfd.readouterr().out
+        return
+    assert written is True
+    lines = open(path).read().split("\n")
+    assert lines[1:] == [header, ""], lines
+    # DADE, the manager's engine, reads the hard clauses: none, so every assignment is a model.
+    manager.set_cnf_file(path)
+    assert manager.run() == 10
+
+
 def test_file_names_with_a_nul_byte_are_refused(manager, dade):
     # A text holding a NUL is refused at the call, as every text of the module is: cut there, the name
     # would be another file's.
@@ -360,3 +404,38 @@ def test_witness_index_node():
     del m
     gc.collect()
     assert list(idx) == [2, 5]
+
+
+# Objects made between a manager's construction and its init read the flags of tables not merged yet as
+# their defaults, without a line: a service loop of many managers printed four warnings per manager
+# ("Unregistered parameter: <22>", "This parameter <un-known>(22) is missing ...") even with the console
+# off. A storage made after init reads the flag set there (show_var_mapping: the names beside the clauses).
+BEFORE_INIT = """
+import dulmet.talvex as tx
+from dulmet.talvex import vevo
+from hb_encoder import Model
+for k in range(3):
+    m = tx.manager()
+    made = [tx.cnf_storage(), tx.wcnf_storage(), tx.lp_storage(), tx.var_mapping(), vevo.LinearSolver()]
+    assert m.init({"log_file_enable": "false", "log_console_enable": "false", "witness_interpreter_use": "true",
+                   "show_var_mapping": "true"})
+    model = Model(m, "named")
+    x = model.create_variables("x", i=2)
+    model.add_constraint(x[0] | ~x[1])
+    assert model.build_cnf() and model.save_to_file("named%d" % k)
+    m.stop()
+    del m, made, model
+print("done")
+"""
+
+
+def test_objects_made_before_init_print_no_parameter_warning(tmp_path):
+    import subprocess
+    import sys
+    from child_check import child_env
+    done = subprocess.run([sys.executable, "-c", BEFORE_INIT], cwd=tmp_path, capture_output=True, text=True,
+                          env=child_env(), timeout=120)
+    assert done.returncode == 0, done.stderr[-3000:]
+    assert done.stdout.splitlines() == ["done"] and done.stderr == "", (done.stdout[-3000:], done.stderr[-3000:])
+    for k in range(3):
+        assert "1 -2 0 \t# x[0] ~x[1]" in open(tmp_path / ("named%d.cnf" % k)).read()

@@ -770,3 +770,31 @@ def test_run_releases_the_interpreter_lock():
     stop.set()
     t.join()
     assert h.getModelStatus() == vevo.VevoModelStatus.kOptimal
+
+
+def test_local_mip_runs_once_per_mip_solver_within_its_bound(capfd):
+    """The LocalMIP heuristic runs before the root of the solve and of each sub-MIP HiGHS's heuristics
+    solve, each run up to vevo.mip_heuristic_local_mip_abs_timeout (here 0.1 s, with the other ends
+    out of reach): its cost is that bound times the runs, the figure docs/lp.md gives. The solve ends
+    at the optimum the solve without the heuristic finds."""
+    from ordinary_mips import lot_sizing
+    from exact_mip import pass_model
+    model = lot_sizing(1, periods=48)                       # 144 columns
+    objective = {}
+    for heuristic in (False, True):
+        h = vevo.LinearSolver()
+        assert pass_model(h, model) == OK
+        options = [("mip_heuristic_run_local_mip", heuristic), ("log_dev_level", 1)]
+        if heuristic:
+            options += [("mip_heuristic_local_mip_abs_timeout", 0.1), ("mip_heuristic_local_mip_rel_timeout", 86400.0),
+                        ("mip_heuristic_local_mip_speed_lb", 0.0)]
+        for name, value in options:
+            assert h.setOptionValue(name, value) == OK, name
+        assert h.run() == OK and h.getModelStatus() == vevo.VevoModelStatus.kOptimal
+        objective[heuristic] = h.getInfo().objective_function_value
+        out = capfd.readouterr().out
+        runs = out.count("Starting local MIP heuristics <1>")
+        # Each MIP solver runs it once (vevo.mip_heuristic_local_mip_repeat = 1): the solve's and sub-MIPs'.
+        assert (runs >= 2) if heuristic else runs == 0, out[-3000:]
+        assert out.count("Starting local MIP heuristics <2>") == 0
+    assert objective[True] == pytest.approx(objective[False], rel=1e-9)

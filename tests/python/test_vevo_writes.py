@@ -319,6 +319,57 @@ def test_a_solvers_warnings_and_highs_lines_follow_its_options_with_a_manager_or
             assert (line in out) == shown, (manager, line, out)
 
 
+# A LinearSolver made without a manager, over every combination of its log options: its lines (a
+# writer's warning, a run's lines, the LP reader's own lines) go where plain HiGHS puts them, to
+# the console where log_to_console says and to the log file whenever log_file names one, both only
+# with output_flag on; the file holds the console's form of each line.
+LOG_PLACES = """
+import itertools
+from dulmet.talvex import vevo
+from vevo_check import INF, pass_dense
+for number, (output_flag, log_to_console, log_file) in enumerate(itertools.product((True, False), repeat=3)):
+    print("case", number, flush=True)
+    h = vevo.LinearSolver()
+    h.setOptionValue("output_flag", output_flag)
+    h.setOptionValue("log_to_console", log_to_console)
+    if log_file:
+        assert h.setOptionValue("log_file", "case%d.log" % number) == vevo.VevoStatus.kOk
+    assert pass_dense(h, [-1, -1], [0, 0], [INF, INF], [[1, 2], [3, 1]], [-INF, -2], [4, 0.3]) == \
+        vevo.VevoStatus.kOk
+    assert h.passColName(0, "x") == vevo.VevoStatus.kOk
+    assert h.writeModel("m%d.lp" % number) == vevo.VevoStatus.kWarning
+    assert h.run() == vevo.VevoStatus.kOk
+    assert h.readModel("m%d.lp" % number) == vevo.VevoStatus.kOk
+    del h
+print("case end", flush=True)
+"""
+PLACED_LINES = ['There are empty column names: using constructed names with prefix "x" for them',
+                "Presolving model", "Model status        : Optimal", "File LP reader : reading input and tokenizing"]
+
+
+def test_a_solver_without_a_manager_logs_where_its_options_say():
+    import itertools
+    from child_check import run_python
+    out = run_python(LOG_PLACES).split("case ")[1:]
+    combinations = list(itertools.product((True, False), repeat=3))
+    assert len(out) == len(combinations) + 1, out
+    for number, (output_flag, log_to_console, log_file) in enumerate(combinations):
+        label = "output_flag %s, log_to_console %s, log_file %s" % (output_flag, log_to_console, log_file)
+        console = out[number].split("\n", 1)[1]
+        for line in PLACED_LINES:
+            assert (line in console) == (output_flag and log_to_console), (label, line, console)
+        name = "case%d.log" % number
+        if not log_file:
+            assert not os.path.exists(name), label
+            continue
+        logged = open(name).read()
+        for line in PLACED_LINES:
+            assert (line in logged) == output_flag, (label, line, logged)
+        highs_lines = [line for line in console.splitlines() if line.startswith("{")]
+        if output_flag and log_to_console:
+            assert logged.splitlines() == highs_lines, label
+
+
 def long_names_model(h, length):
     """min a + 2 b, a + b >= 1.5, a <= 1: 2.0, where a and b are names of `length` characters alike
     but for the last; one column of both would answer 1.5."""

@@ -9,6 +9,7 @@
 
 #ifdef __cplusplus
 extern "C++" {
+#include <cstdio>
 #include <string>
 }
 extern "C" {
@@ -61,6 +62,29 @@ public:
 private:
     int previous_;
 };
+
+/* Where a line of HiGHS goes when no manager takes it, as the options of the call that logs it say:
+ * to the console where log_to_console says, and to the log file's stream (log_file) when one is
+ * open. */
+struct highs_log_places {
+    bool console = true;
+    std::FILE* file = nullptr;
+};
+
+/* For the scope's life the calling thread's lines go to `places`. Scopes nest; one thread. */
+class log_places_scope {
+public:
+    log_places_scope(bool console, std::FILE* file);
+    ~log_places_scope();
+    log_places_scope(const log_places_scope&) = delete;
+    log_places_scope& operator=(const log_places_scope&) = delete;
+
+private:
+    highs_log_places previous_;
+};
+
+/* The calling thread's places: its innermost scope's, else the console alone. */
+highs_log_places current_log_places();
 
 } /* namespace linhg */
 }

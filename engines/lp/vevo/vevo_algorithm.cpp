@@ -19,6 +19,7 @@
 #include "core/run_stop.h"
 #include "core/static_string.h"
 #include "core/string_utils.h"
+#include "engines/lp/hg_zt_converter.h"
 #include "engines/lp/keld/keld_log.h"
 #include "engines/lp/lp_engine_handles.h"
 #include "engines/lp/vevo/vevo_file_checks.h"
@@ -381,7 +382,23 @@ void vevo_algorithm_impl::explain_highs_refusal(const std::string& file, const s
     if (!parser_system_ || (extension != "lp" && extension != "mps")) return;
     const bool read = parser_system_->load_file_data(file, pipe_text);
     const std::string fault = parser_system_->last_fault();
+    // A file the system's reader reads may hold what its road refuses as well (an infinite cost):
+    // then no road solves it, and the line advises none.
+    std::string refused;
+    if (read) {
+        HighsModel model;
+        const std::shared_ptr<zt::lp::lp_storage> storage = parser_system_->get_lp_storage();
+        refused = storage && hg_zt_converter().read_hg_model_from_lp_storage(*storage, model)
+                      ? first_non_finite_value(model)
+                      : std::string("its model cannot be made");
+    }
     log_vevo(level_type::error, "load_file_data_to_storage", __LINE__, [&] {
+        if (read && !refused.empty()) {
+            return zt::ssb("HiGHS's reader refuses <%s>; the system's reader reads it, but %s: its road refuses "
+                           "it too.",
+                           file, refused)
+                .c_str();
+        }
         if (read) {
             return zt::ssb("HiGHS's reader refuses <%s>, which the system's reader reads as a model: run with "
                            "-vevo.use_zt_reader=true to solve it.",
