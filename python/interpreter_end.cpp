@@ -14,6 +14,7 @@
 
 #include "core/file_delivery.h"
 #include "core/file_open.h"
+#include "core/log_manager.h"
 #include "core/output_file.h"
 #include "core/run_stop.h"
 
@@ -148,6 +149,13 @@ private:
     bool taken_[c_count] = {};
 };
 
+// The closing lines of a manager that something still holds at the end (a daemon thread's frame, a
+// frozen cycle: it is never deleted), behind the lines of the deliveries given up, and the log file
+// flushed.
+void finish_logs_at_end() {
+    if (s_normal_end_step != nullptr) s_normal_end_step();
+}
+
 // The first handler exit() runs (registered last, at the end of finalisation): with native calls
 // still under way, the process ends here with exit()'s status, before the static objects go. The
 // files those calls are writing are left whole: the old text, or the new one in full. A file of a
@@ -156,12 +164,15 @@ private:
 // into or out of a pipe, is abandoned: a stream's lock, which the flush of every stream takes,
 // would otherwise stay held for as long as the other end of the pipe takes nothing.
 void end_before_static_destruction(int status, void*) {
+    // The log file has every line logged so far before any wait for a reader (a manager left alive
+    // is never deleted, and its lines would stay in the buffer).
+    logs::flush_log_file();
     if (state().under_way.load() == 0) {
-        if (s_normal_end_step != nullptr) s_normal_end_step();
         // The files still going to their readers (of runs a request reached: the others returned
         // with their files whole) are given up with their lines (a manager's deletion gave up its
         // own), and the delivery thread ends before the static objects go.
         zt::fs::abandon_deliveries(true);
+        finish_logs_at_end();
         return;
     }
     // A file a run no request reached is delivering goes through whole first, as any program's
@@ -174,6 +185,7 @@ void end_before_static_destruction(int status, void*) {
     zt::fs::abandon_deliveries(true);
     zt::fs::abandon_pipe_transfers();
     zt::fs::end_writes_under_way();
+    finish_logs_at_end();
     std::fflush(nullptr);
     _exit(status);
 }
