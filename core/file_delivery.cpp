@@ -127,6 +127,9 @@ struct delivery_state {
 
 // The deliveries of files going on (lines behind them not counted), for signal handlers.
 std::atomic<int> s_files_pending{0};
+// The files that their writers had handed over (their runs took them as written) and that ended
+// without their whole text: given up, or closed by their readers.
+std::atomic<uint64_t> s_files_cut{0};
 // Whether any delivery was ever made: a line to a pipe looks no further otherwise.
 std::atomic<bool> s_any_pipe_used{false};
 // Since when (steady clock, ns; 0: never) a delivery whose pipe takes nothing is given up.
@@ -417,6 +420,7 @@ void run_deliveries() {
                 d->given_up = true;
                 lines.push_back(given_up_line(*d));
                 note_given_up_run(s, *d);
+                if (d->writer_closed && d->handed_over) s_files_cut.fetch_add(1);
             }
         }
         // Their lines first, then they end: whoever waits for them finds the lines logged.
@@ -494,7 +498,10 @@ void run_deliveries() {
                 // A writer still at work (or waiting for the text to go) learns it from its own
                 // write or close, and its caller says so; one that handed the text over and left
                 // learns nothing: the line is the delivery's.
-                if (!d.lines && d.writer_closed && d.handed_over) lines.push_back(closed_line(d));
+                if (!d.lines && d.writer_closed && d.handed_over) {
+                    lines.push_back(closed_line(d));
+                    s_files_cut.fetch_add(1);
+                }
             }
         }
         s.progress.notify_all();
@@ -745,6 +752,10 @@ void wait_for_lines(const run_stop_state& run) {
 
 bool deliveries_pending() noexcept {
     return s_files_pending.load() > 0;
+}
+
+uint64_t files_cut_after_hand_over() noexcept {
+    return s_files_cut.load();
 }
 
 void wait_for_deliveries() {

@@ -76,6 +76,11 @@ void wait_for_lines(const run_stop_state& run);
 // Whether a delivery of a file is going on. Lock-free: safe from a signal handler.
 bool deliveries_pending() noexcept;
 
+// How many files of this process a request reached after their writers had handed them over (so
+// their runs took them as written) ended without their whole text: given up with their line, or
+// closed by their readers. Lock-free.
+uint64_t files_cut_after_hand_over() noexcept;
+
 // Returns once no delivery of a file goes on (for a program that ends once its deliveries end).
 void wait_for_deliveries();
 
