@@ -349,7 +349,9 @@ bool behind_a_stalled_file(const delivery_state& s, const delivery& d) {
 // earlier one whose reader takes nothing is given up instead of held (memory stays bounded however
 // many stopped runs write there).
 void hand_over_if_requested(delivery_state& s, delivery& d) {
-    if (d.handed_over || d.run == nullptr || !d.run->stop_requested()) return;
+    // A file the program's end waits for is given up by a request (finish_unrequested_deliveries):
+    // its writer learns that from its own write or close, so its run says the file was not written.
+    if (d.handed_over || d.waited_at_end || d.run == nullptr || !d.run->stop_requested()) return;
     d.handed_over = true;
     d.marks = d.run->marks();
     d.taken_at_hand_over = taken_by_reader(s, d);
@@ -497,11 +499,11 @@ void run_deliveries() {
                 d.failed = reason;
                 // A writer still at work (or waiting for the text to go) learns it from its own
                 // write or close, and its caller says so; one that handed the text over and left
-                // learns nothing: the line is the delivery's.
-                if (!d.lines && d.writer_closed && d.handed_over) {
-                    lines.push_back(closed_line(d));
-                    s_files_cut.fetch_add(1);
-                }
+                // learns nothing: the line is the delivery's. A reader that closed its end is
+                // named in either case.
+                const bool left = d.writer_closed && d.handed_over;
+                if (!d.lines && (left || reason == EPIPE)) lines.push_back(closed_line(d));
+                if (!d.lines && left) s_files_cut.fetch_add(1);
             }
         }
         s.progress.notify_all();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -178,6 +179,7 @@ void end_before_static_destruction(int status, void*) {
     // A file a run no request reached is delivering goes through whole first, as any program's
     // writes do at its end; a signal meanwhile asks to end at once (Python has left these signals
     // at their default by now) and gives it up, with its line.
+    const uint64_t requests = zt::process_stop_requests();
     {
         const end_signal_watch signals;
         zt::fs::finish_unrequested_deliveries();
@@ -185,6 +187,13 @@ void end_before_static_destruction(int status, void*) {
     zt::fs::abandon_deliveries(true);
     zt::fs::abandon_pipe_transfers();
     zt::fs::end_writes_under_way();
+    // A signal during that wait stopped the runs under way: they end within about a second, and
+    // their last lines (the stop line naming what they answered) come before the closing lines.
+    if (zt::process_stop_requests() != requests) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (state().under_way.load() != 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     finish_logs_at_end();
     std::fflush(nullptr);
     _exit(status);

@@ -82,10 +82,10 @@ LINES = {
 STATUS = {"an answer": "30", "a stop": "103", "a file given up at the end": "103"}
 
 
-def run_case(folder, holder, end):
-    (folder / "small.lp").write_text(SMALL_MIP)
-    code = textwrap.dedent(CHILD % {"here": HERE, "holder": holder, "end": end, "scale": TIME_SCALE})
-    child = subprocess.Popen([sys.executable, "-c", code], cwd=folder, stdout=subprocess.PIPE,
+def run_child(folder, code):
+    """(exit status, stdout or None when the child hung past the deadline, stderr) of the code in a
+    child interpreter in `folder`; the FIFO reader it started is ended afterwards."""
+    child = subprocess.Popen([sys.executable, "-c", textwrap.dedent(code)], cwd=folder, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, text=True, env=child_env(), start_new_session=True)
     try:
         out, err = child.communicate(timeout=DEADLINE)
@@ -101,6 +101,23 @@ def run_case(folder, holder, end):
             except ProcessLookupError:
                 pass
     return child.returncode, out, err
+
+
+def log_holds_in_order(folder, lines):
+    logs = glob.glob(str(folder / "logs" / "*.log"))
+    assert len(logs) == 1, logs
+    text = open(logs[0], errors="replace").read()
+    at = 0
+    for line in lines:
+        found = text.find(line, at)
+        assert found >= 0, "%r missing after byte %d of the log:\n%s" % (line, at, text[-3000:])
+        at = found + len(line)
+    return text
+
+
+def run_case(folder, holder, end):
+    (folder / "small.lp").write_text(SMALL_MIP)
+    return run_child(folder, CHILD % {"here": HERE, "holder": holder, "end": end, "scale": TIME_SCALE})
 
 
 @pytest.fixture(scope="module")
@@ -120,12 +137,45 @@ def test_the_log_file_is_whole_at_the_interpreters_end(ends, holder, end):
     folder, status, out, err = ends[(holder, end)]
     assert out is not None, "the child hung past %d s: %s" % (DEADLINE, err[-3000:])
     assert (status, out.split()) == (0, [STATUS[end]]), err[-3000:]
-    logs = glob.glob(str(folder / "logs" / "*.log"))
-    assert len(logs) == 1, logs
-    text = open(logs[0], errors="replace").read()
-    at = 0
-    for line in LINES[end] + CLOSING:
-        found = text.find(line, at)
-        assert found >= 0, "%r missing after byte %d of the log:\n%s" % (line, at, text[-3000:])
-        at = found + len(line)
+    text = log_holds_in_order(folder, LINES[end] + CLOSING)
     assert text.endswith("=" * 100 + "\n"), text[-3000:]
+
+
+DAEMON_RUN = r"""
+import os, subprocess, sys, threading, time
+sys.path.insert(0, %(here)r)
+from dulmet import talvex as tx
+import stop_instances
+from child_check import descriptors_naming
+from fifo_readers import fifo_reader
+stop_instances.knapsack("big_solution.lp", items=10, rows=2, padding=8000)
+reader = fifo_reader("q.sol", "never reads")
+with open("reader.pid", "w") as f:
+    f.write(str(reader.process.pid))
+m = tx.manager()
+assert m.init({"vevo.algorithm_enable": "true", "log_console_enable": "false", "log_file_folder": "logs",
+               "vevo.write_solution_file": "q.sol"})
+m.set_lp_file("big_solution.lp")
+threading.Thread(target=m.run, daemon=True).start()
+fifo = os.path.realpath("q.sol")
+while not descriptors_naming(fifo):
+    time.sleep(0.01)
+# SIGTERM once the program's end waits for the file, which the reader never takes.
+subprocess.Popen(["sh", "-c", "sleep %(delay)s; kill -TERM %%d" %% os.getpid()])
+sys.exit(7)
+"""
+
+
+def test_a_signal_while_the_end_waits_for_a_daemon_threads_file_keeps_the_answer_in_its_lines(tmp_path):
+    """The end waits for the file of the daemon thread's run, which found its optimum; SIGTERM gives
+    the file up. The log has the answer, the stop line naming it (30, never 101), the give-up line
+    and the closing lines."""
+    status, out, err = run_child(tmp_path, DAEMON_RUN % {"here": HERE, "delay": 1.0 * TIME_SCALE})
+    assert out is not None, "the child hung past %d s: %s" % (DEADLINE, err[-3000:])
+    assert status == 7, err[-3000:]
+    text = log_holds_in_order(tmp_path, [
+        "VEVO algorithm result = OPTIMUM_FOUND (30)",
+        "A file named by the parameters was not written; the run was stopped on request and ends with ABORT (103).",
+        "VEVO algorithm was stopped on request (result = 30): result = 103 (ABORT)"] + CLOSING)
+    assert "a delivery under way was given up at a stop request as the program ended: <q.sol> took " in text, \
+        text[-3000:]
