@@ -735,6 +735,7 @@ TEST_F(file_delivery_test, the_end_of_the_process_lets_a_file_no_request_reached
     late.start();
     const std::string text = text_of(100000);
     std::atomic<bool> brisk_written{false};
+    std::atomic<bool> stalled_written{true};
     std::atomic<bool> finished{false};
     bool late_written = true;
     int attempts = 0;
@@ -747,7 +748,7 @@ TEST_F(file_delivery_test, the_end_of_the_process_lets_a_file_no_request_reached
         std::thread stalled_writer([&] {
             const sigpipe_blocked writer_blocked;
             const zt::run_stop_scope run;
-            (void)zt::fs::service().write_str_to_file(fifo, text);
+            stalled_written.store(zt::fs::service().write_str_to_file(fifo, text));
         });
         brisk.wait_until_it_holds_text();
         stalled.wait_until_it_holds_text();
@@ -765,8 +766,10 @@ TEST_F(file_delivery_test, the_end_of_the_process_lets_a_file_no_request_reached
         EXPECT_FALSE(finished.load()) << "the end did not wait for the file whose reader takes nothing";
         zt::request_run_stop();
         ending.join();
-        stalled_writer.join();
+        // The writer of a file the end waited for learns from the give-up that it was not written.
         zt::fs::abandon_deliveries(true);
+        stalled_writer.join();
+        EXPECT_FALSE(stalled_written.load()) << "the writer of a file the end gave up took it as written";
     });
     brisk.release();
     stalled.release();

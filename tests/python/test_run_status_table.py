@@ -20,8 +20,6 @@ import pytest
 import stop_instances
 from child_check import TIME_SCALE, take_ctrl_c_as_a_terminal_gives_it, wait_until_catching
 
-pytestmark = pytest.mark.threads
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 TVX = os.path.join(os.environ.get("TVX_BUILD", os.path.join(HERE, "..", "..", "build")), "tvx")
 SAMPLES = os.path.join(HERE, "..", "..", "samples")
