@@ -186,8 +186,9 @@ int main(int argc, char** argv) {
     // after them never wait on a reader. The log file has the run's result and exit-code lines
     // before this wait (run() writes them out).
     zt::fs::wait_for_deliveries();
-    status = settle_exit_code(status);
     end_signal_watch(watcher);
+    // A complete answer whose file a request cut on its way to its reader ends as stopped.
+    status = settle_exit_code(status);
     factory_exit_after_stop();
     factory_stop();
     factory_destroy();

@@ -419,10 +419,10 @@ void run_deliveries() {
             if (s.abandoned) {
                 d->given_up = true;
             } else if (!d->lines && (d->give_up_now || (d->handed_over && d->run->requested_since(d->marks)))) {
+                if (d->writer_closed && d->handed_over) s_files_cut.fetch_add(1);
                 d->given_up = true;
                 lines.push_back(given_up_line(*d));
                 note_given_up_run(s, *d);
-                if (d->writer_closed && d->handed_over) s_files_cut.fetch_add(1);
             }
         }
         // Their lines first, then they end: whoever waits for them finds the lines logged.
@@ -711,6 +711,10 @@ bool deliver_behind(int fd, const char* data, size_t size) {
     return true;
 }
 
+uint64_t files_cut_after_hand_over() noexcept {
+    return s_files_cut.load();
+}
+
 bool any_pipe_delivered() noexcept {
     return s_any_pipe_used.load();
 }
@@ -754,10 +758,6 @@ void wait_for_lines(const run_stop_state& run) {
 
 bool deliveries_pending() noexcept {
     return s_files_pending.load() > 0;
-}
-
-uint64_t files_cut_after_hand_over() noexcept {
-    return s_files_cut.load();
 }
 
 void wait_for_deliveries() {
