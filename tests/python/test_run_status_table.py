@@ -24,21 +24,24 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TVX = os.path.join(os.environ.get("TVX_BUILD", os.path.join(HERE, "..", "..", "build")), "tvx")
 SAMPLES = os.path.join(HERE, "..", "..", "samples")
 DEADLINE = 60 * TIME_SCALE
+# The time limit, and the time the search runs before a signal: ZAVI holds a model by then, also in
+# a sanitizer build.
+LIMIT = 1.5 * TIME_SCALE
 SOLUTION = "/proc/self/fd/1"  # the console's pipe (the tests write to no name under /dev)
 
 # engine: (parameters, input with an answer, hard input, time-limit parameter, answer's result line,
 # answer's status, what the engine answers at its time limit: result line and status)
 ENGINES = {
-    "VAZA": (["-vaza.algorithm_enable=true"], "queens4.cnf", "php.cnf", "-vaza.search_time_limit=1",
+    "VAZA": (["-vaza.algorithm_enable=true"], "queens4.cnf", "php.cnf", "-vaza.search_time_limit=%g" % LIMIT,
              "VAZA algorithm result = 10 (SAT)", 10, "VAZA algorithm result = 102 (TIMEOUT)", 102),
-    "DADE": (["-dade.algorithm_enable=true"], "queens4.cnf", "php.cnf", "-dade.search_time_limit=1",
+    "DADE": (["-dade.algorithm_enable=true"], "queens4.cnf", "php.cnf", "-dade.search_time_limit=%g" % LIMIT,
              "DADE algorithm result = 10 (SAT)", 10, "DADE algorithm result = 102 (TIMEOUT)", 102),
-    "RURE": (["-rure.algorithm_enable=true"], "queens4.cnf", "php.cnf", "-rure.search_time_limit=1",
+    "RURE": (["-rure.algorithm_enable=true"], "queens4.cnf", "php.cnf", "-rure.search_time_limit=%g" % LIMIT,
              "RURE algorithm result = 10 (SAT)", 10, "RURE algorithm result = 102 (TIMEOUT)", 102),
-    "ZAVI": (["-zavi.algorithm_enable=true"], "small.wcnf", "cover.wcnf", "-zavi.global_time_limit=1",
+    "ZAVI": (["-zavi.algorithm_enable=true"], "small.wcnf", "cover.wcnf", "-zavi.global_time_limit=%g" % LIMIT,
              "ZAVI algorithm result = 30 (OPTIMUM)", 30, "ZAVI algorithm result = 10 (SAT)", 10),
     "VEVO": (["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=false", "-vevo.write_solution_file=" + SOLUTION],
-             "big_solution.lp", "knapsack.lp", "-vevo.time_limit=1",
+             "big_solution.lp", "knapsack.lp", "-vevo.time_limit=%g" % LIMIT,
              "VEVO algorithm result = OPTIMUM_FOUND (30)", 30, "VEVO algorithm result = TIMEOUT (102)", 102),
 }
 ENDS = ["its answer", "its time limit", "a stop signal", "Ctrl-C to tvx and its reader",
@@ -139,7 +142,7 @@ def run_case(folder, engine, end):
             wait_until_catching(solver, signal.SIGTERM)
             while "[solving started]" not in log_text(folder) and time.monotonic() - begin < DEADLINE:
                 time.sleep(0.01)
-            time.sleep(1.0 * TIME_SCALE)
+            time.sleep(LIMIT)
         elif waits:
             wait_until_catching(solver, signal.SIGTERM)
             # The pipe is full (it holds more than half of its 64 KiB and takes no more): the
