@@ -64,7 +64,7 @@ ROADS = {
     "rure runs": ("m = tx.manager()", "assert engine_run(m, 'rure', 'queens4.cnf') == 10", 1000, "blocked"),
     "zavi runs": ("m = tx.manager()", "assert engine_run(m, 'zavi', 'small.wcnf') == 30", 1000, "blocked"),
     "keld runs": ("m = tx.manager()", "assert engine_run(m, 'keld', 'production.lp') == 0", 1000, "blocked"),
-    "vevo runs": ("m = tx.manager()", "assert engine_run(m, 'vevo', 'production.lp') == 30", 300, "blocked"),
+    "vevo runs": ("m = tx.manager()", "assert engine_run(m, 'vevo', 'production.lp') == 30", 360, "blocked"),
     "managers made, run and deleted": (
         "", "m = tx.manager()\nassert engine_run(m, 'dade', 'queens4.cnf') == 10\ndel m", 1000, "blocked"),
     "LinearSolver reused": (
@@ -93,8 +93,9 @@ ROADS = {
         """, 1000, "blocked"),
 }
 
-# A leak of 256 bytes an iteration shows over the 800 or more iterations measured (240 for the
-# slow roads: 1 KiB there).
+# Measured from a third of the loop on, once the allocator's arenas and the engines' first runs have
+# taken what they keep: a leak of some 300 bytes an iteration shows over the 660 or more iterations
+# measured (200 to 240 for the slow roads: 1 KiB there).
 HEAP_GROWTH = 200 << 10
 RESIDENT_GROWTH = 4 << 20
 
@@ -106,7 +107,7 @@ def test_memory_stays_flat_over_a_loop(road):
     setup, step, count, logs = ROADS[road]
     if logs == "blocked":
         open("logs", "w").close()
-    early = count // 5
+    early = count // 3
     code = CHILD % {"root": os.path.join(HERE, "..", ".."), "samples": SAMPLES} + setup + "\n" + textwrap.dedent("""
         for i in range(%d):
         %s
