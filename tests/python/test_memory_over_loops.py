@@ -60,6 +60,19 @@ ROADS = {
                                     "made"),
     "dade runs, log folder removed": ("m = tx.manager()", "assert engine_run(m, 'dade', 'queens4.cnf') == 10", 1500,
                                       "removed"),
+    "dade runs on storages": (
+        "m = tx.manager()",
+        """
+        assert m.init(dict(QUIET, **{"dade.algorithm_enable": "true"}))
+        storage = tx.cnf_storage()
+        for clause in ([1, 2], [-1, 3], [-3, -2], [2, 3]):
+            storage.add_clause(tx.int_vector(clause))
+        m.set_input_cnf_storage(storage)
+        assert m.run() == 10
+        m.stop()
+        """, 1500, "blocked"),
+    "log lines from Python": ("m = tx.manager()\nassert m.init(QUIET)", "tx.log('a line from Python %d' % i)", 30000,
+                              "blocked"),
     "vaza runs": ("m = tx.manager()", "assert engine_run(m, 'vaza', 'queens4.cnf') == 10", 1500, "blocked"),
     "rure runs": ("m = tx.manager()", "assert engine_run(m, 'rure', 'queens4.cnf') == 10", 1000, "blocked"),
     "zavi runs": ("m = tx.manager()", "assert engine_run(m, 'zavi', 'small.wcnf') == 30", 1000, "blocked"),
