@@ -30,14 +30,20 @@ bool algorithm_base::init() {
 
 int algorithm_base::app_main() {
     if (impl_ == nullptr) return -1;
+    impl_->answer_before_unwritten_file = result_status::unknown;
     const int r = impl_->app_main();
     // A run stopped on request ends as at a time limit; unless its answer is complete, it is
-    // reported as stopped, whatever partial answer (best model, incumbent) it holds.
+    // reported as stopped, whatever partial answer (best model, incumbent) it holds. A run short of
+    // a file it was to write is not complete; its line names what it answered all the same.
     if (r < 0 || !run_stop_requested() || impl_->is_complete_answer(static_cast<result_status>(r))) return r;
     impl_->status = result_status::abort;
     const std::string& name = impl_->get_name();
-    frame_detail::log_line(logs::level_type::notice, logs::module_type::core, "app_main", __LINE__, [&name, r] {
-        return ssb("%s algorithm was stopped on request (result = %d): result = %d (%s)", name, r,
+    const int answered = r == static_cast<int>(result_status::error) &&
+                                 impl_->answer_before_unwritten_file != result_status::unknown
+                             ? static_cast<int>(impl_->answer_before_unwritten_file)
+                             : r;
+    frame_detail::log_line(logs::level_type::notice, logs::module_type::core, "app_main", __LINE__, [&name, answered] {
+        return ssb("%s algorithm was stopped on request (result = %d): result = %d (%s)", name, answered,
                    static_cast<int>(result_status::abort), result_status_to_short_string(result_status::abort))
             .c_str();
     });

@@ -65,6 +65,9 @@ public:
     std::shared_ptr<sat::cnf_parser> cnf_parser;
     std::shared_ptr<wit::witness_data> witness;
     result_status status = result_status::unknown;
+    // The answer's status when a file the run was to write made it ERROR (status then 101): what
+    // the run answered, which a stopped run's line names. Unknown otherwise.
+    result_status answer_before_unwritten_file = result_status::unknown;
     std::string lp_file_name;
     std::shared_ptr<lp::lp_storage> lp_storage;
     std::shared_ptr<lp::lp_solution> lp_solution;

@@ -100,6 +100,22 @@ int run() {
     return result;
 }
 
+int settle_exit_code(int status) {
+    const auto s = static_cast<zt::result_status>(status);
+    const bool complete = s == zt::result_status::sat || s == zt::result_status::unsat ||
+                          s == zt::result_status::unsat_core || s == zt::result_status::optimum;
+    if (!complete || zt::fs::files_cut_after_hand_over() == 0) return status;
+    const int stopped = static_cast<int>(zt::result_status::abort);
+    zt::logs::print_log(zt::logs::level_type::notice, zt::logs::module_type::appt, 0, "settle_exit_code", __LINE__, [&] {
+        return zt::ssb("Application exit code = %d: a file of the answer was not written whole after the stop "
+                       "request",
+                       stopped)
+            .c_str();
+    });
+    zt::logs::flush_log_file();
+    return stopped;
+}
+
 void factory_stop() {
     if (!s_factory) return;
     try {

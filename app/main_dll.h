@@ -22,6 +22,11 @@ TVX_EXPORT void factory_stop();
 TVX_EXPORT void factory_exit_after_stop();
 // Prints the application name and build date; needs a manager for the name.
 TVX_EXPORT void show_version();
+// For the end of the host process, once the files still going to their readers have ended: the
+// status it exits with. A run whose answer was complete (10, 20, 21, 30) ends as stopped (103) when
+// one of its files that a request reached on its way to a reader was not written whole (given up,
+// or closed by its reader), and the exit code line says so again; any other status stays.
+TVX_EXPORT int settle_exit_code(int status);
 // Asks the running engines to stop as at their time limits; the run then ends with 103 unless an
 // engine's answer was already complete. Async-signal-safe: meant for signal handlers.
 TVX_EXPORT void request_stop();

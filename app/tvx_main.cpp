@@ -187,6 +187,8 @@ int main(int argc, char** argv) {
     // before this wait (run() writes them out).
     zt::fs::wait_for_deliveries();
     end_signal_watch(watcher);
+    // A complete answer whose file a request cut on its way to its reader ends as stopped.
+    status = settle_exit_code(status);
     factory_exit_after_stop();
     factory_stop();
     factory_destroy();

@@ -127,6 +127,9 @@ struct delivery_state {
 
 // The deliveries of files going on (lines behind them not counted), for signal handlers.
 std::atomic<int> s_files_pending{0};
+// The files that their writers had handed over (their runs took them as written) and that ended
+// without their whole text: given up, or closed by their readers.
+std::atomic<uint64_t> s_files_cut{0};
 // Whether any delivery was ever made: a line to a pipe looks no further otherwise.
 std::atomic<bool> s_any_pipe_used{false};
 // Since when (steady clock, ns; 0: never) a delivery whose pipe takes nothing is given up.
@@ -346,7 +349,9 @@ bool behind_a_stalled_file(const delivery_state& s, const delivery& d) {
 // earlier one whose reader takes nothing is given up instead of held (memory stays bounded however
 // many stopped runs write there).
 void hand_over_if_requested(delivery_state& s, delivery& d) {
-    if (d.handed_over || d.run == nullptr || !d.run->stop_requested()) return;
+    // A file the program's end waits for is given up by a request (finish_unrequested_deliveries):
+    // its writer learns that from its own write or close, so its run says the file was not written.
+    if (d.handed_over || d.waited_at_end || d.run == nullptr || !d.run->stop_requested()) return;
     d.handed_over = true;
     d.marks = d.run->marks();
     d.taken_at_hand_over = taken_by_reader(s, d);
@@ -414,6 +419,7 @@ void run_deliveries() {
             if (s.abandoned) {
                 d->given_up = true;
             } else if (!d->lines && (d->give_up_now || (d->handed_over && d->run->requested_since(d->marks)))) {
+                if (d->writer_closed && d->handed_over) s_files_cut.fetch_add(1);
                 d->given_up = true;
                 lines.push_back(given_up_line(*d));
                 note_given_up_run(s, *d);
@@ -493,8 +499,11 @@ void run_deliveries() {
                 d.failed = reason;
                 // A writer still at work (or waiting for the text to go) learns it from its own
                 // write or close, and its caller says so; one that handed the text over and left
-                // learns nothing: the line is the delivery's.
-                if (!d.lines && d.writer_closed && d.handed_over) lines.push_back(closed_line(d));
+                // learns nothing: the line is the delivery's. A reader that closed its end is
+                // named in either case.
+                const bool left = d.writer_closed && d.handed_over;
+                if (!d.lines && (left || reason == EPIPE)) lines.push_back(closed_line(d));
+                if (!d.lines && left) s_files_cut.fetch_add(1);
             }
         }
         s.progress.notify_all();
@@ -700,6 +709,10 @@ bool deliver_behind(int fd, const char* data, size_t size) {
     }
     s.wake.notify_all();
     return true;
+}
+
+uint64_t files_cut_after_hand_over() noexcept {
+    return s_files_cut.load();
 }
 
 bool any_pipe_delivered() noexcept {

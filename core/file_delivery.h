@@ -60,6 +60,10 @@ bool deliver_behind(int fd, const char* data, size_t size);
 // Whether any delivery was made in this process: deliver_behind() is false for every text before.
 // Lock-free.
 bool any_pipe_delivered() noexcept;
+// How many files of this process a request reached after their writers had handed them over (so
+// their runs took them as written) ended without their whole text: given up with their line, or
+// closed by their readers. Lock-free.
+uint64_t files_cut_after_hand_over() noexcept;
 
 // For a file written outside any run to `fd`: whether a delivery or a line behind one still goes
 // where `fd` leads. When one does, waits up to `wait_ms` for it to move on first; `moved` is then

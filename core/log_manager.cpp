@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -43,12 +44,81 @@ const char* module_tag(module_type module) {
     return module < 18 ? c_module_name[module] : " ";
 }
 
+void kept_lines::release() {
+    std::string().swap(text);
+    std::vector<uint32_t>().swap(ends);
+}
+
+bool kept_lines::reserve(size_t lines, size_t bytes) noexcept {
+    try {
+        ends.reserve(lines);
+        text.reserve(bytes);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool kept_lines::add(const char* line, size_t size) noexcept {
+    const size_t before_text = text.size();
+    const size_t before_lines = ends.size();
+    try {
+        ends.push_back(0);
+        text.append(line, size);
+        text.push_back('\n');
+        ends.back() = static_cast<uint32_t>(text.size());
+        return true;
+    } catch (const std::exception&) {
+        text.resize(before_text);
+        ends.resize(before_lines);
+        return false;
+    }
+}
+
+bool kept_lines::add_front_of(const kept_lines& other, size_t lines) noexcept {
+    lines = std::min(lines, other.size());
+    if (lines == 0) return true;
+    const size_t before_text = text.size();
+    const size_t before_lines = ends.size();
+    try {
+        text.append(other.text, 0, other.ends[lines - 1]);
+        const auto base = static_cast<uint32_t>(before_text);
+        for (size_t i = 0; i < lines; ++i) ends.push_back(base + other.ends[i]);
+        return true;
+    } catch (const std::exception&) {
+        text.resize(before_text);
+        ends.resize(before_lines);
+        return false;
+    }
+}
+
+void kept_lines::truncate(size_t lines) {
+    if (lines >= ends.size()) return;
+    text.resize(lines == 0 ? 0 : ends[lines - 1]);
+    ends.resize(lines);
+}
+
+void kept_lines::drop_front(size_t bytes) {
+    bytes = std::min(bytes, text.size());
+    const auto gone = static_cast<size_t>(
+        std::upper_bound(ends.begin(), ends.end(), static_cast<uint32_t>(bytes)) - ends.begin());
+    ends.erase(ends.begin(), ends.begin() + static_cast<ptrdiff_t>(gone));
+    for (uint32_t& end : ends) end -= static_cast<uint32_t>(bytes);
+    text.erase(0, bytes);
+}
+
+
 namespace {
 
 constexpr size_t file_flush_lines = 26;
+// Room reserved for the lines between two flushes, and the most a written batch may have taken to
+// be used again for the next.
 constexpr size_t reserved_lines = 50;
-// Lines kept at most while the log file cannot be written for want of memory.
+constexpr size_t reserved_text = 8 << 10;
+constexpr size_t reused_text_bound = 64 << 10;
+// Lines kept at most while they wait for the log file (none named yet, or no memory to write it).
 constexpr size_t waiting_lines_bound = 1024;
+constexpr size_t reserved_syslog_items = 50;
 constexpr int default_syslog_port = 514;
 
 // Core parameters the log manager reads.
@@ -305,7 +375,11 @@ void log_manager::print_log(level_type level, module_type module, int verbose, c
         if (console_output_ && !console_to_file_) write_console_line(out.c_str());
     }
 
-    if (file_output_ && (level == file_only || file_level_ >= level)) {
+    if (file_output_ && (level == file_only || file_level_ >= level) && file_unwritable_) {
+        // The file cannot take it: counted, not built.
+        std::lock_guard<std::mutex> guard(output_lock_);
+        ++lost_.unwritable;
+    } else if (file_output_ && (level == file_only || file_level_ >= level)) {
         int width = 1;
         const char* func_text = " ";
         static_string_t<2042> func_field;
@@ -320,7 +394,7 @@ void log_manager::print_log(level_type level, module_type module, int verbose, c
             std::lock_guard<std::mutex> guard(output_lock_);
             format_file_line(out, show_time_, stamp, ltag, width, func_text, mtag, text);
             keep_file_line(out);
-            flush_now = file_lines_.size() >= file_flush_lines && retry_wait_ == 0;
+            flush_now = file_named_ && file_lines_.size() >= file_flush_lines && retry_wait_ == 0;
         }
         if (flush_now) flush_log_file();
     }
@@ -347,8 +421,13 @@ void log_manager::keep_console_line(const static_string_t<2042>& line, level_typ
         return;
     }
     try {
-        held_console_lines_.push_back(log_item{line, level});
+        held_console_levels_.push_back(level);
     } catch (const std::bad_alloc&) {
+        ++dropped_console_lines_;
+        return;
+    }
+    if (!held_console_lines_.add(line.data(), line.size())) {
+        held_console_levels_.pop_back();
         ++dropped_console_lines_;
     }
 }
@@ -361,8 +440,13 @@ void log_manager::hold_console_output(bool hold) {
     }
     console_held_ = false;
     if (console_output_ && !console_to_file_) {
-        for (const log_item& item : held_console_lines_)
-            if (item.level == console_only || console_level_ >= item.level) write_console_line(item.text.c_str());
+        // Each kept line ends its text at its "\n" while it is written (the text goes after this).
+        std::string& text = held_console_lines_.text;
+        for (size_t i = 0, begin = 0; i < held_console_lines_.size(); begin = held_console_lines_.ends[i++]) {
+            const level_type level = held_console_levels_[i];
+            text[held_console_lines_.ends[i] - 1] = '\0';
+            if (level == console_only || console_level_ >= level) write_console_line(text.c_str() + begin);
+        }
         if (dropped_console_lines_ > 0) {
             static_string_t<2042> note;
             format_to(note, "(%zu more lines logged before the console was set up are not shown)",
@@ -370,27 +454,23 @@ void log_manager::hold_console_output(bool hold) {
             write_console_line(note.c_str());
         }
     }
-    held_console_lines_.clear();
-    held_console_lines_.shrink_to_fit();
+    held_console_lines_.release();
+    std::vector<level_type>().swap(held_console_levels_);
     dropped_console_lines_ = 0;
 }
 
 void log_manager::keep_file_line(const static_string_t<2042>& line) {
     if (retry_wait_ > 0) --retry_wait_;
-    if (lines_waiting_ && file_lines_.size() >= waiting_lines_bound) {
-        ++lost_lines_;
+    if (file_lines_.size() >= waiting_lines_bound) {
+        ++(lines_waiting_ ? lost_.memory : lost_.waiting);
         return;
     }
-    try {
-        file_lines_.push_back(line);
-    } catch (const std::bad_alloc&) {
-        ++lost_lines_;
-    }
+    if (!file_lines_.add(line.data(), line.size())) ++lost_.memory;
 }
 
-void log_manager::keep_unwritten(std::vector<static_string_t<2042>>& batch, size_t lost) {
+void log_manager::keep_unwritten(kept_lines& batch, const lost_lines& lost) {
     std::lock_guard<std::mutex> guard(output_lock_);
-    lost_lines_ += lost;
+    lost_.add(lost);
     lines_waiting_ = true;
     retry_wait_ = file_flush_lines;
     if (batch.empty()) return;
@@ -399,98 +479,148 @@ void log_manager::keep_unwritten(std::vector<static_string_t<2042>>& batch, size
     if (!file_lines_.empty()) {
         const size_t room = batch.size() < waiting_lines_bound ? waiting_lines_bound - batch.size() : 0;
         taken = std::min(room, file_lines_.size());
-        try {
-            batch.insert(batch.end(), file_lines_.begin(),
-                         file_lines_.begin() + static_cast<ptrdiff_t>(taken));
-        } catch (const std::bad_alloc&) {
-            taken = 0;
-        }
-        lost_lines_ += file_lines_.size() - taken;
+        if (!batch.add_front_of(file_lines_, taken)) taken = 0;
+        lost_.memory += file_lines_.size() - taken;
     }
     file_lines_.swap(batch);
 }
 
+namespace {
+
+// The texts that count lost lines, one for each cause.
+template <typename F> void each_lost_text(const lost_lines& lost, F&& take) {
+    static_string_t<2042> text;
+    if (lost.memory > 0) {
+        format_to(text, "%zu log lines were lost: there was no memory to keep them for the log file.", lost.memory);
+        take(text);
+    }
+    if (lost.waiting > 0) {
+        format_to(text, "%zu log lines were lost: at most %zu lines wait for a log file that does not take them yet.",
+                  lost.waiting, waiting_lines_bound);
+        take(text);
+    }
+    if (lost.unwritable > 0) {
+        format_to(text, "%zu log lines were not written: the log file could not be made or written.",
+                  lost.unwritable);
+        take(text);
+    }
+}
+
+} // namespace
+
+void log_manager::give_up_file(const kept_lines& unwritten, const lost_lines& lost) {
+    {
+        std::lock_guard<std::mutex> guard(output_lock_);
+        lost_.add(lost);
+        lost_.unwritable += unwritten.size() + file_lines_.size();
+        file_lines_.release();
+        lines_waiting_ = false;
+        retry_wait_ = 0;
+        file_unwritable_ = true;
+    }
+}
+
+void log_manager::report_lost_on_console() {
+    lost_lines lost;
+    {
+        std::lock_guard<std::mutex> guard(output_lock_);
+        lost = lost_;
+        lost_ = {};
+    }
+    each_lost_text(lost, [&](const static_string_t<2042>& text) {
+        print_log(console_only, core, 0, "destroy", __LINE__, [&] { return text.c_str(); });
+    });
+}
+
 bool log_manager::flush_log_file() {
-    if (!file_output_) return false;
+    // A log file found unwritable is not tried again before a log file is set anew.
+    if (!file_output_ || file_unwritable_) return false;
     std::string path;
-    bool opened = false;
+    bool written = false;
+    int reason = 0;
+    kept_lines unwritten;
+    lost_lines unreported;
     {
         std::lock_guard<std::recursive_mutex> writing(write_lock_);
-        std::vector<static_string_t<2042>> batch;
-        size_t lost = 0;
+        kept_lines batch;
+        lost_lines lost;
         try {
             {
                 std::lock_guard<std::mutex> names(file_lock_);
                 if (log_file_name_.empty()) return false;
                 path = log_file_name_ + ".log";
                 std::lock_guard<std::mutex> guard(output_lock_);
-                if (file_lines_.empty() && lost_lines_ == 0) return false;
+                if (file_lines_.empty() && !lost_.any()) return false;
                 batch.swap(file_lines_);
-                lost = lost_lines_;
-                lost_lines_ = 0;
+                lost = lost_;
+                lost_ = {};
             }
             errno = 0;
             std::shared_ptr<fs::i_file> file = files().open_log_file(path);
             if (file && file->is_open()) {
-                opened = true;
-                // A write refused for want of memory stops the batch: the rest waits for the next flush.
-                bool short_of_memory = false;
-                const auto write_line = [&](const static_string_t<2042>& l) {
-                    errno = 0;
-                    const bool written = (l.size() == 0 || file->write_buf(l.data(), l.size()) == l.size()) &&
-                                         file->write_buf("\n", 1) == 1;
-                    short_of_memory = !written && errno == ENOMEM;
-                    return !short_of_memory;
-                };
-                size_t done = 0;
-                while (done < batch.size() && write_line(batch[done])) ++done;
-                if (!short_of_memory && lost > 0) {
-                    static_string_t<2042> report;
-                    format_to(report,
-                              "%zu log lines were lost: there was no memory to keep them for the log file.",
-                              lost);
+                // The counts of lines lost meanwhile follow the lines, as lines of their own.
+                if (lost.any()) {
                     line_stamp stamp;
                     stamp_now(stamp, start_time_, show_thread_id_);
-                    static_string_t<2042> line;
-                    format_file_line(line, show_time_, stamp, level_tag(warning), 1, " ", module_tag(core),
-                                     report);
-                    if (write_line(line)) lost = 0;
+                    const size_t lines = batch.size();
+                    bool kept = true;
+                    each_lost_text(lost, [&](const static_string_t<2042>& report) {
+                        static_string_t<2042> line;
+                        format_file_line(line, show_time_, stamp, level_tag(warning), 1, " ", module_tag(core), report);
+                        kept = kept && batch.add(line.data(), line.size());
+                    });
+                    // All of them or none: the counts stay counts until their lines are kept.
+                    if (kept)
+                        lost = {};
+                    else
+                        batch.truncate(lines);
                 }
-                file->close();
-                if (short_of_memory) {
-                    batch.erase(batch.begin(), batch.begin() + static_cast<ptrdiff_t>(done));
-                    keep_unwritten(batch, lost);
-                    return false;
+                errno = 0;
+                const size_t done = batch.text.empty() ? 0 : file->write_buf(batch.text.data(), batch.text.size());
+                reason = errno;
+                written = done == batch.text.size();
+                if (!file->close() && written) {
+                    written = false;
+                    reason = errno;
                 }
-            } else if (errno == ENOMEM) {
+                if (!written) batch.drop_front(done);
+            } else {
+                reason = errno;
+            }
+            // A refusal for want of memory passes: the rest waits for the next flush.
+            if (!written && reason == ENOMEM) {
                 keep_unwritten(batch, lost);
                 return false;
+            }
+            if (!written) {
+                unwritten.swap(batch);
+                unreported = lost;
             }
         } catch (const std::bad_alloc&) {
             keep_unwritten(batch, lost);
             return false;
         }
-        std::lock_guard<std::mutex> guard(output_lock_);
-        lines_waiting_ = false;
-        retry_wait_ = 0;
-        try {
-            file_lines_.reserve(reserved_lines);
-        } catch (const std::bad_alloc&) {
-            // The buffer grows as lines come.
-        }
-    }
-    if (!opened) {
-        // The folder or the file cannot be written at all: file output ends here.
-        file_output_ = false;
-        {
+        if (written) {
             std::lock_guard<std::mutex> guard(output_lock_);
-            file_lines_.clear();
-            lost_lines_ = 0;
             lines_waiting_ = false;
             retry_wait_ = 0;
+            // The batch's room takes the next lines, unless a long wait made it large.
+            if (file_lines_.empty() && batch.text.capacity() <= reused_text_bound) {
+                batch.clear();
+                file_lines_.swap(batch);
+            }
+            // Else the buffer grows as lines come.
+            file_lines_.reserve(reserved_lines, reserved_text);
         }
-        print_log(console_only, core, 0, "flush_log_file", __LINE__,
-                  [&] { return ssb("Error writing to log file: <%s>", path).c_str(); });
+    }
+    if (!written) {
+        // The folder or the file cannot be written (gone, no room, no permission): file output ends here.
+        file_output_ = false;
+        give_up_file(unwritten, unreported);
+        const char* cause = reason != 0 ? std::strerror(reason) : "unknown error";
+        print_log(console_only, core, 0, "flush_log_file", __LINE__, [&] {
+            return ssb("Error writing to log file: <%s> (%s); log lines go to the console only.", path, cause).c_str();
+        });
         return false;
     }
     read_show_switches();
@@ -506,6 +636,7 @@ void log_manager::clear_files() {
     flush_log_file();
     std::lock_guard<std::mutex> names(file_lock_);
     log_file_name_.clear();
+    file_named_ = false;
     stdout_file_name_.clear();
     stderr_file_name_.clear();
     console_to_file_ = false;
@@ -531,15 +662,13 @@ bool log_manager::set_log_file(const std::string& name) {
     read_show_switches();
     read_level(p_log_console_output_level, "log_console_output_level", console_level_);
     clear_files();
+    // A new log file: lines wait for it again.
+    file_unwritable_ = false;
     if (name.empty()) return false;
     std::string folder;
     {
         std::lock_guard<std::mutex> names(file_lock_);
-        log_file_name_ = name;
-        if (!str_util::get_directory_from_path(name, folder)) {
-            log_file_name_.clear();
-            return false;
-        }
+        if (!str_util::get_directory_from_path(name, folder)) return false;
     }
     bool created = false;
     try {
@@ -549,17 +678,23 @@ bool log_manager::set_log_file(const std::string& name) {
         created = false;
     }
     if (!created) {
-        {
-            std::lock_guard<std::mutex> names(file_lock_);
-            log_file_name_.clear();
-        }
-        print_log(warning, core, 0, "set_log_file", __LINE__,
-                  [&] { return ssb("Unable to create folder for log file: <%s%s>", name, ".log").c_str(); });
+        // The lines waiting for it, and those to come, are dropped and counted.
+        give_up_file(kept_lines(), lost_lines());
+        print_log(warning, core, 0, "set_log_file", __LINE__, [&] {
+            return ssb("Unable to create folder for log file: <%s%s>; log lines go to the console only.", name,
+                       ".log")
+                .c_str();
+        });
         return false;
     }
     read_level(p_log_file_output_level, "log_file_output_level", file_level_);
+    {
+        std::lock_guard<std::mutex> names(file_lock_);
+        log_file_name_ = name;
+        file_named_ = true;
+    }
     std::lock_guard<std::mutex> guard(output_lock_);
-    file_lines_.reserve(reserved_lines);
+    file_lines_.reserve(reserved_lines, reserved_text);
     return true;
 }
 
@@ -655,6 +790,15 @@ void log_manager::enable_stdout_file(bool on) {
     }
 }
 
+void log_manager::enable_file_output(bool on) {
+    file_output_ = on;
+    if (on) return;
+    std::lock_guard<std::mutex> guard(output_lock_);
+    file_lines_.release();
+    lines_waiting_ = false;
+    retry_wait_ = 0;
+}
+
 void log_manager::drop_syslog_queue() {
     std::lock_guard<std::mutex> guard(syslog_lock_);
     syslog_queue_.clear();
@@ -667,7 +811,7 @@ void log_manager::enable_syslog_output(bool on) {
         return;
     }
     std::lock_guard<std::mutex> guard(syslog_lock_);
-    syslog_queue_.reserve(reserved_lines);
+    syslog_queue_.reserve(reserved_syslog_items);
 }
 
 bool log_manager::set_syslog_server(const std::string& host, int port) {
@@ -705,6 +849,8 @@ void log_manager::destroy() {
     if (!initialised_) return;
     close_network();
     clear_files();
+    // Lines that no log file took are counted on the console at the end.
+    report_lost_on_console();
     // The process's own streams are never closed: they go back to where they pointed before.
     restore_streams();
     initialised_ = false;

@@ -83,6 +83,52 @@ struct log_item {
     level_type level = unknown;
 };
 
+// Lines kept one after another in one text, each followed by "\n", with the offset where each
+// ends: a kept line costs its own length and four bytes, however long a line may be.
+struct kept_lines {
+    std::string text;
+    std::vector<uint32_t> ends;
+
+    size_t size() const { return ends.size(); }
+    bool empty() const { return ends.empty(); }
+    void clear() {
+        text.clear();
+        ends.clear();
+    }
+    // Frees the memory the lines took, not only the lines.
+    void release();
+    // Room for `lines` lines of `bytes` characters in all; false for want of memory.
+    bool reserve(size_t lines, size_t bytes) noexcept;
+    void swap(kept_lines& other) {
+        text.swap(other.text);
+        ends.swap(other.ends);
+    }
+    // Appends a line (and its "\n"); false, keeping nothing, for want of memory.
+    bool add(const char* line, size_t size) noexcept;
+    // Appends the first `lines` lines of `other`; false, keeping nothing, for want of memory.
+    bool add_front_of(const kept_lines& other, size_t lines) noexcept;
+    // Keeps the first `lines` lines only.
+    void truncate(size_t lines);
+    // Forgets the first `bytes` characters (written out): the lines ending there go, a line cut
+    // there keeps its rest.
+    void drop_front(size_t bytes);
+    // The text of line i, without its "\n".
+    std::string line(size_t i) const;
+};
+
+// Lines that passed the file's filters but were not written to the log file, by why.
+struct lost_lines {
+    size_t memory = 0;      // no memory to keep them while the file could not be written
+    size_t waiting = 0;     // beyond the lines kept while no log file took them
+    size_t unwritable = 0;  // the log file's folder could not be made, or the file not written
+    bool any() const { return memory + waiting + unwritable > 0; }
+    void add(const lost_lines& other) {
+        memory += other.memory;
+        waiting += other.waiting;
+        unwritable += other.unwritable;
+    }
+};
+
 class i_log_manager {
 public:
     virtual bool init() = 0;
@@ -162,7 +208,8 @@ public:
     void enable_vs_output(bool on) override { vs_output_ = on; }
     void enable_console_output(bool on) override { console_output_ = on; }
     void hold_console_output(bool hold) override;
-    void enable_file_output(bool on) override { file_output_ = on; }
+    // Off also drops the lines kept for the file: they are not written when it is switched on again.
+    void enable_file_output(bool on) override;
     void enable_syslog_output(bool on) override;
     bool get_vs_output_status() const override { return vs_output_; }
     bool get_console_output_status() const override { return console_output_; }
@@ -202,13 +249,19 @@ private:
     // was, with a warning naming the parameter.
     void read_level(uint32_t id, const char* parameter, std::atomic<level_type>& level);
     // Buffers a file line (output_lock held); a line that cannot be kept (no memory, or the bound
-    // reached while lines wait for the file) is counted in lost_lines_.
+    // of lines waiting for the file reached) is counted in lost_.
     void keep_file_line(const static_string_t<2042>& line);
     // Keeps a console line while the console is held (output_lock held), within the bound.
     void keep_console_line(const static_string_t<2042>& line, level_type level);
     // After a flush that failed for want of memory: the unwritten lines (and `lost` more) wait for
     // a later flush in front of the lines buffered meanwhile.
-    void keep_unwritten(std::vector<static_string_t<2042>>& batch, size_t lost);
+    void keep_unwritten(kept_lines& batch, const lost_lines& lost);
+    // The log file cannot be written (its folder cannot be made, it cannot be opened or written):
+    // the lines kept for it, `unwritten` and `lost` are counted as lost, and so are the lines it
+    // would take from now on, until a log file is set again. The caller warns once.
+    void give_up_file(const kept_lines& unwritten, const lost_lines& lost);
+    // Lines lost for the file and never reported in it: one console line for each cause.
+    void report_lost_on_console();
 
     std::atomic<bool> initialised_{false};
     std::atomic<bool> show_func_name_{false};
@@ -239,15 +292,25 @@ private:
     // Serialises whole flushes so batches reach the file in order; recursive because the file
     // handle may log (and so flush) from inside a flush on the same thread.
     std::recursive_mutex write_lock_;
-    std::vector<static_string_t<2042>> file_lines_;
-    // Console lines kept while the console is held (guarded by output_lock_), and those not kept.
+    // Lines for the log file, within a bound while they wait (no file named yet, or a flush that
+    // failed for want of memory); guarded by output_lock_.
+    kept_lines file_lines_;
+    // Mirrors "log_file_name_ is not empty": only then does a full buffer try a flush.
+    std::atomic<bool> file_named_{false};
+    // Set once the log file cannot be written (give_up_file), until a log file is set again: the
+    // file's lines are then only counted.
+    std::atomic<bool> file_unwritable_{false};
+    // Console lines kept while the console is held (guarded by output_lock_), their levels, and the
+    // number of those not kept.
     std::atomic<bool> console_held_{false};
-    std::vector<log_item> held_console_lines_;
+    kept_lines held_console_lines_;
+    std::vector<level_type> held_console_levels_;
     size_t dropped_console_lines_ = 0;
     // Guarded by output_lock_. A flush that fails for want of memory keeps its lines (lines_waiting_,
     // within a bound), counts what cannot be kept and lets 26 more lines pass before print_log tries
-    // again (retry_wait_); the next flush that opens the file reports the count there.
-    size_t lost_lines_ = 0;
+    // again (retry_wait_); the next flush that opens the file reports the counts there, and a log
+    // that never has a file reports them on the console at its end.
+    lost_lines lost_;
     bool lines_waiting_ = false;
     size_t retry_wait_ = 0;
     std::vector<log_item> syslog_queue_;

@@ -47,12 +47,10 @@ using zt::call_gate;
 // The live manager (one per process), for the end of the process.
 std::atomic<base_factory*> s_live_manager{nullptr};
 
-// A forked child's manager still alive when the child ends normally was never deleted: what the
-// parent's other threads held (the arguments of a call they were making, their frames) the child's
-// interpreter never lets go. Its log gets what its deletion would have written, as the log of a
-// child whose manager nothing of the parent held.
+// A manager still alive when the process ends was never deleted: something held it to the end (a
+// daemon thread's frame, a frozen cycle, in a forked child what the parent's other threads held).
+// Its log gets what its deletion would have written: the closing lines, and the file flushed.
 void finish_manager_left_alive() {
-    if (call_gate::generation() == 0) return;
     if (base_factory* f = s_live_manager.load()) f->finish_log_at_process_end();
 }
 

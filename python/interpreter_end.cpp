@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "core/file_delivery.h"
 #include "core/file_open.h"
+#include "core/log_manager.h"
 #include "core/output_file.h"
 #include "core/run_stop.h"
 
@@ -148,6 +150,13 @@ private:
     bool taken_[c_count] = {};
 };
 
+// The closing lines of a manager that something still holds at the end (a daemon thread's frame, a
+// frozen cycle: it is never deleted), behind the lines of the deliveries given up, and the log file
+// flushed.
+void finish_logs_at_end() {
+    if (s_normal_end_step != nullptr) s_normal_end_step();
+}
+
 // The first handler exit() runs (registered last, at the end of finalisation): with native calls
 // still under way, the process ends here with exit()'s status, before the static objects go. The
 // files those calls are writing are left whole: the old text, or the new one in full. A file of a
@@ -156,17 +165,21 @@ private:
 // into or out of a pipe, is abandoned: a stream's lock, which the flush of every stream takes,
 // would otherwise stay held for as long as the other end of the pipe takes nothing.
 void end_before_static_destruction(int status, void*) {
+    // The log file has every line logged so far before any wait for a reader (a manager left alive
+    // is never deleted, and its lines would stay in the buffer).
+    logs::flush_log_file();
     if (state().under_way.load() == 0) {
-        if (s_normal_end_step != nullptr) s_normal_end_step();
         // The files still going to their readers (of runs a request reached: the others returned
         // with their files whole) are given up with their lines (a manager's deletion gave up its
         // own), and the delivery thread ends before the static objects go.
         zt::fs::abandon_deliveries(true);
+        finish_logs_at_end();
         return;
     }
     // A file a run no request reached is delivering goes through whole first, as any program's
     // writes do at its end; a signal meanwhile asks to end at once (Python has left these signals
     // at their default by now) and gives it up, with its line.
+    const uint64_t requests = zt::process_stop_requests();
     {
         const end_signal_watch signals;
         zt::fs::finish_unrequested_deliveries();
@@ -174,6 +187,14 @@ void end_before_static_destruction(int status, void*) {
     zt::fs::abandon_deliveries(true);
     zt::fs::abandon_pipe_transfers();
     zt::fs::end_writes_under_way();
+    // A signal during that wait stopped the runs under way: they end within about a second, and
+    // their last lines (the stop line naming what they answered) come before the closing lines.
+    if (zt::process_stop_requests() != requests) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (state().under_way.load() != 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    finish_logs_at_end();
     std::fflush(nullptr);
     _exit(status);
 }

@@ -35,9 +35,9 @@ void watch_interpreter_end();
 // Whether the interpreter's true finalisation has begun (see above). Any thread.
 bool interpreter_ending() noexcept;
 
-// At the normal end of the process (no native call under way), after the interpreter's finalisation
-// and before the static objects go, step runs (without the lock; it must not call Python). Set once
-// by the module's registration.
+// At the end of the process, after the interpreter's finalisation, the deliveries given up and
+// before the static objects go, step runs (without the lock; it must not call Python; native calls
+// may still be under way on other threads). Set once by the module's registration.
 void at_normal_end(void (*step)()) noexcept;
 
 // In a child just forked (from a fork handler, on the forking thread): the threads of the parent that

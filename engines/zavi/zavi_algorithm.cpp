@@ -281,9 +281,9 @@ int zavi_algorithm_impl::run_main() {
     if (param_bool(zavi_param::witness_in_result_file, false)) {
         // Without a witness no result file is left; a witness whose file is not written is an error.
         const bool saved = save_witness_result("zavi_result.w");
-        if (!saved && witness) return unwritten_result_file();
+        if (!saved && witness) return unwritten_result_file(status);
     }
-    if (witness_unwritten) return unwritten_result_file();
+    if (witness_unwritten) return unwritten_result_file(status);
     return finish(value);
 }
 
@@ -294,7 +294,7 @@ int zavi_algorithm_impl::unanswered(zt::result_status s) {
     answering_ = true;
     if (param_bool(zavi_param::witness_in_result_file, false)) {
         const std::string text = std::string("s ") + answer + "\n";
-        if (!write_result_file("zavi_result.w", &text)) return unwritten_result_file();
+        if (!write_result_file("zavi_result.w", &text)) return unwritten_result_file(s);
     }
     return finish(static_cast<int>(s));
 }
@@ -304,8 +304,9 @@ void zavi_algorithm_impl::end_unstarted() {
     status = zt::result_status::abort;
 }
 
-int zavi_algorithm_impl::unwritten_result_file() {
+int zavi_algorithm_impl::unwritten_result_file(zt::result_status answered) {
     // The answer lines stand; the last result line is the one that holds.
+    answer_before_unwritten_file = answered;
     log_result_line(zt::result_status::error);
     return finish(101);
 }

@@ -61,7 +61,7 @@ public:
     // line naming the file, when the text is not written.
     bool write_result_file(const std::string& file_name, const std::string* text);
     // Ends a run whose result file was not written: its result line says 101, and 101 is returned.
-    int unwritten_result_file();
+    int unwritten_result_file(zt::result_status answered);
     // Ends a run that has no formula to search (its input stopped or late) with status `s`: its
     // result and answer lines, and the result file when one is asked for.
     int unanswered(zt::result_status s);

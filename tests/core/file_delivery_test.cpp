@@ -541,10 +541,24 @@ TEST_F(file_delivery_test, stopped_runs_into_a_pipe_nobody_reads_hold_one_more_r
     EXPECT_EQ(out.find(line), std::string::npos) << out;
 }
 
+// Resident memory of this process, in KiB (0 where it cannot be read).
+long resident_kib() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "VmRSS: %ld", &kib) == 1) break;
+    std::fclose(status);
+    return kib;
+}
+
 // A fork while another thread writes console lines to a pipe that a delivery uses (the lines go
 // behind it), and while the delivery goes on: the fork handlers take the log's locks before the
 // delivery's, as a console line does, so neither the parent nor a child ever waits for ever (a
-// thread checker sees one lock order). A fork that hangs ends the test after a minute.
+// thread checker sees one lock order). The log has no file: the lines logged in the tight loop
+// are not kept for one beyond a bound, so the process stays small and its forks quick. A fork that
+// hangs ends the test after a minute.
 TEST_F(file_delivery_test, a_fork_beside_console_lines_and_a_delivery_never_deadlocks) {
 #if defined(__SANITIZE_ADDRESS__)
     // GCC 12's AddressSanitizer does not hold its allocator's lock across fork: a child forked while
@@ -563,7 +577,7 @@ TEST_F(file_delivery_test, a_fork_beside_console_lines_and_a_delivery_never_dead
         for (int k = 0; k < static_cast<int>(600 * c_time_scale) && !finished.load(); ++k)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (finished.load()) return;
-        std::fputs("a fork beside a console line waited for ever\n", stderr);
+        std::fputs("a fork beside a console line hung: the test did not end within its guard\n", stderr);
         std::_Exit(3);
     });
     const auto run_state = std::make_shared<zt::run_stop_state>();
@@ -579,6 +593,7 @@ TEST_F(file_delivery_test, a_fork_beside_console_lines_and_a_delivery_never_dead
             run.state()->request();
             EXPECT_TRUE(zt::fs::service().write_str_to_file("/proc/self/fd/1", text_of(200000)));
         }
+        const long resident_before = resident_kib();
         std::atomic<bool> done{false};
         std::thread liner([&] {
             while (!done.load())
@@ -593,6 +608,11 @@ TEST_F(file_delivery_test, a_fork_beside_console_lines_and_a_delivery_never_dead
         }
         done.store(true);
         liner.join();
+#if !defined(__SANITIZE_THREAD__)
+        // The lines of the loop, hundreds of thousands on a quick machine, are not in memory (the
+        // thread checker's shadow memory makes resident memory no count of them).
+        EXPECT_LT(resident_kib() - resident_before, 64L << 10) << resident_before << " KiB before the lines";
+#endif
         zt::fs::give_up_deliveries(run_state.get(), zt::fs::owner_end::deletion);
         lm.enable_console_output(false);
         lm.destroy();
@@ -735,6 +755,7 @@ TEST_F(file_delivery_test, the_end_of_the_process_lets_a_file_no_request_reached
     late.start();
     const std::string text = text_of(100000);
     std::atomic<bool> brisk_written{false};
+    std::atomic<bool> stalled_written{true};
     std::atomic<bool> finished{false};
     bool late_written = true;
     int attempts = 0;
@@ -747,7 +768,7 @@ TEST_F(file_delivery_test, the_end_of_the_process_lets_a_file_no_request_reached
         std::thread stalled_writer([&] {
             const sigpipe_blocked writer_blocked;
             const zt::run_stop_scope run;
-            (void)zt::fs::service().write_str_to_file(fifo, text);
+            stalled_written.store(zt::fs::service().write_str_to_file(fifo, text));
         });
         brisk.wait_until_it_holds_text();
         stalled.wait_until_it_holds_text();
@@ -765,8 +786,10 @@ TEST_F(file_delivery_test, the_end_of_the_process_lets_a_file_no_request_reached
         EXPECT_FALSE(finished.load()) << "the end did not wait for the file whose reader takes nothing";
         zt::request_run_stop();
         ending.join();
-        stalled_writer.join();
+        // The writer of a file the end waited for learns from the give-up that it was not written.
         zt::fs::abandon_deliveries(true);
+        stalled_writer.join();
+        EXPECT_FALSE(stalled_written.load()) << "the writer of a file the end gave up took it as written";
     });
     brisk.release();
     stalled.release();

@@ -1,12 +1,14 @@
 #include "core/log_manager.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -339,24 +341,26 @@ TEST_F(log_file_fixture, failed_flush_switches_file_output_off_and_reports_on_co
 }
 
 // Log files opened by the real file system, except that the next `failures` opens fail (errno
-// `reason`, or a std::bad_alloc when `reason` is 0) and that, while `write_failures` lasts, the
-// second line written into an opened file is refused for want of memory.
+// `reason`, or a std::bad_alloc when `reason` is 0) and that, while `write_failures` lasts, a write
+// into an opened file takes its first line only and refuses the rest (errno `write_reason`: for
+// want of memory, or of room on the disk).
 struct faulty_log_files : zt::fs::file_system {
     int failures = 0;
     int reason = ENOMEM;
     int write_failures = 0;
+    int write_reason = ENOMEM;
     int attempts = 0;
 
     struct refusing_file : zt::fs::stdio_file {
         faulty_log_files* owner = nullptr;
-        int writes = 0;
         size_t write_buf(const void* data, size_t size) override {
-            if (++writes > 2 && owner->write_failures > 0) {
-                --owner->write_failures;
-                errno = ENOMEM;
-                return 0;
-            }
-            return stdio_file::write_buf(data, size);
+            if (owner->write_failures <= 0) return stdio_file::write_buf(data, size);
+            --owner->write_failures;
+            const char* text = static_cast<const char*>(data);
+            const char* end = static_cast<const char*>(std::memchr(text, '\n', size));
+            const size_t done = stdio_file::write_buf(data, end != nullptr ? static_cast<size_t>(end - text) + 1 : 0);
+            errno = owner->write_reason;
+            return done;
         }
     };
 
@@ -389,7 +393,7 @@ TEST(log_file_faults, a_flush_that_fails_for_want_of_memory_keeps_its_lines_for_
         {"open refused for memory", 1, ENOMEM, 0, false},
         {"handle cannot be made", 1, 0, 0, false},
         {"open refused twice for memory", 2, ENOMEM, 0, false},
-        {"second line refused for memory", 0, 0, 1, false},
+        {"write refused after its first line for memory", 0, 0, 1, false},
         {"open refused for permission", 1, EACCES, 0, true},
     };
     for (const fault_case& c : cases) {
@@ -456,6 +460,128 @@ TEST(log_file_faults, lines_beyond_the_bound_are_counted_and_reported_in_the_fil
     log_text(lm, info, core, "after");
     ASSERT_TRUE(lm.flush_log_file());
     EXPECT_EQ(lines_of(read_file(base + ".log")).size(), 1026u);
+}
+
+// Heap in use in every arena: what a loop keeps shows there as a count of bytes.
+size_t heap_in_use() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// However the log file fails (its folder cannot be made, it is removed, it cannot be opened, the
+// disk is full), is switched off or is never named, the lines logged meanwhile take no memory
+// beyond a fixed bound: a warning says once, on the console, that the log goes there only, and the
+// lines that could not be written are counted in the next log file that opens.
+TEST(log_file_faults, a_log_file_that_cannot_be_written_keeps_no_lines_in_memory) {
+    enum class fault { folder_blocked, folder_removed, open_refused, disk_full, switched_off, never_named };
+    constexpr size_t count = 20000;
+    const std::string unwritten = "log lines were not written: the log file could not be made or written.";
+    const std::string waiting = "log lines were lost: at most 1024 lines wait for a log file that does not take them yet.";
+    struct fault_case {
+        const char* name;
+        fault what;
+        const char* warning;    // the console's one warning; null for none
+        size_t kept;            // lines written once a log file opens
+        size_t lost;            // and the count that follows them there
+        const std::string* cause;
+    };
+    const fault_case cases[] = {
+        // The warning is a line of the log too.
+        {"folder cannot be made", fault::folder_blocked, "Unable to create folder for log file: <", 0, count + 1,
+         &unwritten},
+        // The first 26 lines meet the missing file; the file output then ends.
+        {"folder removed after a flush", fault::folder_removed, "Error writing to log file: <", 0, 26, &unwritten},
+        {"file cannot be opened", fault::open_refused, "Error writing to log file: <", 0, 26, &unwritten},
+        // The first line of the batch found room.
+        {"disk full", fault::disk_full, "Error writing to log file: <", 0, 25, &unwritten},
+        {"file output switched off after lines were logged", fault::switched_off, nullptr, 0, 0, nullptr},
+        {"no log file named", fault::never_named, nullptr, 1024, count - 1024, &waiting},
+    };
+    for (const fault_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        faulty_log_files files;
+        log_manager lm(&files);
+        const std::string base = dir / "logs/x";
+        size_t early = 0;
+        const std::string out = capture_console([&] {
+            if (c.what == fault::folder_blocked) {
+                core_test::write_file(dir / "blocker", "x");
+                EXPECT_FALSE(lm.set_log_file(dir / "blocker/sub/x"));
+            } else if (c.what != fault::never_named) {
+                ASSERT_TRUE(lm.set_log_file(base));
+            }
+            // Naming a log file reads the console level: from here on the console gets the warnings only.
+            lm.set_console_output_level(warning);
+            if (c.what == fault::folder_removed) {
+                log_text(lm, info, core, "first");
+                ASSERT_TRUE(lm.flush_log_file());
+                std::filesystem::remove_all(dir / "logs");
+            }
+            if (c.what == fault::open_refused) {
+                files.failures = 1 << 20;
+                files.reason = EACCES;
+            }
+            if (c.what == fault::disk_full) {
+                files.write_failures = 1 << 20;
+                files.write_reason = ENOSPC;
+            }
+            if (c.what == fault::switched_off) {
+                for (int i = 0; i < 10; ++i) log_text(lm, info, core, "before");
+                lm.enable_file_output(false);
+            }
+            for (size_t i = 0; i < count; ++i) {
+                if (i == 2000) early = heap_in_use();
+                log_text(lm, info, core, "line " + std::to_string(i) + " " + std::string(100, 'x'));
+            }
+        });
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        // 18 000 lines of some 150 bytes: 2.7 MB if they were kept (a sanitizer's allocator keeps
+        // its own counts).
+        const size_t late = heap_in_use();
+        EXPECT_LT(late, early + (256u << 10)) << early << " bytes at line 2000, " << late << " at the end";
+#endif
+        const auto warnings = [&](const std::string& text) {
+            size_t n = 0;
+            for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
+            return n;
+        };
+        EXPECT_EQ(warnings("log lines go to the console only."), c.warning != nullptr ? 1u : 0u) << out;
+        if (c.warning != nullptr) {
+            EXPECT_EQ(warnings(c.warning), 1u) << out;
+        }
+        // The next log file that opens takes the kept lines, then the count of the others.
+        files.failures = 0;
+        files.write_failures = 0;
+        lm.enable_file_output(true);
+        ASSERT_TRUE(lm.set_log_file(dir / "later/y"));
+        EXPECT_EQ(lm.flush_log_file(), c.kept + c.lost > 0);
+        const auto lines = lines_of(c.kept + c.lost > 0 ? read_file(dir / "later/y.log") : "");
+        ASSERT_EQ(lines.size(), c.kept + (c.lost > 0 ? 1 : 0));
+        for (size_t i = 0; i < c.kept; ++i)
+            ASSERT_NE(lines[i].find("|[core] line " + std::to_string(i) + " x"), std::string::npos) << lines[i];
+        if (c.lost > 0) {
+            EXPECT_TRUE(lines.back().size() > 0 &&
+                        lines.back().substr(lines.back().find("|[core] ")) ==
+                            "|[core] " + std::to_string(c.lost) + " " + *c.cause)
+                << lines.back();
+        }
+    }
+}
+
+// A log that never had a file counts, at its end, the lines it could not keep for one.
+TEST(log_file_faults, lines_no_log_file_took_are_counted_on_the_console_at_the_end) {
+    log_manager lm;
+    lm.init();
+    lm.set_console_output_level(warning);
+    const std::string out = capture_console([&] {
+        for (int i = 0; i < 1100; ++i) log_text(lm, info, core, "line");
+        lm.destroy();
+    });
+    EXPECT_NE(out.find("{VERB}|[core] 76 log lines were lost: at most 1024 lines wait for a log file that does not "
+                       "take them yet."),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(log_file_fixture, clear_log_file_truncates) {

@@ -308,6 +308,7 @@ int dade_algorithm_impl::app_main() {
     if (status == result_status::sat) solver_->print_model(status);
     if (witness && witness->take_file_unwritten()) {
         // The answer lines stand; the last result line is the one that holds.
+        answer_before_unwritten_file = status;
         status = result_status::error;
         log_line(log_info, "app_main", __LINE__, [] {
             return zt::ssb("%s algorithm result = %d (%s)", get_name(), 101,

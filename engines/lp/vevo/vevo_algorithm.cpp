@@ -775,6 +775,7 @@ int vevo_algorithm_impl::solve_model() {
                            vevo_status_word(101), 101, vevo_status_word(code), code)
                 .c_str();
         });
+        answer_before_unwritten_file = static_cast<zt::result_status>(code);
         status = zt::result_status::error;
         return static_cast<int>(status);
     }

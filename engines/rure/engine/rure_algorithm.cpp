@@ -263,6 +263,7 @@ int rure_algorithm_impl::app_main() {
     // The winner's witness file asked for and not written: the answer lines stand, the last result
     // line is the one that holds.
     if (witness && witness->take_file_unwritten()) {
+        answer_before_unwritten_file = status;
         status = zt::result_status::error;
         log_result();
     }
@@ -318,8 +319,9 @@ uint8_t rure_algorithm_impl::waiting_for_result(const race_bell* bell) {
         if (r != 0) break;
         if (ended >= solvers.size()) {
             all_timed_out = timed_out == solvers.size();
-            // A time-out of every instance is no error: the engine reports the time-out.
-            r = all_timed_out ? 102 : stopping ? 103 : 101;
+            // A time-out of every instance is no error: the engine reports the time-out. A stop ends
+            // the search as its time limit does (the frame then reports the run as stopped).
+            r = all_timed_out || stopping ? 102 : 101;
             break;
         }
     }

@@ -266,6 +266,7 @@ int vaza_algorithm_impl::app_main() {
     if (res == result_status::sat) print_witness(res);
     if (witness && witness->take_file_unwritten()) {
         // The answer lines stand; the last result line is the one that holds.
+        answer_before_unwritten_file = res;
         res = result_status::error;
         log_line(log_info, "app_main", __LINE__, [res] {
             return zt::ssb("%s algorithm result = %d (%s)", get_name(), static_cast<int>(res), short_status(res))
