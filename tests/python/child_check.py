@@ -1,5 +1,6 @@
 """Runs code in a fresh interpreter, so that a crash or a hang fails the test instead of ending pytest."""
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -114,3 +115,12 @@ def wait_or_kill(pid, deadline):
     os.kill(pid, signal.SIGKILL)
     os.waitpid(pid, 0)
     return "hung"
+
+
+LOG_LINE = re.compile(r"^\(\d[\d.:d]*\)\{[A-Z]+\}\|")
+
+
+def last_printed(lines):
+    """A child's last line of its own: a manager still alive at the interpreter's end writes its
+    closing log lines after whatever the script printed."""
+    return [line for line in lines if not LOG_LINE.match(line)][-1]

@@ -10,7 +10,7 @@ import os
 import pytest
 
 import stop_instances
-from child_check import SANITIZER, run_child
+from child_check import SANITIZER, last_printed, run_child
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ISRAEL = os.path.join(HERE, "..", "..", "third_party", "highs", "check", "instances", "israel.mps")
@@ -107,7 +107,7 @@ def test_a_child_forked_inside_a_callback_ends_its_solve_with_an_error(tmp_path,
                                  deadline=120)
     assert code == 0, err[-3000:]
     optimum = knapsack_optimum(str(tmp_path / "oracle.lp")) if model == "knapsack.lp" else ISRAEL_OPTIMUM
-    results = eval(lines[-1])
+    results = eval(last_printed(lines))
     assert [r[0] for r in results] == ["on", "off"], lines
     for presolve, status, objective, child_code in results:
         assert child_code == 0, (presolve, child_code, err[-3000:])

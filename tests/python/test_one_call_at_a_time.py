@@ -17,7 +17,7 @@ import pytest
 import dulmet.talvex as tx
 import solver_calls
 import stop_instances
-from child_check import run_child, skip_fork_beside_threads_under_asan
+from child_check import last_printed, run_child, skip_fork_beside_threads_under_asan
 from dulmet.talvex import vevo
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -338,7 +338,7 @@ def test_every_solver_call_from_inside_its_callback_is_refused_or_leaves_the_sol
     code, lines, err = run_child(FROM_THE_CALLBACK % (HERE, mode), deadline=120)
     assert code == 0, "the child ended %s after %s: %s" % (code, [l for l in lines if l.startswith("after")][-1:],
                                                           err[-2000:])
-    results = json.loads(lines[-1])
+    results = json.loads(last_printed(lines))
     out = "\n".join(lines)
     optimum = mip_optimum() if mode == "mip" else lp_optimum()
     for name, (kind, call) in solver_calls.CALLS.items():
