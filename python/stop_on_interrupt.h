@@ -19,7 +19,13 @@
 // SIG_DFL stay as set. When the last call ends, SIGINT goes back to the handler the watch stood in
 // front of only if the watch's handler is still in place: whatever the program set meanwhile stays.
 // When the call ends, a KeyboardInterrupt that this signal raises is cleared; an exception that a
-// user's Python handler raises instead is raised by the call. Made and ended with the interpreter
+// user's Python handler raises instead is raised by the call.
+//
+// A handler the program set for SIGTERM, SIGHUP or SIGUSR1 runs during a call watched on the main
+// thread, within moments of its signal, on a thread of the watch (Python runs handlers only on the
+// main thread, which the call holds): the handler's stop() stops the call as from another thread,
+// and an exception it raises asks every run going on to stop, as Ctrl-C does, and is raised by the
+// call once it has returned. Made and ended with the interpreter
 // lock held, which also orders the install and the restore between concurrent calls.
 #include <cstdint>
 
@@ -52,6 +58,7 @@ private:
     run_stop_origin origin_;
     after_stop after_;
     bool active_ = false;
+    bool on_main_thread_ = false;
     bool interrupted_ = false;
     // Python's handler raised KeyboardInterrupt at the start.
     bool interrupted_before_ = false;

@@ -993,3 +993,81 @@ def test_lines_of_a_given_up_delivery_are_in_the_log_file_when_the_call_returns(
     assert statuses == [103] * runs, statuses
     assert log.count(GIVEN_UP % ("a second stop request", "q.sol")) == (1 if runs == 1 else runs - 1), log[-4000:]
     assert "would wait behind an earlier file" not in log, log[-4000:]
+
+
+FIFO_END_CHILD = r"""
+import atexit, fcntl, os, subprocess, sys, termios, threading, time
+sys.path.insert(0, %(here)r)
+import dulmet.talvex as tx
+import stop_instances
+from fifo_readers import fifo_reader
+READER = %(reader)r
+stop_instances.knapsack("in.lp", items=2000, padding=2000)
+params = {"log_file_enable": "false", "log_console_enable": "true", "vevo.algorithm_enable": "true",
+          "vevo.write_model_file": "out.mps", "vevo.time_limit": "2"}
+m = tx.manager()
+assert m.init(params)
+m.set_lp_file("in.lp")
+m.run()
+os.rename("out.mps", "reference")
+m.stop()
+os.mkfifo("q.mps")
+other = fifo_reader("q.mps", "never reads") if READER != "a daemon thread" else None
+here = os.open("q.mps", os.O_RDONLY | os.O_NONBLOCK)  # this program's read end
+took = []
+
+
+def read_slowly():
+    while True:
+        try:
+            took.append(len(os.read(here, 100)))
+        except BlockingIOError:
+            pass
+        time.sleep(0.01)
+
+
+if READER == "a daemon thread":
+    threading.Thread(target=read_slowly, daemon=True).start()
+else:
+    # The other process reads once the program's end has begun waiting for the file.
+    atexit.register(lambda: subprocess.Popen(["sh", "-c", "sleep 1.5; kill -USR1 %%d" %% other.process.pid]))
+assert m.init(dict(params, **{"vevo.write_model_file": "q.mps", "vevo.time_limit": "1e300"}))
+m.set_lp_file("in.lp")
+threading.Thread(target=m.run, daemon=True).start()
+# The daemon's run writes its model file into the FIFO: the pipe holds text its readers have not taken.
+held = bytearray(4)
+while True:
+    fcntl.ioctl(here, termios.FIONREAD, held)
+    if int.from_bytes(held, sys.byteorder) > 0 and (READER != "a daemon thread" or sum(took) > 0):
+        break
+    time.sleep(0.005)
+sys.exit(7)
+"""
+
+STOPPED_READER = "a delivery under way was given up at the program's end, which stopped its reader (a thread of " \
+                 "this program): <q.mps> took "
+
+
+@pytest.mark.threads
+@pytest.mark.parametrize("reader", ["a daemon thread", "a daemon thread's end, and a process that reads later"])
+def test_the_programs_end_gives_up_a_file_whose_only_reader_it_stopped(tmp_path, reader):
+    """The program ends (sys.exit(7)) while a daemon thread's run, which no request reached, writes
+    its model file into a FIFO. Read by a daemon thread of the program, which the end stops: the
+    file is given up with its line and the process ends with 7. Held by another process too, which
+    reads only once the end has begun: the end waits, the file arrives whole, and it ends with 7."""
+    try:
+        done = subprocess.run([sys.executable, "-c", FIFO_END_CHILD % {"here": HERE, "reader": reader}],
+                              cwd=tmp_path, capture_output=True, text=True, env=child_env(),
+                              timeout=120 * TIME_SCALE, start_new_session=True)
+    except subprocess.TimeoutExpired as e:
+        pytest.fail("hung: %s" % (e.stdout or b"")[-2000:])
+    assert done.returncode == 7, (done.returncode, done.stdout[-2000:], done.stderr[-2000:])
+    if reader == "a daemon thread":
+        assert STOPPED_READER in done.stdout, done.stdout[-2000:]
+    else:
+        assert "given up" not in done.stdout, done.stdout[-2000:]
+        reference = (tmp_path / "reference").read_bytes()
+        deadline = time.monotonic() + 30 * TIME_SCALE
+        while not (tmp_path / "read").exists() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        assert (tmp_path / "got").read_bytes() == reference
