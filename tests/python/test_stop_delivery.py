@@ -1071,3 +1071,72 @@ def test_the_programs_end_gives_up_a_file_whose_only_reader_it_stopped(tmp_path,
         while not (tmp_path / "read").exists() and time.monotonic() < deadline:
             time.sleep(0.05)
         assert (tmp_path / "got").read_bytes() == reference
+
+
+ORDER_CHILD = r"""
+import glob, os, select, sys, threading
+sys.path.insert(0, %(here)r)
+import dulmet.talvex as tx
+from dulmet.talvex import vevo
+import stop_instances
+from child_check import descriptors_naming
+ORDER = %(order)r
+stop_instances.knapsack("big.lp", items=2000, padding=8000)
+stop_instances.knapsack("small.lp", items=5, rows=1, padding=8000)
+m = tx.manager()
+params = {"log_file_enable": "false", "log_console_enable": "false", "vevo.algorithm_enable": "true"}
+assert m.init(dict(params, **{"vevo.write_solution_file": "ref.sol"}))
+m.set_lp_file("small.lp")
+assert m.run() == 30
+m.stop()
+h = vevo.LinearSolver()
+h.setOptionValue("output_flag", False)
+assert h.readModel("big.lp") == vevo.VevoStatus.kOk
+assert h.writeModel("ref.mps") == vevo.VevoStatus.kOk
+references = {"writeModel": open("ref.mps", "rb").read(), "run": open(glob.glob("*_ref.sol")[0], "rb").read()}
+os.mkfifo("q.mps")
+held = os.open("q.mps", os.O_RDONLY | os.O_NONBLOCK)
+assert m.init(dict(params, **{"vevo.write_solution_file": "q.mps"}))
+m.set_lp_file("small.lp")
+results = {}
+calls = {"writeModel": lambda: results.update(writeModel=h.writeModel("q.mps")),
+         "run": lambda: results.update(run=m.run())}
+first, second = ("writeModel", "run") if ORDER == "writeModel first" else ("run", "writeModel")
+threads = [threading.Thread(target=calls[first])]
+threads[0].start()
+p = select.poll()
+p.register(held, select.POLLIN)
+p.poll()  # the first has begun: its text is in the pipe
+threads.append(threading.Thread(target=calls[second]))
+threads[1].start()
+while len(descriptors_naming(os.path.abspath("q.mps"))) < 3:  # the second has opened the FIFO too
+    pass
+got = []
+while True:
+    p.poll()
+    try:
+        piece = os.read(held, 65536)
+    except BlockingIOError:
+        continue
+    if not piece:
+        break
+    got.append(piece)
+for t in threads:
+    t.join()
+got = b"".join(got)
+print(results["writeModel"] == vevo.VevoStatus.kOk, results["run"], got == references[first] + references[second],
+      len(got), len(references[first]), len(references[second]))
+"""
+
+
+@pytest.mark.threads
+@pytest.mark.parametrize("order", ["writeModel first", "a run's file first"])
+def test_writes_to_one_pipe_arrive_whole_in_the_order_they_began(tmp_path, order):
+    """LinearSolver.writeModel on one thread and a run's solution file on another, both into one
+    FIFO whose reader takes nothing until both have begun: the pipe gets the one begun first whole,
+    then the other whole, and both calls report success."""
+    done = subprocess.run([sys.executable, "-c", ORDER_CHILD % {"here": HERE, "order": order}], cwd=tmp_path,
+                          capture_output=True, text=True, env=child_env(), timeout=120 * TIME_SCALE,
+                          start_new_session=True)
+    assert done.returncode == 0, done.stderr[-3000:]
+    assert done.stdout.split()[:3] == ["True", "30", "True"], done.stdout
