@@ -89,16 +89,14 @@ auto without_gil(S& s, F&& work) {
 // the call has returned. `given_up` tells whether the transfer ended so.
 template <class F>
 auto stoppable_file_call(S& s, bool& given_up, F&& work) {
-    const auto stop = std::make_shared<zt::run_stop_state>();
-    stop_on_interrupt interrupt(stop_on_interrupt::after_stop::raises);
-    auto result = without_gil(s, [&](Highs& h) {
-        const zt::fs::stoppable_call call(stop);
-        auto done = work(h);
-        given_up = call.ended();
-        return done;
+    return stoppable_outside_a_run([&](std::shared_ptr<const zt::run_stop_state> stop) {
+        return without_gil(s, [&](Highs& h) {
+            const zt::fs::stoppable_call call(std::move(stop));
+            auto done = work(h);
+            given_up = call.ended();
+            return done;
+        });
     });
-    interrupt.end();
-    return result;
 }
 
 template <class F>

@@ -28,7 +28,9 @@
 // call once it has returned. Made and ended with the interpreter
 // lock held, which also orders the install and the restore between concurrent calls.
 #include <cstdint>
+#include <memory>
 
+#include "core/file_open.h"
 #include "core/run_stop.h"
 
 namespace zt::pyb {
@@ -64,5 +66,19 @@ private:
     bool interrupted_before_ = false;
     uint64_t signals_at_start_ = 0;
 };
+
+// A call outside any run that reads or writes a file the program names, which may be a pipe whose
+// other end takes its time: made with the GIL, it runs work(state) under the watch, and work makes
+// the stoppable_call of `state` around its transfer where it has let the GIL go. Ctrl-C (or a
+// signal handler's exception) then ends the transfer's waits within about a second, with the lines
+// of a stop; the call raises KeyboardInterrupt once it has returned.
+template <class F>
+decltype(auto) stoppable_outside_a_run(F&& work) {
+    const auto state = std::make_shared<run_stop_state>();
+    stop_on_interrupt interrupt(stop_on_interrupt::after_stop::raises);
+    decltype(auto) result = work(std::shared_ptr<const run_stop_state>(state));
+    interrupt.end();
+    return result;
+}
 
 } // namespace zt::pyb

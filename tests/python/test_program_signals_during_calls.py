@@ -142,12 +142,18 @@ import stop_instances
 m = tx.manager()
 assert m.init({"log_file_folder": "logs", "log_console_enable": "false"})
 stop_instances.knapsack("knapsack.lp", items=2000, padding=8000)
+WRITER = %(writer)r
 h = vevo.LinearSolver()
 h.setOptionValue("output_flag", False)
 assert h.readModel("knapsack.lp") == vevo.VevoStatus.kOk
-if %(solution)r:
+if WRITER == "writeSolution":
     h.setOptionValue("time_limit", 0.5)
     h.run()
+storage = tx.cnf_storage()
+for k in range(1, 30001):
+    storage.add_clause(tx.int_vector([k, -(k + 1), k + 2]))
+write = {"writeModel": lambda: h.writeModel("q.mps"), "writeSolution": lambda: h.writeSolution("q.mps", 0),
+         "cnf_storage.save_to_file": lambda: storage.save_to_file("q.mps", tx.input_sat_format.cnf, None)}[WRITER]
 os.mkfifo("q.mps")
 held = os.open("q.mps", os.O_RDONLY | os.O_NONBLOCK)  # a reader that takes nothing
 import fcntl, termios
@@ -165,7 +171,7 @@ def ctrl_c_once_the_pipe_is_full():
 
 threading.Thread(target=ctrl_c_once_the_pipe_is_full, daemon=True).start()
 try:
-    print("returned", h.writeSolution("q.mps", 0) if %(solution)r else h.writeModel("q.mps"))
+    print("returned", write())
 except KeyboardInterrupt:
     print("KeyboardInterrupt")
 m.stop()
@@ -177,12 +183,12 @@ os._exit(0)
 """
 
 
-@pytest.mark.parametrize("solution", [False, True], ids=["writeModel", "writeSolution"])
-def test_ctrl_c_ends_a_write_into_a_fifo_that_takes_nothing(tmp_path, solution):
-    """writeModel and writeSolution of a text larger than the pipe into a FIFO whose reader takes
+@pytest.mark.parametrize("writer", ["writeModel", "writeSolution", "cnf_storage.save_to_file"])
+def test_ctrl_c_ends_a_write_into_a_fifo_that_takes_nothing(tmp_path, writer):
+    """A write outside any run of a text larger than the pipe into a FIFO whose reader takes
     nothing: Ctrl-C, once the pipe is full, ends the write at its stop request (its line says so)
     and the call raises KeyboardInterrupt."""
     os.chdir(tmp_path)
-    code, out, err = run_child(CTRL_C_WRITE % {"here": HERE, "solution": solution}, 120 * TIME_SCALE)
+    code, out, err = run_child(CTRL_C_WRITE % {"here": HERE, "writer": writer}, 120 * TIME_SCALE)
     assert code == 0, (out, err[-3000:])
     assert out == ["KeyboardInterrupt", "stop request"], (out, err[-3000:])
