@@ -93,6 +93,8 @@ std::atomic<unsigned> relayed_pending{0};  // bit k: c_relayed[k] came and waits
 std::atomic<bool> pump_ending{false};
 sem_t pump_wake;
 std::thread* pump = nullptr;
+// In a forked child, the parent's pump: its thread is not the child's, and it is never joined.
+std::thread* parents_pump = nullptr;
 unsigned long main_ident = 0;
 // The first exception a handler run by the pump raised, for the call to raise (with the lock).
 py::error_already_set* raised = nullptr;
@@ -202,7 +204,8 @@ void relays_after_fork_in_child() {
         if (r.replaced) sigaction(c_relayed[&r - relayed], &r.previous, nullptr);
         r.replaced = false;
     }
-    pump = nullptr;  // its thread is the parent's
+    parents_pump = pump;
+    pump = nullptr;
     sem_init(&pump_wake, 0, 0);
     relayed_pending.store(0);
 }

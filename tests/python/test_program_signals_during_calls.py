@@ -121,6 +121,7 @@ CASES = [(road, SIGNALS[k % 3], "raises") for k, road in enumerate(ROADS)] + \
         [("run", signal.SIGTERM, "stop()"), ("run()'s wait for its reader, time-limited", signal.SIGHUP, "stop()")]
 
 
+@pytest.mark.threads
 @pytest.mark.parametrize("road,number,handler", CASES,
                          ids=["%s-%s-%s" % (r, signal.Signals(n).name, h) for r, n, h in CASES])
 def test_a_programs_signal_handler_runs_during_the_call_and_stops_it(tmp_path, road, number, handler):
