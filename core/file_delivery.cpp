@@ -108,6 +108,7 @@ struct place_record {
     // The last moment it took text, or held none waiting: since then text waits there untaken.
     steady::time_point waiting_since{};
     std::string last_path{};  // of the last file delivered there, for the end's line
+    bool delivered = false;   // a run's file went there (not only files written outside any run)
 };
 
 // What the end of the program gave up of one place while it waited for it (wait_for_deliveries).
@@ -672,6 +673,7 @@ std::shared_ptr<delivery> begin_delivery(int fd, const std::string& path, std::s
     d->place = static_cast<size_t>(place);
     try {
         s.used[d->place].last_path = path;
+        s.used[d->place].delivered = true;
         s.list.push_back(d);
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
@@ -754,6 +756,8 @@ bool deliver_behind(int fd, const char* data, size_t size) {
     for (const std::shared_ptr<delivery>& d : s.list)
         if (d->key == key) last = d.get();
     size_t done = 0;
+    // A place only files written outside any run held, none now: lines go there as usual.
+    if (last == nullptr && !s.used[static_cast<size_t>(place)].delivered) return false;
     if (last == nullptr) {
         // Nothing goes to the pipe now: what it takes at once is written, and only the rest waits.
         struct pollfd p {

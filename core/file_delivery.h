@@ -51,8 +51,9 @@ ssize_t delivery_write(delivery& d, const char* data, size_t size);
 // was given up before the return.
 int delivery_close(delivery& d);
 
-// For a console or log line to `fd`: true when `fd` leads where a delivery went, in which case the
-// text went behind the deliveries still going there, or was written at once where there was room
+// For a console or log line to `fd`: true when `fd` leads where a run's delivery went, or where a
+// file written outside any run still goes (hold_place), in which case the text went behind the
+// deliveries and files still going there, or was written at once where there was room
 // and none goes on; it never waits on the reader (lines held behind one pipe's deliveries are
 // bounded: beyond 1 MiB they are dropped, as by a console whose reader has gone). False otherwise
 // (the caller writes it as usual).
