@@ -5,20 +5,25 @@
 // later gives them up, or ends the process at once when none goes on (or at a third). After SIGTERM
 // or SIGHUP (`timeout`, a batch scheduler, a closed terminal), which ask the program to end, a
 // delivery whose reader takes nothing for about a second is given up too; after SIGINT (Ctrl-C, a
-// pager holding the pipe) it waits however long the reader pauses. Under nohup SIGHUP stays
+// pager holding the pipe) it waits however long the reader pauses. The console lines queued behind
+// a delivery (the closing lines, when the console is that pipe) are waited for as its files are,
+// and given up with them, one line on standard error saying so. Under nohup SIGHUP stays
 // ignored. SIGPIPE is ignored: a console whose reader has gone loses its lines, and the run goes on
 // to its files, its log and its own status.
 // A standard descriptor (0, 1, 2) closed at start is opened on /dev/null, so that no file the run
 // opens takes its number.
 #include <fcntl.h>
+#include <poll.h>
 #include <semaphore.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <time.h>
@@ -155,6 +160,19 @@ bool catch_stop_signals(std::thread& watcher) {
     return true;
 }
 
+// One line on standard error that never waits on its reader (it may be the stalled pipe itself):
+// what the pipe takes at once of it, in one write.
+void write_end_line(const std::string& text) {
+    const std::string line = "tvx: " + text + "\n";
+    struct pollfd p {
+        STDERR_FILENO, POLLOUT, 0
+    };
+    if (::poll(&p, 1, 0) != 1 || (p.revents & POLLOUT) == 0) return;
+    ssize_t put = -1;
+    do put = ::write(STDERR_FILENO, line.data(), std::min<size_t>(line.size(), PIPE_BUF));
+    while (put < 0 && errno == EINTR);
+}
+
 void end_signal_watch(std::thread& watcher) {
     if (!watcher.joinable()) return;
     s_run_over.store(true);
@@ -181,11 +199,12 @@ int main(int argc, char** argv) {
         const int result = run();
         status = result >= 0 && result <= 255 ? result : c_internal_failure;
     }
-    // The files still going to their readers are whole before the process ends (a second signal
-    // gives them up, and so does a reader that takes nothing after SIGTERM or SIGHUP); the lines
-    // after them never wait on a reader. The log file has the run's result and exit-code lines
-    // before this wait (run() writes them out).
-    zt::fs::wait_for_deliveries();
+    // The files still going to their readers, and the console lines behind them, are whole before
+    // the process ends (a second signal gives them up, and so does a reader that takes nothing after
+    // SIGTERM or SIGHUP, with one line on standard error). The log file has the run's result and
+    // exit-code lines before this wait (run() writes them out).
+    const std::string given_up = zt::fs::wait_for_deliveries();
+    if (!given_up.empty()) write_end_line(given_up);
     end_signal_watch(watcher);
     // A complete answer whose file a request cut on its way to its reader ends as stopped.
     status = settle_exit_code(status);

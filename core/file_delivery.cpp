@@ -1,5 +1,6 @@
 #include "core/file_delivery.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -60,6 +62,7 @@ enum class give_up_cause : uint8_t {
     request_at_end,    // a request while the ending process waited for the file
     stalled,           // its pipe took nothing for a second after give_up_stalled_deliveries
     behind_stalled,    // it would wait behind an earlier file whose reader took nothing since its stop
+    reader_stopped,    // the ending process waited for it, and its only reader is a thread the end stopped
 };
 
 } // namespace
@@ -72,6 +75,7 @@ public:
     bool own = false;     // a non-blocking descriptor of the delivery's own
     bool socket = false;  // written with send, without blocking
     bool lines = false;   // console or log lines written behind a delivery
+    bool direct = false;  // a file written outside any run by its own writer, which holds the place
     bool device = false;  // a terminal or another character device
     std::string path;
     pipe_key key{};
@@ -103,6 +107,14 @@ struct place_record {
     uint64_t moved = 0;  // bytes it took from every delivery
     // The last moment it took text, or held none waiting: since then text waits there untaken.
     steady::time_point waiting_since{};
+    std::string last_path{};  // of the last file delivered there, for the end's line
+    bool delivered = false;   // a run's file went there (not only files written outside any run)
+};
+
+// What the end of the program gave up of one place while it waited for it (wait_for_deliveries).
+struct end_loss {
+    size_t place;
+    uint64_t bytes;
 };
 
 struct delivery_state {
@@ -123,6 +135,12 @@ struct delivery_state {
     bool abandoned = false;  // and nothing more is written but one last write of the lines
     uint64_t requests_at_ending = 0;
     uint64_t passes = 0;
+    // The program's end waits for its files and the lines behind them (wait_for_deliveries): a
+    // request made since, or a pipe stalled after a stop signal, gives the lines up too.
+    bool end_waits = false;
+    uint64_t requests_at_end_wait = 0;
+    bool end_stalled = false;  // the stall rule gave something up during that wait
+    std::vector<end_loss> end_losses;
 };
 
 // The deliveries of files going on (lines behind them not counted), for signal handlers.
@@ -132,6 +150,8 @@ std::atomic<int> s_files_pending{0};
 std::atomic<uint64_t> s_files_cut{0};
 // Whether any delivery was ever made: a line to a pipe looks no further otherwise.
 std::atomic<bool> s_any_pipe_used{false};
+// The program's end waits for its deliveries and the lines behind them.
+std::atomic<bool> s_end_waiting{false};
 // Since when (steady clock, ns; 0: never) a delivery whose pipe takes nothing is given up.
 std::atomic<int64_t> s_stall_from_ns{0};
 static_assert(std::atomic<int64_t>::is_always_lock_free, "set from signal handlers");
@@ -287,6 +307,8 @@ std::string given_up_line(const delivery& d) {
     case give_up_cause::request_at_end: return under_way + "at a stop request as the program ended: " + took;
     case give_up_cause::stalled:
         return under_way + "after the stop signal, its reader having taken nothing for a second: " + took;
+    case give_up_cause::reader_stopped:
+        return under_way + "at the program's end, which stopped its reader (a thread of this program): " + took;
     case give_up_cause::behind_stalled:
         return "a delivery was given up at the stop request: it would wait behind an earlier file whose reader "
                "has taken nothing since its own stop; " + took;
@@ -387,6 +409,22 @@ bool run_gave_up(const delivery_state& s, const delivery& d) {
     return false;
 }
 
+// What a delivery given up while the program's end waits for it leaves unwritten (under the mutex).
+void note_end_loss(delivery_state& s, const delivery& d) {
+    if (!s.end_waits) return;
+    const uint64_t rest = d.queue.size() - d.head;
+    try {
+        for (end_loss& loss : s.end_losses)
+            if (loss.place == d.place) {
+                loss.bytes += rest;
+                return;
+            }
+        s.end_losses.push_back(end_loss{d.place, rest});
+    } catch (const std::bad_alloc&) {
+        // The line then names the other places only.
+    }
+}
+
 // After give_up_stalled_deliveries: the places that took nothing for the bound while a delivery a
 // request reached waits there lose every such delivery (under the mutex).
 void give_up_stalled(delivery_state& s) {
@@ -395,11 +433,12 @@ void give_up_stalled(delivery_state& s) {
     const steady::time_point from{steady::duration(from_ns)};
     const steady::time_point now = steady::now();
     for (const std::shared_ptr<delivery>& d : s.list) {
-        if (d->lines || !still_going(*d) || !d->handed_over) continue;
+        if (d->direct || !still_going(*d) || (d->lines ? !s.end_waits : !d->handed_over)) continue;
         const place_record& place = s.used[d->place];
         if (now - std::max(from, place.waiting_since) < c_stall_bound) continue;
         d->give_up_now = true;
         d->cause = give_up_cause::stalled;
+        if (s.end_waits) s.end_stalled = true;
     }
 }
 
@@ -418,11 +457,18 @@ void run_deliveries() {
             if (d->given_up || d->failed != 0) continue;
             if (s.abandoned) {
                 d->given_up = true;
+            } else if (d->direct) {
+                continue;
             } else if (!d->lines && (d->give_up_now || (d->handed_over && d->run->requested_since(d->marks)))) {
                 if (d->writer_closed && d->handed_over) s_files_cut.fetch_add(1);
                 d->given_up = true;
                 lines.push_back(given_up_line(*d));
                 note_given_up_run(s, *d);
+                note_end_loss(s, *d);
+            } else if (d->lines && s.end_waits &&
+                       (d->give_up_now || process_stop_requests() != s.requests_at_end_wait)) {
+                d->given_up = true;
+                note_end_loss(s, *d);
             }
         }
         // Their lines first, then they end: whoever waits for them finds the lines logged.
@@ -444,7 +490,7 @@ void run_deliveries() {
             d.ended = true;
             std::string().swap(d.queue);
             d.head = 0;
-            if (!d.lines) s_files_pending.fetch_sub(1);
+            if (!d.lines && !d.direct) s_files_pending.fetch_sub(1);
             it = s.list.erase(it);
         }
         ++s.passes;
@@ -457,8 +503,9 @@ void run_deliveries() {
         heads.clear();
         const steady::time_point now = steady::now();
         for (const std::shared_ptr<delivery>& d : s.list) {
+            // A place held by a writer outside any run is written by that writer alone.
             if (d->failed != 0 || d->given_up || !first_of_its_pipe(s, *d)) continue;
-            if (d->head == d->queue.size()) {
+            if (d->direct || d->head == d->queue.size()) {
                 s.used[d->place].waiting_since = now;  // nothing waits there: the writer is at work
                 continue;
             }
@@ -533,6 +580,54 @@ bool start_thread(delivery_state& s) {
     return started;
 }
 
+// Whether a descriptor of the process `pid` ("self" or a number) is open for reading on the pipe
+// `key`: its link leads there and its flags are not O_WRONLY.
+bool reads_pipe(const std::string& pid, const pipe_key& key) {
+    const std::string base = "/proc/" + pid;
+    DIR* fds = ::opendir((base + "/fd").c_str());
+    if (fds == nullptr) return false;
+    bool reads = false;
+    while (const dirent* entry = ::readdir(fds)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        struct stat info {};
+        if (::stat((base + "/fd/" + entry->d_name).c_str(), &info) != 0 || info.st_dev != key.dev ||
+            info.st_ino != key.ino)
+            continue;
+        FILE* flags_file = std::fopen((base + "/fdinfo/" + entry->d_name).c_str(), "re");
+        if (flags_file == nullptr) continue;
+        char line[128];
+        unsigned long flags = O_WRONLY;
+        while (std::fgets(line, sizeof line, flags_file) != nullptr)
+            if (std::sscanf(line, "flags: %lo", &flags) == 1) break;
+        std::fclose(flags_file);
+        if ((flags & O_ACCMODE) != O_WRONLY) {
+            reads = true;
+            break;
+        }
+    }
+    ::closedir(fds);
+    return reads;
+}
+
+// Whether the only readers of the pipe `key` are threads of this process: a descriptor of this
+// process reads it, and none of another process this one can look into does.
+bool read_only_here(const pipe_key& key) {
+    if (!reads_pipe("self", key)) return false;
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return false;
+    const std::string self = std::to_string(::getpid());
+    bool elsewhere = false;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9' || self == entry->d_name) continue;
+        if (reads_pipe(entry->d_name, key)) {
+            elsewhere = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return !elsewhere;
+}
+
 // The record of the place `key` names, or -1 (under the mutex).
 ptrdiff_t place_of(const delivery_state& s, const pipe_key& key) {
     for (size_t k = 0; k < s.used.size(); ++k)
@@ -586,6 +681,8 @@ std::shared_ptr<delivery> begin_delivery(int fd, const std::string& path, std::s
     }
     d->place = static_cast<size_t>(place);
     try {
+        s.used[d->place].last_path = path;
+        s.used[d->place].delivered = true;
         s.list.push_back(d);
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
@@ -668,6 +765,8 @@ bool deliver_behind(int fd, const char* data, size_t size) {
     for (const std::shared_ptr<delivery>& d : s.list)
         if (d->key == key) last = d.get();
     size_t done = 0;
+    // A place only files written outside any run held, none now: lines go there as usual.
+    if (last == nullptr && !s.used[static_cast<size_t>(place)].delivered) return false;
     if (last == nullptr) {
         // Nothing goes to the pipe now: what it takes at once is written, and only the rest waits.
         struct pollfd p {
@@ -719,16 +818,18 @@ bool any_pipe_delivered() noexcept {
     return s_any_pipe_used.load();
 }
 
-bool delivery_ahead(int fd, int64_t wait_ms, uint64_t& moved) {
+bool delivery_ahead(int fd, int64_t wait_ms, uint64_t& moved, const delivery* self) {
     if (!s_any_pipe_used.load()) return false;
     struct stat info {};
     pipe_key key{};
     if (!key_of_written_place(fd, key, info)) return false;
     delivery_state& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
-    const auto listed = [&s, &key] {
-        for (const std::shared_ptr<delivery>& d : s.list)
+    const auto listed = [&s, &key, self] {
+        for (const std::shared_ptr<delivery>& d : s.list) {
+            if (d.get() == self) return false;
             if (d->key == key) return true;
+        }
         return false;
     };
     if (!listed()) return false;
@@ -736,6 +837,55 @@ bool delivery_ahead(int fd, int64_t wait_ms, uint64_t& moved) {
     const ptrdiff_t place = place_of(s, key);
     moved = place >= 0 ? s.used[static_cast<size_t>(place)].moved : 0;
     return listed();
+}
+
+std::shared_ptr<delivery> hold_place(int fd, const std::string& path) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !writes_may_wait(info)) return nullptr;
+    std::shared_ptr<delivery> d;
+    try {
+        d = std::make_shared<delivery>();
+        d->path = path;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    d->direct = true;
+    d->key = pipe_key{info.st_dev, info.st_ino};
+    d->socket = S_ISSOCK(info.st_mode);
+    d->device = S_ISCHR(info.st_mode);
+    delivery_state& s = state();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.abandoned) return nullptr;
+    const ptrdiff_t place = record_place(s, d->key);
+    if (place < 0) return nullptr;
+    d->place = static_cast<size_t>(place);
+    try {
+        s.list.push_back(d);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    if (!start_thread(s)) {
+        s.list.pop_back();
+        return nullptr;
+    }
+    s_any_pipe_used.store(true);
+    return d;
+}
+
+void place_took(delivery& held, size_t bytes) {
+    delivery_state& s = state();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    place_record& place = s.used[held.place];
+    place.moved += bytes;
+    place.waiting_since = steady::now();
+    s.progress.notify_all();
+}
+
+void release_place(delivery& held) {
+    delivery_state& s = state();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    held.writer_closed = true;
+    s.wake.notify_all();
 }
 
 void wait_for_lines(const run_stop_state& run) {
@@ -757,14 +907,39 @@ void wait_for_lines(const run_stop_state& run) {
 }
 
 bool deliveries_pending() noexcept {
-    return s_files_pending.load() > 0;
+    return s_files_pending.load() > 0 || s_end_waiting.load();
 }
 
-void wait_for_deliveries() {
-    if (s_made.load() == nullptr) return;
+std::string wait_for_deliveries() {
+    if (s_made.load() == nullptr) return {};
     delivery_state& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
-    while (s.running && s_files_pending.load() > 0) s.progress.wait_for(lock, c_tick);
+    s.end_waits = true;
+    s.requests_at_end_wait = process_stop_requests();
+    s_end_waiting.store(true);
+    const auto pending = [&s] {
+        if (s_files_pending.load() > 0) return true;
+        for (const std::shared_ptr<delivery>& d : s.list)
+            if (d->lines && !d->given_up && d->failed == 0 && d->head < d->queue.size()) return true;
+        return false;
+    };
+    s.wake.notify_all();
+    while (s.running && pending()) s.progress.wait_for(lock, c_tick);
+    s_end_waiting.store(false);
+    s.end_waits = false;
+    if (s.end_losses.empty()) return {};
+    std::string line = "what its reader had not taken was given up at the program's end, ";
+    line += s.end_stalled ? "the reader having taken nothing for a second after the stop signal:"
+                          : "at a second stop request:";
+    for (size_t k = 0; k < s.end_losses.size(); ++k) {
+        const place_record& place = s.used[s.end_losses[k].place];
+        line += k == 0 ? " <" : ", <";
+        line += place.last_path.empty() ? std::string("a pipe") : place.last_path;
+        line += "> " + std::to_string(s.end_losses[k].bytes) + " bytes";
+    }
+    line += " of files and console lines not written";
+    s.end_losses.clear();
+    return line;
 }
 
 void settle_deliveries() {
@@ -810,13 +985,62 @@ void finish_unrequested_deliveries() noexcept {
         s.requests_at_ending = process_stop_requests();
     }
     for (const std::shared_ptr<delivery>& d : s.list)
-        if (!d->lines && !d->handed_over) d->waited_at_end = true;
-    for (;;) {
-        bool waiting = false;
-        for (const std::shared_ptr<delivery>& d : s.list)
-            if (!d->lines && still_going(*d) && !d->handed_over && !d->run->stop_requested()) waiting = true;
-        if (!waiting || !s.running) return;
-        s.progress.wait_for(lock, c_tick);
+        if (!d->lines && !d->direct && !d->handed_over) d->waited_at_end = true;
+    // What each waited-for pipe's reader took, and since when it took nothing: one whose only
+    // reader is a thread of this process that takes nothing for a second is a reader the end stopped
+    // (a daemon thread ends with the interpreter), and its file is given up instead of waited for.
+    struct reader_watch {
+        std::shared_ptr<delivery> d;
+        uint64_t taken;
+        steady::time_point since;
+    };
+    const auto waited_for = [](const delivery& d) {
+        return !d.lines && !d.direct && still_going(d) && !d.handed_over && !d.run->stop_requested();
+    };
+    std::vector<reader_watch> watched;
+    std::vector<std::shared_ptr<delivery>> to_look_at;
+    try {
+        for (;;) {
+            bool waiting = false;
+            to_look_at.clear();
+            const steady::time_point now = steady::now();
+            for (const std::shared_ptr<delivery>& d : s.list) {
+                if (!waited_for(*d)) continue;
+                waiting = true;
+                if (d->socket || d->device) continue;
+                const uint64_t taken = taken_by_reader(s, *d);
+                auto w = std::find_if(watched.begin(), watched.end(), [&d](const reader_watch& r) { return r.d == d; });
+                if (w == watched.end()) w = watched.insert(watched.end(), reader_watch{d, taken, now});
+                if (taken != w->taken) *w = reader_watch{d, taken, now};
+                if (now - w->since >= c_stall_bound) {
+                    to_look_at.push_back(d);
+                    w->since = now;  // looked at again after another second that takes nothing
+                }
+            }
+            if (!waiting || !s.running) return;
+            if (!to_look_at.empty()) {
+                lock.unlock();
+                std::vector<char> only_here;
+                for (const std::shared_ptr<delivery>& d : to_look_at) only_here.push_back(read_only_here(d->key) ? 1 : 0);
+                lock.lock();
+                for (size_t k = 0; k < to_look_at.size(); ++k) {
+                    delivery& d = *to_look_at[k];
+                    if (only_here[k] == 0 || !still_going(d) || d.handed_over) continue;
+                    d.give_up_now = true;
+                    d.cause = give_up_cause::reader_stopped;
+                    s.wake.notify_all();
+                }
+                continue;
+            }
+            s.progress.wait_for(lock, c_tick);
+        }
+    } catch (const std::bad_alloc&) {
+        // Without room to watch the readers, the end waits for its files as any program's does.
+        if (!lock.owns_lock()) lock.lock();
+        const auto any_waited_for = [&] {
+            return std::any_of(s.list.begin(), s.list.end(), [&](const auto& d) { return waited_for(*d); });
+        };
+        while (s.running && any_waited_for()) s.progress.wait_for(lock, c_tick);
     }
 }
 
@@ -834,14 +1058,14 @@ void abandon_deliveries(bool wait) noexcept {
         // below lets it (a request while the process waited for its files names itself).
         const bool asked = process_stop_requests() != s.requests_at_ending;
         for (const std::shared_ptr<delivery>& d : s.list) {
-            if (d->lines || !still_going(*d)) continue;
+            if (d->lines || d->direct || !still_going(*d)) continue;
             d->give_up_now = true;
             d->cause = asked && d->waited_at_end ? give_up_cause::request_at_end : give_up_cause::program_end;
         }
         s.wake.notify_all();
         const auto files_listed = [&s] {
             for (const std::shared_ptr<delivery>& d : s.list)
-                if (!d->lines) return true;
+                if (!d->lines && !d->direct) return true;
             return false;
         };
         while (wait && s.running && files_listed() && steady::now() < until)

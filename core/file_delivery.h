@@ -51,8 +51,9 @@ ssize_t delivery_write(delivery& d, const char* data, size_t size);
 // was given up before the return.
 int delivery_close(delivery& d);
 
-// For a console or log line to `fd`: true when `fd` leads where a delivery went, in which case the
-// text went behind the deliveries still going there, or was written at once where there was room
+// For a console or log line to `fd`: true when `fd` leads where a run's delivery went, or where a
+// file written outside any run still goes (hold_place), in which case the text went behind the
+// deliveries and files still going there, or was written at once where there was room
 // and none goes on; it never waits on the reader (lines held behind one pipe's deliveries are
 // bounded: beyond 1 MiB they are dropped, as by a console whose reader has gone). False otherwise
 // (the caller writes it as usual).
@@ -66,10 +67,20 @@ bool any_pipe_delivered() noexcept;
 uint64_t files_cut_after_hand_over() noexcept;
 
 // For a file written outside any run to `fd`: whether a delivery or a line behind one still goes
-// where `fd` leads. When one does, waits up to `wait_ms` for it to move on first; `moved` is then
-// the count of bytes taken there so far (the caller tells a stalled reader by it). False at once for
-// a place no delivery went.
-bool delivery_ahead(int fd, int64_t wait_ms, uint64_t& moved);
+// where `fd` leads (ahead of `self`, the place held by that file, when it holds one). When one does,
+// waits up to `wait_ms` for it to move on first; `moved` is then the count of bytes taken there so
+// far (the caller tells a stalled reader by it). False at once for a place no delivery went.
+bool delivery_ahead(int fd, int64_t wait_ms, uint64_t& moved, const delivery* self = nullptr);
+
+// For a file written outside any run into `fd`, from its opening: its place is held by its writer,
+// who writes there itself (behind what delivery_ahead finds ahead), until release_place; files
+// delivered and lines written there meanwhile follow its text whole. nullptr when `fd`'s writes
+// never wait or no hold can be made (the file is then written as before).
+std::shared_ptr<delivery> hold_place(int fd, const std::string& path);
+// The held place took `bytes` of the writer's text (what later writers' waits count as moving).
+void place_took(delivery& held, size_t bytes);
+// The writer is done: what waits behind it goes on.
+void release_place(delivery& held);
 
 // For the end of a run no request reached, before its caller goes on: returns once the lines
 // written behind deliveries are in their places, as a program's own lines are when it goes on (so
@@ -77,11 +88,17 @@ bool delivery_ahead(int fd, int64_t wait_ms, uint64_t& moved);
 // reached go on beside the program, and so do the rest once a request reaches `run`.
 void wait_for_lines(const run_stop_state& run);
 
-// Whether a delivery of a file is going on. Lock-free: safe from a signal handler.
+// Whether a delivery of a file is going on, or the program's end waits for its deliveries
+// (wait_for_deliveries). Lock-free: safe from a signal handler.
 bool deliveries_pending() noexcept;
 
-// Returns once no delivery of a file goes on (for a program that ends once its deliveries end).
-void wait_for_deliveries();
+// Returns once no delivery of a file goes on and the console and log lines behind them are in
+// their pipes (for a program that ends once its deliveries end). A request made during the wait, or
+// a pipe that takes nothing for about a second after give_up_stalled_deliveries, gives the lines up
+// too (the files go by their own rules, with their lines); the result then is one line saying what
+// was given up where (for the program's standard error: its console may be that very pipe), empty
+// when nothing was.
+std::string wait_for_deliveries();
 
 // Returns once every delivery that a request (or a rule) has reached so far has been given up, its
 // line logged.

@@ -210,6 +210,8 @@ struct pipe_cookie {
     // own descriptor could not be made) each read waits for text first.
     bool nonblocking = false;
     std::shared_ptr<delivery> delivered{};
+    // The place a file written outside any run holds while it writes (core/file_delivery.h).
+    std::shared_ptr<delivery> held{};
     // Lines (a log file): outside any run they go behind a delivery to the same place, never waiting.
     bool lines = false;
     // The stream's buffer (for reads, its size is what a read asks for); it goes with the stream.
@@ -303,7 +305,7 @@ pipe_wait wait_behind_deliveries(const pipe_cookie& pipe, std::chrono::steady_cl
         const pipe_wait ended = transfer_end();
         if (ended != pipe_wait::ready) return ended;
         uint64_t moved = 0;
-        if (!delivery_ahead(pipe.fd, 20, moved)) return pipe_wait::ready;
+        if (!delivery_ahead(pipe.fd, 20, moved, pipe.held.get())) return pipe_wait::ready;
         const auto now = std::chrono::steady_clock::now();
         if (moved != seen) {
             seen = moved;
@@ -322,7 +324,7 @@ ssize_t write_to_pipe(pipe_cookie& pipe, const char* data, size_t size) {
         count_moved(pipe, static_cast<ssize_t>(size));
         return static_cast<ssize_t>(size);
     }
-    if (!pipe.lines && any_pipe_delivered()) {
+    if (!pipe.lines && (pipe.held != nullptr || any_pipe_delivered())) {
         auto from = std::chrono::steady_clock::now();
         const pipe_wait waited = wait_behind_deliveries(pipe, from);
         if (waited != pipe_wait::ready) return given_up(pipe, true, waited, from);
@@ -339,6 +341,7 @@ ssize_t write_to_pipe(pipe_cookie& pipe, const char* data, size_t size) {
         if (put > 0) {
             done += static_cast<size_t>(put);
             count_moved(pipe, put);
+            if (pipe.held != nullptr) place_took(*pipe.held, static_cast<size_t>(put));
         } else if (put < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
             return -1;
         }
@@ -361,6 +364,7 @@ int pipe_close(void* cookie) {
     {
         const std::lock_guard<cookie_lock> hold(pipe->lock);
         rc = pipe->delivered != nullptr ? delivery_close(*pipe->delivered) : ::close(pipe->fd);
+        if (pipe->held != nullptr) release_place(*pipe->held);
     }
     delete pipe;
     return rc;
@@ -624,6 +628,12 @@ std::FILE* open_pipe_stream(int fd, const std::string& path, bool writing, bool 
             if (pipe->delivered != nullptr) pipe->fd = -1;
             // At the end of the process no file begins: none is left cut where it goes.
             else if (errno == ECANCELED) pipe->given_up = ECANCELED;
+            errno = reason;
+        } else if (!lines) {
+            // Outside any run the file holds its place from its opening on: a run's file or a line
+            // that comes meanwhile follows it whole.
+            const int reason = errno;
+            pipe->held = hold_place(fd, path);
             errno = reason;
         }
     }

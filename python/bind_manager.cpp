@@ -209,7 +209,12 @@ void bind_manager(py::module_& m) {
         .def("set_params_from_json", &base_factory::set_params_from_json)
         .def("save_config_file",
              [](base_factory& f, const std::string& path, bool with_descriptions) {
-                 return without_gil(service_need::root, [&] { return f.save_config_file(path, with_descriptions); });
+                 return stoppable_outside_a_run([&](std::shared_ptr<const run_stop_state> stop) {
+                     return without_gil(service_need::root, [&] {
+                         const fs::stoppable_call call(std::move(stop));
+                         return f.save_config_file(path, with_descriptions);
+                     });
+                 });
              })
         .def("set_cnf_file", [](base_factory& f, const std::string& name) { f.set_cnf_file(name); })
         .def("set_lp_file", [](base_factory& f, const std::string& name) { f.set_lp_file(name); })

@@ -12,6 +12,7 @@
 #include "python/bind_main.h"
 #include "python/exact_numbers.h"
 #include "python/registration.h"
+#include "python/stop_on_interrupt.h"
 
 #include <pybind11/stl.h>
 
@@ -152,7 +153,12 @@ void bind_storages(py::module_& m) {
         .def("save_to_file",
              [](const cnf_storage& s, const std::string& name, zt::sat::input_sat_format format,
                 const std::shared_ptr<zt::var_mapping>& mapping) {
-                 return without_gil(service_need::root, [&] { return s.save_to_file(name, format, mapping); });
+                 return stoppable_outside_a_run([&](std::shared_ptr<const zt::run_stop_state> stop) {
+                     return without_gil(service_need::root, [&] {
+                         const zt::fs::stoppable_call call(std::move(stop));
+                         return s.save_to_file(name, format, mapping);
+                     });
+                 });
              })
         .def("check_counters",
              [](const cnf_storage& s, const std::string&) {

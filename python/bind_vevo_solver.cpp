@@ -83,23 +83,47 @@ auto without_gil(S& s, F&& work) {
     });
 }
 
+// A read or write of a file the program names, which may be a pipe or FIFO whose other end takes
+// its time: it goes on without the lock, and Ctrl-C (or a signal handler's exception) ends its waits
+// and its transfer (only a request made during the call counts), then raises KeyboardInterrupt once
+// the call has returned. `given_up` tells whether the transfer ended so.
+template <class F>
+auto stoppable_file_call(S& s, bool& given_up, F&& work) {
+    return stoppable_outside_a_run([&](std::shared_ptr<const zt::run_stop_state> stop) {
+        return without_gil(s, [&](Highs& h) {
+            const zt::fs::stoppable_call call(std::move(stop));
+            auto done = work(h);
+            given_up = call.ended();
+            return done;
+        });
+    });
+}
+
+template <class F>
+auto stoppable_file_call(S& s, F&& work) {
+    bool given_up = false;
+    return stoppable_file_call(s, given_up, std::forward<F>(work));
+}
+
 template <auto Method>
 struct file_call;
 template <class R, class... A, R (Highs::*Method)(A...)>
 struct file_call<Method> {
     static R call(S& s, A... a) {
-        return without_gil(s, [&](Highs& h) -> R { return (h.*Method)(std::forward<A>(a)...); });
+        return stoppable_file_call(s, [&](Highs& h) -> R { return (h.*Method)(std::forward<A>(a)...); });
     }
 };
 template <class R, class... A, R (Highs::*Method)(A...) const>
 struct file_call<Method> {
     static R call(S& s, A... a) {
-        return without_gil(s, [&](Highs& h) -> R { return (h.*Method)(std::forward<A>(a)...); });
+        return stoppable_file_call(s, [&](Highs& h) -> R { return (h.*Method)(std::forward<A>(a)...); });
     }
 };
 template <class R, class... A>
 auto file_call_of(R (*f)(Highs&, A...)) {
-    return [f](S& s, A... a) -> R { return without_gil(s, [&](Highs& h) -> R { return f(h, std::forward<A>(a)...); }); };
+    return [f](S& s, A... a) -> R {
+        return stoppable_file_call(s, [&](Highs& h) -> R { return f(h, std::forward<A>(a)...); });
+    };
 }
 
 template <auto Method>
@@ -236,28 +260,12 @@ HighsStatus solve_without_gil(S& s) {
     return status;
 }
 
-// A read of a file the program names, which may be a pipe or FIFO whose text keeps coming: it goes
-// on without the lock, and Ctrl-C ends its waits and its transfer (only a request made during the
-// call counts), then raises KeyboardInterrupt once the call has returned. `given_up` tells whether
-// the read ended so; the solver is then left as it was.
-template <class F>
-HighsStatus stoppable_read(S& s, bool& given_up, F&& read) {
-    const auto stop = std::make_shared<zt::run_stop_state>();
-    stop_on_interrupt interrupt(stop_on_interrupt::after_stop::raises);
-    const HighsStatus status = without_gil(s, [&](Highs& h) {
-        const zt::fs::stoppable_call call(stop);
-        const HighsStatus read_status = read(h);
-        given_up = call.ended();
-        return read_status;
-    });
-    interrupt.end();
-    return status;
-}
-
+// A read of a file the program names (stoppable_file_call): one given up at Ctrl-C leaves the
+// solver as it was.
 HighsStatus read_model(S& s, const std::string& file) {
     bool given_up = false;
     const HighsStatus status =
-        stoppable_read(s, given_up, [&file](Highs& h) { return linhg::read_model_file(h, file); });
+        stoppable_file_call(s, given_up, [&file](Highs& h) { return linhg::read_model_file(h, file); });
     // A read given up at Ctrl-C took nothing in: the model read before stays.
     if (given_up && status == HighsStatus::kError) return status;
     return s.call([&](Highs& h) { return kept_or_cleared(s, h, status); });
@@ -267,8 +275,7 @@ HighsStatus read_model(S& s, const std::string& file) {
 // reader from memory (linhg::read_by_name); one given up at Ctrl-C reaches no reader.
 template <class F>
 HighsStatus read_side_file(S& s, const std::string& file, F&& read) {
-    bool given_up = false;
-    return stoppable_read(s, given_up, [&](Highs& h) { return linhg::read_by_name(h, file, read); });
+    return stoppable_file_call(s, [&](Highs& h) { return linhg::read_by_name(h, file, read); });
 }
 
 template <class V>

@@ -19,10 +19,18 @@
 // SIG_DFL stay as set. When the last call ends, SIGINT goes back to the handler the watch stood in
 // front of only if the watch's handler is still in place: whatever the program set meanwhile stays.
 // When the call ends, a KeyboardInterrupt that this signal raises is cleared; an exception that a
-// user's Python handler raises instead is raised by the call. Made and ended with the interpreter
+// user's Python handler raises instead is raised by the call.
+//
+// A handler the program set for SIGTERM, SIGHUP or SIGUSR1 runs during a call watched on the main
+// thread, within moments of its signal, on a thread of the watch (Python runs handlers only on the
+// main thread, which the call holds): the handler's stop() stops the call as from another thread,
+// and an exception it raises asks every run going on to stop, as Ctrl-C does, and is raised by the
+// call once it has returned. Made and ended with the interpreter
 // lock held, which also orders the install and the restore between concurrent calls.
 #include <cstdint>
+#include <memory>
 
+#include "core/file_open.h"
 #include "core/run_stop.h"
 
 namespace zt::pyb {
@@ -52,10 +60,25 @@ private:
     run_stop_origin origin_;
     after_stop after_;
     bool active_ = false;
+    bool on_main_thread_ = false;
     bool interrupted_ = false;
     // Python's handler raised KeyboardInterrupt at the start.
     bool interrupted_before_ = false;
     uint64_t signals_at_start_ = 0;
 };
+
+// A call outside any run that reads or writes a file the program names, which may be a pipe whose
+// other end takes its time: made with the GIL, it runs work(state) under the watch, and work makes
+// the stoppable_call of `state` around its transfer where it has let the GIL go. Ctrl-C (or a
+// signal handler's exception) then ends the transfer's waits within about a second, with the lines
+// of a stop; the call raises KeyboardInterrupt once it has returned.
+template <class F>
+decltype(auto) stoppable_outside_a_run(F&& work) {
+    const auto state = std::make_shared<run_stop_state>();
+    stop_on_interrupt interrupt(stop_on_interrupt::after_stop::raises);
+    decltype(auto) result = work(std::shared_ptr<const run_stop_state>(state));
+    interrupt.end();
+    return result;
+}
 
 } // namespace zt::pyb

@@ -449,6 +449,54 @@ TEST_F(file_delivery_test, a_file_written_outside_any_run_follows_a_delivery_to_
     }
 }
 
+// A file written outside any run holds its pipe from its opening: a run's file begun while it still
+// waits for its reader follows it whole, on each road such a file is written, and both writers
+// report success.
+TEST_F(file_delivery_test, a_runs_file_begun_beside_a_file_written_outside_any_run_follows_it_whole) {
+    const struct {
+        const char* name;
+        bool stream;
+    } table[] = {{"whole-file writer", false}, {"pipe stream", true}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        place_reader reader{place_reader::stalled, fifo};
+        reader.start();
+        const std::string first = text_of(100000, "outside");
+        const std::string second = text_of(100000, "run");
+        bool outside_written = false;
+        bool run_written = false;
+        std::string out = capture_console([&] {
+            const sigpipe_blocked blocked;
+            std::thread outside([&] {
+                const sigpipe_blocked blocked_here;
+                if (!row.stream) {
+                    outside_written = zt::fs::service().write_str_to_file(fifo, first);
+                    return;
+                }
+                const int fd = zt::fs::open_for_writing(fifo, true);
+                std::FILE* stream = fd >= 0 ? zt::fs::open_pipe_stream(fd, fifo, true) : nullptr;
+                if (stream == nullptr) return;
+                outside_written = std::fwrite(first.data(), 1, first.size(), stream) == first.size();
+                outside_written = std::fclose(stream) == 0 && outside_written;
+            });
+            reader.wait_until_it_holds_text();  // the file outside any run has begun
+            std::thread in_run([&] {
+                const sigpipe_blocked blocked_here;
+                const zt::run_stop_scope run;
+                run_written = zt::fs::service().write_str_to_file(fifo, second);
+            });
+            while (!zt::fs::deliveries_pending()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            reader.release();
+            outside.join();
+            in_run.join();
+        });
+        EXPECT_TRUE(outside_written) << out;
+        EXPECT_TRUE(run_written) << out;
+        EXPECT_TRUE(reader.read == first + second) << reader.read.size() << " of " << (first + second).size()
+                                                   << "; the run's file at " << reader.read.find("run 0\n");
+    }
+}
+
 // A line to a pipe that a delivery filled, or one whose delivery was given up, never waits on its
 // reader: it goes behind the delivery, or is written at once where the pipe has room. A pipe no
 // delivery used is written as usual.

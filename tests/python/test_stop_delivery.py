@@ -993,3 +993,150 @@ def test_lines_of_a_given_up_delivery_are_in_the_log_file_when_the_call_returns(
     assert statuses == [103] * runs, statuses
     assert log.count(GIVEN_UP % ("a second stop request", "q.sol")) == (1 if runs == 1 else runs - 1), log[-4000:]
     assert "would wait behind an earlier file" not in log, log[-4000:]
+
+
+FIFO_END_CHILD = r"""
+import atexit, fcntl, os, subprocess, sys, termios, threading, time
+sys.path.insert(0, %(here)r)
+import dulmet.talvex as tx
+import stop_instances
+from fifo_readers import fifo_reader
+READER = %(reader)r
+stop_instances.knapsack("in.lp", items=2000, padding=2000)
+params = {"log_file_enable": "false", "log_console_enable": "true", "vevo.algorithm_enable": "true",
+          "vevo.write_model_file": "out.mps", "vevo.time_limit": "2"}
+m = tx.manager()
+assert m.init(params)
+m.set_lp_file("in.lp")
+m.run()
+os.rename("out.mps", "reference")
+m.stop()
+os.mkfifo("q.mps")
+other = fifo_reader("q.mps", "never reads") if READER != "a daemon thread" else None
+here = os.open("q.mps", os.O_RDONLY | os.O_NONBLOCK)  # this program's read end
+took = []
+
+
+def read_slowly():
+    while True:
+        try:
+            took.append(len(os.read(here, 100)))
+        except BlockingIOError:
+            pass
+        time.sleep(0.01)
+
+
+if READER == "a daemon thread":
+    threading.Thread(target=read_slowly, daemon=True).start()
+else:
+    # The other process reads once the program's end has begun waiting for the file.
+    atexit.register(lambda: subprocess.Popen(["sh", "-c", "sleep 1.5; kill -USR1 %%d" %% other.process.pid]))
+assert m.init(dict(params, **{"vevo.write_model_file": "q.mps", "vevo.time_limit": "1e300"}))
+m.set_lp_file("in.lp")
+threading.Thread(target=m.run, daemon=True).start()
+# The daemon's run writes its model file into the FIFO: the pipe holds text its readers have not taken.
+held = bytearray(4)
+while True:
+    fcntl.ioctl(here, termios.FIONREAD, held)
+    if int.from_bytes(held, sys.byteorder) > 0 and (READER != "a daemon thread" or sum(took) > 0):
+        break
+    time.sleep(0.005)
+sys.exit(7)
+"""
+
+STOPPED_READER = "a delivery under way was given up at the program's end, which stopped its reader (a thread of " \
+                 "this program): <q.mps> took "
+
+
+@pytest.mark.threads
+@pytest.mark.parametrize("reader", ["a daemon thread", "a daemon thread's end, and a process that reads later"])
+def test_the_programs_end_gives_up_a_file_whose_only_reader_it_stopped(tmp_path, reader):
+    """The program ends (sys.exit(7)) while a daemon thread's run, which no request reached, writes
+    its model file into a FIFO. Read by a daemon thread of the program, which the end stops: the
+    file is given up with its line and the process ends with 7. Held by another process too, which
+    reads only once the end has begun: the end waits, the file arrives whole, and it ends with 7."""
+    try:
+        done = subprocess.run([sys.executable, "-c", FIFO_END_CHILD % {"here": HERE, "reader": reader}],
+                              cwd=tmp_path, capture_output=True, text=True, env=child_env(),
+                              timeout=120 * TIME_SCALE, start_new_session=True)
+    except subprocess.TimeoutExpired as e:
+        pytest.fail("hung: %s" % (e.stdout or b"")[-2000:])
+    assert done.returncode == 7, (done.returncode, done.stdout[-2000:], done.stderr[-2000:])
+    if reader == "a daemon thread":
+        assert STOPPED_READER in done.stdout, done.stdout[-2000:]
+    else:
+        assert "given up" not in done.stdout, done.stdout[-2000:]
+        reference = (tmp_path / "reference").read_bytes()
+        deadline = time.monotonic() + 30 * TIME_SCALE
+        while not (tmp_path / "read").exists() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        assert (tmp_path / "got").read_bytes() == reference
+
+
+ORDER_CHILD = r"""
+import glob, os, select, sys, threading
+sys.path.insert(0, %(here)r)
+import dulmet.talvex as tx
+from dulmet.talvex import vevo
+import stop_instances
+from child_check import descriptors_naming
+ORDER = %(order)r
+stop_instances.knapsack("big.lp", items=2000, padding=8000)
+stop_instances.knapsack("small.lp", items=5, rows=1, padding=8000)
+m = tx.manager()
+params = {"log_file_enable": "false", "log_console_enable": "false", "vevo.algorithm_enable": "true"}
+assert m.init(dict(params, **{"vevo.write_solution_file": "ref.sol"}))
+m.set_lp_file("small.lp")
+assert m.run() == 30
+m.stop()
+h = vevo.LinearSolver()
+h.setOptionValue("output_flag", False)
+assert h.readModel("big.lp") == vevo.VevoStatus.kOk
+assert h.writeModel("ref.mps") == vevo.VevoStatus.kOk
+references = {"writeModel": open("ref.mps", "rb").read(), "run": open(glob.glob("*_ref.sol")[0], "rb").read()}
+os.mkfifo("q.mps")
+held = os.open("q.mps", os.O_RDONLY | os.O_NONBLOCK)
+assert m.init(dict(params, **{"vevo.write_solution_file": "q.mps"}))
+m.set_lp_file("small.lp")
+results = {}
+calls = {"writeModel": lambda: results.update(writeModel=h.writeModel("q.mps")),
+         "run": lambda: results.update(run=m.run())}
+first, second = ("writeModel", "run") if ORDER == "writeModel first" else ("run", "writeModel")
+threads = [threading.Thread(target=calls[first])]
+threads[0].start()
+p = select.poll()
+p.register(held, select.POLLIN)
+p.poll()  # the first has begun: its text is in the pipe
+threads.append(threading.Thread(target=calls[second]))
+threads[1].start()
+while len(descriptors_naming(os.path.abspath("q.mps"))) < 3:  # the second has opened the FIFO too
+    pass
+got = []
+while True:
+    p.poll()
+    try:
+        piece = os.read(held, 65536)
+    except BlockingIOError:
+        continue
+    if not piece:
+        break
+    got.append(piece)
+for t in threads:
+    t.join()
+got = b"".join(got)
+print(results["writeModel"] == vevo.VevoStatus.kOk, results["run"], got == references[first] + references[second],
+      len(got), len(references[first]), len(references[second]))
+"""
+
+
+@pytest.mark.threads
+@pytest.mark.parametrize("order", ["writeModel first", "a run's file first"])
+def test_writes_to_one_pipe_arrive_whole_in_the_order_they_began(tmp_path, order):
+    """LinearSolver.writeModel on one thread and a run's solution file on another, both into one
+    FIFO whose reader takes nothing until both have begun: the pipe gets the one begun first whole,
+    then the other whole, and both calls report success."""
+    done = subprocess.run([sys.executable, "-c", ORDER_CHILD % {"here": HERE, "order": order}], cwd=tmp_path,
+                          capture_output=True, text=True, env=child_env(), timeout=120 * TIME_SCALE,
+                          start_new_session=True)
+    assert done.returncode == 0, done.stderr[-3000:]
+    assert done.stdout.split()[:3] == ["True", "30", "True"], done.stdout

@@ -11,6 +11,7 @@ program does. A console that shares its pipe with the solution file
 writes its own zavi_result.w, never the one of the run before; one signalled while its input still
 arrives through a pipe ends as stopped on every engine, without an error line. The readers are
 those of tests/python/fifo_readers.py; each case runs tvx in a folder of its own."""
+import fcntl
 import glob
 import os
 import pty
@@ -425,3 +426,68 @@ def test_a_stop_while_the_input_still_arrives_ends_the_run_as_stopped(tmp_path, 
     assert "Loading stopped on request: the run ends as at its time limit." in out, out[-3000:]
     assert "%s algorithm was stopped on request (result = 102): result = 103 (ABORT)" % engine.upper() in out, \
         out[-3000:]
+
+
+END_LINE = "tvx: what its reader had not taken was given up at the program's end, "
+
+
+@pytest.mark.parametrize("reader", ["takes it slowly", "takes nothing, then SIGTERM", "takes nothing, then Ctrl-C twice"])
+def test_the_closing_lines_behind_the_solution_reach_the_console(tmp_path, reader):
+    """tvx with its console and -vevo.write_solution_file=/dev/stdout in one pipe: a run solved to
+    its optimum at once writes a solution of some 300 KB there, and its closing lines queue behind
+    it. A reader that pauses once the pipe holds the file's last page gets the file and every closing
+    line, and tvx ends with 30. A reader that takes nothing: SIGTERM (once the pipe has taken nothing for about a
+    second) or a second Ctrl-C gives the file and the lines behind it up, and tvx ends with one line
+    on standard error saying so. (Its exit code there is the status table's, not looked at here.)"""
+    os.chdir(tmp_path)
+    stop_instances.knapsack("small.lp", items=5, rows=1, padding=PADDING)
+    common = [TVX, "-c=(no)", "-log_file_enable=false", "-vevo.algorithm_enable=true", "-lp=small.lp"]
+    assert subprocess.run(common + ["-log_console_enable=false", "-vevo.write_solution_file=sol.txt"]).returncode == 30
+    solution_size = os.path.getsize(glob.glob("*_sol.txt")[0])
+    child = subprocess.Popen(common + ["-vevo.write_solution_file=/dev/stdout"], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+    out = b""
+    try:
+        wait_until_catching(child, signal.SIGINT)
+        if reader == "takes it slowly":
+            # A pipe of one page, whose reader takes all but the last page of the file and then
+            # pauses longer than any grace of the process's end: tvx reaches its end meanwhile, the
+            # closing lines queued behind the file.
+            fcntl.fcntl(child.stdout.fileno(), 1031, 4096)  # F_SETPIPE_SZ
+            while True:
+                at = out.find(b"\nModel status\n")  # the file's first line
+                left = solution_size - 4096 - (len(out) - at - 1) if at >= 0 else 4096
+                if left <= 0:
+                    break
+                piece = os.read(child.stdout.fileno(), min(4096, left))
+                if not piece:
+                    break
+                out += piece
+            time.sleep(1.5)
+            out += child.stdout.read()
+            child.wait(60 * TIME_SCALE)
+        elif reader == "takes nothing, then SIGTERM":
+            time.sleep(DELAY)
+            child.send_signal(signal.SIGTERM)
+        else:
+            for _ in range(2):
+                time.sleep(DELAY)
+                child.send_signal(signal.SIGINT)
+        if reader != "takes it slowly":
+            # Nothing is taken until tvx has ended.
+            child.wait(60 * TIME_SCALE)
+            out = child.stdout.read()
+        err = child.stderr.read()
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.communicate()
+        pytest.fail("hung: tvx still running at 60 s")
+    out, err = out.decode(), err.decode()
+    if reader == "takes it slowly":
+        assert child.returncode == 30, (child.returncode, out[-2000:], err)
+        assert "Writing the solution to /dev/stdout" in out and "Application exit code = 30" in out, out[-2000:]
+        assert "# Columns %d" % (5 + PADDING) in out, out[:2000]
+        assert err == "", err
+    else:
+        assert err.count("\n") == 1 and err.startswith(END_LINE), err
+        assert "</dev/stdout>" in err, err
