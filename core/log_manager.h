@@ -112,8 +112,6 @@ struct kept_lines {
     // Forgets the first `bytes` characters (written out): the lines ending there go, a line cut
     // there keeps its rest.
     void drop_front(size_t bytes);
-    // The text of line i, without its "\n".
-    std::string line(size_t i) const;
 };
 
 // Lines that passed the file's filters but were not written to the log file, by why.
