@@ -107,7 +107,6 @@ void kept_lines::drop_front(size_t bytes) {
     text.erase(0, bytes);
 }
 
-
 namespace {
 
 constexpr size_t file_flush_lines = 26;
@@ -491,12 +490,15 @@ namespace {
 template <typename F> void each_lost_text(const lost_lines& lost, F&& take) {
     static_string_t<2042> text;
     if (lost.memory > 0) {
-        format_to(text, "%zu log lines were lost: there was no memory to keep them for the log file.", lost.memory);
+        format_to(text, "%zu log lines were lost: there was no memory to keep them for the log file.",
+                  lost.memory);
         take(text);
     }
     if (lost.waiting > 0) {
-        format_to(text, "%zu log lines were lost: at most %zu lines wait for a log file that does not take them yet.",
-                  lost.waiting, waiting_lines_bound);
+        format_to(
+            text,
+            "%zu log lines were lost: at most %zu lines wait for a log file that does not take them yet.",
+            lost.waiting, waiting_lines_bound);
         take(text);
     }
     if (lost.unwritable > 0) {
@@ -566,7 +568,8 @@ bool log_manager::flush_log_file() {
                     bool kept = true;
                     each_lost_text(lost, [&](const static_string_t<2042>& report) {
                         static_string_t<2042> line;
-                        format_file_line(line, show_time_, stamp, level_tag(warning), 1, " ", module_tag(core), report);
+                        format_file_line(line, show_time_, stamp, level_tag(warning), 1, " ",
+                                         module_tag(core), report);
                         kept = kept && batch.add(line.data(), line.size());
                     });
                     // All of them or none: the counts stay counts until their lines are kept.
@@ -576,7 +579,8 @@ bool log_manager::flush_log_file() {
                         batch.truncate(lines);
                 }
                 errno = 0;
-                const size_t done = batch.text.empty() ? 0 : file->write_buf(batch.text.data(), batch.text.size());
+                const size_t done =
+                    batch.text.empty() ? 0 : file->write_buf(batch.text.data(), batch.text.size());
                 reason = errno;
                 written = done == batch.text.size();
                 if (!file->close() && written) {
@@ -602,6 +606,8 @@ bool log_manager::flush_log_file() {
         }
         if (written) {
             std::lock_guard<std::mutex> guard(output_lock_);
+            // Counts no line could be kept for wait for the next flush.
+            lost_.add(lost);
             lines_waiting_ = false;
             retry_wait_ = 0;
             // The batch's room takes the next lines, unless a long wait made it large.
@@ -619,7 +625,8 @@ bool log_manager::flush_log_file() {
         give_up_file(unwritten, unreported);
         const char* cause = reason != 0 ? std::strerror(reason) : "unknown error";
         print_log(console_only, core, 0, "flush_log_file", __LINE__, [&] {
-            return ssb("Error writing to log file: <%s> (%s); log lines go to the console only.", path, cause).c_str();
+            return ssb("Error writing to log file: <%s> (%s); log lines go to the console only.", path, cause)
+                .c_str();
         });
         return false;
     }
@@ -681,8 +688,8 @@ bool log_manager::set_log_file(const std::string& name) {
         // The lines waiting for it, and those to come, are dropped and counted.
         give_up_file(kept_lines(), lost_lines());
         print_log(warning, core, 0, "set_log_file", __LINE__, [&] {
-            return ssb("Unable to create folder for log file: <%s%s>; log lines go to the console only.", name,
-                       ".log")
+            return ssb("Unable to create folder for log file: <%s%s>; log lines go to the console only.",
+                       name, ".log")
                 .c_str();
         });
         return false;

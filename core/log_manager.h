@@ -112,15 +112,13 @@ struct kept_lines {
     // Forgets the first `bytes` characters (written out): the lines ending there go, a line cut
     // there keeps its rest.
     void drop_front(size_t bytes);
-    // The text of line i, without its "\n".
-    std::string line(size_t i) const;
 };
 
 // Lines that passed the file's filters but were not written to the log file, by why.
 struct lost_lines {
-    size_t memory = 0;      // no memory to keep them while the file could not be written
-    size_t waiting = 0;     // beyond the lines kept while no log file took them
-    size_t unwritable = 0;  // the log file's folder could not be made, or the file not written
+    size_t memory = 0;     // no memory to keep them while the file could not be written
+    size_t waiting = 0;    // beyond the lines kept while no log file took them
+    size_t unwritable = 0; // the log file's folder could not be made, or the file not written
     bool any() const { return memory + waiting + unwritable > 0; }
     void add(const lost_lines& other) {
         memory += other.memory;

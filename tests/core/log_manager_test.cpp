@@ -1,8 +1,8 @@
 #include "core/log_manager.h"
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -358,7 +358,8 @@ struct faulty_log_files : zt::fs::file_system {
             --owner->write_failures;
             const char* text = static_cast<const char*>(data);
             const char* end = static_cast<const char*>(std::memchr(text, '\n', size));
-            const size_t done = stdio_file::write_buf(data, end != nullptr ? static_cast<size_t>(end - text) + 1 : 0);
+            const size_t done =
+                stdio_file::write_buf(data, end != nullptr ? static_cast<size_t>(end - text) + 1 : 0);
             errno = owner->write_reason;
             return done;
         }
@@ -476,21 +477,23 @@ TEST(log_file_faults, a_log_file_that_cannot_be_written_keeps_no_lines_in_memory
     enum class fault { folder_blocked, folder_removed, open_refused, disk_full, switched_off, never_named };
     constexpr size_t count = 20000;
     const std::string unwritten = "log lines were not written: the log file could not be made or written.";
-    const std::string waiting = "log lines were lost: at most 1024 lines wait for a log file that does not take them yet.";
+    const std::string waiting =
+        "log lines were lost: at most 1024 lines wait for a log file that does not take them yet.";
     struct fault_case {
         const char* name;
         fault what;
-        const char* warning;    // the console's one warning; null for none
-        size_t kept;            // lines written once a log file opens
-        size_t lost;            // and the count that follows them there
+        const char* warning; // the console's one warning; null for none
+        size_t kept;         // lines written once a log file opens
+        size_t lost;         // and the count that follows them there
         const std::string* cause;
     };
     const fault_case cases[] = {
         // The warning is a line of the log too.
-        {"folder cannot be made", fault::folder_blocked, "Unable to create folder for log file: <", 0, count + 1,
-         &unwritten},
+        {"folder cannot be made", fault::folder_blocked, "Unable to create folder for log file: <", 0,
+         count + 1, &unwritten},
         // The first 26 lines meet the missing file; the file output then ends.
-        {"folder removed after a flush", fault::folder_removed, "Error writing to log file: <", 0, 26, &unwritten},
+        {"folder removed after a flush", fault::folder_removed, "Error writing to log file: <", 0, 26,
+         &unwritten},
         {"file cannot be opened", fault::open_refused, "Error writing to log file: <", 0, 26, &unwritten},
         // The first line of the batch found room.
         {"disk full", fault::disk_full, "Error writing to log file: <", 0, 25, &unwritten},
@@ -559,11 +562,11 @@ TEST(log_file_faults, a_log_file_that_cannot_be_written_keeps_no_lines_in_memory
         const auto lines = lines_of(c.kept + c.lost > 0 ? read_file(dir / "later/y.log") : "");
         ASSERT_EQ(lines.size(), c.kept + (c.lost > 0 ? 1 : 0));
         for (size_t i = 0; i < c.kept; ++i)
-            ASSERT_NE(lines[i].find("|[core] line " + std::to_string(i) + " x"), std::string::npos) << lines[i];
+            ASSERT_NE(lines[i].find("|[core] line " + std::to_string(i) + " x"), std::string::npos)
+                << lines[i];
         if (c.lost > 0) {
-            EXPECT_TRUE(lines.back().size() > 0 &&
-                        lines.back().substr(lines.back().find("|[core] ")) ==
-                            "|[core] " + std::to_string(c.lost) + " " + *c.cause)
+            EXPECT_TRUE(lines.back().size() > 0 && lines.back().substr(lines.back().find("|[core] ")) ==
+                                                       "|[core] " + std::to_string(c.lost) + " " + *c.cause)
                 << lines.back();
         }
     }
@@ -578,9 +581,10 @@ TEST(log_file_faults, lines_no_log_file_took_are_counted_on_the_console_at_the_e
         for (int i = 0; i < 1100; ++i) log_text(lm, info, core, "line");
         lm.destroy();
     });
-    EXPECT_NE(out.find("{VERB}|[core] 76 log lines were lost: at most 1024 lines wait for a log file that does not "
-                       "take them yet."),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("{VERB}|[core] 76 log lines were lost: at most 1024 lines wait for a log file that does not "
+                 "take them yet."),
+        std::string::npos)
         << out;
 }
 

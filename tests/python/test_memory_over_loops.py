@@ -1,10 +1,11 @@
 """Memory over loops in one process: many small runs through one manager on every engine, many
-managers made, run and deleted, a LinearSolver solving again and again, formula encoders and
-hb_encoder models built and dropped. Whatever an iteration takes it gives back: between an early
-point of the loop and its end, the heap in use (mallinfo2, in every arena) grows by less than a few
-hundred bytes an iteration and resident memory by less than a few MB. The log folder is made
-impossible (a file named `logs` stands in its place) except where a row says otherwise: the lines
-no log file takes must not pile up either. Each road runs in a child interpreter."""
+managers made, run and deleted, a LinearSolver solving again and again, formula encoders, pbct
+encodings and hb_encoder models built and dropped, log lines from Python. Whatever an iteration
+takes it gives back: between an early point of the loop and its end, the heap in use (mallinfo2, in
+every arena) grows by less than a few hundred bytes an iteration and resident memory by less than a
+few MB. The log folder is made impossible (a file named `logs` stands in its place) except where a
+row says otherwise: the lines no log file takes must not pile up either. Each road runs in a child
+interpreter."""
 import os
 import sys
 import textwrap
@@ -92,6 +93,18 @@ ROADS = {
         enc.add_constraint("FormulaPB(x[0, 0] + 2 * x[1, 1] + 3 * x[2, 2] + x[3, 3], pb.LEQ, 3)", "Foralls: {}")
         assert enc.generate_cnf()
         del enc
+        """, 1500, "blocked"),
+    "pbct encodings made and dropped, each encoder": (
+        "from dulmet.talvex import pbct as pb\nENCODERS = list(pb.PB_Encoder_type.__members__.values())",
+        """
+        for encoder in ENCODERS:
+            config = pb.PBConfig()
+            config.pb_encoder = encoder
+            terms = [pb.WeightedLit(lit, weight) for lit, weight in [(1, 3), (-2, 2), (3, 4), (4, 1), (-5, 2)]]
+            clauses = pb.VectorClauseDatabase(config)
+            pb.pb2cnf(config).encode2(pb.PBConstraint(terms, pb.Comparator_type.BOTH, 7, 3), clauses,
+                                      pb.AuxVarManager(10))
+            assert clauses.get_clauses()
         """, 1500, "blocked"),
     "hb_encoder models built, run and dropped": (
         "from hb_encoder import Model, SumIt\nm = tx.manager()\n"

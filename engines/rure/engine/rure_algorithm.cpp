@@ -106,21 +106,34 @@ bool rure_algorithm_impl::init_solvers(uint32_t count, const zt::zt_vector<zt::r
     });
     const bool opo = mbool(rure_param::one_plus_one_use);
     solvers.clear();
-    for (uint32_t i = 0; i < count; ++i) {
-        auto s = std::make_shared<rure_solver>();
-        s->instance_id = i + 1;
-        if (i == 0) {
-            s->configuration = opo ? configuration_mode::def : configuration_mode::none;
-        } else if (i == 1) {
-            s->configuration = configuration_mode::sat;
-        } else if (i == 2) {
-            s->configuration = configuration_mode::unsat;
-        } else {
-            if (i - 3 >= vectors.size()) return true;
-            s->user_params = vectors[i - 3];
-            s->configuration = configuration_mode::user;
+    // A solver's tables are reserved as it is made: without memory for them the run ends here.
+    try {
+        for (uint32_t i = 0; i < count; ++i) {
+            auto s = std::make_shared<rure_solver>();
+            s->instance_id = i + 1;
+            if (i == 0) {
+                s->configuration = opo ? configuration_mode::def : configuration_mode::none;
+            } else if (i == 1) {
+                s->configuration = configuration_mode::sat;
+            } else if (i == 2) {
+                s->configuration = configuration_mode::unsat;
+            } else {
+                if (i - 3 >= vectors.size()) return true;
+                s->user_params = vectors[i - 3];
+                s->configuration = configuration_mode::user;
+            }
+            solvers.push_back(std::move(s));
         }
-        solvers.push_back(std::move(s));
+    } catch (const std::bad_alloc&) {
+        solvers.clear();
+        status = zt::result_status::error;
+        rlog(l_error, "init_solvers", __LINE__,
+             [] { return zt::ssb("%s", "Memory allocation error: the solver stops.").c_str(); });
+        rlog(l_info, "init_solvers", __LINE__, [this] {
+            const int s = static_cast<int>(status);
+            return zt::ssb("%s algorithm result = %d (%s)", get_name(), s, status_word(s)).c_str();
+        });
+        return false;
     }
     return true;
 }
