@@ -1,6 +1,7 @@
 """Stopping a running solve: Ctrl-C (SIGINT) during manager.run() and LinearSolver.run(), and stop()
 from another thread. Each case runs in a child interpreter; the parent sends the signal 1.5 s into
-the run and checks that the call returns within 2 s with the stopped status and the answer so far.
+the run and checks that the call returns with the stopped status and the answer so far (how soon:
+bench/timing/suite_times.py).
 The answer kept after stop() from another thread is checked in this process, read from two threads."""
 import gc
 import glob

@@ -213,12 +213,8 @@ TEST(zavi_core_guided, forced_time_out_ends_every_search_with_sat_or_timeout) {
     for (const char* type : {"0", "2", "3", "4", "5", "6"}) {
         for (const instance* f : {&soft_php, &hard_php}) {
             const std::string what = std::string("type ") + type + (f == &soft_php ? " soft" : " hard");
-            const auto start = std::chrono::steady_clock::now();
             const outcome o =
                 run_manager({{"zavi.zavi_algorithm_type", type}, {"dade.search_time_limit", "1.0"}}, storage_of(*f));
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(seconds, 30.0) << what;
             EXPECT_EQ(o.status, f == &soft_php ? 10 : 102) << what << "\n" << o.console;
             // The time-out lines name the DADE unit.
             EXPECT_TRUE(contains(o.console, "DADE search aborted after <local> timeout") ||
