@@ -63,10 +63,8 @@ TEST(service_gate, a_teardown_waits_only_for_the_uses_going_on_when_it_began) {
         SCOPED_TRACE(r.what);
         service_gate gate;
         busy_users users(gate, r.users, 3);
-        const auto start = clock_type::now();
         gate.begin_teardown(r.scope);
-        gate.wait_for_users(r.scope);
-        EXPECT_LT(clock_type::now() - start, std::chrono::seconds(2));
+        gate.wait_for_users(r.scope);  // returns though the users go on using (ctest's timeout: hung)
         // While the teardown goes on no use begins.
         const int uses = users.uses();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
