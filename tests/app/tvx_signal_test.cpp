@@ -349,7 +349,7 @@ TEST(tvx_signal, a_run_under_timeout_ends_with_its_answer_and_log) {
         const char* received;        // the signal's log line
         const char* file = nullptr;  // the answer file the run writes, as at its time limit
         const char* file_line = nullptr;
-        const char* ready = "Control thread : started";  // the console's line after which timeout fires
+        const char* ready = nullptr;  // the console's line after which timeout fires (else the engine's first)
     };
     const row rows[] = {
         {"ZAVI", "-zavi.algorithm_enable=true -cnf=cover.wcnf", "TERM", "SIGTERM (15) received"},
@@ -370,7 +370,12 @@ TEST(tvx_signal, a_run_under_timeout_ends_with_its_answer_and_log) {
         child c = start_shell(std::string("exec timeout -s ") + r.timeout_signal + " 600 " + TVX_HOST_PROGRAM + " " +
                                   r.arguments,
                               "console.txt");
-        ASSERT_TRUE(time_out_once_running(c, "console.txt", r.ready)) << read_file("console.txt");
+        const std::string arguments = r.arguments;
+        const char* engine = arguments.find("zavi") != std::string::npos   ? "|[zavi]"
+                             : arguments.find("dade") != std::string::npos ? "|[dade]"
+                                                                           : "|[vevo]";
+        ASSERT_TRUE(time_out_once_running(c, "console.txt", r.ready != nullptr ? r.ready : engine))
+            << read_file("console.txt");
         const bool ended = wait_for(c, c_hang_guard);
         end_child(c);
         ASSERT_TRUE(ended);

@@ -1,6 +1,6 @@
 """FIFOs and pipes on every reader and writer, with their other end missing, late, stalled or gone, in
-another process or in a thread of the same one: tvx under `timeout` ends at its signal when an input
-FIFO gets no writer or stalls mid-text and when an output's reader stalls, and at once (101) when an
+another process or in a thread of the same one: tvx ends at SIGTERM (sent once it waits there) when an
+input FIFO gets no writer or stalls mid-text and when an output's reader stalls, and (101) when an
 output FIFO has no reader; an input whose writer comes a moment later, or a pipe, is read, also under
 a signal timer; from Python, stop() ends a run that waits on a pipe, native calls wait without the
 interpreter lock (a ticker thread goes on), and the lines say what the other end did."""

@@ -26,13 +26,27 @@ def status(key):
 before = status("VmRSS")
 """
 
-# A weighted vertex cover that the default ZAVI search holds for its whole second, near 250 MB.
+# A weighted vertex cover on which the default ZAVI search takes some 250 MB within a second. The
+# run is stopped once it holds 150 MB more than before: an amount, not a moment, which a loaded
+# machine only reaches later (a limit of one second let it take 61 MB there).
 MANAGER_RUN = """
+import threading, time
 m = tx.manager()
-assert m.init({"zavi.algorithm_enable": "true", "zavi.global_time_limit": "1", "log_console_enable": "false",
-               "log_file_enable": "false"})
+assert m.init({"zavi.algorithm_enable": "true", "log_console_enable": "false", "log_file_enable": "false"})
 m.set_cnf_file("cover.wcnf")
-assert m.run() == 10
+running = threading.Event()
+
+def stop_once_grown():
+    running.wait()
+    while status("VmRSS") - before < 150:
+        time.sleep(0.005)
+    m.stop()
+
+stopper = threading.Thread(target=stop_once_grown, daemon=True)
+stopper.start()
+running.set()
+assert m.run() == 103
+stopper.join()
 m.stop()
 """
 

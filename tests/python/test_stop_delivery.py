@@ -1,6 +1,6 @@
 """A stop ends the run whatever its readers do: once the search has ended and the answer is kept,
-run() returns (103, or the time limit's code) and stop() returns, within about a second of the
-request; the answer is readable, the manager can be deleted and made again, init and the next run
+run() returns (103, or the time limit's code) and stop() returns after the request (how soon:
+bench/stop/stop_latency.py); the answer is readable, the manager can be deleted and made again, init and the next run
 work. A result file whose reader has not taken it whole goes on being written beside the program,
 whole and in order, however the reader reads; a reader that closes its end ends it with its line; a
 later run's file to the same FIFO follows it whole. A request after the run's end (a second and a
@@ -12,8 +12,8 @@ program does: run() returns once its file is in the pipe.
 The table: result files (vevo's solution file, zavi_result.w, vevo's model file) x readers of the
 FIFO through a pipe of one page (tests/python/fifo_readers.py) x requests x what the program does
 next, with the console on and off. Each case runs in a child interpreter in a folder of its own,
-several at once; the checks: the times of run() and stop(), the file whole where the reader reads
-(sped up once the times are taken, so the test need not wait for a reader of 1 KB/s), given up at a
+several at once; the checks: the statuses of run() and stop(), the file whole where the reader reads
+(sped up once run() returned, so the test need not wait for a reader of 1 KB/s), given up at a
 second request, the kept answer a point of its model, the next run's answer the optimum by brute
 force."""
 import glob
@@ -520,7 +520,7 @@ def test_a_run_stopped_as_it_begins_writes_its_own_result_file(tmp_path):
 # host 'cat > sol'` writes them. A run no request reached (its answer, its time limit) writes as any
 # program does: the reader gets the file whole, followed by exactly what the program wrote after
 # (prints, a model file, a child's output). A request while the writer waits for its reader (stop(),
-# Ctrl-C) lets run() and stop() return within about a second: a reader that then takes the rest
+# Ctrl-C) lets run() and stop() return before the reader took the file: a reader that then takes the rest
 # before the program goes on gets the same whole text; one that takes nothing more loses the rest
 # at the program's end or the manager's deletion, whose line names it. Each case's file is checked
 # against the same run's file written to a regular file first (a time-limited run's, whose point

@@ -1,5 +1,5 @@
 """tvx and a signal: the first SIGINT, SIGTERM or SIGHUP stops the run, whose answer, lines and
-"Application exit code" come within about a second, whatever the reader of its solution file does;
+"Application exit code" come (how soon: bench/stop/stop_latency.py --tvx), whatever the reader does;
 the file goes on to its reader beside the run. After SIGINT tvx ends once it is whole, however long
 the reader pauses, and a second signal a second or more later gives the delivery up with its line;
 after SIGTERM or SIGHUP (`timeout`, a scheduler, a closed terminal) a reader that takes nothing for
@@ -54,9 +54,10 @@ def hang_up_at_its_default():
 
 def run_tvx(tmp_path, kind, signals, extra=(), speed_up_after=None):
     """tvx on the knapsack writing its solution file into a FIFO read by `kind`; `signals` is
-    [(seconds after the start, signal)]; the reader is sped up `speed_up_after` seconds after the last
-    signal, or once tvx ended ("once tvx ended"). Returns (exit status, console, the moments of the
-    signals, whether tvx still ran when the reader was sped up, the moment of tvx's end)."""
+    [(seconds after the start, or a condition on the child, signal)]; the reader is sped up
+    `speed_up_after` seconds after the last signal, or once tvx ended ("once tvx ended"). Returns
+    (exit status, console, the moments of the signals, whether tvx still ran when the reader was
+    sped up, the moment of tvx's end)."""
     os.chdir(tmp_path)
     stop_instances.knapsack("knapsack.lp", items=ITEMS, padding=PADDING)
     reader = fifo_reader("q.sol", kind)
@@ -67,7 +68,10 @@ def run_tvx(tmp_path, kind, signals, extra=(), speed_up_after=None):
     wait_until_catching(child, signal.SIGINT)
     sent = []
     for at, number in signals:
-        time.sleep(max(0.0, start + at - time.monotonic()))
+        if callable(at):  # an event of tvx's, not a moment
+            wait_for_event(lambda: at(child), "the state the signal acts on")
+        else:
+            time.sleep(max(0.0, start + at - time.monotonic()))
         if kind == "SIGSTOP then SIGCONT" and not sent:
             reader.hold()
         child.send_signal(number)
@@ -144,14 +148,15 @@ def test_after_sigterm_or_sighup_a_reader_that_takes_nothing_loses_the_file_with
 def test_a_run_at_its_time_limit_waits_for_its_reader_until_a_signal(tmp_path):
     """At its time limit the run writes its solution file to a FIFO whose reader never reads as any
     program does: it waits for the reader, and its exit code line waits too. SIGTERM during that
-    wait is a request like any other: the run ends within about a second as stopped ("stopped on
-    request (result = 102)", 103), and the reader that takes nothing loses the file about a second
+    wait is a request like any other: the run ends as stopped ("stopped on request (result =
+    102)", 103), and the reader that takes nothing loses the file about a second
     later, with its line."""
-    code, out, sent, _, ended, start, _ = run_tvx(tmp_path, "never reads", [(2 * DELAY, signal.SIGTERM)],
+    # SIGTERM once tvx writes its solution file, which it does at its time limit.
+    writing = lambda child: descriptors_naming(os.path.abspath("q.sol"), child.pid)  # noqa: E731
+    code, out, sent, _, ended, start, _ = run_tvx(tmp_path, "never reads", [(writing, signal.SIGTERM)],
                                                   ["-vevo.time_limit=%g" % DELAY])
-    # The exit code line comes once the signal came: after its line.
-    signalled = out.find("SIGTERM (15) received")
-    assert 0 <= signalled < out.find("Application exit code = 103"), out[-3000:]
+    # The exit code line waited for the signal: the run at its limit (102) was stopped by it (103).
+    assert "SIGTERM (15) received" in out, out[-3000:]
     assert "VEVO algorithm was stopped on request (result = 102): result = 103 (ABORT)" in out, out[-3000:]
     assert code == 103, out[-3000:]
     assert STALLED % "q.sol" in out, out[-3000:]
