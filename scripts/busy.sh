@@ -19,10 +19,14 @@ end_loops() {
 trap end_loops EXIT
 trap 'end_loops; trap - INT; kill -INT $$' INT
 trap 'end_loops; exit 143' TERM
+trap 'end_loops; exit 129' HUP
+trap 'end_loops; exit 141' PIPE
+self=$$
 for _ in $(seq "$LOOPS"); do
-    # A loop of the shell's own builtins: it spins on a core and forks nothing. Its own traps are
-    # the defaults, so the kill above ends it.
-    ( trap - INT TERM EXIT; while :; do :; done ) &
+    # A loop of the shell's own builtins: it spins on a core and forks nothing, and ends by itself
+    # once this script is gone (killed so that its traps could not run). Its own traps are the
+    # defaults, so the kill above ends it.
+    ( trap - INT TERM HUP PIPE EXIT; while kill -0 "$self" 2>/dev/null; do :; done ) &
     pids+=($!)
 done
 echo "busy.sh: $LOOPS busy loops beside: $*" >&2

@@ -79,14 +79,16 @@ TEST(service_gate, the_stop_does_not_wait_for_solves_and_the_deletion_does) {
     service_gate gate;
     std::atomic<bool> release{false};
     std::atomic<bool> ended{false};
+    std::atomic<bool> using_root{false};
     std::thread solve([&] {
         gate.begin_use(service_need::root);
+        using_root = true;
         while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ended = true;
         gate.end_use(service_need::root);
     });
-    // A solve going on and another beginning beside the stop.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A solve going on (once it has begun its use) and another beginning beside the stop.
+    while (!using_root.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     gate.begin_teardown(service_need::run);
     gate.wait_for_users(service_need::run);
     gate.begin_use(service_need::root);
