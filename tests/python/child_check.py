@@ -95,6 +95,17 @@ def children_of(pid):
     return found + [g for c in found for g in children_of(c)]
 
 
+def cpu_seconds(pid):
+    """The processor time the process has used so far (user and system, its threads together): a
+    measure of the work it did, which a loaded machine does not shorten; 0 once it has ended."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return 0.0
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def waits_in_a_fifo_open(pid):
     """Whether the process, or one of its children, waits in its open of a FIFO for the other end
     (a reader waiting so already counts as the FIFO's reader)."""

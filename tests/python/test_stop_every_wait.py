@@ -15,7 +15,7 @@ import time
 
 import pytest
 
-from child_check import HANG_GUARD, SANITIZER, run_child, wait_until_catching
+from child_check import HANG_GUARD, SANITIZER, TIME_SCALE, cpu_seconds, run_child, wait_for_event, wait_until_catching
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -464,7 +464,11 @@ def test_tvx_writes_a_stopped_runs_solution_into_a_pipe():
                                       "-vevo.write_solution_file=/dev/stdout"],
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     wait_until_catching(child_process, signal.SIGINT)
-    time.sleep(1.5)
+    # During the search, which has an incumbent within its first tenth of a second of work: the
+    # signal comes once tvx has worked a second (its processor time, which a loaded machine does
+    # not shorten as it does a pause).
+    wait_for_event(lambda: cpu_seconds(child_process.pid) >= 1.0 * TIME_SCALE or child_process.poll() is not None,
+                   "a second of tvx's work")
     child_process.send_signal(signal.SIGINT)
     out, err = child_process.communicate(timeout=HANG_GUARD)
     assert child_process.returncode == 103, err[-3000:]
