@@ -17,7 +17,7 @@ import pytest
 
 import dulmet.talvex as tx
 import stop_instances
-from child_check import HANG_GUARD, child_env, run_child, wait_until_catching
+from child_check import HANG_GUARD, TIME_SCALE, child_env, cpu_seconds, run_child, wait_for_event, wait_until_catching
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TVX = os.path.join(os.environ.get("TVX_BUILD", os.path.join(HERE, "..", "..", "build")), "tvx")
@@ -52,9 +52,12 @@ def start_child(code, deadline=HANG_GUARD):
 
 
 def interrupt_after_ready(child, delay=1.5, sig=signal.SIGINT):
-    """Waits for "ready", signals the child after `delay` s; returns (seconds to the result line, lines)."""
+    """Waits for "ready", signals the child once it has worked `delay` s more (its processor time,
+    which a loaded machine does not shorten as it does a pause: the search has an incumbent by
+    then); returns (seconds to the result line, lines)."""
     assert child.stdout.readline().strip() == "ready", child.stderr.read()[-3000:]
-    time.sleep(delay)
+    worked = cpu_seconds(child.pid) + delay * TIME_SCALE
+    wait_for_event(lambda: cpu_seconds(child.pid) >= worked or child.poll() is not None, "the child's work")
     if sig is not None:
         assert child.poll() is None, "the run ended before the signal: the instance is too easy"
         os.kill(child.pid, sig)
