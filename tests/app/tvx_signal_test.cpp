@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -38,8 +39,10 @@ double seconds_since(clock_type::time_point t) {
 // as HANG_GUARD is for the Python tests). Times themselves are measured in bench/.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr double c_hang_guard = 1200.0;
+constexpr double c_work_scale = 4.0;
 #else
 constexpr double c_hang_guard = 300.0;
+constexpr double c_work_scale = 1.0;
 #endif
 
 // Pigeonhole formula, `holes` + 1 pigeons: unsatisfiable, and far beyond a few seconds of clause
@@ -201,6 +204,38 @@ bool time_out_once_running(child& runner, const std::string& console, const char
     return false;
 }
 
+// The processor time the process has used (user and system, its threads together): the work it
+// did, which a loaded machine does not shorten as it does a pause; 0 once it has ended.
+double cpu_seconds_of(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t paren = text.rfind(')');
+    if (paren == std::string::npos) return 0.0;
+    std::istringstream fields(text.substr(paren + 1));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int k = 0; k < 13 && fields >> field; ++k) {
+        if (k == 11) utime = std::stoull(field);
+        if (k == 12) stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Waits until the child has worked `seconds` more (its processor time; a sanitizer's build does
+// the same work in several times as much), or has ended: the phase a run reaches after so much
+// work, whatever the machine's load.
+void wait_for_work(child& c, double seconds) {
+    const double until = cpu_seconds_of(c.pid) + seconds * c_work_scale;
+    const auto start = clock_type::now();
+    while (cpu_seconds_of(c.pid) < until && seconds_since(start) < c_hang_guard) {
+        if (waitpid(c.pid, &c.raw_status, WNOHANG) == c.pid) {
+            c.ended = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // Starts `sh -c command` with its console output sent to `output`.
 child start_shell(const std::string& command, const std::string& output) {
     return start_with_output({"/bin/sh", "-c", command}, output);
@@ -267,7 +302,7 @@ TEST(tvx_signal, first_signal_stops_every_engine_with_its_answer_and_log) {
         write_set_cover("large_cover.wcnf", 300, 200);
         write_knapsack("knapsack.lp");
         child c = start_tvx(sc.arguments, "console.txt");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        wait_for_work(c, 1.5);
         ASSERT_FALSE(wait_for(c, 0)) << "the run ended before the signal: " << read_file("console.txt");
         kill(c.pid, sc.signal_number);
         const bool ended = wait_for(c, c_hang_guard);
@@ -305,7 +340,7 @@ TEST(tvx_signal, signals_within_a_second_are_one_request_and_a_later_one_ends_th
         scratch_dir dir;
         write_set_cover("cover.wcnf");
         child c = start_tvx("-zavi.algorithm_enable=true -cnf=cover.wcnf", "console.txt");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        wait_for_work(c, 1.0);
         ASSERT_FALSE(wait_for(c, 0));
         if (r.later) {
             // The first signal is taken (its line is in the log); the process is held at once, before
@@ -478,7 +513,7 @@ TEST(tvx_signal, a_signal_while_a_large_input_loads_ends_the_run_within_a_second
         SCOPED_TRACE(r.arguments);
         SCOPED_TRACE(r.delay_ms);
         child c = start_tvx(std::string(r.arguments) + " -log_file_enable=false", "console.txt");
-        std::this_thread::sleep_for(std::chrono::milliseconds(r.delay_ms));
+        wait_for_work(c, r.delay_ms / 1000.0);
         ASSERT_FALSE(wait_for(c, 0)) << read_file("console.txt");
         kill(c.pid, SIGTERM);
         const bool ended = wait_for(c, c_hang_guard);
@@ -573,7 +608,7 @@ TEST(tvx_console, lines_reach_a_file_or_a_pipe_as_they_are_logged) {
         close(ends[1]);
         // The first bound lines come in the first milliseconds, after some 6 KB of opening lines: a
         // console written in 4 KB blocks would hold the opening lines only, the last one cut.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        wait_for_work(c, 2.0);
         ASSERT_FALSE(wait_for(c, 0));
         end_child(c);
         std::string console;
