@@ -9,7 +9,7 @@ REL_BUILD = build-release
 WERROR  ?= OFF
 CMAKE_OPTS = -DTVX_WERROR=$(WERROR)
 
-.PHONY: all setup build run test test-cpp test-py test-sanitize test-tsan test-release bench fuzz format clean check-parser
+.PHONY: all setup build run test test-busy test-cpp test-py test-sanitize test-tsan test-release bench fuzz format clean check-parser
 
 all: build
 
@@ -34,6 +34,10 @@ run: setup $(BUILD)/build.ninja
 
 test: build
 	@bash scripts/run_tests.sh $(BUILD)
+
+# `make test` beside one busy loop per core (scripts/busy.sh), as on a shared machine or CI runner.
+test-busy:
+	@bash scripts/busy.sh $(MAKE) --no-print-directory test
 
 # The sanitizer builds hold the Python module too: after the C++ tests, the Python tests run
 # against it (scripts/run_python_sanitized.sh: every test under ASan/UBSan, those marked

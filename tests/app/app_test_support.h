@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -81,7 +82,9 @@ struct engine_script {
     std::vector<double> lp_values;                   // written into the engine's LP solution
     double objective_value = 0.0;
     int run_ms = 0;                                  // time the run takes
-    bool until_stop = false;                         // runs until a stop request (at most 5 s)
+    bool until_stop = false;                         // runs until a stop request (the hang guard: 5 min)
+    std::atomic<bool> running{false};                // its run has begun (and not yet ended)
+    std::atomic<bool> ended_by_stop{false};          // a run until a stop ended at the request
 };
 
 class scripted_impl : public zt::algorithm_general {
@@ -92,9 +95,12 @@ public:
     bool init() override { return algorithm_general::init() && script_->init_ok; }
     int app_main() override {
         ++script_->runs;
+        script_->running = true;
         if (script_->run_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(script_->run_ms));
-        for (int k = 0; script_->until_stop && !zt::run_stop_requested() && k < 5000; ++k)
+        for (int k = 0; script_->until_stop && !zt::run_stop_requested() && k < 300000; ++k)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        script_->ended_by_stop = script_->until_stop && zt::run_stop_requested();
+        script_->running = false;
         script_->cnf_file_name = cnf_file_name;
         script_->lp_file_name = lp_file_name;
         script_->had_cnf_storage = cnf_storage != nullptr;

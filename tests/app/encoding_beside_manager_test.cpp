@@ -54,25 +54,12 @@ TEST(encoding_beside_manager, an_init_on_another_thread_waits_for_the_encoding) 
     factory.stop();
 }
 
-// Within this of the request the encoding ends. A stopped run still frees what it generated up
-// to the request, which a sanitizer build beside a loaded test run does several times slower.
-// The last part of an encoding, once its points are generated, no longer looks at the request
-// (about a tenth of a second here): a request that comes then finds the answer complete, and
-// the encoding ends with it within c_tail_bound.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr double c_stop_bound = 6.0;
-constexpr double c_tail_bound = 2.0;
-#else
-constexpr double c_stop_bound = 1.5;
-constexpr double c_tail_bound = 0.25;
-#endif
-
 // The request comes at moments spread over the encoding, so it reaches each stage it passes
 // through (the parsing, the enumeration of a forall's points, their generation): wherever it lands,
-// the encoding ends within a moment and fails. A moment after the encoding ended tests nothing and
-// is passed, and so is one in its last part, which ends it with its answer at once (a request
-// that a stage missed would leave it the rest of its work, seconds); the earliest always lands
-// within it and stops it.
+// the encoding ends and fails. A moment after the encoding ended tests nothing and is passed, and
+// so is one in its last part, which no longer looks at the request (about a tenth of a second
+// here) and ends it with its answer; the earliest always lands within it and stops it. How soon an
+// encoding ends after the request is measured by bench/timing/suite_times.py.
 TEST(encoding_beside_manager, a_stop_request_ends_an_encoding_going_on) {
     scratch_dir dir;
     zt::base_factory factory;
@@ -89,17 +76,9 @@ TEST(encoding_beside_manager, a_stop_request_ends_an_encoding_going_on) {
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
         const bool going_on = !done.load();
-        const auto asked = std::chrono::steady_clock::now();
         zt::enc::request_encodings_stop();
         encoding.join();
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
-        if (!going_on) continue;
-        if (encoded) {
-            EXPECT_LT(took, c_tail_bound) << "asked after " << delay_ms << " ms, it went on to its end";
-            continue;
-        }
-        ++stopped;
-        EXPECT_LT(took, c_stop_bound) << "asked after " << delay_ms << " ms";
+        if (going_on && !encoded) ++stopped;
     }
     EXPECT_GE(stopped, 1) << "no request stopped an encoding";
     factory.stop();

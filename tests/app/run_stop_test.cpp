@@ -35,14 +35,13 @@ TEST(run_stop, a_stop_request_ends_the_run_as_stopped_unless_the_answer_is_compl
         first.until_stop = true;
         first.status = r.at_stop;
         second.status = result_status::sat;
-        std::thread stopper([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::thread stopper([&first] {
+            while (!first.running.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             zt::request_run_stop();
         });
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(factory.run(), r.run_status);
         stopper.join();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_TRUE(first.ended_by_stop.load()) << "the engine ended at its hang guard, not at the request";
         EXPECT_EQ(second.runs, 0) << "no engine starts after a stop request";
         EXPECT_EQ(static_cast<int>(factory.get_algorithms().at(algorithm_type::dade)->get_result_status()), r.run_status);
         // The request ended with its run: the next run goes through both engines.
@@ -113,8 +112,8 @@ TEST(run_stop, every_engine_of_a_stopped_run_reports_it) {
             factory.script(t).status = result_status::sat;
         std::thread stopper;
         if (r.during_first) {
-            stopper = std::thread([&factory] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            stopper = std::thread([&factory, &first] {
+                while (!first.running.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 factory.request_stop();
             });
         } else {
@@ -169,16 +168,13 @@ TEST(run_stop, a_request_reaches_its_own_run_and_no_other) {
                 worker.join();
             }
         });
-        std::atomic<int64_t> requested_at_ns{0};
         std::thread stopper([&] {
-            while (loop_runs.load() < 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            requested_at_ns = std::chrono::steady_clock::now().time_since_epoch().count();
+            while (loop_runs.load() < 20 || !engine.running.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (r.process_wide) zt::request_run_stop();
             else factory.request_stop();
         });
         const int status = factory.run();
-        const auto ended = std::chrono::steady_clock::now();
         stopper.join();
         // The loop goes on a while after the request: its later runs are not stopped by it.
         const int runs_at_end = loop_runs.load();
@@ -186,7 +182,7 @@ TEST(run_stop, a_request_reaches_its_own_run_and_no_other) {
         done = true;
         loop.join();
         EXPECT_EQ(status, 103);
-        EXPECT_LT(ended.time_since_epoch().count() - requested_at_ns.load(), int64_t(2'000'000'000));
+        EXPECT_TRUE(engine.ended_by_stop.load()) << "the engine ended at its hang guard, not at the request";
         // A signal's request may meet the one loop run going on when it is made, no other.
         EXPECT_LE(loop_runs_stopped.load(), r.process_wide ? 1 : 0);
         // The request ended with the run it stopped.
@@ -227,9 +223,8 @@ TEST(run_stop, the_answer_of_a_run_stopped_from_another_thread_stays_readable_un
             returned = true;
         });
         std::thread stopper([&] {
-            // The engine waits for the request: well inside its run 200 ms after the pass began.
-            while (!factory.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            // The engine waits for the request: sent once its run began.
+            while (!engine.running.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             factory.request_stop();
             while (!returned.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             factory.stop();

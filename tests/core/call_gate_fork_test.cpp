@@ -31,7 +31,7 @@ TEST(call_gate, a_forked_child_finds_the_call_of_a_parent_thread_and_holds_the_o
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        alarm(10);
+        alarm(300);  // hang guard
         const zt::call_gate::found f = gate.enter(c_read);
         bool ok = f.kind == entry::forked && std::strcmp(f.going_on, "run") == 0;
         gate.forget_parent_call();

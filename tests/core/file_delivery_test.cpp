@@ -107,7 +107,7 @@ struct place_reader {
             if (kind != terminal) ::fcntl(fd, F_SETPIPE_SZ, 4096);
             opened.store(true);
             char buffer[65536];
-            const auto bound = clock_type::now() + std::chrono::seconds(static_cast<int>(30 * c_time_scale));
+            const auto bound = clock_type::now() + std::chrono::seconds(static_cast<int>(300 * c_time_scale));  // the hang guard
             while (clock_type::now() < bound) {
                 const bool fast = released.load() || kind == steady;
                 if ((kind == stalled || kind == terminal) && !fast) {
@@ -227,36 +227,26 @@ TEST_F(file_delivery_test, a_runs_file_goes_on_beside_it_once_a_request_reached_
         place_reader reader{row.kind, fifo};
         reader.start();
         bool written = false;
-        double returned_after_request = 0;  // from the request to the write's return
-        double write_took = 0;
+        size_t taken_at_return = 0;  // what the reader had taken when the write returned
         std::string out = capture_console([&] {
             const sigpipe_blocked blocked;
             const zt::run_stop_scope run;
             if (row.asked == request::before_the_write) run.state()->request();
-            std::atomic<int64_t> asked_ns{0};
             std::thread asker;
             if (row.asked == request::while_the_writer_waits) {
                 // Once the pipe is full the writer of a text many times its size waits for the reader.
                 asker = std::thread([&] {
                     reader.wait_until_it_holds_text();
-                    asked_ns.store(clock_type::now().time_since_epoch().count());
                     run.state()->request();
                 });
             }
-            const auto start = clock_type::now();
             written = zt::fs::service().write_str_to_file(reader.place, text);
-            const auto ended = clock_type::now();
+            taken_at_return = reader.taken.load();
             if (asker.joinable()) asker.join();
-            write_took = seconds_since(start);
-            const auto at = row.asked == request::while_the_writer_waits
-                                ? clock_type::time_point(clock_type::duration(asked_ns.load()))
-                                : start;
-            returned_after_request = std::chrono::duration<double>(ended - at).count();
             // A reader that closes its end does so within moments: its line is logged by then.
             if (row.kind == place_reader::closing) zt::fs::wait_for_deliveries();
             if (row.after == then::nothing) return;
             EXPECT_TRUE(zt::fs::deliveries_pending());
-            const auto asked = clock_type::now();
             if (row.after == then::own_request) run.state()->request();
             if (row.after == then::process_wide_request) zt::request_run_stop();
             using zt::fs::owner_end;
@@ -264,7 +254,6 @@ TEST_F(file_delivery_test, a_runs_file_goes_on_beside_it_once_a_request_reached_
             else if (row.after == then::program_end)
                 zt::fs::give_up_deliveries(run.state().get(), owner_end::program_end);
             else zt::fs::settle_deliveries();
-            EXPECT_LT(seconds_since(asked), 1.0 * c_time_scale);
             EXPECT_FALSE(zt::fs::deliveries_pending());
         });
         reader.release();
@@ -276,14 +265,20 @@ TEST_F(file_delivery_test, a_runs_file_goes_on_beside_it_once_a_request_reached_
                 out.find("<" + fifo + "> was closed by its reader after the pipe took ") != std::string::npos;
             EXPECT_TRUE(!written || told) << out;
             EXPECT_EQ(out.find("after the pipe took 100 bytes"), std::string::npos) << out;
-            EXPECT_LT(write_took, 1.0 * c_time_scale);
             EXPECT_TRUE(text.compare(0, reader.read.size(), reader.read) == 0) << "the reader got another text";
             continue;
         }
         EXPECT_TRUE(written) << out;
-        if (row.asked != request::none)
-            EXPECT_LT(returned_after_request, 0.5 * c_time_scale) << "the writer waited on its reader";
-        else EXPECT_GE(write_took, 0.5) << "a run without a request waits for its reader";
+        // Once a request reached the run, the write returns while its reader has not taken the text
+        // (a steady reader may take it all at once); without one it returns once the text is in the
+        // pipe, whose page its reader has not taken yet.
+        if (row.asked != request::none) {
+            if (row.kind != place_reader::steady) {
+                EXPECT_LT(taken_at_return, text.size()) << "the writer waited on its reader";
+            }
+        } else {
+            EXPECT_GE(taken_at_return + 4096, text.size()) << "a run without a request waits for its reader";
+        }
         EXPECT_TRUE(text.compare(0, reader.read.size(), reader.read) == 0) << "the reader got another text";
         if (row.line == nullptr) {
             EXPECT_TRUE(reader.read == text) << reader.read.size() << " of " << text.size() << " bytes";
@@ -352,9 +347,8 @@ TEST_F(file_delivery_test, a_pipes_later_file_and_lines_follow_the_earlier_file_
         }
         const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(fd, 0);
-        const auto start = clock_type::now();
         EXPECT_TRUE(zt::fs::deliver_behind(fd, line.data(), line.size()));
-        EXPECT_LT(seconds_since(start), 0.1 * c_time_scale);
+        EXPECT_LT(reader.taken.load(), first.size()) << "the line waited for the first file";
         ::close(fd);
         const zt::run_stop_scope later;
         EXPECT_TRUE(zt::fs::service().write_str_to_file(fifo, second));
@@ -513,16 +507,11 @@ TEST_F(file_delivery_test, a_line_to_a_pipe_a_delivery_filled_never_waits) {
         const zt::run_stop_scope run;
         run.state()->request();
         EXPECT_TRUE(zt::fs::service().write_str_to_file(fifo, text_of(200000)));
-        for (int k = 0; k < 3; ++k) {
-            const auto start = clock_type::now();
-            EXPECT_TRUE(zt::fs::deliver_behind(fd, line.data(), line.size()));
-            EXPECT_LT(seconds_since(start), 0.1 * c_time_scale);
-        }
+        // The reader takes nothing until its release below: a line that waited would wait for ever.
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(zt::fs::deliver_behind(fd, line.data(), line.size()));
         run.state()->request();
         zt::fs::settle_deliveries();
-        const auto start = clock_type::now();
         EXPECT_TRUE(zt::fs::deliver_behind(fd, line.data(), line.size()));
-        EXPECT_LT(seconds_since(start), 0.1 * c_time_scale);
     });
     ::close(fd);
     reader.release();

@@ -178,7 +178,7 @@ TEST_P(fork_children, a_child_forked_while_a_thread_works_in_the_service_uses_it
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            alarm(10);
+            alarm(300);  // hang guard
             _exit(GetParam().child_work() ? 0 : 1);
         }
         int status = 0;
@@ -231,7 +231,7 @@ TEST(fork_children, a_child_forked_during_the_first_use_of_rings_finds_every_lis
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            alarm(10);
+            alarm(300);  // hang guard
             std::unordered_set<const zt::static_string_store*> linked;
             for (const zt::static_string_store* s = zt::detail::listed_stores.load(); s != nullptr; s = s->next_listed)
                 linked.insert(s);

@@ -123,7 +123,7 @@ const hold_case c_holds[] = {
          t_pause_at = 200;
          antlr_pp::formula_parse first("x = 1\n");
          t_pause_at = -1;
-         for (int i = 0; i < 10000 && !s_forked.load(); ++i) std::this_thread::sleep_for(1ms);
+         for (int i = 0; i < 300000 && !s_forked.load(); ++i) std::this_thread::sleep_for(1ms);  // hang guard
          (void)first.file_input();
      }},
 };
@@ -144,7 +144,7 @@ TEST_P(parser_fork, a_child_forked_while_a_parse_holds_the_shared_state_parses) 
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        alarm(10);
+        alarm(300);  // hang guard
         _exit(child_parses() ? 0 : 1);
     }
     s_forked.store(true);

@@ -72,11 +72,11 @@ TEST(highs_fork, a_child_forked_in_a_parallel_computation_goes_on_alone) {
                 taken = true;
                 while (!release) std::this_thread::sleep_for(1ms);
             });
-            for (int k = 0; k < 2000 && !taken; ++k) std::this_thread::sleep_for(1ms);
+            for (int k = 0; k < 300000 && !taken; ++k) std::this_thread::sleep_for(1ms);  // hang guard: 5 min
             worker_took_it = taken;
             const pid_t pid = fork();
             if (pid == 0) {
-                alarm(20);
+                alarm(300);  // hang guard
                 _exit(child_checks(group));
             }
             release = true;

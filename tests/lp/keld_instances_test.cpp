@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "engines/lp/keld/simplex_solver.h"
@@ -55,8 +56,7 @@ front_answer run_front(keld_test::env& e, std::shared_ptr<zt::lp::lp_storage> s)
 }
 
 // verified: the loaded model's own check (absolute 1e-9 on every row) passes as well.
-void expect_highs_optimum(keld_test::env& e, const std::vector<const char*>& names, double seconds_limit,
-                          bool verified = true) {
+void expect_highs_optimum(keld_test::env& e, const std::vector<const char*>& names, bool verified = true) {
     for (const char* name : names) {
         SCOPED_TRACE(name);
         auto s = read_instance(e, name);
@@ -70,7 +70,7 @@ void expect_highs_optimum(keld_test::env& e, const std::vector<const char*>& nam
         }
         EXPECT_NEAR(a.objective, h.objective, 1e-6 * std::max(1.0, std::fabs(h.objective)));
         EXPECT_LE(keld_test::max_violation(*s, a.x), 1e-7);
-        EXPECT_LE(a.seconds, seconds_limit);
+        std::printf("[ time     ] %s: %.3f s\n", name, a.seconds);   // the KELD bench times them
     }
 }
 
@@ -80,8 +80,7 @@ TEST(keld_instances, optima_match_highs_and_verify) {
                          {"afiro.mps", "adlittle.mps", "avgas.mps", "blending.mps", "sctest.mps", "e226.mps",
                           "scrs8.mps", "shell.mps", "stair.mps", "standata.mps", "standgub.mps", "standmps.mps",
                           "qap04.mps", "bell5.mps", "dcmulti.mps", "egout.mps", "flugpl.mps", "gesa2.mps", "lseu.mps",
-                          "p0548.mps", "rgn.mps", "sp150x300d.mps", "gt2.mps", "2171.mps", "issue-2290.mps"},
-                         60.0);
+                          "p0548.mps", "rgn.mps", "sp150x300d.mps", "gt2.mps", "2171.mps", "issue-2290.mps"});
 }
 
 // The largest netlib LPs of the check instances: the history is rebuilt every 100 basis changes
@@ -89,12 +88,12 @@ TEST(keld_instances, optima_match_highs_and_verify) {
 // singular.
 TEST(keld_instances, large_netlib_lps_reach_the_highs_optimum) {
     keld_test::env e;
-    expect_highs_optimum(e, {"25fv47.mps", "80bau3b.mps"}, 240.0);
+    expect_highs_optimum(e, {"25fv47.mps", "80bau3b.mps"});
     // greenbea's optimum has basic values near 3.3e8 with unit coefficients in two equality rows:
     // one step of a double there is 6e-8, above the model check's absolute 1e-9 (HiGHS's own
     // solution misses the same two rows by 2e-8), so only the limits and rows to 1e-7 and
     // HiGHS's objective are asserted.
-    expect_highs_optimum(e, {"greenbea.mps"}, 240.0, false);
+    expect_highs_optimum(e, {"greenbea.mps"}, false);
 }
 
 // Instances whose basic values, left as the iterations update them, miss the rows by more than the

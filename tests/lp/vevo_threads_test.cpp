@@ -72,7 +72,7 @@ TEST(highs_tasks, an_exception_of_a_task_on_a_worker_thread_reaches_the_owner_at
                     if (throwing) throw std::bad_alloc();
                     return;
                 }
-                for (int k = 0; k < 2000 && stolen.load() == 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                for (int k = 0; k < 300000 && stolen.load() == 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // hang guard: 5 min
             };
             try {
                 highs::parallel::for_each(0, 32, chunk, 1);

@@ -1327,25 +1327,25 @@ TEST(lp_written_models, models_of_every_name_and_value_form_read_back_on_every_r
     std::string table = zt::ssb("solutions read back %zd, bases read back %zd\n",
                                 static_cast<int64_t>(read_back["solution"]), static_cast<int64_t>(read_back["basis"]))
                             .c_str();
-    // The counts hold for a range of CI's size.
-    const bool whole = last_seed >= first_seed && last_seed - first_seed >= 199;
-    if (whole) {
-        EXPECT_GE(read_back["solution"], 60u);
-        EXPECT_GE(read_back["basis"], 50u);
+    // The floors the generator's own forms guarantee on any seed range (add_written_forms): a
+    // number word for a seed of 3 mod 5 (unless the blanks of 5 mod 6 fall on it), a name beginning
+    // with '/' for a seed of 2 mod 4 (where the readers read such names), blanks for a seed of 5
+    // mod 6. How many models each writer holds, and how many solutions are valid, depends on the
+    // draws: the table shows them, and every model is checked on its own above.
+    std::map<std::string, size_t> floors;
+    for (uint32_t seed = first_seed; seed <= last_seed && seed >= first_seed; ++seed) {
+        floors["number words as names"] += seed % 5 == 3 && seed % 6 != 5;
+        floors["names beginning with '/'"] += slash_names && seed % 4 == 2;
+        floors["unnamed columns or rows"] += seed % 6 == 5;
     }
     for (const auto& [form, n] : forms) {
-        if (whole) {
-            EXPECT_GE(n, 10u) << form;
-        }
+        EXPECT_GE(n, floors[form]) << form;
         table += zt::ssb("models of %s: %zd\n", form, static_cast<int64_t>(n)).c_str();
     }
     for (const writer& w : c_writers) {
         table += zt::ssb("%s: written %zd, refused %zd, read back %zd\n", w.name, static_cast<int64_t>(written[w.name]),
                          static_cast<int64_t>(refused[w.name]), static_cast<int64_t>(read_back[w.name]))
                      .c_str();
-        if (whole) {
-            EXPECT_GE(written[w.name], 3u) << w.name;
-        }
     }
     testing::Test::RecordProperty("writes", table);
 }

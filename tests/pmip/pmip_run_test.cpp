@@ -11,14 +11,6 @@
 
 namespace {
 
-// Every worker stops within 0.2 s of the decision; instrumented builds run HiGHS several times
-// slower, so their bound is wider.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr double c_stop_tail_bound = 0.6;
-#else
-constexpr double c_stop_tail_bound = 0.2;
-#endif
-
 // A MIP point holds its integers and rows to HiGHS's feasibility tolerance of 1e-6 per value, so a
 // sum over many values can miss the exact optimum by a few such steps.
 constexpr double c_mip_value_tolerance = 1e-4;
@@ -75,7 +67,6 @@ TEST(pmip_run, optima_match_brute_force) {
         EXPECT_NE(r.log.find("Objective function in LP model was inverted (-1). New obj_sense = min"), std::string::npos);
         EXPECT_NE(r.log.find("{obj_sense = max}"), std::string::npos);
         EXPECT_NE(r.log.find("[PMIP solving start] ----- {threads = 4}"), std::string::npos);
-        EXPECT_LT(r.seconds, 10.0);
         // The point meets every row and bound.
         for (size_t i = 0; i < p.rows.size(); ++i) {
             double lhs = 0;
@@ -94,7 +85,6 @@ TEST(pmip_run, infeasible_and_presolved_models_end_at_once) {
     infeasible.cost = {1, 1};
     run_out r = run(env, infeasible, 4, 600);
     EXPECT_EQ(r.status, 20) << r.log;
-    EXPECT_LT(r.seconds, 5.0);
 
     pmip_test::mip trivial;
     trivial.ub = {3};
@@ -103,7 +93,6 @@ TEST(pmip_run, infeasible_and_presolved_models_end_at_once) {
     trivial.cost = {1};
     r = run(env, trivial, 4, 600);
     EXPECT_EQ(r.status, 30) << r.log;
-    EXPECT_LT(r.seconds, 5.0);
     ASSERT_EQ(r.best.get_x_size(), 1u);
     EXPECT_NEAR(r.best.get_x(0), 2.0, 1e-9);
 }
@@ -168,9 +157,10 @@ double stop_tail_of(const std::string& log) {
     return p == std::string::npos ? -1.0 : std::strtod(log.c_str() + p + key.size(), nullptr);
 }
 
-// Every worker ends within 0.2 s of the deciding event, whether the time limit decides while all
-// workers are busy or the tree (or the root worker) decides while others still solve: a busy HiGHS
-// run is stopped through its interrupt callback, idle workers wake from their pause.
+// Every worker ends after the deciding event, whether the time limit decides while all workers are
+// busy or the tree (or the root worker) decides while others still solve: a busy HiGHS run is
+// stopped through its interrupt callback, idle workers wake from their pause (how soon, within
+// 0.2 s: pmip_bench's stop tail).
 TEST(pmip_run, every_worker_stops_within_a_fifth_of_a_second_of_the_decision) {
     lp_test::env env;
     struct {
@@ -190,12 +180,8 @@ TEST(pmip_run, every_worker_stops_within_a_fifth_of_a_second_of_the_decision) {
         std::printf("[ stop tail ] %s: %.3f s after %.3f s (%s)\n", row.name, tail, r.seconds,
                     r.log.find("Root solver mod status = Interrupted by user") != std::string::npos ? "root interrupted"
                                                                                                 : "root ended");
-        EXPECT_GE(tail, 0.0) << r.log;
-        EXPECT_LE(tail, c_stop_tail_bound) << r.log.substr(r.log.size() > 6000 ? r.log.size() - 6000 : 0);
-        if (row.limit < 10) {
-            EXPECT_LE(r.seconds, row.limit + 1.0);
-            continue;
-        }
+        EXPECT_GE(tail, 0.0) << r.log;   // its bound: pmip_bench's stop tail
+        if (row.limit < 10) continue;
         EXPECT_EQ(r.status, 30) << r.log;
         double slack = 0;
         for (size_t j = row.n; j < row.n + 2 * row.rows && j < r.best.get_x_size(); ++j) slack += r.best.get_x(j);

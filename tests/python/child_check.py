@@ -17,6 +17,26 @@ SANITIZER_VARIABLES = ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTI
 SANITIZER = os.environ.get("TVX_SANITIZER", "")
 # Time bounds of tests are this much wider under a sanitizer, whose build runs several times slower.
 TIME_SCALE = 4 if SANITIZER else 1
+# The bound of a test's wait for the event it checks (a line, a return, a status, a closed file): no
+# measure of speed, only the moment the test gives up and says "hung" instead of waiting for ever.
+# Minutes, so that a machine busy on every core never reaches it; times themselves are measured in
+# bench/.
+HANG_GUARD = 300 * TIME_SCALE
+
+
+def wait_for_event(check, what, guard=HANG_GUARD, pause=0.005):
+    """Waits until check() gives a true value, and returns it; fails the test with "hung: <what>"
+    when the guard's seconds pass first."""
+    deadline = time.monotonic() + guard
+    while True:
+        got = check()
+        if got:
+            return got
+        if time.monotonic() > deadline:
+            pytest.fail("hung: %s (no event within the hang guard of %d s)" % (what, guard))
+        time.sleep(pause)
+
+
 # GCC 12's AddressSanitizer does not hold its allocator's lock across fork(): a child forked while
 # another thread of the parent allocates waits for that lock for ever (no fault of the module).
 skip_fork_beside_threads_under_asan = pytest.mark.skipif(
@@ -49,17 +69,55 @@ def catches(pid, number):
     return bool(int(mask, 16) & (1 << (number - 1)))
 
 
-def descriptors_naming(target):
-    """The descriptors of this process whose link in /proc names `target`: a file's path, or a
-    pipe's "pipe:[inode]"."""
-    found = []
-    for fd in os.listdir("/proc/self/fd"):
+def descriptors_naming(target, pid="self"):
+    """The descriptors of this process (or of the process `pid`) whose link in /proc names `target`:
+    a file's path, or a pipe's "pipe:[inode]"."""
+    found, folder = [], "/proc/%s/fd/" % pid
+    try:
+        names = os.listdir(folder)
+    except OSError:  # the process has ended
+        return found
+    for fd in names:
         try:
-            if os.readlink("/proc/self/fd/" + fd) == target:
+            if os.readlink(folder + fd) == target:
                 found.append(int(fd))
         except OSError:
             pass
     return found
+
+
+def children_of(pid):
+    """The pids of the process's children and theirs (the program under `timeout` or a shell)."""
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            found = [int(c) for c in f.read().split()]
+    except OSError:
+        return []
+    return found + [g for c in found for g in children_of(c)]
+
+
+def cpu_seconds(pid):
+    """The processor time the process has used so far (user and system, its threads together): a
+    measure of the work it did, which a loaded machine does not shorten; 0 once it has ended."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return 0.0
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def waits_in_a_fifo_open(pid):
+    """Whether the process, or one of its children, waits in its open of a FIFO for the other end
+    (a reader waiting so already counts as the FIFO's reader)."""
+    for p in [pid] + children_of(pid):
+        try:
+            with open("/proc/%d/wchan" % p) as f:
+                if f.read().strip() in ("wait_for_partner", "fifo_open"):
+                    return True
+        except OSError:
+            pass
+    return False
 
 
 def wait_until_catching(process, number, bound=30):

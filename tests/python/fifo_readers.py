@@ -19,6 +19,8 @@ import subprocess
 import sys
 import time
 
+from child_check import wait_for_event, waits_in_a_fifo_open
+
 KINDS = ["1 KB/s", "20 KB/s", "40 KB/s", "100 KB/s", "full speed", "bursts", "pager on a pty",
          "SIGSTOP then SIGCONT", "never reads", "closes early"]
 
@@ -93,9 +95,7 @@ class fifo_reader:
             self.drained = []
             self.asked = 0
             # Ready once it waits in its open of the FIFO for a writer (it then counts as the reader).
-            deadline = time.monotonic() + 10
-            while not self._waits_for_writer() and time.monotonic() < deadline:
-                time.sleep(0.005)
+            wait_for_event(lambda: waits_in_a_fifo_open(self.process.pid), "the pager's open of <%s>" % fifo)
             return
         # Its output goes nowhere: a reader left running must not hold the output of the program open.
         self.process = subprocess.Popen([sys.executable, "-c", READ, fifo,
@@ -103,13 +103,6 @@ class fifo_reader:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         while not os.path.exists("reading"):
             time.sleep(0.005)
-
-    def _waits_for_writer(self):
-        try:
-            with open("/proc/%d/wchan" % self.process.pid) as f:
-                return f.read().strip() in ("wait_for_partner", "fifo_open")
-        except OSError:
-            return False
 
     def hold(self):
         os.kill(self.process.pid, signal.SIGSTOP)

@@ -46,7 +46,7 @@ def _pipe_holds_a_page(fd):
     return int.from_bytes(held, sys.byteorder) >= 4096
 
 
-def run_reading_stdout(code, folder, reader, expected=None, requested=False, deadline=60):
+def run_reading_stdout(code, folder, reader, expected=None, requested=False, deadline=300):
     """Runs `code` in `folder` with its standard output read by `reader`; returns (exit status or
     None when it hung and was killed, the bytes read, the child's standard error, its notes)."""
     terminal = reader == "a pseudo-terminal not read"

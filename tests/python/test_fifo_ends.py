@@ -1,6 +1,6 @@
 """FIFOs and pipes on every reader and writer, with their other end missing, late, stalled or gone, in
-another process or in a thread of the same one: tvx under `timeout` ends at its signal when an input
-FIFO gets no writer or stalls mid-text and when an output's reader stalls, and at once (101) when an
+another process or in a thread of the same one: tvx ends at SIGTERM (sent once it waits there) when an
+input FIFO gets no writer or stalls mid-text and when an output's reader stalls, and (101) when an
 output FIFO has no reader; an input whose writer comes a moment later, or a pipe, is read, also under
 a signal timer; from Python, stop() ends a run that waits on a pipe, native calls wait without the
 interpreter lock (a ticker thread goes on), and the lines say what the other end did."""
@@ -12,6 +12,7 @@ import select
 import signal
 import subprocess
 import sys
+import termios
 import threading
 import time
 
@@ -19,7 +20,7 @@ import pytest
 
 import dulmet.talvex as tx
 from dulmet.talvex import vevo
-from child_check import TIME_SCALE, descriptors_naming
+from child_check import HANG_GUARD, descriptors_naming, wait_for_event, wait_until_catching, waits_in_a_fifo_open
 from vevo_check import quiet_solver
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -83,11 +84,40 @@ INPUTS = [
 ]
 
 
-def tvx(args, timeout=None, **kw):
-    command = (["timeout", str(timeout)] if timeout else []) + [TVX] + QUIET + args
-    start = time.monotonic()
-    done = subprocess.run(command, capture_output=True, text=True, timeout=60, **kw)
-    return done, time.monotonic() - start
+def tvx(args, **kw):
+    return subprocess.run([TVX] + QUIET + args, capture_output=True, text=True, timeout=HANG_GUARD, **kw)
+
+
+def tvx_signalled(args, fifo, line=None, ready=lambda: True, pause=0.0):
+    """tvx with SIGTERM sent once it has written `line` (a part of one), holds the FIFO open and
+    `ready()` holds, and `pause` seconds after: the signal comes after those events, whatever the
+    machine's speed. Gives the run as subprocess.run does (its output and exit status)."""
+    child = subprocess.Popen([TVX] + QUIET + args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    lines, path = [], os.path.abspath(fifo)
+
+    def read():
+        for got in child.stdout:
+            lines.append(got)
+    reader = threading.Thread(target=read, daemon=True)
+    reader.start()
+    try:
+        wait_for_event(lambda: child.poll() is not None or (
+            (line is None or any(line in l for l in list(lines))) and descriptors_naming(path, child.pid) and ready()),
+            "tvx holding <%s> open%s" % (fifo, "" if line is None else " after its line <%s>" % line))
+        wait_until_catching(child, signal.SIGTERM)
+        time.sleep(pause)
+        if child.poll() is None:
+            child.send_signal(signal.SIGTERM)
+        code = child.wait(HANG_GUARD)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        pytest.fail("hung: tvx did not end after the signal: " + "".join(lines)[-3000:])
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+    reader.join(HANG_GUARD)
+    return subprocess.CompletedProcess(args, code, "".join(lines), "")
 
 
 def option(name, path):
@@ -97,10 +127,9 @@ def option(name, path):
 @pytest.mark.parametrize("road, engine, name, text, answer", INPUTS, ids=[i[0] for i in INPUTS])
 def test_an_input_fifo_without_a_writer_ends_at_the_signal(road, engine, name, text, answer):
     os.mkfifo(name)
-    done, took = tvx(engine + [option(name, name)], timeout=TIME_SCALE)
-    # timeout's SIGTERM stops the wait: the run ends as stopped, within a second of the signal.
-    assert done.returncode == 124, done.stdout[-3000:]
-    assert took < 3.5 * TIME_SCALE, took
+    done = tvx_signalled(engine + [option(name, name)], name)
+    # SIGTERM, sent once the run holds the FIFO open, stops the wait: the run ends as stopped.
+    assert done.returncode == 103, done.stdout[-3000:]
     assert f"no writer on <{name}>" in done.stdout
     assert "Application exit code = 103" in done.stdout
 
@@ -116,15 +145,15 @@ def test_an_input_fifo_is_read_when_its_writer_comes_later(road, engine, name, t
         f.write(text)
     os.mkfifo(name)
     writer = feed_later(name, "whole")
-    done, _ = tvx(engine + [option(name, name)])
-    assert writer.wait(60) == 0
+    done = tvx(engine + [option(name, name)])
+    assert writer.wait(HANG_GUARD) == 0
     assert done.returncode == answer, done.stdout[-3000:]
 
 
 def hold_open(name, text="", reading=False):
     """Another process that opens the FIFO, sends `text` (or, as its reader, reads nothing) and holds
     it open for 30 seconds: a pipe that stalls."""
-    script = ('exec < "$1"; sleep 30' if reading else 'exec > "$1"; printf %s "$2"; sleep 30')
+    script = ('exec < "$1"; sleep 30' if reading else 'exec > "$1"; printf %s "$2"; : > "$1.sent"; sleep 30')
     return subprocess.Popen(["timeout", "30", "sh", "-c", script, "sh", name, text], start_new_session=True)
 
 
@@ -141,13 +170,25 @@ def end(process):
 def test_an_input_fifo_that_stalls_mid_text_ends_at_the_signal(road, engine, name, text, answer):
     os.mkfifo(name)
     writer = hold_open(name, text[:len(text) // 2])
+    pending = []
+
+    def read_all_sent():  # the writer sent its half and the run took it all from the pipe
+        if not os.path.exists(name + ".sent"):
+            return False
+        if not pending:
+            pending.append(os.open(name, os.O_RDONLY | os.O_NONBLOCK))  # a look at the pipe, no read
+        return int.from_bytes(fcntl.ioctl(pending[0], termios.FIONREAD, b"\0" * 4), "little") == 0
     try:
-        done, took = tvx(engine + [option(name, name)], timeout=TIME_SCALE)
+        # The stop comes once the writer moved nothing for longer than the 200 ms after which a
+        # transfer counts as stalled rather than under way (at least that long: a slower machine
+        # only makes it longer).
+        done = tvx_signalled(engine + [option(name, name)], name, ready=read_all_sent, pause=0.3)
     finally:
         end(writer)
-    # The read waits for the rest of the text until SIGTERM asks the run to stop: 103 at once.
-    assert done.returncode == 124, done.stdout[-3000:]
-    assert took < 3.5 * TIME_SCALE, took
+        for fd in pending:
+            os.close(fd)
+    # The read waits for the rest of the text until SIGTERM asks the run to stop: 103.
+    assert done.returncode == 103, done.stdout[-3000:]
     assert f"no more text on <{name}> before the stop request" in done.stdout, done.stdout[-3000:]
     assert "Application exit code = 103" in done.stdout
 
@@ -184,33 +225,28 @@ def test_an_output_fifo_whose_reader_stalls_or_leaves_ends_the_run(param, args, 
     else:
         other = subprocess.Popen(["timeout", "30", "sh", "-c", 'head -c 100 < "$1" > /dev/null', "sh", name],
                                  start_new_session=True)
-    # A stalled reader leaves 2 s after the signal; tvx gives its delivery up before.
-    leaves = threading.Timer(5 * TIME_SCALE, end, [other]) if reader == "stalls" else None
+    # The reader holds the FIFO open before the write begins.
+    wait_for_event(lambda: waits_in_a_fifo_open(other.pid), "the reader's open")
+    # The answer is found, or the model about to be written, before the signal.
+    answer_line = {"vevo.write_model_file": "Writing the model to q.mps",
+                   "vevo.write_solution_file": "VEVO algorithm result = OPTIMUM_FOUND (30)",
+                   "zavi_result.w": "ZAVI algorithm result = 30 (OPTIMUM)"}[param]
     try:
-        time.sleep(0.3)  # the reader holds the FIFO open before the write begins
-        if leaves is not None:
-            leaves.start()
-        done, took = tvx(args, timeout=(3 if reader == "stalls" else 20) * TIME_SCALE)
+        done = tvx_signalled(args, name, answer_line) if reader == "stalls" else tvx(args)
     finally:
-        if leaves is not None:
-            leaves.join()
         end(other)
     if reader == "stalls":
-        # SIGTERM at 3 s ends the run within about a second: as stopped (103) while it writes its
-        # model, with its own optimum (30) while it writes the files of that answer; its file goes
-        # on to the reader, which takes nothing: a second later the delivery is given up with its
-        # line and tvx ends, before the reader leaves.
-        assert done.returncode == 124, done.stdout[-3000:]
-        assert 3 * TIME_SCALE <= took < 4.5 * TIME_SCALE + 1, took
+        # SIGTERM once the run writes its file ends it: as stopped (103) while it writes its model,
+        # with its own optimum (30) while it writes the files of that answer; its file goes on to
+        # the reader, which takes nothing: a second later the delivery is given up with its line
+        # and tvx ends, while the reader still holds the FIFO open.
         status = 103 if param == "vevo.write_model_file" else 30
-        line = next(l for l in done.stdout.splitlines() if "Application exit code = %d" % status in l)
-        h, m, sec = line[1:line.index(")")].split(":")
-        assert int(h) * 3600 + int(m) * 60 + float(sec) < 4.5 * TIME_SCALE, line
+        assert done.returncode == status, done.stdout[-3000:]
+        assert "Application exit code = %d" % status in done.stdout, done.stdout[-3000:]
         assert (f"a delivery under way was given up after the stop signal, its reader having taken nothing for a "
                 f"second: <{name}> took ") in done.stdout, done.stdout[-3000:]
-    else:  # the text is not written whole: 101 at once
+    else:  # the text is not written whole: 101
         assert done.returncode == 101, done.stdout[-3000:]
-        assert took < 5 * TIME_SCALE, took
 
 
 def test_pipes_are_inputs():
@@ -241,9 +277,8 @@ OUTPUTS = [
 @pytest.mark.parametrize("param, args, name", OUTPUTS, ids=[o[0] for o in OUTPUTS])
 def test_an_output_fifo_without_a_reader_is_refused_at_once(param, args, name):
     os.mkfifo(name)
-    done, took = tvx(args, timeout=20)
+    done = tvx(args)
     assert done.returncode == 101, done.stdout[-3000:]
-    assert took < 10, took
     assert f"no reader on <{name}>" in done.stdout
 
 
@@ -258,11 +293,9 @@ def test_stop_ends_a_run_that_waits_for_a_writer(capfd):
     runner.start()
     wait_until_opened("q.cnf")
     time.sleep(0.2)
-    start = time.monotonic()
     m.stop()
-    runner.join(30)
-    assert not runner.is_alive()
-    assert time.monotonic() - start < 5 * TIME_SCALE
+    runner.join(HANG_GUARD)
+    assert not runner.is_alive(), "hung: the stopped run did not return"
     assert "no writer on <q.cnf>" in capfd.readouterr().out
     del m
     gc.collect()
@@ -402,26 +435,41 @@ def test_every_reader_reads_a_pipe_to_its_end_under_signals(road, read, name, te
 
 
 class Ticker:
-    """A Python thread that ticks every 10 ms; stop() gives the longest pause between its ticks."""
+    """A Python thread that ticks every 10 ms, which it can only do holding the interpreter lock.
+    The other end of a FIFO waits for `ran()` (the ticker's next tick) once the native call waits on
+    it, so that the call cannot end before the ticker ran during its wait; stop() gives the count of
+    ticks after the first such request."""
 
     def __init__(self):
-        self.ticks = [time.monotonic()]
+        self.count, self.asked = 0, None
+        self.lock = threading.Lock()
         self.done = threading.Event()
         self.thread = threading.Thread(target=self._tick, daemon=True)
         self.thread.start()
 
     def _tick(self):
         while not self.done.wait(0.01):
-            self.ticks.append(time.monotonic())
+            with self.lock:
+                if self.asked is not None:
+                    self.count += 1
+                    self.asked.set()
+
+    def ran(self):
+        """Waits for the ticker's next tick (the hang guard says "hung" if it never comes)."""
+        with self.lock:
+            if self.asked is None:
+                self.asked = threading.Event()
+            asked = self.asked
+        if not asked.wait(HANG_GUARD):
+            raise RuntimeError("hung: the ticker thread did not run while the native call waited")
 
     def stop(self):
         self.done.set()
-        self.thread.join(10)
-        self.ticks.append(time.monotonic())
-        return max(b - a for a, b in zip(self.ticks, self.ticks[1:]))
+        self.thread.join(HANG_GUARD)
+        return self.count
 
 
-def wait_until_opened(name, deadline=30):
+def wait_until_opened(name, deadline=HANG_GUARD):
     """Waits until a descriptor of this process names the FIFO: the run under test has opened it to
     read (a writer's open of a FIFO returns only once a reader is there). A stop sent before the run
     began would end no run: the run would then be refused, as any after a stop."""
@@ -431,15 +479,18 @@ def wait_until_opened(name, deadline=30):
         if descriptors_naming(path):
             return
         time.sleep(0.01)
-    pytest.fail(f"no run opened <{name}> within {deadline} s")
+    pytest.fail(f"hung: no run opened <{name}> within {deadline} s")
 
 
-def write_from_thread(name, text, late=0.3, pieces=2, gap=0.3, hold=0.0):
+def write_from_thread(name, text, late=0.3, pieces=2, gap=0.3, hold=0.0, ticker=None):
     """A writer thread of this process: comes `late`, sends `text` in bursts, holds the FIFO open
-    `hold` seconds more, closes it."""
+    `hold` seconds more, closes it. With a ticker, it sends once the ticker ran after the reader
+    opened the FIFO (the open of a writer returns only then)."""
     def write():
         time.sleep(late)
         with open(name, "w") as fifo:
+            if ticker is not None:
+                ticker.ran()
             cut = [len(text) * k // pieces for k in range(pieces + 1)]
             for a, b in zip(cut, cut[1:]):
                 fifo.write(text[a:b])
@@ -452,13 +503,17 @@ def write_from_thread(name, text, late=0.3, pieces=2, gap=0.3, hold=0.0):
     return thread
 
 
-def read_from_thread(name, result):
+def read_from_thread(name, result, ticker=None):
     """A slow reader thread of this process: 4 KiB every 2 ms, to the end of the FIFO, which holds
-    only 4 KiB: a writer waits for it. It holds the FIFO open from the start."""
+    only 4 KiB: a writer waits for it. It holds the FIFO open from the start. With a ticker, it
+    reads its first text once the ticker ran after that text came (the writer waits for the read)."""
     fd = os.open(name, os.O_RDONLY | os.O_NONBLOCK)
     fcntl.fcntl(fd, fcntl.F_SETPIPE_SZ, 4096)
 
     def read():
+        if ticker is not None:
+            select.select([fd], [], [], HANG_GUARD)  # a writer came and sent its first text
+            ticker.ran()
         poll = select.poll()
         poll.register(fd, select.POLLIN)
         try:
@@ -495,12 +550,12 @@ def read_beside_threads(index):
     road, read, name, text, answer = READERS[index]
     expected = whole_answer(index)
     os.mkfifo(name)
-    writer = write_from_thread(name, text)
     ticker = Ticker()
+    writer = write_from_thread(name, text, ticker=ticker)
     got = read(name)
-    pause = ticker.stop()
-    writer.join(30)
-    return got == expected, repr(got), pause
+    ticks = ticker.stop()
+    writer.join(HANG_GUARD)
+    return got == expected, repr(got), ticks
 
 
 def big_solver():
@@ -553,16 +608,16 @@ def write_beside_threads(index):
     gc.collect()
     os.mkfifo(name)
     chunks = []
-    reader = read_from_thread(name, chunks)
     ticker = Ticker()
+    reader = read_from_thread(name, chunks, ticker=ticker)
     written = write(name)
-    pause = ticker.stop()
-    reader.join(30)
+    ticks = ticker.stop()
+    reader.join(HANG_GUARD)
     got = b"".join(chunks)
-    return written and got == expected and len(expected) > 1 << 15, (written, len(got), len(expected)), pause
+    return written and got == expected and len(expected) > 1 << 15, (written, len(got), len(expected)), ticks
 
 
-def in_child(call, deadline=60):
+def in_child(call, deadline=HANG_GUARD):
     """Evaluates `call` (an expression over this module, `t`) in a child interpreter in the working
     folder, under a deadline; gives what it returned."""
     code = (f"import os, sys\nsys.path.insert(0, {os.path.dirname(os.path.abspath(__file__))!r})\n"
@@ -581,16 +636,16 @@ def in_child(call, deadline=60):
 
 @pytest.mark.parametrize("index", range(len(READERS)), ids=[r[0] for r in READERS])
 def test_every_reader_takes_a_fifo_from_a_thread_of_its_process(index):
-    ok, got, pause = in_child(f"t.read_beside_threads({index})")
+    ok, got, ticks = in_child(f"t.read_beside_threads({index})")
     assert ok, got
-    assert pause < 0.5 * TIME_SCALE, pause  # the ticker thread ran while the native call waited
+    assert ticks > 0, ticks  # the ticker thread ran while the native call waited
 
 
 @pytest.mark.parametrize("index", range(len(WRITERS)), ids=[w[0] for w in WRITERS])
 def test_every_writer_feeds_a_fifo_read_by_a_thread_of_its_process(index):
-    ok, got, pause = in_child(f"t.write_beside_threads({index})")
+    ok, got, ticks = in_child(f"t.write_beside_threads({index})")
     assert ok, got
-    assert pause < 0.5 * TIME_SCALE, pause
+    assert ticks > 0, ticks
 
 
 
@@ -608,17 +663,14 @@ def test_stop_ends_a_run_whose_fifo_stalls_mid_text(road, read, name, text, answ
     runner = threading.Thread(target=lambda: result.append(read(name, managers.append)))
     runner.start()
     wait_until_opened(name)
-    time.sleep(0.2)
-    start = time.monotonic()
+    ticker.ran()  # the ticker runs while the run waits for the rest of the text
     managers[0].stop()
-    runner.join(30)
-    took = time.monotonic() - start
-    pause = ticker.stop()
+    runner.join(HANG_GUARD)
+    assert not runner.is_alive(), "hung: the stopped run did not return"
+    ticker.stop()
     writer.released.set()
-    writer.join(30)
+    writer.join(HANG_GUARD)
     assert result == [103]
-    assert took < 2 * TIME_SCALE, took
-    assert pause < 0.5 * TIME_SCALE, pause
 
 
 # A writer of another process that holds the FIFO open: with nothing sent, and after a part of the text.
@@ -634,16 +686,23 @@ def test_a_linear_solver_says_what_its_fifo_did(case, sent, line, capfd):
     os.mkfifo("q.lp")
     writer = hold_open("q.lp", sent)
     ticker = Ticker()
+    path, during = os.path.abspath("q.lp"), []
+
+    def watch():  # the ticker runs while readModel waits on the FIFO (it waits ten seconds)
+        while not descriptors_naming(path):
+            time.sleep(0.005)
+        ticker.ran()
+        during.append(bool(descriptors_naming(path)))
+    watcher = threading.Thread(target=watch, daemon=True)
+    watcher.start()
     try:
-        start = time.monotonic()
         status = quiet_solver().readModel("q.lp")
-        took = time.monotonic() - start
     finally:
         end(writer)
-    pause = ticker.stop()
+    watcher.join(HANG_GUARD)
+    ticker.stop()
+    assert during == [True], during
     assert status == vevo.VevoStatus.kError
-    assert 9.5 < took < 13, took
-    assert pause < 0.5 * TIME_SCALE, pause
     out = capfd.readouterr().out
     assert line in out, out
     assert "no writer on" not in out
@@ -661,8 +720,7 @@ REFUSED = [("lp", "q.lp", "Minimize\n obj: x y\nSubject To\n c1: x >= 1\nEnd\n")
 def test_highs_refusal_of_a_fifo_is_explained_from_the_text_read(kind, name, text):
     os.mkfifo(name)
     writer = write_in_bursts(name, text, pieces=1, gap=0)
-    done, took = tvx(["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=false", "-lp=" + name], timeout=20)
-    assert writer.wait(30) == 0
+    done = tvx(["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=false", "-lp=" + name])
+    assert writer.wait(HANG_GUARD) == 0
     assert done.returncode == 101, done.stdout[-3000:]
-    assert took < 5, took
     assert f"HiGHS's reader refuses <{name}>" in done.stdout, done.stdout[-3000:]

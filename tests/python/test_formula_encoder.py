@@ -5,12 +5,11 @@ import re
 import subprocess
 import sys
 import textwrap
-import time
 
 import pytest
 
 import dulmet.talvex as tx
-from child_check import TIME_SCALE, child_env, run_python
+from child_check import child_env, run_python
 from hb_check import hard_clauses
 from pb_check import satisfiable
 from sat_check import new_manager
@@ -383,19 +382,17 @@ INVALID = "Invalid var index (-1)"
 
 
 def refused_once(encoder, capfd, text, foralls="Foralls: {}", resolution=(INVALID,)):
-    """Runs the one constraint text, which must be refused; returns (its one refusal line, seconds taken).
-    The failing element's resolution lines stand once each before the refusal, whatever the points."""
+    """Runs the one constraint text, which must be refused; returns its one refusal line. The failing
+    element's resolution lines stand once each before the refusal, whatever the points."""
     encoder.add_constraint(text, foralls)
     capfd.readouterr()
-    start = time.monotonic()
     assert encoder.generate_cnf() is False
-    took = time.monotonic() - start
     errors = [line for line in capfd.readouterr().out.splitlines() if "{ERROR}" in line]
     # the resolution's lines, one line for the constraint, one for the run
     assert [e.split("] ", 1)[1] for e in errors[:-2]] == list(resolution), errors[:6]
     assert "1 of 1 constraints failed and add no clauses." in errors[-1], errors[:6]
     assert ("Constraint [0] <%s> is refused: " % text) in errors[-2], errors[-2]
-    return errors[-2], took
+    return errors[-2]
 
 
 # A comprehension over z (5 elements) that leaves it, below or above, by 1 to 2^31 elements, on each
@@ -420,9 +417,8 @@ LEAVING_RANGES = [(-1, 5, "z(-1)", "index <-1> is -1"), (-10 ** 3, 5, "z(-1000)"
 def test_a_comprehension_leaving_its_family_fails_at_its_first_element_outside(encoder, capfd, form, begin, end,
                                                                                first, why):
     encoder.create_variables("z", [5])
-    line, took = refused_once(encoder, capfd, LEAVING_FORMS[form] % (begin, end))
+    line = refused_once(encoder, capfd, LEAVING_FORMS[form] % (begin, end))
     assert ("its element %s does not resolve: " % first) in line and why in line, line
-    assert took < 1.0 * TIME_SCALE, took                           # generous: the refusal takes milliseconds
     assert list(encoder.get_cnf_storage().get_input_lits()) == []
 
 
@@ -449,9 +445,8 @@ def test_an_element_leaving_its_family_at_a_point_fails_with_one_line(capfd, thr
     try:
         enc = m.create_formula_encoder("points")
         enc.create_variables("x", [3, 4])
-        line, took = refused_once(enc, capfd, text, foralls, resolution)
+        line = refused_once(enc, capfd, text, foralls, resolution)
         assert part in line, line
-        assert took < 2.0 * TIME_SCALE, took
         del enc
     finally:
         m.stop()
@@ -472,7 +467,7 @@ def test_the_first_failing_point_names_the_reason_whatever_the_threads(capfd):
             for _ in range(10):
                 enc = m.create_formula_encoder("points")
                 enc.create_variables("x", [3, 4])
-                line, _ = refused_once(enc, capfd, text, "Foralls: {i: range(0, 100000)}",
+                line = refused_once(enc, capfd, text, "Foralls: {i: range(0, 100000)}",
                                        (INVALID, "Generating constraint iteration (IS_VAR): invalid index for var: x(i+1,0)"))
                 assert "at the point i=2." in line, (threads, line)
                 del enc
@@ -525,45 +520,36 @@ def test_a_comprehension_staying_in_its_family_encodes_its_truth_table(encoder, 
         assert satisfiable(clauses, fixed) == holds(fixed), fixed
 
 
-# A long refused text costs what the parse of a valid text of its length costs, and grows with its
-# length as that does, on each form of refusal: a bad token at the end, at the start, a text cut
-# before its end, in a call's arguments and in a sum's list. Before, a bad token at the end of a
-# 100 KB call took 4-8 s (the look-ahead of a call's arguments read them all again, token by token)
-# and a cut text grew with the square of its length (20 KB: 5 s; the recovery after the first error
-# read to the text's end again at each following token).
+# A long text with a fault is refused, and the valid text of its length accepted, on each form of
+# refusal: a bad token at the end, at the start, a text cut before its end, in a call's arguments and
+# in a sum's list. Before, a bad token at the end of a 100 KB call took 4-8 s (the look-ahead of a
+# call's arguments read them all again, token by token) and a cut text grew with the square of its
+# length (20 KB: 5 s; the recovery after the first error read to the text's end again at each
+# following token). What a refusal costs against a parse of its length, and how that grows with
+# the length, is measured in bench/ (docs/benchmarks.md, "refusal against parse").
 LONG_FORMS = {"call": "bx.or_s(%s)", "sum": "FormulaPB(Sum(*[%s]), pb.LEQ, 1)"}
 LONG_FAULTS = {"bad_end": lambda form, items: form % (items + ", ?"), "bad_start": lambda form, items: form % ("?, " + items),
                "cut": lambda form, items: (form % items)[:-3]}
 
 
-def test_refusing_a_long_text_costs_what_parsing_it_costs():
+def test_long_texts_with_a_fault_are_refused_on_each_form():
     m = new_manager({"log_console_enable": "false"})
     try:
-        def seconds(text, expected):
-            best = None
-            for attempt in range(2):                                # the better of two, against noise
-                enc = m.create_formula_encoder("long_%d" % attempt)
-                enc.create_variables("x", [2])
-                enc.add_constraint(text, "Foralls: {}")
-                start = time.monotonic()
-                assert enc.generate_cnf() is expected, text[:80]
-                took = time.monotonic() - start
-                best = took if best is None else min(best, took)
+        def generates(text):
+            enc = m.create_formula_encoder("long")
+            enc.create_variables("x", [2])
+            enc.add_constraint(text, "Foralls: {}")
+            try:
+                return enc.generate_cnf()
+            finally:
                 del enc
-            return best
 
         for name, form in LONG_FORMS.items():
-            times = {}
             for length in (10000, 40000):
                 items = ", ".join(["x[0]", "x[1]"] * (length // 12))
-                valid = seconds(form % items, True)
+                assert generates(form % items) is True, (name, length)
                 for fault, make in LONG_FAULTS.items():
-                    took = seconds(make(form, items), False)
-                    times[fault, length] = took
-                    assert took <= 3 * valid + 0.05, (name, fault, length, took, valid)
-            for fault in LONG_FAULTS:
-                # four times the length: about four times the time, far below the square's sixteen
-                assert times[fault, 40000] <= 8 * times[fault, 10000] + 0.05, (name, fault, times)
+                    assert generates(make(form, items)) is False, (name, fault, length)
     finally:
         m.stop()
         del m

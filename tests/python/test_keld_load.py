@@ -1,9 +1,10 @@
 """KELD's load with its defaults (the model's text shown): the text is built only when a log output
-takes it, and then it lists each row's cells, so the load's time follows the model's entries. Each
-case runs in a child interpreter (one manager per process) under a deadline."""
+takes it, and then it lists each row's cells (that the load's time then follows the model's entries
+is measured in bench/timing/suite_times.py). Each case runs in a child interpreter (one manager per
+process) under a deadline."""
 import os
 
-from child_check import SANITIZER, run_child
+from child_check import run_child
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -16,45 +17,6 @@ def write_model(path, n):
             f.write(" r%d: x%d + 2 x%d >= 1\\n" % (i, 2 * i, 2 * i + 1))
         f.write("End\\n")
 """
-
-# Each size's best of three KELD runs (its parse and load) with every log off.
-LOAD_TIMES = """
-import sys, time
-from dulmet import talvex as tx
-""" + MODEL + """
-m = tx.manager()
-times = {}
-for n in SIZES:
-    write_model("model.lp", n)
-    best = None
-    for _ in range(3):
-        assert m.init({"keld.algorithm_enable": "true", "log_console_enable": "false", "log_file_enable": "false"})
-        m.set_lp_file("model.lp")
-        begin = time.perf_counter()
-        m.run()
-        took = time.perf_counter() - begin
-        best = took if best is None else min(best, took)
-        m.stop()
-    times[n] = best
-print(repr(times), flush=True)
-"""
-
-SIZES = (3000, 6000, 12000, 24000)
-
-
-def test_keld_load_time_follows_the_entries_with_the_logs_off(tmp_path, monkeypatch):
-    monkeypatch.chdir(tmp_path)
-    code, lines, err = run_child(LOAD_TIMES.replace("SIZES", repr(SIZES)), deadline=240)
-    assert code == 0, err[-3000:]
-    times = eval(lines[-1])
-    assert sorted(times) == list(SIZES)
-    if SANITIZER:
-        return  # the sanitizer's build runs at its own pace: the times prove nothing there
-    # Eight times the entries: linear work takes about eight times as long (the whole text of the
-    # matrix, rows by columns, took 64 times as long: 0.7 s and 47 s).
-    assert times[24000] < 20 * times[3000] + 0.1, times
-    assert times[24000] < 2.0, times
-
 
 # A small model with the console on: the text shows the objective and each row's cells, and none
 # of it with keld.show_input_data false.

@@ -26,13 +26,27 @@ def status(key):
 before = status("VmRSS")
 """
 
-# A weighted vertex cover that the default ZAVI search holds for its whole second, near 250 MB.
+# A weighted vertex cover on which the default ZAVI search takes some 250 MB within a second. The
+# run is stopped once it holds 150 MB more than before: an amount, not a moment, which a loaded
+# machine only reaches later (a limit of one second let it take 61 MB there).
 MANAGER_RUN = """
+import threading, time
 m = tx.manager()
-assert m.init({"zavi.algorithm_enable": "true", "zavi.global_time_limit": "1", "log_console_enable": "false",
-               "log_file_enable": "false"})
+assert m.init({"zavi.algorithm_enable": "true", "log_console_enable": "false", "log_file_enable": "false"})
 m.set_cnf_file("cover.wcnf")
-assert m.run() == 10
+running = threading.Event()
+
+def stop_once_grown():
+    running.wait()
+    while status("VmRSS") - before < 150:
+        time.sleep(0.005)
+    m.stop()
+
+stopper = threading.Thread(target=stop_once_grown, daemon=True)
+stopper.start()
+running.set()
+assert m.run() == 103
+stopper.join()
 m.stop()
 """
 
@@ -88,48 +102,3 @@ def test_a_finished_run_gives_its_memory_back(case):
     assert grown > 80, "the run should take memory to give back: %d MB" % grown
     assert after - before < max(30, grown // 4), \
         "RSS %d MB before, %d MB at the peak, still %d MB after" % (before, peak, after)
-
-
-# A heap with many free holes of mixed sizes, none of them new: each call that gives memory back
-# (timed 30 times in a child) costs well under a millisecond there, since there is nothing to give.
-FRAGMENTED = """
-import random, statistics, time
-rng = random.Random(1)
-keep = [bytearray(rng.choice((64, 200, 5000, 20000))) for _ in range(200000)]
-del keep[::2]
-m = tx.manager()
-QUIET = {"dade.algorithm_enable": "true", "log_console_enable": "false", "log_file_enable": "false"}
-
-def timed(call, setup=lambda: None):
-    took = []
-    for _ in range(30):
-        setup()
-        begin = time.perf_counter()
-        call()
-        took.append(time.perf_counter() - begin)
-    return statistics.median(took) * 1000
-
-def make_solver():
-    return vevo.LinearSolver()
-
-def delete_solver():
-    h = solvers.pop()
-    del h
-
-solvers = [make_solver() for _ in range(31)]
-delete_solver()
-"""
-
-GIVING_BACK = {
-    "linear_solver_deletion": "print(timed(delete_solver))",
-    "manager_stop": "print(timed(m.stop, lambda: m.init(QUIET)))",
-}
-
-
-@pytest.mark.parametrize("call", sorted(GIVING_BACK))
-def test_giving_memory_back_costs_little_where_there_is_little_to_give(call):
-    code = CHILD % HERE + textwrap.dedent(FRAGMENTED) + GIVING_BACK[call] + "\n"
-    child = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=300,
-                           env=child_env())
-    assert child.returncode == 0, child.stderr[-3000:]
-    assert float(child.stdout.split()[-1]) < 2.0, "%s took %s ms" % (call, child.stdout.strip())

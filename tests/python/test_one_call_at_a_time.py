@@ -17,7 +17,7 @@ import pytest
 import dulmet.talvex as tx
 import solver_calls
 import stop_instances
-from child_check import last_printed, run_child, skip_fork_beside_threads_under_asan
+from child_check import HANG_GUARD, last_printed, run_child, skip_fork_beside_threads_under_asan
 from dulmet.talvex import vevo
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -153,26 +153,31 @@ def test_every_solver_call_beside_another_threads_solve_is_refused_with_its_line
 
     h.setCallback(interrupt_check, None)
     h.startCallback(vevo.cb.VevoCallbackType.kCallbackMipInterrupt)
-    got, took = {}, []
+    got = {}
 
     # The solve stays on this thread, which keeps HiGHS's worker threads; the other thread calls.
+    # The solve ends only once the calls returned (or at the hang guard): a refusal that waited for
+    # the solve would never return.
     def other_thread():
         try:
-            assert entered.wait(30)
-            begin = time.monotonic()
+            assert entered.wait(HANG_GUARD)
             got.update(call_each({name: call for name, (kind, call) in solver_calls.CALLS.items()}, h, "."))
-            took.append(time.monotonic() - begin)
         finally:
             stop.set()
+
+    guard = threading.Timer(HANG_GUARD, stop.set)
+    guard.daemon = True
+    guard.start()
 
     caller = threading.Thread(target=other_thread)
     caller.start()
     first = h.run()
-    caller.join(60)
+    caller.join(HANG_GUARD)
+    guard.cancel()
     out = capfd.readouterr().out
     check_refusals(got, out, lambda name: "A call <run> of this LinearSolver is going on in another thread: <%s> is "
                    "refused." % name, lambda name: status_result(vevo.LinearSolver, name))
-    assert set(got) == set(solver_calls.CALLS) and took[0] < 2.0, "the refusals must not wait for the solve"
+    assert set(got) == set(solver_calls.CALLS), "hung: the refusals waited for the solve"
     # The solve went on undisturbed: stopped by its callback, its incumbent a packing of the knapsack.
     assert first == vevo.VevoStatus.kWarning and h.getModelStatus() == vevo.VevoModelStatus.kInterrupt
     x = np.round(h.getSolution().col_value)

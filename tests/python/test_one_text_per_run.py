@@ -10,6 +10,7 @@ import itertools
 import os
 import random
 import re
+import signal
 import socket
 import subprocess
 import sys
@@ -17,6 +18,8 @@ import threading
 import time
 
 import pytest
+
+from child_check import HANG_GUARD, catches, descriptors_naming, wait_for_event
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.environ.get("TVX_BUILD", os.path.join(ROOT, "build"))
@@ -380,10 +383,10 @@ LIMITS = [
 @pytest.mark.parametrize("stalls", [False, True], ids=["no writer", "a writer that stalls mid-text"])
 def test_each_engines_time_limit_against_an_input_that_never_comes(stalls, tmp_path):
     """Every engine's time limit of 1 s with a FIFO that gets no writer (or one that sends part of
-    the text and holds it open), all at once under `timeout 3`: a limit that counts from the
-    reading ends the wait at 1 s, as a stop does (103, the line naming it) or, vevo's, as its time
-    limit does (102, "The model file <q.lp> was not read whole within vevo.time_limit (1 s)"); the
-    others wait on until the signal."""
+    the text and holds it open), all at once: a limit that counts from the reading ends the wait at
+    1 s, as a stop does (103, the line naming it) or, vevo's, as its time limit does (102, "The model
+    file <q.lp> was not read whole within vevo.time_limit (1 s)"); the others wait on until SIGTERM,
+    sent once each has waited on its FIFO for twice its limit (103, without the limit's line)."""
     runs = []
     for name, args, fifo, _ in LIMITS:
         folder = tmp_path / name.replace(" ", "_").replace(",", "")
@@ -391,31 +394,38 @@ def test_each_engines_time_limit_against_an_input_that_never_comes(stalls, tmp_p
         os.mkfifo(folder / fifo)
         holder = None
         if stalls:
-            holder = subprocess.Popen(["timeout", "30", "sh", "-c", 'exec > "$1"; printf "p "; sleep 30', "sh",
+            holder = subprocess.Popen(["timeout", "600", "sh", "-c", 'exec > "$1"; printf "p "; sleep 600', "sh",
                                        str(folder / fifo)])
-        start = time.monotonic()
-        tvx_run = subprocess.Popen(["timeout", "3", TVX] + QUIET + args + [option(fifo.split(".")[1]) + fifo],
+        tvx_run = subprocess.Popen([TVX] + QUIET + args + [option(fifo.split(".")[1]) + fifo],
                                    cwd=folder, stdout=subprocess.PIPE, text=True)
-        runs.append((tvx_run, holder, start))
-    for (name, args, fifo, from_reading), (tvx_run, holder, start) in zip(LIMITS, runs):
-        out, _ = tvx_run.communicate(timeout=60)
-        took = time.monotonic() - start
-        if holder is not None:
-            holder.kill()
-            holder.wait(30)
+        runs.append((tvx_run, holder, str(folder / fifo)))
+    for (name, args, fifo, from_reading), (tvx_run, holder, path) in zip(LIMITS, runs):
+        if not from_reading:
+            wait_for_event(lambda: tvx_run.poll() is not None or (catches(tvx_run.pid, signal.SIGTERM) and
+                                                                  descriptors_naming(path, tvx_run.pid)),
+                           "%s waiting on its FIFO" % name)
+            time.sleep(2)  # twice the limit, which must not end this wait
+            tvx_run.send_signal(signal.SIGTERM)
+        try:
+            out, _ = tvx_run.communicate(timeout=HANG_GUARD)
+        finally:
+            if tvx_run.poll() is None:
+                tvx_run.kill()
+                tvx_run.wait()
+            if holder is not None:
+                holder.kill()
+                holder.wait(30)
         limit = name.split(",")[0]
         code = 102 if limit == "vevo.time_limit" else 103
         assert "Application exit code = %d" % code in out, (name, out[-3000:])
+        assert tvx_run.returncode == code, (name, out[-3000:])
         if from_reading:
-            assert tvx_run.returncode == code, (name, out[-3000:])
-            assert took < 2.8, (name, took)
             line = (f"The model file <{fifo}> was not read whole within {limit} (1 s): the run ends at its time limit."
                     if code == 102 else f"no more text on <{fifo}> within {limit} (1 s), after 2 bytes" if stalls
                     else f"no writer on <{fifo}> within {limit} (1 s)")
             assert line in out, (name, out[-3000:])
         else:
-            assert tvx_run.returncode == 124, (name, out[-3000:])
-            assert took > 2.8, (name, took)
+            assert "SIGTERM (15) received" in out and f"within {limit}" not in out, (name, out[-3000:])
 
 
 HEADERLESS_WCNF = "h 1 2 0\n3 -1 0\n2 -2 0\n"

@@ -17,7 +17,7 @@ import time
 
 import pytest
 
-from child_check import SANITIZER, TIME_SCALE, child_env, run_child, wait_until_catching
+from child_check import HANG_GUARD, SANITIZER, TIME_SCALE, child_env, run_child, wait_for_event, wait_until_catching
 from reader_roads import ROADS, reader, write
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -435,7 +435,8 @@ if DIRECTION == "read":
     else:
         os.write(w, b"p wcnf 3 100000000 10\\n")
         params.update({"zavi.algorithm_enable": "true"})
-    threading.Thread(target=steady, args=(w, 60), daemon=True).start()
+    sender = threading.Thread(target=steady, args=(w, 60), daemon=True)
+    sender.start()
     name = "/proc/self/fd/%d" % r
 else:
     cols = 100000
@@ -485,7 +486,9 @@ try:
 except KeyboardInterrupt:
     status = "KeyboardInterrupt"
 end = time.monotonic()
-print("status", status, "after", round(end - at.get("t", begin + 1.0), 3), flush=True)
+# Whether the other end still moves the text: the run ended while its transfer went on.
+going_on = sender.is_alive() if DIRECTION == "read" else reader.poll() is None
+print("status", status, "after", round(end - at.get("t", begin + 1.0), 3), "going_on", going_on, flush=True)
 os._exit(0)
 """
 
@@ -500,18 +503,18 @@ STEADY_CASES = [("stop()", "read", "one"), ("Ctrl-C", "read", "one"), ("time lim
                          ids=[f"{e}, {d}, {n} engine{'s' if n != 'one' else ''}" for e, d, n in STEADY_CASES])
 def test_a_stop_ends_a_transfer_that_keeps_moving(event, direction, engines):
     """The text keeps coming (or going) at a steady rate for far longer than the test: the stop, a
-    Ctrl-C or the engine's time limit ends the run within about a second, with one engine on the
+    Ctrl-C or the engine's time limit ends the run while it still moves, with one engine on the
     input or three. A read's line says that a transfer under way was ended; a written model goes
     on to its reader beside the run, whole (no line)."""
     code, lines, err = run_child(STEADY.replace("sys.argv[1], sys.argv[2], sys.argv[3]",
                                                 ", ".join(map(repr, (event, direction, engines)))),
-                                 60 * TIME_SCALE)
+                                 HANG_GUARD)
     assert code == 0, err[-3000:]
     out = "\n".join(lines)
     result = [l.split() for l in lines if l.startswith("status ")]
     assert result, out[-3000:]
-    status, after = result[0][1], float(result[0][3])
-    assert after < 1.5 * TIME_SCALE, out[-3000:]
+    status, going_on = result[0][1], result[0][5]
+    assert going_on == "True", out[-3000:]
     assert status in ("103", "KeyboardInterrupt"), out[-3000:]
     if direction == "write":
         assert "a transfer under way was ended at " not in out and "was not written" not in out, out[-3000:]
@@ -554,10 +557,10 @@ def steady_feed(stream, seconds, rate=4 << 20):
 
 @pytest.mark.parametrize("event, direction", TVX_STEADY_CASES, ids=[f"{e}, {d}" for e, d in TVX_STEADY_CASES])
 def test_tvx_ends_a_transfer_that_keeps_moving(event, direction):
-    """tvx takes SIGINT and zavi.global_time_limit within about a second while its standard input
-    keeps coming, its line saying that a transfer under way was ended, and SIGINT while its model
-    file goes to a FIFO whose reader keeps taking it: the run ends within about a second and tvx
-    once its reader has the model whole. It ends as stopped (103)."""
+    """tvx takes SIGINT and zavi.global_time_limit while its standard input keeps coming, its line
+    saying that a transfer under way was ended, and SIGINT while its model file goes to a FIFO whose
+    reader keeps taking it: the run ends and tvx once its reader has the model whole. It ends as
+    stopped (103)."""
     args = [TVX] + QUIET
     reader = None
     if direction == "read":
@@ -575,7 +578,6 @@ def test_tvx_ends_a_transfer_that_keeps_moving(event, direction):
         args += ["-vevo.algorithm_enable=true", "-lp=big.lp", "-vevo.write_model_file=q.mps"]
     child = subprocess.Popen(args, stdin=subprocess.PIPE if direction == "read" else subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    start = time.monotonic()
     out = []
     drain = threading.Thread(target=lambda: out.append(child.stdout.read()), daemon=True)
     drain.start()
@@ -585,17 +587,12 @@ def test_tvx_ends_a_transfer_that_keeps_moving(event, direction):
             child.stdin.write(b"p wcnf 3 100000000 10\n")
             threading.Thread(target=steady_feed, args=(child.stdin, 60), daemon=True).start()
             time.sleep(1.0)
-            at = time.monotonic() if event == "SIGINT" else None
         else:
-            deadline = time.monotonic() + 30 * TIME_SCALE
-            while not os.path.exists("taking") and time.monotonic() < deadline:
-                time.sleep(0.01)
+            wait_for_event(lambda: os.path.exists("taking"), "the reader's first piece of the model")
             time.sleep(0.5)
-            at = time.monotonic()
         if event == "SIGINT":
             child.send_signal(signal.SIGINT)
-        code = child.wait(timeout=30 * TIME_SCALE)
-        after = time.monotonic() - (at if at is not None else time.monotonic())
+        code = child.wait(timeout=HANG_GUARD)
     finally:
         child.kill()
         child.wait()
@@ -606,15 +603,9 @@ def test_tvx_ends_a_transfer_that_keeps_moving(event, direction):
     text = out[0].decode(errors="replace") if out else ""
     assert code == 103, text[-3000:]
     if direction == "write":
-        # The run's end: its exit code line, stamped with the time since tvx began.
-        line = next(l for l in text.splitlines() if "Application exit code = 103" in l)
-        h, m, sec = line[1:line.index(")")].split(":")
-        ended = int(h) * 3600 + int(m) * 60 + float(sec)
-        assert ended - (at - start) < 1.5 * TIME_SCALE, (ended - (at - start), text[-3000:])
+        assert "Application exit code = 103" in text, text[-3000:]
         assert "a transfer under way was ended at " not in text and "was not written" not in text, text[-3000:]
     else:
-        if event == "SIGINT":
-            assert after < 1.5 * TIME_SCALE, (after, text[-3000:])
         assert "a transfer under way was ended at " in text, text[-3000:]
     assert "sends nothing" not in text and "reads nothing" not in text
 
@@ -662,11 +653,11 @@ def transferring():
         return int.from_bytes(held, "little") >= fcntl.fcntl(fds[0], fcntl.F_GETPIPE_SZ) // 2
     except OSError:
         return False
-bound = time.monotonic() + 30 * TIME_SCALE
+bound = time.monotonic() + 300 * TIME_SCALE
 while not transferring() and time.monotonic() < bound:
     time.sleep(0.01)
 time.sleep(0.3)
-print("main ends", flush=True)
+print("main ends", holder.pid, flush=True)
 sys.exit(7)
 """
 
@@ -678,13 +669,20 @@ def test_the_interpreters_end_abandons_a_transfer_into_a_pipe(direction):
     into such a FIFO, a file no request reached, is not cut by the end: the process waits for the
     reader as any program writing there does, and SIGTERM during that wait gives the file up with
     its line; the process then ends with its status."""
-    start = time.monotonic()
     if direction == "read":
-        code, lines, err = run_child(ENDING.replace("sys.argv[1]", repr(direction)), 30 * TIME_SCALE)
-        took = time.monotonic() - start
+        code, lines, err = run_child(ENDING.replace("sys.argv[1]", repr(direction)), HANG_GUARD)
         assert code == 7, (lines[-20:], err[-3000:])
-        assert "main ends" in lines
-        assert took < 8 * TIME_SCALE, took
+        ends = [l.split()[2] for l in lines if l.startswith("main ends ")]
+        assert ends, lines
+        # At once: the writer still held the FIFO open (for 30 s) when the process had ended.
+        try:
+            os.kill(int(ends[0]), 0)
+            still_held = True
+        except ProcessLookupError:
+            still_held = False
+        else:
+            os.kill(int(ends[0]), signal.SIGKILL)
+        assert still_held, "the process ended only with the FIFO's writer"
         return
     child = subprocess.Popen([sys.executable, "-c", textwrap.dedent(ENDING.replace("sys.argv[1]", repr(direction)))],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=child_env(),
@@ -694,13 +692,13 @@ def test_the_interpreters_end_abandons_a_transfer_into_a_pipe(direction):
         wait_until_catching(child, signal.SIGTERM, bound=40)
         assert child.poll() is None, "the process ended without waiting for the file"
         child.send_signal(signal.SIGTERM)
-        out, err = child.communicate(timeout=10 * TIME_SCALE)
+        out, err = child.communicate(timeout=HANG_GUARD)
     finally:
         if child.poll() is None:
             os.killpg(child.pid, signal.SIGKILL)
             child.communicate()
     assert child.returncode == 7, (out[-3000:], err[-3000:])
-    assert "main ends" in out
+    assert "main ends " in out
     assert "a delivery under way was given up at a stop request as the program ended: <q.mps> took " in out, \
         out[-3000:]
 

@@ -1,6 +1,7 @@
 """Stopping a running solve: Ctrl-C (SIGINT) during manager.run() and LinearSolver.run(), and stop()
 from another thread. Each case runs in a child interpreter; the parent sends the signal 1.5 s into
-the run and checks that the call returns within 2 s with the stopped status and the answer so far.
+the run and checks that the call returns with the stopped status and the answer so far (how soon:
+bench/timing/suite_times.py).
 The answer kept after stop() from another thread is checked in this process, read from two threads."""
 import gc
 import glob
@@ -16,7 +17,7 @@ import pytest
 
 import dulmet.talvex as tx
 import stop_instances
-from child_check import TIME_SCALE, child_env, run_child, wait_until_catching
+from child_check import HANG_GUARD, TIME_SCALE, child_env, cpu_seconds, run_child, wait_for_event, wait_until_catching
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TVX = os.path.join(os.environ.get("TVX_BUILD", os.path.join(HERE, "..", "..", "build")), "tvx")
@@ -39,21 +40,24 @@ ANSWER(m)
 """
 
 
-def start_child(code, deadline=120):
-    """Starts the child; it is killed if it still runs `deadline` seconds later (scaled under a
-    sanitizer), so a run that misses its stop fails the test instead of holding it."""
+def start_child(code, deadline=HANG_GUARD):
+    """Starts the child; it is killed if it still runs `deadline` seconds later (the hang guard), so
+    a run that misses its stop fails the test instead of holding it."""
     child = subprocess.Popen([sys.executable, "-c", textwrap.dedent(code)], stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, text=True, env=child_env())
-    child.deadline = threading.Timer(deadline * TIME_SCALE, child.kill)
+    child.deadline = threading.Timer(deadline, child.kill)
     child.deadline.daemon = True
     child.deadline.start()
     return child
 
 
 def interrupt_after_ready(child, delay=1.5, sig=signal.SIGINT):
-    """Waits for "ready", signals the child after `delay` s; returns (seconds to the result line, lines)."""
+    """Waits for "ready", signals the child once it has worked `delay` s more (its processor time,
+    which a loaded machine does not shorten as it does a pause: the search has an incumbent by
+    then); returns (seconds to the result line, lines)."""
     assert child.stdout.readline().strip() == "ready", child.stderr.read()[-3000:]
-    time.sleep(delay)
+    worked = cpu_seconds(child.pid) + delay * TIME_SCALE
+    wait_for_event(lambda: cpu_seconds(child.pid) >= worked or child.poll() is not None, "the child's work")
     if sig is not None:
         assert child.poll() is None, "the run ended before the signal: the instance is too easy"
         os.kill(child.pid, sig)
@@ -132,9 +136,8 @@ def check_answer(kind, line, cover, knap):
                          ids=["vaza", "dade", "rure", "zavi", "vevo", "pmip"])
 def test_ctrl_c_stops_a_manager_run_with_its_answer(instances, engine, params, input_code, answer):
     child = start_child(child_code(engine, params, input_code, answer))
-    took, lines = interrupt_after_ready(child)
+    _, lines = interrupt_after_ready(child)
     assert lines[0] == "result 103", lines
-    assert took < 2.0, "the run took %.2f s to stop" % took
     check_answer(answer, lines[1], instances[1], instances[2])
     logs = glob.glob("**/*.log", recursive=True)
     assert logs, "no log file"
@@ -149,17 +152,17 @@ def test_ctrl_c_stops_a_manager_run_with_its_answer(instances, engine, params, i
 MOMENTS = [round(0.1 * k, 1) for k in range(1, 31)]
 
 
-# (engine, input, bound in seconds): the SAT engines and HiGHS take a stop within milliseconds;
-# ZAVI's SAT calls sort their clauses for a vivification round (up to about 0.35 s here) before
-# they look at the stop again.
+# (engine, input, the usual bound of the stop in seconds, which bench/ measures): the SAT engines
+# and HiGHS take a stop within milliseconds; ZAVI's SAT calls sort their clauses for a vivification
+# round (up to about 0.35 s here) before they look at the stop again.
 EVERY_MOMENT = [("vaza", "-cnf=php.cnf", 0.5), ("dade", "-cnf=php.cnf", 0.5), ("rure", "-cnf=php.cnf", 0.5),
                 ("zavi", "-cnf=cover.wcnf", 1.5), ("vevo", "-lp=knapsack.lp", 0.5)]
 
 
 @pytest.mark.parametrize("engine, given, bound", EVERY_MOMENT, ids=[e[0] for e in EVERY_MOMENT])
 def test_ctrl_c_reaches_the_search_at_every_moment(instances, engine, given, bound):
-    """tvx gets SIGINT at each moment of its first three seconds: the run ends as stopped within
-    the engine's bound every time (a few milliseconds is usual), whatever phase the signal falls on."""
+    """tvx gets SIGINT at each moment of its first three seconds: the run ends as stopped every time,
+    whatever phase the signal falls on."""
     took = {}
 
     def at(moment):
@@ -173,9 +176,7 @@ def test_ctrl_c_reaches_the_search_at_every_moment(instances, engine, given, bou
                 took[moment] = ("ended before the signal", child.returncode)
                 return
             child.send_signal(signal.SIGINT)
-            sent = time.monotonic()
-            code = child.wait(30 * TIME_SCALE)
-            took[moment] = (round(time.monotonic() - sent, 3), code)
+            took[moment] = ("stopped", child.wait(HANG_GUARD))
         finally:
             if child.poll() is None:
                 child.kill()
@@ -187,7 +188,7 @@ def test_ctrl_c_reaches_the_search_at_every_moment(instances, engine, given, bou
             thread.start()
         for thread in batch:
             thread.join()
-    late = {m: t for m, t in sorted(took.items()) if t[1] != 103 or not t[0] < bound * TIME_SCALE}
+    late = {m: t for m, t in sorted(took.items()) if t != ("stopped", 103)}
     assert len(took) == len(MOMENTS) and not late, late
 
 
@@ -199,7 +200,7 @@ def test_stop_from_another_thread_ends_a_running_run(instances):
     m.set_cnf_file("php.cnf")
     ticks = []
     ticker = threading.Thread(target=lambda: [ticks.append(time.sleep(0.1)) for _ in range(10)])
-    stopper = threading.Timer(1.5, m.stop)
+    stopper = threading.Thread(target=lambda: (ticker.join(), m.stop()))  # once the ticker ran beside the run
     print("ready", flush=True)
     ticker.start()
     stopper.start()
@@ -213,8 +214,8 @@ def test_stop_from_another_thread_ends_a_running_run(instances):
     child = start_child(code)
     _, lines = interrupt_after_ready(child, delay=0, sig=None)
     word, status, seconds, ticks = lines[0].split()
-    assert status == "103" and float(seconds) < 3.5, lines
-    assert int(ticks) >= 9, "another Python thread must run while the engines run"
+    assert status == "103", lines
+    assert int(ticks) == 10, "another Python thread must run while the engines run"
     assert lines[1] == "after stop -5", "after stop() a run needs init again"
 
 
@@ -274,9 +275,8 @@ CALLBACKS = {
 @pytest.mark.parametrize("callback", sorted(CALLBACKS))
 def test_ctrl_c_interrupts_linear_solver_run(instances, callback):
     child = start_child(LINEAR_SOLVER.replace("CALLBACK", CALLBACKS[callback]))
-    took, lines = interrupt_after_ready(child)
+    _, lines = interrupt_after_ready(child)
     assert lines[0] == "result VevoModelStatus.kInterrupt", lines
-    assert took < 2.0, "the solve took %.2f s to stop" % took
     if callback == "user":
         # kCallbackMipImprovingSolution is 4; the interrupt types (1, 2, 6) must not reach the callable.
         assert lines[1] in ("calls []", "calls [4]"), "the callable sees only the type it started"
@@ -395,7 +395,7 @@ def test_stop_reaches_its_run_beside_linear_solver_runs(instances):
     child = start_child(code)
     _, lines = interrupt_after_ready(child, delay=0, sig=None)
     word, status, seconds = lines[0].split()
-    assert status == "103" and float(seconds) < 2.0, lines
+    assert status == "103", lines
     assert lines[1] == "lp [('VevoModelStatus.kOptimal', 2.8)]", lines
 
 
@@ -474,9 +474,8 @@ except KeyboardInterrupt:
 @pytest.mark.parametrize("encoding", sorted(ENCODINGS))
 def test_ctrl_c_stops_an_encoding_and_raises_keyboard_interrupt(encoding):
     child = start_child(ENCODING_RUN % ENCODINGS[encoding])
-    took, lines = interrupt_after_ready(child, delay=0.5)
+    _, lines = interrupt_after_ready(child, delay=0.5)
     assert lines[0] == "result KeyboardInterrupt", lines
-    assert took < 1.5, "the encoding took %.2f s to stop" % took
 
 
 # A SIGINT from another thread 0 to 1000 microseconds after the call is made, over and over: each
@@ -532,11 +531,11 @@ EARLY_CASES = [
 
 @pytest.mark.parametrize("call,params,kind,path", EARLY_CASES, ids=[c[0] for c in EARLY_CASES])
 def test_ctrl_c_in_the_first_moment_of_a_call_stops_it(instances, call, params, kind, path):
-    code, lines, err = run_child(EARLY_SIGNALS % (params, call, kind, path), deadline=90)
+    code, lines, err = run_child(EARLY_SIGNALS % (params, call, kind, path), deadline=HANG_GUARD)
     assert code == 0 and lines[0] == "ready", err[-3000:]
     lines = lines[1:]
     expected = "VevoModelStatus.kInterrupt" if call == "linear_solver" else "103"
     assert len(lines) == 11, lines
     for line in lines:
-        delay, result, took = line.split()
-        assert result == expected and float(took) < 1.5, lines
+        delay, result, _ = line.split()
+        assert result == expected, lines

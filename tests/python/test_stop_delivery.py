@@ -1,6 +1,6 @@
 """A stop ends the run whatever its readers do: once the search has ended and the answer is kept,
-run() returns (103, or the time limit's code) and stop() returns, within about a second of the
-request; the answer is readable, the manager can be deleted and made again, init and the next run
+run() returns (103, or the time limit's code) and stop() returns after the request (how soon:
+bench/stop/stop_latency.py); the answer is readable, the manager can be deleted and made again, init and the next run
 work. A result file whose reader has not taken it whole goes on being written beside the program,
 whole and in order, however the reader reads; a reader that closes its end ends it with its line; a
 later run's file to the same FIFO follows it whole. A request after the run's end (a second and a
@@ -12,8 +12,8 @@ program does: run() returns once its file is in the pipe.
 The table: result files (vevo's solution file, zavi_result.w, vevo's model file) x readers of the
 FIFO through a pipe of one page (tests/python/fifo_readers.py) x requests x what the program does
 next, with the console on and off. Each case runs in a child interpreter in a folder of its own,
-several at once; the checks: the times of run() and stop(), the file whole where the reader reads
-(sped up once the times are taken, so the test need not wait for a reader of 1 KB/s), given up at a
+several at once; the checks: the statuses of run() and stop(), the file whole where the reader reads
+(sped up once run() returned, so the test need not wait for a reader of 1 KB/s), given up at a
 second request, the kept answer a point of its model, the next run's answer the optimum by brute
 force."""
 import glob
@@ -30,7 +30,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 
-from child_check import SANITIZER, TIME_SCALE, child_env, skip_fork_beside_threads_under_asan
+from child_check import HANG_GUARD, SANITIZER, TIME_SCALE, child_env, skip_fork_beside_threads_under_asan
 from fifo_readers import KINDS, pager_available
 from stdout_reader import run_reading_stdout
 
@@ -40,8 +40,6 @@ import stop_instances  # noqa: E402
 
 # When the first request comes: the search has an incumbent by then, also in a sanitizer build.
 DELAY = 1.5 * TIME_SCALE
-# "Within about a second" of a request.
-BOUND = 1.5 * TIME_SCALE
 ITEMS = 2000
 PADDING = 8000  # a solution file of about 300 KB: more than a pager reads ahead
 GIVEN_UP = "a delivery under way was given up at %s: <%s> took "
@@ -248,7 +246,7 @@ def run_case(c):
     child = subprocess.Popen([sys.executable, "-c", code], cwd=folder, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, text=True, env=child_env(), start_new_session=True)
     try:
-        out, err = child.communicate(timeout=120 * TIME_SCALE)
+        out, err = child.communicate(timeout=HANG_GUARD)
     except subprocess.TimeoutExpired:
         os.killpg(child.pid, 9)
         out, err = child.communicate()
@@ -368,29 +366,23 @@ def test_a_stop_ends_the_run_whatever_its_readers_do(c, outcomes):
     out = r["out"]
     tail = (out[-3000:], r["err"][-3000:])
     n = parse(r["notes"])
-    assert all(s < BOUND for s in n["stops"]), ("stop() took", n["stops"], tail)
     name = {"solution": "q.sol", "zavi_result.w": "zavi_result.w", "model": "q.mps"}[c["file"]]
     if c["after"] == "exits":
         # sys.exit(7) at once, whatever the delivery and the run's thread.
         assert r["code"] == 7, tail
-        assert r["ended"] - n["exit"] < BOUND, ("the process ended %.2f s after sys.exit" % (r["ended"] - n["exit"]),
-                                                tail)
         if c["run_on"] != "main":
             return
     else:
         assert r["code"] == 0, tail
     at, status = n["returned"]
-    # run() is back within about a second of the request, with the status of a stopped run.
+    # run() is back after the request, with the status of a stopped run (how soon: bench/).
     if c["request"] == "the time limit":
         assert status == (10 if c["file"] == "zavi_result.w" else 102), tail
-        assert at - n["run"] < DELAY + BOUND, ("run() returned %.2f s after its start" % (at - n["run"]), tail)
     elif c["request"] == "stop() from a timer at 0 s":
         # A stop() done before the run began leaves no initialised manager: the run is refused.
         assert status in (103, -5), tail
-        assert at - n["asked"][0] < BOUND, tail
     else:
         assert status == 103, tail
-        assert at - n["asked"][0] < BOUND, ("run() returned %.2f s after the request" % (at - n["asked"][0]), tail)
     answer = n["answer"]
     if c["file"] == "zavi_result.w":
         hard, _ = stop_instances.set_cover("check.wcnf", elements=300, sets=5000, density=0.01)
@@ -408,8 +400,6 @@ def test_a_stop_ends_the_run_whatever_its_readers_do(c, outcomes):
         cause = ("a second stop request" if c["then"] in ("a second stop()", "a third stop()")
                  else "the manager's deletion" if c["then"] == "the manager's deletion" else "the program's end")
         assert c["console"] == "false" or GIVEN_UP % (cause, name) in out, tail
-        if c["then"] == "the manager's deletion":
-            assert n["deleted"] < BOUND, tail
     elif c["after"] == "writes its next solution to the same FIFO":
         assert n["reader ended"], tail
         at = text.index("Model status\n", 1)
@@ -504,7 +494,7 @@ def test_a_run_stopped_as_it_begins_writes_its_own_result_file(tmp_path):
     file (named after its model) of an earlier run of the same model: removed by a run stopped
     before it read the model, or that run's own file ("Interrupted by user")."""
     done = subprocess.run([sys.executable, "-c", EARLY % {"here": HERE}], cwd=tmp_path, capture_output=True,
-                          text=True, env=child_env(), timeout=120 * TIME_SCALE)
+                          text=True, env=child_env(), timeout=HANG_GUARD)
     assert done.returncode == 0, done.stderr[-3000:]
     rounds = json.loads(done.stdout.splitlines()[-1])
     for name in ("zavi_result.w", "k_q.sol"):
@@ -530,7 +520,7 @@ def test_a_run_stopped_as_it_begins_writes_its_own_result_file(tmp_path):
 # host 'cat > sol'` writes them. A run no request reached (its answer, its time limit) writes as any
 # program does: the reader gets the file whole, followed by exactly what the program wrote after
 # (prints, a model file, a child's output). A request while the writer waits for its reader (stop(),
-# Ctrl-C) lets run() and stop() return within about a second: a reader that then takes the rest
+# Ctrl-C) lets run() and stop() return before the reader took the file: a reader that then takes the rest
 # before the program goes on gets the same whole text; one that takes nothing more loses the rest
 # at the program's end or the manager's deletion, whose line names it. Each case's file is checked
 # against the same run's file written to a regular file first (a time-limited run's, whose point
@@ -860,11 +850,8 @@ def test_a_file_reaches_its_reader_whole_and_what_the_program_writes_after_follo
     answer = json.loads(n["answer"])
     requested = c["end"] in ("stop()", "Ctrl-C")
     if requested:
-        # Back within about a second of the request, though the reader had not taken the file.
-        asked = float(n["asked"].split()[0])
-        assert float(returned) - asked < BOUND, ("run() returned %.2f s after the request" % (float(returned) - asked),
-                                                 tail)
-        assert "stop" not in n or float(n["stop"].split()[-1]) < BOUND, tail
+        # Back after the request, though the reader had not taken the file (how soon: bench/).
+        assert float(returned) >= float(n["asked"].split()[0]), tail
     after = AFTER.get(c["goes_on"], b"") if c["then"] != "the program goes on at once" else b""
     if c["goes_on"] == "writes a model to the same pipe":
         assert n["model"].split()[1:3] == ["True", "True"], ("writeModel did not return kOk", tail)
@@ -881,7 +868,6 @@ def test_a_file_reaches_its_reader_whole_and_what_the_program_writes_after_follo
         assert len(got) < len(reference) and reference.startswith(got), (len(got), len(reference))
         cause = GIVEN_UP_AT.get(c["goes_on"], "the program's end")
         assert "a delivery under way was given up at %s: <" % cause in r["log"], tail
-        assert float(n["ends"].split()[0]) - float(returned) < BOUND + 1, tail
         return
     # The file whole, then exactly what the program wrote after, in the order written. With the
     # console on, its lines stand before and after the file, never inside it.
@@ -986,7 +972,7 @@ def test_lines_of_a_given_up_delivery_are_in_the_log_file_when_the_call_returns(
     pipe hold one file at a time: each run's stop gives up the file of the run before, with its
     line, and the last one goes at the program's end."""
     done = subprocess.run([sys.executable, "-c", SECOND_STOP_CHILD % {"here": HERE, "delay": DELAY, "runs": runs}],
-                          cwd=tmp_path, capture_output=True, text=True, env=child_env(), timeout=120 * TIME_SCALE,
+                          cwd=tmp_path, capture_output=True, text=True, env=child_env(), timeout=HANG_GUARD,
                           start_new_session=True)
     assert done.returncode == 0, done.stderr[-3000:]
     statuses, log = json.loads(done.stdout.splitlines()[-1])

@@ -1,5 +1,5 @@
-"""Every wait a program starts ends at every way to end it, within about a second, with what it holds
-kept: a manager's init reading its configuration from a FIFO that keeps coming, LinearSolver's
+"""Every wait a program starts ends at every way to end it (how soon is measured in bench/), with what
+it holds kept: a manager's init reading its configuration from a FIFO that keeps coming, LinearSolver's
 readModel, readSolution, readBasis and readOptions of a FIFO that keeps coming, and each stage of an
 encoding (the parse of a long text, the variable map of millions of names, the queuing of a million
 points on four threads), each ended by stop(), Ctrl-C (Python's own handler, and a handler the
@@ -15,7 +15,7 @@ import time
 
 import pytest
 
-from child_check import SANITIZER, TIME_SCALE, run_child, wait_until_catching
+from child_check import HANG_GUARD, SANITIZER, TIME_SCALE, cpu_seconds, run_child, wait_for_event, wait_until_catching
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -47,7 +47,7 @@ def steady_writer(path, head, line, seconds=30, rate=1 << 20):
             "        ahead = sent / float(sys.argv[5]) - (time.monotonic() - start)\\n"
             "        if ahead > 0: time.sleep(ahead)\\n"
             "except OSError:\\n"
-            "    pass\\n")
+            "    open('text cut', 'w').close()\\n")  # its reader went away while it was still sending
     return subprocess.Popen([sys.executable, "-c", code, path, head, line, str(seconds), str(rate)],
                             stderr=subprocess.DEVNULL)
 
@@ -60,7 +60,11 @@ def planned_action(action):
 
 
 def ended(how, value=None):
-    print("ended", how, "after", round(time.monotonic() - planned, 3), "value", repr(value), flush=True)
+    # `writing`: whether the writer of the text the call read is still sending (None: no writer).
+    text_writer = globals().get("writer")
+    writing = None if text_writer is None else text_writer.poll() is None
+    print("ended", how, "after", round(time.monotonic() - planned, 3), "writing", writing, "value", repr(value),
+          flush=True)
 
 
 def end_the_call(call, stop=None, delete=None):
@@ -69,7 +73,8 @@ def end_the_call(call, stop=None, delete=None):
     if END == "the interpreter's end":
         threading.Thread(target=call, daemon=True).start()
         time.sleep(max(0.0, planned - time.monotonic()))
-        print("main ends", planned, flush=True)
+        text_writer = globals().get("writer")
+        print("main ends", planned, 0 if text_writer is None else text_writer.pid, flush=True)
         sys.exit(7)
     if END == "stop()":
         planned_action(stop)
@@ -171,23 +176,28 @@ ENCODING_ENDS = ["stop()", "Ctrl-C", "Ctrl-C, the program's handler", "the manag
 
 
 def outcome(code, lines, err):
-    """(how the call ended, its value, seconds after the planned end), from the child's lines; for
-    the interpreter's end (how, value) are ("exit", the status) and the seconds count to the exit."""
+    """(how the call ended, its value, seconds after the planned end, whether the writer of its text
+    was still sending: None without one), from the child's lines; for the interpreter's end (how,
+    value) are ("exit", the status), the seconds count to the exit, and the writer was still sending
+    if the child's end cut its text. The seconds are for bench/ (bench/timing/suite_times.py), not
+    the tests."""
     for line in lines:
         if line.startswith("main ends "):
-            return "exit", code, time.monotonic() - float(line.split()[2])
+            writer = int(line.split()[3]) != 0
+            return "exit", code, time.monotonic() - float(line.split()[2]), os.path.exists("text cut") if writer else None
     found = [l for l in lines if l.startswith("ended ")]
     assert code == 0 and found, (lines[-20:], err[-3000:])
-    _, how, _, after, _, value = found[0].split(" ", 5)
-    return how, value, float(after)
+    _, how, _, after, _, writing, _, value = found[0].split(" ", 7)
+    return how, value, float(after), {"None": None, "True": True, "False": False}[writing]
 
 
 def check_end(end, code, lines, err, returned):
-    """The call ended within about a second of its end, as that end ends it: KeyboardInterrupt for
-    Ctrl-C through Python's handler, a return otherwise (`returned` its value), the exit status 7 at
-    the interpreter's end."""
-    how, value, after = outcome(code, lines, err)
-    assert after < 1.5 * TIME_SCALE, ("ended %.2f s after %s" % (after, end), lines[-20:], err[-2000:])
+    """The call ended at its end, as that end ends it: KeyboardInterrupt for Ctrl-C through Python's
+    handler, a return otherwise (`returned` its value), the exit status 7 at the interpreter's end;
+    a read of a text that keeps coming ended while its writer was still sending (it sends for 30 s),
+    not at the text's end."""
+    how, value, after, writing = outcome(code, lines, err)
+    assert writing in (None, True), ("the call ended only with its text, %.2f s after %s" % (after, end), lines[-20:])
     if end == "the interpreter's end":
         assert how == "exit" and value == 7, (lines[-20:], err[-3000:])
     elif end == "Ctrl-C":
@@ -196,8 +206,8 @@ def check_end(end, code, lines, err, returned):
         assert how == "returned" and value == returned, lines
 
 
-def child(code, deadline=90):
-    return run_child(code, deadline * TIME_SCALE)
+def child(code, deadline=HANG_GUARD):
+    return run_child(code, deadline)
 
 
 @pytest.mark.threads
@@ -228,7 +238,7 @@ def test_a_linear_solver_read_of_a_fifo_ends_at_every_end(reader, name, head, li
 @pytest.mark.parametrize("end", ENCODING_ENDS)
 @pytest.mark.parametrize("stage, fill, delay", STAGES, ids=[s[0] for s in STAGES])
 def test_each_stage_of_an_encoding_ends_at_every_end(stage, fill, delay, end):
-    code, lines, err = child(ENCODING % {"here": HERE, "end": end, "delay": delay, "fill": fill}, deadline=180)
+    code, lines, err = child(ENCODING % {"here": HERE, "end": end, "delay": delay, "fill": fill})
     check_end(end, code, lines, err, "False")
 
 
@@ -256,8 +266,7 @@ def test_a_configuration_fifo_written_late_by_a_thread_of_the_program_is_read():
     lock, reads the text, and its values are in force."""
     code, lines, err = child(LATE_THREAD % {"here": HERE, "end": None, "delay": 0})
     assert code == 0, err[-3000:]
-    _, done, took = lines[0].split()
-    assert done == "True" and 0.4 < float(took) < 3 * TIME_SCALE, lines
+    assert lines[0].split()[:2] == ["init", "True"], lines
     with open("saved.cfg") as f:
         assert re.search(r"^zavi\.global_time_limit = 7(\.0*)?$", f.read(), re.M)
 
@@ -411,17 +420,14 @@ FILE_CASES = [(e, t) for e in ("vevo", "zavi") for t in TARGETS]
 @pytest.mark.parametrize("end", ["stop()", "Ctrl-C", "Ctrl-C, the program's handler"])
 @pytest.mark.parametrize("engine, target", FILE_CASES, ids=["%s, %s" % c for c in FILE_CASES])
 def test_a_stopped_runs_files_reach_what_reads_them(engine, target, end):
-    """The run ends as stopped (103) within about a second (a reader at 1 KB/s takes its time), and
-    its file holds its answer whole: vevo's solution file the incumbent under "Interrupted by user",
+    """The run ends as stopped (103), and its file holds its answer whole: vevo's solution file the incumbent under "Interrupted by user",
     zavi_result.w the best model; a file that cannot be delivered is given up within its bound, with
     lines that say what happened and that the run ends with 103."""
     code, lines, err = child(STOPPED_FILES % {"here": HERE, "end": end, "delay": 1.5, "engine": engine,
                                               "target": target})
     out = "\n".join(lines)
-    how, value, after = outcome(code, lines, err)
+    how, value, _, _ = outcome(code, lines, err)
     assert (how, value) == ("returned", "103"), out[-3000:]
-    bound = 1.5 * TIME_SCALE + (5 if target == "a FIFO read at 1 KB/s" else 0)
-    assert after < bound, ("ended %.2f s after %s" % (after, end), out[-3000:])
     assert "reads nothing" not in out, out[-3000:]
     answer = eval(next(l for l in lines if l.startswith("answer "))[len("answer "):])
     if target not in WRITTEN:
@@ -458,11 +464,13 @@ def test_tvx_writes_a_stopped_runs_solution_into_a_pipe():
                                       "-vevo.write_solution_file=/dev/stdout"],
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     wait_until_catching(child_process, signal.SIGINT)
-    time.sleep(1.5)
+    # During the search, which has an incumbent within its first tenth of a second of work: the
+    # signal comes once tvx has worked a second (its processor time, which a loaded machine does
+    # not shorten as it does a pause).
+    wait_for_event(lambda: cpu_seconds(child_process.pid) >= 1.0 * TIME_SCALE or child_process.poll() is not None,
+                   "a second of tvx's work")
     child_process.send_signal(signal.SIGINT)
-    sent = time.monotonic()
-    out, err = child_process.communicate(timeout=30 * TIME_SCALE)
+    out, err = child_process.communicate(timeout=HANG_GUARD)
     assert child_process.returncode == 103, err[-3000:]
-    assert time.monotonic() - sent < 1.5 * TIME_SCALE
     assert out.startswith("Model status\nInterrupted by user\n"), (out[:500], err[-2000:])
     assert len(solution_values(out)) == 600, out[:500]

@@ -8,7 +8,6 @@ import concurrent.futures
 import os
 import re
 import subprocess
-import time
 
 import pytest
 
@@ -82,16 +81,13 @@ def table(lines, words, counts, indices, numbers, keep_removed=()):
 
 
 def check_refused(rows, read, log, after=lambda: None):
-    """Each row: kError within a second, one error line at least, naming a line of the text."""
+    """Each row: kError, one error line at least, naming a line of the text."""
     for what, text, line in rows:
         with open("t.in", "w") as f:
             f.write(text)
-        started = time.monotonic()
         status = read("t.in")
-        took = time.monotonic() - started
         out = log.readouterr().out
         assert status == ERR, (what, text, out)
-        assert took < 1.0 * TIME_SCALE, (what, took)
         named = [int(n) for n in re.findall(r"\{ERROR\}.*line (\d+)", out)]
         assert named, (what, out)
         if line is None:

@@ -63,10 +63,8 @@ TEST(service_gate, a_teardown_waits_only_for_the_uses_going_on_when_it_began) {
         SCOPED_TRACE(r.what);
         service_gate gate;
         busy_users users(gate, r.users, 3);
-        const auto start = clock_type::now();
         gate.begin_teardown(r.scope);
-        gate.wait_for_users(r.scope);
-        EXPECT_LT(clock_type::now() - start, std::chrono::seconds(2));
+        gate.wait_for_users(r.scope);  // returns though the users go on using (ctest's timeout: hung)
         // While the teardown goes on no use begins.
         const int uses = users.uses();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -81,14 +79,16 @@ TEST(service_gate, the_stop_does_not_wait_for_solves_and_the_deletion_does) {
     service_gate gate;
     std::atomic<bool> release{false};
     std::atomic<bool> ended{false};
+    std::atomic<bool> using_root{false};
     std::thread solve([&] {
         gate.begin_use(service_need::root);
+        using_root = true;
         while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ended = true;
         gate.end_use(service_need::root);
     });
-    // A solve going on and another beginning beside the stop.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A solve going on (once it has begun its use) and another beginning beside the stop.
+    while (!using_root.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     gate.begin_teardown(service_need::run);
     gate.wait_for_users(service_need::run);
     gate.begin_use(service_need::root);

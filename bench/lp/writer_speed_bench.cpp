@@ -1,7 +1,10 @@
 // The model writers' time: each LP writer takes time linear in the model, within a few times the
-// MPS writer's of its library (60 000 columns, 20 000 rows of 6 terms each).
+// MPS writer's of its library (60 000 columns, 20 000 rows of 6 terms each). A benchmark, run on
+// demand (build/bench/lp_writer_speed_bench), never beside the tests: it fails when a ratio is past
+// its bound.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <set>
@@ -11,7 +14,7 @@
 #include "engines/lp/hg_zt_converter.h"
 #include "engines/lp/readers/ibm_lp_parser.h"
 #include "engines/lp/readers/mps_parser.h"
-#include "reader_test_support.h"
+#include "tests/lp/reader_test_support.h"
 
 namespace {
 
@@ -78,6 +81,8 @@ TEST(lp_writer_speed, lp_writers_within_a_few_times_the_mps_writers) {
     const double highs_lp = seconds(highs_writes("h.lp"));
     const double highs_mps = seconds(highs_writes("h.mps"));
     // Quadratic, HiGHS's LP writer took 8 s here against 0.1 s for its MPS writer.
+    std::printf("LP writers against MPS writers: the system's %.3f s against %.3f s, HiGHS's %.3f s against %.3f s\n",
+                system_lp, system_mps, highs_lp, highs_mps);
     EXPECT_LE(system_lp, 5 * system_mps + 0.2) << system_lp << " s against " << system_mps << " s";
     EXPECT_LE(highs_lp, 5 * highs_mps + 0.2) << highs_lp << " s against " << highs_mps << " s";
 }
