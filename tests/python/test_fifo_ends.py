@@ -236,13 +236,18 @@ def test_an_output_fifo_whose_reader_stalls_or_leaves_ends_the_run(param, args, 
     finally:
         end(other)
     if reader == "stalls":
-        # SIGTERM once the run writes its file ends it: as stopped (103) while it writes its model,
-        # with its own optimum (30) while it writes the files of that answer; its file goes on to
-        # the reader, which takes nothing: a second later the delivery is given up with its line
-        # and tvx ends, while the reader still holds the FIFO open.
-        status = 103 if param == "vevo.write_model_file" else 30
-        assert done.returncode == status, done.stdout[-3000:]
-        assert "Application exit code = %d" % status in done.stdout, done.stdout[-3000:]
+        # SIGTERM once the run writes its file ends it: as stopped (103) while it writes its model;
+        # while it writes the files of its answer the run keeps its optimum (30), its file goes on
+        # to the reader, which takes nothing: a second later the delivery is given up with its line
+        # and tvx ends, while the reader still holds the FIFO open, with 103, since a file of the
+        # answer was not written whole.
+        assert done.returncode == 103, done.stdout[-3000:]
+        if param == "vevo.write_model_file":
+            assert "Application exit code = 103" in done.stdout, done.stdout[-3000:]
+        else:
+            assert "Application exit code = 30" in done.stdout, done.stdout[-3000:]
+            assert ("Application exit code = 103: a file of the answer was not written whole after the stop "
+                    "request") in done.stdout, done.stdout[-3000:]
         assert (f"a delivery under way was given up after the stop signal, its reader having taken nothing for a "
                 f"second: <{name}> took ") in done.stdout, done.stdout[-3000:]
     else:  # the text is not written whole: 101
