@@ -79,6 +79,15 @@ def fractional_bound_searched():
     return m.row({"x1": -1, "x3": -2}, 4, 4)
 
 
+def unbounded(feasible):
+    """min -x - y over x - y <= 2.5, an integer x >= 0 and y >= 0: unbounded; beside 2 z = 1 on an
+    integer z, infeasible (presolve and the search found both \"infeasible or unbounded\")."""
+    m = Model("unbounded" if feasible else "unbounded direction, infeasible")
+    m.col("x", -1, 0, INF, "I").col("y", -1, 0, INF).col("z", 0, -5, 5, "I")
+    m.row({"x": 1, "y": -1}, -INF, 2.5)
+    return m.row({"z": 2}, 2 if feasible else 1, 2 if feasible else 1)
+
+
 # (model, status, objective): infeasible forms at every magnitude beside their feasible neighbours.
 CASES = [(big_m_beside_a_count(c), "Infeasible", None) for c in MAGNITUDES]
 CASES += [(big_m_beside_a_count(c, least=2), "Optimal", 2.0) for c in MAGNITUDES]
@@ -87,8 +96,9 @@ CASES += [(om.budget(1, low=c / 4, high=c, loose=True, form=form), "Infeasible",
           for c in (2e9, 1e10, 1e11, 1e12) for form in ("count", "small")]
 CASES += [(three_rows(kind), "Optimal", -3.0) for kind in ("binary", "integer", "continuous")]
 CASES += [(fractional_bound_presolved(), "Optimal", 3.0), (fractional_bound_searched(), "Optimal", -2.0)]
+CASES += [(unbounded(True), "Unbounded", None), (unbounded(False), "Infeasible", None)]
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kInfeasible: "Infeasible",
-          vevo.VevoModelStatus.kUnknown: "Unknown"}
+          vevo.VevoModelStatus.kUnknown: "Unknown", vevo.VevoModelStatus.kUnbounded: "Unbounded"}
 
 
 def solve(m, presolve):
@@ -127,6 +137,8 @@ def test_the_engine_gives_each_verdict(tmp_path):
                               capture_output=True, timeout=120 * TIME_SCALE, cwd=str(tmp_path))
         out = done.stdout.decode("utf-8", "replace")
         status = {30: "Optimal", 0: "Unknown", 20: "Infeasible"}.get(done.returncode, "exit %d" % done.returncode)
+        if status == "Infeasible" and "VEVO model status = Unbounded" in out:
+            status = "Unbounded"  # exit 20: no solution, infeasible or unbounded
         found = re.findall(r"model objective value = (\S+)", out)
         bad = wrong_answer(status, float(found[-1]) if found else math.nan, expected, optimum)
         if bad:
