@@ -61,17 +61,22 @@ def without_costs(m):
     return bare
 
 
-def by_read(m, tmp_path, suffix):
-    path = str(tmp_path / ("m." + suffix))
-    if suffix == "lp":
+def written(m, path):
+    """The model's file: the LP text, or the MPS file the writer writes (a cost of 1e20 or more
+    as 1e20)."""
+    if path.endswith(".lp"):
         with open(path, "w") as f:
             f.write(lp_text(m))
     else:
         writer = quiet()
         assert pass_model(writer, m) == vevo.VevoStatus.kOk
         assert writer.writeModel(path) == vevo.VevoStatus.kOk
+    return path
+
+
+def by_read(m, tmp_path, suffix):
     h = quiet()
-    assert h.readModel(path) != vevo.VevoStatus.kError
+    assert h.readModel(written(m, str(tmp_path / ("m." + suffix)))) != vevo.VevoStatus.kError
     return h
 
 
@@ -152,14 +157,7 @@ def tvx(path, zt, cwd, limit=20):
 def test_the_engine_takes_a_cost_of_1e20_as_infinite(tmp_path, zt):
     for k, (m, want) in enumerate(MODELS):
         for suffix in ("lp", "mps"):
-            path = str(tmp_path / ("m%d.%s" % (k, suffix)))
-            if suffix == "lp":
-                with open(path, "w") as f:
-                    f.write(lp_text(m))
-            else:
-                writer = quiet()
-                assert pass_model(writer, m) == vevo.VevoStatus.kOk
-                assert writer.writeModel(path) == vevo.VevoStatus.kOk
+            path = written(m, str(tmp_path / ("m%d.%s" % (k, suffix))))
             status, objective, out = tvx(path, zt, str(tmp_path))
             assert (status, objective) == want, "%s (%s):\n%s" % (m.name, suffix, out[-2000:])
 
