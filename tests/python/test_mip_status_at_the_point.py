@@ -278,17 +278,7 @@ CBC_WRONG = {'lot_sizing(1, big_m=1e+12)': 'Infeasible', 'lot_sizing(2, big_m=1e
              'scheduling(3, jobs=6, machines=2, big_m=1e+09)': 1494.99998912,
              'scheduling(1, jobs=5, machines=3, big_m=1e+09)': 511.00000178}
 MODELS = {call: eval("om." + call) for call, status, objective in TABLE}
-# The rows still answered wrongly, each failing until its fault is mended (strict).
-UNCHECKED_PROOF = ("an infeasible MIP beside a row of terms double precision cannot check is Unknown, though "
-                   "the rows of its proof hold no such term")
-KNOWN = {"budget(%d, low=2e+09, high=8e+09, loose=True, form='%s')" % (s, f): UNCHECKED_PROOF
-         for s in (1, 2) for f in ("small", "count")}
 
-
-def rows(calls):
-    """pytest's parameters of the calls, a known fault's marked."""
-    return [pytest.param(c, id=c, marks=[pytest.mark.xfail(strict=True, reason=KNOWN[c])] if c in KNOWN else [])
-            for c in calls]
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kInfeasible: "Infeasible",
           vevo.VevoModelStatus.kUnknown: "Unknown"}
 
@@ -316,13 +306,13 @@ def solve(call):
             list(h.getSolution().col_value))
 
 
-@pytest.mark.parametrize("call", rows([c for c, s, o in TABLE]))
+@pytest.mark.parametrize("call", [c for c, s, o in TABLE])
 def test_ordinary_models_answer_cbcs_status_and_optimum(call):
     bad = judged(call, *solve(call))
     assert bad is None, "%s: %s" % (call, bad)
 
 
-@pytest.mark.parametrize("loose", rows([c for c, s, o in TABLE if "loose=True" in c]))
+@pytest.mark.parametrize("loose", [c for c, s, o in TABLE if "loose=True" in c])
 def test_a_bound_no_solution_reaches_changes_no_answer(loose):
     """The loose forms (an amount's or a slack's bound of 1e9 or 1e12 written out) answer as the
     same models without that bound."""
@@ -361,17 +351,11 @@ def engine_judged(folder, k, call):
 def test_the_engine_answers_each_model_with_one_status_in_every_line(tmp_path):
     """tvx on each model's LP file: the exit status is cbc's answer, and the solving report's status
     line and the run's end say the same status (the report said Optimal where the run then ended
-    UNKNOWN). The rows of a known fault are the next test's."""
-    calls = [c for c, s, o in TABLE if c not in KNOWN]
+    UNKNOWN)."""
+    calls = [c for c, s, o in TABLE]
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
         wrong = [w for w in pool.map(lambda k: engine_judged(str(tmp_path), k, calls[k]), range(len(calls))) if w]
     assert not wrong, "\n".join(wrong)
-
-
-@pytest.mark.parametrize("call", rows(sorted(KNOWN)))
-def test_the_engine_answers_the_rows_of_known_faults(tmp_path, call):
-    bad = engine_judged(str(tmp_path), 0, call)
-    assert bad is None, bad
 
 
 @pytest.mark.skipif(shutil.which("cbc") is None, reason="cbc (Debian's coinor-cbc) is not installed")

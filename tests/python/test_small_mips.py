@@ -78,8 +78,6 @@ KNOWN = {(k, "on"): PRESOLVE_UNBOUNDED for k in (
     119, 124, 126, 127, 136, 140, 144, 146, 147, 162, 163, 166, 171, 173, 174, 176, 179, 183, 186, 189, 191, 195,
     197, 203, 214, 216, 227, 233, 235, 238, 242, 246, 247, 255, 264, 267, 274, 279, 281, 283, 289, 290, 291, 296)}
 KNOWN[246, "off"] = "the search's 'infeasible or unbounded' of a feasible MIP whose relaxation is unbounded"
-KNOWN.update({(k, "on"): "presolve on columns unbounded below: 'infeasible or unbounded' of a bounded model"
-              for k in (159, "three rows, D binary", "three rows, D integer")})
 KNOWN[204, "off"] = "the branch and bound's bounds on an integer column without a lower bound: a worse point optimal"
 KNOWN[565, "on"] = "an infeasible MIP answered Unknown"
 
