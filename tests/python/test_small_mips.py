@@ -27,8 +27,10 @@ def three_rows(kind):
     return m.row({"A": 1, "B": 1}, -INF, 8).row({"A": 1, "E": 1}, 2, INF).row({"B": 1, "D": 1}, -INF, 5)
 
 
-# Draws beyond DRAWS that a wider search met: an infeasible model answered Unknown (565).
-FOUND_SEEDS = (565,)
+# Draws beyond DRAWS that a wider search (to 2500) met: an infeasible model answered Unknown (565)
+# or "infeasible or unbounded" (1240, 1783), a worse point called optimal with its dual bound at it
+# (1137, 2250, 2269, 2377).
+FOUND_SEEDS = (565, 1137, 1240, 1783, 2250, 2269, 2377)
 FOUND = {m.name: m for m in (three_rows("binary"), three_rows("integer"))}
 
 
@@ -78,8 +80,12 @@ KNOWN = {(k, "on"): PRESOLVE_UNBOUNDED for k in (
     119, 124, 126, 127, 136, 140, 144, 146, 147, 162, 163, 166, 171, 173, 174, 176, 179, 183, 186, 189, 191, 195,
     197, 203, 214, 216, 227, 233, 235, 238, 242, 246, 247, 255, 264, 267, 274, 279, 281, 283, 289, 290, 291, 296)}
 KNOWN[246, "off"] = "the search's 'infeasible or unbounded' of a feasible MIP whose relaxation is unbounded"
-KNOWN[204, "off"] = "the branch and bound's bounds on an integer column without a lower bound: a worse point optimal"
+WORSE_POINT = ("a worse point called optimal, its dual bound beside it past the optimum, on columns unbounded "
+               "below or above")
+KNOWN.update({(204, "off"): WORSE_POINT, (1137, "off"): WORSE_POINT, (2250, "off"): WORSE_POINT,
+              (2269, "off"): WORSE_POINT, (2377, "on"): WORSE_POINT})
 KNOWN[565, "on"] = "an infeasible MIP answered Unknown"
+KNOWN.update({(k, "on"): "presolve's 'infeasible or unbounded' of an infeasible MIP" for k in (1240, 1783)})
 
 
 def cases():
