@@ -360,7 +360,10 @@ def cbc_answer(path, work):
     cbc = shutil.which("cbc")
     if not cbc:
         return None
-    code, seconds, o = bench_runs.run([cbc, path, "-sec", str(LIMIT), "-threads", "1", "-solve", "-quit"], LIMIT, work)
+    # An integrality tolerance of 1e-12: at its default (1e-6) cbc calls lot sizing at a big M of 1e12
+    # infeasible.
+    code, seconds, o = bench_runs.run([cbc, path, "-sec", str(LIMIT), "-threads", "1", "-integerT", "1e-12", "-solve",
+                                       "-quit"], LIMIT, work)
     at = o.find("Result - ")
     result = o[at:o.find("\n", at)] if at >= 0 else ""
     value = re.search(r"Objective value:\s*(\S+)", o)
