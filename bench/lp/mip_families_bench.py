@@ -22,9 +22,10 @@ It prints per model the times and nodes, the ratios against the previous release
 then per family and overall the geometric mean and the worst ratio of time and of nodes over the
 models where this build and the baseline answer alike (a faster wrong answer is no baseline). A
 model where the solvers' statuses differ, or their objectives by more than the MIP gap, is flagged
-DIFF and solved by cbc (when installed) to show which answer holds; a flagged model where this
-build's answer is not cbc's is WRONG. The driver exits non-zero on a WRONG answer or when every run
-of this build failed.
+DIFF and solved by cbc (when installed) to show which answer holds (a big-M model at a big M of
+1e5, beyond its sums, where its optimum is that of every bigger M: cbc errs at 1e9 and 1e12); a
+flagged model where this build's answer is not cbc's is WRONG. The driver exits non-zero on a WRONG
+answer or when every run of this build failed.
 
     /usr/bin/python3 bench/lp/mip_families_bench.py --main MAIN_BUILD --plain PLAIN_FOLDER \
         [--build build] [--only family,...] [--runs 3] [--core N] [--seed S]
@@ -285,8 +286,15 @@ def mps_text(m):
     return "\n".join(out + ["ENDATA", ""])
 
 
+# A big M beyond every sum of the big-M families' models (demands, times): each model's optimum is
+# that of every bigger M, and cbc referees the model at this M, as it errs at 1e9 and 1e12 (a worse
+# schedule, lot sizing called infeasible).
+REFEREE_BIG_M = "big_m=100000"
+
+
 def family_models(work, only):
-    """(family, name, MPS file, LP file) of the ordinary families, written into work/models."""
+    """(family, name, MPS file, LP file of the referee's model) of the ordinary families, written into
+    work/models; a big-M model's referee model is the same model at REFEREE_BIG_M."""
     sys.path.insert(0, os.path.join(REPO, "tests", "python"))
     import exact_mip  # noqa: E402 (needs the build's Python module on the path)
     import ordinary_mips  # noqa: E402
@@ -300,7 +308,8 @@ def family_models(work, only):
             path = os.path.join(folder, re.sub(r"[^A-Za-z0-9.=+-]+", "_", call).strip("_") + ".mps")
             model = eval(call, vars(ordinary_mips))
             # cbc reads the LP text: its MPS reader ignores OBJSENSE MAX.
-            for name, text in ((path, mps_text(model)), (path[:-4] + ".lp", exact_mip.lp_text(model))):
+            referee = eval(re.sub(r"big_m=[^,)]+", REFEREE_BIG_M, call), vars(ordinary_mips))
+            for name, text in ((path, mps_text(model)), (path[:-4] + ".lp", exact_mip.lp_text(referee))):
                 if not os.path.exists(name) or open(name).read() != text:
                     with open(name, "w") as f:
                         f.write(text)
@@ -360,10 +369,7 @@ def cbc_answer(path, work):
     cbc = shutil.which("cbc")
     if not cbc:
         return None
-    # An integrality tolerance of 1e-12: at its default (1e-6) cbc calls lot sizing at a big M of 1e12
-    # infeasible.
-    code, seconds, o = bench_runs.run([cbc, path, "-sec", str(LIMIT), "-threads", "1", "-integerT", "1e-12", "-solve",
-                                       "-quit"], LIMIT, work)
+    code, seconds, o = bench_runs.run([cbc, path, "-sec", str(LIMIT), "-threads", "1", "-solve", "-quit"], LIMIT, work)
     at = o.find("Result - ")
     result = o[at:o.find("\n", at)] if at >= 0 else ""
     value = re.search(r"Objective value:\s*(\S+)", o)
