@@ -1,8 +1,9 @@
 """Small random MIPs of columns of every bound form, for checking the MIP solver's status, optimum
 and dual bound against the exact answer (exact_mip.answer): 2 to 6 columns, continuous or integer,
 free, unbounded below (-inf <= x <= u), unbounded above, boxed or binary; 1 to 5 rows of every
-sense (<=, >=, =, ranged) of small whole coefficients; both senses. Free columns leave many models
-unbounded and tight rows many infeasible, beside the bounded ones. At most one integer column is
+sense (<=, >=, =, ranged) of small coefficients (halves and whole numbers); both senses. Free
+columns leave many models unbounded, and a side past the drawn point some infeasible, beside the
+optimal ones. At most one integer column is
 unbounded (the oracle holds it next to its relaxation's value), and the other integer columns'
 ranges multiply to at most MAX_PICKS points."""
 import random
