@@ -2,7 +2,8 @@
 a cost: the LP and MPS readers (through readModel and through tvx, on the system's readers and
 HiGHS's), passModel, addCol, changeColCost and addLinearObjective (blended and lexicographic):
 its column is fixed at the bound its cost favours, and each road answers the one status and
-objective. addLinearObjective took such a cost as written. A MIP whose LP relaxation restored
+objective. addLinearObjective took such a cost as written; a lexicographic objective holding one
+that would bound the next objectives is refused. A MIP whose LP relaxation restored
 infinite costs wrote outside a heap buffer and ended the interpreter (a model the written-models
 generator made, run here on every road)."""
 import os
@@ -173,3 +174,33 @@ def test_the_model_whose_relaxation_restored_infinite_costs_answers_alike_on_eve
     for zt in ("true", "false"):
         status, objective, out = tvx(RESTORED, zt, str(tmp_path), limit=1)
         assert status == "TimeLimit", out[-2000:]
+
+
+@pytest.mark.parametrize("infinite_first, tolerance, refused", [(True, 0.0, True), (True, -1.0, False),
+                                                                  (False, 0.0, False)],
+                         ids=["bounding the next", "no tolerance", "last"])
+def test_a_lexicographic_objective_bounding_the_next_by_an_infinite_cost_is_refused(capfd, console_log_manager,
+                                                                                     infinite_first, tolerance, refused):
+    """Two objectives of the model at its bound, min 1e21 x and max y: where the first (by
+    priority) holds the infinite cost and a tolerance makes it a bound row for the next, the solve
+    is refused with its line; without a tolerance, or with the cost in the last objective, it is
+    solved (x fixed at 1, y = 2)."""
+    h = quiet()
+    assert h.setOptionValue("output_flag", True) == vevo.VevoStatus.kOk
+    assert h.setOptionValue("blend_multi_objectives", False) == vevo.VevoStatus.kOk
+    assert pass_model(h, without_costs(at_its_bound())) == vevo.VevoStatus.kOk
+    for coefficients, weight, first in (([1e21, 0.0], 1.0, infinite_first), ([0.0, 1.0], -1.0, not infinite_first)):
+        o = vevo.VevoLinearObjective()
+        o.weight, o.offset, o.coefficients, o.priority = weight, 0.0, coefficients, 2 if first else 1
+        o.abs_tolerance = tolerance
+        assert h.addLinearObjective(o) == vevo.VevoStatus.kOk
+    capfd.readouterr()
+    status = h.run()
+    out = capfd.readouterr().out
+    line = "Cannot perform lexicographic optimization with an infinite cost in objective 0, of priority 2"
+    if refused:
+        assert status == vevo.VevoStatus.kError and line in out, out[-2000:]
+    else:
+        assert status != vevo.VevoStatus.kError and line not in out, out[-2000:]
+        assert h.getModelStatus() == vevo.VevoModelStatus.kOptimal
+        assert list(h.getSolution().col_value) == [1.0, 2.0]
