@@ -80,10 +80,12 @@ ENGINE_DRAWS = range(24)
 # 1e12 s still called infeasible (2696, 3691, 3723, 4891, 5612 were so called Infeasible; 1118, a
 # row of integer terms near 2^53, too), and infeasibilities found after presolve beside coefficients
 # of 1e6 or more that a search without presolve does not find (906, 4180, 4612, 5435: a
-# substitution moved a side of 1e7 s + 3 u0 + y = 6 by 2.5e13).
+# substitution moved a side of 1e7 s + 3 u0 + y = 6 by 2.5e13), and a parallel column fixed at a
+# bound where the column compensating for it, beside 1e8 s, had its bound implied only within the
+# tolerance of s (5453, 5987 presolve on: worse points called optimal).
 FOUND = (487, 513, 593, 611, 660, 717, 773, 906, 972, 1008, 1118, 1148, 1405, 1412, 1454, 1732, 1913,
          1948, 2590, 2632, 2687, 2696, 2769, 3042, 3134, 3345, 3358, 3566, 3634, 3647, 3663, 3691, 3723,
-         4180, 4612, 4891, 5435, 5612, 5802)
+         4180, 4612, 4891, 5435, 5453, 5612, 5802, 5987)
 # The lines of an Unknown answer.
 WARNINGS = ("cannot be checked, so the model status is Unknown",)
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",

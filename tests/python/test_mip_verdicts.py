@@ -1,7 +1,8 @@
 """A MIP's verdict stands on what its proof used: an infeasibility that rows of 0/1 coefficients (or
 a margin far beyond double precision's rounding) prove is Infeasible beside rows whose terms double
 precision cannot check at the tolerance, and Unknown, naming the rows, only where the proof needs
-them; presolve's reductions on columns unbounded below keep the optimum. Each case holds its answer
+them; presolve's reductions on columns unbounded below keep the optimum, and an integer column's
+fractional bound is its whole value inside. Each case holds its answer
 by construction (a count no set of binaries meets, a budget below the cheapest picks) or by hand,
 through passModel with presolve on and off and through tvx on the system's LP reader."""
 import math
@@ -60,6 +61,24 @@ def three_rows(kind):
     return m.row({"B": 1, "D": 1}, -INF, 5)
 
 
+def fractional_bound_presolved():
+    """max 3 x1 over an integer -1 <= x1 <= 1.5 beside -x1 <= 0 and a free integer: 3 at x1 = 1."""
+    m = Model("integer bound 1.5, one row", -1)
+    m.col("x0", 0, -INF, INF, "I").col("x1", 3, -1, 1.5, "I")
+    return m.row({"x1": -1}, -INF, 0)
+
+
+def fractional_bound_searched():
+    """A drawn model (cbc and an exact oracle give -2) of an integer -1 <= x2 <= 1.5 beside free
+    and -inf <= x3 <= -1 columns."""
+    m = Model("integer bound 1.5, five rows", -1)
+    m.col("x0", -0.5, 0, 5, "I").col("x1", 0, -INF, INF).col("x2", 1, -1, 1.5, "I")
+    m.col("x3", 0, -INF, -1).col("x4", -2, 0, 1, "I")
+    m.row({"x1": -2, "x2": 0.5, "x4": 1}, -2.5, -0.5).row({"x1": -1, "x4": 3}, 0.5, 3)
+    m.row({"x1": -2, "x2": 3, "x4": -1}, -5.5, 1.5).row({"x0": -2, "x1": 0.5, "x2": 3}, -INF, -0.5)
+    return m.row({"x1": -1, "x3": -2}, 4, 4)
+
+
 # (model, status, objective): infeasible forms at every magnitude beside their feasible neighbours.
 CASES = [(big_m_beside_a_count(c), "Infeasible", None) for c in MAGNITUDES]
 CASES += [(big_m_beside_a_count(c, least=2), "Optimal", 2.0) for c in MAGNITUDES]
@@ -67,6 +86,7 @@ CASES += [(fund(), "Infeasible", None), (fund(most=9), "Optimal", fund_optimum()
 CASES += [(om.budget(1, low=c / 4, high=c, loose=True, form=form), "Infeasible", None)
           for c in (2e9, 1e10, 1e11, 1e12) for form in ("count", "small")]
 CASES += [(three_rows(kind), "Optimal", -3.0) for kind in ("binary", "integer", "continuous")]
+CASES += [(fractional_bound_presolved(), "Optimal", 3.0), (fractional_bound_searched(), "Optimal", -2.0)]
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kInfeasible: "Infeasible",
           vevo.VevoModelStatus.kUnknown: "Unknown"}
 
