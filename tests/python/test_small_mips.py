@@ -79,11 +79,9 @@ KNOWN = {(k, "on"): PRESOLVE_UNBOUNDED for k in (
     1, 8, 9, 13, 22, 23, 27, 28, 30, 31, 33, 34, 43, 45, 46, 52, 54, 55, 60, 69, 72, 81, 84, 92, 93, 97, 105, 107,
     119, 124, 126, 127, 136, 140, 144, 146, 147, 162, 163, 166, 171, 173, 174, 176, 179, 183, 186, 189, 191, 195,
     197, 203, 214, 216, 227, 233, 235, 238, 242, 246, 247, 255, 264, 267, 274, 279, 281, 283, 289, 290, 291, 296)}
-KNOWN[246, "off"] = "the search's 'infeasible or unbounded' of a feasible MIP whose relaxation is unbounded"
 WORSE_POINT = ("a worse point called optimal, its dual bound beside it past the optimum, on columns unbounded "
                "below or above")
-KNOWN.update({(204, "off"): WORSE_POINT, (1137, "off"): WORSE_POINT, (2250, "off"): WORSE_POINT,
-              (2269, "off"): WORSE_POINT, (2377, "on"): WORSE_POINT})
+KNOWN.update({(204, "off"): WORSE_POINT, (2377, "on"): WORSE_POINT})
 KNOWN[565, "on"] = "an infeasible MIP answered Unknown"
 KNOWN.update({(k, "on"): "presolve's 'infeasible or unbounded' of an infeasible MIP" for k in (1240, 1783)})
 
