@@ -26,7 +26,6 @@ import subprocess
 
 import pytest
 
-import dulmet.talvex as tx
 from dulmet.talvex import vevo
 from big_mip_draws import drawn
 from child_check import TIME_SCALE
@@ -107,14 +106,6 @@ def judged(m, opt, status, objective, x, out):
     return None if bad is None else "at a point where " + bad
 
 
-@pytest.fixture(scope="module")
-def manager():
-    m = tx.manager()
-    assert m.init({"log_file_enable": "false"})
-    yield m
-    m.stop()
-
-
 def solve(m, presolve, time_limit, capfd):
     h = vevo.LinearSolver()
     assert h.setOptionValue("presolve", presolve) == vevo.VevoStatus.kOk
@@ -126,7 +117,7 @@ def solve(m, presolve, time_limit, capfd):
 
 
 @pytest.mark.parametrize("presolve", ["on", "off"])
-@pytest.mark.usefixtures("manager")
+@pytest.mark.usefixtures("console_log_manager")
 def test_drawn_models_make_no_false_claim(capfd, presolve):
     wrong = []
     for seed in DRAWS:
@@ -139,7 +130,7 @@ def test_drawn_models_make_no_false_claim(capfd, presolve):
 
 
 @pytest.mark.parametrize("presolve", ["on", "off"])
-@pytest.mark.usefixtures("manager")
+@pytest.mark.usefixtures("console_log_manager")
 def test_draws_found_beyond_the_range_make_no_false_claim(capfd, presolve):
     wrong = []
     for seed in FOUND:
