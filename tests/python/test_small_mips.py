@@ -29,8 +29,8 @@ def three_rows(kind):
 
 # Draws beyond DRAWS that a wider search (to 2500) met: an infeasible model answered Unknown (565)
 # or "infeasible or unbounded" (1240, 1783), a worse point called optimal with its dual bound at it
-# (1137, 2250, 2269, 2377).
-FOUND_SEEDS = (565, 1137, 1240, 1783, 2250, 2269, 2377)
+# (1137, 2250, 2269, 2377), and to 6000 an unbounded one left "infeasible or unbounded" (1165).
+FOUND_SEEDS = (565, 1137, 1165, 1240, 1783, 2250, 2269, 2377)
 FOUND = {m.name: m for m in (three_rows("binary"), three_rows("integer"))}
 
 
@@ -73,17 +73,11 @@ def solved(m, presolve):
 
 # The answers the MIP solver still gets wrong, by (model, presolve): each fails until its fault is
 # mended (strict), so that a mend shows here.
-PRESOLVE_UNBOUNDED = ("presolve's 'infeasible or unbounded' of a feasible MIP whose relaxation is unbounded is "
-                      "not judged further to Unbounded")
-KNOWN = {(k, "on"): PRESOLVE_UNBOUNDED for k in (
-    1, 8, 9, 13, 22, 23, 27, 28, 30, 31, 33, 34, 43, 45, 46, 52, 54, 55, 60, 69, 72, 81, 84, 92, 93, 97, 105, 107,
-    119, 124, 126, 127, 136, 140, 144, 146, 147, 162, 163, 166, 171, 173, 174, 176, 179, 183, 186, 189, 191, 195,
-    197, 203, 214, 216, 227, 233, 235, 238, 242, 246, 247, 255, 264, 267, 274, 279, 281, 283, 289, 290, 291, 296)}
 WORSE_POINT = ("a worse point called optimal, its dual bound beside it past the optimum, on columns unbounded "
                "below or above")
-KNOWN.update({(204, "off"): WORSE_POINT, (2377, "on"): WORSE_POINT})
-KNOWN[565, "on"] = "an infeasible MIP answered Unknown"
-KNOWN.update({(k, "on"): "presolve's 'infeasible or unbounded' of an infeasible MIP" for k in (1240, 1783)})
+KNOWN = {(204, "off"): WORSE_POINT, (2377, "on"): WORSE_POINT,
+         (565, "on"): "an infeasible MIP answered Unknown (its presolved point breaks a bound by 2)",
+         (1165, "on"): "an unbounded MIP left 'infeasible or unbounded': its search for a point decides nothing"}
 
 
 def cases():
