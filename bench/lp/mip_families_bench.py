@@ -1,8 +1,9 @@
 """The MIP families benchmark: this build's HiGHS against the previous release's and plain HiGHS
 1.11.0 on the MIPs of HiGHS's check instances and on the ordinary families of
 tests/python/ordinary_mips.py (budgets and knapsacks in cents, capital budgeting, unit costs near
-1e6, facility location and lot sizing at a big M of 1e3 to 1e7, machine scheduling with big-M
-rows, set cover, bin packing; with and without a bound no solution reaches), written to MPS files.
+1e6, facility location and lot sizing at a big M of 1e3 to 1e12, machine scheduling with big-M
+rows, set cover, bin packing; with and without a bound no solution reaches; feasible and
+infeasible), written to MPS files.
 
 Each solver is bench/lp/highs_plain linked against that HiGHS: this build's bench/highs_plain, the
 same program linked against the HiGHS library of a build of the previous release (--main, a build
@@ -21,9 +22,10 @@ It prints per model the times and nodes, the ratios against the previous release
 then per family and overall the geometric mean and the worst ratio of time and of nodes over the
 models where this build and the baseline answer alike (a faster wrong answer is no baseline). A
 model where the solvers' statuses differ, or their objectives by more than the MIP gap, is flagged
-DIFF and solved by cbc (when installed) to show which answer holds; a flagged model where this
-build's answer is not cbc's is WRONG. The driver exits non-zero on a WRONG answer or when every run
-of this build failed.
+DIFF and solved by cbc (when installed) to show which answer holds (a big-M model at a big M of
+1e5, beyond its sums, where its optimum is that of every bigger M: cbc errs at 1e9 and 1e12); a
+flagged model where this build's answer is not cbc's is WRONG. The driver exits non-zero on a WRONG
+answer or when every run of this build failed.
 
     /usr/bin/python3 bench/lp/mip_families_bench.py --main MAIN_BUILD --plain PLAIN_FOLDER \
         [--build build] [--only family,...] [--runs 3] [--core N] [--seed S]
@@ -63,31 +65,42 @@ TARBALL = "highs-1.11.0.tar.gz"
 # against plain 1.11.0 measures the sources, not the compiler's options.
 PLAIN_FLAGS = "-O2 -g1 -DNDEBUG"
 
-# The ordinary families by the generators' calls; each family at several magnitudes and sizes, with
-# and without loose bounds, and its infeasible forms at one magnitude.
+# The ordinary families by the generators' calls; each family at several magnitudes and sizes (money
+# in cents to 1e11, a big M to 1e12), with and without loose bounds, and its infeasible forms at a
+# middle magnitude and the largest, tight and loose.
 FAMILIES = {
     "budget": ["budget(%d, n=%d, low=%g, high=%g%s)" % (s, n, lo, 4 * lo, loose)
                for s in (1, 2) for n in (30, 60) for lo in (2e3, 2e5, 2e7, 2e9) for loose in ("", ", loose=True")]
-              + ["budget(1, low=2e7, high=8e7, form='small')", "budget(1, low=2e7, high=8e7, form='count')"],
-    "knapsack": ["knapsack(%d, n=%d, high=%g)" % (s, n, h) for s in (1, 2) for n in (500, 2000) for h in (1e3, 1e5, 1e7)]
-                + ["knapsack(1, n=500, high=1e5, form='infeasible')"],
+              + ["budget(1, low=%g, high=%g%s, form='%s')" % (lo, 4 * lo, loose, f) for lo in (2e7, 2e9)
+                 for loose in ("", ", loose=True") for f in ("small", "count")],
+    "knapsack": ["knapsack(%d, n=%d, high=%g)" % (s, n, h) for s in (1, 2) for n in (500, 2000)
+                 for h in (1e3, 1e5, 1e7, 1e9)]
+                + ["knapsack(1, n=500, high=%g, form='infeasible')" % h for h in (1e5, 1e9)],
     "unit costs": ["unit_costs(%d, n=%d, unit=%g%s)" % (s, n, u, loose) for s in (1, 2) for n in (10, 30)
-                   for u in (1e4, 1e6, 1e8) for loose in ("", ", loose=True")]
-                  + ["unit_costs(1, unit=1e6, form='infeasible')"],
+                   for u in (1e4, 1e6, 1e8, 1e10) for loose in ("", ", loose=True")]
+                  + ["unit_costs(1, unit=%g%s, form='infeasible')" % (u, loose) for u in (1e6, 1e10)
+                     for loose in ("", ", loose=True")],
     "capital": ["capital(%d, n=%d, scale=%g%s)" % (s, n, sc, loose) for s in (1, 2) for n in (12, 40)
-                for sc in (1e3, 1e6, 1e8) for loose in ("", ", loose=True")]
-               + ["capital(1, n=40, scale=1e6, form='infeasible')"],
+                for sc in (1e3, 1e6, 1e8, 1e10) for loose in ("", ", loose=True")]
+               + ["capital(1, n=40, scale=%g%s, form='infeasible')" % (sc, loose) for sc in (1e6, 1e10)
+                  for loose in ("", ", loose=True")],
     "facility": ["facility(%d, sites=%d, customers=%d, big_m=%g%s)" % (s, si, cu, m, loose) for s in (1, 2)
-                 for si, cu in ((5, 10), (15, 40)) for m in (1e3, 1e5, 1e7) for loose in ("", ", loose=True")]
-                + ["facility(1, sites=15, customers=40, big_m=1e5, form='infeasible')"],
+                 for si, cu in ((5, 10), (15, 40)) for m in (1e3, 1e5, 1e7, 1e9, 1e12) for loose in ("", ", loose=True")]
+                + ["facility(1, sites=15, customers=40, big_m=%g%s, form='infeasible')" % (m, loose) for m in (1e5, 1e12)
+                   for loose in ("", ", loose=True")],
     "lot sizing": ["lot_sizing(%d, periods=%d, big_m=%g%s)" % (s, t, m, loose) for s in (1, 2) for t in (12, 40)
-                   for m in (1e3, 1e5, 1e7) for loose in ("", ", loose=True")]
-                  + ["lot_sizing(1, periods=40, big_m=1e5, form='infeasible')"],
+                   for m in (1e3, 1e5, 1e7, 1e9, 1e12) for loose in ("", ", loose=True")]
+                  + ["lot_sizing(1, periods=40, big_m=%g%s, form='infeasible')" % (m, loose) for m in (1e5, 1e12)
+                     for loose in ("", ", loose=True")],
     "scheduling": ["scheduling(%d, jobs=%d, machines=%d, big_m=%g)" % (s, j, k, m) for s in (1, 2, 3)
-                   for j, k in ((6, 2), (7, 3)) for m in (1e3, 1e6, 1e7)],
-    "set cover": ["set_cover(%d, sets=%d, elements=%d)" % (s, n, e) for s in (1, 2, 3) for n, e in ((40, 30), (200, 120))],
-    "bin packing": ["bin_packing(%d, items=%d, bins=%d, scale=%g)" % (s, i, b, sc) for s in (1, 2, 3)
-                    for i, b in ((12, 6), (16, 8)) for sc in (1, 1e6)],
+                   for j, k in ((6, 2), (7, 3)) for m in (1e3, 1e6, 1e7, 1e9)]
+                  + ["scheduling(%d, jobs=6, machines=2, big_m=%g, form='infeasible')" % (s, m) for s in (1, 3)
+                     for m in (1e3, 1e9)],
+    "set cover": ["set_cover(%d, sets=%d, elements=%d%s)" % (s, n, e, form) for s in (1, 2, 3)
+                  for n, e in ((40, 30), (200, 120)) for form in ("", ", form='infeasible'")],
+    "bin packing": ["bin_packing(%d, items=%d, bins=%d, scale=%g%s)" % (s, i, b, sc, form) for s in (1, 2, 3)
+                    for i, b in ((12, 6), (16, 8)) for sc in (1, 1e6, 1e9)
+                    for form in ("", ", form='infeasible'")],
 }
 
 
@@ -273,8 +286,15 @@ def mps_text(m):
     return "\n".join(out + ["ENDATA", ""])
 
 
+# A big M beyond every sum of the big-M families' models (demands, times): each model's optimum is
+# that of every bigger M, and cbc referees the model at this M, as it errs at 1e9 and 1e12 (a worse
+# schedule, lot sizing called infeasible).
+REFEREE_BIG_M = "big_m=100000"
+
+
 def family_models(work, only):
-    """(family, name, MPS file, LP file) of the ordinary families, written into work/models."""
+    """(family, name, MPS file, LP file of the referee's model) of the ordinary families, written into
+    work/models; a big-M model's referee model is the same model at REFEREE_BIG_M."""
     sys.path.insert(0, os.path.join(REPO, "tests", "python"))
     import exact_mip  # noqa: E402 (needs the build's Python module on the path)
     import ordinary_mips  # noqa: E402
@@ -288,7 +308,8 @@ def family_models(work, only):
             path = os.path.join(folder, re.sub(r"[^A-Za-z0-9.=+-]+", "_", call).strip("_") + ".mps")
             model = eval(call, vars(ordinary_mips))
             # cbc reads the LP text: its MPS reader ignores OBJSENSE MAX.
-            for name, text in ((path, mps_text(model)), (path[:-4] + ".lp", exact_mip.lp_text(model))):
+            referee = eval(re.sub(r"big_m=[^,)]+", REFEREE_BIG_M, call), vars(ordinary_mips))
+            for name, text in ((path, mps_text(model)), (path[:-4] + ".lp", exact_mip.lp_text(referee))):
                 if not os.path.exists(name) or open(name).read() != text:
                     with open(name, "w") as f:
                         f.write(text)

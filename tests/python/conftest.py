@@ -20,6 +20,17 @@ def _run_in_tmp_dir(tmp_path, monkeypatch):
     yield
 
 
+@pytest.fixture(scope="module")
+def console_log_manager():
+    """A manager whose log reaches the console (HiGHS's log lines among it), for the tests of a
+    module that read those lines; stopped at the module's end."""
+    import dulmet.talvex as tx
+    m = tx.manager()
+    assert m.init({"log_file_enable": "false"})
+    yield m
+    m.stop()
+
+
 # A test that raised (failed or xfailed) leaves its traceback in sys.last_* and in reference cycles
 # of its frames, and with them the test's fixtures, a manager among them: they are released once
 # the test is over, so that a failing test leaves no manager alive for the next module its worker

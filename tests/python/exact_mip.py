@@ -224,3 +224,217 @@ def violation(m, x, tolerance=1e-6, rounding=False):
         if (not math.isinf(lo) and activity < Fraction(lo) - slack) or (not math.isinf(hi) and activity > Fraction(hi) + slack):
             return "row %d's activity %r is out of [%r, %r]" % (i, float(activity), lo, hi)
     return None
+
+
+# -- an exact simplex, for models whose columns are unbounded (free, or -inf <= x <= u) -------------
+
+def simplex(cost, a_eq, b_eq):
+    """min cost v over a_eq v = b_eq, v >= 0 in fractions (two phases, Bland's rule):
+    ("Optimal", value, v), ("Infeasible", None, None) or ("Unbounded", None, None)."""
+    m, n = len(a_eq), len(cost)
+    rows = [[Fraction(x) for x in a] + [Fraction(b)] for a, b in zip(a_eq, b_eq)]
+    for r in rows:
+        if r[-1] < 0:
+            r[:] = [-x for x in r]
+    # The artificial columns n..n+m-1 start as the basis.
+    for i, r in enumerate(rows):
+        r[n:n] = [Fraction(int(k == i)) for k in range(m)]
+    basis = list(range(n, n + m))
+    width = n + m
+
+    def run(objective, allowed):
+        # The reduced costs' row of the objective over the current basis, then pivots.
+        while True:
+            z = [objective[j] - sum(objective[basis[i]] * rows[i][j] for i in range(m)) for j in range(width)]
+            enter = next((j for j in range(width) if allowed(j) and z[j] < 0), None)
+            if enter is None:
+                return True
+            ratios = [(rows[i][-1] / rows[i][enter], basis[i], i) for i in range(m) if rows[i][enter] > 0]
+            if not ratios:
+                return False
+            leave = min(ratios)[2]
+            pivot(leave, enter)
+
+    def pivot(i, j):
+        p = rows[i][j]
+        rows[i] = [x / p for x in rows[i]]
+        for k in range(m):
+            if k != i and rows[k][j] != 0:
+                f = rows[k][j]
+                rows[k] = [x - f * y for x, y in zip(rows[k], rows[i])]
+        basis[i] = j
+
+    run([Fraction(0)] * n + [Fraction(1)] * m, lambda j: True)
+    if any(rows[i][-1] != 0 for i in range(m) if basis[i] >= n):
+        return "Infeasible", None, None
+    # Artificials left in the basis at zero are pivoted out where a real column can take their place.
+    for i in range(m):
+        if basis[i] >= n:
+            j = next((j for j in range(n) if rows[i][j] != 0), None)
+            if j is not None:
+                pivot(i, j)
+    objective = [Fraction(c) for c in cost] + [Fraction(0)] * m
+    if not run(objective, lambda j: j < n):
+        return "Unbounded", None, None
+    v = [Fraction(0)] * n
+    for i in range(m):
+        if basis[i] < n:
+            v[basis[i]] = rows[i][-1]
+    return "Optimal", sum(c * x for c, x in zip(objective, v)), v
+
+
+def lp_answer(cost, bounds, rows):
+    """The exact LP min cost x over bounds (pairs of fractions, None for infinite) and rows
+    (coefficient lists, lower, upper: None for infinite): (status, value, x) as simplex gives them.
+    Each column is its lower bound plus a nonnegative part, its upper bound minus one, or the
+    difference of two; each side of a row an equation with a slack of its own."""
+    n = len(cost)
+    parts = []  # per column: (constant, [(part index, sign)])
+    count = 0
+    upper_rows = []
+    for lo, hi in bounds:
+        if lo is not None:
+            parts.append((lo, [(count, 1)]))
+            if hi is not None:
+                upper_rows.append((count, hi - lo))
+            count += 1
+        elif hi is not None:
+            parts.append((hi, [(count, -1)]))
+            count += 1
+        else:
+            parts.append((Fraction(0), [(count, 1), (count + 1, -1)]))
+            count += 2
+    equations = []  # (coefficients over the parts, side, slack sign or 0)
+    for p, spread in upper_rows:
+        equations.append(({p: Fraction(1)}, spread, 1))
+    for a, lo, hi in rows:
+        terms, shift = {}, Fraction(0)
+        for j in range(n):
+            if a[j]:
+                constant, ps = parts[j]
+                shift += a[j] * constant
+                for p, s in ps:
+                    terms[p] = terms.get(p, 0) + s * a[j]
+        if lo is not None and hi is not None and lo == hi:
+            equations.append((terms, lo - shift, 0))
+            continue
+        if hi is not None:
+            equations.append((terms, hi - shift, 1))
+        if lo is not None:
+            equations.append((terms, lo - shift, -1))
+    slacks = sum(1 for e in equations if e[2])
+    width = count + slacks
+    a_eq, b_eq, k = [], [], count
+    for terms, side, slack in equations:
+        row = [Fraction(0)] * width
+        for p, v in terms.items():
+            row[p] = v
+        if slack:
+            row[k] = Fraction(slack)
+            k += 1
+        a_eq.append(row)
+        b_eq.append(side)
+    c = [Fraction(0)] * width
+    constant = Fraction(0)
+    for j in range(n):
+        base, ps = parts[j]
+        constant += cost[j] * base
+        for p, s in ps:
+            c[p] += s * cost[j]
+    status, value, v = simplex(c, a_eq, b_eq)
+    if status != "Optimal":
+        return status, None, None
+    x = [parts[j][0] + sum(s * v[p] for p, s in parts[j][1]) for j in range(n)]
+    return status, constant + value, x
+
+
+def answer(m):
+    """The exact answer of a model of continuous and integer columns, its columns free or
+    unbounded on either side: ("Optimal", optimum in the model's sense, point), ("Infeasible",
+    None, None) or ("Unbounded", None, None). A branch and bound over the integer columns of a
+    finite range of at most NARROW values, each node's exact LP pruning by its value; at most one
+    other integer column (unbounded, or wide) is held at the whole values beside its
+    relaxation's at each leaf (the LP's value is convex in it). A feasible MIP whose relaxation is
+    unbounded is unbounded (rational data)."""
+    assert all(c[4] in ("C", "I") for c in m.cols), "continuous and integer columns only"
+    names = m.names()
+    domain, narrow, wide = [], [], None
+    for j, (name, cost, lo, hi, kind) in enumerate(m.cols):
+        lo_x, hi_x = exact(lo), exact(hi)
+        if kind == "I":
+            lo_x = None if lo_x is None else Fraction(math.ceil(lo_x))
+            hi_x = None if hi_x is None else Fraction(math.floor(hi_x))
+            if lo_x is not None and hi_x is not None and hi_x - lo_x < NARROW:
+                narrow.append(j)
+            else:
+                assert wide is None, "one wide integer column"
+                wide = j
+        domain.append((lo_x, hi_x))
+    cost = [m.sense * Fraction(c[1]) for c in m.cols]
+    rows = [([Fraction(coefficients.get(n, 0)) for n in names], exact(lo), exact(hi))
+            for coefficients, lo, hi in m.rows]
+    state = {"best": None, "unbounded": False, "feasible": False}
+
+    def empty(bounds):
+        return any(lo is not None and hi is not None and lo > hi for lo, hi in bounds)
+
+    def leaf(bounds, status, value, x):
+        # Every narrow column is fixed: the wide one at the whole values beside its relaxation's,
+        # or, where the relaxation is unbounded, at the ends of the range the rows leave it.
+        answers = [(status, value, x)]
+        if wide is not None:
+            if status == "Optimal":
+                values = {math.floor(x[wide]), math.ceil(x[wide])}
+            else:
+                unit = [Fraction(int(k == wide)) for k in range(len(cost))]
+                low = lp_answer(unit, bounds, rows)
+                high = lp_answer([-u for u in unit], bounds, rows)
+                values = {math.ceil(low[1])} if low[0] == "Optimal" else set()
+                if high[0] == "Optimal":
+                    values.add(math.floor(-high[1]))
+                values = values or {0}
+            answers = []
+            for v in values:
+                t = list(bounds)
+                t[wide] = (Fraction(v), Fraction(v))
+                answers.append(lp_answer(cost, t, rows))
+        for status, value, x in answers:
+            if status != "Infeasible":
+                state["feasible"] = True
+            if status == "Unbounded":
+                state["unbounded"] = True
+            elif status == "Optimal" and (state["best"] is None or value < state["best"][0]):
+                state["best"] = (value, x)
+
+    def search(k, bounds):
+        if empty(bounds) or (state["unbounded"] and state["feasible"]):
+            return
+        status, value, x = lp_answer(cost, bounds, rows)
+        if status == "Infeasible":
+            return
+        if status == "Unbounded":
+            state["unbounded"] = True
+        elif state["best"] is not None and value >= state["best"][0]:
+            return
+        if k == len(narrow) or (status == "Optimal" and all(x[j] == math.floor(x[j]) for j in narrow[k:])
+                                and (wide is None or x[wide] == math.floor(x[wide]))):
+            if k < len(narrow):
+                bounds = list(bounds)
+                for j in narrow[k:]:
+                    bounds[j] = (x[j], x[j])
+            leaf(bounds, status, value, x)
+            return
+        j = narrow[k]
+        lo, hi = domain[j]
+        near = x[j] if status == "Optimal" else lo
+        for v in sorted(range(int(lo), int(hi) + 1), key=lambda v: abs(v - near)):
+            b = list(bounds)
+            b[j] = (Fraction(v), Fraction(v))
+            search(k + 1, b)
+
+    search(0, domain)
+    if state["unbounded"] and state["feasible"]:
+        return "Unbounded", None, None
+    if state["best"] is None:
+        return "Infeasible", None, None
+    return "Optimal", m.sense * state["best"][0], state["best"][1]

@@ -7,7 +7,8 @@ big M, machine scheduling with disjunctive big-M rows, set cover and bin packing
 Each generator takes a seed and its parameters and gives an exact_mip.Model (its name says them
 all); `loose` writes a bound that no solution reaches (an amount's upper bound of 1e9, a slack's
 of 1e12), `form` "infeasible" a model no point meets (a budget too small for what the model must
-buy, a count no set of binaries reaches). The table and the benchmark each list the calls they make."""
+buy, a count no set of binaries reaches, too few bins or sets), by construction. The table and the benchmark each list the calls they make."""
+import math
 import random
 
 from exact_mip import INF, Model
@@ -189,23 +190,32 @@ def scheduling(seed, jobs=12, machines=3, big_m=1e3, form="feasible"):
     return m
 
 
-def set_cover(seed, sets=40, elements=30):
-    """Set cover: each element in 2-6 of the sets, each set of a whole cost 1-20."""
+def set_cover(seed, sets=40, elements=30, form="feasible"):
+    """Set cover: each element in 2-6 of the sets, each set of a whole cost 1-20. "infeasible": at
+    most as many sets as cannot cover the elements even if each covered as many as the largest."""
     r = random.Random(seed)
-    m = Model("set cover %d %dx%d" % (seed, sets, elements), 1)
+    m = Model("set cover %d %dx%d %s" % (seed, sets, elements, form), 1)
     for s in range(sets):
         m.col("z%d" % s, r.randint(1, 20), 0, 1, "I")
+    covers = {s: 0 for s in range(sets)}
     for e in range(elements):
-        m.row({"z%d" % s: 1 for s in r.sample(range(sets), r.randint(2, 6))}, 1, INF)
+        chosen = r.sample(range(sets), r.randint(2, 6))
+        for s in chosen:
+            covers[s] += 1
+        m.row({"z%d" % s: 1 for s in chosen}, 1, INF)
+    if form == "infeasible":
+        m.row({"z%d" % s: 1 for s in range(sets)}, -INF, (elements - 1) // max(covers.values()))
     return m
 
 
-def bin_packing(seed, items=12, bins=6, capacity=100.0, scale=1.0):
+def bin_packing(seed, items=12, bins=6, capacity=100.0, scale=1.0, form="feasible"):
     """Bin packing: items of weights 10-60 (times `scale`, in cents) into the fewest bins of
-    `capacity` times `scale`."""
+    `capacity` times `scale`. "infeasible": one bin fewer than the weights' sum needs."""
     r = random.Random(seed)
-    m = Model("bin packing %d %d in %d scale %g" % (seed, items, bins, scale), 1)
+    m = Model("bin packing %d %d in %d scale %g %s" % (seed, items, bins, scale, form), 1)
     weight = [round(r.uniform(10, 60) * scale, 2) for i in range(items)]
+    if form == "infeasible":
+        bins = math.ceil(sum(weight) / (capacity * scale)) - 1
     for b in range(bins):
         m.col("u%d" % b, 1, 0, 1, "I")
     for i in range(items):

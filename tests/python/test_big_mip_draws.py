@@ -26,7 +26,6 @@ import subprocess
 
 import pytest
 
-import dulmet.talvex as tx
 from dulmet.talvex import vevo
 from big_mip_draws import drawn
 from child_check import TIME_SCALE
@@ -73,9 +72,20 @@ ENGINE_DRAWS = range(24)
 # a solve error), a dive at y = 2^53 - 200 that branched without end, lower + 0.5 rounding to the
 # lower bound (972 and 1412 presolve off, the time limit), and a column fixed at its lower bound by
 # an analytic centre beside 1e9 s + y, y near -4e10, after the reduced costs had moved the column's
-# lower bound above it: the root then infeasible (1948 presolve off).
-FOUND = (487, 513, 593, 611, 660, 717, 773, 972, 1008, 1148, 1405, 1412, 1454, 1732, 1913, 1948, 2590,
-         2632, 2687, 2769, 3042, 3134, 3345, 3358, 3566, 3634, 3647, 3663)
+# lower bound above it: the root then infeasible (1948 presolve off), and a root LP whose presolve
+# took s's bound 0 as implied within the tolerance in a row scaled to 7.45e-9 beside 1e8 s, fixed a
+# free y of cost -1e-9 at its bound on the dual bound that gave, and found the LP infeasible (5802
+# presolve off: called infeasible, the optimum 15 at y = -11). And the infeasibility's own check: a
+# model with its rows of terms double precision cannot check loosened that presolve or the search at
+# 1e12 s still called infeasible (2696, 3691, 3723, 4891, 5612 were so called Infeasible; 1118, a
+# row of integer terms near 2^53, too), and infeasibilities found after presolve beside coefficients
+# of 1e6 or more that a search without presolve does not find (906, 4180, 4612, 5435: a
+# substitution moved a side of 1e7 s + 3 u0 + y = 6 by 2.5e13), and a parallel column fixed at a
+# bound where the column compensating for it, beside 1e8 s, had its bound implied only within the
+# tolerance of s (5453, 5987 presolve on: worse points called optimal).
+FOUND = (487, 513, 593, 611, 660, 717, 773, 906, 972, 1008, 1118, 1148, 1405, 1412, 1454, 1732, 1913,
+         1948, 2590, 2632, 2687, 2696, 2769, 3042, 3134, 3345, 3358, 3566, 3634, 3647, 3663, 3691, 3723,
+         4180, 4612, 4891, 5435, 5453, 5612, 5802, 5987)
 # The lines of an Unknown answer.
 WARNINGS = ("cannot be checked, so the model status is Unknown",)
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",
@@ -96,14 +106,6 @@ def judged(m, opt, status, objective, x, out):
     return None if bad is None else "at a point where " + bad
 
 
-@pytest.fixture(scope="module")
-def manager():
-    m = tx.manager()
-    assert m.init({"log_file_enable": "false"})
-    yield m
-    m.stop()
-
-
 def solve(m, presolve, time_limit, capfd):
     h = vevo.LinearSolver()
     assert h.setOptionValue("presolve", presolve) == vevo.VevoStatus.kOk
@@ -115,7 +117,7 @@ def solve(m, presolve, time_limit, capfd):
 
 
 @pytest.mark.parametrize("presolve", ["on", "off"])
-@pytest.mark.usefixtures("manager")
+@pytest.mark.usefixtures("console_log_manager")
 def test_drawn_models_make_no_false_claim(capfd, presolve):
     wrong = []
     for seed in DRAWS:
@@ -128,7 +130,7 @@ def test_drawn_models_make_no_false_claim(capfd, presolve):
 
 
 @pytest.mark.parametrize("presolve", ["on", "off"])
-@pytest.mark.usefixtures("manager")
+@pytest.mark.usefixtures("console_log_manager")
 def test_draws_found_beyond_the_range_make_no_false_claim(capfd, presolve):
     wrong = []
     for seed in FOUND:

@@ -19,7 +19,6 @@ import subprocess
 
 import pytest
 
-import dulmet.talvex as tx
 from dulmet.talvex import vevo
 from child_check import TIME_SCALE
 from exact_mip import INF, Model, lp_text, optimum, pass_model, violation
@@ -145,21 +144,12 @@ def judged(m, status, objective, x, out):
     return None if bad is None else "at a point where " + bad
 
 
-@pytest.fixture(scope="module")
-def manager():
-    """HiGHS's log lines reach the console through the manager's log."""
-    m = tx.manager()
-    assert m.init({"log_file_enable": "false"})
-    yield m
-    m.stop()
-
-
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",
           vevo.VevoModelStatus.kInfeasible: "Infeasible"}
 
 
 @pytest.mark.parametrize("presolve", ["on", "off"])
-def test_passed_models_are_answered_with_their_optimum(capfd, manager, presolve):
+def test_passed_models_are_answered_with_their_optimum(capfd, console_log_manager, presolve):
     wrong = []
     for m in MODELS:
         h = vevo.LinearSolver()
@@ -206,7 +196,7 @@ def test_read_models_are_answered_with_their_optimum_by_the_engine(tmp_path, zt,
     assert not wrong, "\n".join(wrong)
 
 
-def test_a_mip_start_of_the_big_m_model_is_improved_to_the_optimum(manager):
+def test_a_mip_start_of_the_big_m_model_is_improved_to_the_optimum(console_log_manager):
     """With the point s = 2, t = 10/3, y = -2000000001 (objective -5/3) handed over, the solve goes
     on to the optimum: it stopped at the start point, which the scaled row judged optimal."""
     m = big_m(1e9, "free", 1)

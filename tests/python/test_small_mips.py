@@ -1,0 +1,110 @@
+"""Small MIPs of columns of every bound form (tests/python/small_mips.py: free, -inf <= x <= u,
+boxed and binary, continuous and integer; rows of every sense; bounded, unbounded and infeasible
+models) answer their exact answer (exact_mip.answer: an exact LP over the integer columns' values),
+presolve on and off: the status; for an optimal one the optimum within the MIP gap, a dual bound
+no better than the optimum and a point that meets every row. A model the draws or users met is
+kept beside them."""
+import functools
+
+import pytest
+
+import small_mips
+from exact_mip import INF, Model, answer, pass_model, violation
+from dulmet.talvex import vevo
+
+DRAWS = range(300)
+STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kInfeasible: "Infeasible",
+          vevo.VevoModelStatus.kUnbounded: "Unbounded", vevo.VevoModelStatus.kUnboundedOrInfeasible: "UnbddOrInf",
+          vevo.VevoModelStatus.kUnknown: "Unknown"}
+
+
+def three_rows(kind):
+    """min A - B + E, A + B <= 8, A + E >= 2, B + D <= 5, -inf <= A <= 6, E free, D binary or a
+    general integer: -3."""
+    m = Model("three rows, D %s" % kind, 1)
+    m.col("A", 1, -INF, 6).col("B", -1, 0, INF).col("E", 1, -INF, INF)
+    m.col("D", 0, 0, 1 if kind == "binary" else 9, "I")
+    return m.row({"A": 1, "B": 1}, -INF, 8).row({"A": 1, "E": 1}, 2, INF).row({"B": 1, "D": 1}, -INF, 5)
+
+
+# Draws beyond DRAWS that a wider search (to 2500) met: an infeasible model answered Unknown (565)
+# or "infeasible or unbounded" (1240, 1783), a worse point called optimal with its dual bound at it
+# (1137, 2250, 2269, 2377), and to 6000 an unbounded one left "infeasible or unbounded" (1165).
+FOUND_SEEDS = (565, 1137, 1165, 1240, 1783, 2250, 2269, 2377)
+FOUND = {m.name: m for m in (three_rows("binary"), three_rows("integer"))}
+
+
+@functools.lru_cache(maxsize=None)
+def model(key):
+    return FOUND[key] if isinstance(key, str) else small_mips.drawn(key)
+
+
+@functools.lru_cache(maxsize=None)
+def exact(key):
+    return answer(model(key))
+
+
+def judged(m, want, status, objective, bound, x):
+    """What is wrong with the answer against the exact one, or None."""
+    expected, optimum, point = want
+    if status != expected:
+        return "status %s, not %s" % (status, expected)
+    if expected != "Optimal":
+        return None
+    opt = float(optimum)
+    if abs(objective - opt) > 1e-4 * abs(opt) + 1e-6:
+        return "objective %r, not the optimum %r" % (objective, opt)
+    if (bound - opt) * m.sense > 1e-9 * max(1.0, abs(opt)):
+        return "dual bound %r beyond the optimum %r" % (bound, opt)
+    bad = violation(m, x)
+    return None if bad is None else "at a point where " + bad
+
+
+def solved(m, presolve):
+    h = vevo.LinearSolver()
+    assert h.setOptionValue("output_flag", False) == vevo.VevoStatus.kOk
+    assert h.setOptionValue("presolve", presolve) == vevo.VevoStatus.kOk
+    assert pass_model(h, m) == vevo.VevoStatus.kOk
+    h.run()
+    info = h.getInfo()
+    return (STATUS.get(h.getModelStatus(), str(h.getModelStatus())), info.objective_function_value,
+            info.mip_dual_bound, list(h.getSolution().col_value))
+
+
+# The answers the MIP solver still gets wrong, by (model, presolve): each fails until its fault is
+# mended (strict), so that a mend shows here.
+WORSE_POINT = ("a worse point called optimal, its dual bound beside it past the optimum, on columns unbounded "
+               "below or above")
+KNOWN = {(204, "off"): WORSE_POINT, (2377, "on"): WORSE_POINT,
+         (565, "on"): "an infeasible MIP answered Unknown (its presolved point breaks a bound by 2)",
+         (1165, "on"): "an unbounded MIP left 'infeasible or unbounded': its search for a point decides nothing"}
+
+
+def cases():
+    for key in list(DRAWS) + list(FOUND_SEEDS) + list(FOUND):
+        for presolve in ("on", "off"):
+            reason = KNOWN.get((key, presolve))
+            marks = [pytest.mark.xfail(strict=True, reason=reason)] if reason else []
+            yield pytest.param(key, presolve, marks=marks, id="%s-presolve-%s" % (key, presolve))
+
+
+@pytest.mark.parametrize("key, presolve", list(cases()))
+def test_small_mips_answer_the_exact_answer(key, presolve):
+    m = model(key)
+    bad = judged(m, exact(key), *solved(m, presolve))
+    assert bad is None, "%s (presolve %s): %s" % (m.name, presolve, bad)
+
+
+def test_the_draws_hold_every_answer_and_column_form():
+    """The draws hold optimal, unbounded and infeasible models, and each column form."""
+    answers = {exact(k)[0] for k in DRAWS}
+    assert answers == {"Optimal", "Unbounded", "Infeasible"}
+    forms = {(kind, lo == -INF, hi == INF) for k in DRAWS for name, cost, lo, hi, kind in model(k).cols}
+    assert {("C", True, True), ("C", True, False), ("C", False, False), ("I", False, False), ("I", True, False),
+            ("I", True, True)} <= forms
+
+
+def test_the_three_row_model_is_exactly_minus_three():
+    """The oracle itself on the model whose optimum is known by hand (A + E >= 2, B <= 5)."""
+    for key in FOUND:
+        assert exact(key)[:2] == ("Optimal", -3)
