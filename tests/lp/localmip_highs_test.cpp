@@ -253,7 +253,9 @@ TEST(localmip_step, lines_and_final_answers_on_bundled_mips) {
         w.get_solver()->setOptionValue("mip_heuristic_local_mip_abs_timeout", 0.3);
         w.get_solver()->setOptionValue("mip_heuristic_local_mip_rel_timeout", 0.05);
         const std::string out = solve_lines(env, w, m);
-        EXPECT_NEAR(w.get_objective_value(), reference, 1e-6 * std::max(1.0, std::fabs(reference)));
+        // Each solve ends within the MIP's relative gap (1e-4 by default) of its dual bound, so two
+        // solves agree within that gap (bell5 ends at two points 4e-5 apart), not closer.
+        EXPECT_NEAR(w.get_objective_value(), reference, 1e-4 * std::max(1.0, std::fabs(reference)));
         EXPECT_NE(out.find("Call <0> Mip solver run()"), std::string::npos);
         EXPECT_NE(out.find("Restart of MIP solver <1>"), std::string::npos) << out;
         EXPECT_NE(out.find("M => Local MIP"), std::string::npos);
