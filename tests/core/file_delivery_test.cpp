@@ -630,7 +630,7 @@ TEST_F(file_delivery_test, a_fork_beside_console_lines_and_a_delivery_never_dead
             run.state()->request();
             EXPECT_TRUE(zt::fs::service().write_str_to_file("/proc/self/fd/1", text_of(200000)));
         }
-        const long resident_before = resident_kib();
+        [[maybe_unused]] const long resident_before = resident_kib();
         std::atomic<bool> done{false};
         std::thread liner([&] {
             while (!done.load())
