@@ -221,7 +221,7 @@ TEST(rure_race, a_ring_ends_the_wait_between_two_looks_at_once) {
     bell.ring();
     const clock::time_point start = clock::now();
     bell.wait_past(mark, std::chrono::seconds(300));
-    EXPECT_LT(std::chrono::duration<double>(clock::now() - start).count(), 300.0) << "hung: the ring was lost";
+    if (clock::now() - start >= std::chrono::seconds(300)) ADD_FAILURE() << "hung: the ring was lost";
 
     // Races whose answer comes while the engine waits end with it (not at the next 100 ms look,
     // which the enumeration bench shows as a RURE run's time).
