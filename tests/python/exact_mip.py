@@ -438,3 +438,29 @@ def answer(m):
     if state["best"] is None:
         return "Infeasible", None, None
     return "Optimal", m.sense * state["best"][0], state["best"][1]
+
+
+STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kInfeasible: "Infeasible",
+          vevo.VevoModelStatus.kUnbounded: "Unbounded", vevo.VevoModelStatus.kUnboundedOrInfeasible: "UnbddOrInf",
+          vevo.VevoModelStatus.kUnknown: "Unknown"}
+
+
+def solved(m, presolve):
+    """The LinearSolver's (status name, objective, dual bound, point) for the model, quiet."""
+    h = vevo.LinearSolver()
+    assert h.setOptionValue("output_flag", False) == vevo.VevoStatus.kOk
+    assert h.setOptionValue("presolve", presolve) == vevo.VevoStatus.kOk
+    assert pass_model(h, m) == vevo.VevoStatus.kOk
+    h.run()
+    info = h.getInfo()
+    return (STATUS.get(h.getModelStatus(), str(h.getModelStatus())), info.objective_function_value,
+            info.mip_dual_bound, list(h.getSolution().col_value))
+
+
+def three_rows(kind):
+    """min A - B + E: A + B <= 8, A + E >= 2, B + D <= 5, -inf <= A <= 6, E free, D binary, a general
+    integer or continuous: -3 at B = 5, D = 0 (E = 2 - A cancels A's cost)."""
+    m = Model("three rows, D %s" % kind)
+    m.col("A", 1, -INF, 6).col("B", -1, 0, INF).col("E", 1, -INF, INF)
+    m.col("D", 0, 0, 1 if kind == "binary" else 9, "C" if kind == "continuous" else "I")
+    return m.row({"A": 1, "B": 1}, -INF, 8).row({"A": 1, "E": 1}, 2, INF).row({"B": 1, "D": 1}, -INF, 5)

@@ -16,7 +16,7 @@ import pytest
 from dulmet.talvex import vevo
 import ordinary_mips as om
 from child_check import TIME_SCALE
-from exact_mip import INF, Model, lp_text, pass_model
+from exact_mip import INF, Model, lp_text, pass_model, solved, three_rows
 from reader_roads import QUIET, TVX
 
 MAGNITUDES = (1e6, 1e9, 1e10, 1e11, 1e12)
@@ -48,17 +48,6 @@ def fund(most=8, cap=5e9, total=2e10):
 def fund_optimum():
     m = fund(most=9)
     return sum(sorted((c[1] for c in m.cols if c[0].startswith("a")), reverse=True)[:4]) * 5e9
-
-
-def three_rows(kind):
-    """min A - B + E: A + B <= 8, A + E >= 2, B + D <= 5, -inf <= A <= 6, E free: -3 at B = 5, D = 0
-    (E = 2 - A cancels A's cost)."""
-    m = Model("three rows, D %s" % kind)
-    m.col("A", 1, -INF, 6).col("B", -1, 0, INF).col("E", 1, -INF, INF)
-    m.col("D", 0, 0, 1 if kind == "binary" else 7, "C" if kind == "continuous" else "I")
-    m.row({"A": 1, "B": 1}, -INF, 8)
-    m.row({"A": 1, "E": 1}, 2, INF)
-    return m.row({"B": 1, "D": 1}, -INF, 5)
 
 
 def fractional_bound_presolved():
@@ -97,19 +86,6 @@ CASES += [(om.budget(1, low=c / 4, high=c, loose=True, form=form), "Infeasible",
 CASES += [(three_rows(kind), "Optimal", -3.0) for kind in ("binary", "integer", "continuous")]
 CASES += [(fractional_bound_presolved(), "Optimal", 3.0), (fractional_bound_searched(), "Optimal", -2.0)]
 CASES += [(unbounded(True), "Unbounded", None), (unbounded(False), "Infeasible", None)]
-STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kInfeasible: "Infeasible",
-          vevo.VevoModelStatus.kUnknown: "Unknown", vevo.VevoModelStatus.kUnbounded: "Unbounded"}
-
-
-def solve(m, presolve):
-    h = vevo.LinearSolver()
-    assert h.setOptionValue("output_flag", False) == vevo.VevoStatus.kOk
-    assert h.setOptionValue("presolve", presolve) == vevo.VevoStatus.kOk
-    assert pass_model(h, m) == vevo.VevoStatus.kOk
-    h.run()
-    return STATUS.get(h.getModelStatus(), str(h.getModelStatus())), h.getInfo().objective_function_value
-
-
 def wrong_answer(status, objective, expected, optimum):
     if status != expected:
         return "status %s, not %s" % (status, expected)
@@ -122,7 +98,7 @@ def wrong_answer(status, objective, expected, optimum):
 def test_each_verdict_stands_on_its_proof(presolve):
     wrong = []
     for m, expected, optimum in CASES:
-        bad = wrong_answer(*solve(m, presolve), expected, optimum)
+        bad = wrong_answer(*solved(m, presolve)[:2], expected, optimum)
         if bad:
             wrong.append("%s: %s" % (m.name, bad))
     assert not wrong, "\n".join(wrong)

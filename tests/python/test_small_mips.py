@@ -9,24 +9,10 @@ import functools
 import pytest
 
 import small_mips
-from exact_mip import INF, Model, answer, pass_model, violation
+from exact_mip import INF, Model, answer, solved, three_rows, violation
 from dulmet.talvex import vevo
 
 DRAWS = range(300)
-STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kInfeasible: "Infeasible",
-          vevo.VevoModelStatus.kUnbounded: "Unbounded", vevo.VevoModelStatus.kUnboundedOrInfeasible: "UnbddOrInf",
-          vevo.VevoModelStatus.kUnknown: "Unknown"}
-
-
-def three_rows(kind):
-    """min A - B + E, A + B <= 8, A + E >= 2, B + D <= 5, -inf <= A <= 6, E free, D binary or a
-    general integer: -3."""
-    m = Model("three rows, D %s" % kind, 1)
-    m.col("A", 1, -INF, 6).col("B", -1, 0, INF).col("E", 1, -INF, INF)
-    m.col("D", 0, 0, 1 if kind == "binary" else 9, "I")
-    return m.row({"A": 1, "B": 1}, -INF, 8).row({"A": 1, "E": 1}, 2, INF).row({"B": 1, "D": 1}, -INF, 5)
-
-
 # Draws beyond DRAWS that a wider search (to 2500) met: an infeasible model answered Unknown (565)
 # or "infeasible or unbounded" (1240, 1783), a worse point called optimal with its dual bound at it
 # (1137, 2250, 2269, 2377), and to 6000 an unbounded one left "infeasible or unbounded" (1165).
@@ -58,17 +44,6 @@ def judged(m, want, status, objective, bound, x):
         return "dual bound %r beyond the optimum %r" % (bound, opt)
     bad = violation(m, x)
     return None if bad is None else "at a point where " + bad
-
-
-def solved(m, presolve):
-    h = vevo.LinearSolver()
-    assert h.setOptionValue("output_flag", False) == vevo.VevoStatus.kOk
-    assert h.setOptionValue("presolve", presolve) == vevo.VevoStatus.kOk
-    assert pass_model(h, m) == vevo.VevoStatus.kOk
-    h.run()
-    info = h.getInfo()
-    return (STATUS.get(h.getModelStatus(), str(h.getModelStatus())), info.objective_function_value,
-            info.mip_dual_bound, list(h.getSolution().col_value))
 
 
 # The answers the MIP solver still gets wrong, by (model, presolve): each fails until its fault is
