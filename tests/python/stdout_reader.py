@@ -11,7 +11,8 @@ Readers:
 - "from the program's exit handlers": takes nothing until the child noted "exit handlers" (its
   interpreter has begun to end), then all it finds;
 - "never reads": takes nothing until the child's end;
-- "closes early": takes 100 bytes once the child noted "stopped", then closes its end;
+- "closes early": takes 100 bytes once the child noted "stopped", then closes its end (a child
+  that ends before the close gives the rest up instead: the child waits for the close);
 - "a pseudo-terminal not read": the child's standard output is a terminal whose other side nobody
   reads until the child's end.
 Once the reader has all of `expected` (when given) it creates the file "reader has the file" in the

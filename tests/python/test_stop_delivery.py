@@ -552,6 +552,12 @@ def stdout_full():
     return not p.poll(0)
 
 
+def reader_closed():
+    p = select.poll()
+    p.register(1, select.POLLOUT)
+    return any(event & select.POLLERR for _, event in p.poll(0))
+
+
 to_stdout = lambda name: os.symlink("/proc/self/fd/1", name)
 params = {"log_file_enable": "true", "log_file_folder": "logs", "log_console_enable": "false"}
 big = CASE["big"]
@@ -649,6 +655,11 @@ def solve():
         note("stopped", time.monotonic())
     if asker is not None:
         asker.join()
+    if CASE["reader"] == "closes early":
+        # The reader closes its end once the run returned; the program goes on once it has, so that
+        # the delivery meets the close before the program's end could give it up.
+        while not reader_closed():
+            time.sleep(0.002)
     note("answer", json.dumps(answer_of(m)))
     if CASE["then"] == "the reader takes the rest":
         wait_for("reader has the file")
