@@ -190,6 +190,15 @@ TEST(zavi_core_guided, configuration_errors) {
     EXPECT_TRUE(contains(w.console, "WARNING: the OLL implementation has not been tested properly")) << w.console;
 }
 
+namespace {
+// A search the time-out ended before its first model: the time-out's answer, with no model.
+void expect_time_out_without_model(const outcome& o, const std::string& what) {
+    EXPECT_TRUE(contains(o.console, "answer: result code = 102;")) << what << "\n" << o.console;
+    EXPECT_TRUE(contains(o.console, "s TIMEOUT")) << what << "\n" << o.console;
+    EXPECT_FALSE(contains(o.console, "s SATISFIABLE")) << what << "\n" << o.console;
+}
+} // namespace
+
 TEST(zavi_core_guided, forced_time_out_ends_every_search_with_sat_or_timeout) {
     app_test::scratch_dir dir;
     // Eleven pigeons, ten holes: at most one pigeon per hole is hard. As soft clauses "pigeon i sits
@@ -216,9 +225,9 @@ TEST(zavi_core_guided, forced_time_out_ends_every_search_with_sat_or_timeout) {
             const outcome o =
                 run_manager({{"zavi.zavi_algorithm_type", type}, {"dade.search_time_limit", "1.0"}}, storage_of(*f));
             // The soft one's first model comes at once, but a machine busy enough can reach the
-            // time-out before it: then 102, with no model's bound logged.
+            // time-out before it: then 102, with the time-out's answer and no model.
             if (f == &soft_php && o.status == 102) {
-                EXPECT_EQ(last_bound(o.console), "") << what << "\n" << o.console;
+                expect_time_out_without_model(o, what);
             } else {
                 EXPECT_EQ(o.status, f == &soft_php ? 10 : 102) << what << "\n" << o.console;
             }
@@ -240,7 +249,7 @@ TEST(zavi_core_guided, forced_time_out_ends_every_search_with_sat_or_timeout) {
                                        {"zavi.preprocess_use", "true"}},
                                       storage_of(soft_php));
         if (o.status == 102) {  // a machine too busy to find the first model within the limit
-            EXPECT_EQ(last_bound(o.console), "") << what << "\n" << o.console;
+            expect_time_out_without_model(o, what);
             continue;
         }
         ASSERT_EQ(o.status, 10) << what << "\n" << o.console;
