@@ -337,19 +337,34 @@ TEST(tvx_signal, signals_within_a_second_are_one_request_and_a_later_one_ends_th
     };
     for (const row r : {row{"together", false}, row{"1.2 s apart", true}}) {
         SCOPED_TRACE(r.what);
-        scratch_dir dir;
-        write_set_cover("cover.wcnf");
-        child c = start_tvx("-zavi.algorithm_enable=true -cnf=cover.wcnf", "console.txt");
-        wait_for_work(c, 1.0);
-        ASSERT_FALSE(wait_for(c, 0));
-        if (r.later) {
-            // The first signal is taken (its line is in the log); the process is held at once, before
-            // its run can end, and gets the second one 1.2 s later.
+        std::unique_ptr<scratch_dir> held_dir;
+        child c;
+        // The first signal is taken (its line is in the log) and the process is held before its
+        // run ends; a process that ended before the hold landed (a loaded machine) is started again.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            held_dir.reset();  // back in the folder it left, before the next one is made
+            held_dir = std::make_unique<scratch_dir>();
+            write_set_cover("cover.wcnf");
+            c = start_tvx("-zavi.algorithm_enable=true -cnf=cover.wcnf", "console.txt");
+            wait_for_work(c, 1.0);
+            ASSERT_FALSE(wait_for(c, 0));
+            if (!r.later) break;
             kill(c.pid, SIGINT);
             const auto sent = clock_type::now();
-            while (only_log(dir).find("received: the engines stop") == std::string::npos && seconds_since(sent) < c_hang_guard)
+            while (only_log(*held_dir).find("received: the engines stop") == std::string::npos &&
+                   seconds_since(sent) < c_hang_guard)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             kill(c.pid, SIGSTOP);
+            int status = 0;
+            ASSERT_EQ(waitpid(c.pid, &status, WUNTRACED), c.pid);
+            if (WIFSTOPPED(status)) break;
+            c.raw_status = status;
+            c.ended = true;
+        }
+        ASSERT_FALSE(c.ended) << "every attempt's run ended before it was held";
+        const scratch_dir& dir = *held_dir;
+        if (r.later) {
+            // The second signal 1.2 s after the first.
             std::this_thread::sleep_for(std::chrono::milliseconds(1200));
             kill(c.pid, SIGTERM);
         } else {
