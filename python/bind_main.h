@@ -72,9 +72,9 @@ decltype(auto) without_gil(service_need need, F&& work) {
 }
 
 // A write outside any run of a file the program names (a manager's configuration, a storage's
-// model, an encoder's metrics), made with the GIL: work() runs without it as a use of the root's
-// services, and Ctrl-C, a signal handler's exception or a manager's stop() end its waits on a pipe
-// whose reader takes nothing (stoppable_outside_a_run).
+// model), made with the GIL: work() runs without it as a use of the root's services, and Ctrl-C, a
+// signal handler's exception or a manager's stop() end its waits on a pipe whose reader takes
+// nothing (stoppable_outside_a_run).
 template <class F>
 decltype(auto) stoppable_write_without_gil(F&& work) {
     return stoppable_outside_a_run(reached_by::interrupt_and_stop, [&](std::shared_ptr<const run_stop_state> stop) {

@@ -271,8 +271,8 @@ HighsStatus solve_without_gil(S& s) {
 // solver as it was.
 HighsStatus read_model(S& s, const std::string& file) {
     bool given_up = false;
-    const HighsStatus status =
-        stoppable_file_call(s, reached_by::interrupt, given_up, [&file](Highs& h) { return linhg::read_model_file(h, file); });
+    const HighsStatus status = stoppable_file_call(s, reached_by::interrupt, given_up,
+                                                   [&file](Highs& h) { return linhg::read_model_file(h, file); });
     // A read given up at Ctrl-C took nothing in: the model read before stays.
     if (given_up && status == HighsStatus::kError) return status;
     return s.call([&](Highs& h) { return kept_or_cleared(s, h, status); });
@@ -282,7 +282,8 @@ HighsStatus read_model(S& s, const std::string& file) {
 // reader from memory (linhg::read_by_name); one given up at Ctrl-C reaches no reader.
 template <class F>
 HighsStatus read_side_file(S& s, const std::string& file, F&& read) {
-    return stoppable_file_call(s, reached_by::interrupt, [&](Highs& h) { return linhg::read_by_name(h, file, read); });
+    return stoppable_file_call(s, reached_by::interrupt,
+                               [&](Highs& h) { return linhg::read_by_name(h, file, read); });
 }
 
 template <class V>

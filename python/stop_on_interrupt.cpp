@@ -10,9 +10,9 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
-#include <vector>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "core/run_stop.h"
 #include "python/interpreter_end.h"

@@ -91,7 +91,7 @@ private:
 void stop_writes_outside_runs();
 
 // Whether a call outside any run also takes a manager's stop() (a write), or only Ctrl-C and a
-// signal handler's exception (a read: a manager's stop() is meant for its own calls).
+// signal handler's exception (a LinearSolver's read, which takes no manager's stop, as its solve).
 enum class reached_by : uint8_t { interrupt, interrupt_and_stop };
 
 // A call outside any run that reads or writes a file the program names, which may be a pipe whose
