@@ -7,6 +7,7 @@
 #include "core/log_manager.h"
 #include "python/interpreter_end.h"
 #include "python/service_gate.h"
+#include "python/stop_on_interrupt.h"
 
 namespace zt::pyb {
 
@@ -68,6 +69,20 @@ decltype(auto) without_gil(service_need need, F&& work) {
         ~end_first() { use.end(); }
     } ending{use};
     return work();
+}
+
+// A write outside any run of a file the program names (a manager's configuration, a storage's
+// model), made with the GIL: work() runs without it as a use of the root's services, and Ctrl-C, a
+// signal handler's exception or a manager's stop() end its waits on a pipe whose reader takes
+// nothing (stoppable_outside_a_run).
+template <class F>
+decltype(auto) stoppable_write_without_gil(F&& work) {
+    return stoppable_outside_a_run(reached_by::interrupt_and_stop, [&](std::shared_ptr<const run_stop_state> stop) {
+        return without_gil(service_need::root, [&] {
+            const fs::stoppable_call call(std::move(stop));
+            return work();
+        });
+    });
 }
 
 // The manager's stop (`run`: the run's services) or deletion (`root`: all of them) for its life: no

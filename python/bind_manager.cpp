@@ -155,6 +155,9 @@ int run_manager(base_factory& f) {
 // the stop. The stop is a request to those deliveries too: one that went on from an earlier
 // request is given up, its line logged, and in the log file, before stop() returns.
 void stop_manager(base_factory& f) {
+    // A write outside any run going on (a model, a storage or the configuration into a pipe that
+    // takes nothing) ends too, with its failure: the stop ends what the program waits on.
+    stop_writes_outside_runs();
     service_teardown teardown(service_need::run);
     f.request_stop();
     enc::request_encodings_stop();
@@ -209,12 +212,7 @@ void bind_manager(py::module_& m) {
         .def("set_params_from_json", &base_factory::set_params_from_json)
         .def("save_config_file",
              [](base_factory& f, const std::string& path, bool with_descriptions) {
-                 return stoppable_outside_a_run([&](std::shared_ptr<const run_stop_state> stop) {
-                     return without_gil(service_need::root, [&] {
-                         const fs::stoppable_call call(std::move(stop));
-                         return f.save_config_file(path, with_descriptions);
-                     });
-                 });
+                 return stoppable_write_without_gil([&] { return f.save_config_file(path, with_descriptions); });
              })
         .def("set_cnf_file", [](base_factory& f, const std::string& name) { f.set_cnf_file(name); })
         .def("set_lp_file", [](base_factory& f, const std::string& name) { f.set_lp_file(name); })

@@ -153,12 +153,7 @@ void bind_storages(py::module_& m) {
         .def("save_to_file",
              [](const cnf_storage& s, const std::string& name, zt::sat::input_sat_format format,
                 const std::shared_ptr<zt::var_mapping>& mapping) {
-                 return stoppable_outside_a_run([&](std::shared_ptr<const zt::run_stop_state> stop) {
-                     return without_gil(service_need::root, [&] {
-                         const zt::fs::stoppable_call call(std::move(stop));
-                         return s.save_to_file(name, format, mapping);
-                     });
-                 });
+                 return stoppable_write_without_gil([&] { return s.save_to_file(name, format, mapping); });
              })
         .def("check_counters",
              [](const cnf_storage& s, const std::string&) {

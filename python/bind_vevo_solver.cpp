@@ -86,10 +86,11 @@ auto without_gil(S& s, F&& work) {
 // A read or write of a file the program names, which may be a pipe or FIFO whose other end takes
 // its time: it goes on without the lock, and Ctrl-C (or a signal handler's exception) ends its waits
 // and its transfer (only a request made during the call counts), then raises KeyboardInterrupt once
-// the call has returned. `given_up` tells whether the transfer ended so.
+// the call has returned. `given_up` tells whether the transfer ended so. A write (`reach`) is ended
+// so by a manager's stop() too, and returns its failure.
 template <class F>
-auto stoppable_file_call(S& s, bool& given_up, F&& work) {
-    return stoppable_outside_a_run([&](std::shared_ptr<const zt::run_stop_state> stop) {
+auto stoppable_file_call(S& s, reached_by reach, bool& given_up, F&& work) {
+    return stoppable_outside_a_run(reach, [&](std::shared_ptr<const zt::run_stop_state> stop) {
         return without_gil(s, [&](Highs& h) {
             const zt::fs::stoppable_call call(std::move(stop));
             auto done = work(h);
@@ -100,9 +101,15 @@ auto stoppable_file_call(S& s, bool& given_up, F&& work) {
 }
 
 template <class F>
-auto stoppable_file_call(S& s, F&& work) {
+auto stoppable_file_call(S& s, reached_by reach, F&& work) {
     bool given_up = false;
-    return stoppable_file_call(s, given_up, std::forward<F>(work));
+    return stoppable_file_call(s, reach, given_up, std::forward<F>(work));
+}
+
+// A write of a file the program names: Ctrl-C and a manager's stop() end its waits.
+template <class F>
+auto stoppable_write(S& s, F&& work) {
+    return stoppable_file_call(s, reached_by::interrupt_and_stop, std::forward<F>(work));
 }
 
 template <auto Method>
@@ -110,19 +117,19 @@ struct file_call;
 template <class R, class... A, R (Highs::*Method)(A...)>
 struct file_call<Method> {
     static R call(S& s, A... a) {
-        return stoppable_file_call(s, [&](Highs& h) -> R { return (h.*Method)(std::forward<A>(a)...); });
+        return stoppable_write(s, [&](Highs& h) -> R { return (h.*Method)(std::forward<A>(a)...); });
     }
 };
 template <class R, class... A, R (Highs::*Method)(A...) const>
 struct file_call<Method> {
     static R call(S& s, A... a) {
-        return stoppable_file_call(s, [&](Highs& h) -> R { return (h.*Method)(std::forward<A>(a)...); });
+        return stoppable_write(s, [&](Highs& h) -> R { return (h.*Method)(std::forward<A>(a)...); });
     }
 };
 template <class R, class... A>
 auto file_call_of(R (*f)(Highs&, A...)) {
     return [f](S& s, A... a) -> R {
-        return stoppable_file_call(s, [&](Highs& h) -> R { return f(h, std::forward<A>(a)...); });
+        return stoppable_write(s, [&](Highs& h) -> R { return f(h, std::forward<A>(a)...); });
     };
 }
 
@@ -264,8 +271,8 @@ HighsStatus solve_without_gil(S& s) {
 // solver as it was.
 HighsStatus read_model(S& s, const std::string& file) {
     bool given_up = false;
-    const HighsStatus status =
-        stoppable_file_call(s, given_up, [&file](Highs& h) { return linhg::read_model_file(h, file); });
+    const HighsStatus status = stoppable_file_call(s, reached_by::interrupt, given_up,
+                                                   [&file](Highs& h) { return linhg::read_model_file(h, file); });
     // A read given up at Ctrl-C took nothing in: the model read before stays.
     if (given_up && status == HighsStatus::kError) return status;
     return s.call([&](Highs& h) { return kept_or_cleared(s, h, status); });
@@ -275,7 +282,8 @@ HighsStatus read_model(S& s, const std::string& file) {
 // reader from memory (linhg::read_by_name); one given up at Ctrl-C reaches no reader.
 template <class F>
 HighsStatus read_side_file(S& s, const std::string& file, F&& read) {
-    return stoppable_file_call(s, [&](Highs& h) { return linhg::read_by_name(h, file, read); });
+    return stoppable_file_call(s, reached_by::interrupt,
+                               [&](Highs& h) { return linhg::read_by_name(h, file, read); });
 }
 
 template <class V>

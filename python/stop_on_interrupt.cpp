@@ -6,11 +6,13 @@
 #include <semaphore.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "core/run_stop.h"
 #include "python/interpreter_end.h"
@@ -235,7 +237,23 @@ void watch_signal_settings() {
         py::cpp_function(&signal_through_watch, py::name("signal"), py::scope(module), py::doc(help->c_str()));
 }
 
+// The states of the writes outside any run going on (write_outside_a_run), under the interpreter
+// lock.
+std::vector<run_stop_state*> writes_going_on;
+
 } // namespace
+
+write_outside_a_run::write_outside_a_run(std::shared_ptr<run_stop_state> state) : state_(std::move(state)) {
+    writes_going_on.push_back(state_.get());
+}
+
+write_outside_a_run::~write_outside_a_run() {
+    writes_going_on.erase(std::find(writes_going_on.begin(), writes_going_on.end(), state_.get()));
+}
+
+void stop_writes_outside_runs() {
+    for (run_stop_state* state : writes_going_on) state->request();
+}
 
 stop_on_interrupt::stop_on_interrupt(after_stop after) : after_(after) {
     // Python runs its handlers only at its own checks: one that is due now runs here, before the call.

@@ -29,6 +29,7 @@
 // lock held, which also orders the install and the restore between concurrent calls.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/file_open.h"
 #include "core/run_stop.h"
@@ -67,14 +68,43 @@ private:
     uint64_t signals_at_start_ = 0;
 };
 
+// The write outside any run that a manager's stop() reaches (every write of a file the program
+// names going on in the process when the stop comes: one manager lives at a time, and a write of a
+// storage or of a LinearSolver belongs to no run of it). For the object's life `state` is listed;
+// stop_writes_outside_runs() asks each listed state to stop. Each write has a state of its own,
+// made for it, so a stop reaches the writes going on when it comes, and neither a write begun after
+// it nor a run of the manager. Made, ended and asked with the interpreter lock held (which a forked
+// child's thread holds too).
+class write_outside_a_run {
+public:
+    explicit write_outside_a_run(std::shared_ptr<run_stop_state> state);
+    ~write_outside_a_run();
+    write_outside_a_run(const write_outside_a_run&) = delete;
+    write_outside_a_run& operator=(const write_outside_a_run&) = delete;
+
+private:
+    std::shared_ptr<run_stop_state> state_;
+};
+
+// For a manager's stop(): asks every write outside any run going on now to stop; each ends its wait
+// within about a second, with the lines of a stop, and returns its failure.
+void stop_writes_outside_runs();
+
+// Whether a call outside any run also takes a manager's stop() (a write), or only Ctrl-C and a
+// signal handler's exception (a LinearSolver's read, which takes no manager's stop, as its solve).
+enum class reached_by : uint8_t { interrupt, interrupt_and_stop };
+
 // A call outside any run that reads or writes a file the program names, which may be a pipe whose
 // other end takes its time: made with the GIL, it runs work(state) under the watch, and work makes
 // the stoppable_call of `state` around its transfer where it has let the GIL go. Ctrl-C (or a
 // signal handler's exception) then ends the transfer's waits within about a second, with the lines
-// of a stop; the call raises KeyboardInterrupt once it has returned.
+// of a stop; the call raises KeyboardInterrupt once it has returned. A write (`reached_by::
+// interrupt_and_stop`) is ended so by a manager's stop() too, and then returns its failure.
 template <class F>
-decltype(auto) stoppable_outside_a_run(F&& work) {
+decltype(auto) stoppable_outside_a_run(reached_by reach, F&& work) {
     const auto state = std::make_shared<run_stop_state>();
+    std::optional<write_outside_a_run> listed;
+    if (reach == reached_by::interrupt_and_stop) listed.emplace(state);
     stop_on_interrupt interrupt(stop_on_interrupt::after_stop::raises);
     decltype(auto) result = work(std::shared_ptr<const run_stop_state>(state));
     interrupt.end();

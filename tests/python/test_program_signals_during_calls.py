@@ -5,10 +5,11 @@ solution file on a time-limited run, an encoding, LinearSolver's solve, a read o
 writer sends nothing, a write into a FIFO whose reader takes nothing) x what the handler does
 (raises, or stops the manager) x the three signals: the handler runs during the call (on a thread
 of the watch, not the main thread, which the call holds), and the call ends as stopped: it raises
-the handler's exception, or returns 103 after the handler's stop(). Ctrl-C ends a write into a
-FIFO that takes nothing at its stop request, not at the bound of a pipe's wait. Each case runs in
-a child interpreter, which sends itself the signal until its handler has run during the call (a
-signal before the call is one Python's handler takes as usual, and ignored here)."""
+the handler's exception, or returns 103 after the handler's stop() (a write: its failure). Ctrl-C
+ends a write into a FIFO that takes nothing at its stop request, not at the bound of a pipe's wait.
+Each case runs in a child interpreter, which sends itself the signal until its handler has run
+during the call (a signal before the call is one Python's handler takes as usual, and ignored
+here)."""
 import os
 import signal
 
@@ -118,7 +119,8 @@ SIGNALS = [signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1]
 # Every road with a raising handler, the signals in turn; the manager's roads with stop() too.
 CASES = [(road, SIGNALS[k % 3], "raises") for k, road in enumerate(ROADS)] + \
         [("run", number, "raises") for number in SIGNALS[1:]] + \
-        [("run", signal.SIGTERM, "stop()"), ("run()'s wait for its reader, time-limited", signal.SIGHUP, "stop()")]
+        [("run", signal.SIGTERM, "stop()"), ("run()'s wait for its reader, time-limited", signal.SIGHUP, "stop()"),
+         ("writeModel into a FIFO that takes nothing", signal.SIGTERM, "stop()")]
 
 
 @pytest.mark.threads
@@ -129,7 +131,9 @@ def test_a_programs_signal_handler_runs_during_the_call_and_stops_it(tmp_path, r
     code, out, err = run_child(CHILD % {"here": HERE, "road": road, "signal": number, "handler": handler},
                                120 * TIME_SCALE)
     assert code == 0, (out, err[-3000:])
-    expected = "returned 103" if handler == "stop()" else "raised Stopped %d" % number
+    # A stopped run returns 103; a write outside any run that the stop gave up returns its failure.
+    stopped = "returned VevoStatus.kError" if road.startswith("writeModel") else "returned 103"
+    expected = stopped if handler == "stop()" else "raised Stopped %d" % number
     assert out == [expected, "handled during the call True"], (out, err[-3000:])
 
 
