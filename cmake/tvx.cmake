@@ -18,11 +18,17 @@ function(tvx_module name)
     set_property(GLOBAL APPEND PROPERTY TVX_MODULES tvx_${name})
 endfunction()
 
-# tvx_test(<name> SOURCES <files...> [LIBS <extra libraries...>] [LABELS <labels...>] [SERIAL])
+# tvx_test(<name> SOURCES <files...> [LIBS <extra libraries...>] [LABELS <labels...>] [SERIAL]
+#          [TIMEOUT <seconds>])
 # One GoogleTest executable linked against the whole core library; every TEST is a ctest case.
+# TIMEOUT is each case's hang guard (600 s unless given): a case of minutes on an idle machine
+# takes several times that on one busy on every core, and gets a guard to match.
 include(GoogleTest)
 function(tvx_test name)
-    cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 600)
+    endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE talvex_core GTest::gtest GTest::gtest_main ${T_LIBS})
     target_compile_definitions(${name} PRIVATE TVX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
@@ -36,9 +42,9 @@ function(tvx_test name)
         set_property(GLOBAL APPEND PROPERTY TVX_THREADS_TESTS ${name})
     endif()
     if(T_LABELS)
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" TIMEOUT 600 ${serial})
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ${serial})
     else()
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 ${serial})
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT} ${serial})
     endif()
 endfunction()
 

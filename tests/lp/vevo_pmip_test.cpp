@@ -108,7 +108,6 @@ TEST(vevo_pmip, the_solution_file_holds_the_parallel_solution) {
 // parallel run too. A MIP that needs far longer ends close to the limit, a small one is solved.
 TEST(vevo_pmip, short_limits_of_either_parameter_hold_to_the_limit) {
     app_test::scratch_dir dir;
-    const double limit = 2.0;
     const struct {
         const char* name;
         string_map values;
@@ -122,7 +121,10 @@ TEST(vevo_pmip, short_limits_of_either_parameter_hold_to_the_limit) {
         const engine_run hard = run(row.values, pmip_test::market_split(7));
         EXPECT_NE(hard.status, 30) << hard.log;
         EXPECT_NE(hard.status, 20) << hard.log;
-        EXPECT_GE(hard.seconds, 0.9 * limit) << hard.log.substr(hard.log.size() > 4000 ? hard.log.size() - 4000 : 0);
+        // It ran until its limit stopped the workers (how soon after the limit it ended is a figure
+        // of bench/, not a check here).
+        EXPECT_NE(hard.log.find("model status = Interrupted by user(17)"), std::string::npos)
+            << hard.log.substr(hard.log.size() > 4000 ? hard.log.size() - 4000 : 0);
         const engine_run small = run(row.values, small_mip());
         EXPECT_EQ(small.status, 30) << small.log;
         EXPECT_NEAR(small.objective, enumerate_best(), 1e-6);
@@ -138,8 +140,9 @@ TEST(vevo_pmip, a_mip_refused_by_presolve_at_tight_tolerances_still_reaches_its_
     const engine_run single = run({{"input_lp_file", file}}, nullptr);
     string_map values = c_pmip;
     values["input_lp_file"] = file;
-    // A few seconds in an optimised build; the limit leaves room for instrumented builds.
-    values["vevo.pmip_time_limit"] = "150";
+    // A few seconds in an optimised build; no time limit, so that a slow or busy machine reaches the
+    // same answer (ctest's guard ends a hung run).
+    values["vevo.pmip_time_limit"] = "1e6";
     const engine_run parallel = run(values, nullptr);
     ASSERT_EQ(single.status, 30) << single.log;
     EXPECT_EQ(parallel.status, 30) << parallel.log.substr(parallel.log.size() > 4000 ? parallel.log.size() - 4000 : 0);
