@@ -366,14 +366,28 @@ bool behind_a_stalled_file(const delivery_state& s, const delivery& d) {
     return false;
 }
 
+// Whether the thread is writing a piece into the pipe `key` without the mutex (under it): the
+// place's count does not hold that piece yet, while the pipe may, so what its reader took cannot be
+// told until the thread is back.
+bool writing_into(const delivery_state& s, const pipe_key& key) {
+    for (const std::shared_ptr<delivery>& other : s.list)
+        if (other->writing && other->key == key) return true;
+    return false;
+}
+
 // Where the writer of a run that a request reached stops waiting (on the writer's thread, under
-// the mutex): the requests made so far are the delivery's marks. A file that would wait behind an
-// earlier one whose reader takes nothing is given up instead of held (memory stays bounded however
-// many stopped runs write there).
-void hand_over_if_requested(delivery_state& s, delivery& d) {
-    // A file the program's end waits for is given up by a request (finish_unrequested_deliveries):
-    // its writer learns that from its own write or close, so its run says the file was not written.
-    if (d.handed_over || d.waited_at_end || d.run == nullptr || !d.run->stop_requested()) return;
+// the mutex, which `lock` holds): the requests made so far are the delivery's marks. A file that
+// would wait behind an earlier one whose reader takes nothing is given up instead of held (memory
+// stays bounded however many stopped runs write there). The reader's take is counted once no piece
+// is on its way into the pipe (a short wait: the thread's writes never block).
+void hand_over_if_requested(delivery_state& s, std::unique_lock<std::mutex>& lock, delivery& d) {
+    for (;;) {
+        // A file the program's end waits for is given up by a request (finish_unrequested_deliveries):
+        // its writer learns that from its own write or close, so its run says the file was not written.
+        if (d.handed_over || d.waited_at_end || d.run == nullptr || !d.run->stop_requested()) return;
+        if (!writing_into(s, d.key)) break;
+        s.progress.wait_for(lock, c_tick);
+    }
     d.handed_over = true;
     d.marks = d.run->marks();
     d.taken_at_hand_over = taken_by_reader(s, d);
@@ -471,12 +485,15 @@ void run_deliveries() {
                 note_end_loss(s, *d);
             }
         }
-        // Their lines first, then they end: whoever waits for them finds the lines logged.
+        // Their lines first, then they end: whoever waits for them finds the lines logged. A file
+        // given up meanwhile (one given up at its hand-over may be closed already, its text empty)
+        // is looked at again before anything ends, so that it ends with its line, not as whole.
         if (!lines.empty()) {
             lock.unlock();
             for (const std::string& line : lines) log_line(__LINE__, line);
             lines.clear();
             lock.lock();
+            continue;
         }
         for (auto it = s.list.begin(); it != s.list.end();) {
             delivery& d = **it;
@@ -669,7 +686,7 @@ std::shared_ptr<delivery> begin_delivery(int fd, const std::string& path, std::s
     }
     d->run = std::move(run);
     delivery_state& s = state();
-    const std::lock_guard<std::mutex> lock(s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (s.abandoned || s.ending) {
         errno = ECANCELED;
         return nullptr;
@@ -697,9 +714,10 @@ std::shared_ptr<delivery> begin_delivery(int fd, const std::string& path, std::s
     d->start = d->run->starts();
     // A run whose deliveries a request gave up delivers no later file either.
     if (run_gave_up(s, *d)) d->give_up_now = true;
-    hand_over_if_requested(s, *d);
+    // Counted before the hand-over, whose wait lets the thread see the delivery.
     s_files_pending.fetch_add(1);
     s_any_pipe_used.store(true);
+    hand_over_if_requested(s, lock, *d);
     return d;
 }
 
@@ -717,14 +735,14 @@ ssize_t delivery_write(delivery& d, const char* data, size_t size) {
         return -1;
     }
     s.wake.notify_all();
-    hand_over_if_requested(s, d);
+    hand_over_if_requested(s, lock, d);
     while (!d.handed_over && d.queue.size() - d.head > c_queue_bound) {
         s.progress.wait_for(lock, c_tick);
         if (const int reason = end_reason(s, d)) {
             errno = reason;
             return -1;
         }
-        hand_over_if_requested(s, d);
+        hand_over_if_requested(s, lock, d);
     }
     if (const int reason = end_reason(s, d)) {
         errno = reason;
@@ -738,11 +756,11 @@ int delivery_close(delivery& d) {
     std::unique_lock<std::mutex> lock(s.mutex);
     d.writer_closed = true;
     s.wake.notify_all();
-    hand_over_if_requested(s, d);
+    hand_over_if_requested(s, lock, d);
     while (!d.handed_over && !d.ended && end_reason(s, d) == 0) {
         s.progress.wait_for(lock, c_tick);
         if (end_reason(s, d) != 0) break;
-        hand_over_if_requested(s, d);
+        hand_over_if_requested(s, lock, d);
     }
     if (d.ended && d.failed == 0 && !d.given_up) return 0;
     if (const int reason = end_reason(s, d)) {

@@ -521,10 +521,12 @@ TEST_F(file_delivery_test, a_line_to_a_pipe_a_delivery_filled_never_waits) {
 }
 
 // Runs stopped one after another into a pipe whose reader takes nothing: the first run's file goes
-// on beside the program, each later run's file is given up at once with its line instead of being
-// held whole, so the process holds one more run's files at most, however many runs come. Once the
-// reader takes some of the text after a stop, the next stopped run's file is held again, and the
-// reader gets the files it did not lose, whole and in order.
+// on beside the program, each later run's file is given up with its line instead of being held
+// whole, whether its run was stopped before the write or while its writer waited behind the earlier
+// file (the request then comes from another thread, at whatever point of the write), so the process
+// holds one more run's files at most, however many runs come. Once the reader takes some of the
+// text after a stop, the next stopped run's file is held again, and the reader gets the files it
+// did not lose, whole and in order.
 TEST_F(file_delivery_test, stopped_runs_into_a_pipe_nobody_reads_hold_one_more_runs_files_at_most) {
     place_reader reader{place_reader::stalled, fifo};
     reader.start();
@@ -535,9 +537,27 @@ TEST_F(file_delivery_test, stopped_runs_into_a_pipe_nobody_reads_hold_one_more_r
         const sigpipe_blocked blocked;
         for (int k = 0; k < 5; ++k) {
             texts.push_back(text_of(300000, "run" + std::to_string(k)));
-            const zt::run_stop_scope run;
-            run.state()->request();
-            written.push_back(zt::fs::service().write_str_to_file(fifo, texts.back()));
+            const auto state = std::make_shared<zt::run_stop_state>();
+            if (k % 2 == 0) {
+                const zt::run_stop_scope run(state);
+                run.state()->request();
+                written.push_back(zt::fs::service().write_str_to_file(fifo, texts.back()));
+                continue;
+            }
+            // A run no request reached waits for the reader behind the earlier file, whatever part
+            // of the write the request finds it in.
+            std::atomic<bool> begun{false};
+            bool done = true;
+            std::thread writer([&] {
+                const sigpipe_blocked writer_blocked;
+                const zt::run_stop_scope run(state);
+                begun.store(true);
+                done = zt::fs::service().write_str_to_file(fifo, texts.back());
+            });
+            while (!begun.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            state->request();
+            writer.join();
+            written.push_back(done);
         }
         zt::fs::settle_deliveries();
     });
