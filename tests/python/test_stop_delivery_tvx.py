@@ -27,7 +27,8 @@ import tty
 
 import pytest
 
-from child_check import HANG_GUARD, TIME_SCALE, catches, children_of, descriptors_naming, wait_for_event, wait_until_catching
+from child_check import (HANG_GUARD, TIME_SCALE, catches, child_env, children_of, descriptors_naming, wait_for_event,
+                         wait_until_catching)
 from fifo_readers import fifo_reader, pager_available
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -579,3 +580,52 @@ def test_a_console_pipe_that_takes_nothing_keeps_no_stopped_tvx_from_its_end(tmp
         given_up = int(err[len(END_LINE + cause):].split()[0])
         assert given_up > 0, err
         assert "Application exit code" not in out, out[-2000:]
+
+
+STALLED_CONSOLE_CHILD = r"""
+import array, fcntl, sys, termios, time
+while fcntl.fcntl(1, 1032) != 4096:            # F_GETPIPE_SZ: until the test made the pipe one page
+    time.sleep(0.001)
+import dulmet.talvex as tx
+from sat_check import fill
+holes = 12                                     # pigeons in holes: minutes of search for DADE
+var = lambda p, h: p * holes + h + 1
+clauses = [[var(p, h) for h in range(holes)] for p in range(holes + 1)]
+clauses += [[-var(p, h), -var(q, h)] for h in range(holes) for p in range(holes + 1) for q in range(p)]
+m = tx.manager()
+m.init({"dade.algorithm_enable": "true", "log_console_enable": "true", "log_file_enable": "false"})
+m.set_input_cnf_storage(fill(tx.cnf_storage(), clauses))
+held = array.array("i", [0])
+fcntl.ioctl(1, termios.FIONREAD, held)         # what the page of the pipe holds so far
+sys.stdout.write("x" * (4096 - held[0] - 64) + "\n")   # the run's first lines then fill it
+sys.stdout.flush()
+try:
+    sys.stderr.write("status %d\n" % m.run())
+except KeyboardInterrupt:
+    sys.stderr.write("KeyboardInterrupt\n")
+"""
+
+
+def test_a_python_run_whose_console_pipe_takes_nothing_ends_at_a_second_ctrl_c(tmp_path):
+    """A Python program whose console is a pipe of one page that nobody reads: the first Ctrl-C stops
+    the run, whose lines wait for the reader; the second gives them up, and the run and the program
+    end (the program's closing lines go too)."""
+    os.chdir(tmp_path)
+    child = subprocess.Popen([sys.executable, "-c", STALLED_CONSOLE_CHILD], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, env=child_env())
+    try:
+        pipe = child.stdout.fileno()
+        fcntl.fcntl(pipe, 1031, 4096)  # F_SETPIPE_SZ: one page
+        wait_for_event(lambda: held_in(pipe) >= 4096 - 512 or child.poll() is not None, "a full pipe")
+        assert child.poll() is None, child.stderr.read()
+        wait_until_catching(child, signal.SIGINT)
+        child.send_signal(signal.SIGINT)
+        time.sleep(1.2 * TIME_SCALE)
+        child.send_signal(signal.SIGINT)
+        child.wait(HANG_GUARD)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.communicate()
+        pytest.fail("hung: the program still running at %d s" % HANG_GUARD)
+    err = child.stderr.read().decode()
+    assert child.returncode == 0 and err.splitlines()[-1:] == ["status 103"], (child.returncode, err[-2000:])
