@@ -823,7 +823,8 @@ namespace {
 
 // Whether the console lines to `key` were given up (under the mutex).
 bool console_given_up(const delivery_state& s, const pipe_key& key) {
-    return std::find(s.consoles_given_up.begin(), s.consoles_given_up.end(), key) != s.consoles_given_up.end();
+    const std::vector<pipe_key>& given_up = s.consoles_given_up;
+    return std::find(given_up.begin(), given_up.end(), key) != given_up.end();
 }
 
 // Gives up the console lines to `key`: `bytes` are not written, and nor is any later line there
@@ -926,9 +927,8 @@ bool write_console(int fd, const char* data, size_t size) {
         const uint64_t requests = process_stop_requests();
         const bool asked = requests != requests_at_start && requests >= 2;
         const int64_t from_ns = s_stall_from_ns.load();
-        const bool stalled =
-            from_ns != 0 && steady::now() - std::max(steady::time_point{steady::duration(from_ns)}, last_taken) >=
-                                c_stall_bound;
+        const steady::time_point since = std::max(steady::time_point{steady::duration(from_ns)}, last_taken);
+        const bool stalled = from_ns != 0 && steady::now() - since >= c_stall_bound;
         if (asked || stalled) {
             delivery_state& s = state();
             const std::lock_guard<std::mutex> lock(s.mutex);

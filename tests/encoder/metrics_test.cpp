@@ -494,7 +494,8 @@ TEST_F(metrics_run, AManagersEncoderGathersAtTheParameterLevelForEachSetOfConstr
         nlohmann::ordered_json next = nlohmann::ordered_json::parse(read_file(path("next.json")));
         EXPECT_EQ(next["constraints_info"].size(), 1u);
         EXPECT_EQ(next["common_info"]["number_of_constraints"], 1);
-        EXPECT_EQ(next["common_info"]["number_of_clauses"], int(encoder->get_cnf_storage()->get_hard_clauses_count()));
+        const int clauses = int(encoder->get_cnf_storage()->get_hard_clauses_count());
+        EXPECT_EQ(next["common_info"]["number_of_clauses"], clauses);
         EXPECT_EQ(next["variables"]["x"]["count"], 6);
     }
 }
