@@ -7,7 +7,8 @@
 // delivery whose reader takes nothing for about a second is given up too; after SIGINT (Ctrl-C, a
 // pager holding the pipe) it waits however long the reader pauses. The console lines queued behind
 // a delivery (the closing lines, when the console is that pipe) are waited for as its files are,
-// and given up with them, one line on standard error saying so. Under nohup SIGHUP stays
+// and given up with them, one line on standard error saying so; a console that is a pipe no
+// delivery uses waits for its reader until the same rules give its lines up. Under nohup SIGHUP stays
 // ignored. SIGPIPE is ignored: a console whose reader has gone loses its lines, and the run goes on
 // to its files, its log and its own status.
 // A standard descriptor (0, 1, 2) closed at start is opened on /dev/null, so that no file the run

@@ -22,6 +22,7 @@
 #include <deque>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -141,6 +142,8 @@ struct delivery_state {
     uint64_t requests_at_end_wait = 0;
     bool end_stalled = false;  // the stall rule gave something up during that wait
     std::vector<end_loss> end_losses;
+    // The consoles (pipes where no delivery went) whose lines were given up: later lines there go.
+    std::vector<pipe_key> consoles_given_up;
 };
 
 // The deliveries of files going on (lines behind them not counted), for signal handlers.
@@ -152,6 +155,9 @@ std::atomic<uint64_t> s_files_cut{0};
 std::atomic<bool> s_any_pipe_used{false};
 // The program's end waits for its deliveries and the lines behind them.
 std::atomic<bool> s_end_waiting{false};
+// Console writes waiting for room in their pipes, and whether any console was given up.
+std::atomic<int> s_consoles_waiting{0};
+std::atomic<bool> s_any_console_given_up{false};
 // Since when (steady clock, ns; 0: never) a delivery whose pipe takes nothing is given up.
 std::atomic<int64_t> s_stall_from_ns{0};
 static_assert(std::atomic<int64_t>::is_always_lock_free, "set from signal handlers");
@@ -423,20 +429,23 @@ bool run_gave_up(const delivery_state& s, const delivery& d) {
     return false;
 }
 
-// What a delivery given up while the program's end waits for it leaves unwritten (under the mutex).
-void note_end_loss(delivery_state& s, const delivery& d) {
-    if (!s.end_waits) return;
-    const uint64_t rest = d.queue.size() - d.head;
+// Adds `bytes` given up at `place` to what the program's end names (under the mutex).
+void add_end_loss(delivery_state& s, size_t place, uint64_t bytes) {
     try {
         for (end_loss& loss : s.end_losses)
-            if (loss.place == d.place) {
-                loss.bytes += rest;
+            if (loss.place == place) {
+                loss.bytes += bytes;
                 return;
             }
-        s.end_losses.push_back(end_loss{d.place, rest});
+        s.end_losses.push_back(end_loss{place, bytes});
     } catch (const std::bad_alloc&) {
         // The line then names the other places only.
     }
+}
+
+// What a delivery given up while the program's end waits for it leaves unwritten (under the mutex).
+void note_end_loss(delivery_state& s, const delivery& d) {
+    if (s.end_waits) add_end_loss(s, d.place, d.queue.size() - d.head);
 }
 
 // After give_up_stalled_deliveries: the places that took nothing for the bound while a delivery a
@@ -828,6 +837,126 @@ bool deliver_behind(int fd, const char* data, size_t size) {
     return true;
 }
 
+namespace {
+
+// Whether the console lines to `key` were given up (under the mutex).
+bool console_given_up(const delivery_state& s, const pipe_key& key) {
+    const std::vector<pipe_key>& given_up = s.consoles_given_up;
+    return std::find(given_up.begin(), given_up.end(), key) != given_up.end();
+}
+
+// Gives up the console lines to `key`: `bytes` are not written, and nor is any later line there
+// (under the mutex). `stalled`: by the stall rule, else by a request.
+void give_up_console(delivery_state& s, const pipe_key& key, uint64_t bytes, bool stalled) {
+    const ptrdiff_t place = record_place(s, key);
+    if (place >= 0) {
+        place_record& record = s.used[static_cast<size_t>(place)];
+        if (record.last_path.empty()) {
+            try {
+                record.last_path = "/dev/stdout";
+            } catch (const std::bad_alloc&) {
+                // The line then names "a pipe".
+            }
+        }
+        add_end_loss(s, static_cast<size_t>(place), bytes);
+    }
+    if (stalled) s.end_stalled = true;
+    try {
+        if (!console_given_up(s, key)) s.consoles_given_up.push_back(key);
+    } catch (const std::bad_alloc&) {
+        // Each later line then waits for its own give-up.
+    }
+    s_any_console_given_up.store(true);
+}
+
+// Counts a console write that waits for room while it lives (deliveries_pending).
+class console_wait {
+public:
+    console_wait() noexcept { s_consoles_waiting.fetch_add(1); }
+    ~console_wait() { s_consoles_waiting.fetch_sub(1); }
+    console_wait(const console_wait&) = delete;
+    console_wait& operator=(const console_wait&) = delete;
+};
+
+} // namespace
+
+bool write_console(int fd, const char* data, size_t size) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !writes_may_wait(info)) return false;
+    const pipe_key key{info.st_dev, info.st_ino};
+    if (s_any_console_given_up.load()) {
+        delivery_state& s = state();
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        if (console_given_up(s, key)) {
+            add_end_loss(s, static_cast<size_t>(std::max<ptrdiff_t>(0, place_of(s, key))), size);
+            return true;
+        }
+    }
+    const uint64_t requests_at_start = process_stop_requests();
+    steady::time_point last_taken = steady::now();
+    std::optional<console_wait> waiting;
+    // Once the pipe has no room at once: a non-blocking descriptor of the console's own, whose
+    // writes take what a blocking write would (the room left in the pipe's last page too).
+    int own = -1;
+    struct own_closer {
+        int& fd;
+        ~own_closer() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closer{own};
+    size_t done = 0;
+    while (done < size) {
+        const int target = own >= 0 ? own : fd;
+        if (waiting && own >= 0) {
+            ssize_t put = -1;
+            do put = ::write(own, data + done, size - done);
+            while (put < 0 && errno == EINTR);
+            if (put > 0) {
+                done += static_cast<size_t>(put);
+                last_taken = steady::now();
+                continue;
+            }
+            if (put == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return true;  // the reader has gone
+        }
+        struct pollfd p {
+            target, POLLOUT, 0
+        };
+        const int ready = ::poll(&p, 1, waiting ? static_cast<int>(c_tick.count()) : 0);
+        if (ready == 1 && (p.revents & POLLOUT) != 0) {
+            if (own >= 0) continue;
+            // A pipe that polls writable takes PIPE_BUF bytes at once (a terminal takes them too).
+            ssize_t put = -1;
+            do put = ::write(fd, data + done, std::min<size_t>(size - done, PIPE_BUF));
+            while (put < 0 && errno == EINTR);
+            if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+            if (put <= 0) return true;  // a reader that has gone: the text is dropped, as by a console
+            done += static_cast<size_t>(put);
+            last_taken = steady::now();
+            continue;
+        }
+        if (ready == 1) return true;  // an error or hang-up without room: the reader has gone
+        if (!waiting) {
+            waiting.emplace();
+            own = own_descriptor(fd, info);
+            continue;
+        }
+        // A request while the write waits, after an earlier one reached the process; or, after a
+        // signal that asks the program to end, a pipe that took nothing for the bound.
+        const uint64_t requests = process_stop_requests();
+        const bool asked = requests != requests_at_start && requests >= 2;
+        const int64_t from_ns = s_stall_from_ns.load();
+        const steady::time_point since = std::max(steady::time_point{steady::duration(from_ns)}, last_taken);
+        const bool stalled = from_ns != 0 && steady::now() - since >= c_stall_bound;
+        if (asked || stalled) {
+            delivery_state& s = state();
+            const std::lock_guard<std::mutex> lock(s.mutex);
+            give_up_console(s, key, size - done, stalled && !asked);
+            return true;
+        }
+    }
+    return true;
+}
+
 uint64_t files_cut_after_hand_over() noexcept {
     return s_files_cut.load();
 }
@@ -925,8 +1054,30 @@ void wait_for_lines(const run_stop_state& run) {
 }
 
 bool deliveries_pending() noexcept {
-    return s_files_pending.load() > 0 || s_end_waiting.load();
+    return s_files_pending.load() > 0 || s_end_waiting.load() || s_consoles_waiting.load() > 0;
 }
+
+namespace {
+
+// The line of what was given up at the program's end and of the console lines given up before it
+// (under the mutex); said once, empty when nothing was.
+std::string end_losses_line(delivery_state& s) {
+    if (s.end_losses.empty()) return {};
+    std::string line = "what its reader had not taken was given up at the program's end, ";
+    line += s.end_stalled ? "the reader having taken nothing for a second after the stop signal:"
+                          : "at a second stop request:";
+    for (size_t k = 0; k < s.end_losses.size(); ++k) {
+        const place_record& place = s.used[s.end_losses[k].place];
+        line += k == 0 ? " <" : ", <";
+        line += place.last_path.empty() ? std::string("a pipe") : place.last_path;
+        line += "> " + std::to_string(s.end_losses[k].bytes) + " bytes";
+    }
+    line += " of files and console lines not written";
+    s.end_losses.clear();
+    return line;
+}
+
+} // namespace
 
 std::string wait_for_deliveries() {
     if (s_made.load() == nullptr) return {};
@@ -945,20 +1096,9 @@ std::string wait_for_deliveries() {
     while (s.running && pending()) s.progress.wait_for(lock, c_tick);
     s_end_waiting.store(false);
     s.end_waits = false;
-    if (s.end_losses.empty()) return {};
-    std::string line = "what its reader had not taken was given up at the program's end, ";
-    line += s.end_stalled ? "the reader having taken nothing for a second after the stop signal:"
-                          : "at a second stop request:";
-    for (size_t k = 0; k < s.end_losses.size(); ++k) {
-        const place_record& place = s.used[s.end_losses[k].place];
-        line += k == 0 ? " <" : ", <";
-        line += place.last_path.empty() ? std::string("a pipe") : place.last_path;
-        line += "> " + std::to_string(s.end_losses[k].bytes) + " bytes";
-    }
-    line += " of files and console lines not written";
-    s.end_losses.clear();
-    return line;
+    return end_losses_line(s);
 }
+
 
 void settle_deliveries() {
     if (s_made.load() == nullptr) return;

@@ -66,6 +66,16 @@ bool any_pipe_delivered() noexcept;
 // closed by their readers. Lock-free.
 uint64_t files_cut_after_hand_over() noexcept;
 
+// For a console line to `fd` that deliver_behind() did not take: true when `fd`'s writes may wait
+// (a pipe, a FIFO, a socket, a terminal), in which case the text was written as its reader took it,
+// waiting for room as any program's console does, however slow the reader; or given up, it and
+// every later console line there, once a request came while the wait went on and an earlier
+// request had reached the process (a second Ctrl-C), or, after give_up_stalled_deliveries, once
+// the pipe took nothing for about a second: the bytes given up are named by wait_for_deliveries'
+// line. A reader that has gone drops the text. False otherwise (the caller writes it as usual).
+// While such a write waits, deliveries_pending() is true.
+bool write_console(int fd, const char* data, size_t size);
+
 // For a file written outside any run to `fd`: whether a delivery or a line behind one still goes
 // where `fd` leads (ahead of `self`, the place held by that file, when it holds one). When one does,
 // waits up to `wait_ms` for it to move on first; `moved` is then the count of bytes taken there so

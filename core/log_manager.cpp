@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -213,11 +214,25 @@ void format_file_line(static_string_t<2042>& out, bool with_time, const line_sta
 // as it is logged (a terminal's line buffering does the same). A write that fails (a pipe whose
 // reader has gone, SIGPIPE being ignored; a closed terminal) is dropped: the run goes on without
 // its console. A console that is a pipe a run's file was delivered to gets the line behind that
-// file, and never waits on its reader (core/file_delivery.h).
+// file, and never waits on its reader; a console that is any other pipe or a terminal waits for
+// its reader as a program's console does, until a second request, or a reader that takes nothing
+// for a second after a signal that asks the program to end, gives its lines up
+// (core/file_delivery.h).
 void write_console_line(const char* line) {
     if (fs::any_pipe_delivered()) {
         const std::string text = std::string(line) + "\n";
         if (fs::deliver_behind(STDOUT_FILENO, text.data(), text.size())) return;
+    }
+    // The line and its end in one text, without taking memory (a line is at most 2 KiB): a run out
+    // of memory still gets its lines.
+    char text[4096];
+    const size_t length = std::strlen(line);
+    if (length < sizeof(text)) {
+        std::memcpy(text, line, length);
+        text[length] = '\n';
+        // What the program printed through the stream before comes first.
+        if (__fpending(stdout) != 0) std::fflush(stdout);
+        if (fs::write_console(STDOUT_FILENO, text, length + 1)) return;
     }
     std::fputs(line, stdout);
     std::fputc('\n', stdout);

@@ -111,6 +111,9 @@ bool formula_encoder_impl::init_params() {
     if (hard_to_file) hard_file_name = log_base + "_hard_constr" + "." + "txt";
     if (soft_to_file) soft_file_name = log_base + "_soft_constr" + "." + "txt";
     compiler_param.fill_from_param_mng();
+    // The store gathers what encd.metrics_log_level asks for (nothing at "none", whose files hold
+    // null and an empty line), so that save_metrics_json and save_metrics_csv always write a file.
+    metrics = std::make_shared<metrics_store>();
     return true;
 }
 
@@ -138,6 +141,9 @@ void formula_encoder_impl::add_base_constraint(type_expr kind, const std::string
         logs::print_log(logs::notice, logs::encd, 0, "add_base_constraint", __LINE__,
                         [&] { return ssb("   foralls: %s", foralls).c_str(); });
     }
+    // The first constraint of a new set (after a generation that let its compilers go, or a
+    // reset): the metrics describe the constraints of the next generation only, as its storage does.
+    if (compilers.empty() && metrics != nullptr) metrics->forget_constraints();
     auto item = std::make_shared<compiler>(kind);
     item->set_metrics_store(metrics);
     item->save_var_dict(var_dict);

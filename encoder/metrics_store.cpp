@@ -63,6 +63,11 @@ uint64_t metrics_store::create_variable_metric(const static_string_t<155>& name,
     return metric->id;
 }
 
+void metrics_store::forget_constraints() {
+    constraint_metrics.clear();
+    common.number_of_constraints = 0;
+}
+
 std::shared_ptr<constraint_metric> metrics_store::get_constraint_metric(uint64_t id) const {
     return id < constraint_metrics.size() ? constraint_metrics[id] : nullptr;
 }

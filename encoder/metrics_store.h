@@ -49,6 +49,8 @@ public:
     bool at_least(metrics_level wanted) const { return level >= wanted; }
     uint64_t create_constraint_metric(const std::string& constraint, const std::string& foralls);
     uint64_t create_variable_metric(const static_string_t<155>& name, const zt_vector<int>& dims);
+    // Drops the constraint metrics (and their count) of an earlier set of constraints.
+    void forget_constraints();
     // Empty pointer when `id` is past the end of the list.
     std::shared_ptr<constraint_metric> get_constraint_metric(uint64_t id) const;
     // Folds the constraint metrics into the summary; the totals it sets are recomputed each call.

@@ -117,7 +117,10 @@ void on_exit_handlers_released(PyObject*) {
 // Set once by the module's registration (at_normal_end).
 void (*s_normal_end_step)() = nullptr;
 
-extern "C" void on_end_signal(int) {
+// SIGTERM and SIGHUP ask the program to end, as they ask tvx: a pipe that takes nothing for a
+// second after them (a console's too) holds the end no longer.
+extern "C" void on_end_signal(int number) {
+    if (number != SIGINT) zt::fs::give_up_stalled_deliveries();
     zt::request_run_stop();
 }
 

@@ -440,7 +440,8 @@ TEST_F(metrics_run, DeepDebugTextsNameTheResolvedLiterals) {
 }
 
 TEST_F(metrics_run, MetricsOffWritesNothing) {
-    // A store at level none gathers nothing and writes null; without a store nothing is written.
+    // A store at level none gathers nothing and writes null; an encoder made by its manager holds a
+    // store at the parameter's level (none by default), and one never initialised holds none.
     auto store = run(metrics_level::none);
     EXPECT_TRUE(store->constraint_metrics.empty());
     EXPECT_TRUE(store->variable_metrics.empty());
@@ -451,11 +452,52 @@ TEST_F(metrics_run, MetricsOffWritesNothing) {
         plain->create_variables("x", {2});
         plain->add_constraint("bx.or_s(x[0], x[1])", "Foralls: {}");
         EXPECT_TRUE(plain->generate_cnf());
-        EXPECT_FALSE(plain->save_metrics_json(path("plain.json")));
-        EXPECT_FALSE(plain->save_metrics_csv(path("plain.tsv")));
+        EXPECT_TRUE(plain->save_metrics_json(path("plain.json")));
+        EXPECT_TRUE(plain->save_metrics_csv(path("plain.tsv")));
     });
-    EXPECT_FALSE(std::filesystem::exists(path("plain.json")));
-    EXPECT_FALSE(std::filesystem::exists(path("plain.tsv")));
+    EXPECT_EQ(read_file(path("plain.json")), "null\n");
+    EXPECT_EQ(read_file(path("plain.tsv")), "\n");
+    zt::enc::formula_encoder uninitialised;
+    lines([&] {
+        EXPECT_FALSE(uninitialised.save_metrics_json(path("never.json")));
+        EXPECT_FALSE(uninitialised.save_metrics_csv(path("never.tsv")));
+    });
+    EXPECT_FALSE(std::filesystem::exists(path("never.json")));
+    EXPECT_FALSE(std::filesystem::exists(path("never.tsv")));
+}
+
+TEST_F(metrics_run, AManagersEncoderGathersAtTheParameterLevelForEachSetOfConstraints) {
+    // The level comes from encd.metrics_log_level when the encoder is made; after a generation
+    // (which lets its compilers go) or a reset, the metrics are those of the next set only, as the
+    // storage is.
+    ASSERT_TRUE(params().set_string(zt::enc::encd_param::metrics_log_level, "debug"));
+    auto encoder = new_encoder("levelled");
+    lines([&] {
+        encoder->create_variables("x", {3, 2});
+        encoder->add_constraint("bx.or_s(x[i, 0], ~x[i, 1])", "Foralls: {i: range(0, 3)}");
+        encoder->add_constraint("x[1, 1]", "Foralls: {}");
+        EXPECT_TRUE(encoder->generate_cnf());
+        EXPECT_TRUE(encoder->save_metrics_json(path("first.json")));
+    });
+    nlohmann::ordered_json first = nlohmann::ordered_json::parse(read_file(path("first.json")));
+    EXPECT_EQ(first["constraints_info"].size(), 2u);
+    EXPECT_EQ(first["common_info"]["number_of_clauses"], 4);
+    EXPECT_EQ(first["variables"]["x"]["count"], 6);
+    for (const bool with_reset : {false, true}) {
+        SCOPED_TRACE(with_reset ? "reset" : "second generation");
+        lines([&] {
+            if (with_reset) encoder->reset();
+            encoder->add_constraint("x[0, 0]", "Foralls: {}");
+            EXPECT_TRUE(encoder->generate_cnf());
+            EXPECT_TRUE(encoder->save_metrics_json(path("next.json")));
+        });
+        nlohmann::ordered_json next = nlohmann::ordered_json::parse(read_file(path("next.json")));
+        EXPECT_EQ(next["constraints_info"].size(), 1u);
+        EXPECT_EQ(next["common_info"]["number_of_constraints"], 1);
+        const int clauses = int(encoder->get_cnf_storage()->get_hard_clauses_count());
+        EXPECT_EQ(next["common_info"]["number_of_clauses"], clauses);
+        EXPECT_EQ(next["variables"]["x"]["count"], 6);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 """The formula_encoder class through the manager: variables, mapping, storage and refusals."""
 import gc
 import itertools
+import json
 import re
 import subprocess
 import sys
@@ -9,6 +10,7 @@ import textwrap
 import pytest
 
 import dulmet.talvex as tx
+from hb_encoder import Model
 from child_check import child_env, run_python
 from hb_check import hard_clauses
 from pb_check import satisfiable
@@ -330,16 +332,76 @@ def test_deep_nesting_and_long_chains_fail_the_constraint_instead_of_the_stack()
     assert "Constraint [0] <~~~" in out
 
 
-def test_metrics_files_report_that_nothing_was_written_without_a_store(encoder, tmp_path):
-    # No encoder of this system attaches a metrics store: both saves write nothing and say so.
-    for generated in (False, True):
-        if generated:
-            encoder.create_variables("x", [2])
-            encoder.add_constraint("bx.or_s(x[0], x[1])", "Foralls: {}")
-            assert encoder.generate_cnf() is True
-        assert encoder.save_metrics_json(str(tmp_path / "m.json")) is False
-        assert encoder.save_metrics_csv(str(tmp_path / "m.csv")) is False
-    assert not (tmp_path / "m.json").exists() and not (tmp_path / "m.csv").exists()
+def native_encoder_run(m):
+    """The formula_encoder of a manager: x of shape [3, 2], a clause over i and a unit."""
+    encoder = m.create_formula_encoder("metrics")
+    encoder.create_variables("x", [3, 2])
+    encoder.add_constraint("bx.or_s(x[i, 0], ~x[i, 1])", "Foralls: {i: range(0, 3)}")
+    encoder.add_constraint("x[1, 1]", "Foralls: {}")
+    assert encoder.generate_cnf() is True
+    return encoder, encoder.get_cnf_storage()
+
+
+def model_run(use_formula_encoder):
+    """A Model with the same constraints, in encoder or container mode."""
+    def run(m):
+        model = Model(m, "metrics", use_formula_encoder=use_formula_encoder)
+        x = model.create_variables("x", i=3, j=2)
+        i = model.get_indexes(["i"])
+        model.add_constraint(x[i, 0] | ~x[i, 1], i=range(3))
+        model.add_constraint(x[1, 1])
+        assert model.build_cnf() is True
+        return model, model.get_cnf_storage()
+    return run
+
+
+# Every encoder with the two saves: the metrics of the run (a store at encd.metrics_log_level), or
+# False and no file where no formula encoder runs.
+METRICS_ENCODERS = [("formula_encoder", native_encoder_run, True), ("Model, encoder mode", model_run(True), True),
+                    ("Model, container mode", model_run(False), False)]
+CONSTRAINT_KEYS = ["id", "constraint", "foralls", "duration", "var_metrics", "clause_metrics"]
+
+
+@pytest.mark.parametrize("level", ["none", "generation_info", "debug"])
+@pytest.mark.parametrize("name,run,gathers", METRICS_ENCODERS, ids=[e[0] for e in METRICS_ENCODERS])
+def test_saved_metrics_read_back_with_the_keys_and_counts_of_the_run(tmp_path, name, run, gathers, level):
+    m = new_manager({"log_console_enable": "false", "encd.metrics_log_level": level})
+    owner, storage = run(m)
+    json_path, csv_path = tmp_path / "m.json", tmp_path / "m.tsv"
+    json_written, csv_written = owner.save_metrics_json(str(json_path)), owner.save_metrics_csv(str(csv_path))
+    clauses = hard_clauses(storage)
+    del owner, storage
+    m.stop()
+    del m
+    gc.collect()
+    if not gathers:
+        assert (json_written, csv_written) == (False, False)
+        assert not json_path.exists() and not csv_path.exists()
+        return
+    assert (json_written, csv_written) == (True, True)
+    document, text = json.loads(json_path.read_text()), csv_path.read_text()
+    if level == "none":
+        assert (document, text) == (None, "\n")
+        return
+    assert list(document) == ["constraints_info", "common_info"] + (["variables"] if level == "debug" else [])
+    constraints, common = document["constraints_info"], document["common_info"]
+    keys = set(CONSTRAINT_KEYS) | ({"common_clauses", "common_extra_vars", "ast", "template", "iteration"}
+                                   if level == "debug" else set())
+    assert [set(c) for c in constraints] == [keys] * 2
+    assert [c["id"] for c in constraints] == [0, 1]
+    assert len(clauses) == 4                                    # three points of the clause and the unit
+    assert common["number_of_constraints"] == 2 and common["number_of_clauses"] == len(clauses)
+    assert common["clauses_sizes"] == sorted({len(c) for c in clauses}, reverse=True)
+    assert common["business_vars"] == 6
+    assert common["used_business_vars"] == sum(len(c) for c in clauses)
+    if level == "debug":
+        assert document["variables"] == {"x": {"dims": [3, 2], "count": 6}}
+    lines = text.split("\n")
+    assert lines[-1] == "" and len(lines) == 1 + 2 + 1          # the header, a row per constraint
+    header = lines[0].split("\t")
+    assert header[:4] == ["id", "constraint", "foralls", "time_execute"] and header[-1] == ""
+    assert [row.split("\t")[0] for row in lines[1:3]] == ["0", "1"]
+    assert "clauses_sizes_2" in header and "clauses_sizes_1" in header
 
 
 def test_generate_cnf_under_address_space_limits_ends_with_an_answer():

@@ -11,20 +11,24 @@ program does. A console that shares its pipe with the solution file
 writes its own zavi_result.w, never the one of the run before; one signalled while its input still
 arrives through a pipe ends as stopped on every engine, without an error line. The readers are
 those of tests/python/fifo_readers.py; each case runs tvx in a folder of its own."""
+import array
 import fcntl
 import glob
 import os
 import pty
+import re
 import shutil
 import signal
 import subprocess
 import sys
+import termios
 import time
 import tty
 
 import pytest
 
-from child_check import HANG_GUARD, TIME_SCALE, catches, children_of, descriptors_naming, wait_for_event, wait_until_catching
+from child_check import (HANG_GUARD, TIME_SCALE, catches, child_env, children_of, descriptors_naming, wait_for_event,
+                         wait_until_catching)
 from fifo_readers import fifo_reader, pager_available
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -485,3 +489,143 @@ def test_the_closing_lines_behind_the_solution_reach_the_console(tmp_path, reade
     else:
         assert err.count("\n") == 1 and err.startswith(END_LINE), err
         assert "</dev/stdout>" in err, err
+
+
+def held_in(pipe):
+    """The bytes a pipe holds that its reader has not taken."""
+    held = array.array("i", [0])
+    fcntl.ioctl(pipe, termios.FIONREAD, held)
+    return held[0]
+
+
+def without_numbers(lines):
+    """Lines with their times, pids and other figures left out."""
+    return [re.sub(r"[0-9]+", "", line) for line in lines]
+
+
+# (reader, signals sent once the pipe is full, long run, tvx's exit code, the stderr line's cause)
+CONSOLE_READERS = [
+    ("takes nothing, then SIGTERM", [signal.SIGTERM], True, 103,
+     "the reader having taken nothing for a second after the stop signal: </dev/stdout> "),
+    ("takes nothing, then SIGHUP", [signal.SIGHUP], True, 103,
+     "the reader having taken nothing for a second after the stop signal: </dev/stdout> "),
+    ("takes nothing, then Ctrl-C twice", [signal.SIGINT, signal.SIGINT], True, 103,
+     "at a second stop request: </dev/stdout> "),
+    ("takes everything, SIGTERM", [signal.SIGTERM], True, 103, None),
+    ("takes it slowly", [], False, 30, None),
+]
+
+
+@pytest.mark.parametrize("reader, signals, long_run, status, cause", CONSOLE_READERS,
+                         ids=[r[0] for r in CONSOLE_READERS])
+def test_a_console_pipe_that_takes_nothing_keeps_no_stopped_tvx_from_its_end(tmp_path, reader, signals, long_run,
+                                                                            status, cause):
+    """tvx whose console is a pipe of one page that no delivery uses: a reader that takes nothing
+    keeps it from its end no longer than SIGTERM or SIGHUP and a second of nothing taken, or a
+    second Ctrl-C, and the lines given up are named by one line on standard error; a reader that
+    takes everything, or takes it slowly, gets every line, the closing ones too, and no such line."""
+    os.chdir(tmp_path)
+    if long_run:
+        stop_instances.knapsack("run.lp")      # minutes of search: the signal stops it
+    else:
+        stop_instances.knapsack("run.lp", items=5, rows=1)
+    args = [TVX, "-c=(no)", "-log_file_enable=false", "-vevo.algorithm_enable=true", "-lp=run.lp"]
+    reference = None
+    if not long_run:
+        reference = subprocess.run(args, capture_output=True, text=True).stdout.splitlines()
+    child = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    out = b""
+    try:
+        pipe = child.stdout.fileno()
+        fcntl.fcntl(pipe, 1031, 4096)  # F_SETPIPE_SZ: one page
+        wait_until_catching(child, signal.SIGTERM)
+        if reader.startswith("takes nothing"):
+            # Full: the run's first lines hold the page but for less than a line.
+            wait_for_event(lambda: held_in(pipe) >= 4096 - 512 or child.poll() is not None, "a full pipe")
+            assert child.poll() is None, "the run ended before its console filled the pipe"
+            for k, number in enumerate(signals):
+                if k:
+                    time.sleep(1.2 * TIME_SCALE)  # a signal within a second of the first is the same request
+                child.send_signal(number)
+            child.wait(HANG_GUARD)
+            out = child.stdout.read()
+        else:
+            if signals:
+                wait_for_event(lambda: held_in(pipe) > 0 or child.poll() is not None, "a console line")
+                child.send_signal(signals[0])
+            while True:
+                piece = os.read(pipe, 256 if reader == "takes it slowly" else 65536)
+                if not piece:
+                    break
+                out += piece
+                if reader == "takes it slowly":
+                    time.sleep(0.002)
+            child.wait(HANG_GUARD)
+        err = child.stderr.read()
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.communicate()
+        pytest.fail("hung: tvx still running at %d s" % HANG_GUARD)
+    out, err = out.decode(), err.decode()
+    lines = out.splitlines()
+    assert child.returncode == status, (child.returncode, out[-2000:], err)
+    if cause is None:
+        assert err == "", err
+        assert out.endswith("\n") and "Application exit code = %d" % status in out, out[-2000:]
+        if reference is not None:
+            assert len(lines) == len(reference)
+            assert sorted(without_numbers(lines)) == sorted(without_numbers(reference))  # threads interleave
+    else:
+        assert err.count("\n") == 1 and err.startswith(END_LINE + cause), err
+        given_up = int(err[len(END_LINE + cause):].split()[0])
+        assert given_up > 0, err
+        assert "Application exit code" not in out, out[-2000:]
+
+
+STALLED_CONSOLE_CHILD = r"""
+import array, fcntl, sys, termios, time
+while fcntl.fcntl(1, 1032) != 4096:            # F_GETPIPE_SZ: until the test made the pipe one page
+    time.sleep(0.001)
+import dulmet.talvex as tx
+from sat_check import fill
+holes = 12                                     # pigeons in holes: minutes of search for DADE
+var = lambda p, h: p * holes + h + 1
+clauses = [[var(p, h) for h in range(holes)] for p in range(holes + 1)]
+clauses += [[-var(p, h), -var(q, h)] for h in range(holes) for p in range(holes + 1) for q in range(p)]
+m = tx.manager()
+m.init({"dade.algorithm_enable": "true", "log_console_enable": "true", "log_file_enable": "false"})
+m.set_input_cnf_storage(fill(tx.cnf_storage(), clauses))
+held = array.array("i", [0])
+fcntl.ioctl(1, termios.FIONREAD, held)         # what the page of the pipe holds so far
+sys.stdout.write("x" * (4096 - held[0] - 64) + "\n")   # the run's first lines then fill it
+sys.stdout.flush()
+try:
+    sys.stderr.write("status %d\n" % m.run())
+except KeyboardInterrupt:
+    sys.stderr.write("KeyboardInterrupt\n")
+"""
+
+
+def test_a_python_run_whose_console_pipe_takes_nothing_ends_at_a_second_ctrl_c(tmp_path):
+    """A Python program whose console is a pipe of one page that nobody reads: the first Ctrl-C stops
+    the run, whose lines wait for the reader; the second gives them up, and the run and the program
+    end (the program's closing lines go too)."""
+    os.chdir(tmp_path)
+    child = subprocess.Popen([sys.executable, "-c", STALLED_CONSOLE_CHILD], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, env=child_env())
+    try:
+        pipe = child.stdout.fileno()
+        fcntl.fcntl(pipe, 1031, 4096)  # F_SETPIPE_SZ: one page
+        wait_for_event(lambda: held_in(pipe) >= 4096 - 512 or child.poll() is not None, "a full pipe")
+        assert child.poll() is None, child.stderr.read()
+        wait_until_catching(child, signal.SIGINT)
+        child.send_signal(signal.SIGINT)
+        time.sleep(1.2 * TIME_SCALE)
+        child.send_signal(signal.SIGINT)
+        child.wait(HANG_GUARD)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.communicate()
+        pytest.fail("hung: the program still running at %d s" % HANG_GUARD)
+    err = child.stderr.read().decode()
+    assert child.returncode == 0 and err.splitlines()[-1:] == ["status 103"], (child.returncode, err[-2000:])
