@@ -59,18 +59,22 @@ def hang_up_at_its_default():
 
 def run_tvx(tmp_path, kind, signals, extra=(), speed_up_after=None):
     """tvx on the knapsack writing its solution file into a FIFO read by `kind`; `signals` is
-    [(seconds after the start, or a condition on the child, signal)]; the reader is sped up
+    [(seconds after the search holds its first point, or a condition on the child, signal)]; the
+    reader is sped up
     `speed_up_after` seconds after the last signal, or once tvx ended ("once tvx ended"). Returns
     (exit status, console, the moments of the signals, whether tvx still ran when the reader was
     sped up, the moment of tvx's end)."""
     os.chdir(tmp_path)
     stop_instances.knapsack("knapsack.lp", items=ITEMS, padding=PADDING)
     reader = fifo_reader("q.sol", kind)
-    child = subprocess.Popen([TVX, "-c=(no)", "-log_file_enable=false", "-vevo.algorithm_enable=true",
-                              "-lp=knapsack.lp", "-vevo.write_solution_file=q.sol"] + list(extra),
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    start = time.monotonic()
+    with open("console.txt", "wb") as console:
+        child = subprocess.Popen([TVX, "-c=(no)", "-log_file_enable=false", "-vevo.algorithm_enable=true",
+                                  "-lp=knapsack.lp", "-vevo.write_solution_file=q.sol"] + list(extra),
+                                 stdout=console, stderr=subprocess.STDOUT)
     wait_until_catching(child, signal.SIGINT)
+    # The signals act on a search that holds a point (a loaded machine may take seconds to get there).
+    wait_for_a_point(child, "console.txt")
+    start = time.monotonic()
     sent = []
     for at, number in signals:
         if callable(at):  # an event of tvx's, not a moment
@@ -88,17 +92,17 @@ def run_tvx(tmp_path, kind, signals, extra=(), speed_up_after=None):
         reader.speed_up()
         reader.finish(HANG_GUARD)
     try:
-        out, _ = child.communicate(timeout=HANG_GUARD)
+        child.wait(timeout=HANG_GUARD)
     except subprocess.TimeoutExpired:
         child.kill()
-        out, _ = child.communicate()
+        child.wait()
         reader.kill()
-        pytest.fail("hung: tvx still running at the hang guard: " + out.decode()[-3000:])
+        pytest.fail("hung: tvx still running at the hang guard: " + open("console.txt").read()[-3000:])
     ended = time.monotonic()
     reader.speed_up()
     reader.finish(10)
     reader.kill()
-    return child.returncode, out.decode(), sent, ran_on, ended, start, reader.got().decode()
+    return child.returncode, open("console.txt").read(), sent, ran_on, ended, start, reader.got().decode()
 
 
 SIGNALS = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]
@@ -277,6 +281,30 @@ def test_timeout_ends_tvx_within_a_few_seconds_whatever_its_reader(tmp_path):
     assert "Application exit code = 103" in log and "finished. Pid" in log, log[-3000:]
 
 
+# A row of the MIP search's table whose best solution is a number: the search holds a point.
+A_POINT_ROW = re.compile(r"\|\[vevo\] +[A-Za-z]? +\d+ +\d+ +\d+ +[0-9.]+% +\S+ +-?[0-9]")
+
+
+def wait_for_a_point(child, console):
+    """Waits until tvx's search, whose console goes to the file `console`, holds a point."""
+    wait_for_event(lambda: child.poll() is not None or A_POINT_ROW.search(open(console).read()),
+                   "tvx's search to find a point")
+    assert child.poll() is None, "tvx ended before its search held a point"
+
+
+def wait_for_a_full_pipe(read_end):
+    """Waits until the pipe whose read end is `read_end` holds half of what it takes or more: a
+    writer of many times that waits for its reader by then (pieces written apart may leave parts of
+    the pipe's pages unused, so the count need not reach the pipe's size)."""
+    size = fcntl.fcntl(read_end, 1032)  # F_GETPIPE_SZ
+    queued = array.array("i", [0])
+
+    def full():
+        fcntl.ioctl(read_end, termios.FIONREAD, queued, True)
+        return queued[0] >= size // 2
+    wait_for_event(full, "the pipe to fill")
+
+
 @pytest.mark.parametrize("number", [signal.SIGINT, signal.SIGTERM], ids=["SIGINT", "SIGTERM"])
 def test_the_log_holds_the_result_before_tvx_waits_for_a_reader(tmp_path, number):
     """A signalled run whose solution file goes to a reader that takes nothing: its result and
@@ -287,12 +315,13 @@ def test_the_log_holds_the_result_before_tvx_waits_for_a_reader(tmp_path, number
     os.chdir(tmp_path)
     stop_instances.knapsack("knapsack.lp", items=ITEMS, padding=PADDING)
     reader = fifo_reader("q.sol", "never reads")
-    child = subprocess.Popen([TVX, "-c=(no)", "-log_file_folder=logs", "-log_console_enable=false",
-                              "-vevo.algorithm_enable=true", "-lp=knapsack.lp", "-vevo.write_solution_file=q.sol"])
+    with open("console.txt", "wb") as console:
+        child = subprocess.Popen([TVX, "-c=(no)", "-log_file_folder=logs", "-vevo.algorithm_enable=true",
+                                  "-lp=knapsack.lp", "-vevo.write_solution_file=q.sol"], stdout=console)
     try:
-        # During the search, which has an incumbent by then: its file is written after the signal.
+        # During the search, once it has a point: its file is written after the signal.
         wait_until_catching(child, number)
-        time.sleep(DELAY)
+        wait_for_a_point(child, "console.txt")
         child.send_signal(number)
         first = time.monotonic()
         bound = time.monotonic() + HANG_GUARD
@@ -465,15 +494,18 @@ def test_the_closing_lines_behind_the_solution_reach_the_console(tmp_path, reade
             out += child.stdout.read()
             child.wait(60 * TIME_SCALE)
         elif reader == "takes nothing, then SIGTERM":
-            time.sleep(DELAY)
+            # Once the file fills the pipe.
+            wait_for_a_full_pipe(child.stdout.fileno())
             child.send_signal(signal.SIGTERM)
         else:
-            for _ in range(2):
-                time.sleep(DELAY)
-                child.send_signal(signal.SIGINT)
+            wait_for_a_full_pipe(child.stdout.fileno())
+            child.send_signal(signal.SIGINT)
+            # A second signal counts as one only a second or more after the first.
+            time.sleep(1.1)
+            child.send_signal(signal.SIGINT)
         if reader != "takes it slowly":
             # Nothing is taken until tvx has ended.
-            child.wait(60 * TIME_SCALE)
+            child.wait(HANG_GUARD)
             out = child.stdout.read()
         err = child.stderr.read()
     except subprocess.TimeoutExpired:
