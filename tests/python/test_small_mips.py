@@ -15,8 +15,11 @@ from dulmet.talvex import vevo
 DRAWS = range(300)
 # Draws beyond DRAWS that a wider search (to 2500) met: an infeasible model answered Unknown (565)
 # or "infeasible or unbounded" (1240, 1783), a worse point called optimal with its dual bound at it
-# (1137, 2250, 2269, 2377), and to 6000 an unbounded one left "infeasible or unbounded" (1165).
-FOUND_SEEDS = (565, 1137, 1165, 1240, 1783, 2250, 2269, 2377)
+# (1137, 2250, 2269, 2377); and to 6000: unbounded ones left "infeasible or unbounded" (1165, 3892,
+# 4315) or called optimal (4939, where presolve made two inequalities equations), and an infeasible
+# one answered Unknown (2563; 565 and 2563 lost their infeasibility to a substitution of an integer
+# column whose whole values all lay outside its bounds).
+FOUND_SEEDS = (565, 1137, 1165, 1240, 1783, 2250, 2269, 2377, 2563, 3892, 4315, 4939)
 FOUND = {m.name: m for m in (three_rows("binary"), three_rows("integer"))}
 
 
@@ -50,9 +53,7 @@ def judged(m, want, status, objective, bound, x):
 # mended (strict), so that a mend shows here.
 WORSE_POINT = ("a worse point called optimal, its dual bound beside it past the optimum, on columns unbounded "
                "below or above")
-KNOWN = {(204, "off"): WORSE_POINT, (2377, "on"): WORSE_POINT,
-         (565, "on"): "an infeasible MIP answered Unknown (its presolved point breaks a bound by 2)",
-         (1165, "on"): "an unbounded MIP left 'infeasible or unbounded': its search for a point decides nothing"}
+KNOWN = {(204, "off"): WORSE_POINT, (2377, "on"): WORSE_POINT}
 
 
 def cases():
