@@ -18,8 +18,12 @@ DRAWS = range(300)
 # (1137, 2250, 2269, 2377); and to 6000: unbounded ones left "infeasible or unbounded" (1165, 3892,
 # 4315) or called optimal (4939, where presolve made two inequalities equations), and an infeasible
 # one answered Unknown (2563; 565 and 2563 lost their infeasibility to a substitution of an integer
-# column whose whole values all lay outside its bounds).
-FOUND_SEEDS = (565, 1137, 1165, 1240, 1783, 2250, 2269, 2377, 2563, 3892, 4315, 4939)
+# column whose whole values all lay outside its bounds); and to 40000 feasible ones called
+# infeasible (28842, 29214: a continuous column taken as an implied integer in a <= row whose side
+# is no whole number, which also made 2377 and 4264 answer worse points) and an infeasible one
+# answered Unknown (35354: a doubleton equation left an integer column the bounds [1, 0]).
+FOUND_SEEDS = (565, 1137, 1165, 1240, 1783, 2250, 2269, 2377, 2563, 3892, 4264, 4315, 4939, 28842,
+               29214, 35354)
 FOUND = {m.name: m for m in (three_rows("binary"), three_rows("integer"))}
 
 
@@ -53,7 +57,7 @@ def judged(m, want, status, objective, bound, x):
 # mended (strict), so that a mend shows here.
 WORSE_POINT = ("a worse point called optimal, its dual bound beside it past the optimum, on columns unbounded "
                "below or above")
-KNOWN = {(204, "off"): WORSE_POINT, (2377, "on"): WORSE_POINT}
+KNOWN = {(204, "off"): WORSE_POINT}
 
 
 def cases():
