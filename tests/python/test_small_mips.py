@@ -15,11 +15,17 @@ from dulmet.talvex import vevo
 DRAWS = range(300)
 # Draws beyond DRAWS that a wider search (to 2500) met: an infeasible model answered Unknown (565)
 # or "infeasible or unbounded" (1240, 1783), a worse point called optimal with its dual bound at it
-# (1137, 2250, 2269, 2377), and to 6000 an unbounded one left "infeasible or unbounded" (1165) and
-# worse points called optimal: a conflict learnt from the objective beside a free integer column
-# pruned the whole tree (3667, as 204 among DRAWS), presolve took a continuous column in a row
-# tight at every optimum for an integer (4264, as 2377).
-FOUND_SEEDS = (565, 1137, 1165, 1240, 1783, 2250, 2269, 2377, 3667, 4264)
+# (1137, 2250, 2269, 2377); and to 6000: unbounded ones left "infeasible or unbounded" (1165, 3892,
+# 4315) or called optimal (4939, where presolve made two inequalities equations), and an infeasible
+# one answered Unknown (2563; 565 and 2563 lost their infeasibility to a substitution of an integer
+# column whose whole values all lay outside its bounds); and to 40000 feasible ones called
+# infeasible (28842, 29214: a continuous column taken as an implied integer in a <= row whose side
+# is no whole number, which also made 2377 and 4264 answer worse points) and an infeasible one
+# answered Unknown (35354: a doubleton equation left an integer column the bounds [1, 0]); and a
+# worse point called optimal with its dual bound at it where a conflict learnt from the objective
+# beside a free integer column pruned the whole tree (3667, as 204 among DRAWS).
+FOUND_SEEDS = (565, 1137, 1165, 1240, 1783, 2250, 2269, 2377, 2563, 3667, 3892, 4264, 4315, 4939, 28842,
+               29214, 35354)
 # Draws of models of up to three integer columns unbounded on a side (small_mips.drawn_free): 2514
 # was called infeasible (presolve on) where its optimum is 3.
 FREE_DRAWS = list(range(100)) + [2514]
@@ -76,8 +82,7 @@ def judged(m, want, status, objective, bound, x):
 
 # The answers the MIP solver still gets wrong, by (model, presolve): each fails until its fault is
 # mended (strict), so that a mend shows here.
-KNOWN = {(565, "on"): "an infeasible MIP answered Unknown (its presolved point breaks a bound by 2)",
-         (1165, "on"): "an unbounded MIP left 'infeasible or unbounded': its search for a point decides nothing"}
+KNOWN = {}
 
 
 def cases():
