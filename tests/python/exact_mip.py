@@ -348,22 +348,64 @@ def lp_answer(cost, bounds, rows):
     return status, constant + value, x
 
 
-def answer(m):
-    """The exact answer of a model of continuous and integer columns, its columns free or
-    unbounded on either side: ("Optimal", optimum in the model's sense, point), ("Infeasible",
-    None, None) or ("Unbounded", None, None). A branch and bound over the integer columns of a
-    finite range of at most NARROW values, each node's exact LP pruning by its value; at most one
-    other integer column (unbounded, or wide) is held at the whole values beside its
-    relaxation's at each leaf (the LP's value is convex in it). A feasible MIP whose relaxation is
-    unbounded is unbounded (rational data)."""
-    assert all(c[4] in ("C", "I") for c in m.cols), "continuous and integer columns only"
+def rows_of(m):
     names = m.names()
-    domain, narrow, wide = [], [], None
-    for j, (name, cost, lo, hi, kind) in enumerate(m.cols):
+    return [([Fraction(coefficients.get(n, 0)) for n in names], exact(lo), exact(hi)) for coefficients, lo, hi in m.rows]
+
+
+def integer_ranges(m):
+    """Each column's (lower, upper) in fractions (None for infinite), an integer column's rounded
+    inward; where more than one integer column is unbounded, each such column's side bounded by
+    the relaxation (its exact LP minimum and maximum: every point of the model lies within).
+    None where the relaxation is infeasible."""
+    bounds = []
+    for name, cost, lo, hi, kind in m.cols:
         lo_x, hi_x = exact(lo), exact(hi)
         if kind == "I":
             lo_x = None if lo_x is None else Fraction(math.ceil(lo_x))
             hi_x = None if hi_x is None else Fraction(math.floor(hi_x))
+        bounds.append((lo_x, hi_x))
+    unbounded = [j for j, c in enumerate(m.cols) if c[4] == "I" and None in bounds[j]]
+    if len(unbounded) > 1:
+        rows = rows_of(m)
+        for j in unbounded:
+            unit = [Fraction(int(k == j)) for k in range(len(m.cols))]
+            low = lp_answer(unit, bounds, rows)
+            if low[0] == "Infeasible":
+                return None
+            high = lp_answer([-u for u in unit], bounds, rows)
+            lo_x, hi_x = bounds[j]
+            if lo_x is None and low[0] == "Optimal":
+                lo_x = Fraction(math.ceil(low[1]))
+            if hi_x is None and high[0] == "Optimal":
+                hi_x = Fraction(math.floor(-high[1]))
+            bounds[j] = (lo_x, hi_x)
+    return bounds
+
+
+def wide_integers(m, bounds):
+    return [j for j, c in enumerate(m.cols) if c[4] == "I" and
+            (None in bounds[j] or bounds[j][1] - bounds[j][0] >= NARROW)]
+
+
+def answer(m):
+    """The exact answer of a model of continuous and integer columns, its columns free or
+    unbounded on either side: ("Optimal", optimum in the model's sense, point), ("Infeasible",
+    None, None) or ("Unbounded", None, None). A branch and bound over the integer columns of a
+    finite range of at most NARROW values (where several are unbounded, over the range the
+    relaxation leaves each), each node's exact LP pruning by its value; at most one other integer
+    column (unbounded, or wide) is held at the whole values beside its relaxation's at each leaf
+    (the LP's value is convex in it). A feasible MIP whose relaxation is unbounded is unbounded
+    (rational data)."""
+    assert all(c[4] in ("C", "I") for c in m.cols), "continuous and integer columns only"
+    names = m.names()
+    ranges = integer_ranges(m)
+    if ranges is None:
+        return "Infeasible", None, None
+    domain, narrow, wide = [], [], None
+    for j, (name, cost, lo, hi, kind) in enumerate(m.cols):
+        lo_x, hi_x = ranges[j]
+        if kind == "I":
             if lo_x is not None and hi_x is not None and hi_x - lo_x < NARROW:
                 narrow.append(j)
             else:
@@ -371,8 +413,7 @@ def answer(m):
                 wide = j
         domain.append((lo_x, hi_x))
     cost = [m.sense * Fraction(c[1]) for c in m.cols]
-    rows = [([Fraction(coefficients.get(n, 0)) for n in names], exact(lo), exact(hi))
-            for coefficients, lo, hi in m.rows]
+    rows = rows_of(m)
     state = {"best": None, "unbounded": False, "feasible": False}
 
     def empty(bounds):

@@ -5,10 +5,11 @@ sense (<=, >=, =, ranged) of small coefficients (halves and whole numbers); both
 columns leave many models unbounded, and a side past the drawn point some infeasible, beside the
 optimal ones. At most one integer column is
 unbounded (the oracle holds it next to its relaxation's value), and the other integer columns'
-ranges multiply to at most MAX_PICKS points."""
+ranges multiply to at most MAX_PICKS points; drawn_free's models hold up to three unbounded
+integer columns, all but one bounded by the rows."""
 import random
 
-from exact_mip import INF, Model
+from exact_mip import INF, Model, integer_ranges, wide_integers
 
 MAX_PICKS = 96
 # (kind, lower, upper); an integer column unbounded on a side is the model's one wide column.
@@ -42,11 +43,30 @@ def drawn(seed):
     """The model of the seed: its rows' sides around the activity of a point drawn in the columns'
     domains (mostly held, so that most models are feasible; a side past it in one row of ten)."""
     r = random.Random(seed)
-    m = Model("small %d" % seed, r.choice((1, -1)))
+    return drawn_with(r, Model("small %d" % seed, r.choice((1, -1))), 1)
+
+
+def drawn_free(seed):
+    """A model of the seed with up to three integer columns unbounded on a side (free among them),
+    drawn again until the relaxation bounds all but one of them within a range the oracle's branch
+    and bound covers (exact_mip.integer_ranges)."""
+    r = random.Random("free %d" % seed)
+    while True:
+        m = drawn_with(r, Model("free integers %d" % seed, r.choice((1, -1))), 3)
+        ranges = integer_ranges(m)
+        if ranges is None:
+            return m
+        if len(wide_integers(m, ranges)) <= 1 and picks([(c[4], ranges[j][0] if ranges[j][0] is not None else -INF,
+                                                         ranges[j][1] if ranges[j][1] is not None else INF)
+                                                        for j, c in enumerate(m.cols)]) <= 4 * MAX_PICKS:
+            return m
+
+
+def drawn_with(r, m, most_wide):
     while True:
         cols = [r.choice(CONTINUOUS + INTEGER + WIDE) for j in range(r.randint(2, 6))]
         wide = sum(1 for c in cols if c in WIDE)
-        if wide <= 1 and picks(cols) <= MAX_PICKS and any(c[0] == "I" for c in cols):
+        if wide <= most_wide and picks(cols) <= MAX_PICKS and any(c[0] == "I" for c in cols):
             break
     names = ["x%d" % j for j in range(len(cols))]
     point = {}

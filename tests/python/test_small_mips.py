@@ -15,13 +15,42 @@ from dulmet.talvex import vevo
 DRAWS = range(300)
 # Draws beyond DRAWS that a wider search (to 2500) met: an infeasible model answered Unknown (565)
 # or "infeasible or unbounded" (1240, 1783), a worse point called optimal with its dual bound at it
-# (1137, 2250, 2269, 2377), and to 6000 an unbounded one left "infeasible or unbounded" (1165).
-FOUND_SEEDS = (565, 1137, 1165, 1240, 1783, 2250, 2269, 2377)
-FOUND = {m.name: m for m in (three_rows("binary"), three_rows("integer"))}
+# (1137, 2250, 2269, 2377); and to 6000: unbounded ones left "infeasible or unbounded" (1165, 3892,
+# 4315) or called optimal (4939, where presolve made two inequalities equations), and an infeasible
+# one answered Unknown (2563; 565 and 2563 lost their infeasibility to a substitution of an integer
+# column whose whole values all lay outside its bounds); and to 40000 feasible ones called
+# infeasible (28842, 29214: a continuous column taken as an implied integer in a <= row whose side
+# is no whole number, which also made 2377 and 4264 answer worse points) and an infeasible one
+# answered Unknown (35354: a doubleton equation left an integer column the bounds [1, 0]); and a
+# worse point called optimal with its dual bound at it where a conflict learnt from the objective
+# beside a free integer column pruned the whole tree (3667, as 204 among DRAWS).
+FOUND_SEEDS = (565, 1137, 1165, 1240, 1783, 2250, 2269, 2377, 2563, 3667, 3892, 4264, 4315, 4939, 28842,
+               29214, 35354)
+# Draws of models of up to three integer columns unbounded on a side (small_mips.drawn_free): 2514
+# was called infeasible (presolve on) where its optimum is 3.
+FREE_DRAWS = list(range(100)) + [2514]
+
+
+def free_integers():
+    """Three integer columns unbounded on a side, two of them bounded by the rows: optimum 18,
+    answered (presolve off) optimal at 23 with its dual bound at 23, where a rounding heuristic's
+    conflict learnt from the objective, beside the free x3 and x5, pruned the whole tree."""
+    m = Model("three free integer columns")
+    m.col("x0", -1, -INF, -4).col("x1", 3, 2, INF, "I").col("x2", -2, -4, INF, "I").col("x3", 3, -INF, INF, "I")
+    m.col("x4", 3, 0, INF).col("x5", 3, -INF, INF)
+    m.row({"x0": -3, "x1": 1, "x5": -3}, -INF, 20).row({"x0": -1, "x2": -3, "x3": 3}, 12, INF)
+    m.row({"x0": 3, "x1": -3, "x2": -2, "x3": -3, "x4": 1}, -INF, -50)
+    m.row({"x0": 2, "x1": 2, "x3": 1, "x5": -1}, -INF, 8).row({"x0": 0.5, "x1": 3, "x2": 1, "x5": 0.5}, -INF, 23)
+    return m
+
+
+FOUND = {m.name: m for m in (three_rows("binary"), three_rows("integer"), free_integers())}
 
 
 @functools.lru_cache(maxsize=None)
 def model(key):
+    if isinstance(key, tuple):
+        return small_mips.drawn_free(key[1])
     return FOUND[key] if isinstance(key, str) else small_mips.drawn(key)
 
 
@@ -38,7 +67,12 @@ def judged(m, want, status, objective, bound, x):
     if expected != "Optimal":
         return None
     opt = float(optimum)
-    if abs(objective - opt) > 1e-4 * abs(opt) + 1e-6:
+    # Worse than the optimum by at most the MIP gap; better by what a point that meets the rows
+    # within the feasibility tolerance (1e-6, checked below) gains there, its rows' duals times
+    # that: x = 1 + 3.3e-7 in 0.5 w + 2 x <= 4.5 of cost 3 (draw 4098, presolve off) ends 1e-6
+    # above the optimum of -1, as does a point of objective -1e-6 where the optimum is 0.
+    worse = (objective - opt) * m.sense
+    if worse > 1e-4 * abs(opt) + 1e-6 or -worse > 1e-5 * max(1.0, abs(opt)):
         return "objective %r, not the optimum %r" % (objective, opt)
     if (bound - opt) * m.sense > 1e-9 * max(1.0, abs(opt)):
         return "dual bound %r beyond the optimum %r" % (bound, opt)
@@ -48,19 +82,16 @@ def judged(m, want, status, objective, bound, x):
 
 # The answers the MIP solver still gets wrong, by (model, presolve): each fails until its fault is
 # mended (strict), so that a mend shows here.
-WORSE_POINT = ("a worse point called optimal, its dual bound beside it past the optimum, on columns unbounded "
-               "below or above")
-KNOWN = {(204, "off"): WORSE_POINT, (2377, "on"): WORSE_POINT,
-         (565, "on"): "an infeasible MIP answered Unknown (its presolved point breaks a bound by 2)",
-         (1165, "on"): "an unbounded MIP left 'infeasible or unbounded': its search for a point decides nothing"}
+KNOWN = {}
 
 
 def cases():
-    for key in list(DRAWS) + list(FOUND_SEEDS) + list(FOUND):
+    for key in list(DRAWS) + list(FOUND_SEEDS) + [("free", k) for k in FREE_DRAWS] + list(FOUND):
         for presolve in ("on", "off"):
             reason = KNOWN.get((key, presolve))
             marks = [pytest.mark.xfail(strict=True, reason=reason)] if reason else []
-            yield pytest.param(key, presolve, marks=marks, id="%s-presolve-%s" % (key, presolve))
+            name = "free-%d" % key[1] if isinstance(key, tuple) else key
+            yield pytest.param(key, presolve, marks=marks, id="%s-presolve-%s" % (name, presolve))
 
 
 @pytest.mark.parametrize("key, presolve", list(cases()))
@@ -79,7 +110,21 @@ def test_the_draws_hold_every_answer_and_column_form():
             ("I", True, True)} <= forms
 
 
-def test_the_three_row_model_is_exactly_minus_three():
-    """The oracle itself on the model whose optimum is known by hand (A + E >= 2, B <= 5)."""
+def test_the_free_draws_hold_several_unbounded_integer_columns():
+    """The free draws hold models of two and three integer columns unbounded on a side, free ones
+    among them, optimal, unbounded and infeasible."""
+    def unbounded(k):
+        return [c for c in model(("free", k)).cols if c[4] == "I" and INF in (-c[2], c[3])]
+    counts = {len(unbounded(k)) for k in FREE_DRAWS}
+    assert {2, 3} <= counts
+    assert any(c[2] == -INF and c[3] == INF for k in FREE_DRAWS for c in unbounded(k))
+    assert {exact(("free", k))[0] for k in FREE_DRAWS} == {"Optimal", "Unbounded", "Infeasible"}
+
+
+def test_the_hand_checked_models_answer_their_optimum():
+    """The oracle itself on the models whose optima are known by hand: the three rows (A + E >= 2,
+    B <= 5: -3), and the three free integer columns (18 at x0 = -4, x1 = 2, x2 = 5, x3 = 8, x4 = 0,
+    x5 = -2, each row met)."""
     for key in FOUND:
-        assert exact(key)[:2] == ("Optimal", -3)
+        want = 18 if key == "three free integer columns" else -3
+        assert exact(key)[:2] == ("Optimal", want)
