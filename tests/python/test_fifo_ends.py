@@ -493,15 +493,18 @@ def write_from_thread(name, text, late=0.3, pieces=2, gap=0.3, hold=0.0, ticker=
     opened the FIFO (the open of a writer returns only then)."""
     def write():
         time.sleep(late)
-        with open(name, "w") as fifo:
-            if ticker is not None:
-                ticker.ran()
-            cut = [len(text) * k // pieces for k in range(pieces + 1)]
-            for a, b in zip(cut, cut[1:]):
-                fifo.write(text[a:b])
-                fifo.flush()
-                time.sleep(gap)
-            thread.released.wait(hold)
+        try:
+            with open(name, "w") as fifo:
+                if ticker is not None:
+                    ticker.ran()
+                cut = [len(text) * k // pieces for k in range(pieces + 1)]
+                for a, b in zip(cut, cut[1:]):
+                    fifo.write(text[a:b])
+                    fifo.flush()
+                    time.sleep(gap)
+                thread.released.wait(hold)
+        except BrokenPipeError:
+            pass  # the run stopped and closed its end before the text was through, as a reader may
     thread = threading.Thread(target=write, daemon=True)
     thread.released = threading.Event()  # ends the hold early
     thread.start()
