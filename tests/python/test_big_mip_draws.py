@@ -28,7 +28,7 @@ import pytest
 
 from dulmet.talvex import vevo
 from big_mip_draws import drawn
-from child_check import TIME_SCALE
+from child_check import HANG_GUARD, TIME_SCALE
 from exact_mip import lp_text, optimum, pass_model, violation
 from reader_roads import QUIET, TVX
 
@@ -150,7 +150,7 @@ def run_engine(folder, seed):
         f.write(lp_text(m))
     done = subprocess.run([TVX] + QUIET + ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=true",
                                            "-vevo.write_solution_file=s.sol", "-lp=m.lp"],
-                          capture_output=True, timeout=120 * TIME_SCALE, cwd=stem)
+                          capture_output=True, timeout=HANG_GUARD, cwd=stem)
     out = done.stdout.decode("utf-8", "replace") + done.stderr.decode("utf-8", "replace")
     status = {30: "Optimal", 0: "Unknown", 20: "Infeasible"}.get(done.returncode, "exit %d" % done.returncode)
     files = glob.glob(os.path.join(stem, "*.sol"))

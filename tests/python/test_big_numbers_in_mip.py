@@ -20,7 +20,7 @@ import subprocess
 import pytest
 
 from dulmet.talvex import vevo
-from child_check import TIME_SCALE
+from child_check import HANG_GUARD
 from exact_mip import INF, Model, lp_text, optimum, pass_model, violation
 from reader_roads import QUIET, TVX
 
@@ -174,7 +174,7 @@ def run_engine(folder, k, m, zt, presolve):
         f.write(lp_text(m))
     done = subprocess.run([TVX] + QUIET + ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=" + zt,
                                            "-vevo.presolve=" + presolve, "-vevo.write_solution_file=s.sol",
-                                           "-lp=" + path], capture_output=True, timeout=120 * TIME_SCALE, cwd=stem)
+                                           "-lp=" + path], capture_output=True, timeout=HANG_GUARD, cwd=stem)
     out = done.stdout.decode("utf-8", "replace") + done.stderr.decode("utf-8", "replace")
     status = {30: "Optimal", 0: "Unknown", 20: "Infeasible"}.get(done.returncode, "exit %d" % done.returncode)
     files = glob.glob(os.path.join(stem, "*.sol"))
@@ -230,7 +230,7 @@ def test_the_big_m_model_as_cbc_exports_it_is_answered_with_its_optimum(tmp_path
     shutil.copy(CBC_EXPORT, path)
     done = subprocess.run([TVX] + QUIET + ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=" + zt,
                                            "-vevo.write_solution_file=s.sol", "-lp=" + str(path)],
-                          capture_output=True, timeout=60 * TIME_SCALE, cwd=str(tmp_path))
+                          capture_output=True, timeout=HANG_GUARD, cwd=str(tmp_path))
     out = done.stdout.decode("utf-8", "replace")
     assert done.returncode == 30, out[-3000:]
     text = open(glob.glob(str(tmp_path / "*.sol"))[0]).read()

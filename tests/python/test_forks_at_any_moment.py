@@ -14,14 +14,14 @@ import re
 import pytest
 
 import stop_instances
-from child_check import (TIME_SCALE, run_child, run_python, skip_fork_beside_allocating_threads_under_tsan,
+from child_check import (HANG_GUARD, run_child, run_python, skip_fork_beside_allocating_threads_under_tsan,
                          skip_fork_beside_threads_under_asan)
 from test_forks_and_runs import mip_optimum, write_models
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 CHILDREN = 12
-CHILD_DEADLINE = 20 * TIME_SCALE
+CHILD_DEADLINE = HANG_GUARD
 
 HEAD = """
 import os, random, sys, threading, time

@@ -18,7 +18,7 @@ from fractions import Fraction
 import pytest
 
 from dulmet.talvex import vevo
-from child_check import TIME_SCALE
+from child_check import HANG_GUARD
 from reader_roads import QUIET, TVX
 
 BOUND_ROADS = ["-9223372036854775808", "-1e19", "-9.3e18", "-3e9"]
@@ -87,7 +87,7 @@ def run_road(folder, k, text, road):
         assert h.writeModel(path) == vevo.VevoStatus.kOk
     zt = "true" if road == "system reader" else "false"
     done = subprocess.run([TVX] + QUIET + ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=" + zt, "-lp=" + path],
-                          capture_output=True, timeout=120 * TIME_SCALE, cwd=folder)
+                          capture_output=True, timeout=HANG_GUARD, cwd=folder)
     out = done.stdout.decode("utf-8", "replace") + done.stderr.decode("utf-8", "replace")
     found = re.search(r"model objective value = (\S+)", out)
     return done.returncode, float(found.group(1)) if found else None, out[-3000:]
@@ -123,7 +123,7 @@ def test_an_lp_with_free_rows_solves_on_the_interior_point_solver(tmp_path, rows
     path.write_text(lp("Minimize", "x + y", rows, ["1 <= x <= 3", "2 <= y <= 5"], "").replace("General\n \n", ""))
     done = subprocess.run([TVX] + QUIET + ["-vevo.algorithm_enable=true", "-vevo.solver=ipm", "-vevo.presolve=off",
                                            "-vevo.use_zt_reader=" + zt, "-lp=" + str(path)],
-                          capture_output=True, timeout=60 * TIME_SCALE, cwd=str(tmp_path))
+                          capture_output=True, timeout=HANG_GUARD, cwd=str(tmp_path))
     out = done.stdout.decode("utf-8", "replace") + done.stderr.decode("utf-8", "replace")
     assert done.returncode == 30, out[-3000:]
     assert re.search(r"model objective value = (\S+)", out).group(1) == "%.9f" % optimum, out[-3000:]
@@ -149,7 +149,7 @@ def test_merged_duplicate_columns_with_wide_bounds_are_split_back_at_once(tmp_pa
     zt = "true" if road == "system reader" else "false"
     done = subprocess.run([TVX] + QUIET + ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=" + zt,
                                            "-vevo.write_solution_file=dup.sol", "-lp=" + str(path)],
-                          capture_output=True, timeout=20 * TIME_SCALE, cwd=str(tmp_path))
+                          capture_output=True, timeout=HANG_GUARD, cwd=str(tmp_path))
     out = done.stdout.decode("utf-8", "replace") + done.stderr.decode("utf-8", "replace")
     assert done.returncode == 30, out[-3000:]
     assert float(re.search(r"model objective value = (\S+)", out).group(1)) == pytest.approx(-17.5, abs=1e-5)

@@ -13,7 +13,7 @@ import subprocess
 import numpy as np
 import pytest
 
-from child_check import TIME_SCALE
+from child_check import HANG_GUARD
 from dulmet.talvex import vevo
 from exact_mip import INF, Model, lp_text, pass_model
 from reader_roads import QUIET, TVX
@@ -147,7 +147,7 @@ def test_every_call_takes_a_cost_of_1e20_as_infinite(tmp_path, road):
 def tvx(path, zt, cwd, limit=20):
     done = subprocess.run([TVX] + QUIET + ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=" + zt,
                                            "-vevo.time_limit=%d" % limit, "-lp=" + path],
-                          capture_output=True, timeout=120 * TIME_SCALE, cwd=cwd)
+                          capture_output=True, timeout=HANG_GUARD, cwd=cwd)
     out = done.stdout.decode("utf-8", "replace") + done.stderr.decode("utf-8", "replace")
     status = {30: "Optimal", 0: "Unknown", 20: "Infeasible", 102: "TimeLimit"}.get(done.returncode, "exit %d" % done.returncode)
     found = re.findall(r"model objective value = (\S+)", out)

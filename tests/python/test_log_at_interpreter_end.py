@@ -16,10 +16,10 @@ import textwrap
 
 import pytest
 
-from child_check import TIME_SCALE, child_env
+from child_check import HANG_GUARD, TIME_SCALE, child_env
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEADLINE = 60 * TIME_SCALE
+DEADLINE = HANG_GUARD
 
 SMALL_MIP = "Maximize\n obj: x + y\nSubject To\n c1: x + 2 y <= 4\n c2: 3 x + y <= 6\nGeneral\n x y\nEnd\n"
 

@@ -8,7 +8,7 @@ import os
 
 import pytest
 
-from child_check import TIME_SCALE, run_child
+from child_check import HANG_GUARD, run_child
 
 # Threads beside the module's native calls: the TSan job runs these.
 pytestmark = pytest.mark.threads
@@ -56,7 +56,7 @@ print(made, len(answers), sorted(set(answers)))
 
 def test_managers_made_and_deleted_beside_solves_leave_every_solve_its_answer():
     rounds = 40
-    status, lines, err = run_child(CHILD % (HERE, rounds, rounds), 120 * TIME_SCALE)
+    status, lines, err = run_child(CHILD % (HERE, rounds, rounds), HANG_GUARD)
     assert status == 0, err[-3000:]
     made, solved, values = lines[-1].split(" ", 2)
     assert int(made) >= rounds and int(solved) >= rounds, lines[-1]

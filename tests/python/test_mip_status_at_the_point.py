@@ -16,7 +16,7 @@ import subprocess
 import pytest
 
 import ordinary_mips as om
-from child_check import TIME_SCALE
+from child_check import HANG_GUARD
 from dulmet.talvex import vevo
 from exact_mip import lp_text, pass_model, violation
 from reader_roads import QUIET, TVX
@@ -331,7 +331,7 @@ def run_engine(folder, k, call):
     with open(path, "w") as f:
         f.write(lp_text(MODELS[call]))
     done = subprocess.run([TVX] + QUIET + ["-vevo.algorithm_enable=true", "-lp=" + path], capture_output=True,
-                          timeout=120 * TIME_SCALE, cwd=stem)
+                          timeout=HANG_GUARD, cwd=stem)
     out = done.stdout.decode("utf-8", "replace")
     status = {30: "Optimal", 0: "Unknown", 20: "Infeasible"}.get(done.returncode, "exit %d" % done.returncode)
     report = re.findall(r"Model status = (\S+)", out)

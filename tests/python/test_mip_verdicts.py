@@ -15,7 +15,7 @@ import pytest
 
 from dulmet.talvex import vevo
 import ordinary_mips as om
-from child_check import TIME_SCALE
+from child_check import HANG_GUARD
 from exact_mip import INF, Model, lp_text, pass_model, solved, three_rows
 from reader_roads import QUIET, TVX
 
@@ -110,7 +110,7 @@ def test_the_engine_gives_each_verdict(tmp_path):
         path = tmp_path / ("m%d.lp" % k)
         path.write_text(lp_text(m))
         done = subprocess.run([TVX] + QUIET + ["-vevo.algorithm_enable=true", "-lp=" + str(path)],
-                              capture_output=True, timeout=120 * TIME_SCALE, cwd=str(tmp_path))
+                              capture_output=True, timeout=HANG_GUARD, cwd=str(tmp_path))
         out = done.stdout.decode("utf-8", "replace")
         status = {30: "Optimal", 0: "Unknown", 20: "Infeasible"}.get(done.returncode, "exit %d" % done.returncode)
         if status == "Infeasible" and "VEVO model status = Unbounded" in out:

@@ -7,12 +7,12 @@ import os
 
 import pytest
 
-from child_check import TIME_SCALE, run_child, skip_fork_beside_allocating_threads_under_tsan, \
+from child_check import HANG_GUARD, run_child, skip_fork_beside_allocating_threads_under_tsan, \
     skip_fork_beside_threads_under_asan
 from module_copy import LOADINGS, loading_code, make_copy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CHILD_DEADLINE = 20 * TIME_SCALE
+CHILD_DEADLINE = HANG_GUARD
 
 HEAD = """
 import os, random, sys, threading, time

@@ -17,7 +17,7 @@ import time
 
 import pytest
 
-from child_check import HANG_GUARD, SANITIZER, TIME_SCALE, child_env, run_child, wait_for_event, wait_until_catching
+from child_check import HANG_GUARD, SANITIZER, child_env, run_child, wait_for_event, wait_until_catching
 from reader_roads import ROADS, reader, write
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -393,7 +393,7 @@ def test_a_configuration_pipe_given_up_at_a_signal(label, sent, code, line):
         wait_until_catching(child, signal.SIGINT)
         time.sleep(1.0)
         child.send_signal(signal.SIGINT)
-        out, _ = child.communicate(timeout=30 * TIME_SCALE)
+        out, _ = child.communicate(timeout=HANG_GUARD)
     finally:
         holder.kill()
         holder.wait()
@@ -853,7 +853,7 @@ os.close(r)
 def test_solution_basis_and_options_files_come_through_a_fifo_opened_anew(kind):
     """HiGHS's own readers open their file by name: a FIFO named by /proc/self/fd/N whose writer has
     gone is read from the text it holds, each opening anew, as the same text from a regular file."""
-    code, lines, err = run_child(HIGHS_FILES.format(kind=kind, options="presolve = off\n"), 60 * TIME_SCALE)
+    code, lines, err = run_child(HIGHS_FILES.format(kind=kind, options="presolve = off\n"), HANG_GUARD)
     assert code == 0, err[-3000:]
     from_file = [l for l in lines if l.startswith("file ")]
     from_fifo = [l for l in lines if l.startswith("fifo ")]
@@ -889,7 +889,7 @@ OPTIONS_TEXTS = {
 @pytest.mark.parametrize("name", list(OPTIONS_TEXTS))
 def test_an_options_text_reads_alike_from_a_file_and_a_fifo(name):
     text, status, presolve, threads = OPTIONS_TEXTS[name]
-    code, lines, err = run_child(HIGHS_FILES.format(kind="options", options=text), 60 * TIME_SCALE)
+    code, lines, err = run_child(HIGHS_FILES.format(kind="options", options=text), HANG_GUARD)
     assert code == 0, err[-3000:]
     from_file = [l for l in lines if l.startswith("file ")]
     assert from_file == ["file VevoStatus.%s %s %s" % (status, presolve, threads)], lines

@@ -12,7 +12,7 @@ import signal
 import pytest
 
 import stop_instances
-from child_check import TIME_SCALE, run_child
+from child_check import HANG_GUARD, TIME_SCALE, run_child
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -145,7 +145,7 @@ def run_in(folder, code):
     cwd = os.getcwd()
     os.chdir(folder)
     try:
-        return run_child(code, deadline=60 * TIME_SCALE)
+        return run_child(code, deadline=HANG_GUARD)
     finally:
         os.chdir(cwd)
 

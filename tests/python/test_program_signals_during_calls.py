@@ -15,7 +15,7 @@ import signal
 
 import pytest
 
-from child_check import TIME_SCALE, run_child
+from child_check import HANG_GUARD, run_child
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -129,7 +129,7 @@ CASES = [(road, SIGNALS[k % 3], "raises") for k, road in enumerate(ROADS)] + \
 def test_a_programs_signal_handler_runs_during_the_call_and_stops_it(tmp_path, road, number, handler):
     os.chdir(tmp_path)
     code, out, err = run_child(CHILD % {"here": HERE, "road": road, "signal": number, "handler": handler},
-                               120 * TIME_SCALE)
+                               HANG_GUARD)
     assert code == 0, (out, err[-3000:])
     # A stopped run returns 103; a write outside any run that the stop gave up returns its failure.
     stopped = "returned VevoStatus.kError" if road.startswith("writeModel") else "returned 103"
@@ -194,6 +194,6 @@ def test_ctrl_c_ends_a_write_into_a_fifo_that_takes_nothing(tmp_path, writer):
     nothing: Ctrl-C, once the pipe is full, ends the write at its stop request (its line says so)
     and the call raises KeyboardInterrupt."""
     os.chdir(tmp_path)
-    code, out, err = run_child(CTRL_C_WRITE % {"here": HERE, "writer": writer}, 120 * TIME_SCALE)
+    code, out, err = run_child(CTRL_C_WRITE % {"here": HERE, "writer": writer}, HANG_GUARD)
     assert code == 0, (out, err[-3000:])
     assert out == ["KeyboardInterrupt", "stop request"], (out, err[-3000:])

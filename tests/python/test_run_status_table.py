@@ -18,12 +18,12 @@ import time
 import pytest
 
 import stop_instances
-from child_check import TIME_SCALE, take_ctrl_c_as_a_terminal_gives_it, wait_until_catching
+from child_check import HANG_GUARD, TIME_SCALE, take_ctrl_c_as_a_terminal_gives_it, wait_until_catching
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TVX = os.path.join(os.environ.get("TVX_BUILD", os.path.join(HERE, "..", "..", "build")), "tvx")
 SAMPLES = os.path.join(HERE, "..", "..", "samples")
-DEADLINE = 60 * TIME_SCALE
+DEADLINE = HANG_GUARD
 # The time limit, and the time the search runs before a signal: ZAVI holds a model by then, also in
 # a sanitizer build.
 LIMIT = 1.5 * TIME_SCALE

@@ -1055,7 +1055,7 @@ def test_the_programs_end_gives_up_a_file_whose_only_reader_it_stopped(tmp_path,
     try:
         done = subprocess.run([sys.executable, "-c", FIFO_END_CHILD % {"here": HERE, "reader": reader}],
                               cwd=tmp_path, capture_output=True, text=True, env=child_env(),
-                              timeout=120 * TIME_SCALE, start_new_session=True)
+                              timeout=HANG_GUARD, start_new_session=True)
     except subprocess.TimeoutExpired as e:
         pytest.fail("hung: %s" % (e.stdout or b"")[-2000:])
     assert done.returncode == 7, (done.returncode, done.stdout[-2000:], done.stderr[-2000:])
@@ -1064,7 +1064,7 @@ def test_the_programs_end_gives_up_a_file_whose_only_reader_it_stopped(tmp_path,
     else:
         assert "given up" not in done.stdout, done.stdout[-2000:]
         reference = (tmp_path / "reference").read_bytes()
-        deadline = time.monotonic() + 30 * TIME_SCALE
+        deadline = time.monotonic() + HANG_GUARD
         while not (tmp_path / "read").exists() and time.monotonic() < deadline:
             time.sleep(0.05)
         assert (tmp_path / "got").read_bytes() == reference
@@ -1133,7 +1133,7 @@ def test_writes_to_one_pipe_arrive_whole_in_the_order_they_began(tmp_path, order
     FIFO whose reader takes nothing until both have begun: the pipe gets the one begun first whole,
     then the other whole, and both calls report success."""
     done = subprocess.run([sys.executable, "-c", ORDER_CHILD % {"here": HERE, "order": order}], cwd=tmp_path,
-                          capture_output=True, text=True, env=child_env(), timeout=120 * TIME_SCALE,
+                          capture_output=True, text=True, env=child_env(), timeout=HANG_GUARD,
                           start_new_session=True)
     assert done.returncode == 0, done.stderr[-3000:]
     assert done.stdout.split()[:3] == ["True", "30", "True"], done.stdout

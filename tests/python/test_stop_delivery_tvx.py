@@ -492,7 +492,7 @@ def test_the_closing_lines_behind_the_solution_reach_the_console(tmp_path, reade
                 out += piece
             time.sleep(1.5)
             out += child.stdout.read()
-            child.wait(60 * TIME_SCALE)
+            child.wait(HANG_GUARD)
         elif reader == "takes nothing, then SIGTERM":
             # Once the file fills the pipe.
             wait_for_a_full_pipe(child.stdout.fileno())

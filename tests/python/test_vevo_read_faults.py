@@ -13,7 +13,7 @@ import pytest
 
 import dulmet.talvex as tx
 from dulmet.talvex import vevo
-from child_check import TIME_SCALE
+from child_check import HANG_GUARD
 from reader_roads import QUIET, TVX
 
 OK, ERR, WARN = vevo.VevoStatus.kOk, vevo.VevoStatus.kError, vevo.VevoStatus.kWarning
@@ -149,7 +149,7 @@ def test_ems_texts_that_are_not_models_are_refused_at_once_naming_the_line(log):
 
 def tvx_status(path):
     done = subprocess.run([TVX] + QUIET + ["-vevo.algorithm_enable=true", "-vevo.use_zt_reader=false", "-lp=" + path],
-                          capture_output=True, timeout=30 * TIME_SCALE)
+                          capture_output=True, timeout=HANG_GUARD)
     return done.returncode, done.stdout.decode("utf-8", "replace")
 
 
