@@ -44,7 +44,24 @@ def free_integers():
     return m
 
 
-FOUND = {m.name: m for m in (three_rows("binary"), three_rows("integer"), free_integers())}
+def point_past_a_side():
+    """max 3 x1 + 2 x2 - 3 x3 + 3 x4 + 0.5 x5 over a free-below integer x0 and an equation: optimum
+    -20.5 at x0 = x1 = x5 = -1, x2 = -1.75, x3 = 4.5, x4 = 0. The search (presolve on) found it,
+    then kept -20.499999 at x3 = 4.500000333, which breaks the first row by 1.00000000014e-6 in
+    exact arithmetic (the equation beside it left the polish no room), and answered Unknown."""
+    m = Model("a point kept past a side", -1)
+    m.col("x0", 0, -INF, 0, "I").col("x1", 3, -3, 1, "I").col("x2", 2, -3, 0).col("x3", -3, 3, 7)
+    m.col("x4", 3, -2, 0, "I").col("x5", 0.5, -1, 1, "I")
+    m.row({"x1": 3, "x3": 3, "x4": 0.5, "x5": 2}, -INF, 8.5)
+    m.row({"x0": 2, "x1": 0.5, "x2": -1, "x3": 3, "x4": 2, "x5": 2}, 10.75, 10.75)
+    m.row({"x0": 1.5, "x3": -3, "x5": 2}, -17.5, -15.5).row({"x0": 3, "x1": 1.5, "x2": 1}, -8.75, -4.75)
+    return m
+
+
+FOUND = {m.name: m for m in (three_rows("binary"), three_rows("integer"), free_integers(), point_past_a_side())}
+# The optima of FOUND by hand.
+FOUND_OPTIMA = {"three rows, D binary": -3, "three rows, D integer": -3, "three free integer columns": 18,
+                "a point kept past a side": -20.5}
 
 
 @functools.lru_cache(maxsize=None)
@@ -123,8 +140,8 @@ def test_the_free_draws_hold_several_unbounded_integer_columns():
 
 def test_the_hand_checked_models_answer_their_optimum():
     """The oracle itself on the models whose optima are known by hand: the three rows (A + E >= 2,
-    B <= 5: -3), and the three free integer columns (18 at x0 = -4, x1 = 2, x2 = 5, x3 = 8, x4 = 0,
-    x5 = -2, each row met)."""
+    B <= 5: -3), the three free integer columns (18 at x0 = -4, x1 = 2, x2 = 5, x3 = 8, x4 = 0,
+    x5 = -2, each row met) and the point kept past a side (-20.5, the first row and the equation
+    met exactly)."""
     for key in FOUND:
-        want = 18 if key == "three free integer columns" else -3
-        assert exact(key)[:2] == ("Optimal", want)
+        assert exact(key)[:2] == ("Optimal", FOUND_OPTIMA[key])
