@@ -5,6 +5,7 @@ presolve on and off: the status; for an optimal one the optimum within the MIP g
 no better than the optimum and a point that meets every row. A model the draws or users met is
 kept beside them."""
 import functools
+import itertools
 
 import pytest
 
@@ -23,9 +24,11 @@ DRAWS = range(300)
 # is no whole number, which also made 2377 and 4264 answer worse points) and an infeasible one
 # answered Unknown (35354: a doubleton equation left an integer column the bounds [1, 0]); and a
 # worse point called optimal with its dual bound at it where a conflict learnt from the objective
-# beside a free integer column pruned the whole tree (3667, as 204 among DRAWS).
+# beside a free integer column pruned the whole tree (3667, as 204 among DRAWS); and an optimal one
+# answered Unknown with an infinite dual bound where the root LP was infeasible over the bounds the
+# objective cutoff gave (11739, as the cutoff_edge models below).
 FOUND_SEEDS = (565, 1137, 1165, 1240, 1783, 2250, 2269, 2377, 2563, 3667, 3892, 4264, 4315, 4939, 28842,
-               29214, 35354)
+               29214, 35354, 11739)
 # Draws of models of up to three integer columns unbounded on a side (small_mips.drawn_free): 2514
 # was called infeasible (presolve on) where its optimum is 3.
 FREE_DRAWS = list(range(100)) + [2514]
@@ -64,11 +67,36 @@ FOUND_OPTIMA = {"three rows, D binary": -3, "three rows, D integer": -3, "three 
                 "a point kept past a side": -20.5}
 
 
+def cutoff_edge(sense, cost, coefficient, side, fixed_by_rows):
+    """An optimal MIP whose optimum the heuristics find before the root LP: the objective cutoff
+    just below it, propagated, bounds x1 past the optimum's x1 by the cutoff's margin over its cost
+    (5e-7 at a cost of 2), within the tolerance, and the root LP over that bound is infeasible,
+    which proves that no point beats the cutoff. Presolve off, x1 bounded by one row beside columns
+    the rows fix (as draw 11739), that LP's infeasibility was taken as refuted by the point, and
+    the dual bound stayed infinite: Unknown."""
+    m = Model("cutoff edge %+d %g %g %g%s" % (sense, cost, coefficient, side, " fixed by rows" * fixed_by_rows),
+              sense)
+    m.col("x0", 0, 0, INF).col("x1", cost, -INF, INF).col("x2", -2, -3, 4).col("z", 2, 2, 2, "I")
+    if fixed_by_rows:
+        m.row({"x2": 3}, 1.5, 1.5).row({"x0": 1, "z": 3}, 12, 12)
+    else:
+        m.row({"x2": 1}, 0.5, 0.5).row({"x0": 1}, 6, 6)
+    row = {"x0": -1, "x1": coefficient, "z": 1}
+    # The row bounds x1 on the side its cost improves towards.
+    return m.row(row, side, INF) if cost * sense > 0 else m.row(row, -INF, side)
+
+
+EDGES = {m.name: m for m in (cutoff_edge(*a) for a in itertools.product(
+    (1, -1), (2, 3, -2), (1, 2, 3), (-8.5, -7.5), (True, False)))}
+
+
 @functools.lru_cache(maxsize=None)
 def model(key):
     if isinstance(key, tuple):
         return small_mips.drawn_free(key[1])
-    return FOUND[key] if isinstance(key, str) else small_mips.drawn(key)
+    if isinstance(key, str):
+        return FOUND[key] if key in FOUND else EDGES[key]
+    return small_mips.drawn(key)
 
 
 @functools.lru_cache(maxsize=None)
@@ -103,7 +131,7 @@ KNOWN = {}
 
 
 def cases():
-    for key in list(DRAWS) + list(FOUND_SEEDS) + [("free", k) for k in FREE_DRAWS] + list(FOUND):
+    for key in list(DRAWS) + list(FOUND_SEEDS) + [("free", k) for k in FREE_DRAWS] + list(FOUND) + list(EDGES):
         for presolve in ("on", "off"):
             reason = KNOWN.get((key, presolve))
             marks = [pytest.mark.xfail(strict=True, reason=reason)] if reason else []
