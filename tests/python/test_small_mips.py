@@ -61,10 +61,22 @@ def point_past_a_side():
     return m
 
 
-FOUND = {m.name: m for m in (three_rows("binary"), three_rows("integer"), free_integers(), point_past_a_side())}
+def two_free_columns():
+    """min x0 - 3 x1 over a free x0 and a free integer x1: optimum -2.5 at x0 = 9.5, x1 = 4. The
+    feasibility jump (presolve off) found no move of a score among the free columns and moved a
+    column past the end of its array: the process ended in a segmentation fault."""
+    m = Model("two free columns")
+    m.col("x0", 1, -INF, INF).col("x1", -3, -INF, INF, "I")
+    m.row({"x0": 1, "x1": -2}, 1.5, INF).row({"x0": -1, "x1": 0.5}, -INF, -6.5)
+    m.row({"x0": -3, "x1": 0.5}, -INF, -19.5).row({"x1": 1}, 2, 4).row({"x0": 0.5}, 3.5, INF)
+    return m
+
+
+FOUND = {m.name: m for m in (three_rows("binary"), three_rows("integer"), free_integers(), point_past_a_side(),
+                             two_free_columns())}
 # The optima of FOUND by hand.
 FOUND_OPTIMA = {"three rows, D binary": -3, "three rows, D integer": -3, "three free integer columns": 18,
-                "a point kept past a side": -20.5}
+                "a point kept past a side": -20.5, "two free columns": -2.5}
 
 
 def cutoff_edge(sense, cost, coefficient, side, fixed_by_rows):
@@ -169,7 +181,7 @@ def test_the_free_draws_hold_several_unbounded_integer_columns():
 def test_the_hand_checked_models_answer_their_optimum():
     """The oracle itself on the models whose optima are known by hand: the three rows (A + E >= 2,
     B <= 5: -3), the three free integer columns (18 at x0 = -4, x1 = 2, x2 = 5, x3 = 8, x4 = 0,
-    x5 = -2, each row met) and the point kept past a side (-20.5, the first row and the equation
-    met exactly)."""
+    x5 = -2, each row met), the point kept past a side (-20.5, the first row and the equation
+    met exactly) and the two free columns (-2.5, the first row and x1's upper bound met)."""
     for key in FOUND:
         assert exact(key)[:2] == ("Optimal", FOUND_OPTIMA[key])
