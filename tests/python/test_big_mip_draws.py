@@ -87,7 +87,8 @@ FOUND = (487, 513, 593, 611, 660, 717, 773, 906, 972, 1008, 1118, 1148, 1405, 14
          1948, 2590, 2632, 2687, 2696, 2769, 3042, 3134, 3345, 3358, 3566, 3634, 3647, 3663, 3691, 3723,
          4180, 4612, 4891, 5435, 5453, 5612, 5802, 5987)
 # The lines of an Unknown answer.
-WARNINGS = ("cannot be checked, so the model status is Unknown",)
+WARNINGS = ("cannot be checked, so the model status is Unknown",
+            "and no point found meets every row, so the model status is Unknown")
 STATUS = {vevo.VevoModelStatus.kOptimal: "Optimal", vevo.VevoModelStatus.kUnknown: "Unknown",
           vevo.VevoModelStatus.kInfeasible: "Infeasible"}
 

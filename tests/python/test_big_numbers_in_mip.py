@@ -25,7 +25,8 @@ from exact_mip import INF, Model, lp_text, optimum, pass_model, violation
 from reader_roads import QUIET, TVX
 
 # The lines of an answer whose status is Unknown: none of these models gives one.
-UNKNOWN_LINES = ("cannot be checked, so the model status is Unknown",)
+UNKNOWN_LINES = ("cannot be checked, so the model status is Unknown",
+                 "and no point found meets every row, so the model status is Unknown")
 
 
 def warned(out):

@@ -5,6 +5,7 @@ presolve on and off: the status; for an optimal one the optimum within the MIP g
 no better than the optimum and a point that meets every row. A model the draws or users met is
 kept beside them."""
 import functools
+import itertools
 
 import pytest
 
@@ -23,9 +24,11 @@ DRAWS = range(300)
 # is no whole number, which also made 2377 and 4264 answer worse points) and an infeasible one
 # answered Unknown (35354: a doubleton equation left an integer column the bounds [1, 0]); and a
 # worse point called optimal with its dual bound at it where a conflict learnt from the objective
-# beside a free integer column pruned the whole tree (3667, as 204 among DRAWS).
+# beside a free integer column pruned the whole tree (3667, as 204 among DRAWS); and an optimal one
+# answered Unknown with an infinite dual bound where the root LP was infeasible over the bounds the
+# objective cutoff gave (11739, as the cutoff_edge models below).
 FOUND_SEEDS = (565, 1137, 1165, 1240, 1783, 2250, 2269, 2377, 2563, 3667, 3892, 4264, 4315, 4939, 28842,
-               29214, 35354)
+               29214, 35354, 11739)
 # Draws of models of up to three integer columns unbounded on a side (small_mips.drawn_free): 2514
 # was called infeasible (presolve on) where its optimum is 3.
 FREE_DRAWS = list(range(100)) + [2514]
@@ -44,14 +47,68 @@ def free_integers():
     return m
 
 
-FOUND = {m.name: m for m in (three_rows("binary"), three_rows("integer"), free_integers())}
+def point_past_a_side():
+    """max 3 x1 + 2 x2 - 3 x3 + 3 x4 + 0.5 x5 over a free-below integer x0 and an equation: optimum
+    -20.5 at x0 = x1 = x5 = -1, x2 = -1.75, x3 = 4.5, x4 = 0. The search (presolve on) found it,
+    then kept -20.499999 at x3 = 4.500000333, which breaks the first row by 1.00000000014e-6 in
+    exact arithmetic (the equation beside it left the polish no room), and answered Unknown."""
+    m = Model("a point kept past a side", -1)
+    m.col("x0", 0, -INF, 0, "I").col("x1", 3, -3, 1, "I").col("x2", 2, -3, 0).col("x3", -3, 3, 7)
+    m.col("x4", 3, -2, 0, "I").col("x5", 0.5, -1, 1, "I")
+    m.row({"x1": 3, "x3": 3, "x4": 0.5, "x5": 2}, -INF, 8.5)
+    m.row({"x0": 2, "x1": 0.5, "x2": -1, "x3": 3, "x4": 2, "x5": 2}, 10.75, 10.75)
+    m.row({"x0": 1.5, "x3": -3, "x5": 2}, -17.5, -15.5).row({"x0": 3, "x1": 1.5, "x2": 1}, -8.75, -4.75)
+    return m
+
+
+def two_free_columns():
+    """min x0 - 3 x1 over a free x0 and a free integer x1: optimum -2.5 at x0 = 9.5, x1 = 4. The
+    feasibility jump (presolve off) found no move of a score among the free columns and moved a
+    column past the end of its array: the process ended in a segmentation fault."""
+    m = Model("two free columns")
+    m.col("x0", 1, -INF, INF).col("x1", -3, -INF, INF, "I")
+    m.row({"x0": 1, "x1": -2}, 1.5, INF).row({"x0": -1, "x1": 0.5}, -INF, -6.5)
+    m.row({"x0": -3, "x1": 0.5}, -INF, -19.5).row({"x1": 1}, 2, 4).row({"x0": 0.5}, 3.5, INF)
+    return m
+
+
+FOUND = {m.name: m for m in (three_rows("binary"), three_rows("integer"), free_integers(), point_past_a_side(),
+                             two_free_columns())}
+# The optima of FOUND by hand.
+FOUND_OPTIMA = {"three rows, D binary": -3, "three rows, D integer": -3, "three free integer columns": 18,
+                "a point kept past a side": -20.5, "two free columns": -2.5}
+
+
+def cutoff_edge(sense, cost, coefficient, side, fixed_by_rows):
+    """An optimal MIP whose optimum the heuristics find before the root LP: the objective cutoff
+    just below it, propagated, bounds x1 past the optimum's x1 by the cutoff's margin over its cost
+    (5e-7 at a cost of 2), within the tolerance, and the root LP over that bound is infeasible,
+    which proves that no point beats the cutoff. Presolve off, x1 bounded by one row beside columns
+    the rows fix (as draw 11739), that LP's infeasibility was taken as refuted by the point, and
+    the dual bound stayed infinite: Unknown."""
+    m = Model("cutoff edge %+d %g %g %g%s" % (sense, cost, coefficient, side, " fixed by rows" * fixed_by_rows),
+              sense)
+    m.col("x0", 0, 0, INF).col("x1", cost, -INF, INF).col("x2", -2, -3, 4).col("z", 2, 2, 2, "I")
+    if fixed_by_rows:
+        m.row({"x2": 3}, 1.5, 1.5).row({"x0": 1, "z": 3}, 12, 12)
+    else:
+        m.row({"x2": 1}, 0.5, 0.5).row({"x0": 1}, 6, 6)
+    row = {"x0": -1, "x1": coefficient, "z": 1}
+    # The row bounds x1 on the side its cost improves towards.
+    return m.row(row, side, INF) if cost * sense > 0 else m.row(row, -INF, side)
+
+
+EDGES = {m.name: m for m in (cutoff_edge(*a) for a in itertools.product(
+    (1, -1), (2, 3, -2), (1, 2, 3), (-8.5, -7.5), (True, False)))}
 
 
 @functools.lru_cache(maxsize=None)
 def model(key):
     if isinstance(key, tuple):
         return small_mips.drawn_free(key[1])
-    return FOUND[key] if isinstance(key, str) else small_mips.drawn(key)
+    if isinstance(key, str):
+        return FOUND[key] if key in FOUND else EDGES[key]
+    return small_mips.drawn(key)
 
 
 @functools.lru_cache(maxsize=None)
@@ -86,7 +143,7 @@ KNOWN = {}
 
 
 def cases():
-    for key in list(DRAWS) + list(FOUND_SEEDS) + [("free", k) for k in FREE_DRAWS] + list(FOUND):
+    for key in list(DRAWS) + list(FOUND_SEEDS) + [("free", k) for k in FREE_DRAWS] + list(FOUND) + list(EDGES):
         for presolve in ("on", "off"):
             reason = KNOWN.get((key, presolve))
             marks = [pytest.mark.xfail(strict=True, reason=reason)] if reason else []
@@ -123,8 +180,8 @@ def test_the_free_draws_hold_several_unbounded_integer_columns():
 
 def test_the_hand_checked_models_answer_their_optimum():
     """The oracle itself on the models whose optima are known by hand: the three rows (A + E >= 2,
-    B <= 5: -3), and the three free integer columns (18 at x0 = -4, x1 = 2, x2 = 5, x3 = 8, x4 = 0,
-    x5 = -2, each row met)."""
+    B <= 5: -3), the three free integer columns (18 at x0 = -4, x1 = 2, x2 = 5, x3 = 8, x4 = 0,
+    x5 = -2, each row met), the point kept past a side (-20.5, the first row and the equation
+    met exactly) and the two free columns (-2.5, the first row and x1's upper bound met)."""
     for key in FOUND:
-        want = 18 if key == "three free integer columns" else -3
-        assert exact(key)[:2] == ("Optimal", want)
+        assert exact(key)[:2] == ("Optimal", FOUND_OPTIMA[key])
