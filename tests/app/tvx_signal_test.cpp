@@ -589,7 +589,9 @@ TEST(tvx_console, a_pipe_closed_by_its_reader_leaves_the_run_its_files_log_and_s
         scratch_dir dir;
         write_set_cover("cover.wcnf");
         write_knapsack("knapsack.lp");
-        child c = start_shell(std::string("(timeout 30 ") + TVX_HOST_PROGRAM + " " + r.arguments +
+        // timeout(1) is the hang guard of the run inside the pipeline.
+        child c = start_shell("(timeout " + std::to_string(static_cast<int>(c_hang_guard)) + " " + TVX_HOST_PROGRAM +
+                                  " " + r.arguments +
                                   " 2>stderr.txt; echo $? >status.txt) | head -1 >first.txt",
                               "console.txt");
         const bool ended = wait_for(c, c_hang_guard);
