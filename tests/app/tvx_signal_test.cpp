@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -236,6 +238,32 @@ void wait_for_work(child& c, double seconds) {
     }
 }
 
+// Waits until the console file `console` of the running child holds a match of `pattern` (the
+// phase of the run the line shows has been reached); false if the child ended first. The phase is
+// the event to wait for: the processor time a process has used is no measure of it on a machine
+// short of memory, where a start's page faults take seconds of it before the first line.
+bool wait_for_console(child& c, const std::string& console, const std::regex& pattern) {
+    size_t from = 0;
+    const auto start = clock_type::now();
+    while (seconds_since(start) < c_hang_guard) {
+        const std::string text = read_file(console);
+        if (std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(), pattern))
+            return true;
+        // A line the next look may complete is looked at again.
+        const size_t last_line = text.rfind('\n');
+        from = last_line == std::string::npos ? 0 : last_line + 1;
+        if (waitpid(c.pid, &c.raw_status, WNOHANG) == c.pid) {
+            c.ended = true;
+            return std::regex_search(read_file(console), pattern);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// A row of the MIP search's table whose best solution is a number: the search holds a point.
+const std::regex c_mip_point_row(R"(\|\[vevo\] +[A-Za-z]? +\d+ +\d+ +\d+ +[0-9.]+% +\S+ +-?[0-9])");
+
 // Starts `sh -c command` with its console output sent to `output`.
 child start_shell(const std::string& command, const std::string& output) {
     return start_with_output({"/bin/sh", "-c", command}, output);
@@ -267,6 +295,7 @@ std::string only_log(const scratch_dir& dir) {
 struct stop_case {
     const char* name;
     const char* arguments;
+    std::regex ready;                   // the console line of the phase the signal stops
     int signal_number;
     std::vector<const char*> lines;  // in the console output and in the log file
     std::vector<const char*> absent = {};  // in neither
@@ -277,21 +306,28 @@ struct stop_case {
 } // namespace
 
 TEST(tvx_signal, first_signal_stops_every_engine_with_its_answer_and_log) {
+    // Each run gets its signal in its search: after the line that shows the search begun (for the
+    // answers that need one, a bound or a point held), and 1.5 s of its work more.
+    const std::regex searching("Number of bytes that were read from file");
+    const std::regex bound("bound = ");
     const std::vector<stop_case> cases = {
-        {"VAZA", "-vaza.algorithm_enable=true -cnf=php.cnf", SIGINT, {"VAZA search stopped on request"}},
-        {"DADE", "-dade.algorithm_enable=true -cnf=php.cnf", SIGTERM, {"DADE search stopped on request"}},
-        {"RURE", "-rure.algorithm_enable=true -cnf=php.cnf", SIGINT, {"RURE search stopped on request"}},
-        {"ZAVI", "-zavi.algorithm_enable=true -cnf=cover.wcnf -zavi.witness_in_result_file=true", SIGTERM,
+        {"VAZA", "-vaza.algorithm_enable=true -cnf=php.cnf", std::regex("SECTION = solving"), SIGINT,
+         {"VAZA search stopped on request"}},
+        {"DADE", "-dade.algorithm_enable=true -cnf=php.cnf", searching, SIGTERM, {"DADE search stopped on request"}},
+        {"RURE", "-rure.algorithm_enable=true -cnf=php.cnf", std::regex("Solving thread is started"), SIGINT,
+         {"RURE search stopped on request"}},
+        {"ZAVI", "-zavi.algorithm_enable=true -cnf=cover.wcnf -zavi.witness_in_result_file=true", bound, SIGTERM,
          {"bound = ", "s SATISFIABLE", "ZAVI algorithm was stopped on request (result = 10)"}, {},
          "zavi_result.w", {"s SATISFIABLE\n", "\nv "}},
         {"ZAVI core-guided", "-zavi.algorithm_enable=true -cnf=large_cover.wcnf -zavi.core_g_linear_strategy=0",
-         SIGINT, {"ZAVI algorithm was stopped on request"}, {"Abnormal SAT solver"}},
-        {"VEVO", "-vevo.algorithm_enable=true -lp=knapsack.lp -vevo.write_solution_file=knap.sol", SIGINT,
-         {"VEVO model status = Interrupted by user", "VEVO algorithm was stopped on request (result = 102)"},
+         std::regex("SECTION = Weight search"), SIGINT, {"ZAVI algorithm was stopped on request"},
+         {"Abnormal SAT solver"}},
+        {"VEVO", "-vevo.algorithm_enable=true -lp=knapsack.lp -vevo.write_solution_file=knap.sol", c_mip_point_row,
+         SIGINT, {"VEVO model status = Interrupted by user", "VEVO algorithm was stopped on request (result = 102)"},
          {"ERROR (101)"}, "knapsack_knap.sol", {"Model status\nInterrupted by user", "# Primal solution values\nFeasible"}},
         {"PMIP",
          "-vevo.algorithm_enable=true -vevo.pmip_use=true -lp=knapsack.lp -vevo.write_solution_file=knap.sol",
-         SIGTERM, {"VEVO algorithm was stopped on request"}, {"ERROR (101)"}, "knapsack_knap.sol",
+         c_mip_point_row, SIGTERM, {"VEVO algorithm was stopped on request"}, {"ERROR (101)"}, "knapsack_knap.sol",
          {"Model status\nInterrupted by user", "# Primal solution values\nFeasible"}},
     };
     for (const stop_case& sc : cases) {
@@ -302,6 +338,7 @@ TEST(tvx_signal, first_signal_stops_every_engine_with_its_answer_and_log) {
         write_set_cover("large_cover.wcnf", 300, 200);
         write_knapsack("knapsack.lp");
         child c = start_tvx(sc.arguments, "console.txt");
+        ASSERT_TRUE(wait_for_console(c, "console.txt", sc.ready)) << "no search: " << read_file("console.txt");
         wait_for_work(c, 1.5);
         ASSERT_FALSE(wait_for(c, 0)) << "the run ended before the signal: " << read_file("console.txt");
         kill(c.pid, sc.signal_number);
@@ -618,25 +655,37 @@ TEST(tvx_console, lines_reach_a_file_or_a_pipe_as_they_are_logged) {
         int ends[2] = {-1, -1};
         if (to_pipe) {
             ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+            ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);  // the test's end only
         } else {
             ends[1] = open("console.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         }
-        child c = start_program(tvx_words("-zavi.algorithm_enable=true -zavi.global_time_limit=60 -cnf=cover.wcnf"), ends[1]);
+        // The run's time limit is past the hang guard: its end is no moment the lines may wait for.
+        child c = start_program(tvx_words("-zavi.algorithm_enable=true -zavi.global_time_limit=" +
+                                          std::to_string(static_cast<int>(2 * c_hang_guard)) + " -cnf=cover.wcnf"),
+                                ends[1]);
         close(ends[1]);
-        // The first bound lines come in the first milliseconds, after some 6 KB of opening lines: a
-        // console written in 4 KB blocks would hold the opening lines only, the last one cut.
-        wait_for_work(c, 2.0);
-        ASSERT_FALSE(wait_for(c, 0));
-        end_child(c);
         std::string console;
-        if (to_pipe) {
+        auto take = [&] {
+            if (!to_pipe) {
+                console = read_file("console.txt");
+                return;
+            }
             char buffer[4096];
             for (ssize_t n = 0; (n = read(ends[0], buffer, sizeof buffer)) > 0;) console.append(buffer, static_cast<size_t>(n));
-            close(ends[0]);
-        } else {
-            console = read_file("console.txt");
-        }
+        };
+        // The first bound lines come in the first milliseconds of the search, after some 6 KB of
+        // opening lines: a console written in 4 KB blocks would hold the opening lines only, the
+        // last one cut, until the run's end.
+        const auto start = clock_type::now();
+        for (take(); console.find("bound = ") == std::string::npos && !wait_for(c, 0) &&
+                     seconds_since(start) < c_hang_guard;
+             take())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_NE(console.find("bound = "), std::string::npos) << console.size() << " bytes:\n" << console;
+        ASSERT_FALSE(wait_for(c, 0)) << "the run ended before its lines reached the console";
+        end_child(c);
+        take();
+        if (to_pipe) close(ends[0]);
         ASSERT_FALSE(console.empty());
         EXPECT_EQ(console.back(), '\n') << "a line cut in two";
     }

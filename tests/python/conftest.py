@@ -1,4 +1,5 @@
 import gc
+import shutil
 import sys
 
 import pytest
@@ -14,8 +15,9 @@ def pytest_configure(config):
 
 
 @pytest.fixture(autouse=True)
-def _run_in_tmp_dir(tmp_path, monkeypatch):
+def _run_in_tmp_dir(request, tmp_path, monkeypatch):
     """Every test runs in its own empty working directory, so no logs/ lands in the repository."""
+    request.node.stash[_FOLDER] = tmp_path
     monkeypatch.chdir(tmp_path)
     yield
 
@@ -42,12 +44,18 @@ def pytest_runtest_makereport(item, call):
         item.stash[_RAISED] = True
 
 
+# The folder of a test that passed goes once the test is over; a failed test's stays for a look.
+# A whole run's folders (copies of the module, large inputs) took gigabytes, on a disk other runs
+# share.
 @pytest.hookimpl(hookwrapper=True)
 def pytest_runtest_protocol(item, nextitem):
     yield
     if item.stash.get(_RAISED, False):
         sys.last_type = sys.last_value = sys.last_traceback = None
         gc.collect()
+    elif (folder := item.stash.get(_FOLDER, None)) is not None:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 _RAISED = pytest.StashKey[bool]()
+_FOLDER = pytest.StashKey[object]()
