@@ -531,8 +531,9 @@ def held_in(pipe):
 
 
 def without_numbers(lines):
-    """Lines with their times, pids and other figures left out."""
-    return [re.sub(r"[0-9]+", "", line) for line in lines]
+    """Lines with their times, pids and other figures left out, and the unit of a duration, which
+    the duration chooses ("292.000 (mks)", "1.310 (ms)")."""
+    return [re.sub(r"[0-9]+", "", re.sub(r"\((?:mks|ms|sec|min)\)", "(unit)", line)) for line in lines]
 
 
 # (reader, signals sent once the pipe is full, long run, tvx's exit code, the stderr line's cause)
