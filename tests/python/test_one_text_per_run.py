@@ -394,8 +394,9 @@ def test_each_engines_time_limit_against_an_input_that_never_comes(stalls, tmp_p
         os.mkfifo(folder / fifo)
         holder = None
         if stalls:
+            # A group of its own: its end ends the shell and its sleep with it.
             holder = subprocess.Popen(["timeout", "600", "sh", "-c", 'exec > "$1"; printf "p "; sleep 600', "sh",
-                                       str(folder / fifo)])
+                                       str(folder / fifo)], start_new_session=True)
         tvx_run = subprocess.Popen([TVX] + QUIET + args + [option(fifo.split(".")[1]) + fifo],
                                    cwd=folder, stdout=subprocess.PIPE, text=True)
         runs.append((tvx_run, holder, str(folder / fifo)))
@@ -413,8 +414,8 @@ def test_each_engines_time_limit_against_an_input_that_never_comes(stalls, tmp_p
                 tvx_run.kill()
                 tvx_run.wait()
             if holder is not None:
-                holder.kill()
-                holder.wait(30)
+                os.killpg(holder.pid, signal.SIGKILL)
+                holder.wait(HANG_GUARD)
         limit = name.split(",")[0]
         code = 102 if limit == "vevo.time_limit" else 103
         assert "Application exit code = %d" % code in out, (name, out[-3000:])
