@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -243,19 +242,12 @@ void wait_for_work(child& c, double seconds) {
 // the event to wait for: the processor time a process has used is no measure of it on a machine
 // short of memory, where a start's page faults take seconds of it before the first line.
 bool wait_for_console(child& c, const std::string& console, const std::regex& pattern) {
-    size_t from = 0;
     const auto start = clock_type::now();
     while (seconds_since(start) < c_hang_guard) {
-        const std::string text = read_file(console);
-        if (std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(), pattern))
-            return true;
-        // A line the next look may complete is looked at again.
-        const size_t last_line = text.rfind('\n');
-        from = last_line == std::string::npos ? 0 : last_line + 1;
-        if (waitpid(c.pid, &c.raw_status, WNOHANG) == c.pid) {
-            c.ended = true;
-            return std::regex_search(read_file(console), pattern);
-        }
+        // The child's end is looked at first: its last lines are in the file by then.
+        if (waitpid(c.pid, &c.raw_status, WNOHANG) == c.pid) c.ended = true;
+        if (std::regex_search(read_file(console), pattern)) return true;
+        if (c.ended) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
